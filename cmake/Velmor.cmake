@@ -1,0 +1,72 @@
+# Shared settings of every target: language level, warnings, string casts, sanitizers.
+add_library(velmor_common INTERFACE)
+target_compile_features(velmor_common INTERFACE cxx_std_20)
+target_compile_options(velmor_common INTERFACE -Wall -Wextra)
+target_compile_definitions(velmor_common INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
+  VELMOR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  VELMOR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  VELMOR_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+  VELMOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_include_directories(velmor_common INTERFACE ${CMAKE_SOURCE_DIR})
+
+if(VELMOR_SANITIZE)
+  # vptr checks trip over Qt's own casts; everything else stays on and fatal.
+  set(_san -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+# velmor_add_library(NAME [SHARED] [COMPONENT] SOURCES ... LIBS ...)
+# COMPONENT: a shared library that ships in the dep folder beside the program.
+function(velmor_add_library name)
+  cmake_parse_arguments(A "SHARED;COMPONENT" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  if(A_COMPONENT OR A_SHARED)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  target_link_libraries(${name} PUBLIC velmor_common ${A_PUBLIC_LIBS} PRIVATE ${A_LIBS})
+  if(A_COMPONENT)
+    set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${VELMOR_DEP_DIR}
+      CXX_VISIBILITY_PRESET default)
+  endif()
+endfunction()
+
+# velmor_add_test(NAME [GUI] SOURCES ... LIBS ...)
+# A GoogleTest executable with a QCoreApplication (GUI: QApplication on the
+# offscreen platform); each test case becomes one CTest test.
+function(velmor_add_test name)
+  if(NOT VELMOR_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  if(A_GUI)
+    set(_main velmor_test_main_gui)
+    set(_lsan detect_leaks=0)
+  else()
+    set(_main velmor_test_main_core)
+    set(_lsan detect_leaks=1)
+  endif()
+  target_link_libraries(${name} PRIVATE velmor_common ${A_LIBS} ${_main} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${VELMOR_DEP_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMOR_TEST_OUTPUT=${VELMOR_TEST_OUTPUT_DIR};VELMOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=${_lsan}:abort_on_error=0:strict_string_checks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# velmor_add_bench(NAME SOURCES ... LIBS ...): built by default, run by hand.
+function(velmor_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE velmor_common ${A_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    BUILD_RPATH "${VELMOR_DEP_DIR}")
+endfunction()

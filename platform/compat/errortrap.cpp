@@ -1,0 +1,100 @@
+#include "platform/compat/errortrap.h"
+
+#include <QMutex>
+
+#include <cstdio>
+#include <new>
+#include <system_error>
+
+namespace velmor {
+
+namespace {
+
+QMutex g_reporterLock;
+
+void reportToStderr(const ErrorReportRequest &r)
+{
+    QString text = QStringLiteral("Error %1 in %2.%3 (line %4): %5")
+                       .arg(r.error.Number)
+                       .arg(r.module, r.procedure)
+                       .arg(r.line)
+                       .arg(r.error.Description);
+    for (const QVariant &v : r.values)
+        text += QStringLiteral("\n  ") + v.toString();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+ErrorReporter &reporter()
+{
+    static ErrorReporter current = reportToStderr;
+    return current;
+}
+
+} // namespace
+
+RuntimeError::RuntimeError(qint32 number, QString description, QString source)
+    : m_err{number, std::move(description), std::move(source)}
+    , m_what(m_err.Description.toUtf8())
+{
+}
+
+ErrorReporter SetErrorReporter(ErrorReporter next)
+{
+    QMutexLocker lock(&g_reporterLock);
+    ErrorReporter previous = std::move(reporter());
+    reporter() = next ? std::move(next) : ErrorReporter(reportToStderr);
+    return previous;
+}
+
+void ReportError(const QString &procedure, const QString &module, qint16 line,
+                 const ErrObject &error, const DebugValues &values)
+{
+    ErrorReportRequest request{procedure, module, line, error, {}};
+    request.values.reserve(values.size());
+    for (const DebugValue &value : values) {
+        try {
+            request.values.append(value ? value() : QVariant());
+        } catch (...) {
+            request.values.append(QVariant());
+        }
+    }
+    ErrorReporter current;
+    {
+        QMutexLocker lock(&g_reporterLock);
+        current = reporter();
+    }
+    current(request);
+}
+
+ErrObject errFromException(std::exception_ptr ex)
+{
+    try {
+        std::rethrow_exception(ex);
+    } catch (const RuntimeError &e) {
+        return e.err();
+    } catch (const std::bad_alloc &) {
+        return {7, QStringLiteral("Out of memory"), {}};
+    } catch (const std::out_of_range &e) {
+        return {9, QStringLiteral("Subscript out of range: ") + QString::fromUtf8(e.what()), {}};
+    } catch (const std::system_error &e) {
+        return {e.code().value(), QString::fromLocal8Bit(e.what()), {}};
+    } catch (const std::exception &e) {
+        return {5, QString::fromUtf8(e.what()), {}};
+    } catch (...) {
+        return {51, QStringLiteral("Internal error"), {}};
+    }
+}
+
+ErrorTrap::ErrorTrap(QString procedure, QString module, DebugValues values)
+    : m_procedure(std::move(procedure))
+    , m_module(std::move(module))
+    , m_values(std::move(values))
+{
+}
+
+void ErrorTrap::report(std::exception_ptr ex) const
+{
+    ReportError(m_procedure, m_module, m_line, errFromException(ex), m_values);
+}
+
+} // namespace velmor

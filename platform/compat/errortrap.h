@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+
+namespace velmor {
+
+// The error of a failed statement: number and description, as the reporter shows them.
+struct ErrObject
+{
+    qint32 Number = 0;
+    QString Description;
+    QString Source;
+};
+
+// Thrown where the program raises a run-time error of its own.
+class RuntimeError : public std::exception
+{
+public:
+    RuntimeError(qint32 number, QString description, QString source = {});
+    const ErrObject &err() const { return m_err; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    ErrObject m_err;
+    QByteArray m_what;
+};
+
+// A debug value is read when the report is written, so it shows the live value.
+using DebugValue = std::function<QVariant()>;
+using DebugValues = QList<DebugValue>;
+
+template<class T>
+DebugValue debugRef(const T &value)
+{
+    return [&value] { return QVariant::fromValue(value); };
+}
+
+struct ErrorReportRequest
+{
+    QString procedure;
+    QString module;
+    qint16 line = 0;
+    ErrObject error;
+    QList<QVariant> values;
+};
+
+// The one place unexpected errors end up. Until the start-up installs the real
+// reporter, reports go to stderr.
+void ReportError(const QString &procedure, const QString &module, qint16 line,
+                 const ErrObject &error, const DebugValues &values = {});
+using ErrorReporter = std::function<void(const ErrorReportRequest &)>;
+// Returns the reporter that was installed before.
+ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+// Maps any exception to the error object the reporter shows.
+ErrObject errFromException(std::exception_ptr ex);
+
+// The error trap of one procedure: name, module, current statement label and
+// debug values. run() reports an exception at its boundary and gives the
+// fallback; the procedure does not resume.
+class ErrorTrap
+{
+public:
+    ErrorTrap(QString procedure, QString module, DebugValues values = {});
+
+    void at(qint16 label) { m_line = label; }
+    qint16 line() const { return m_line; }
+    void addDebug(DebugValue value) { m_values.append(std::move(value)); }
+
+    template<class F>
+    auto run(F &&body, std::invoke_result_t<F> fallback = {}) -> std::invoke_result_t<F>
+        requires(!std::is_void_v<std::invoke_result_t<F>>)
+    {
+        try {
+            return body();
+        } catch (...) {
+            report(std::current_exception());
+        }
+        return fallback;
+    }
+
+    // For bodies that set the caller's result as they go: returns false after a report.
+    template<class F>
+    bool run(F &&body)
+        requires std::is_void_v<std::invoke_result_t<F>>
+    {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            report(std::current_exception());
+        }
+        return false;
+    }
+
+    void report(std::exception_ptr ex) const;
+
+private:
+    QString m_procedure;
+    QString m_module;
+    DebugValues m_values;
+    qint16 m_line = 0;
+};
+
+} // namespace velmor
