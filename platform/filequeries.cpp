@@ -4,6 +4,7 @@
 #include "platform/volumeserial.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/pathhelpers.h"
 
 #include <QDebug>
 
@@ -57,17 +58,17 @@ bool wildcardMatch(QStringView pattern, QStringView name)
 // The record of the path itself, else of the first entry its wildcard part matches.
 bool findFirst(const QString &path, FindData &data, int &errorCode)
 {
-    if (FindDataOfPath(path, data, errorCode))
+    if (FindDataOfPath(MakeLongPathW(path), data, errorCode))
         return true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QStringView pattern = QStringView(path).sliced(slash + 1);
     if (!hasWildcard(pattern) || hasWildcard(QStringView(path).first(slash + 1)))
         return false;
-    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.first(slash);
+    const QString folder = xGetPath(path);
     bool found = false;
     int listError = 0;
     ListDirectory(
-        folder,
+        MakeLongPathW(folder),
         [&](const FindData &entry) {
             if (!wildcardMatch(pattern, entry.name))
                 return true;
@@ -79,13 +80,6 @@ bool findFirst(const QString &path, FindData &data, int &errorCode)
     if (!found)
         errorCode = ENOENT;
     return found;
-}
-
-QString withoutTrailingSlash(const QString &path)
-{
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        return path.chopped(1);
-    return path;
 }
 
 double dateOf(const FileTime &time, const QString &path, const QString &place)
@@ -149,7 +143,7 @@ bool xExistFileByAttributes(const QString &path)
 {
     FindData data;
     int error = 0;
-    return FindDataOfPath(path, data, error) && !data.isDirectory();
+    return FindDataOfPath(MakeLongPathW(path), data, error) && !data.isDirectory();
 }
 
 bool xExistFolder_W(const QString &path)
@@ -158,7 +152,7 @@ bool xExistFolder_W(const QString &path)
         return false;
     FindData data;
     int error = 0;
-    return FindDataOfPath(withoutTrailingSlash(path), data, error);
+    return FindDataOfPath(MakeLongPathW(RemoveBackslash(path)), data, error);
 }
 
 bool xExistFolder(const QString &path)
@@ -168,7 +162,9 @@ bool xExistFolder(const QString &path)
 
 bool xDirEmpty_W(const QString &folder)
 {
-    const QByteArray bytes = FileNameToBytes(folder);
+    if (folder.isEmpty())
+        return true; // not the current folder
+    const QByteArray bytes = FileNameToBytes(MakeLongPathW(folder));
     DIR *dir = ::opendir(bytes.isEmpty() ? "." : bytes.constData());
     if (dir == nullptr)
         return true;
@@ -189,14 +185,14 @@ bool xExistDrive(const QString &root)
     struct stat st
     {
     };
-    return !root.isEmpty() && ::stat(FileNameToBytes(root).constData(), &st) == 0;
+    return !root.isEmpty() && ::stat(FileNameToBytes(MakeLongPathW(root)).constData(), &st) == 0;
 }
 
 quint32 xGetFileAttributesWide(const QString &path)
 {
     FindData data;
     int error = 0;
-    return FindDataOfPath(path, data, error) ? data.attributes : 0;
+    return FindDataOfPath(MakeLongPathW(path), data, error) ? data.attributes : 0;
 }
 
 qint64 xGetFileSizeByPath_W(const QString &path)
@@ -249,7 +245,7 @@ double xGetFileCreationDate(const QString &path)
 {
     FindData data;
     int error = 0;
-    if (!FindDataOfPath(withoutTrailingSlash(path), data, error))
+    if (!FindDataOfPath(MakeLongPathW(RemoveBackslash(path)), data, error))
         return 0;
     return dateOf(data.creationTime, path, QStringLiteral("Err3"));
 }
@@ -260,7 +256,7 @@ qint32 xGetHardlinkCount2(const QString &path, FileIdentity &identity, QString &
     struct stat st
     {
     };
-    if (path.isEmpty() || ::stat(FileNameToBytes(path).constData(), &st) != 0) {
+    if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
         errorText = TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
             QStringLiteral("xGetHardlinkCount2\\CreateFileWide: ") + ErrnoText(code));
@@ -291,7 +287,7 @@ QString GetFileOwner(const QString &path)
     struct stat st
     {
     };
-    if (path.isEmpty() || ::stat(FileNameToBytes(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0)
         return {};
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
