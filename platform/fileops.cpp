@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -404,9 +405,7 @@ bool isRootOrEmpty(const QString &folder)
 SearchStateAccess SetSearchStateAccess(SearchStateAccess access)
 {
     std::lock_guard lock(g_stateMutex);
-    SearchStateAccess previous = std::move(g_searchState);
-    g_searchState = std::move(access);
-    return previous;
+    return std::exchange(g_searchState, std::move(access));
 }
 
 QString xMoveFile_W(const QString &source, const QString &target)

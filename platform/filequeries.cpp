@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -109,9 +110,7 @@ double dateOf(const FileTime &time, const QString &path, const QString &place)
 FileErrorLog SetFileErrorLog(FileErrorLog sink)
 {
     std::lock_guard lock(g_logMutex);
-    FileErrorLog previous = std::move(g_errorLog);
-    g_errorLog = std::move(sink);
-    return previous;
+    return std::exchange(g_errorLog, std::move(sink));
 }
 
 void WriteFileErrorLog(const QString &line)
