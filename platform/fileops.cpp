@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QRandomGenerator>
 
@@ -77,9 +78,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // writable gives the owner's back. Links carry no permissions of their own.
 bool applyReadOnly(const QByteArray &path, quint32 attributes, int &errorCode)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(path.constData(), &st) != 0) {
         errorCode = errno;
         return false;
@@ -233,9 +232,7 @@ bool copyToTarget(const QByteArray &source, const struct stat &st, const QByteAr
 // The folder and name of a path, for telling two names of one file apart.
 bool sameEntry(const QString &a, const QString &b, bool *caseOnly)
 {
-    struct stat pa
-    {
-    }, pb {};
+    struct stat pa = {}, pb = {};
     const QString folderA = xGetPath(a).isEmpty() ? QStringLiteral(".") : xGetPath(a);
     const QString folderB = xGetPath(b).isEmpty() ? QStringLiteral(".") : xGetPath(b);
     if (::stat(bytesOf(folderA).constData(), &pa) != 0 || ::stat(bytesOf(folderB).constData(), &pb) != 0)
@@ -254,9 +251,7 @@ bool moveEntry(const QString &source, const QString &target, int &errorCode)
 {
     const QByteArray from = bytesOf(source);
     const QByteArray to = bytesOf(target);
-    struct stat src
-    {
-    }, dst {};
+    struct stat src = {}, dst = {};
     if (::lstat(from.constData(), &src) != 0) {
         errorCode = errno;
         return false;
@@ -304,9 +299,7 @@ bool unlinkForced(int dirFd, const char *name, bool force, int &errorCode, int &
     errorCode = errno;
     if (!force)
         return false;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         attributeError = errno;
         return false;
@@ -326,9 +319,7 @@ bool removeDirForced(int dirFd, const char *name)
     if (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0)
         return true;
     const int first = errno;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         errno = first;
         return false;
@@ -443,9 +434,7 @@ QString xCopyFile_W(const QString &source, const QString &target, bool failIfExi
 {
     const QByteArray from = bytesOf(source);
     const QByteArray to = bytesOf(target);
-    struct stat src
-    {
-    }, dst {};
+    struct stat src = {}, dst = {};
     if (::stat(from.constData(), &src) != 0)
         return ErrnoText(errno);
     if (::stat(to.constData(), &dst) == 0) {
@@ -479,9 +468,7 @@ bool MoveToTrash(const QString &path, QString &errorText)
 {
     errorText.clear();
     const QByteArray bytes = bytesOf(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (path.isEmpty() || ::lstat(bytes.constData(), &st) != 0) {
         errorText = withPath(ErrnoText(path.isEmpty() ? ENOENT : errno), path);
         return false;
@@ -524,13 +511,14 @@ bool MoveToTrash(const QString &path, QString &errorText)
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!dataHome.isEmpty())
         QDir().mkpath(dataHome);
-    const QString homeTrash = dataHome + QStringLiteral("/Trash/files/");
     const QString uid = QString::number(::getuid());
     const auto inTrash = [&](const QString &landed) {
-        const QString folder = xGetPath(landed) + QLatin1Char('/');
-        return (!dataHome.isEmpty() && folder == homeTrash)
-            || folder.endsWith(QStringLiteral("/.Trash-") + uid + QStringLiteral("/files/"))
-            || folder.endsWith(QStringLiteral("/.Trash/") + uid + QStringLiteral("/files/"));
+        // asked afterwards: the trash folder may be new
+        const QString homeTrash = QFileInfo(dataHome + QStringLiteral("/Trash/files")).canonicalFilePath();
+        const QString folder = QFileInfo(xGetPath(landed)).canonicalFilePath();
+        return (!homeTrash.isEmpty() && folder == homeTrash)
+            || folder.endsWith(QStringLiteral("/.Trash-") + uid + QStringLiteral("/files"))
+            || folder.endsWith(QStringLiteral("/.Trash/") + uid + QStringLiteral("/files"));
     };
     const auto putBack = [&](const QString &from) {
         return ::renameat2(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytes.constData(), RENAME_NOREPLACE)
@@ -573,9 +561,7 @@ qint32 xCreatePath_W(const QString &folder, QString &errorText)
     for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0;
          slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
         const QByteArray level = bytesOf(path.first(slash));
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::stat(level.constData(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 continue;
@@ -692,16 +678,8 @@ QString xGetTempFileNameWIDE(const QString &folder, qint32 uniqueNumber, const Q
         return JoinPath(
             folder, QString(stem + QString::number(number & 0xFFFF, 16).toUpper() + QStringLiteral(".tmp")));
     };
-    if (uniqueNumber != 0) {
-        struct stat st
-        {
-        };
-        if (!folder.isEmpty() && ::stat(FileNameToBytes(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            return nameOf(quint32(uniqueNumber));
-        WriteFileErrorLog(
-            QStringLiteral("xGetTempFileNameWIDE: ") + ErrnoText(folder.isEmpty() ? ENOENT : ENOTDIR));
-        return {};
-    }
+    if (uniqueNumber != 0)
+        return nameOf(quint32(uniqueNumber)); // named only: the caller's number makes it unique
     const quint32 start = QRandomGenerator::global()->generate() & 0xFFFF;
     int code = EEXIST;
     for (quint32 i = 0; i < 0x10000 && code == EEXIST; ++i) {
@@ -721,9 +699,7 @@ QString xGetTempFileNameWIDE(const QString &folder, qint32 uniqueNumber, const Q
 
 QString xGetTempFileNameFromTickCount(const QString &extension)
 {
-    struct timespec now
-    {
-    };
+    struct timespec now = {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const quint64 ms = quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000;
     return xGetTempFileNameFromTickCount(extension, qint32(quint32(ms)));

@@ -30,9 +30,7 @@ QString q(const QByteArray &bytes)
 
 bool exists(const QByteArray &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.constData(), &st) == 0;
 }
 
@@ -53,9 +51,7 @@ QByteArray contentOf(const QByteArray &path)
 
 struct stat statOf(const QByteArray &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     EXPECT_EQ(::lstat(path.constData(), &st), 0) << path.constData();
     return st;
 }
@@ -183,9 +179,7 @@ TEST(FileOps, MoveReplacesAndReportsFailures)
 TEST(FileOps, MoveAcrossFileSystemsKeepsContentModeAndDates)
 {
     TempTree tree;
-    struct stat tmp
-    {
-    }, shm {};
+    struct stat tmp = {}, shm = {};
     if (::stat(tree.pathBytes().constData(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0
         || tmp.st_dev == shm.st_dev)
         GTEST_SKIP() << "/dev/shm is not another file system here";

@@ -90,9 +90,7 @@ double dateOf(const FileTime &time, const QString &path, const QString &place)
     if (ok)
         return date;
     // The calendar fields of the stamp as far as they can be told, for the log line.
-    struct tm local
-    {
-    };
+    struct tm local = {};
     const time_t seconds = time_t(time.seconds);
     const bool converted = ::localtime_r(&seconds, &local) != nullptr;
     const auto field = [&](qint64 v) { return converted ? QString::number(v) : QStringLiteral("0"); };
@@ -181,9 +179,7 @@ bool xDirEmpty_W(const QString &folder)
 
 bool xExistDrive(const QString &root)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return !root.isEmpty() && ::stat(FileNameToBytes(MakeLongPathW(root)).constData(), &st) == 0;
 }
 
@@ -208,9 +204,7 @@ qint64 xGetFileSizeByWFD_W(const FindData &data)
 
 qint64 xGetFileSizeByHandle(int fd, const QString &path, QString &errorText)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd, &st) == 0)
         return qint64(st.st_size);
     errorText = ErrnoText(errno);
@@ -252,9 +246,7 @@ double xGetFileCreationDate(const QString &path)
 qint32 xGetHardlinkCount2(const QString &path, FileIdentity &identity, QString &errorText)
 {
     errorText.clear();
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
         errorText = TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
@@ -283,16 +275,12 @@ void xGetFileVersion(const QString &path, qint32 &major, qint32 &minor, qint32 &
 
 QString GetFileOwner(const QString &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0)
         return {};
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
-    struct passwd entry
-    {
-    };
+    struct passwd entry = {};
     struct passwd *found = nullptr;
     while (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
         buffer.resize(buffer.size() * 2);

@@ -56,9 +56,7 @@ struct SerialCache
 
 bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &errorCode, SerialCache &serials)
 {
-    struct statx stx
-    {
-    };
+    struct statx stx = {};
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx)
         != 0) {
         errorCode = errno;
@@ -70,9 +68,7 @@ bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &er
         attributes |= FileAttributeReparsePoint;
         // A link to a folder is the junction of this platform: it carries the folder bit, so
         // that tree walks see a folder they must not enter. Only links cost this second call.
-        struct stat target
-        {
-        };
+        struct stat target = {};
         if (::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode))
             attributes |= FileAttributeDirectory;
     } else {
@@ -112,9 +108,7 @@ double OleDateFromFileTime(const FileTime &time, bool *ok)
     if (ok)
         *ok = false;
     const time_t seconds = time_t(time.seconds);
-    struct tm local
-    {
-    };
+    struct tm local = {};
     if (::localtime_r(&seconds, &local) == nullptr)
         return 0;
     const qint64 year = qint64(local.tm_year) + 1900;
@@ -144,9 +138,7 @@ FileTime FileTimeFromOleDate(double oleDate)
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const qint64 y = qint64(yoe) + era * 400 + (m <= 2);
-    struct tm local
-    {
-    };
+    struct tm local = {};
     local.tm_year = int(y - 1900);
     local.tm_mon = int(m) - 1;
     local.tm_mday = int(d);
