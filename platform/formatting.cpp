@@ -46,6 +46,18 @@ QString withUnit(const QString &number, int nameIndex, bool showUnit)
     return showUnit ? number + u' ' + SizeUnitName(nameIndex) : number;
 }
 
+// The unit choice below TB, shared by the automatic unit code and FormatSizeAuto.
+QString autoBelowTB(qint64 size, bool showUnit, const QLocale &locale)
+{
+    if (size > kGBThreshold)
+        return withUnit(unitText(size, kGB, locale), 3, showUnit);
+    if (size > kMB)
+        return withUnit(unitText(size, kMB, locale), 2, showUnit);
+    if (size > kKB)
+        return withUnit(unitText(size, kKB, locale), 1, showUnit);
+    return withUnit(bytesText(size, locale), 0, showUnit);
+}
+
 qint64 sizeFromText(const QString &text)
 {
     const double v = Val(text);
@@ -82,13 +94,7 @@ QString FormatSizeInUnit(int unitCode, qint64 size, bool showUnit, const QLocale
     case SizeUnitGB:
         return withUnit(unitText(size, kGB, locale), 3, showUnit);
     case SizeUnitAuto:
-        if (size > kGBThreshold)
-            return withUnit(unitText(size, kGB, locale), 3, true);
-        if (size > kMB)
-            return withUnit(unitText(size, kMB, locale), 2, true);
-        if (size > kKB)
-            return withUnit(unitText(size, kKB, locale), 1, true);
-        return withUnit(bytesText(size, locale), 0, true);
+        return autoBelowTB(size, true, locale);
     case SizeUnitTB:
         // A fixed unit text here, whatever a translation calls TB.
         return unitText(size, kTB, locale) + (showUnit ? QStringLiteral(" TB") : QString());
@@ -106,13 +112,7 @@ QString FormatSizeAuto(qint64 size, bool showUnit, const QLocale &locale)
 {
     if (size > kTB)
         return withUnit(unitText(size, kTB, locale), 4, showUnit);
-    if (size > kGBThreshold)
-        return withUnit(unitText(size, kGB, locale), 3, showUnit);
-    if (size > kMB)
-        return withUnit(unitText(size, kMB, locale), 2, showUnit);
-    if (size > kKB)
-        return withUnit(unitText(size, kKB, locale), 1, showUnit);
-    return withUnit(bytesText(size, locale), 0, showUnit);
+    return autoBelowTB(size, showUnit, locale);
 }
 
 QString FormatSizeAuto(const QString &size, bool showUnit, const QLocale &locale)
