@@ -7,10 +7,6 @@
 #include "platform/finddata.h"
 #include "platform/pathhelpers.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QRandomGenerator>
 
 #include <dirent.h>
@@ -29,8 +25,6 @@
 namespace velmor {
 
 namespace {
-
-constexpr qint64 kBlockSize = 8192;
 
 std::mutex g_stateMutex;
 SearchStateAccess g_searchState;
@@ -464,90 +458,6 @@ qint32 xDeleteFile_W(const QString &path, bool force, QString &errorText)
     return 0;
 }
 
-bool MoveToTrash(const QString &path, QString &errorText)
-{
-    errorText.clear();
-    const QByteArray bytes = bytesOf(path);
-    struct stat st = {};
-    if (path.isEmpty() || ::lstat(bytes.constData(), &st) != 0) {
-        errorText = withPath(ErrnoText(path.isEmpty() ? ENOENT : errno), path);
-        return false;
-    }
-    // Qt encodes names through the locale, which cannot carry bytes that are not UTF-8. Such a
-    // name is first renamed in its folder to one that can, and renamed back when trashing fails.
-    QString trashable = path;
-    const auto roundTrips = [](const QString &p) { return QFile::encodeName(p) == FileNameToBytes(p); };
-    if (!roundTrips(path)) {
-        const QString folder = xGetPath(path);
-        QString name = xGetFileName(path);
-        for (QChar &c : name)
-            if (c.isSurrogate())
-                c = QLatin1Char('_');
-        if (!roundTrips(folder)) {
-            errorText = withPath(ErrnoText(EILSEQ), path);
-            return false;
-        }
-        bool renamed = false;
-        for (int attempt = 0; attempt < 100 && !renamed; ++attempt) {
-            trashable = JoinPath(
-                folder, attempt == 0 ? name : QString(name + QLatin1Char('~') + QString::number(attempt)));
-            if (::renameat2(
-                    AT_FDCWD, bytes.constData(), AT_FDCWD, bytesOf(trashable).constData(), RENAME_NOREPLACE)
-                == 0)
-                renamed = true;
-            else if (errno != EEXIST) {
-                errorText = withPath(ErrnoText(errno), path);
-                return false;
-            }
-        }
-        if (!renamed) {
-            errorText = withPath(ErrnoText(EEXIST), path);
-            return false;
-        }
-    }
-    // Qt falls back to the current folder when it cannot set up the home trash, so the data
-    // folder is made first (as the base-directory rules allow) and the place the entry landed
-    // in is checked afterwards.
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!dataHome.isEmpty())
-        QDir().mkpath(dataHome);
-    const QString uid = QString::number(::getuid());
-    const auto inTrash = [&](const QString &landed) {
-        // asked afterwards: the trash folder may be new
-        const QString homeTrash = QFileInfo(dataHome + QStringLiteral("/Trash/files")).canonicalFilePath();
-        const QString folder = QFileInfo(xGetPath(landed)).canonicalFilePath();
-        return (!homeTrash.isEmpty() && folder == homeTrash)
-            || folder.endsWith(QStringLiteral("/.Trash-") + uid + QStringLiteral("/files"))
-            || folder.endsWith(QStringLiteral("/.Trash/") + uid + QStringLiteral("/files"));
-    };
-    const auto putBack = [&](const QString &from) {
-        return ::renameat2(AT_FDCWD, bytesOf(from).constData(), AT_FDCWD, bytes.constData(), RENAME_NOREPLACE)
-            == 0;
-    };
-    errno = 0;
-    QFile file(trashable);
-    const bool moved = file.moveToTrash();
-    const int code = errno != 0 ? errno : EIO;
-    if (moved && inTrash(file.fileName()))
-        return true;
-    if (moved) {
-        // Landed outside any trash: bring it back and drop the stray record Qt wrote.
-        const QString landed = file.fileName();
-        const QString base = xGetPath(xGetPath(landed));
-        putBack(landed);
-        QFile::remove(JoinPath(
-            base, QString(QStringLiteral("info/") + xGetFileName(landed) + QStringLiteral(".trashinfo"))));
-        QDir(base).rmdir(QStringLiteral("files"));
-        QDir(base).rmdir(QStringLiteral("info"));
-        errorText = withPath(ErrnoText(EACCES), path) + QStringLiteral(": no trash folder");
-        return false;
-    }
-    errorText = withPath(ErrnoText(code), path);
-    if (trashable != path)
-        putBack(trashable);
-    return false;
-}
-
 qint32 xCreatePath_W(const QString &folder, QString &errorText)
 {
     if (!folder.startsWith(QLatin1Char('/'))) {
@@ -724,40 +634,6 @@ QString MakeTempFolder(const QString &parent, const QString &prefix, QString &er
         return {};
     }
     return FileNameFromBytes(pattern);
-}
-
-bool xReplaceFileContentWithZeros(const QString &path, QString &errorText, bool truncate)
-{
-    Fd fd(::open(bytesOf(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        errorText = TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
-            ErrnoText(errno));
-        return false;
-    }
-    const auto writeFailed = [&](int code) {
-        errorText = TL(5086,
-            QStringLiteral("Beim Schreibzugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2"), path,
-            ErrnoText(code));
-        return false;
-    };
-    QString sizeError;
-    const qint64 size = xGetFileSizeByHandle(fd.get(), path, sizeError);
-    static const char zeros[kBlockSize] = {};
-    int code = 0;
-    for (qint64 done = 0; done < size; done += kBlockSize) {
-        if (!writeAll(fd.get(), zeros, qMin(kBlockSize, size - done), code))
-            return writeFailed(code);
-    }
-    // The zeros must reach the disk before the file is cut or deleted, or the old blocks stay.
-    if (::fsync(fd.get()) != 0)
-        return writeFailed(errno);
-    if (truncate && ::ftruncate(fd.get(), 0) != 0)
-        errorText
-            = TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                path, ErrnoText(errno), QStringLiteral("SetEndOfFile"));
-    if (::close(fd.release()) != 0)
-        return writeFailed(errno);
-    return true;
 }
 
 } // namespace velmor

@@ -24,9 +24,6 @@ QString xCopyFile_W(const QString &source, const QString &target, bool failIfExi
 // Deletes the file for good; a file that is not there counts as deleted. With force a
 // write-protected file is made writable and tried once more. errorText is always written.
 qint32 xDeleteFile_W(const QString &path, bool force, QString &errorText);
-// Moves the file or folder to the desktop's trash. When that fails the entry stays where it was
-// and the error text says why; it is never deleted instead.
-bool MoveToTrash(const QString &path, QString &errorText);
 
 // Creates every missing level of an absolute folder path; 1 when every level is a folder
 // afterwards. A file in the way makes it fail.
@@ -56,10 +53,6 @@ QString xGetTempFileNameFromTickCount(const QString &extension);
 QString xGetTempFileNameFromTickCount(const QString &extension, qint32 tickCount);
 // A new folder only this user may enter (mode 0700) below parent; "" with the error text on failure.
 QString MakeTempFolder(const QString &parent, const QString &prefix, QString &errorText);
-
-// Overwrites the whole content with zero bytes and flushes it to the disk; with truncate the
-// file ends empty. True only when every byte was overwritten and flushed.
-bool xReplaceFileContentWithZeros(const QString &path, QString &errorText, bool truncate);
 
 // The search run state that a folder delete holds at 0 while it runs. The search installs the
 // accessors; without them there is nothing to hold.

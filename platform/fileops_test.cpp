@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -390,72 +389,4 @@ TEST(FileOps, TemporaryNamesAndFolders)
     EXPECT_EQ(statOf(FileNameToBytes(folder)).st_mode & 07777, 0700u);
     EXPECT_TRUE(MakeTempFolder(tree.path() + QStringLiteral("/none"), QStringLiteral("x"), text).isEmpty());
     EXPECT_TRUE(text.startsWith(QStringLiteral("#2 - ")));
-}
-
-TEST(FileOps, ZeroFillOverwritesFlushesAndTruncates)
-{
-    TempTree tree;
-    const QByteArray big = tree.createFile("big", QByteArray(8193, 'S'));
-    const QByteArray cut = tree.createFile("cut", QByteArray(100, 'S'));
-    const QByteArray empty = tree.createFile("empty");
-    QString text;
-    EXPECT_TRUE(xReplaceFileContentWithZeros(q(big), text, false));
-    EXPECT_EQ(contentOf(big), QByteArray(8193, '\0'));
-    EXPECT_TRUE(xReplaceFileContentWithZeros(q(cut), text, true));
-    EXPECT_EQ(contentOf(cut), QByteArray());
-    EXPECT_TRUE(xReplaceFileContentWithZeros(q(empty), text, true));
-    const QString none = tree.path() + QStringLiteral("/none");
-    EXPECT_FALSE(xReplaceFileContentWithZeros(none, text, true));
-    EXPECT_EQ(text,
-        QStringLiteral("Die Datei '") + none
-            + QStringLiteral("' konnte nicht geöffnet werden. (#2 - No such file or directory)"));
-}
-
-TEST(FileOps, TrashGoesToTheFakeHomeAndNeverDeletesOnFailure)
-{
-    TempTree tree;
-    const QByteArray home = tree.createDir("home");
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        if (oldData.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", oldData);
-    });
-    qputenv("HOME", home);
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    const QString trashFiles = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Trash/files");
-    ASSERT_TRUE(trashFiles.startsWith(q(home))) << trashFiles.toStdString();
-
-    const QByteArray plain = tree.createFile("work/plain name.txt", "p");
-    const QByteArray odd = tree.createFile("work/odd-\xe4\xff.txt", "o");
-    tree.createFile("work/odd-__.txt", "other"); // the stand-in name is taken already
-    QString text;
-    EXPECT_TRUE(MoveToTrash(q(plain), text)) << text.toStdString();
-    EXPECT_FALSE(exists(plain));
-    EXPECT_TRUE(QFileInfo::exists(trashFiles + QStringLiteral("/plain name.txt")));
-
-    EXPECT_TRUE(MoveToTrash(q(odd), text)) << text.toStdString();
-    EXPECT_FALSE(exists(odd));
-    EXPECT_EQ(contentOf(tree.absolute("work/odd-__.txt")), QByteArray("other"));
-    EXPECT_EQ(QDir(trashFiles).entryList(QDir::Files).size(), 2);
-
-    EXPECT_FALSE(MoveToTrash(q(tree.absolute("work/none")), text));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("#2 - "))) << text.toStdString();
-
-    // no trash can be made under a file: the entry stays where it was
-    const QByteArray blocker = tree.createFile("blocker", "b");
-    qputenv("HOME", blocker);
-    qputenv("XDG_DATA_HOME", blocker + "/share");
-    const QByteArray stays = tree.createFile("work/stays-\xe4.txt", "s");
-    const QByteArray staysPlain = tree.createFile("work/stays.txt", "s");
-    for (const QByteArray &path : { stays, staysPlain }) {
-        EXPECT_FALSE(MoveToTrash(q(path), text));
-        EXPECT_FALSE(text.isEmpty());
-        EXPECT_EQ(contentOf(path), QByteArray("s"));
-    }
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/files")));
 }
