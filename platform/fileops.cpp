@@ -211,7 +211,7 @@ bool copyToTarget(const QByteArray &source, const struct stat &st, const QByteAr
         return false;
     struct timespec ts[2] = { st.st_atim, st.st_mtim };
     const bool ok = copyContent(in.get(), out.get(), errorCode)
-        && (::fchmod(out.get(), st.st_mode & 07777) == 0 || (errorCode = errno, false))
+        && (::fchmod(out.get(), st.st_mode & 0777) == 0 || (errorCode = errno, false))
         && (::futimens(out.get(), ts) == 0 || (errorCode = errno, false))
         && (::fsync(out.get()) == 0 || (errorCode = errno, false));
     const int closeResult = ::close(out.release());

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,4 +391,81 @@ TEST(FileOps, TemporaryNamesAndFolders)
     EXPECT_EQ(statOf(FileNameToBytes(folder)).st_mode & 07777, 0700u);
     EXPECT_TRUE(MakeTempFolder(tree.path() + QStringLiteral("/none"), QStringLiteral("x"), text).isEmpty());
     EXPECT_TRUE(text.startsWith(QStringLiteral("#2 - ")));
+}
+
+namespace {
+
+// Makes one file impossible to delete, for root too (immutable flag) or through a
+// write-protected folder for other users; undone on destruction. ok() is false where neither works.
+class UndeletableFile
+{
+public:
+    explicit UndeletableFile(const QByteArray &path)
+        : m_path(path)
+        , m_folder(path.left(path.lastIndexOf('/')))
+    {
+        if (::geteuid() != 0) {
+            m_ok = ::chmod(m_folder.constData(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~UndeletableFile()
+    {
+        if (::geteuid() != 0) {
+            ::chmod(m_folder.constData(), 0755);
+            return;
+        }
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_path;
+    QByteArray m_folder;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST(FileOps, FolderDeleteGoesOnAfterAFailureAndCollectsTheTexts)
+{
+    TempTree tree;
+    tree.createFile("tree/a-first", "x");
+    const QByteArray stuck = tree.createFile("tree/locked/stuck", "x");
+    tree.createFile("tree/z-last", "x");
+    tree.createFile("tree/locked/../sub/other", "x");
+    QString text;
+    {
+        UndeletableFile lock(stuck);
+        if (!lock.ok())
+            GTEST_SKIP() << "no way to make a file undeletable here";
+        EXPECT_EQ(xDeleteFolder_W(q(tree.absolute("tree")), text, true), 0);
+        EXPECT_TRUE(exists(stuck));
+    }
+    EXPECT_FALSE(exists(tree.absolute("tree/a-first")));
+    EXPECT_FALSE(exists(tree.absolute("tree/z-last")));
+    EXPECT_FALSE(exists(tree.absolute("tree/sub")));
+    const QString locked = q(tree.absolute("tree/locked"));
+    const QString top = q(tree.absolute("tree"));
+    // the file's text and a blank, then each folder that could not go, innermost first
+    EXPECT_TRUE(text.contains(QStringLiteral(" (") + locked + QStringLiteral("/stuck) ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(") + locked + QStringLiteral(") "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("(") + top + QStringLiteral(") "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("#"))) << text.toStdString();
 }
