@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/compat/cp1252.h"
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 #include "ui/toolkit/encoding/filebytes.h"
@@ -185,7 +186,7 @@ TEST_F(IniFileTest, ReadsOtherEncodingsAndWritesUtf16)
     } cases[] = {
         { "utf8", text.toUtf8() },
         { "utf8mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8() },
-        { "ansi", StringToWindows1252Bytes(text) },
+        { "ansi", StringToCp1252(text) },
         { "utf16be", QByteArray("\xFE\xFF") + be },
         { "utf16le-nomark", StringToUtf16LEBytes(text) },
     };
