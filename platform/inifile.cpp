@@ -290,6 +290,21 @@ QString trailingBlanksRemoved(const QString &text)
     return text.left(end);
 }
 
+// Applies a change to the file's parsed copy and writes it back when the
+// change says it changed something.
+template<class Change> QString modify(const QString &path, Change change)
+{
+    if (path.isEmpty())
+        return ErrnoText(ENOENT);
+    QMutexLocker lock(&g_lock);
+    const std::shared_ptr<Document> doc = document(path);
+    if (doc->loadError != 0)
+        return ErrnoText(doc->loadError);
+    if (!change(*doc))
+        return QString();
+    return store(path, *doc);
+}
+
 } // namespace
 
 void SetDefaultIniFile(const QString &path)
@@ -330,80 +345,64 @@ QString IniFile::writeString(
     const QString sectionName = withoutLineBreaks(section).trimmed();
     const QString keyName = withoutLineBreaks(key).trimmed();
     const QString text = withoutLineBreaks(value);
-    if (path.isEmpty())
-        return ErrnoText(ENOENT);
-    QMutexLocker lock(&g_lock);
-    const std::shared_ptr<Document> doc = document(path);
-    if (doc->loadError != 0)
-        return ErrnoText(doc->loadError);
-
-    Section *s = doc->findSection(sectionName);
-    if (!s) {
-        Section added;
-        added.name = sectionName;
-        added.folded = sectionName.toCaseFolded();
-        added.header = u'[' + sectionName + u']';
-        doc->sections.append(std::move(added));
-        doc->buildSectionIndex();
-        s = &doc->sections.last();
-    }
-    const QString folded = keyName.toCaseFolded();
-    const qsizetype i = s->find(folded);
-    if (i >= 0) {
-        Item &item = s->items[i];
-        item.value = text.trimmed();
-        item.raw = item.key + u'=' + text;
-    } else {
-        Item item;
-        item.isEntry = true;
-        item.key = keyName;
-        item.folded = folded;
-        item.value = text.trimmed();
-        item.raw = keyName + u'=' + text;
-        // After the section's last line that is not blank, so blank lines
-        // before the next section stay where they are.
-        qsizetype at = s->items.size();
-        while (at > 0 && QStringView(s->items[at - 1].raw).trimmed().isEmpty())
-            --at;
-        s->items.insert(at, std::move(item));
-        s->indexValid = false;
-    }
-    return store(path, *doc);
+    return modify(path, [&](Document &doc) {
+        Section *s = doc.findSection(sectionName);
+        if (!s) {
+            Section added;
+            added.name = sectionName;
+            added.folded = sectionName.toCaseFolded();
+            added.header = u'[' + sectionName + u']';
+            doc.sections.append(std::move(added));
+            doc.buildSectionIndex();
+            s = &doc.sections.last();
+        }
+        const QString folded = keyName.toCaseFolded();
+        const qsizetype i = s->find(folded);
+        if (i >= 0) {
+            Item &item = s->items[i];
+            item.value = text.trimmed();
+            item.raw = item.key + u'=' + text;
+        } else {
+            Item item;
+            item.isEntry = true;
+            item.key = keyName;
+            item.folded = folded;
+            item.value = text.trimmed();
+            item.raw = keyName + u'=' + text;
+            // After the section's last line that is not blank, so blank lines
+            // before the next section stay where they are.
+            qsizetype at = s->items.size();
+            while (at > 0 && QStringView(s->items[at - 1].raw).trimmed().isEmpty())
+                --at;
+            s->items.insert(at, std::move(item));
+            s->indexValid = false;
+        }
+        return true;
+    });
 }
 
 QString IniFile::deleteKey(const QString &path, const QString &section, const QString &key)
 {
-    if (path.isEmpty())
-        return ErrnoText(ENOENT);
-    QMutexLocker lock(&g_lock);
-    const std::shared_ptr<Document> doc = document(path);
-    if (doc->loadError != 0)
-        return ErrnoText(doc->loadError);
-    Section *s = doc->findSection(section);
-    if (!s)
-        return QString();
-    const qsizetype i = s->find(key.trimmed().toCaseFolded());
-    if (i < 0)
-        return QString();
-    s->items.removeAt(i);
-    s->indexValid = false;
-    return store(path, *doc);
+    return modify(path, [&](Document &doc) {
+        Section *s = doc.findSection(section);
+        const qsizetype i = s ? s->find(key.trimmed().toCaseFolded()) : -1;
+        if (i < 0)
+            return false;
+        s->items.removeAt(i);
+        s->indexValid = false;
+        return true;
+    });
 }
 
 QString IniFile::deleteSection(const QString &path, const QString &section)
 {
-    if (path.isEmpty())
-        return ErrnoText(ENOENT);
-    QMutexLocker lock(&g_lock);
-    const std::shared_ptr<Document> doc = document(path);
-    if (doc->loadError != 0)
-        return ErrnoText(doc->loadError);
     const QString folded = section.trimmed().toCaseFolded();
-    const qsizetype removed = doc->sections.removeIf([&](const Section &s) { return s.folded == folded; });
-    if (removed == 0)
-        return QString();
-    doc->buildSectionIndex();
-    return store(path, *doc);
+    return modify(path, [&](Document &doc) {
+        if (doc.sections.removeIf([&](const Section &s) { return s.folded == folded; }) == 0)
+            return false;
+        doc.buildSectionIndex();
+        return true;
+    });
 }
 
 QStringList IniFile::sectionNames(const QString &path)
