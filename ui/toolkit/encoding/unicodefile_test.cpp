@@ -123,6 +123,11 @@ TEST(UnicodeFile, SaveTextReplacesAndReportsFailures)
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
     EXPECT_EQ(readAll(path), kMark + StringToUtf16LEBytes(u"neu"));
 
+    // A name near the length limit still gets its temporary neighbour.
+    const QByteArray longName = tree.absolute(QByteArray(250, 'n'));
+    EXPECT_EQ(SaveUnicodeTextToFile(FileNameFromBytes(longName), text), QString());
+    EXPECT_EQ(readAll(longName), kMark + StringToUtf16LEBytes(text));
+
     const QString missing = SaveUnicodeTextToFile(FileNameFromBytes(tree.absolute("no/such.txt")), text);
     EXPECT_TRUE(missing.startsWith(QStringLiteral("#2 - "))) << missing.toStdString();
 
