@@ -360,8 +360,11 @@ QString IniFile::writeString(
         const qsizetype i = s->find(folded);
         if (i >= 0) {
             Item &item = s->items[i];
+            QString raw = item.key + u'=' + text;
+            if (raw == item.raw)
+                return false; // saving unchanged settings costs no write
             item.value = text.trimmed();
-            item.raw = item.key + u'=' + text;
+            item.raw = std::move(raw);
         } else {
             Item item;
             item.isEntry = true;

@@ -103,6 +103,12 @@ TEST_F(IniFileTest, WritesUtf16WithWindowsLayout)
     EXPECT_EQ(readAll(path),
         unicodeFile(q("[Allgemein]\r\nLang=\"7\"\r\nUseLangTxt=\"0\"\r\n"
                       "[Update]\r\nProxy=\"\"\r\n")));
+    // Writing the value it already has leaves the file alone.
+    struct stat before, after;
+    ASSERT_EQ(::stat(FileNameToBytes(path).constData(), &before), 0);
+    EXPECT_EQ(ProfileWriteItemWide(q("allgemein"), q("lang"), q("7"), path), QString());
+    ASSERT_EQ(::stat(FileNameToBytes(path).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(m_tree.path()).entryList(QDir::Files | QDir::Hidden), QStringList { q("new.ini") });
 }
