@@ -1,6 +1,7 @@
 #include "controls/splitter/splitter2.h"
 
 #include "controls/common/controlerror.h"
+#include "controls/common/layoutpaint.h"
 #include "controls/common/layoutunits.h"
 #include "controls/common/memberaccess.h"
 #include "controls/common/olecolors.h"
@@ -40,19 +41,12 @@ quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
     return quint32(bag.ReadProperty(QString::fromLatin1(key), qint32(def)).toLongLong() & 0xFFFFFFFFll);
 }
 
-// A line from a toward b in twips, the end point not drawn (axis-parallel lines only).
+// A line from a toward b in twips, the end point not drawn.
 void lineTwips(QPainter &p, int tpp, double x1, double y1, double x2, double y2, quint32 color)
 {
     const QPoint a(int(roundHalfEven(x1 / tpp)), int(roundHalfEven(y1 / tpp)));
-    QPoint b(int(roundHalfEven(x2 / tpp)), int(roundHalfEven(y2 / tpp)));
-    if (a == b)
-        return;
-    if (a.x() == b.x())
-        b.ry() += b.y() > a.y() ? -1 : 1;
-    else
-        b.rx() += b.x() > a.x() ? -1 : 1;
-    p.setPen(layout::toQColor(color));
-    p.drawLine(a, b);
+    const QPoint b(int(roundHalfEven(x2 / tpp)), int(roundHalfEven(y2 / tpp)));
+    layout::drawLineNoEnd(p, a, b, layout::toQColor(color));
 }
 
 } // namespace
