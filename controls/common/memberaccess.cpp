@@ -79,6 +79,11 @@ bool hasMember(const QObject *object, const QString &name)
     return f.index >= 0 || !f.dynamicName.isEmpty();
 }
 
+bool isControlArrayMember(const QObject *object)
+{
+    return hasMember(object, QStringLiteral("Index"));
+}
+
 QString typeName(const QObject *object)
 {
     if (!object)

@@ -61,6 +61,11 @@ quint32 fromQColor(const QColor &color)
     return rgbColor(color.red(), color.green(), color.blue());
 }
 
+quint32 oleColorFromVariant(const QVariant &value)
+{
+    return quint32(value.toLongLong() & 0xFFFFFFFFll);
+}
+
 quint32 TranslateColor(quint32 oleColor)
 {
     const quint32 high = oleColor >> 24;

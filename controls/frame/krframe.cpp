@@ -63,7 +63,7 @@ quint32 ambientBackColor(const QWidget *parent)
 {
     if (parent) {
         if (auto v = layout::getMember(parent, QStringLiteral("BackColor")); v && v->canConvert<qint64>())
-            return quint32(v->toLongLong() & 0xFFFFFFFFll);
+            return layout::oleColorFromVariant(*v);
     }
     return layout::kColorButtonFace;
 }
@@ -75,7 +75,7 @@ QFont ambientFont(const QWidget *parent)
 
 quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
 {
-    return quint32(bag.ReadProperty(QString::fromLatin1(key), qint32(def)).toLongLong() & 0xFFFFFFFFll);
+    return layout::oleColorFromVariant(bag.ReadProperty(QString::fromLatin1(key), qint32(def)));
 }
 
 // The rounded or square box of the drawing: right and bottom edges exclusive.
@@ -649,7 +649,7 @@ quint32 krFrame::GetParentBackColor() const
     if (!container || container->isWindow())
         return 0;
     if (auto v = layout::getMember(container, QStringLiteral("BackColor")); v && v->canConvert<qint64>())
-        return quint32(v->toLongLong() & 0xFFFFFFFFll);
+        return layout::oleColorFromVariant(*v);
     return layout::fromQColor(container->palette().color(container->backgroundRole()));
 }
 

@@ -1,6 +1,7 @@
 #include "controls/frame/krframe.h"
 
 #include "controls/common/memberaccess.h"
+#include "controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 using velmor::krFrame;
 using velmor::PropertyBag;
+using velmor::test::names;
 
 // Stand-ins for the window controls the frame recognises by type name.
 class OptionButtonW : public QWidget
@@ -46,14 +48,6 @@ public:
 };
 
 namespace {
-
-QStringList names(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *n : list)
-        out.append(QString::fromLatin1(n));
-    return out;
-}
 
 QColor pixel(const krFrame &f, int x, int y)
 {

@@ -23,11 +23,6 @@ int px(qint64 twips)
     return int(roundHalfEven(double(twips) / kTwipsPerPixel));
 }
 
-bool isControlArrayMember(const QWidget *w)
-{
-    return layout::hasMember(w, QStringLiteral("Index"));
-}
-
 } // namespace
 
 ScrollContainer::ScrollContainer(QWidget *parent)
@@ -74,7 +69,7 @@ void ScrollContainer::ReadProperties(const PropertyBag &bag)
     m_backStyle = bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt();
     m_borderStyle = bag.ReadProperty(QStringLiteral("BorderStyle"), 1).toInt();
     m_appearance = bag.ReadProperty(QStringLiteral("Appearance"), 1).toInt();
-    m_backColor = quint32(bag.ReadProperty(QStringLiteral("BackColor"), 16777215).toLongLong() & 0xFFFFFFFFll);
+    m_backColor = layout::oleColorFromVariant(bag.ReadProperty(QStringLiteral("BackColor"), 16777215));
     m_rightToLeft = bag.ReadProperty(QStringLiteral("RightToLeft"), false).toBool();
     m_modeV = bag.ReadProperty(QStringLiteral("ScrollBarVerticle"), 3).toInt();
     m_modeH = bag.ReadProperty(QStringLiteral("ScrollBarHorizontal"), 3).toInt();
@@ -181,7 +176,7 @@ void ScrollContainer::applyBackColor()
 void ScrollContainer::setControledPictureBox(QWidget *box)
 {
     if (m_box) {
-        const bool same = box && box->objectName() == m_box->objectName() && !isControlArrayMember(box);
+        const bool same = box && box->objectName() == m_box->objectName() && !layout::isControlArrayMember(box);
         if (!same)
             m_box->setVisible(false);
     }

@@ -1,6 +1,7 @@
 #include "controls/scrollcontainer/scrollcontainer.h"
 
 #include "controls/scrollcontainer/subclasser.h"
+#include "controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -14,17 +15,10 @@
 #include <gtest/gtest.h>
 
 using velmor::PropertyBag;
+using velmor::test::names;
 using velmor::ScrollContainer;
 
 namespace {
-
-QStringList names(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *n : list)
-        out.append(QString::fromLatin1(n));
-    return out;
-}
 
 // A borderless container 300 x 200 pixels on a window, as the program places them.
 struct Host

@@ -21,11 +21,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Splitter2");
 
-bool isControlArrayMember(const QWidget *w)
-{
-    return layout::hasMember(w, QStringLiteral("Index"));
-}
-
 qint32 readInt(const PropertyBag &bag, const char *key, qint32 def)
 {
     return bag.ReadProperty(QString::fromLatin1(key), def).toInt();
@@ -38,7 +33,7 @@ bool readBool(const PropertyBag &bag, const char *key, bool def)
 
 quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
 {
-    return quint32(bag.ReadProperty(QString::fromLatin1(key), qint32(def)).toLongLong() & 0xFFFFFFFFll);
+    return layout::oleColorFromVariant(bag.ReadProperty(QString::fromLatin1(key), qint32(def)));
 }
 
 // A line from a toward b in twips, the end point not drawn.
@@ -378,7 +373,7 @@ void Splitter2::setControl(int pane, QWidget *control)
     const int other = 1 - pane;
     const char *nameKey = pane == 0 ? "Control1Name" : "Control2Name";
     if (QWidget *held = m_control[pane]) {
-        const bool hide = !control || control->objectName() != held->objectName() || isControlArrayMember(control);
+        const bool hide = !control || control->objectName() != held->objectName() || layout::isControlArrayMember(control);
         if (hide)
             held->setVisible(false);
     }
@@ -391,7 +386,7 @@ void Splitter2::setControl(int pane, QWidget *control)
     }
     // One widget never sits in both panes; two members of one control array may.
     if (QWidget *o = m_control[other]) {
-        if (o->objectName() == control->objectName() && !(isControlArrayMember(o) && isControlArrayMember(control)))
+        if (o->objectName() == control->objectName() && !(layout::isControlArrayMember(o) && layout::isControlArrayMember(control)))
             setControl(other, nullptr);
     }
     m_control[pane] = control;

@@ -1,5 +1,6 @@
 #include "controls/splitter/splitter2.h"
 
+#include "controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using velmor::PropertyBag;
+using velmor::test::names;
 using velmor::Splitter2;
 
 namespace {
@@ -64,14 +66,6 @@ struct ErrorBoxSpy
     Splitter2::ErrorBox previous;
     QStringList reports;
 };
-
-QStringList names(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *n : list)
-        out.append(QString::fromLatin1(n));
-    return out;
-}
 
 QColor pixel(const Splitter2 *s, int x, int y)
 {
