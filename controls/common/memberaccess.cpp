@@ -9,8 +9,8 @@ namespace {
 
 struct Found
 {
-    int index = -1;           // static property index
-    QByteArray dynamicName;   // or the dynamic property's name
+    int index = -1; // static property index
+    QByteArray dynamicName; // or the dynamic property's name
 };
 
 Found find(const QObject *object, const QString &name)

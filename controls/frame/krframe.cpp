@@ -40,7 +40,10 @@ public:
     using QCheckBox::QCheckBox;
 
 protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked); }
+    void nextCheckState() override
+    {
+        setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+    }
 };
 
 // The check box's value: 0 unticked, 1 ticked, 2 greyed.
@@ -79,8 +82,8 @@ quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
 }
 
 // The rounded or square box of the drawing: right and bottom edges exclusive.
-void drawRoundBox(QPainter &p, bool rounded, int radius, quint32 fill, quint32 pen, int l, int t, int r, int b,
-                  bool hollow)
+void drawRoundBox(
+    QPainter &p, bool rounded, int radius, quint32 fill, quint32 pen, int l, int t, int r, int b, bool hollow)
 {
     p.setPen(QPen(layout::toQColor(pen), 0));
     p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(layout::toQColor(fill)));
@@ -171,7 +174,7 @@ qint64 krFrame::hwnd() const
 
 void krFrame::About()
 {
-    frmAbout::showFor({QStringLiteral("KR Frame Control"), 1, 0, 0}, this);
+    frmAbout::showFor({ QStringLiteral("KR Frame Control"), 1, 0, 0 }, this);
 }
 
 void krFrame::notify(const char *name)
@@ -534,7 +537,8 @@ bool krFrame::eventFilter(QObject *watched, QEvent *event)
 void krFrame::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods != Qt::NoModifier || !m_showCheckbox || !m_enabled || m_caption.isEmpty())
         return;
     const QPointF pos = event->position();
@@ -616,17 +620,18 @@ bool krFrame::MirrorContainedControls(bool value)
         const QString alignment = QStringLiteral("Alignment");
         const QString rtl = QStringLiteral("RightToLeft");
         if (type == QLatin1String("UnicodeOption")) {
-            sets = {{alignment, value ? 1 : 0}};
+            sets = { { alignment, value ? 1 : 0 } };
         } else if (type == QLatin1String("UnicodeCheckbox")) {
-            sets = value ? decltype(sets){{rtl, true}} : decltype(sets){{rtl, false}, {alignment, 0}};
+            sets = value ? decltype(sets) { { rtl, true } }
+                         : decltype(sets) { { rtl, false }, { alignment, 0 } };
         } else if (type == QLatin1String("UnicodeTextBox")) {
-            sets = {{alignment, toggled(c)}, {rtl, value}};
+            sets = { { alignment, toggled(c) }, { rtl, value } };
         } else if (type == QLatin1String("UnicodeLabel")) {
-            sets = {{alignment, toggled(c)}};
+            sets = { { alignment, toggled(c) } };
         } else if (type == QLatin1String("OptionButtonW")) {
-            sets = {{alignment, value ? 1 : 0}, {QStringLiteral("TextAlignment"), value ? 1 : 0}};
+            sets = { { alignment, value ? 1 : 0 }, { QStringLiteral("TextAlignment"), value ? 1 : 0 } };
         } else if (type == QLatin1String("ListBoxW")) {
-            sets = {{rtl, value}};
+            sets = { { rtl, value } };
         } else if (type != QLatin1String("BackstageButton") && type != QLatin1String("UnicodeComboBox")) {
             continue;
         }
@@ -845,8 +850,9 @@ void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int che
         if (m_showFrame)
             drawRoundBox(p, m_rounded, 10, fillC, frameC, 0, centre, w - 1, h - 1, false);
         if (!m_caption.isEmpty()) {
-            const int x = m_alignment == 1 ? w - textW - 11
-                                           : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : kCaptionMargin);
+            const int x = m_alignment == 1
+                ? w - textW - 11
+                : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : kCaptionMargin);
             // Cut the box's top edge behind the caption and the check box.
             drawLine(p, x, centre, whole(x + textW + 4 + checkH * 1.2), centre, fillC);
             captionLTRB(x + 2, 0, x + 2 + textW, textH);
@@ -861,13 +867,14 @@ void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int che
         const int wh = textH + 5;
         if (wedge + wh / 2.0 >= (w - 1) - 8)
             wedge = whole((w - 1) - wh / 2.0 - 9);
-        const QPolygonF poly({QPointF(6, 0), QPointF(6, wh), QPointF(wedge + wh / 2.0, wh), QPointF(wedge, 0)});
+        const QPolygonF poly(
+            { QPointF(6, 0), QPointF(6, wh), QPointF(wedge + wh / 2.0, wh), QPointF(wedge, 0) });
         p.setPen(Qt::NoPen);
         p.setBrush(layout::toQColor(textBoxC));
         p.drawPolygon(poly, Qt::OddEvenFill);
         drawRoundBox(p, m_rounded, 10, textBoxC, frameC, 0, 0, whole(wedge * 0.9), whole(wh * 1.3), false);
         drawRoundBox(p, false, 0, textBoxC, textBoxC, whole(wedge * 0.9 - 5), 1, whole(wedge * 0.9 + 3),
-                     whole(wh * 1.3), false);
+            whole(wh * 1.3), false);
         drawRoundBox(p, m_rounded, 10, fillC, fillC, -1, -1, w - 1, h - 1, true);
         drawLine(p, 6, 0, wedge, 0, frameC);
         drawLine(p, wedge, 0, whole(wedge + wh / 2.0), wh, frameC);
@@ -889,14 +896,16 @@ void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int che
         break;
     }
     case headerline: {
-        const int x = m_alignment == 1 ? w - textW - 11 : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : 0);
+        const int x
+            = m_alignment == 1 ? w - textW - 11 : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : 0);
         captionLTRB(x, 0, x + textW, textH);
         break;
     }
     case oBox: {
         drawLine(p, 0, m_textBoxHeight + 1, w, m_textBoxHeight + 1, fillC);
         drawLine(p, 0, m_textBoxHeight + 2, w, m_textBoxHeight + 2, fillC);
-        const int x = m_alignment == 1 ? w - textW - 11 : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : 0);
+        const int x
+            = m_alignment == 1 ? w - textW - 11 : (m_alignment == 2 ? whole((w - 1 - textW) / 2.0) : 0);
         const int y = whole((m_textBoxHeight - textH) / 2.0);
         captionLTRB(x, y, x + textW, y + textH);
         break;

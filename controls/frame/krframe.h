@@ -53,9 +53,23 @@ class krFrame : public QWidget
     Q_PROPERTY(bool RightToLeft READ RightToLeft WRITE setRightToLeft)
 
 public:
-    enum krStyleConst : qint32 { XPDefault = 0, OuterWedge = 6, header = 7, headerline = 9, oBox = 10, BoxOnly = 11 };
+    enum krStyleConst : qint32 {
+        XPDefault = 0,
+        OuterWedge = 6,
+        header = 7,
+        headerline = 9,
+        oBox = 10,
+        BoxOnly = 11
+    };
     Q_ENUM(krStyleConst)
-    enum krThemeConst : qint32 { Blue = 0, Silver = 1, Olive = 2, Visual2005 = 3, Norton2004 = 4, Custom = 5 };
+    enum krThemeConst : qint32 {
+        Blue = 0,
+        Silver = 1,
+        Olive = 2,
+        Visual2005 = 3,
+        Norton2004 = 4,
+        Custom = 5
+    };
     Q_ENUM(krThemeConst)
     enum krBackStyleConst : qint32 { g_Opaque = 0, g_Transparent = 1 };
     Q_ENUM(krBackStyleConst)
@@ -124,11 +138,11 @@ public:
     qint32 IconAlignment() const { return m_iconAlignment; }
     void setIconAlignment(qint32 value);
     qint32 ThemeColor() const { return 0; }
-    void setThemeColor(qint32) {}
+    void setThemeColor(qint32) { }
     quint32 ColorFrom() const { return 0; }
-    void setColorFrom(quint32) {}
+    void setColorFrom(quint32) { }
     quint32 ColorTo() const { return 0; }
-    void setColorTo(quint32) {}
+    void setColorTo(quint32) { }
     bool RightToLeft() const { return m_rightToLeft; }
     void setRightToLeft(bool value);
 

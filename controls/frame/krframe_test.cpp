@@ -62,7 +62,7 @@ QColor ole(quint32 c)
 void release(QWidget *w, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QMouseEvent e(QEvent::MouseButtonRelease, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton,
-                  Qt::NoButton, mods);
+        Qt::NoButton, mods);
     QApplication::sendEvent(w, &e);
 }
 
@@ -104,8 +104,9 @@ TEST(krFramePersistence, BagDefaultsOrdersAndRoundTrip)
     EXPECT_EQ(out.ReadProperty(QStringLiteral("roundedcorner")), QVariant(false));
     EXPECT_EQ(out.ReadProperty(QStringLiteral("alignment")).toInt(), 0);
     // Write order, with the keys a stored frame of the program always carries.
-    EXPECT_EQ(out.keys(), names({"FrameColor", "FillColor", "RoundedCorner", "Caption", "TextColor",
-                                 "Alignment", "Font", "DisableAllControls"}));
+    EXPECT_EQ(out.keys(),
+        names({ "FrameColor", "FillColor", "RoundedCorner", "Caption", "TextColor", "Alignment", "Font",
+            "DisableAllControls" }));
 
     krFrame loaded(h.page);
     loaded.setObjectName(QStringLiteral("fraFolderFilter"));
@@ -118,11 +119,11 @@ TEST(krFramePersistence, BagDefaultsOrdersAndRoundTrip)
     PropertyBag reading = out;
     loaded.ReadProperties(reading);
     EXPECT_EQ(reading.readLog(),
-              names({"FrameColor", "BackColor", "BackStyle", "FillColor", "TextBoxColor", "Style", "RoundedCorner",
-                     "Enabled", "RoundedCornerTxtBox", "Caption", "TextBoxHeight", "TextColor", "Alignment",
-                     "IconAlignment", "Font", "Picture", "IconSize", "ShowFrame", "RightToLeft", "ShowCheckbox",
-                     "Value", "ShowHelpButton", "HelpButtonAlwaysEnabled", "ToolTipTextHelp", "UseParentBackcolor",
-                     "UseParentFillcolor", "DisableAllControls"}));
+        names({ "FrameColor", "BackColor", "BackStyle", "FillColor", "TextBoxColor", "Style", "RoundedCorner",
+            "Enabled", "RoundedCornerTxtBox", "Caption", "TextBoxHeight", "TextColor", "Alignment",
+            "IconAlignment", "Font", "Picture", "IconSize", "ShowFrame", "RightToLeft", "ShowCheckbox",
+            "Value", "ShowHelpButton", "HelpButtonAlwaysEnabled", "ToolTipTextHelp", "UseParentBackcolor",
+            "UseParentFillcolor", "DisableAllControls" }));
     EXPECT_FALSE(loaded.RoundedCorner());
     EXPECT_EQ(loaded.Value(), 1);
     EXPECT_TRUE(loaded.ShowCheckbox());
@@ -150,8 +151,9 @@ TEST(krFrameProperties, PresetsIgnoredMembersAndParentColours)
         quint32 text, frame, textBox;
     };
     const quint32 grey = 0xC3C3C3;
-    for (const Preset &c : {Preset{6, 0xFFFFFF, 0xA60000, 0xA60000}, Preset{0, 0xCF3603, grey, 0xFFFFFF},
-                            Preset{7, 0, grey, 0xFFFFFF}, Preset{11, 0, grey, 0xFFFFFF}}) {
+    for (const Preset &c :
+        { Preset { 6, 0xFFFFFF, 0xA60000, 0xA60000 }, Preset { 0, 0xCF3603, grey, 0xFFFFFF },
+            Preset { 7, 0, grey, 0xFFFFFF }, Preset { 11, 0, grey, 0xFFFFFF } }) {
         h.frame->setTextColor(0x123456);
         h.frame->setAlignment(1);
         h.frame->setStyle(c.style);
@@ -204,8 +206,8 @@ TEST(krFramePaint, CaptionCheckBoxAndDisabledColours)
     EXPECT_EQ(cap.left(), 10);
     EXPECT_EQ(centre * 2, cap.height());
     const QColor frameC = ole(0xC3C3C3);
-    EXPECT_EQ(pixel(*h.frame, 0, 100), frameC);         // left edge of the box
-    EXPECT_EQ(pixel(*h.frame, 7, centre), frameC);      // top edge before the cut
+    EXPECT_EQ(pixel(*h.frame, 0, 100), frameC); // left edge of the box
+    EXPECT_EQ(pixel(*h.frame, 7, centre), frameC); // top edge before the cut
     EXPECT_EQ(pixel(*h.frame, 8, centre), QColor(Qt::white)); // cut from x 8 ...
     EXPECT_EQ(pixel(*h.frame, 8 + cap.width() + 3, centre), QColor(Qt::white));
     EXPECT_EQ(pixel(*h.frame, 8 + cap.width() + 4, centre), frameC); // ... to 8 + width + 4
@@ -237,13 +239,13 @@ TEST(krFramePaint, EachStyleDrawsItsShape)
     };
     const QColor grey = ole(0xC3C3C3);
     const Case cases[] = {
-        {0, "frame_style0_square", {0, 100}, grey},
-        {6, "frame_style6_outerwedge", {20, 2}, ole(0xA60000)},
-        {7, "frame_style7_header", {0, 100}, grey},
-        {9, "frame_style9_headerline", {0, 100}, QColor(0xF0, 0xF0, 0xF0)},
-        {10, "frame_style10_obox", {150, 0}, QColor(0xF0, 0xF0, 0xF0)},
-        {11, "frame_style11_boxonly", {150, 0}, grey},
-        {3, "frame_style3_none", {0, 100}, QColor(0xF0, 0xF0, 0xF0)},
+        { 0, "frame_style0_square", { 0, 100 }, grey },
+        { 6, "frame_style6_outerwedge", { 20, 2 }, ole(0xA60000) },
+        { 7, "frame_style7_header", { 0, 100 }, grey },
+        { 9, "frame_style9_headerline", { 0, 100 }, QColor(0xF0, 0xF0, 0xF0) },
+        { 10, "frame_style10_obox", { 150, 0 }, QColor(0xF0, 0xF0, 0xF0) },
+        { 11, "frame_style11_boxonly", { 150, 0 }, grey },
+        { 3, "frame_style3_none", { 0, 100 }, QColor(0xF0, 0xF0, 0xF0) },
     };
     for (const Case &c : cases) {
         Host h;
@@ -290,7 +292,7 @@ TEST(krFrameBehaviour, EnablingCheckBoxFramesAndTheHelpButton)
 
     QSignalSpy help(h.frame, &krFrame::HelpButtonClick);
     h.window.show();
-    release(h.frame->helpButton(), {5, 5});
+    release(h.frame->helpButton(), { 5, 5 });
     EXPECT_EQ(help.size(), 1);
     h.frame->setHelpButtonAlwaysEnabled(false);
     h.frame->PaintFrame();
@@ -308,12 +310,12 @@ TEST(krFrameBehaviour, CaptionClickTogglesTheCheckBox)
         qint16 expected;
     };
     const Case cases[] = {
-        {"on the caption", 0, 5, Qt::NoModifier, 1},
-        {"ticked", 1, 5, Qt::NoModifier, 0},
-        {"greyed", 2, 5, Qt::NoModifier, 0},
-        {"with Ctrl", 0, 5, Qt::ControlModifier, 0},
-        {"right of the caption", 0, 1000, Qt::NoModifier, 0},
-        {"left of the caption", 0, -3, Qt::NoModifier, 0},
+        { "on the caption", 0, 5, Qt::NoModifier, 1 },
+        { "ticked", 1, 5, Qt::NoModifier, 0 },
+        { "greyed", 2, 5, Qt::NoModifier, 0 },
+        { "with Ctrl", 0, 5, Qt::ControlModifier, 0 },
+        { "right of the caption", 0, 1000, Qt::NoModifier, 0 },
+        { "left of the caption", 0, -3, Qt::NoModifier, 0 },
     };
     for (const Case &c : cases) {
         Host h;
@@ -321,7 +323,7 @@ TEST(krFrameBehaviour, CaptionClickTogglesTheCheckBox)
         h.frame->setValue(c.start);
         QSignalSpy clicks(h.frame, &krFrame::Click);
         const QRect box = h.frame->checkBox()->geometry();
-        release(h.frame, {box.right() + 1 + c.dx, box.top() + 2}, c.mods);
+        release(h.frame, { box.right() + 1 + c.dx, box.top() + 2 }, c.mods);
         EXPECT_EQ(h.frame->Value(), c.expected) << c.what;
         EXPECT_EQ(clicks.size(), c.start != c.expected ? 1 : 0) << c.what << " " << clicks.size();
     }

@@ -8,9 +8,9 @@ class QObject;
 namespace velmor {
 
 enum enumSubclassActions : int {
-    scevForwardMessage = 0,      // on to the next filter and the object
-    scevSendToOriginalProc = 1,  // straight to the object's own handler, past every other filter
-    scevDoNotForwardEvent = -1,  // consumed; nobody else sees it
+    scevForwardMessage = 0, // on to the next filter and the object
+    scevSendToOriginalProc = 1, // straight to the object's own handler, past every other filter
+    scevDoNotForwardEvent = -1, // consumed; nobody else sees it
 };
 
 // Sees the events of the objects it registered for with Subclasser before
@@ -19,8 +19,9 @@ class ISubclassEvent
 {
 public:
     virtual ~ISubclassEvent() = default;
-    virtual qint32 ProcessMessage(const QString &Key, QObject *hwnd, QEvent *Message, enumSubclassActions &Action,
-                                  bool &WantReturnMsg, qint32 ReturnValue) = 0;
+    virtual qint32 ProcessMessage(const QString &Key, QObject *hwnd, QEvent *Message,
+        enumSubclassActions &Action, bool &WantReturnMsg, qint32 ReturnValue)
+        = 0;
 };
 
 } // namespace velmor

@@ -35,7 +35,7 @@ ScrollContainer::ScrollContainer(QWidget *parent)
     m_hscroll->setObjectName(QStringLiteral("HScroll"));
     m_corner->setObjectName(QStringLiteral("Corner"));
     m_corner->setAutoFillBackground(true);
-    for (QScrollBar *bar : {m_vscroll, m_hscroll}) {
+    for (QScrollBar *bar : { m_vscroll, m_hscroll }) {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->setMinimum(0);
         bar->setMaximum(0);
@@ -53,7 +53,7 @@ ScrollContainer::~ScrollContainer()
 
 void ScrollContainer::About()
 {
-    frmAbout::showFor({QStringLiteral("KR ScrollContainer"), 1, 0, 0}, this);
+    frmAbout::showFor({ QStringLiteral("KR ScrollContainer"), 1, 0, 0 }, this);
 }
 
 void ScrollContainer::notify(const char *name)
@@ -176,7 +176,8 @@ void ScrollContainer::applyBackColor()
 void ScrollContainer::setControledPictureBox(QWidget *box)
 {
     if (m_box) {
-        const bool same = box && box->objectName() == m_box->objectName() && !layout::isControlArrayMember(box);
+        const bool same
+            = box && box->objectName() == m_box->objectName() && !layout::isControlArrayMember(box);
         if (!same)
             m_box->setVisible(false);
     }
@@ -343,8 +344,8 @@ void ScrollContainer::paintEvent(QPaintEvent *)
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
-qint32 ScrollContainer::ProcessMessage(const QString &, QObject *hwnd, QEvent *Message, enumSubclassActions &Action,
-                                       bool &, qint32)
+qint32 ScrollContainer::ProcessMessage(
+    const QString &, QObject *hwnd, QEvent *Message, enumSubclassActions &Action, bool &, qint32)
 {
     Action = scevForwardMessage;
     if (hwnd != this || Message->type() != QEvent::Wheel)

@@ -85,7 +85,7 @@ public:
     QWidget *corner() const { return m_corner; }
 
     qint32 ProcessMessage(const QString &Key, QObject *hwnd, QEvent *Message, enumSubclassActions &Action,
-                          bool &WantReturnMsg, qint32 ReturnValue) override;
+        bool &WantReturnMsg, qint32 ReturnValue) override;
 
 signals:
     // After every layout that a size change of the control caused.

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 using velmor::PropertyBag;
-using velmor::test::names;
 using velmor::ScrollContainer;
+using velmor::test::names;
 
 namespace {
 
@@ -52,8 +52,8 @@ int bar()
 
 void wheel(QWidget *w, int delta)
 {
-    QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
 
@@ -70,12 +70,12 @@ TEST(ScrollContainerLayout, BarModesAgainstTheBoxSize)
         bool v, h, corner;
     };
     const Case cases[] = {
-        {"fits", 3, 3, 200, 100, false, false, false},
-        {"taller", 3, 3, 200, 400, true, false, false},
-        {"taller, then too wide beside the bar", 3, 3, 300 - b / 2, 400, true, true, true},
-        {"both", 3, 3, 500, 400, true, true, true},
-        {"never", 4, 4, 500, 400, false, false, false},
-        {"always", 0, 1, 50, 50, true, true, true},
+        { "fits", 3, 3, 200, 100, false, false, false },
+        { "taller", 3, 3, 200, 400, true, false, false },
+        { "taller, then too wide beside the bar", 3, 3, 300 - b / 2, 400, true, true, true },
+        { "both", 3, 3, 500, 400, true, true, true },
+        { "never", 4, 4, 500, 400, false, false, false },
+        { "always", 0, 1, 50, 50, true, true, true },
     };
     for (const Case &c : cases) {
         Host h;
@@ -180,8 +180,9 @@ TEST(ScrollContainerPersistence, ReadAndWriteOrders)
     ScrollContainer sc;
     PropertyBag empty;
     sc.ReadProperties(empty);
-    EXPECT_EQ(empty.readLog(), names({"Enabled", "BackStyle", "BorderStyle", "Appearance", "BackColor", "RightToLeft",
-                                      "ScrollBarVerticle", "ScrollBarHorizontal", "hWnd"}));
+    EXPECT_EQ(empty.readLog(),
+        names({ "Enabled", "BackStyle", "BorderStyle", "Appearance", "BackColor", "RightToLeft",
+            "ScrollBarVerticle", "ScrollBarHorizontal", "hWnd" }));
     sc.setBorderStyle(0);
     sc.setAppearance(0);
     sc.setBackColor(0x202020);
@@ -193,8 +194,9 @@ TEST(ScrollContainerPersistence, ReadAndWriteOrders)
     sc.setScrollBarHorizontal(4);
     PropertyBag out;
     sc.WriteProperties(out);
-    EXPECT_EQ(out.keys(), names({"Enabled", "BackStyle", "BorderStyle", "BackColor", "Appearance", "RightToLeft",
-                                 "ScrollBarVerticle", "ScrollBarHorizontal", "hWnd"}));
+    EXPECT_EQ(out.keys(),
+        names({ "Enabled", "BackStyle", "BorderStyle", "BackColor", "Appearance", "RightToLeft",
+            "ScrollBarVerticle", "ScrollBarHorizontal", "hWnd" }));
     ScrollContainer back;
     back.ReadProperties(out);
     EXPECT_EQ(back.hwnd(), 77);
@@ -208,7 +210,7 @@ namespace {
 struct Recorder : velmor::ISubclassEvent
 {
     qint32 ProcessMessage(const QString &key, QObject *, QEvent *message, velmor::enumSubclassActions &action,
-                          bool &wantReturn, qint32 returnValue) override
+        bool &wantReturn, qint32 returnValue) override
     {
         if (message->type() != QEvent::User)
             return 0;
@@ -270,7 +272,7 @@ TEST(Subclasser, RegistrationsActionsAndLifetime)
     b.calls.clear();
     QCoreApplication::sendEvent(&w1, &user);
     EXPECT_EQ(w1.seen, 2);
-    EXPECT_EQ(b.calls, names({"b:0", "b:1"}));
+    EXPECT_EQ(b.calls, names({ "b:0", "b:1" }));
 
     // Every object of one client; another client's entries stay.
     EXPECT_TRUE(Subclasser::Unsubclass(nullptr, &a));

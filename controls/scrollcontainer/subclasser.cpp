@@ -33,7 +33,7 @@ bool Subclasser::Subclass(QObject *hwnd, ISubclassEvent *client, const QString &
         return false;
     auto *filter = new Subclasser;
     filter->m_id = id;
-    entries().insert(id, Entry{hwnd, client, key, filter});
+    entries().insert(id, Entry { hwnd, client, key, filter });
     hwnd->installEventFilter(filter);
     // A destroyed object ends its registrations.
     connect(hwnd, &QObject::destroyed, filter, [id] {

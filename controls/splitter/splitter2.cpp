@@ -373,7 +373,8 @@ void Splitter2::setControl(int pane, QWidget *control)
     const int other = 1 - pane;
     const char *nameKey = pane == 0 ? "Control1Name" : "Control2Name";
     if (QWidget *held = m_control[pane]) {
-        const bool hide = !control || control->objectName() != held->objectName() || layout::isControlArrayMember(control);
+        const bool hide = !control || control->objectName() != held->objectName()
+            || layout::isControlArrayMember(control);
         if (hide)
             held->setVisible(false);
     }
@@ -386,7 +387,8 @@ void Splitter2::setControl(int pane, QWidget *control)
     }
     // One widget never sits in both panes; two members of one control array may.
     if (QWidget *o = m_control[other]) {
-        if (o->objectName() == control->objectName() && !(layout::isControlArrayMember(o) && layout::isControlArrayMember(control)))
+        if (o->objectName() == control->objectName()
+            && !(layout::isControlArrayMember(o) && layout::isControlArrayMember(control)))
             setControl(other, nullptr);
     }
     m_control[pane] = control;
@@ -602,7 +604,8 @@ void Splitter2::showEvent(QShowEvent *event)
     }
     if (m_position == 0 && BothControlsExist()) {
         const double extentTwips = double(isVertical() ? width() : height()) * m_twipsPerPixel;
-        m_position = qint32(roundHalfEven((extentTwips - double(m_size) * m_twipsPerPixel) / 2.0 / m_twipsPerPixel));
+        m_position
+            = qint32(roundHalfEven((extentTwips - double(m_size) * m_twipsPerPixel) / 2.0 / m_twipsPerPixel));
     }
     ValidateSplitterPosition();
     ArrangeControls();
