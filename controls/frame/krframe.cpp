@@ -928,7 +928,7 @@ void krFrame::paintEvent(QPaintEvent *)
     // Transparent: what shows the surface colour lets the container show through.
     QPixmap pm = QPixmap::fromImage(m_surface);
     const QRgb mask = layout::toQColor(m_surfaceColor).rgb();
-    pm.setMask(QBitmap::fromImage(m_surface.createMaskFromColor(mask, Qt::MaskOutColor)));
+    pm.setMask(QBitmap::fromImage(m_surface.createMaskFromColor(mask, Qt::MaskInColor)));
     p.drawPixmap(0, 0, pm);
 }
 

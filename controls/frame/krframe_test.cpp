@@ -221,6 +221,16 @@ TEST(krFramePaint, CaptionCheckBoxAndDisabledColours)
     h.frame->setControlEnabled(false);
     EXPECT_EQ(pixel(*h.frame, 0, 100), QColor(220, 223, 228));
 
+    // A transparent frame lets its container show where it shows its own colour.
+    h.frame->setControlEnabled(true);
+    h.frame->setBackStyle(krFrame::g_Transparent);
+    h.page->setStyleSheet(QStringLiteral("background: #00ff00"));
+    h.page->setAutoFillBackground(true);
+    h.window.show();
+    const QImage seen = h.page->grab().toImage();
+    EXPECT_EQ(QColor(seen.pixel(10 + 150, 10 + 1)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(seen.pixel(10, 10 + 100)), ole(0xC3C3C3));
+
     krFrame empty;
     empty.setCaption(QString());
     empty.setShowHelpButton(true);

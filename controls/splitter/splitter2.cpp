@@ -128,7 +128,6 @@ void Splitter2::ReadProperties(const PropertyBag &bag)
     m_gripper2 = readColor(bag, "GripperColor2", 0x9D999A);
     m_backgroundColor = readColor(bag, "BackgroundColor", 0x8000000F);
     m_scaleMode = qint16(bag.ReadProperty(QStringLiteral("ScaleMode"), qint16(1)).toInt());
-    QWidget::setEnabled(m_enabled);
 }
 
 void Splitter2::WriteProperties(PropertyBag &bag) const

@@ -239,6 +239,20 @@ TEST(Splitter2Panes, AssignmentMovesHidesAndSwaps)
     EXPECT_EQ(h.splitter->Control2Name(), QStringLiteral("tvwPL"));
     EXPECT_EQ(h.right->geometry(), QRect(0, 0, 50, 240));
 
+    // Two members of one control array (same Name, each with an Index) may sit side by side.
+    auto *first = new QLabel(&h.window);
+    auto *second = new QLabel(&h.window);
+    for (QLabel *l : { first, second }) {
+        l->setObjectName(QStringLiteral("lblPane"));
+        l->setProperty("Index", l == first ? 0 : 1);
+    }
+    h.splitter->SetControl1(first);
+    h.splitter->SetControl2(second);
+    EXPECT_EQ(h.splitter->Control1(), first);
+    EXPECT_EQ(h.splitter->Control2(), second);
+    h.splitter->SetControl1(h.right);
+    h.splitter->SetControl2(h.left);
+
     // A hidden pane 1: pane 2's widget fills the splitter, the position is kept.
     h.splitter->setControl1Visible(false);
     EXPECT_EQ(h.left->geometry(), QRect(0, 0, 320, 240));
