@@ -25,6 +25,7 @@ void CStringCollection2::initArrays()
 {
     m_Tree.reset(m_InitialAlloc);
     m_Records.clear();
+    m_Records.ensure(1); // the sentinel's record
     m_NodeId.clear();
     growArrays(m_InitialAlloc);
     m_IdNode.assign(1, 0);
@@ -37,7 +38,6 @@ void CStringCollection2::growArrays(qint32 capacity)
 {
     const size_t n = static_cast<size_t>(capacity) + 1;
     m_Tree.growTo(capacity);
-    growExact(m_Records, n);
     growExact(m_NodeId, n);
     m_Positions.reserveNodes(capacity);
 }
@@ -48,7 +48,7 @@ void CStringCollection2::Clear()
         return;
     m_Allocator.reset();
     m_Tree.release();
-    m_Records = {};
+    m_Records.clear();
     m_NodeId = {};
     m_IdNode = {};
     m_Positions.clear();
@@ -66,8 +66,9 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
-    if (static_cast<size_t>(node) >= m_Records.size())
+    if (static_cast<size_t>(node) >= m_NodeId.size())
         growArrays(std::max(m_Allocator->Capacity(), node));
+    m_Records.ensure(node + 1);
     m_Records[node] = std::forward<R>(record);
     m_Records[node].NodeNr = node;
     const qint32 id = static_cast<qint32>(m_IdNode.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/chunkedarray.h"
 #include "records/cnode.h"
 #include "records/fileinforecord.h"
 #include "records/keytree.h"
@@ -108,7 +109,7 @@ private:
     void growArrays(qint32 capacity);
 
     KeyTree m_Tree;
-    std::vector<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
+    ChunkedArray<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
     std::vector<qint32> m_NodeId;          // node -> stable id
     std::vector<qint32> m_IdNode;          // stable id -> node, 0 once removed
     PositionIndex m_Positions;
