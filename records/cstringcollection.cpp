@@ -1,6 +1,7 @@
 #include "records/cstringcollection.h"
 
 #include "platform/compat/errortrap.h"
+#include "records/growexact.h"
 
 #include <QCollator>
 
@@ -12,14 +13,6 @@ namespace velmor {
 namespace {
 
 const QString kSourceAdd = QStringLiteral("CStringCollection.Add");
-
-template<class V>
-void growExact(V &v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(n);
-    v.resize(n);
-}
 
 int compareItemTexts(const QString &a, const QString &b, qint32 method)
 {

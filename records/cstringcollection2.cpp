@@ -1,18 +1,11 @@
 #include "records/cstringcollection2.h"
 
 #include "platform/compat/errortrap.h"
+#include "records/growexact.h"
 
 namespace velmor {
 
 namespace {
-
-template<class V>
-void growExact(V &v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(n);
-    v.resize(n);
-}
 
 [[noreturn]] void outOfRange()
 {

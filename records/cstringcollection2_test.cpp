@@ -130,3 +130,35 @@ TEST(CStringCollection2, FieldAndHashMembers)
     EXPECT_EQ(c.HashAudioArray(1), (QList<qint32>{0, 0, -5}));
     EXPECT_THROW(c.Record(2), RuntimeError);
 }
+
+TEST(CStringCollection2, ManyRemovalsThenMoreAdds)
+{
+    // Enough removals to renumber the position index, then adds on top.
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    QStringList model;
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = QString::number(i);
+        c.AddRecord(name, rec(name), partner);
+        model << name;
+    }
+    for (qint32 p = c.Count(); p >= 1; --p) {
+        if (p % 3 != 0) {
+            ASSERT_EQ(c.Remove(p), p);
+            model.removeAt(p - 1);
+        }
+    }
+    for (int i = 9000; i < 9500; ++i) {
+        const QString name = QString::number(i);
+        const qint32 node = c.AddRecord(name, rec(name), partner);
+        ASSERT_GT(node, 0);
+        ASSERT_EQ(c.Record(c.Count()).NodeNr, node);
+        model << name;
+    }
+    ASSERT_EQ(c.Count(), model.size());
+    for (qint32 p = 1; p <= c.Count(); ++p) {
+        ASSERT_EQ(c.Record(p).Name, model.at(p - 1));
+        ASSERT_EQ(c.PositionOfRecordId(c.RecordId(p)), p);
+    }
+    EXPECT_TRUE(c.treeValid());
+}
