@@ -10,8 +10,7 @@ namespace velmor {
 // An array of T in fixed chunks, allocated as far as it is used. Growing
 // never moves the elements, so a million records need no second copy at the
 // moment the slot space grows, and no capacity is held beyond the last chunk.
-template<class T, int ChunkBits = 12>
-class ChunkedArray
+template<class T, int ChunkBits = 12> class ChunkedArray
 {
 public:
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;

@@ -31,7 +31,7 @@ const QString kModule = QStringLiteral("modMScrypt");
 
 ProgressPanel *g_panel = nullptr;
 // Half of the time between two refreshes of the labels (about one second).
-std::chrono::milliseconds g_refreshInterval{1000};
+std::chrono::milliseconds g_refreshInterval { 1000 };
 bool g_providerReady = false;
 
 struct MdCtxFree
@@ -43,7 +43,9 @@ using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 class Fd
 {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -60,11 +62,16 @@ private:
 const EVP_MD *mdFor(quint32 algorithmId)
 {
     switch (algorithmId) {
-    case CALG_MD5: return EVP_md5();
-    case CALG_SHA1: return EVP_sha1();
-    case CALG_SHA_256: return EVP_sha256();
-    case CALG_SHA_384: return EVP_sha384();
-    case CALG_SHA_512: return EVP_sha512();
+    case CALG_MD5:
+        return EVP_md5();
+    case CALG_SHA1:
+        return EVP_sha1();
+    case CALG_SHA_256:
+        return EVP_sha256();
+    case CALG_SHA_384:
+        return EVP_sha384();
+    case CALG_SHA_512:
+        return EVP_sha512();
     }
     return nullptr;
 }
@@ -76,7 +83,8 @@ QString opensslErrorText()
     if (code != 0)
         ERR_error_string_n(code, buf, sizeof buf);
     ERR_clear_error();
-    return u'#' + QString::number(code) + u" - "_s + QString::fromUtf8(code != 0 ? buf : "No information available");
+    return u'#' + QString::number(code) + u" - "_s
+        + QString::fromUtf8(code != 0 ? buf : "No information available");
 }
 
 // Creates the digest context; empty on failure.
@@ -144,7 +152,7 @@ bool InitCryptoProvider(QString &errorText)
     errorText.clear();
     // Every digest the search may ask for must be available (a FIPS-only
     // OpenSSL has no MD5).
-    for (quint32 id : {CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512}) {
+    for (quint32 id : { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 }) {
         if (!newDigest(id)) {
             errorText = u"CryptAcquireContext3: "_s + opensslErrorText();
             g_providerReady = false;
@@ -170,12 +178,12 @@ QByteArray DigestOf(quint32 algorithmId, QByteArrayView data)
     return out;
 }
 
-HashResult CreateHashFromArray(const QByteArray &data, qint32 count, QString &errorText,
-                               FileInfoRecord &record, HashNumber slot)
+HashResult CreateHashFromArray(
+    const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot)
 {
     errorText.clear();
     ErrorTrap trap(QStringLiteral("CreateHashFromArray"), kModule,
-                   {[count] { return QVariant(count); }, [slot] { return QVariant(slot); }});
+        { [count] { return QVariant(count); }, [slot] { return QVariant(slot); } });
     return trap.run(
         [&] {
             const HashingState &state = CurrentHashingState();
@@ -206,9 +214,9 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
     const HashingState &state = CurrentHashingState();
     qint64 size = 0, start = 0, remaining = 0, done = 0, blockSize = 0;
     ErrorTrap trap(QStringLiteral("CreateHashFromFile"), kModule,
-                   {debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
-                    [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size),
-                    debugRef(remaining), debugRef(blockSize), debugRef(done)});
+        { debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
+            [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size), debugRef(remaining),
+            debugRef(blockSize), debugRef(done) });
     bool panelFilled = false;
     ProgressPanel *panel = g_panel;
     auto clearPanel = [&] {
@@ -228,7 +236,9 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 errorText = u"CreateFileWide: "_s + ErrnoText(errno);
                 return HashResult::Failed;
             }
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::fstat(fd.get(), &st) != 0) {
                 errorText = u"CreateFileWide: "_s + ErrnoText(errno);
                 return HashResult::Failed;
@@ -289,8 +299,8 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                             panel->setLabel(ProgressPanel::lblAktionFilesize, sizeText);
                             panel->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
                         }
-                        panel->setLabel(ProgressPanel::lblAktionProgress,
-                                        QString::number(100 * done / remaining) + u'%');
+                        panel->setLabel(
+                            ProgressPanel::lblAktionProgress, QString::number(100 * done / remaining) + u'%');
                         panel->doEvents();
                         lastRefresh = std::chrono::steady_clock::now();
                     } else if (panel->hasPendingInput()) {

@@ -20,8 +20,8 @@ void ReleaseCryptoProvider();
 
 // Digest of the first count bytes of data into the record's hash slot
 // (a slot outside 0..7 stores nothing).
-HashResult CreateHashFromArray(const QByteArray &data, qint32 count, QString &errorText,
-                               FileInfoRecord &record, HashNumber slot);
+HashResult CreateHashFromArray(
+    const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot);
 // Checksum of the file's content, less the record's cut regions, into slot 0.
 // Files no longer than the digest are stored as their own bytes, zero-filled.
 // Shows progress on long files and obeys SearchState.

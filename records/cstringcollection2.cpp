@@ -73,8 +73,8 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
     return node;
 }
 
-qint32 CStringCollection2::AddRecord(const QString &key, const FileInfoRecord &record,
-                                     FileInfoRecord &partner)
+qint32 CStringCollection2::AddRecord(
+    const QString &key, const FileInfoRecord &record, FileInfoRecord &partner)
 {
     return addRecord(key, record, partner);
 }

@@ -6,8 +6,7 @@ namespace velmor {
 
 // Resizes a vector to exactly n elements: the node arrays follow the slot
 // allocator's growth, not the vector's own doubling.
-template<class V>
-void growExact(V &v, size_t n)
+template<class V> void growExact(V &v, size_t n)
 {
     if (n > v.capacity())
         v.reserve(n);

@@ -11,9 +11,19 @@ class KeyOrPosition
 {
 public:
     KeyOrPosition() = default;
-    KeyOrPosition(qint32 position) : m_Position(position), m_IsPosition(true), m_Given(true) {}
-    KeyOrPosition(const QString &key) : m_Key(key), m_Given(true) {}
-    KeyOrPosition(const char16_t *key) : m_Key(QString::fromUtf16(key)), m_Given(true) {}
+    KeyOrPosition(qint32 position)
+        : m_Position(position)
+        , m_IsPosition(true)
+        , m_Given(true)
+    { }
+    KeyOrPosition(const QString &key)
+        : m_Key(key)
+        , m_Given(true)
+    { }
+    KeyOrPosition(const char16_t *key)
+        : m_Key(QString::fromUtf16(key))
+        , m_Given(true)
+    { }
 
     bool given() const { return m_Given; }
     bool isPosition() const { return m_IsPosition; }

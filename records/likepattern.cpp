@@ -18,23 +18,28 @@ char16_t LikePattern::fold(char16_t c) const
     return m_CaseSensitive ? c : QChar(c).toCaseFolded().unicode();
 }
 
-LikePattern::LikePattern(const QString &pattern, bool caseSensitive) : m_CaseSensitive(caseSensitive)
+LikePattern::LikePattern(const QString &pattern, bool caseSensitive)
+    : m_CaseSensitive(caseSensitive)
 {
     const qsizetype n = pattern.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = pattern.at(i).unicode();
         switch (c) {
-        case u'?': m_Tokens.push_back({Token::AnyChar}); break;
-        case u'#': m_Tokens.push_back({Token::Digit}); break;
+        case u'?':
+            m_Tokens.push_back({ Token::AnyChar });
+            break;
+        case u'#':
+            m_Tokens.push_back({ Token::Digit });
+            break;
         case u'*':
             if (m_Tokens.empty() || m_Tokens.back().kind != Token::Star)
-                m_Tokens.push_back({Token::Star});
+                m_Tokens.push_back({ Token::Star });
             break;
         case u'[': {
             const qsizetype close = pattern.indexOf(u']', i + 1);
             if (close < 0)
                 invalidPattern();
-            Token t{Token::Set};
+            Token t { Token::Set };
             t.first = static_cast<qsizetype>(m_Ranges.size());
             qsizetype k = i + 1;
             if (k < close && pattern.at(k) == u'!') {
@@ -47,10 +52,10 @@ LikePattern::LikePattern(const QString &pattern, bool caseSensitive) : m_CaseSen
                     const char16_t to = fold(pattern.at(k + 2).unicode());
                     if (to < from)
                         invalidPattern();
-                    m_Ranges.push_back({from, to});
+                    m_Ranges.push_back({ from, to });
                     k += 2;
                 } else {
-                    m_Ranges.push_back({from, from});
+                    m_Ranges.push_back({ from, from });
                 }
             }
             t.count = static_cast<qsizetype>(m_Ranges.size()) - t.first;
@@ -61,7 +66,7 @@ LikePattern::LikePattern(const QString &pattern, bool caseSensitive) : m_CaseSen
             break;
         }
         default: {
-            Token t{Token::Literal};
+            Token t { Token::Literal };
             t.ch = fold(c);
             m_Tokens.push_back(t);
         }
@@ -72,9 +77,12 @@ LikePattern::LikePattern(const QString &pattern, bool caseSensitive) : m_CaseSen
 bool LikePattern::matchesOne(const Token &t, char16_t c) const
 {
     switch (t.kind) {
-    case Token::Literal: return fold(c) == t.ch;
-    case Token::AnyChar: return true;
-    case Token::Digit: return c >= u'0' && c <= u'9';
+    case Token::Literal:
+        return fold(c) == t.ch;
+    case Token::AnyChar:
+        return true;
+    case Token::Digit:
+        return c >= u'0' && c <= u'9';
     case Token::Set: {
         const char16_t f = fold(c);
         bool in = false;
@@ -82,7 +90,8 @@ bool LikePattern::matchesOne(const Token &t, char16_t c) const
             in = f >= m_Ranges[static_cast<size_t>(r)].from && f <= m_Ranges[static_cast<size_t>(r)].to;
         return in != t.negated;
     }
-    case Token::Star: break;
+    case Token::Star:
+        break;
     }
     return false;
 }

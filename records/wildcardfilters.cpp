@@ -85,7 +85,7 @@ void prepare(FilterList &list, bool folderList)
                 list.Compiled[static_cast<size_t>(i)] = LikePattern(p, list.CaseSensitive != 0);
             } catch (...) {
                 ErrorTrap trap(QStringLiteral("Init_All_Filters"), kModule,
-                               {[i] { return QVariant(qint32(i)); }, [p] { return QVariant(p); }});
+                    { [i] { return QVariant(qint32(i)); }, [p] { return QVariant(p); } });
                 trap.at(20);
                 trap.report(std::current_exception());
                 list.Enabled[i] = false;
@@ -223,7 +223,8 @@ qint32 Check_Filter_Dateien(const QString &name, const QString &path)
         if (kind == FilterPlainName || kind == FilterPlainPath) {
             if (equalText(subject, pattern, cs))
                 return -1;
-        } else if (const LikePattern *compiled = compiledAt(list, i); compiled && compiled->matches(subject)) {
+        } else if (const LikePattern *compiled = compiledAt(list, i);
+                   compiled && compiled->matches(subject)) {
             return -1;
         }
     }
@@ -269,7 +270,8 @@ QString UnescapeWildcards(const QString &text)
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        if (i + 2 < text.size() && text.at(i) == u'[' && isWildcardChar(text.at(i + 1)) && text.at(i + 2) == u']') {
+        if (i + 2 < text.size() && text.at(i) == u'[' && isWildcardChar(text.at(i + 1))
+            && text.at(i + 2) == u']') {
             out += text.at(i + 1);
             i += 3;
         } else {

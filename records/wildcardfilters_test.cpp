@@ -34,34 +34,40 @@ private:
 
 TEST(LikePatternTest, VbLikeSemantics)
 {
-    struct Case { QString text, pattern; bool sensitive, insensitive; } cases[] = {
-        {u"a.tmp"_s, u"*.tmp"_s, true, true},
-        {u"A.TMP"_s, u"*.tmp"_s, false, true},
-        {u".tmp"_s, u"*.tmp"_s, true, true},
-        {u"a.tmpx"_s, u"*.tmp"_s, false, false},
-        {u"img7.jpg"_s, u"img#.jpg"_s, true, true},
-        {u"imgx.jpg"_s, u"img#.jpg"_s, false, false},
-        {u"b"_s, u"[a-c]"_s, true, true},
-        {u"B"_s, u"[a-c]"_s, false, true},
-        {u"d"_s, u"[!a-c]"_s, true, true},
-        {u"b"_s, u"[!a-c]"_s, false, false},
-        {u"a*b"_s, u"a[*]b"_s, true, true},
-        {u"axb"_s, u"a[*]b"_s, false, false},
-        {u"-"_s, u"[a-]"_s, true, true},
-        {u"abc"_s, u"a?c"_s, true, true},
-        {u"ac"_s, u"a?c"_s, false, false},
-        {u"aXbXc"_s, u"a*b*c"_s, true, true},
-        {u"abcabd"_s, u"*ab?"_s, true, true},
-        {u"x]"_s, u"x]"_s, true, true},
-        {u"anything"_s, u"*"_s, true, true},
-        {u""_s, u"*"_s, true, true},
-        {u""_s, u"?"_s, false, false},
+    struct Case
+    {
+        QString text, pattern;
+        bool sensitive, insensitive;
+    } cases[] = {
+        { u"a.tmp"_s, u"*.tmp"_s, true, true },
+        { u"A.TMP"_s, u"*.tmp"_s, false, true },
+        { u".tmp"_s, u"*.tmp"_s, true, true },
+        { u"a.tmpx"_s, u"*.tmp"_s, false, false },
+        { u"img7.jpg"_s, u"img#.jpg"_s, true, true },
+        { u"imgx.jpg"_s, u"img#.jpg"_s, false, false },
+        { u"b"_s, u"[a-c]"_s, true, true },
+        { u"B"_s, u"[a-c]"_s, false, true },
+        { u"d"_s, u"[!a-c]"_s, true, true },
+        { u"b"_s, u"[!a-c]"_s, false, false },
+        { u"a*b"_s, u"a[*]b"_s, true, true },
+        { u"axb"_s, u"a[*]b"_s, false, false },
+        { u"-"_s, u"[a-]"_s, true, true },
+        { u"abc"_s, u"a?c"_s, true, true },
+        { u"ac"_s, u"a?c"_s, false, false },
+        { u"aXbXc"_s, u"a*b*c"_s, true, true },
+        { u"abcabd"_s, u"*ab?"_s, true, true },
+        { u"x]"_s, u"x]"_s, true, true },
+        { u"anything"_s, u"*"_s, true, true },
+        { u""_s, u"*"_s, true, true },
+        { u""_s, u"?"_s, false, false },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(LikeBinary(c.text, c.pattern), c.sensitive) << c.text.toStdString() << " " << c.pattern.toStdString();
-        EXPECT_EQ(LikeText(c.text, c.pattern), c.insensitive) << c.text.toStdString() << " " << c.pattern.toStdString();
+        EXPECT_EQ(LikeBinary(c.text, c.pattern), c.sensitive)
+            << c.text.toStdString() << " " << c.pattern.toStdString();
+        EXPECT_EQ(LikeText(c.text, c.pattern), c.insensitive)
+            << c.text.toStdString() << " " << c.pattern.toStdString();
     }
-    for (const QString &bad : {u"a[bc"_s, u"[z-a]"_s}) {
+    for (const QString &bad : { u"a[bc"_s, u"[z-a]"_s }) {
         try {
             LikeText(u"x"_s, bad);
             ADD_FAILURE() << bad.toStdString();
@@ -75,7 +81,7 @@ TEST(LikePatternTest, EscapeRoundTrip)
 {
     EXPECT_EQ(EscapeWildcards(u"a*b[1].txt"_s), u"a[*]b[[]1].txt"_s);
     EXPECT_EQ(UnescapeWildcards(u"a[*]b[[]1].txt"_s), u"a*b[1].txt"_s);
-    for (const QString &t : {u"#?*["_s, u"plain"_s, u"]["_s, u""_s})
+    for (const QString &t : { u"#?*["_s, u"plain"_s, u"]["_s, u""_s })
         EXPECT_EQ(UnescapeWildcards(EscapeWildcards(t)), t);
     EXPECT_TRUE(LikeBinary(u"a*b[1].txt"_s, EscapeWildcards(u"a*b[1].txt"_s)));
 }
@@ -92,10 +98,19 @@ TEST(LikePatternTest, Kinds)
 
 TEST_F(WildcardFilters, FolderListPlainPathsAndSubfolders)
 {
-    struct Case { quint8 sub; QString path; qint32 expected; } cases[] = {
-        {1, u"/data/temp"_s, -1},    {1, u"/data/temp/sub"_s, -1}, {1, u"/data/temporary"_s, 0},
-        {1, u"/data/temp/"_s, -1},   {0, u"/data/temp"_s, -1},     {0, u"/data/temp/sub"_s, 0},
-        {1, u"/data/TEMP/sub"_s, -1},
+    struct Case
+    {
+        quint8 sub;
+        QString path;
+        qint32 expected;
+    } cases[] = {
+        { 1, u"/data/temp"_s, -1 },
+        { 1, u"/data/temp/sub"_s, -1 },
+        { 1, u"/data/temporary"_s, 0 },
+        { 1, u"/data/temp/"_s, -1 },
+        { 0, u"/data/temp"_s, -1 },
+        { 0, u"/data/temp/sub"_s, 0 },
+        { 1, u"/data/TEMP/sub"_s, -1 },
     };
     for (const Case &c : cases) {
         FolderFilters() = FilterList();

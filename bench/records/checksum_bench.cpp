@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: checksum_bench FILE md5|sha1|sha256|sha384|sha512 [BLOCK]\n");
         return 2;
     }
-    const char *names[] = {"md5", "sha1", "sha256", "sha384", "sha512"};
+    const char *names[] = { "md5", "sha1", "sha256", "sha384", "sha512" };
     qint32 code = 0;
     for (qint32 i = 0; i < 5; ++i) {
         if (std::strcmp(argv[2], names[i]) == 0)
