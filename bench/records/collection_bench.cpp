@@ -81,12 +81,21 @@ int main(int argc, char **argv)
         c.Remove(p);
     const double removeSecs = since(t0);
 
+    // Every record by position once more, now that positions and node
+    // numbers differ.
+    t0 = std::chrono::steady_clock::now();
+    qint64 sizes = 0;
+    for (qint32 p = 1; p <= c.Count(); ++p)
+        sizes += c.Record(p).SIZE;
+    const double readSecs = since(t0);
+
     std::printf("records: %d\n", n);
     std::printf("add_s: %.3f\n", addSecs);
     std::printf("lookup_s: %.3f\n", lookupSecs);
     std::printf("remove_s: %.3f\n", removeSecs);
+    std::printf("read_by_position_s: %.3f\n", readSecs);
     std::printf("count_after_remove: %d\n", c.Count());
     std::printf("rss_mb: %.1f\n", rssFull);
     std::printf("peak_rss_mb: %.1f\n", residentMb("VmHWM:"));
-    return 0;
+    return sizes > 0 ? 0 : 1;
 }
