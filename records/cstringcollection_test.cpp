@@ -67,6 +67,7 @@ TEST(CStringCollection, PositionVersusKeyArgument)
     c.Add(u"three"_s, u"z"_s, 3);
     EXPECT_EQ(c.Item(3), u"three"_s);
     EXPECT_EQ(c.Item(u"3"_s), u"two"_s);
+    EXPECT_EQ(c.Item(3.0), u"two"_s); // a double is a key, not a position
     EXPECT_EQ(c.Item(0), QString());
     EXPECT_EQ(c.Item(4), QString());
     EXPECT_EQ(c.Tag(4), -1);
