@@ -2,12 +2,12 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/vbformat.h"
 #include "platform/filename.h"
+#include "platform/globals.h"
 #include "platform/pathhelpers.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
-
-#include <QLocale>
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -130,9 +130,13 @@ bool readFully(int fd, char *buf, qint64 len, qint64 offset, QString &why)
     return true;
 }
 
+// The labels refresh after twice the program's refresh interval (an OLE date
+// span, about a second; a second until the start-up has set it).
 bool refreshDue(std::chrono::steady_clock::time_point last)
 {
-    return std::chrono::steady_clock::now() - last >= 2 * g_refreshInterval;
+    const double days = g_RefreshInterval > 0 ? g_RefreshInterval : 1.0 / 86400.0;
+    const std::chrono::duration<double> interval(days * 86400.0);
+    return std::chrono::steady_clock::now() - last >= 2 * interval;
 }
 
 } // namespace
@@ -140,11 +144,6 @@ bool refreshDue(std::chrono::steady_clock::time_point last)
 void SetChecksumProgressPanel(ProgressPanel *panel)
 {
     g_panel = panel;
-}
-
-void SetChecksumRefreshInterval(qint64 milliseconds)
-{
-    g_refreshInterval = std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
 }
 
 bool InitCryptoProvider(QString &errorText)
@@ -274,7 +273,8 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             ::posix_fadvise(fd.get(), start, remaining, POSIX_FADV_SEQUENTIAL);
             blockSize = std::min<qint64>(remaining, state.ReadBlockSize > 0 ? state.ReadBlockSize : 16384);
             std::vector<char> buffer(static_cast<size_t>(blockSize));
-            const QString sizeText = QLocale().toString(remaining);
+            const QString sizeText
+                = VbFormatNumber(static_cast<double>(remaining), QStringLiteral("###,###,##0"));
             lastRefresh = std::chrono::steady_clock::now();
             bool interrupted = false;
             while (done < remaining) {

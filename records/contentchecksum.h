@@ -29,9 +29,6 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
 
 // Where the progress of long files goes; nullptr shows none.
 void SetChecksumProgressPanel(ProgressPanel *panel);
-// Milliseconds between refreshes of the progress labels (the program-wide
-// refresh interval; the labels refresh after twice this time).
-void SetChecksumRefreshInterval(qint64 milliseconds);
 
 // Digest of whole data with the given algorithm; empty for an unknown id.
 QByteArray DigestOf(quint32 algorithmId, QByteArrayView data);

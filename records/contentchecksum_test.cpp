@@ -1,5 +1,6 @@
 #include "records/contentchecksum.h"
 
+#include "platform/globals.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
 #include "tests/support/temptree.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         SearchState = SearchRunning;
-        SetChecksumRefreshInterval(1000);
+        g_RefreshInterval = 0;
         SetChecksumProgressPanel(nullptr);
         use(1, 4096);
     }
@@ -45,7 +46,7 @@ protected:
     {
         SearchState = SearchRunning;
         SetChecksumProgressPanel(nullptr);
-        SetChecksumRefreshInterval(1000);
+        g_RefreshInterval = 0;
     }
     static void use(qint32 code, qint32 block)
     {
@@ -152,7 +153,7 @@ TEST_F(ContentChecksum, ProgressSkipStopAndPause)
     const QString big = file("big", QByteArray(64 * 4096, 'p'));
     RecordingPanel panel;
     SetChecksumProgressPanel(&panel);
-    SetChecksumRefreshInterval(0);
+    g_RefreshInterval = 1e-12; // refresh after every block
     QString err;
 
     FileInfoRecord r;

@@ -17,7 +17,10 @@ public:
         , m_Given(true)
     { }
     // Numbers of other kinds are looked up as the key of their text.
-    KeyOrPosition(double number) : m_Key(QString::number(number, 'g', 15)), m_Given(true) {}
+    KeyOrPosition(double number)
+        : m_Key(QString::number(number, 'g', 15))
+        , m_Given(true)
+    { }
     KeyOrPosition(const QString &key)
         : m_Key(key)
         , m_Given(true)
