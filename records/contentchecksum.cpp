@@ -6,6 +6,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/pathhelpers.h"
+#include "records/blockreader.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
 
@@ -106,27 +107,6 @@ bool finishDigest(EVP_MD_CTX *ctx, QByteArray &out)
     if (EVP_DigestFinal_ex(ctx, md, &len) != 1)
         return false;
     out = QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(len));
-    return true;
-}
-
-// Reads exactly len bytes at offset; a short read (the file shrank) is an error.
-bool readFully(int fd, char *buf, qint64 len, qint64 offset, QString &why)
-{
-    qint64 done = 0;
-    while (done < len) {
-        const ssize_t n = ::pread(fd, buf + done, static_cast<size_t>(len - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            why = ErrnoText(errno);
-            return false;
-        }
-        if (n == 0) {
-            why = QStringLiteral("Unexpected end of file after %1 of %2 bytes").arg(done).arg(len);
-            return false;
-        }
-        done += n;
-    }
     return true;
 }
 
@@ -251,7 +231,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 // Not worth a digest: the bytes themselves, zero-filled.
                 QByteArray bytes(state.HashLength, '\0');
                 QString why;
-                if (!readFully(fd.get(), bytes.data(), size, 0, why)) {
+                if (!BlockReader::readFully(fd.get(), bytes.data(), size, 0, why)) {
                     errorText = u"ReadFile: "_s + why;
                     return HashResult::Failed;
                 }
@@ -272,19 +252,20 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             }
             ::posix_fadvise(fd.get(), start, remaining, POSIX_FADV_SEQUENTIAL);
             blockSize = std::min<qint64>(remaining, state.ReadBlockSize > 0 ? state.ReadBlockSize : 16384);
-            std::vector<char> buffer(static_cast<size_t>(blockSize));
+            BlockReader reader(fd.get(), start, remaining, blockSize);
             const QString sizeText
                 = VbFormatNumber(static_cast<double>(remaining), QStringLiteral("###,###,##0"));
             lastRefresh = std::chrono::steady_clock::now();
             bool interrupted = false;
             while (done < remaining) {
-                const qint64 len = std::min(blockSize, remaining - done);
+                const char *block = nullptr;
+                qint64 len = 0;
                 QString why;
-                if (!readFully(fd.get(), buffer.data(), len, start + done, why)) {
+                if (!reader.next(block, len, why)) {
                     errorText = u"ReadFile2: "_s + why;
                     return HashResult::Failed;
                 }
-                if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(len)) != 1) {
+                if (EVP_DigestUpdate(ctx.get(), block, static_cast<size_t>(len)) != 1) {
                     errorText = u"CryptBinHashData: "_s + opensslErrorText();
                     return HashResult::Failed;
                 }

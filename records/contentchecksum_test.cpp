@@ -211,3 +211,29 @@ TEST_F(ContentChecksum, FromArray)
     EXPECT_TRUE(err.isEmpty());
     EXPECT_EQ(r.hashSlot(8), QByteArray());
 }
+
+TEST_F(ContentChecksum, LargeFilesReadAheadInOrderAndStopCleanly)
+{
+    QByteArray data(5 * 1024 * 1024 + 123, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    const QString big = file("large", data);
+    use(3, 65536);
+    QString err;
+    FileInfoRecord r;
+    r.CutFromFileStart = 1000;
+    r.CutFromFileEnd = 77;
+    ASSERT_EQ(CreateHashFromFile(big, r, err), HashResult::Done) << err.toStdString();
+    EXPECT_EQ(r.hashSlot(0), DigestOf(CALG_SHA_256, QByteArrayView(data).sliced(1000, data.size() - 1077)));
+
+    RecordingPanel panel;
+    SetChecksumProgressPanel(&panel);
+    g_RefreshInterval = 1e-12;
+    panel.onPump = [](int n) {
+        if (n == 2)
+            SearchState = SearchStop;
+    };
+    FileInfoRecord k;
+    EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
+    EXPECT_EQ(k.hashSlot(0), QByteArray());
+}
