@@ -14,28 +14,25 @@ QString g_wordDelimiters = DefaultWordDelimiters();
 
 // Case mapping one code unit at a time, so a text keeps its length (the
 // measures divide by the lengths of the texts as given).
+template<QChar (QChar::*Map)() const noexcept> QString mapChars(const QString &s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = (s.at(i).*Map)();
+    return out;
+}
+
 QString upperChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toUpper();
-    return out;
+    return mapChars<&QChar::toUpper>(s);
 }
-
 QString lowerChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toLower();
-    return out;
+    return mapChars<&QChar::toLower>(s);
 }
-
 QString foldChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toCaseFolded();
-    return out;
+    return mapChars<&QChar::toCaseFolded>(s);
 }
 
 // Leading and trailing spaces only, as the name keys were trimmed elsewhere.
