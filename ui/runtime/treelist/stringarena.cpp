@@ -46,6 +46,31 @@ StringArena::Ref StringArena::add(QStringView text)
     return { offset, uint32_t(n) | (wide ? WideBit : 0u) };
 }
 
+StringArena::Ref StringArena::addLatin1(const char *text, size_t length)
+{
+    if (length == 0)
+        return { 0, 0 };
+    char *dst = nullptr;
+    uint64_t offset = 0;
+    if (length > ChunkSize / 4) {
+        m_chunks.emplace_back(new char[length]);
+        dst = m_chunks.back().get();
+        offset = uint64_t(m_chunks.size() - 1) << 32;
+    } else {
+        if (m_fill + length > ChunkSize) {
+            m_chunks.emplace_back(new char[ChunkSize]);
+            m_fill = 0;
+            m_openChunk = m_chunks.size() - 1;
+        }
+        dst = m_chunks[m_openChunk].get() + m_fill;
+        offset = (uint64_t(m_openChunk) << 32) | m_fill;
+        m_fill += length;
+    }
+    std::memcpy(dst, text, length);
+    m_used += length;
+    return { offset, uint32_t(length) };
+}
+
 QString StringArena::get(uint64_t offset, uint32_t lengthWord) const
 {
     const auto n = qsizetype(length(lengthWord));

@@ -25,6 +25,7 @@ public:
     };
 
     Ref add(QStringView text);
+    Ref addLatin1(const char *text, size_t length);
     QString get(uint64_t offset, uint32_t lengthWord) const;
     // Compares without building a QString.
     bool equals(uint64_t offset, uint32_t lengthWord, QStringView text, Qt::CaseSensitivity cs) const;
@@ -39,9 +40,10 @@ public:
     size_t usedBytes() const { return m_used; }
     size_t garbageBytes() const { return m_garbage; }
 
+    const char *data(uint64_t offset) const { return m_chunks[offset >> 32].get() + (offset & 0xffffffffu); }
+
 private:
     static constexpr size_t ChunkSize = size_t(1) << 22;
-    const char *data(uint64_t offset) const { return m_chunks[offset >> 32].get() + (offset & 0xffffffffu); }
 
     std::vector<std::unique_ptr<char[]>> m_chunks;
     size_t m_openChunk = 0;

@@ -962,6 +962,15 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     }
 }
 
+void TreeListModel::storeText(Cell &c, StringArena::Ref text)
+{
+    if (c.type == CellString)
+        m_arena.release(c.aux);
+    c.type = CellString;
+    c.payload = text.offset;
+    c.aux = text.lengthWord;
+}
+
 QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
 {
     const uint32_t s = rowSlot(row);

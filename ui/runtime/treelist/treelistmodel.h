@@ -210,6 +210,8 @@ signals:
     void currentChanged(int index);
 
 private:
+    friend class TreeListRecords; // reads and writes rows without a QVariant per cell
+
     static constexpr uint32_t VirtualRoot = 0;
     static constexpr uint32_t Dead = 0xffffffffu;
 
@@ -281,6 +283,7 @@ private:
     Cell *findCell(const Row &r, KeyId key) const;
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
+    void storeText(Cell &c, StringArena::Ref text);
     void maybeCompactStrings();
     int visibleIndexOfSlot(uint32_t s) const;
     void beginReset();

@@ -16,7 +16,8 @@ constexpr qsizetype HeaderSize = 10;
 constexpr int MaxDepth = 250;
 
 enum : quint8 { FlagExpanded = 1, FlagHidden = 2, FlagBold = 4 };
-enum : quint8 { TypeEmpty = 0, TypeBool = 1, TypeInt = 2, TypeDouble = 3, TypeString = 4 };
+// TypeLatin1: a text of characters below 256, one byte each.
+enum : quint8 { TypeEmpty = 0, TypeBool = 1, TypeInt = 2, TypeDouble = 3, TypeString = 4, TypeLatin1 = 5 };
 
 class Writer
 {
@@ -24,15 +25,33 @@ public:
     QByteArray data;
     template<class T> void put(T v)
     {
-        char buf[sizeof(T)];
-        qToLittleEndian(v, buf);
-        data.append(buf, sizeof(T));
+        const qsizetype at = grow(sizeof(T));
+        qToLittleEndian(v, data.data() + at);
     }
-    void putString(const QString &s)
+    void putUtf16(const char16_t *s, qsizetype n)
     {
-        put<quint32>(quint32(s.size()));
-        for (QChar c : s)
-            put<quint16>(c.unicode());
+        const qsizetype at = grow(n * 2);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(data.data() + at, s, size_t(n) * 2);
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                qToLittleEndian<quint16>(s[i], data.data() + at + 2 * i);
+        }
+    }
+    void putBytes(const char *s, qsizetype n)
+    {
+        const qsizetype at = grow(n);
+        std::memcpy(data.data() + at, s, size_t(n));
+    }
+
+private:
+    qsizetype grow(qsizetype n)
+    {
+        const qsizetype at = data.size();
+        if (data.capacity() < at + n)
+            data.reserve(std::max<qsizetype>(256, (at + n) * 2));
+        data.resize(at + n);
+        return at;
     }
 };
 
@@ -52,15 +71,31 @@ public:
         m_pos += sizeof(T);
         return v;
     }
-    QString getString(quint32 length)
+    // Reads length UTF-16 units into text (reusing its buffer); skips when text is null.
+    void getString(quint32 length, QString *text)
     {
-        if (!need(qsizetype(length) * 2))
-            return QString();
-        QString s(qsizetype(length), Qt::Uninitialized);
-        for (qsizetype i = 0; i < qsizetype(length); ++i)
-            s[i] = QChar(qFromLittleEndian<quint16>(m_data.data() + m_pos + 2 * i));
-        m_pos += qsizetype(length) * 2;
-        return s;
+        const qsizetype n = qsizetype(length);
+        if (!need(n * 2))
+            return;
+        if (text) {
+            text->resize(n);
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                std::memcpy(text->data(), m_data.data() + m_pos, size_t(n) * 2);
+            } else {
+                for (qsizetype i = 0; i < n; ++i)
+                    (*text)[i] = QChar(qFromLittleEndian<quint16>(m_data.data() + m_pos + 2 * i));
+            }
+        }
+        m_pos += n * 2;
+    }
+    // Bytes of a Latin-1 text, valid until the record goes; null when short.
+    const char *getBytes(quint32 length)
+    {
+        if (!need(qsizetype(length)))
+            return nullptr;
+        const char *p = m_data.data() + m_pos;
+        m_pos += qsizetype(length);
+        return p;
     }
     bool need(qsizetype n)
     {
@@ -76,17 +111,6 @@ private:
     bool m_ok = true;
 };
 
-struct ParsedRow
-{
-    quint8 flags;
-    quint8 check;
-    qint32 picture;
-    qint32 back;
-    qint32 text;
-    std::vector<std::pair<quint16, QVariant>> cells;
-    quint32 children;
-};
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -97,82 +121,95 @@ void setError(QString *error, const QString &text)
 
 QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row)
 {
-    if (!model.isValid(row))
+    using M = TreeListModel;
+    const uint32_t top = model.rowSlot(row);
+    if (top == M::Dead)
         return QByteArray();
-    std::vector<TreeListRowId> rows;
-    std::vector<TreeListRowId> stack { row };
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> stack { top };
     while (!stack.empty()) {
-        const TreeListRowId r = stack.back();
+        const uint32_t s = stack.back();
         stack.pop_back();
-        rows.push_back(r);
-        for (int k = model.childCount(r); k-- > 0;)
-            stack.push_back(model.child(r, k));
+        order.push_back(s);
+        if (const M::Kids *k = model.m_kids[s].get()) {
+            for (auto it = k->ids.rbegin(); it != k->ids.rend(); ++it) {
+                if (*it != M::Dead)
+                    stack.push_back(*it);
+            }
+        }
     }
-    QHash<TreeListModel::KeyId, quint16> keyIndex;
-    std::vector<TreeListModel::KeyId> keys;
+    std::vector<int> keyIndex(size_t(model.m_keyNames.size()), -1);
+    std::vector<M::KeyId> keys;
     Writer body;
-    for (TreeListRowId r : rows) {
+    for (uint32_t s : order) {
+        const M::Row &r = model.m_rows[s];
         quint8 flags = 0;
-        if (model.isExpanded(r))
+        if (r.flags & M::Expanded)
             flags |= FlagExpanded;
-        if (model.isHidden(r))
+        if (r.flags & M::Hidden)
             flags |= FlagHidden;
-        if (model.isBold(r))
+        if (r.flags & M::Bold)
             flags |= FlagBold;
         body.put<quint8>(flags);
-        body.put<quint8>(quint8(model.checkState(r)));
-        body.put<qint32>(model.picture(r));
-        body.put<qint32>(model.backColour(r));
-        body.put<qint32>(model.textColour(r));
-        const auto cells = model.cells(r);
-        body.put<quint16>(quint16(cells.size()));
-        for (const auto &[key, value] : cells) {
-            auto it = keyIndex.find(key);
-            if (it == keyIndex.end()) {
-                it = keyIndex.insert(key, quint16(keys.size()));
-                keys.push_back(key);
+        body.put<quint8>(r.check);
+        body.put<qint32>(r.picture);
+        body.put<qint32>(r.back);
+        body.put<qint32>(r.text);
+        body.put<quint16>(r.cellCount);
+        for (uint16_t i = 0; i < r.cellCount; ++i) {
+            const M::Cell &c = r.cells[i];
+            int &index = keyIndex[c.key];
+            if (index < 0) {
+                index = int(keys.size());
+                keys.push_back(c.key);
             }
-            body.put<quint16>(it.value());
-            switch (value.typeId()) {
-            case QMetaType::UnknownType:
-                body.put<quint8>(TypeEmpty);
-                break;
-            case QMetaType::Bool:
+            body.put<quint16>(quint16(index));
+            switch (c.type) {
+            case M::CellBool:
                 body.put<quint8>(TypeBool);
-                body.put<quint8>(value.toBool() ? 1 : 0);
+                body.put<quint8>(c.payload ? 1 : 0);
                 break;
-            case QMetaType::LongLong:
+            case M::CellInt:
                 body.put<quint8>(TypeInt);
-                body.put<qint64>(value.toLongLong());
+                body.put<quint64>(c.payload);
                 break;
-            case QMetaType::Double: {
+            case M::CellDouble:
                 body.put<quint8>(TypeDouble);
-                const double d = value.toDouble();
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                body.put<quint64>(bits);
+                body.put<quint64>(c.payload);
+                break;
+            case M::CellString: {
+                const bool wide = c.aux & StringArena::WideBit;
+                body.put<quint8>(wide ? TypeString : TypeLatin1);
+                const auto n = qsizetype(StringArena::length(c.aux));
+                body.put<quint32>(quint32(n));
+                if (n == 0)
+                    break;
+                const char *src = model.m_arena.data(c.payload);
+                if (wide)
+                    body.putUtf16(reinterpret_cast<const char16_t *>(src), n);
+                else
+                    body.putBytes(src, n);
                 break;
             }
             default:
-                body.put<quint8>(TypeString);
-                body.putString(value.toString());
+                body.put<quint8>(TypeEmpty);
                 break;
             }
         }
-        body.put<quint32>(quint32(model.childCount(r)));
+        const M::Kids *k = model.m_kids[s].get();
+        body.put<quint32>(k ? k->alive.total() : 0);
     }
     Writer out;
     out.data.append(Magic, 4);
     out.put<quint16>(Version);
     out.put<quint32>(0); // payload length, filled in below
     out.put<quint16>(quint16(keys.size()));
-    for (TreeListModel::KeyId key : keys) {
-        const QString name = model.keyName(key);
+    for (M::KeyId key : keys) {
+        const QString &name = model.m_keyNames[key];
         out.put<quint16>(quint16(name.size()));
-        for (QChar c : name)
-            out.put<quint16>(c.unicode());
+        out.putUtf16(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
     }
-    out.put<quint32>(quint32(rows.size()));
+    out.put<quint32>(quint32(order.size()));
     out.data.append(body.data);
     qToLittleEndian<quint32>(quint32(out.data.size() - HeaderSize), out.data.data() + 6);
     return out.data;
@@ -217,6 +254,7 @@ TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, 
 TreeListRowId TreeListRecords::decode(
     TreeListModel &model, TreeListRowId parent, QByteArrayView record, QString *error)
 {
+    using M = TreeListModel;
     if (record.size() < HeaderSize || std::memcmp(record.data(), Magic, 4) != 0) {
         setError(error, QStringLiteral("not a row record"));
         return 0;
@@ -231,116 +269,141 @@ TreeListRowId TreeListRecords::decode(
         setError(error, QStringLiteral("row record cut short"));
         return 0;
     }
-    if (parent != 0 && !model.isValid(parent)) {
+    const uint32_t parentSlot = parent == 0 ? M::VirtualRoot : model.rowSlot(parent);
+    if (parentSlot == M::Dead) {
         setError(error, QStringLiteral("no such parent row"));
         return 0;
     }
-    Reader in(record.sliced(HeaderSize));
-    const quint16 keyCount = in.get<quint16>();
-    in.need(qsizetype(keyCount) * 2);
-    std::vector<QString> keyNames;
-    keyNames.reserve(keyCount);
-    for (quint16 k = 0; k < keyCount && in.ok(); ++k)
-        keyNames.push_back(in.getString(in.get<quint16>()));
-    const quint32 rowCount = in.get<quint32>();
-    constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
-    if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes)) {
-        setError(error, QStringLiteral("row record damaged"));
-        return 0;
-    }
-    std::vector<ParsedRow> rows;
-    rows.reserve(rowCount);
-    // Child counts must describe exactly rowCount rows in pre-order.
-    std::vector<quint32> open; // children still expected per open ancestor
-    for (quint32 i = 0; i < rowCount && in.ok(); ++i) {
-        if (i > 0) {
-            while (!open.empty() && open.back() == 0)
-                open.pop_back();
-            if (open.empty()) {
-                in.fail();
-                break;
-            }
-            --open.back();
-        }
-        ParsedRow r;
-        r.flags = in.get<quint8>();
-        r.check = in.get<quint8>();
-        r.picture = in.get<qint32>();
-        r.back = in.get<qint32>();
-        r.text = in.get<qint32>();
-        const quint16 cellCount = in.get<quint16>();
-        in.need(qsizetype(cellCount) * 3);
-        for (quint16 c = 0; c < cellCount && in.ok(); ++c) {
-            const quint16 key = in.get<quint16>();
-            if (key >= keyNames.size())
-                in.fail();
-            QVariant value;
-            switch (in.get<quint8>()) {
-            case TypeEmpty:
-                break;
-            case TypeBool:
-                value = in.get<quint8>() != 0;
-                break;
-            case TypeInt:
-                value = qlonglong(in.get<qint64>());
-                break;
-            case TypeDouble: {
-                const quint64 bits = in.get<quint64>();
-                double d;
-                std::memcpy(&d, &bits, sizeof d);
-                value = d;
-                break;
-            }
-            case TypeString:
-                value = in.getString(in.get<quint32>());
-                break;
-            default:
-                in.fail();
-                break;
-            }
-            r.cells.emplace_back(key, std::move(value));
-        }
-        r.children = in.get<quint32>();
-        if (r.children > rowCount || open.size() >= MaxDepth)
-            in.fail();
-        open.push_back(r.children);
-        rows.push_back(std::move(r));
-    }
-    while (!open.empty() && open.back() == 0)
-        open.pop_back();
-    if (!in.ok() || !open.empty() || in.remaining() != 0 || rows.size() != rowCount) {
-        setError(error, QStringLiteral("row record damaged"));
-        return 0;
-    }
 
-    std::vector<TreeListModel::KeyId> keyIds;
-    keyIds.reserve(keyNames.size());
-    for (const QString &name : keyNames)
-        keyIds.push_back(model.keyId(name));
-    std::vector<std::pair<TreeListRowId, quint32>> parents; // row, children still to add
+    // Two passes over the same bytes: the first only checks, so that a damaged
+    // record adds nothing; the second builds the rows.
+    std::vector<M::KeyId> keyIds;
     TreeListRowId top = 0;
-    for (const ParsedRow &r : rows) {
-        while (!parents.empty() && parents.back().second == 0)
-            parents.pop_back();
-        TreeListRowId row;
-        if (parents.empty()) {
-            row = parent ? model.addChild(parent) : model.addRow(QVariant());
-            top = row;
-        } else {
-            --parents.back().second;
-            row = model.addChild(parents.back().first);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool build = pass == 1;
+        Reader in(record.sliced(HeaderSize));
+        const quint16 keyCount = in.get<quint16>();
+        in.need(qsizetype(keyCount) * 2);
+        QString text;
+        for (quint16 k = 0; k < keyCount && in.ok(); ++k) {
+            in.getString(in.get<quint16>(), build ? &text : nullptr);
+            if (build)
+                keyIds.push_back(model.keyId(text));
         }
-        for (const auto &[key, value] : r.cells)
-            model.setCell(row, keyIds[key], value);
-        model.setCheckState(row, r.check);
-        model.setPicture(row, r.picture);
-        model.setBackColour(row, r.back);
-        model.setTextColour(row, r.text);
-        model.setBold(row, r.flags & FlagBold);
-        model.setHidden(row, r.flags & FlagHidden);
-        model.setExpanded(row, r.flags & FlagExpanded);
-        parents.emplace_back(row, r.children);
+        const quint32 rowCount = in.get<quint32>();
+        constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
+        if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
+            in.fail();
+        // Child counts must describe exactly rowCount rows in pre-order.
+        std::vector<std::pair<uint32_t, quint32>> open; // (slot, children still expected)
+        for (quint32 i = 0; i < rowCount && in.ok(); ++i) {
+            while (!open.empty() && open.back().second == 0)
+                open.pop_back();
+            if (i > 0 && open.empty()) {
+                in.fail();
+                break;
+            }
+            if (!open.empty())
+                --open.back().second;
+            const quint8 flags = in.get<quint8>();
+            const quint8 check = in.get<quint8>();
+            const qint32 picture = in.get<qint32>();
+            const qint32 back = in.get<qint32>();
+            const qint32 textColour = in.get<qint32>();
+            const quint16 cellCount = in.get<quint16>();
+            in.need(qsizetype(cellCount) * 3);
+            uint32_t s = 0;
+            if (build) {
+                s = model.allocRow();
+                M::Row &r = model.m_rows[s];
+                r.check = quint8(std::min<int>(check, 2));
+                r.picture = picture;
+                r.back = back;
+                r.text = textColour;
+                if (flags & FlagExpanded)
+                    r.flags |= M::Expanded;
+                if (flags & FlagHidden)
+                    r.flags |= M::Hidden;
+                if (flags & FlagBold)
+                    r.flags |= M::Bold;
+                if (cellCount) {
+                    r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
+                    if (!r.cells)
+                        throw std::bad_alloc();
+                    r.cellCap = cellCount;
+                }
+            }
+            for (quint16 c = 0; c < cellCount && in.ok(); ++c) {
+                const quint16 key = in.get<quint16>();
+                if (key >= keyCount)
+                    in.fail();
+                QVariant value;
+                const char *latin1 = nullptr;
+                quint32 textLength = 0;
+                const quint8 type = in.get<quint8>();
+                switch (type) {
+                case TypeEmpty:
+                    break;
+                case TypeBool:
+                    value = in.get<quint8>() != 0;
+                    break;
+                case TypeInt:
+                    value = qlonglong(in.get<qint64>());
+                    break;
+                case TypeDouble: {
+                    const quint64 bits = in.get<quint64>();
+                    double d;
+                    std::memcpy(&d, &bits, sizeof d);
+                    value = d;
+                    break;
+                }
+                case TypeString:
+                    in.getString(in.get<quint32>(), build ? &text : nullptr);
+                    break;
+                case TypeLatin1:
+                    textLength = in.get<quint32>();
+                    latin1 = in.getBytes(textLength);
+                    break;
+                default:
+                    in.fail();
+                    break;
+                }
+                if (build) {
+                    M::Row &r = model.m_rows[s];
+                    M::Cell *cell = model.findCell(r, keyIds[key]);
+                    if (!cell) {
+                        cell = &r.cells[r.cellCount++];
+                        *cell = M::Cell { keyIds[key], M::CellEmpty, 0, 0, 0 };
+                    }
+                    if (type == TypeString) {
+                        model.storeText(*cell, model.m_arena.add(text));
+                    } else if (type == TypeLatin1) {
+                        model.storeText(*cell, model.m_arena.addLatin1(latin1, textLength));
+                    } else {
+                        model.storeCell(*cell, value);
+                    }
+                }
+            }
+            const quint32 children = in.get<quint32>();
+            if (children > rowCount || open.size() >= MaxDepth)
+                in.fail();
+            if (build) {
+                model.insertChild(open.empty() ? parentSlot : open.back().first, s, SIZE_MAX);
+                if (i == 0)
+                    top = model.idOf(s);
+            }
+            open.emplace_back(s, children);
+        }
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        if (!in.ok() || !open.empty() || in.remaining() != 0) {
+            // The first pass has seen every byte the second one reads.
+            Q_ASSERT(!build);
+            setError(error, QStringLiteral("row record damaged"));
+            return 0;
+        }
     }
+    model.m_lastAdded = top;
     return top;
 }
 
