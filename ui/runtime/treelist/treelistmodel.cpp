@@ -649,7 +649,6 @@ void TreeListModel::setHighlighted(int index, bool on)
 {
     m_highlightCacheValid = false;
     if (index == -1) {
-        beginReset();
         m_highlightCount = 0;
         for (size_t s = 1; s < m_rows.size(); ++s) {
             Row &r = m_rows[s];
@@ -658,7 +657,8 @@ void TreeListModel::setHighlighted(int index, bool on)
             r.flags = on ? (r.flags | Highlighted) : (r.flags & ~Highlighted);
             m_highlightCount += on ? 1 : 0;
         }
-        endReset();
+        if (m_redraw)
+            emit allRowsChanged();
         return;
     }
     const uint32_t s = slotAt(index);

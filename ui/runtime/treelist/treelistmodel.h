@@ -206,6 +206,7 @@ signals:
     void layoutAboutToBeReset();
     void layoutReset();
     void rowChanged(int visibleLine);
+    void allRowsChanged(); // data of every row, not the layout
     void columnsChanged();
     void currentChanged(int index);
 
