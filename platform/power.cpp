@@ -1,0 +1,70 @@
+#include "platform/power.h"
+
+#include "platform/compat/tl.h"
+#include "platform/logindpowerbackend.h"
+
+#include <atomic>
+
+namespace velmor {
+
+namespace {
+
+std::atomic<PowerBackend *> g_backend { nullptr };
+
+PowerBackend &backend()
+{
+    static LogindPowerBackend logind;
+    PowerBackend *b = g_backend.load();
+    return b ? *b : logind;
+}
+
+} // namespace
+
+PowerBackend *SetPowerBackend(PowerBackend *next)
+{
+    return g_backend.exchange(next);
+}
+
+bool AdjustToken()
+{
+    return true;
+}
+
+qint32 xHibernate(bool noFallback)
+{
+    PowerBackend &b = backend();
+    if (b.canHibernate())
+        return b.hibernate() ? 1 : 0;
+    if (noFallback)
+        return 0;
+    return b.suspend() ? 1 : 0;
+}
+
+qint32 ExecuteSystemAction(qint32 code, bool force, const std::function<void(const QString &)> &searchLog)
+{
+    AdjustToken();
+    PowerBackend &b = backend();
+    switch (code) {
+    case PowerShutDown:
+    case PowerShutDownExit:
+        return b.powerOff(force) ? 1 : 0;
+    case PowerRestart:
+        return b.reboot(force) ? 1 : 0;
+    case PowerLogOff:
+        return b.logOut(force) ? 1 : 0;
+    case PowerStandby:
+        if (searchLog)
+            searchLog(TL(5601, QStringLiteral("Windows Standby wird ausgeführt...")));
+        return b.suspend() ? 1 : 0;
+    case PowerHibernate:
+        if (searchLog)
+            searchLog(TL(5602, QStringLiteral("Windows Ruhezustand wird ausgeführt...")));
+        return xHibernate(true);
+    case PowerLock:
+        return b.lockSession() ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace velmor

@@ -1,0 +1,443 @@
+#include "platform/trash.h"
+
+#include "platform/apierror.h"
+#include "platform/filename.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+struct Failure
+{
+    int code = 0; // errno; 0 = success
+    QString text;
+};
+
+Failure fail(int code, const char *call)
+{
+    return { code, ErrnoText(code) + QStringLiteral(" (") + QLatin1String(call) + QLatin1Char(')') };
+}
+
+QString absoluteClean(const QString &path)
+{
+    const QString abs = QDir::isAbsolutePath(path) ? path : JoinPath(QDir::currentPath(), path);
+    return QDir::cleanPath(abs);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Device of the path or of its nearest existing ancestor.
+bool deviceOfNearest(QString path, dev_t &dev)
+{
+    struct stat st;
+    for (;;) {
+        if (::stat(FileNameToBytes(path).constData(), &st) == 0) {
+            dev = st.st_dev;
+            return true;
+        }
+        if (path == QLatin1String("/"))
+            return false;
+        path = parentOf(path);
+    }
+}
+
+// The highest folder above the file on the file's own device: its volume's top folder.
+QString topDirOf(const QString &absPath, dev_t dev)
+{
+    QString dir = parentOf(absPath);
+    struct stat st;
+    while (dir != QLatin1String("/")) {
+        const QString up = parentOf(dir);
+        if (::stat(FileNameToBytes(up).constData(), &st) != 0 || st.st_dev != dev)
+            break;
+        dir = up;
+    }
+    return dir;
+}
+
+bool isOwnPlainDir(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+Failure makeDir(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) == 0)
+        return {};
+    const int e = errno;
+    if (e == EEXIST && isOwnPlainDir(path))
+        return {};
+    if (e == EEXIST)
+        return { ENOTDIR,
+            ErrnoText(ENOTDIR) + QStringLiteral(" (") + FileNameFromBytes(path)
+                + QStringLiteral(" is not a folder of this user)") };
+    return fail(e, "mkdir");
+}
+
+Failure makePath(const QString &path)
+{
+    if (isOwnPlainDir(FileNameToBytes(path)))
+        return {};
+    if (path != QLatin1String("/")) {
+        const QString up = parentOf(path);
+        struct stat st;
+        if (::stat(FileNameToBytes(up).constData(), &st) != 0) {
+            Failure f = makePath(up);
+            if (f.code)
+                return f;
+        }
+    }
+    return makeDir(FileNameToBytes(path));
+}
+
+Failure writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno, "write");
+        }
+        done += n;
+    }
+    return {};
+}
+
+Failure trashInto(const QString &path, const QString &trashFolder, const QString &infoPath)
+{
+    const QByteArray src = FileNameToBytes(path);
+    if (Failure f = makePath(trashFolder); f.code)
+        return f;
+    const QByteArray filesDir = FileNameToBytes(trashFolder) + "/files";
+    const QByteArray infoDir = FileNameToBytes(trashFolder) + "/info";
+    if (Failure f = makeDir(filesDir); f.code)
+        return f;
+    if (Failure f = makeDir(infoDir); f.code)
+        return f;
+
+    QByteArray base = src.mid(src.lastIndexOf('/') + 1);
+    if (base.isEmpty())
+        return { EINVAL, ErrnoText(EINVAL) };
+    const QByteArray info = "[Trash Info]\nPath=" + FileNameToBytes(infoPath).toPercentEncoding("/")
+        + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
+    for (int n = 1; n < 100000; ++n) {
+        const QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
+        const QByteArray infoFile = infoDir + '/' + name + ".trashinfo";
+        // The info file is made first and exclusively: it reserves the name, as
+        // every freedesktop trash implementation does.
+        const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(errno, "open");
+        }
+        Failure w = writeAll(fd, info);
+        if (::close(fd) != 0 && !w.code)
+            w = fail(errno, "close");
+        if (w.code) {
+            ::unlink(infoFile.constData());
+            return w;
+        }
+        const QByteArray target = filesDir + '/' + name;
+        int rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) {
+            // File systems without RENAME_NOREPLACE: the name is reserved by the info file.
+            struct stat st;
+            if (::lstat(target.constData(), &st) == 0)
+                errno = EEXIST;
+            else
+                rc = ::rename(src.constData(), target.constData());
+        }
+        if (rc == 0)
+            return {};
+        const int e = errno;
+        ::unlink(infoFile.constData());
+        if (e == EEXIST)
+            continue;
+        return fail(e, "rename");
+    }
+    return { EEXIST, ErrnoText(EEXIST) };
+}
+
+Failure moveToTrash(const QString &path)
+{
+    if (path.isEmpty())
+        return { ENOENT, ErrnoText(ENOENT) };
+    const QString abs = absoluteClean(path);
+    if (abs == QLatin1String("/"))
+        return { EBUSY, ErrnoText(EBUSY) };
+    struct stat st;
+    if (::lstat(FileNameToBytes(abs).constData(), &st) != 0)
+        return fail(errno, "lstat");
+    const QString home = HomeTrashFolder();
+    dev_t homeDev = 0;
+    if (deviceOfNearest(home, homeDev) && homeDev == st.st_dev)
+        return trashInto(abs, home, abs);
+    const QString top = topDirOf(abs, st.st_dev);
+    QString error;
+    const QString folder = TopDirTrashFolder(top, error, true);
+    if (folder.isEmpty())
+        return { EACCES, error };
+    QString relative = abs.mid(top.size());
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    return trashInto(abs, folder, relative);
+}
+
+// Deletes a file, link or folder tree for good, below an open folder; links are
+// removed, never followed.
+int removeTree(int parentFd, const char *name)
+{
+    struct stat st;
+    if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(parentFd, name, 0) == 0 ? 0 : errno;
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int e = errno;
+        ::close(fd);
+        return e;
+    }
+    int result = 0;
+    while (dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (const int e = removeTree(fd, entry->d_name); e && !result)
+            result = e;
+    }
+    ::closedir(dir);
+    if (result)
+        return result;
+    return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+qint32 codeOfErrno(int e)
+{
+    switch (e) {
+    case 0:
+        return SH_OK;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SH_DE_ACCESSDENIEDSRC;
+    case ENOENT:
+    case ENOTDIR:
+        return SH_DE_INVALIDFILES;
+    case ENAMETOOLONG:
+        return SH_DE_FILENAMETOOLONG;
+    case EBUSY:
+        return SH_DE_ROOTDIR;
+    default:
+        return SH_DE_ERROR_UNKNOWN;
+    }
+}
+
+} // namespace
+
+QString HomeTrashFolder()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome) + QStringLiteral("/Trash");
+}
+
+QString TopDirTrashFolder(const QString &topDir, QString &errorText, bool create)
+{
+    const QByteArray top = FileNameToBytes(topDir == QLatin1String("/") ? QString() : topDir);
+    const QByteArray uid = QByteArray::number(::getuid());
+    struct stat st;
+    const QByteArray shared = top + "/.Trash";
+    // A shared .Trash counts only when the administrator made it sticky and not a link.
+    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const QByteArray own = shared + '/' + uid;
+        if (isOwnPlainDir(own) || (create && ::mkdir(own.constData(), 0700) == 0))
+            return FileNameFromBytes(own);
+        if (!create && ::lstat(own.constData(), &st) != 0 && ::access(shared.constData(), W_OK) == 0)
+            return FileNameFromBytes(own);
+    }
+    const QByteArray own = top + "/.Trash-" + uid;
+    if (::lstat(own.constData(), &st) == 0) {
+        if (isOwnPlainDir(own))
+            return FileNameFromBytes(own);
+        errorText = ErrnoText(ENOTDIR) + QStringLiteral(" (") + FileNameFromBytes(own)
+            + QStringLiteral(" is not a folder of this user)");
+        return {};
+    }
+    const QByteArray topOrRoot = top.isEmpty() ? QByteArray("/") : top;
+    if (!create) {
+        if (::access(topOrRoot.constData(), W_OK) == 0)
+            return FileNameFromBytes(own);
+        errorText = fail(errno, "access").text;
+        return {};
+    }
+    if (::mkdir(own.constData(), 0700) != 0) {
+        errorText = fail(errno, "mkdir").text;
+        return {};
+    }
+    return FileNameFromBytes(own);
+}
+
+QString TrashInto(const QString &path, const QString &trashFolder, const QString &infoPath)
+{
+    return trashInto(absoluteClean(path), trashFolder, infoPath).text;
+}
+
+QString MoveToTrash(const QString &path)
+{
+    return moveToTrash(path).text;
+}
+
+bool xRecycleBinExists(const QString &driveRoot)
+{
+    const QString abs = absoluteClean(driveRoot.isEmpty() ? QStringLiteral("/") : driveRoot);
+    struct stat st;
+    if (::stat(FileNameToBytes(abs).constData(), &st) != 0)
+        return false;
+    const QString home = HomeTrashFolder();
+    dev_t homeDev = 0;
+    if (deviceOfNearest(home, homeDev) && homeDev == st.st_dev)
+        return true;
+    // The top folder of a folder on another volume: step down from abs itself.
+    const QString top
+        = S_ISDIR(st.st_mode) ? topDirOf(abs + QStringLiteral("/x"), st.st_dev) : topDirOf(abs, st.st_dev);
+    QString error;
+    return !TopDirTrashFolder(top, error, false).isEmpty();
+}
+
+qint32 xDeleteFileSHwide(const QString &path, bool toRecycleBin, QString *errorText)
+{
+    Failure f;
+    if (toRecycleBin) {
+        f = moveToTrash(path);
+    } else if (path.isEmpty()) {
+        f = { ENOENT, ErrnoText(ENOENT) };
+    } else {
+        const QByteArray bytes = FileNameToBytes(absoluteClean(path));
+        if (bytes == "/") {
+            f = { EBUSY, ErrnoText(EBUSY) };
+        } else if (const int e = removeTree(AT_FDCWD, bytes.constData())) {
+            f = { e, ErrnoText(e) };
+        }
+    }
+    if (errorText && f.code)
+        *errorText = f.text;
+    return codeOfErrno(f.code);
+}
+
+QString xGetErrorTextFromSH(qint32 code, bool withCode)
+{
+    QString text;
+    switch (code) {
+    case 0x71:
+        text = QStringLiteral("The source and destination files are the same file.");
+        break;
+    case 0x72:
+        text = QStringLiteral(
+            "Multiple file paths were specified in the source buffer, but only one destination file path.");
+        break;
+    case 0x73:
+        text = QStringLiteral("Rename operation was specified but the destination path is a different "
+                              "directory. Use the move operation instead.");
+        break;
+    case 0x74:
+        text = QStringLiteral("The source is a root directory, which cannot be moved or renamed.");
+        break;
+    case 0x75:
+        text = QStringLiteral("The operation was cancelled by the user, or silently cancelled if the "
+                              "appropriate flags were supplied to SHFileOperation.");
+        break;
+    case 0x76:
+        text = QStringLiteral("The destination is a subtree of the source.");
+        break;
+    case 0x78:
+        text = QStringLiteral("Security settings denied access to the source.");
+        break;
+    case 0x79:
+        text = QStringLiteral("The source or destination path exceeded or would exceed MAX_PATH.");
+        break;
+    case 0x7A:
+        text = QStringLiteral("The operation involved multiple destination paths, which can fail in the case "
+                              "of a move operation.");
+        break;
+    case 0x7C:
+        text = QStringLiteral("The path in the source or destination or both was invalid.");
+        break;
+    case 0x7D:
+        text = QStringLiteral("The source and destination have the same parent folder.");
+        break;
+    case 0x7E:
+        text = QStringLiteral("The destination path is an existing file.");
+        break;
+    case 0x80:
+        text = QStringLiteral("The destination path is an existing folder.");
+        break;
+    case 0x81:
+        text = QStringLiteral("The name of the file exceeds MAX_PATH.");
+        break;
+    case 0x82:
+        text = QStringLiteral("The destination is a read-only CD-ROM, possibly unformatted.");
+        break;
+    case 0x83:
+        text = QStringLiteral("The destination is a read-only DVD, possibly unformatted.");
+        break;
+    case 0x84:
+        text = QStringLiteral("The destination is a writable CD-ROM, possibly unformatted.");
+        break;
+    case 0x85:
+        text = QStringLiteral(
+            "The file involved in the operation is too large for the destination media or file system.");
+        break;
+    case 0x86:
+        text = QStringLiteral("The source is a read-only CD-ROM, possibly unformatted.");
+        break;
+    case 0x87:
+        text = QStringLiteral("The source is a read-only DVD, possibly unformatted.");
+        break;
+    case 0x88:
+        text = QStringLiteral("The source is a writable CD-ROM, possibly unformatted.");
+        break;
+    case 0xB7:
+        text = QStringLiteral("MAX_PATH was exceeded during the operation.");
+        break;
+    case 0x402:
+        text = QStringLiteral("An unknown error occurred. This is typically due to an invalid path in the "
+                              "source or destination.");
+        break;
+    case 0x10000:
+        text = QStringLiteral("An unspecified error occurred on the destination.");
+        break;
+    case 0x10074:
+        text = QStringLiteral("Destination is a root directory and cannot be renamed.");
+        break;
+    default:
+        text = QStringLiteral("Unknown error.");
+        break;
+    }
+    return withCode ? QString::number(code) + QStringLiteral(" - ") + text : text;
+}
+
+} // namespace velmor

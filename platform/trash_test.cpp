@@ -1,0 +1,147 @@
+#include "platform/trash.h"
+
+#include "platform/filename.h"
+#include "tests/support/temptree.h"
+
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+// Points the home trash into the temp tree for the life of the fixture.
+class TrashTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", tree.absolute("share"));
+    }
+    void TearDown() override
+    {
+        if (m_hadDataHome)
+            qputenv("XDG_DATA_HOME", m_oldDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    static QByteArray readAll(const QByteArray &path)
+    {
+        QByteArray data;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return data;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            data.append(buffer, n);
+        ::close(fd);
+        return data;
+    }
+    static bool exists(const QByteArray &path)
+    {
+        struct stat st;
+        return ::lstat(path.constData(), &st) == 0;
+    }
+
+    test::TempTree tree;
+    QByteArray m_oldDataHome;
+    bool m_hadDataHome = false;
+};
+
+} // namespace
+
+TEST_F(TrashTest, HomeTrashHoldsFileAndPercentEncodedInfo)
+{
+    const QByteArray file = tree.createFile("docs/a b%\xff.txt", "hello");
+    const QString path = FileNameFromBytes(file);
+    EXPECT_EQ(HomeTrashFolder(), FileNameFromBytes(tree.absolute("share/Trash")));
+    ASSERT_EQ(xDeleteFileSHwide(path, true), 0);
+    EXPECT_FALSE(exists(file));
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/a b%\xff.txt")), "hello");
+    const QByteArray info = readAll(tree.absolute("share/Trash/info/a b%\xff.txt.trashinfo"));
+    EXPECT_TRUE(
+        info.startsWith(QByteArray("[Trash Info]\nPath=" + file.toPercentEncoding("/") + "\nDeletionDate=")))
+        << info.constData();
+    EXPECT_TRUE(info.contains("%20b%25%FF.txt\n"));
+    // yyyy-MM-ddTHH:mm:ss, as every trash reader expects it
+    const QByteArray date = info.mid(info.indexOf("DeletionDate=") + 13).trimmed();
+    ASSERT_EQ(date.size(), 19);
+    EXPECT_EQ(date.at(10), 'T');
+}
+
+TEST_F(TrashTest, SecondFileOfSameNameGetsItsOwnSlot)
+{
+    QByteArray first = tree.createFile("one/x.txt", "1");
+    ASSERT_EQ(MoveToTrash(FileNameFromBytes(first)), QString());
+    QByteArray second = tree.createFile("two/x.txt", "2");
+    ASSERT_EQ(MoveToTrash(FileNameFromBytes(second)), QString());
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/x.txt")), "1");
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/x.txt.2")), "2");
+    EXPECT_TRUE(readAll(tree.absolute("share/Trash/info/x.txt.2.trashinfo")).contains("/two/x.txt"));
+}
+
+TEST_F(TrashTest, FailureLeavesFileAndSaysWhy)
+{
+    // The data folder is a plain file, so no trash can be made there.
+    tree.createFile("share", "not a folder");
+    const QByteArray file = tree.createFile("keep.txt", "data");
+    QString error;
+    const qint32 code = xDeleteFileSHwide(FileNameFromBytes(file), true, &error);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(error.startsWith(QLatin1String("#20 - "))) << error.toStdString();
+
+    error.clear();
+    EXPECT_EQ(xDeleteFileSHwide(FileNameFromBytes(tree.absolute("missing")), true, &error), 0x7C);
+    EXPECT_TRUE(error.startsWith(QLatin1String("#2 - ")));
+}
+
+TEST_F(TrashTest, VolumeTrashUsesOwnFolderAndRelativePath)
+{
+    const QString top = FileNameFromBytes(tree.createDir("vol"));
+    QString error;
+    const QString folder = TopDirTrashFolder(top, error);
+    EXPECT_EQ(folder, top + QStringLiteral("/.Trash-") + QString::number(::getuid()));
+    const QByteArray file = tree.createFile("vol/sub/f.bin", "x");
+    ASSERT_EQ(TrashInto(FileNameFromBytes(file), folder, QStringLiteral("sub/f.bin")), QString());
+    EXPECT_TRUE(readAll(FileNameToBytes(folder) + "/info/f.bin.trashinfo").contains("\nPath=sub/f.bin\n"));
+    EXPECT_FALSE(exists(file));
+
+    // A sticky shared .Trash is preferred, with a folder per user inside.
+    const QString top2 = FileNameFromBytes(tree.createDir("vol2/.Trash"));
+    ::chmod(FileNameToBytes(top2).constData(), 01777);
+    EXPECT_EQ(TopDirTrashFolder(FileNameFromBytes(tree.absolute("vol2")), error),
+        top2 + QLatin1Char('/') + QString::number(::getuid()));
+    // A .Trash that is not sticky is not trusted.
+    tree.createDir("vol3/.Trash");
+    EXPECT_EQ(TopDirTrashFolder(FileNameFromBytes(tree.absolute("vol3")), error),
+        FileNameFromBytes(tree.absolute("vol3/.Trash-")) + QString::number(::getuid()));
+}
+
+TEST_F(TrashTest, DeleteForGoodRemovesTreeButNotLinkTargets)
+{
+    const QByteArray outside = tree.createFile("outside/keep.txt", "k");
+    tree.createFile("gone/a/b.txt", "b");
+    const QByteArray link = tree.absolute("gone/a/link");
+    ASSERT_EQ(::symlink(tree.absolute("outside").constData(), link.constData()), 0);
+    EXPECT_EQ(xDeleteFileSHwide(FileNameFromBytes(tree.absolute("gone")), false), 0);
+    EXPECT_FALSE(exists(tree.absolute("gone")));
+    EXPECT_TRUE(exists(outside));
+}
+
+TEST_F(TrashTest, RecycleBinExistsAndErrorTexts)
+{
+    EXPECT_TRUE(xRecycleBinExists(tree.path()));
+    EXPECT_EQ(xGetErrorTextFromSH(0x75, true),
+        QStringLiteral("117 - The operation was cancelled by the user, or silently cancelled if the "
+                       "appropriate flags were supplied to SHFileOperation."));
+    EXPECT_EQ(xGetErrorTextFromSH(5, false), QStringLiteral("Unknown error."));
+    EXPECT_EQ(xGetErrorTextFromSH(5, true), QStringLiteral("5 - Unknown error."));
+}
