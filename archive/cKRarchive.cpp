@@ -43,6 +43,8 @@ struct ArchiveItemRecord
     double modified = 0;
     QString sourcePath;
     double positionMark = -1;
+    // Compression: the source could not be read and has been reported.
+    bool sourceFailed = false;
 };
 
 QString PropText(const PROPVARIANT &p)
@@ -177,6 +179,8 @@ public:
     bool m_runFailed = false;
     int m_target = -1;
     bool m_targetReached = false;
+    // The current item's output could not be made; its good result must not clear the error.
+    bool m_currentFailed = false;
 
     // ---- event hand-over ----
     std::mutex m_raiseMutex;
@@ -235,9 +239,20 @@ public:
     HRESULT PrepareOperation(std::int32_t) override { return S_OK; }
     HRESULT SetOperationResult(std::int32_t result) override;
     // IArchiveUpdateCallback
-    HRESULT GetUpdateItemInfo(std::uint32_t, std::int32_t *newData, std::int32_t *newProps,
+    HRESULT GetUpdateItemInfo(std::uint32_t index, std::int32_t *newData, std::int32_t *newProps,
                               std::uint32_t *indexInArchive) override
     {
+        // The engine asks no stream for an empty item: a source that is gone
+        // or unreadable is caught here, so it cannot pass as an empty file.
+        if (index < std::uint32_t(m_count) && !(m_items[index].attributes & kFolderAttribute)
+            && !m_items[index].sourceFailed
+            && ::access(FileNameToBytes(m_items[index].sourcePath).constData(), R_OK) != 0) {
+            m_items[index].sourceFailed = true;
+            m_runFailed = true;
+            if (!handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"),
+                             QStringLiteral("Cannot open ") + m_items[index].sourcePath))
+                return E_ABORT;
+        }
         if (newData)
             *newData = 1;
         if (newProps)
@@ -626,9 +641,11 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     // A failure here leaves the item without its file: the run then fails.
     auto fail = [&](const QString &text) {
         m_runFailed = true;
+        m_currentFailed = true;
         return handleError(procedure, text) ? S_OK : E_ABORT;
     };
     m_current = int(index);
+    m_currentFailed = false;
     if (int(index) == m_target)
         m_targetReached = true;
     const ArchiveItemRecord &item = m_items[index];
@@ -706,9 +723,13 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
     case 3: text = QStringLiteral("CRC Error"); break;
     default: text = QStringLiteral("Unknown error: %1").arg(result); break;
     }
-    m_lastError = text;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        if (!m_currentFailed)
+            m_lastError.clear();
+        m_currentFailed = false;
         return S_OK;
+    }
+    m_lastError = text;
     if (!m_cancel) {
         QString d = m_lastError;
         if (!raiseError(d, QStringLiteral("cKRarchive.IVszArchiveExtractCallback_SetOperationResult")))
@@ -760,11 +781,14 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialInStream **s
         return E_INVALIDARG;
     m_current = int(index);
     const QString &source = m_items[index].sourcePath;
-    ComPtr<cKRstream> s = createStream(source, false);
+    ComPtr<cKRstream> s;
+    if (!m_items[index].sourceFailed)
+        s = createStream(source, false);
     if (!s) {
         // The archive is finished without this item's data, and the run fails.
         m_runFailed = true;
-        if (!handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"), QStringLiteral("Cannot open ") + source))
+        if (!m_items[index].sourceFailed
+            && !handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"), QStringLiteral("Cannot open ") + source))
             return E_ABORT;
         s = createStream(QString(), false);
     }
@@ -1153,8 +1177,10 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
     Impl *impl = d.get();
     out->NotifyNewStream = [impl](QString &fileName) { impl->raiseNewVolume(fileName); };
     d->m_marked.clear();
-    for (int i = 0; i < d->m_count; ++i)
+    for (int i = 0; i < d->m_count; ++i) {
         d->m_marked.push_back(i);
+        d->m_items[std::size_t(i)].sourceFailed = false;
+    }
     IOutArchive *archive = d->m_outArchive.get();
     const std::uint32_t count = std::uint32_t(d->m_count);
     const bool ok = d->runWorker([archive, out, count, impl] {
