@@ -753,3 +753,33 @@ TEST(KrZipStream, SingleOutputFileHasItsInitialSizeAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+TEST(KrZipStream, AVolumeSetOpensOneVolumeAtATime)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/many.bin");
+    QByteArray all;
+    for (int k = 1; k <= 1500; ++k) {
+        const QByteArray part = Pattern(7, k);
+        all += part;
+        WriteFile(base + QStringLiteral(".%1").arg(k, 3, 10, QLatin1Char('0')), part);
+    }
+    const int before = OpenDescriptors();
+    sz::ComPtr<cKRstream> r;
+    r.attach(new cKRstream);
+    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    EXPECT_EQ(r->frGetSize(), double(all.size()));
+    QByteArray read(all.size(), '\0');
+    EXPECT_EQ(r->frRead(read.data(), std::uint32_t(read.size())), std::uint32_t(all.size()));
+    EXPECT_EQ(read, all);
+    EXPECT_LE(OpenDescriptors(), before + 1);
+}
+
+} // namespace
