@@ -79,8 +79,8 @@ public:
         threads.insert(QThread::currentThread());
         volumes << FileName;
     }
-    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel, const QString &FileNameOnly,
-                       const QString &FilePathOnly) override
+    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel,
+        const QString &FileNameOnly, const QString &FilePathOnly) override
     {
         Q_UNUSED(FileIdx);
         threads.insert(QThread::currentThread());
@@ -122,8 +122,10 @@ protected:
     QString make(const QString &name, const QStringList &switches = {})
     {
         const QString archive = path(name);
-        EXPECT_TRUE(Run7z(src, QStringList{QStringLiteral("a"), QStringLiteral("-bd"), archive} + switches
-                                   + QStringList{QStringLiteral("docs"), QStringLiteral("big.bin"), QStringLiteral("other")}));
+        EXPECT_TRUE(Run7z(src,
+            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), archive } + switches
+                + QStringList {
+                    QStringLiteral("docs"), QStringLiteral("big.bin"), QStringLiteral("other") }));
         return archive;
     }
     static QStringList Paths(const cKRarchive &a)
@@ -170,20 +172,20 @@ TEST(KrZipEngine, InitWithAMissingLibraryFailsAndTheDefaultIsTriedLater)
 
 TEST_F(KrZipTest, ListsEveryKindOfArchive)
 {
-    const QStringList all{QStringLiteral("big.bin"), QStringLiteral("docs"), QStringLiteral("docs/readme.txt"),
-                          QStringLiteral("docs/sub"), QStringLiteral("docs/sub/Notes.TXT"), QStringLiteral("other"),
-                          QStringLiteral("other/readme.txt")};
+    const QStringList all { QStringLiteral("big.bin"), QStringLiteral("docs"),
+        QStringLiteral("docs/readme.txt"), QStringLiteral("docs/sub"), QStringLiteral("docs/sub/Notes.TXT"),
+        QStringLiteral("other"), QStringLiteral("other/readme.txt") };
     const struct
     {
         const char *name;
         QStringList switches;
     } cases[] = {
-        {"a.zip", {}},
-        {"solid.7z", {QStringLiteral("-ms=on")}},
-        {"flat.7z", {QStringLiteral("-ms=off")}},
-        {"a.tar", {}},
-        {"Comic.CBZ", {QStringLiteral("-tzip")}},
-        {"x.cbt", {QStringLiteral("-ttar")}},
+        { "a.zip", {} },
+        { "solid.7z", { QStringLiteral("-ms=on") } },
+        { "flat.7z", { QStringLiteral("-ms=off") } },
+        { "a.tar", {} },
+        { "Comic.CBZ", { QStringLiteral("-tzip") } },
+        { "x.cbt", { QStringLiteral("-ttar") } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,11 +215,13 @@ TEST_F(KrZipTest, ListsEveryKindOfArchive)
 
 TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
 {
-    for (const char *type : {"gzip", "xz"}) {
+    for (const char *type : { "gzip", "xz" }) {
         SCOPED_TRACE(type);
-        const QString archive = path(QStringLiteral("big.bin.") + (type == QByteArray("gzip") ? u"gz"_qs : u"xz"_qs));
-        ASSERT_TRUE(Run7z(src, {QStringLiteral("a"), QStringLiteral("-t") + QLatin1String(type), archive,
-                                QStringLiteral("big.bin")}));
+        const QString archive
+            = path(QStringLiteral("big.bin.") + (type == QByteArray("gzip") ? u"gz"_qs : u"xz"_qs));
+        ASSERT_TRUE(Run7z(src,
+            { QStringLiteral("a"), QStringLiteral("-t") + QLatin1String(type), archive,
+                QStringLiteral("big.bin") }));
         cKRarchive a;
         ASSERT_TRUE(a.OpenArchive(archive));
         ASSERT_EQ(a.FileCount(), 1);
@@ -235,11 +239,12 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
 TEST_F(KrZipTest, ASecondOpenListsOnlyTheSecondArchive)
 {
     const QString zip = make(QStringLiteral("a.zip"));
-    ASSERT_TRUE(Run7z(src, {QStringLiteral("a"), path(QStringLiteral("one.7z")), QStringLiteral("big.bin")}));
+    ASSERT_TRUE(
+        Run7z(src, { QStringLiteral("a"), path(QStringLiteral("one.7z")), QStringLiteral("big.bin") }));
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(zip));
     ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("one.7z"))));
-    EXPECT_EQ(Paths(a), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(Paths(a), QStringList { QStringLiteral("big.bin") });
 }
 
 TEST_F(KrZipTest, UnknownBrokenAndForeignFilesAreNotOpened)
@@ -256,12 +261,12 @@ TEST_F(KrZipTest, UnknownBrokenAndForeignFilesAreNotOpened)
         corrupt[i] = char(0x55);
     WriteFile(path(QStringLiteral("corrupt.7z")), corrupt);
 
-    for (const char *name : {"noext", "a.unknownext"}) {
+    for (const char *name : { "noext", "a.unknownext" }) {
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
         EXPECT_EQ(a.LastError(), QStringLiteral("Archive not supported"));
     }
-    for (const char *name : {"a.rar", "corrupt.7z", "missing.7z"}) {
+    for (const char *name : { "a.rar", "corrupt.7z", "missing.7z" }) {
         SCOPED_TRACE(name);
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
@@ -277,15 +282,17 @@ TEST_F(KrZipTest, UnknownBrokenAndForeignFilesAreNotOpened)
     cKRarchive t;
     if (t.OpenArchive(path(QStringLiteral("truncated.7z"))) && t.FileCount() > 0) {
         t.setExtractNewFilename(out + QStringLiteral("/t.bin"));
-        EXPECT_FALSE(t.Extract(out, QStringLiteral("big.bin")) && ReadAll(out + QStringLiteral("/t.bin")) == Pattern(300000, 2));
+        EXPECT_FALSE(t.Extract(out, QStringLiteral("big.bin"))
+            && ReadAll(out + QStringLiteral("/t.bin")) == Pattern(300000, 2));
     }
 }
 
 TEST_F(KrZipTest, ExtractsOneMemberToANewFileName)
 {
-    for (const auto &[name, switches] : {std::pair{QStringLiteral("s.7z"), QStringList{QStringLiteral("-ms=on")}},
-                                         std::pair{QStringLiteral("f.7z"), QStringList{QStringLiteral("-ms=off")}},
-                                         std::pair{QStringLiteral("a.zip"), QStringList{}}}) {
+    for (const auto &[name, switches] :
+        { std::pair { QStringLiteral("s.7z"), QStringList { QStringLiteral("-ms=on") } },
+            std::pair { QStringLiteral("f.7z"), QStringList { QStringLiteral("-ms=off") } },
+            std::pair { QStringLiteral("a.zip"), QStringList {} } }) {
         SCOPED_TRACE(name.toStdString());
         cKRarchive a;
         Recorder r;
@@ -301,7 +308,7 @@ TEST_F(KrZipTest, ExtractsOneMemberToANewFileName)
         EXPECT_TRUE(r.before.isEmpty());
         // Only the selected item is written, also from a solid archive.
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                  QStringList{name + QStringLiteral(".tmp")});
+            QStringList { name + QStringLiteral(".tmp") });
         QFile::remove(temp);
     }
 }
@@ -314,9 +321,9 @@ TEST_F(KrZipTest, FilterMatchesWithoutRegardToCaseAndTakesTheFirstItem)
         QString filter;
         QByteArray content;
     } cases[] = {
-        {QStringLiteral("DOCS/README.txt"), "read me\n"},
-        {QStringLiteral("Other/readme.TXT"), "second readme\n"},
-        {QStringLiteral("notes.txt"), Pattern(5000, 1)},
+        { QStringLiteral("DOCS/README.txt"), "read me\n" },
+        { QStringLiteral("Other/readme.TXT"), "second readme\n" },
+        { QStringLiteral("notes.txt"), Pattern(5000, 1) },
     };
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(archive));
@@ -342,7 +349,7 @@ TEST_F(KrZipTest, FilterMatchesWithoutRegardToCaseAndTakesTheFirstItem)
 
 TEST_F(KrZipTest, ExtractsAllItemsWithTheirFolders)
 {
-    for (const char *name : {"all.7z", "all.zip", "all.tar"}) {
+    for (const char *name : { "all.7z", "all.zip", "all.tar" }) {
         SCOPED_TRACE(name);
         const QString target = out + u'/' + QLatin1String(name);
         cKRarchive a;
@@ -351,13 +358,14 @@ TEST_F(KrZipTest, ExtractsAllItemsWithTheirFolders)
         ASSERT_TRUE(a.OpenArchive(make(QLatin1String(name))));
         a.setExtractCreateFilepath(true);
         for (int i = 0; i < a.FileCount(); ++i)
-            ASSERT_TRUE(a.Extract(target, a.FileInfo(i).toList().at(0).toString())) << a.LastError().toStdString();
+            ASSERT_TRUE(a.Extract(target, a.FileInfo(i).toList().at(0).toString()))
+                << a.LastError().toStdString();
         EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/readme.txt")), "read me\n");
         EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/sub/Notes.TXT")), Pattern(5000, 1));
         EXPECT_EQ(ReadAll(target + QStringLiteral("/other/readme.txt")), "second readme\n");
         EXPECT_EQ(ReadAll(target + QStringLiteral("/big.bin")), Pattern(300000, 2));
         EXPECT_TRUE(r.before.contains(target + QStringLiteral("/docs/sub/Notes.TXT")));
-        EXPECT_EQ(r.threads, QSet<QThread *>{QThread::currentThread()});
+        EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
     }
 }
 
@@ -386,7 +394,7 @@ TEST_F(KrZipTest, BeforeExtractRenamesSkipsAndCancels)
 TEST_F(KrZipTest, ProgressArrivesOnTheOwnerThreadAndCancels)
 {
     WriteFile(src + QStringLiteral("/big.bin"), Pattern(6 << 20, 3));
-    const QString archive = make(QStringLiteral("p.7z"), {QStringLiteral("-mx=1")});
+    const QString archive = make(QStringLiteral("p.7z"), { QStringLiteral("-mx=1") });
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
@@ -394,19 +402,19 @@ TEST_F(KrZipTest, ProgressArrivesOnTheOwnerThreadAndCancels)
     ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
     EXPECT_GT(r.progress, 0);
     EXPECT_EQ(r.lastItemTotal, double(6 << 20));
-    EXPECT_EQ(r.threads, QSet<QThread *>{QThread::currentThread()});
+    EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
 
     Recorder c;
     c.cancelAtProgress = true;
     a.setEvents(&c);
     EXPECT_FALSE(a.Extract(out + QStringLiteral("/c"), QStringLiteral("big.bin")));
     EXPECT_EQ(c.progress, 1);
-    EXPECT_EQ(c.threads, QSet<QThread *>{QThread::currentThread()});
+    EXPECT_EQ(c.threads, QSet<QThread *> { QThread::currentThread() });
 }
 
 TEST_F(KrZipTest, SplitSetIsReadAsOneArchive)
 {
-    const QString first = make(QStringLiteral("x.7z"), {QStringLiteral("-v50k"), QStringLiteral("-mx=0")});
+    const QString first = make(QStringLiteral("x.7z"), { QStringLiteral("-v50k"), QStringLiteral("-mx=0") });
     Q_UNUSED(first);
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("x.7z.003"))));
     cKRarchive a;
@@ -419,7 +427,8 @@ TEST_F(KrZipTest, SplitSetIsReadAsOneArchive)
 
 TEST_F(KrZipTest, PasswordProtectedArchive)
 {
-    const QString archive = make(QStringLiteral("p.7z"), {QStringLiteral("-psecret"), QStringLiteral("-mhe=on")});
+    const QString archive
+        = make(QStringLiteral("p.7z"), { QStringLiteral("-psecret"), QStringLiteral("-mhe=on") });
     {
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(archive));
@@ -434,7 +443,7 @@ TEST_F(KrZipTest, PasswordProtectedArchive)
     EXPECT_EQ(ReadAll(out + QStringLiteral("/n")), Pattern(5000, 1));
 
     // Names readable, data encrypted: a wrong password is an item error.
-    const QString dataOnly = make(QStringLiteral("d.7z"), {QStringLiteral("-psecret")});
+    const QString dataOnly = make(QStringLiteral("d.7z"), { QStringLiteral("-psecret") });
     cKRarchive w;
     Recorder r;
     w.setEvents(&r);
@@ -459,9 +468,10 @@ TEST_F(KrZipTest, ItemPathsNeverLeaveTheTargetFolder)
     WriteFile(inner + QStringLiteral("/ok.txt"), "ok");
     QProcess tar;
     tar.setWorkingDirectory(inner);
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-P"), QStringLiteral("-cf"), path(QStringLiteral("bad.tar")),
-                                      QStringLiteral("ok.txt"), QStringLiteral("../evil.txt"),
-                                      m_dir.path() + QStringLiteral("/abs.txt")});
+    tar.start(QStringLiteral("tar"),
+        { QStringLiteral("-P"), QStringLiteral("-cf"), path(QStringLiteral("bad.tar")),
+            QStringLiteral("ok.txt"), QStringLiteral("../evil.txt"),
+            m_dir.path() + QStringLiteral("/abs.txt") });
     ASSERT_TRUE(tar.waitForFinished(30000));
     ASSERT_EQ(tar.exitCode(), 0);
 
@@ -504,8 +514,10 @@ TEST_F(KrZipTest, ExtractionDoesNotFollowPlantedLinks)
     const QString elsewhere = path(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
     QDir().mkpath(out + QStringLiteral("/docs"));
-    ASSERT_EQ(::symlink(victim.toUtf8().constData(), (out + QStringLiteral("/big.bin")).toUtf8().constData()), 0);
-    ASSERT_EQ(::symlink(elsewhere.toUtf8().constData(), (out + QStringLiteral("/other")).toUtf8().constData()), 0);
+    ASSERT_EQ(
+        ::symlink(victim.toUtf8().constData(), (out + QStringLiteral("/big.bin")).toUtf8().constData()), 0);
+    ASSERT_EQ(
+        ::symlink(elsewhere.toUtf8().constData(), (out + QStringLiteral("/other")).toUtf8().constData()), 0);
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(archive));
     a.setExtractCreateFilepath(true);
@@ -535,22 +547,23 @@ TEST_F(KrZipTest, AnOutputFileThatCannotBeCreatedFailsTheExtraction)
 
 TEST_F(KrZipTest, CompressesAndReadsBack)
 {
-    for (const char *name : {"new.7z", "new.zip", "new.tar"}) {
+    for (const char *name : { "new.7z", "new.zip", "new.tar" }) {
         SCOPED_TRACE(name);
         const QString archive = path(QLatin1String(name));
         cKRarchive w;
         Recorder r;
         w.setEvents(&r);
         w.AddFile(src + QStringLiteral("/big.bin"));
-        w.AddFile(src + QStringLiteral("/docs/readme.txt"), QStringLiteral("docs/readme.txt"), QStringLiteral("c"));
+        w.AddFile(
+            src + QStringLiteral("/docs/readme.txt"), QStringLiteral("docs/readme.txt"), QStringLiteral("c"));
         ASSERT_EQ(w.FileCount(), 2);
         ASSERT_TRUE(w.CompressArchive(archive)) << w.LastError().toStdString();
         EXPECT_GT(r.progress, 0);
-        EXPECT_EQ(r.threads, QSet<QThread *>{QThread::currentThread()});
+        EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
 
         cKRarchive a;
         ASSERT_TRUE(a.OpenArchive(archive));
-        EXPECT_EQ(Paths(a), (QStringList{QStringLiteral("big.bin"), QStringLiteral("docs/readme.txt")}));
+        EXPECT_EQ(Paths(a), (QStringList { QStringLiteral("big.bin"), QStringLiteral("docs/readme.txt") }));
         a.setExtractNewFilename(out + QStringLiteral("/x"));
         ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
         EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
@@ -570,7 +583,7 @@ TEST_F(KrZipTest, CompressesIntoVolumesAndReadsThemBack)
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("v.7z.004"))));
     EXPECT_EQ(r.volumes.first(), path(QStringLiteral("v.7z.002")));
     EXPECT_FALSE(r.volumes.contains(path(QStringLiteral("v.7z.001"))));
-    EXPECT_EQ(r.threads, QSet<QThread *>{QThread::currentThread()});
+    EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
 
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("v.7z.001"))));
@@ -579,7 +592,7 @@ TEST_F(KrZipTest, CompressesIntoVolumesAndReadsThemBack)
     ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
     EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
     // The 7z program reads our volumes as well.
-    EXPECT_TRUE(Run7z(m_dir.path(), {QStringLiteral("t"), path(QStringLiteral("v.7z.001"))}));
+    EXPECT_TRUE(Run7z(m_dir.path(), { QStringLiteral("t"), path(QStringLiteral("v.7z.001")) }));
 }
 
 TEST_F(KrZipTest, AnUnreadableSourceFailsTheCompression)
@@ -591,7 +604,7 @@ TEST_F(KrZipTest, AnUnreadableSourceFailsTheCompression)
     w.AddFile(src + QStringLiteral("/missing.bin"));
     EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("m.7z"))));
     EXPECT_EQ(w.LastError(), QStringLiteral("Cannot open ") + src + QStringLiteral("/missing.bin"));
-    EXPECT_EQ(r.errors, QStringList{w.LastError()});
+    EXPECT_EQ(r.errors, QStringList { w.LastError() });
 
     cKRarchive n;
     n.AddFile(src + QStringLiteral("/big.bin"));
@@ -637,9 +650,15 @@ TEST(KrZipHelpers, PathsAndExtensions)
         bool ok;
         const char *out;
     } cases[] = {
-        {"a/b.txt", true, "a/b.txt"},     {"/etc/passwd", true, "etc/passwd"}, {"a/../b", true, "b"},
-        {"./a//b", true, "a/b"},          {"../x", false, ""},                 {"a/../../x", false, ""},
-        {"/../x", false, ""},             {"..", false, ""},                   {"", true, ""},
+        { "a/b.txt", true, "a/b.txt" },
+        { "/etc/passwd", true, "etc/passwd" },
+        { "a/../b", true, "b" },
+        { "./a//b", true, "a/b" },
+        { "../x", false, "" },
+        { "a/../../x", false, "" },
+        { "/../x", false, "" },
+        { "..", false, "" },
+        { "", true, "" },
     };
     for (const auto &c : cases) {
         QString rel;
@@ -692,7 +711,8 @@ TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
     const qint64 before = QFileInfo(log).size();
     krzip::WriteErrorLog(QStringLiteral("Prüfung"));
     const QByteArray bytes = ReadAll(log).mid(before);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(text.endsWith(QStringLiteral(" - Prüfung\r\n"))) << text.toStdString();
     EXPECT_NE(bytes.left(2), QByteArray("\xFF\xFE"));
 }
@@ -714,8 +734,9 @@ TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(QFileInfo(base + QStringLiteral(".00%1").arg(k)).size(), 1000);
     EXPECT_EQ(QFileInfo(base + QStringLiteral(".004")).size(), 0);
-    EXPECT_EQ(notices, (QStringList{base + QStringLiteral(".002"), base + QStringLiteral(".003"),
-                                    base + QStringLiteral(".004")}));
+    EXPECT_EQ(notices,
+        (QStringList {
+            base + QStringLiteral(".002"), base + QStringLiteral(".003"), base + QStringLiteral(".004") }));
 
     sz::ComPtr<cKRstream> r;
     r.attach(new cKRstream);
@@ -758,7 +779,8 @@ namespace {
 
 int OpenDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 TEST(KrZipStream, AVolumeSetOpensOneVolumeAtATime)

@@ -39,8 +39,8 @@ int main(int argc, char **argv)
         f.close();
         archive = dir.path() + QStringLiteral("/bench.7z");
         QProcess::execute(QStringLiteral("/usr/bin/7z"),
-                          {QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-mx=1"),
-                           archive, data});
+            { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-mx=1"),
+                archive, data });
         QFile::remove(data);
     }
 
@@ -74,9 +74,9 @@ int main(int argc, char **argv)
 
     const QString sevenOut = dir.path() + QStringLiteral("/7z.out");
     t.restart();
-    QProcess::execute(QStringLiteral("/usr/bin/7z"), {QStringLiteral("x"), QStringLiteral("-bd"), QStringLiteral("-bso0"),
-                                                      QStringLiteral("-y"), QStringLiteral("-o") + sevenOut, archive,
-                                                      member});
+    QProcess::execute(QStringLiteral("/usr/bin/7z"),
+        { QStringLiteral("x"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-y"),
+            QStringLiteral("-o") + sevenOut, archive, member });
     const double sevenS = t.nsecsElapsed() / 1e9;
 
     std::printf("list_s: %.3f\n", listS);
