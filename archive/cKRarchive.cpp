@@ -1227,6 +1227,9 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
                 namePtrs.push_back(n.c_str());
             const HRESULT r
                 = setter->SetProperties(namePtrs.data(), values.data(), std::uint32_t(values.size()));
+            // A rejected parameter would silently give another archive than asked for.
+            if (r < 0)
+                d->m_runFailed = true;
             if (r < 0
                 && !d->handleError(procedure,
                     QStringLiteral("Invalid parameter (engine error 0x%1)")

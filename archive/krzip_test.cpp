@@ -805,3 +805,92 @@ TEST(KrZipStream, AVolumeSetOpensOneVolumeAtATime)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KrZipTest, ParametersAndPasswordReachTheEngine)
+{
+    WriteFile(src + QStringLiteral("/zeros.bin"), QByteArray(1 << 20, '\0'));
+    const QString stored = path(QStringLiteral("stored.7z"));
+    const QString packed = path(QStringLiteral("packed.7z"));
+    {
+        cKRarchive w;
+        w.setParameter(QStringLiteral("x"), 0);
+        w.AddFile(src + QStringLiteral("/zeros.bin"));
+        ASSERT_TRUE(w.CompressArchive(stored));
+        cKRarchive p;
+        p.setPassword(QStringLiteral("pw"));
+        p.AddFile(src + QStringLiteral("/zeros.bin"));
+        ASSERT_TRUE(p.CompressArchive(packed));
+    }
+    EXPECT_GT(QFileInfo(stored).size(), 1 << 20);
+    EXPECT_LT(QFileInfo(packed).size(), 1 << 16);
+
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(packed));
+    ASSERT_EQ(a.FileCount(), 1);
+    EXPECT_TRUE(a.FileInfo(0).toList().at(3).toBool());
+    a.setExtractNewFilename(out + QStringLiteral("/z"));
+    a.Extract(out, QStringLiteral("zeros.bin"));
+    EXPECT_FALSE(a.LastError().isEmpty());
+    a.setPassword(QStringLiteral("pw"));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("zeros.bin")));
+    EXPECT_EQ(a.LastError(), QString());
+    EXPECT_EQ(ReadAll(out + QStringLiteral("/z")), QByteArray(1 << 20, '\0'));
+
+    // A parameter the engine rejects is reported and fails the run.
+    cKRarchive b;
+    Recorder r;
+    b.setEvents(&r);
+    b.setParameter(QStringLiteral("nosuchparameter"), 1);
+    b.AddFile(src + QStringLiteral("/zeros.bin"));
+    EXPECT_FALSE(b.CompressArchive(path(QStringLiteral("bad.7z"))));
+    EXPECT_TRUE(b.LastError().startsWith(QStringLiteral("Invalid parameter")));
+    EXPECT_EQ(r.sources, QStringList { QStringLiteral("cKRarchive.CompressArchive(0)") });
+}
+
+// The handler of Error may rewrite the text that becomes LastError.
+class Rewriter : public cKRarchiveEvents
+{
+public:
+    void Error(QString &Description, QString &, bool &) override
+    {
+        Description = QStringLiteral("rewritten");
+    }
+};
+
+TEST_F(KrZipTest, ErrorHandlerMayRewriteTheTextOnTheOwnerThread)
+{
+    cKRarchive a;
+    Rewriter r;
+    a.setEvents(&r);
+    EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("a.unknownext"))));
+    EXPECT_EQ(a.LastError(), QStringLiteral("rewritten"));
+}
+
+TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
+{
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.zip"))));
+    a.setPreserveDirectoryStructure(false);
+    for (int i = 0; i < a.FileCount(); ++i) {
+        const QString p = a.FileInfo(i).toList().at(0).toString();
+        if (p != u"other/readme.txt") {
+            ASSERT_TRUE(a.Extract(out, p)) << p.toStdString();
+        }
+    }
+    QStringList written = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    written.sort();
+    EXPECT_EQ(written,
+        (QStringList {
+            QStringLiteral("Notes.TXT"), QStringLiteral("big.bin"), QStringLiteral("readme.txt") }));
+    // Folder items are neither announced nor created.
+    for (const QString &b : r.before) {
+        EXPECT_FALSE(b.endsWith(QStringLiteral("/docs")) || b.endsWith(QStringLiteral("/sub")))
+            << b.toStdString();
+    }
+}
+
+} // namespace
