@@ -125,6 +125,14 @@ QString BytesAsText(const PROPVARIANT &p)
     return s;
 }
 
+QString CurrentFolder()
+{
+    char *cwd = ::getcwd(nullptr, 0);
+    const QString folder = cwd ? FileNameFromBytes(cwd) : QString();
+    std::free(cwd);
+    return folder;
+}
+
 bool EndsWith001(const QString &path)
 {
     return path.endsWith(QStringLiteral(".001"));
@@ -196,8 +204,6 @@ public:
     bool m_runFailed = false;
     int m_target = -1;
     bool m_targetReached = false;
-    // The current item's output could not be made; its good result must not clear the error.
-    bool m_currentFailed = false;
 
     // ---- event hand-over ----
     std::mutex m_raiseMutex;
@@ -668,11 +674,9 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     // A failure here leaves the item without its file: the run then fails.
     auto fail = [&](const QString &text) {
         m_runFailed = true;
-        m_currentFailed = true;
         return handleError(procedure, text) ? S_OK : E_ABORT;
     };
     m_current = int(index);
-    m_currentFailed = false;
     if (int(index) == m_target)
         m_targetReached = true;
     const ArchiveItemRecord &item = m_items[index];
@@ -759,9 +763,9 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
         break;
     }
     if (text.isEmpty()) {
-        if (!m_currentFailed)
+        // A good result clears an item error, but not the report of an output that could not be made.
+        if (!m_runFailed)
             m_lastError.clear();
-        m_currentFailed = false;
         return S_OK;
     }
     m_lastError = text;
@@ -1093,8 +1097,7 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     const QString procedure = QStringLiteral("Extract");
     d->m_cancel = false;
     d->m_lastError.clear();
-    d->m_targetFolder
-        = TargetFolder.isEmpty() ? FileNameFromBytes(QByteArray(::getcwd(nullptr, 0))) : TargetFolder;
+    d->m_targetFolder = TargetFolder.isEmpty() ? CurrentFolder() : TargetFolder;
     d->m_current = -1;
     d->m_completed = 0;
     d->m_total = 0;

@@ -1,6 +1,7 @@
 #include "archive/cKRarchive.h"
 #include "archive/cKRstream.h"
 #include "archive/krhelpers.h"
+#include "platform/filename.h"
 
 #include <QDir>
 #include <QFile>
@@ -891,6 +892,48 @@ TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
         EXPECT_FALSE(b.endsWith(QStringLiteral("/docs")) || b.endsWith(QStringLiteral("/sub")))
             << b.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KrZipTest, ArchiveAndTargetNamesThatAreNotUtf8)
+{
+    const QString archive = make(QStringLiteral("a.7z"));
+    // Bytes 0xFF and 0xE9 are no UTF-8: they travel as lone surrogates and back.
+    const QByteArray rawDir = FileNameToBytes(m_dir.path()) + "/d\xff\xe9";
+    ASSERT_EQ(::mkdir(rawDir.constData(), 0755), 0);
+    const QByteArray rawArchive = rawDir + "/x\xff.7z";
+    ASSERT_EQ(::rename(FileNameToBytes(archive).constData(), rawArchive.constData()), 0);
+    const QString folder = FileNameFromBytes(rawDir);
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(FileNameFromBytes(rawArchive)));
+    a.setPreserveDirectoryStructure(false);
+    ASSERT_TRUE(a.Extract(folder, QStringLiteral("big.bin")));
+    struct stat st;
+    ASSERT_EQ(::stat(QByteArray(rawDir + "/big.bin").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 300000);
+}
+
+TEST_F(KrZipTest, AnEmptyTargetMeansTheCurrentFolder)
+{
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.7z"))));
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(out));
+    // Without ExtractCreateFilepath the item's folder is missing: the failure
+    // stays in LastError even though later items of the solid block decode well.
+    const bool missing = a.Extract(QString(), QStringLiteral("readme.txt"));
+    const QString missingError = a.LastError();
+    a.setPreserveDirectoryStructure(false);
+    const bool ok = a.Extract(QString(), QStringLiteral("readme.txt"));
+    QDir::setCurrent(here);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missingError.startsWith(QStringLiteral("Cannot create ") + out))
+        << missingError.toStdString();
+    ASSERT_TRUE(ok) << a.LastError().toStdString();
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/readme.txt")));
 }
 
 } // namespace
