@@ -236,6 +236,10 @@ public:
         int fileIdx, QString &fileName, bool &skipFile, const QString &nameOnly, const QString &pathOnly);
     void raiseNewVolume(const QString &fileName);
     bool runWorker(std::function<HRESULT()> call);
+    // After a failed run that left no text: the stream's error or the engine's code.
+    void reportFailedRun(const QString &procedure);
+    // The output stream of the running extraction item or compression.
+    ComPtr<cKRstream> m_runStream;
 
     // ---- IUnknown ----
     HRESULT QueryInterface(const GUID &iid, void **out) override;
@@ -570,6 +574,17 @@ bool cKRarchive::Impl::runWorker(std::function<HRESULT()> call)
     return result >= 0;
 }
 
+void cKRarchive::Impl::reportFailedRun(const QString &procedure)
+{
+    if (m_cancel || !m_lastError.isEmpty())
+        return;
+    QString text = m_runStream ? m_runStream->lastError() : QString();
+    if (text.isEmpty())
+        text
+            = QStringLiteral("Engine error 0x%1").arg(std::uint32_t(m_workerResult), 8, 16, QLatin1Char('0'));
+    handleError(procedure, text);
+}
+
 // ---------------------------------------------------------------- callbacks
 
 HRESULT cKRarchive::Impl::QueryInterface(const GUID &iid, void **out)
@@ -735,6 +750,7 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, item.size, true);
     if (!s)
         return fail(QStringLiteral("Cannot create ") + outPath);
+    m_runStream = s;
     *out = static_cast<IOutStream *>(s.detach());
     return S_OK;
 }
@@ -1143,6 +1159,9 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     for (int i : d->m_marked)
         d->m_items[std::size_t(i)].positionMark = -1;
     d->m_marked.clear();
+    if (!ok)
+        d->reportFailedRun(procedure);
+    d->m_runStream.reset();
     if (ok && !d->m_runFailed && !d->m_targetReached) {
         d->handleError(procedure, QStringLiteral("Cannot create ") + target.path);
         ok = false;
@@ -1264,6 +1283,11 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
     d->m_marked.clear();
     d->m_outArchive.reset();
     out->NotifyNewStream = nullptr;
+    if (!ok) {
+        d->m_runStream = out;
+        d->reportFailedRun(procedure);
+    }
+    d->m_runStream.reset();
     return ok && !d->m_runFailed;
 }
 

@@ -378,6 +378,7 @@ sz::HRESULT cKRstream::Read(void *data, std::uint32_t size, std::uint32_t *proce
         frRead(data, size, processed);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
         return e.code;
     }
@@ -391,6 +392,7 @@ sz::HRESULT cKRstream::Write(const void *data, std::uint32_t size, std::uint32_t
         frWrite(data, size, processed);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         if (e.description.startsWith(QStringLiteral("Cannot create volume")))
             return e.code; // the engine ends the update; nothing to log
         pvLogError(QStringLiteral("frWrite(m_dblPosition=%1)").arg(m_position), e.description);
@@ -404,6 +406,7 @@ sz::HRESULT cKRstream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
         frSeek(offset, int(origin), newPosition);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
         return e.code;
     }
@@ -415,6 +418,7 @@ sz::HRESULT cKRstream::SetSize(std::uint64_t newSize)
         frSetSize(qint64(newSize));
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frSetSize"), e.description);
         return e.code;
     }
@@ -430,6 +434,7 @@ sz::HRESULT cKRstream::GetSize(std::uint64_t *size)
         frSeek(here, 0);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("GetSize"), e.description);
         return e.code;
     }

@@ -38,6 +38,8 @@ public:
     void setNoFollow(bool on) { m_noFollow = on; }
 
     QString name() const { return m_name; }
+    // Text of the last error answered to the engine; empty when none.
+    QString lastError() const { return m_error; }
     int volumeCount() const { return int(m_volumes.size()); }
 
     // IUnknown
@@ -86,6 +88,7 @@ private:
     qint64 m_position = 0;
     std::int32_t m_attributes = 0;
     double m_modified = 0;
+    QString m_error;
 };
 
 } // namespace velmor

@@ -937,3 +937,18 @@ TEST_F(KrZipTest, AnEmptyTargetMeansTheCurrentFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KrZipTest, AVolumeThatCannotBeCreatedFailsTheCompression)
+{
+    QDir().mkpath(path(QStringLiteral("v.7z.002")));
+    cKRarchive w;
+    w.setParameter(QStringLiteral("x"), 0);
+    w.setVolumeSize(100000);
+    w.AddFile(src + QStringLiteral("/big.bin"));
+    EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("v.7z"))));
+    EXPECT_EQ(w.LastError(), QStringLiteral("Cannot create volume 2"));
+}
+
+} // namespace
