@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -949,6 +952,39 @@ TEST_F(KrZipTest, AVolumeThatCannotBeCreatedFailsTheCompression)
     w.AddFile(src + QStringLiteral("/big.bin"));
     EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("v.7z"))));
     EXPECT_EQ(w.LastError(), QStringLiteral("Cannot create volume 2"));
+}
+
+} // namespace
+
+namespace {
+
+// Events go to the thread that created the object, whichever thread that is.
+class ThreadRecorder : public cKRarchiveEvents
+{
+public:
+    void Progress(int, double, double, bool &) override { ids.insert(std::this_thread::get_id()); }
+    void BeforeExtract(int, QString &, bool &, bool &, const QString &, const QString &) override
+    {
+        ids.insert(std::this_thread::get_id());
+    }
+    std::set<std::thread::id> ids;
+};
+
+TEST_F(KrZipTest, EventsFollowTheCreatingThread)
+{
+    const QString archive = make(QStringLiteral("t.7z"));
+    ThreadRecorder r;
+    std::thread::id owner;
+    bool ok = false;
+    std::thread t([&] {
+        owner = std::this_thread::get_id();
+        cKRarchive a;
+        a.setEvents(&r);
+        ok = a.OpenArchive(archive) && a.Extract(out, QStringLiteral("big.bin"));
+    });
+    t.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.ids, std::set<std::thread::id> { owner });
 }
 
 } // namespace
