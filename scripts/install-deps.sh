@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
   desktop-file-utils fonts-dejavu-core
+  libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
 )
 
 missing=()
