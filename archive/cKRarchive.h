@@ -1,0 +1,67 @@
+#pragma once
+
+#include "archive/cKRarchiveEvents.h"
+#include "archive/cKRerror.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace velmor {
+
+// The archive object of libkrZIP.so: opens, lists, extracts and writes
+// archives and volume sets through the 7-Zip engine library (7z.so), loaded at
+// run time. Used on the thread that created it; Extract and CompressArchive
+// run the engine on a worker thread and raise the events on the creating thread.
+// Members that cannot load the engine throw cKRerror.
+class cKRarchive
+{
+public:
+    cKRarchive();
+    ~cKRarchive();
+    cKRarchive(const cKRarchive &) = delete;
+    cKRarchive &operator=(const cKRarchive &) = delete;
+
+    // The listener of the events (not owned; nullptr for none).
+    void setEvents(cKRarchiveEvents *events);
+
+    QString LastError() const;
+    QString Password() const;
+    void setPassword(const QString &value);
+    double VolumeSize() const;
+    void setVolumeSize(double value);
+    int FileCount() const;
+    // ArchiveItemInfo: 0 path, 1 attributes, 2 size, 3 encrypted, 4 CRC, 5 comment,
+    // 6 created, 7 accessed, 8 modified (dates as OLE dates); an invalid QVariant out of range.
+    QVariant FileInfo(int FileIdx) const;
+    int FormatCount();
+    // ArchiveFormatInfo: 0 name, 1 class id text, 2 extensions, 3 add-extension, 4 update,
+    // 5 keep-name, 6 signature, 7 multi-signature; an invalid QVariant out of range.
+    QVariant FormatInfo(int FormatIdx);
+    QVariant Parameter(const QString &ParamName) const;
+    // An invalid (empty) value deletes the parameter.
+    void setParameter(const QString &ParamName, const QVariant &value);
+    bool PreserveDirectoryStructure() const;
+    void setPreserveDirectoryStructure(bool value);
+    QString ExtractNewFilename() const;
+    void setExtractNewFilename(const QString &value);
+    bool ExtractCreateFilepath() const;
+    void setExtractCreateFilepath(bool value);
+
+    bool Init(const QString &DllFile = QString());
+    bool OpenArchive(const QString &ArchiveFile);
+    bool Extract(const QString &TargetFolder, const QVariant &Filter = QVariant());
+    bool AddFile(const QString &File, const QString &Name = QString(), const QString &Comment = QString());
+    bool CompressArchive(const QString &ArchiveFile);
+
+    int xGetFileAttributesWide(const QString &sDatei);
+    bool xCreatePath_W(const QString &sPfad);
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velmor

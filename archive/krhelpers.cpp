@@ -1,0 +1,242 @@
+#include "archive/krhelpers.h"
+
+#include "platform/filename.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+namespace velmor::krzip {
+
+QString GetFileExtension(const QString &text)
+{
+    const qsizetype dot = text.lastIndexOf(u'.');
+    return dot < 0 ? QString() : text.mid(dot + 1);
+}
+
+QString AddLongPathPrefix(QString &path)
+{
+    return path;
+}
+
+bool FileExistsW(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::lstat(FileNameToBytes(path).constData(), &st) == 0;
+}
+
+bool FolderExistsW(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    struct stat st;
+    return ::lstat(FileNameToBytes(p).constData(), &st) == 0;
+}
+
+QString LibraryFolder()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void *>(&LibraryFolder), &info) && info.dli_fname) {
+        const QString lib = FileNameFromBytes(info.dli_fname);
+        const qsizetype slash = lib.lastIndexOf(u'/');
+        if (slash > 0)
+            return lib.left(slash);
+        if (slash == 0)
+            return QStringLiteral("/");
+    }
+    return QStringLiteral(".");
+}
+
+QString ErrorLogPath()
+{
+    return LibraryFolder() + QStringLiteral("/krZIP_Error.txt");
+}
+
+void WriteErrorLog(const QString &text)
+{
+    const int fd = ::open(FileNameToBytes(ErrorLogPath()).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    QString stamp = locale.toString(now.date(), QLocale::ShortFormat);
+    // Like the date-time text of the original log: midnight shows the date alone.
+    if (now.time().hour() || now.time().minute() || now.time().second())
+        stamp += u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString line = stamp + QStringLiteral(" - ") + text + QStringLiteral("\r\n");
+    QByteArray bytes;
+    bytes.reserve(line.size() * 2);
+    for (QChar c : line) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= n;
+    }
+    ::close(fd);
+}
+
+bool CreatePath(const QString &path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    QString p = path;
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    for (qsizetype sep = p.indexOf(u'/', 1); sep > 0; sep = p.indexOf(u'/', sep + 1)) {
+        const QString folder = p.left(sep);
+        if (folder.endsWith(u'/') || FolderExistsW(folder))
+            continue;
+        if (::mkdir(FileNameToBytes(folder).constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+std::int32_t FileAttributes(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::lstat(FileNameToBytes(path).constData(), &st) != 0)
+        return 0;
+    std::int32_t a = 0;
+    if (!(st.st_mode & S_IWUSR))
+        a |= 1;
+    if (AfterLastSlash(path).startsWith(u'.'))
+        a |= 2;
+    if (S_ISDIR(st.st_mode))
+        a |= 16;
+    if (S_ISREG(st.st_mode) && qint64(st.st_blocks) * 512 < qint64(st.st_size))
+        a |= 512;
+    if (S_ISLNK(st.st_mode))
+        a |= 1024;
+    return a ? a : 128;
+}
+
+namespace {
+
+constexpr qint64 kFileTimeEpochDiffSecs = 11644473600LL; // 1601-01-01 to 1970-01-01
+const qint64 kOleBaseJulian = QDate(1899, 12, 30).toJulianDay();
+
+double LocalToOle(const QDateTime &local)
+{
+    const qint64 days = local.date().toJulianDay() - kOleBaseJulian;
+    const double frac = local.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+    // OLE dates before the base count the time part away from zero.
+    return days < 0 ? double(days) - frac : double(days) + frac;
+}
+
+QDateTime OleToLocal(double date)
+{
+    const double whole = std::trunc(date);
+    const double frac = std::fabs(date - whole);
+    qint64 secs = qint64(std::llround(frac * 86400.0));
+    qint64 days = qint64(whole);
+    if (secs >= 86400) {
+        secs -= 86400;
+        days += date < 0 ? -1 : 1;
+    }
+    return QDateTime(QDate::fromJulianDay(kOleBaseJulian + days), QTime(0, 0).addSecs(int(secs)));
+}
+
+} // namespace
+
+double FileTimeToDate(std::uint64_t fileTime)
+{
+    const qint64 secs = qint64(fileTime / 10000000ULL) - kFileTimeEpochDiffSecs;
+    return LocalToOle(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toLocalTime());
+}
+
+std::uint64_t DateToFileTime(double date)
+{
+    const qint64 secs = OleToLocal(date).toSecsSinceEpoch() + kFileTimeEpochDiffSecs;
+    return secs < 0 ? 0 : std::uint64_t(secs) * 10000000ULL;
+}
+
+double PropVariantToDate(const sz::PROPVARIANT &value)
+{
+    switch (value.vt) {
+    case sz::VT_FILETIME:
+        return FileTimeToDate((std::uint64_t(value.filetime.dwHighDateTime) << 32)
+                              | value.filetime.dwLowDateTime);
+    case sz::VT_DATE:
+    case sz::VT_R8:
+        return value.dblVal;
+    default:
+        return 0;
+    }
+}
+
+void DateToPropVariant(double date, sz::PROPVARIANT *value)
+{
+    sz::PropClear(value);
+    const std::uint64_t ft = DateToFileTime(date);
+    value->vt = sz::VT_FILETIME;
+    value->filetime.dwLowDateTime = std::uint32_t(ft);
+    value->filetime.dwHighDateTime = std::uint32_t(ft >> 32);
+}
+
+QString AfterLastSlash(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+bool SafeRelativePath(const QString &itemPath, QString &relative)
+{
+    QStringList parts;
+    for (const QString &part : itemPath.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (parts.isEmpty())
+                return false;
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    relative = parts.join(u'/');
+    return true;
+}
+
+bool LinkBelow(const QString &folder, const QString &path)
+{
+    QString base = folder;
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    const QString prefix = base == u"/" ? base : base + u'/';
+    if (!path.startsWith(prefix))
+        return false;
+    const QStringList parts = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    QString p = base;
+    for (const QString &part : parts) {
+        p = p == u"/" ? QString(p + part) : QString(p + u'/' + part);
+        struct stat st;
+        if (::lstat(FileNameToBytes(p).constData(), &st) != 0)
+            return false; // nothing further exists
+        if (S_ISLNK(st.st_mode))
+            return true;
+    }
+    return false;
+}
+
+} // namespace velmor::krzip

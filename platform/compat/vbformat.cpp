@@ -1,0 +1,240 @@
+#include "platform/compat/vbformat.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor {
+
+namespace {
+
+enum class Mode { Vb, Grid };
+
+// Splits at ";" outside quotes and escapes.
+QStringList splitSections(const QString &pattern)
+{
+    QStringList sections;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\' && !quoted && i + 1 < pattern.size()) {
+            current += c;
+            current += pattern.at(++i);
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted) {
+            sections.append(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    sections.append(current);
+    return sections;
+}
+
+// The digits of |value| rounded half away from zero to decimals places:
+// integer digits (no leading zeros, "" for zero) and exactly decimals fraction digits.
+void roundedDigits(double value, int decimals, QString &intDigits, QString &fracDigits)
+{
+    value = std::fabs(value);
+    QString digits; // all significant digits
+    int pointPos; // digits before the decimal point (may be <= 0 or > size)
+    if (value == std::trunc(value) && value < 9007199254740992.0) {
+        digits = QString::number(qint64(value));
+        pointPos = int(digits.size());
+        if (value == 0) {
+            digits.clear();
+            pointPos = 0;
+        }
+    } else {
+        // The runtime turns a double into 15 significant decimal digits first.
+        const QString e = QString::number(value, 'e', 14);
+        const qsizetype ePos = e.indexOf(u'e');
+        digits = e.left(ePos);
+        digits.remove(u'.');
+        pointPos = e.mid(ePos + 1).toInt() + 1;
+    }
+    // Digit string covering every place from the first integer place to decimals.
+    QString all;
+    if (pointPos <= 0) {
+        all = QString(-pointPos, u'0') + digits;
+        pointPos = 0;
+    } else {
+        all = digits;
+        if (all.size() < pointPos)
+            all += QString(pointPos - all.size(), u'0');
+    }
+    const qsizetype keep = pointPos + decimals;
+    if (all.size() < keep)
+        all += QString(keep - all.size(), u'0');
+    bool roundUp = all.size() > keep && all.at(keep) >= u'5';
+    all.truncate(keep);
+    if (roundUp) {
+        qsizetype i = all.size() - 1;
+        for (; i >= 0; --i) {
+            if (all.at(i) == u'9') {
+                all[i] = u'0';
+            } else {
+                all[i] = QChar(all.at(i).unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            all.prepend(u'1');
+            ++pointPos;
+        }
+    }
+    intDigits = all.left(pointPos);
+    fracDigits = all.mid(pointPos);
+    qsizetype lead = 0;
+    while (lead < intDigits.size() && intDigits.at(lead) == u'0')
+        ++lead;
+    intDigits.remove(0, lead);
+}
+
+QString formatSection(double value, const QString &section, Mode mode, const QLocale &locale)
+{
+    // First pass: the shape of the digit places.
+    int intPlaces = 0, minInt = 0, fracPlaces = 0, minFrac = 0;
+    bool seenPoint = false, seenZero = false, grouping = false, percent = false;
+    bool pendingComma = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (quoted) {
+            quoted = c != u'"';
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+        } else if (c == u'\\') {
+            ++i;
+        } else if (c == u'0' || c == u'#') {
+            if (seenPoint) {
+                ++fracPlaces;
+                if (c == u'0')
+                    minFrac = fracPlaces;
+            } else {
+                if (pendingComma)
+                    grouping = true;
+                pendingComma = false;
+                ++intPlaces;
+                if (c == u'0')
+                    seenZero = true;
+                if (seenZero)
+                    ++minInt;
+            }
+        } else if (c == u'.') {
+            seenPoint = true;
+        } else if (c == u',' && !seenPoint && intPlaces > 0) {
+            pendingComma = true;
+        } else if (c == u'%' && mode == Mode::Vb) {
+            percent = true;
+        }
+    }
+
+    QString intDigits, fracDigits;
+    roundedDigits(percent ? value * 100 : value, fracPlaces, intDigits, fracDigits);
+    if (intDigits.size() < minInt)
+        intDigits.prepend(QString(minInt - intDigits.size(), u'0'));
+    while (fracDigits.size() > minFrac && fracDigits.endsWith(u'0'))
+        fracDigits.chop(1);
+    if (grouping && intDigits.size() > 3) {
+        const QString sep = locale.groupSeparator();
+        for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3)
+            intDigits.insert(i, sep);
+    }
+
+    // Second pass: literals in place, the integer digits at the first integer
+    // place and the fraction digits at the first fraction place.
+    QString out;
+    bool intDone = false, fracDone = false;
+    seenPoint = false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == u'"') {
+            const qsizetype close = section.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? section.size() : close;
+            out += section.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == u'\\') {
+            if (i + 1 < section.size())
+                out += section.at(++i);
+        } else if (c == u'0' || c == u'#') {
+            if (!seenPoint && !intDone) {
+                out += intDigits;
+                intDone = true;
+            } else if (seenPoint && !fracDone) {
+                out += fracDigits;
+                fracDone = true;
+            }
+        } else if (c == u'.') {
+            if (!intDone) {
+                out += intDigits;
+                intDone = true;
+            }
+            if (!seenPoint)
+                out += locale.decimalPoint();
+            seenPoint = true;
+        } else if (c == u',' && !seenPoint) {
+            // grouping mark, shown through the digits
+        } else if (c == u'*' && mode == Mode::Grid) {
+            // padding mark of the grid
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString formatNumber(double value, const QString &pattern, Mode mode, const QLocale &locale)
+{
+    if (std::isnan(value))
+        return {};
+    const QStringList sections = splitSections(pattern);
+    const QString &positive = sections.at(0);
+    auto sectionOr = [&](qsizetype i) -> const QString * {
+        if (i < sections.size() && !sections.at(i).isEmpty())
+            return &sections.at(i);
+        return nullptr;
+    };
+    if (value == 0 && sections.size() >= 3) {
+        if (const QString *zero = sectionOr(2))
+            return formatSection(0, *zero, mode, locale);
+        if (mode == Mode::Grid)
+            return {};
+    }
+    if (value < 0) {
+        if (sections.size() >= 2) {
+            if (const QString *negative = sectionOr(1))
+                return formatSection(value, *negative, mode, locale);
+            if (mode == Mode::Grid)
+                return {};
+        }
+        const QString text = formatSection(value, positive, mode, locale);
+        // A value that rounds to nothing shows no sign.
+        const bool anyDigit
+            = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c > u'0' && c <= u'9'; });
+        return anyDigit ? locale.negativeSign() + text : text;
+    }
+    return formatSection(value, positive, mode, locale);
+}
+
+} // namespace
+
+QString VbFormatNumber(double value, const QString &pattern, const QLocale &locale)
+{
+    return formatNumber(value, pattern, Mode::Vb, locale);
+}
+
+QString FormatGridNumber(double value, const QString &pattern, const QLocale &locale)
+{
+    return formatNumber(value, pattern, Mode::Grid, locale);
+}
+
+} // namespace velmor

@@ -1,0 +1,234 @@
+#include "platform/finddata.h"
+
+#include "platform/filename.h"
+#include "platform/volumeserial.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cmath>
+#include <ctime>
+
+namespace velmor {
+
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+const qint64 kOleEpochDays = daysFromCivil(1899, 12, 30);
+
+FileTime fromTimestamp(const struct statx_timestamp &ts)
+{
+    return FileTime { ts.tv_sec, ts.tv_nsec };
+}
+
+// Serials of the devices met in one listing, so the shared table is asked once per device.
+struct SerialCache
+{
+    dev_t device = 0;
+    quint32 serial = 0;
+    bool valid = false;
+
+    quint32 of(dev_t dev, int dirFd)
+    {
+        if (!valid || dev != device) {
+            serial = VolumeSerial::ofDevice(dev, dirFd);
+            device = dev;
+            valid = true;
+        }
+        return serial;
+    }
+};
+
+bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &errorCode, SerialCache &serials)
+{
+    struct statx stx
+    {
+    };
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx)
+        != 0) {
+        errorCode = errno;
+        return false;
+    }
+    const mode_t type = stx.stx_mode & S_IFMT;
+    quint32 attributes = 0;
+    if (type == S_IFLNK) {
+        attributes |= FileAttributeReparsePoint;
+        // A link to a folder is the junction of this platform: it carries the folder bit, so
+        // that tree walks see a folder they must not enter. Only links cost this second call.
+        struct stat target
+        {
+        };
+        if (::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode))
+            attributes |= FileAttributeDirectory;
+    } else {
+        if (type == S_IFDIR)
+            attributes |= FileAttributeDirectory;
+        if (!(stx.stx_mode & S_IWUSR))
+            attributes |= FileAttributeReadOnly;
+        if (type == S_IFREG && (stx.stx_mask & STATX_BLOCKS) && stx.stx_blocks * 512 < stx.stx_size)
+            attributes |= FileAttributeSparseFile;
+    }
+    if (leaf[0] == '.')
+        attributes |= FileAttributeHidden;
+    if (attributes == 0)
+        attributes = FileAttributeNormal;
+
+    const dev_t device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    data.size = qint64(stx.stx_size);
+    data.attributes = attributes;
+    data.lastWriteTime = fromTimestamp(stx.stx_mtime);
+    data.lastAccessTime = fromTimestamp(stx.stx_atime);
+    data.creationTime
+        = (stx.stx_mask & STATX_BTIME) ? fromTimestamp(stx.stx_btime) : fromTimestamp(stx.stx_ctime);
+    data.inode = stx.stx_ino;
+    data.fileIndexHigh = quint32(stx.stx_ino >> 32);
+    data.fileIndexLow = quint32(stx.stx_ino);
+    data.device = device;
+    data.linkCount = stx.stx_nlink;
+    data.mode = stx.stx_mode;
+    data.volumeSerial = serials.of(device, dirFd);
+    return true;
+}
+
+} // namespace
+
+double OleDateFromFileTime(const FileTime &time, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    const time_t seconds = time_t(time.seconds);
+    struct tm local
+    {
+    };
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return 0;
+    const qint64 year = qint64(local.tm_year) + 1900;
+    if (year < 100 || year > 9999)
+        return 0;
+    if (ok)
+        *ok = true;
+    const qint64 days
+        = daysFromCivil(year, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) - kOleEpochDays;
+    const double fraction = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+    // Before the epoch the fraction still counts forward from midnight: -1.25 is 29 Dec 1899 06:00.
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+FileTime FileTimeFromOleDate(double oleDate)
+{
+    const double whole = oleDate >= 0 ? std::floor(oleDate) : std::ceil(oleDate);
+    const qint64 days = qint64(whole) + kOleEpochDays;
+    const qint64 secondsOfDay = qint64(std::floor(std::fabs(oleDate - whole) * 86400.0 + 0.5));
+    // civil date of the day count
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 y = qint64(yoe) + era * 400 + (m <= 2);
+    struct tm local
+    {
+    };
+    local.tm_year = int(y - 1900);
+    local.tm_mon = int(m) - 1;
+    local.tm_mday = int(d);
+    local.tm_sec = int(secondsOfDay);
+    local.tm_isdst = -1;
+    return FileTime { qint64(::mktime(&local)), 0 };
+}
+
+double FindData::lastWriteDate() const
+{
+    return OleDateFromFileTime(lastWriteTime);
+}
+
+double FindData::lastAccessDate() const
+{
+    return OleDateFromFileTime(lastAccessTime);
+}
+
+double FindData::creationDate() const
+{
+    return OleDateFromFileTime(creationTime);
+}
+
+bool ReadFindData(int dirFd, const QByteArray &name, FindData &data, int &errorCode)
+{
+    // The record names the last part of the path; "/" names itself.
+    QByteArrayView leaf(name);
+    while (leaf.size() > 1 && leaf.endsWith('/'))
+        leaf.chop(1);
+    const qsizetype slash = leaf.lastIndexOf('/');
+    if (slash >= 0 && leaf.size() > 1)
+        leaf = leaf.sliced(slash + 1);
+    const QByteArray leafBytes = leaf.toByteArray();
+    SerialCache serials;
+    if (!fill(dirFd, name.constData(), leafBytes.constData(), data, errorCode, serials))
+        return false;
+    data.name = FileNameFromBytes(leafBytes);
+    return true;
+}
+
+bool FindDataOfPath(const QString &path, FindData &data, int &errorCode)
+{
+    if (path.isEmpty()) {
+        errorCode = ENOENT;
+        return false;
+    }
+    return ReadFindData(AT_FDCWD, FileNameToBytes(path), data, errorCode);
+}
+
+bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
+{
+    const QByteArray bytes = FileNameToBytes(folder);
+    const int fd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errorCode = errno;
+        return false;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        errorCode = errno;
+        ::close(fd);
+        return false;
+    }
+    SerialCache serials;
+    FindData data;
+    while (true) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        int entryError = 0;
+        if (!fill(fd, name, name, data, entryError, serials))
+            continue; // gone since it was listed
+        data.name = FileNameFromBytes(QByteArrayView(name, qsizetype(strlen(name))));
+        if (!visit(data))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace velmor

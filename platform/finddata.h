@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+
+namespace velmor {
+
+// Attribute bits with their Windows values, as stored formats and filters use them.
+enum FileAttribute : quint32 {
+    FileAttributeReadOnly = 0x1,
+    FileAttributeHidden = 0x2,
+    FileAttributeDirectory = 0x10,
+    FileAttributeNormal = 0x80,
+    FileAttributeSparseFile = 0x200,
+    FileAttributeReparsePoint = 0x400,
+};
+
+// A moment as the system gives it: seconds and nanoseconds since 1970-01-01 UTC.
+struct FileTime
+{
+    qint64 seconds = 0;
+    quint32 nanoseconds = 0;
+    bool operator==(const FileTime &) const = default;
+};
+
+// The find record: what one directory entry says about itself, read with one
+// statx call that does not follow a symbolic link.
+struct FindData
+{
+    QString name; // the entry's name, losslessly decoded
+    qint64 size = 0;
+    quint32 attributes = 0;
+    FileTime lastWriteTime;
+    FileTime lastAccessTime;
+    FileTime creationTime; // birth time, else the last change of the inode
+    quint32 fileIndexHigh = 0;
+    quint32 fileIndexLow = 0;
+    quint64 inode = 0;
+    dev_t device = 0;
+    quint32 linkCount = 0;
+    quint32 volumeSerial = 0;
+    quint32 mode = 0; // st_mode: type and permission bits
+
+    // The halves of the size as the Windows record holds them.
+    quint32 sizeHigh() const { return quint32(quint64(size) >> 32); }
+    quint32 sizeLow() const { return quint32(quint64(size)); }
+    bool isDirectory() const { return attributes & FileAttributeDirectory; }
+    bool isSymbolicLink() const { return attributes & FileAttributeReparsePoint; }
+    // OLE dates (days since 1899-12-30, local time, whole seconds); 0 for no time.
+    double lastWriteDate() const;
+    double lastAccessDate() const;
+    double creationDate() const;
+};
+
+// Reads the entry "name" of the open directory dirFd (AT_FDCWD for a path) without following a
+// symbolic link. On failure returns false and sets errorCode to the errno value.
+bool ReadFindData(int dirFd, const QByteArray &name, FindData &data, int &errorCode);
+// The same for a whole path; the record's name is the last part of the path.
+bool FindDataOfPath(const QString &path, FindData &data, int &errorCode);
+
+// Calls visit for every entry of the folder except "." and "..", in the order the file system
+// gives them, until visit returns false. An entry that vanishes between listing and reading is
+// left out. Returns false with errorCode set when the folder cannot be opened.
+bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode);
+
+// The OLE date of a moment in local time, whole seconds; ok is false when the date cannot
+// be held (after the year 9999 or before 100).
+double OleDateFromFileTime(const FileTime &time, bool *ok = nullptr);
+// The moment of an OLE date taken as local time.
+FileTime FileTimeFromOleDate(double oleDate);
+
+} // namespace velmor

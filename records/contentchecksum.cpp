@@ -1,0 +1,334 @@
+#include "records/contentchecksum.h"
+
+#include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
+#include "platform/filename.h"
+#include "platform/pathhelpers.h"
+#include "records/progresspanel.h"
+#include "records/searchstate.h"
+
+#include <QLocale>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = QStringLiteral("modMScrypt");
+
+ProgressPanel *g_panel = nullptr;
+// Half of the time between two refreshes of the labels (about one second).
+std::chrono::milliseconds g_refreshInterval{1000};
+bool g_providerReady = false;
+
+struct MdCtxFree
+{
+    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
+};
+using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+const EVP_MD *mdFor(quint32 algorithmId)
+{
+    switch (algorithmId) {
+    case CALG_MD5: return EVP_md5();
+    case CALG_SHA1: return EVP_sha1();
+    case CALG_SHA_256: return EVP_sha256();
+    case CALG_SHA_384: return EVP_sha384();
+    case CALG_SHA_512: return EVP_sha512();
+    }
+    return nullptr;
+}
+
+QString opensslErrorText()
+{
+    const unsigned long code = ERR_get_error();
+    char buf[256] = {};
+    if (code != 0)
+        ERR_error_string_n(code, buf, sizeof buf);
+    ERR_clear_error();
+    return u'#' + QString::number(code) + u" - "_s + QString::fromUtf8(code != 0 ? buf : "No information available");
+}
+
+// Creates the digest context; empty on failure.
+MdCtx newDigest(quint32 algorithmId)
+{
+    const EVP_MD *md = mdFor(algorithmId);
+    if (!md)
+        return {};
+    MdCtx ctx(EVP_MD_CTX_new());
+    if (ctx && EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
+        ctx.reset();
+    return ctx;
+}
+
+bool finishDigest(EVP_MD_CTX *ctx, QByteArray &out)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(ctx, md, &len) != 1)
+        return false;
+    out = QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(len));
+    return true;
+}
+
+// Reads exactly len bytes at offset; a short read (the file shrank) is an error.
+bool readFully(int fd, char *buf, qint64 len, qint64 offset, QString &why)
+{
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = ::pread(fd, buf + done, static_cast<size_t>(len - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            why = ErrnoText(errno);
+            return false;
+        }
+        if (n == 0) {
+            why = QStringLiteral("Unexpected end of file after %1 of %2 bytes").arg(done).arg(len);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool refreshDue(std::chrono::steady_clock::time_point last)
+{
+    return std::chrono::steady_clock::now() - last >= 2 * g_refreshInterval;
+}
+
+} // namespace
+
+void SetChecksumProgressPanel(ProgressPanel *panel)
+{
+    g_panel = panel;
+}
+
+void SetChecksumRefreshInterval(qint64 milliseconds)
+{
+    g_refreshInterval = std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
+}
+
+bool InitCryptoProvider(QString &errorText)
+{
+    errorText.clear();
+    // Every digest the search may ask for must be available (a FIPS-only
+    // OpenSSL has no MD5).
+    for (quint32 id : {CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512}) {
+        if (!newDigest(id)) {
+            errorText = u"CryptAcquireContext3: "_s + opensslErrorText();
+            g_providerReady = false;
+            return false;
+        }
+    }
+    g_providerReady = true;
+    return true;
+}
+
+void ReleaseCryptoProvider()
+{
+    g_providerReady = false;
+}
+
+QByteArray DigestOf(quint32 algorithmId, QByteArrayView data)
+{
+    MdCtx ctx = newDigest(algorithmId);
+    QByteArray out;
+    if (!ctx || EVP_DigestUpdate(ctx.get(), data.data(), static_cast<size_t>(data.size())) != 1
+        || !finishDigest(ctx.get(), out))
+        return {};
+    return out;
+}
+
+HashResult CreateHashFromArray(const QByteArray &data, qint32 count, QString &errorText,
+                               FileInfoRecord &record, HashNumber slot)
+{
+    errorText.clear();
+    ErrorTrap trap(QStringLiteral("CreateHashFromArray"), kModule,
+                   {[count] { return QVariant(count); }, [slot] { return QVariant(slot); }});
+    return trap.run(
+        [&] {
+            const HashingState &state = CurrentHashingState();
+            MdCtx ctx = newDigest(state.AlgorithmId);
+            if (!ctx) {
+                errorText = u"CryptCreateHash: "_s + opensslErrorText();
+                return HashResult::Failed;
+            }
+            const qint32 n = std::clamp<qint32>(count, 0, static_cast<qint32>(data.size()));
+            if (EVP_DigestUpdate(ctx.get(), data.constData(), static_cast<size_t>(n)) != 1) {
+                errorText = u"CryptBinHashData: "_s + opensslErrorText();
+                return HashResult::Failed;
+            }
+            QByteArray digest;
+            if (!finishDigest(ctx.get(), digest)) {
+                errorText = u"CryptGetHashParam: "_s + opensslErrorText();
+                return HashResult::Failed;
+            }
+            record.setHashSlot(slot, std::move(digest));
+            return HashResult::Done;
+        },
+        HashResult::Failed);
+}
+
+HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QString &errorText)
+{
+    errorText.clear();
+    const HashingState &state = CurrentHashingState();
+    qint64 size = 0, start = 0, remaining = 0, done = 0, blockSize = 0;
+    ErrorTrap trap(QStringLiteral("CreateHashFromFile"), kModule,
+                   {debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
+                    [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size),
+                    debugRef(remaining), debugRef(blockSize), debugRef(done)});
+    bool panelFilled = false;
+    ProgressPanel *panel = g_panel;
+    auto clearPanel = [&] {
+        if (panelFilled && panel) {
+            panel->setLabel(ProgressPanel::lblAktion, QString());
+            panel->setLabel(ProgressPanel::lblAktionDatei, QString());
+            panel->setLabel(ProgressPanel::lblAktionProgress, QString());
+            panel->setLabel(ProgressPanel::lblAktionFilesize, QString());
+        }
+    };
+    const HashResult result = trap.run(
+        [&] {
+            auto lastRefresh = std::chrono::steady_clock::now();
+            const QByteArray native = FileNameToBytes(MakeLongPathW(path));
+            Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+            if (fd.get() < 0) {
+                errorText = u"CreateFileWide: "_s + ErrnoText(errno);
+                return HashResult::Failed;
+            }
+            struct stat st {};
+            if (::fstat(fd.get(), &st) != 0) {
+                errorText = u"CreateFileWide: "_s + ErrnoText(errno);
+                return HashResult::Failed;
+            }
+            size = st.st_size;
+            if (size == 0) {
+                errorText = QStringLiteral("File size 0");
+                return HashResult::Failed;
+            }
+            if (size <= state.HashLength) {
+                // Not worth a digest: the bytes themselves, zero-filled.
+                QByteArray bytes(state.HashLength, '\0');
+                QString why;
+                if (!readFully(fd.get(), bytes.data(), size, 0, why)) {
+                    errorText = u"ReadFile: "_s + why;
+                    return HashResult::Failed;
+                }
+                record.setHashSlot(0, std::move(bytes));
+                return HashResult::Done;
+            }
+            MdCtx ctx = newDigest(state.AlgorithmId);
+            if (!ctx) {
+                errorText = u"CryptCreateHash: "_s + opensslErrorText();
+                return HashResult::Failed;
+            }
+            start = record.CutFromFileStart;
+            remaining = size - record.CutFromFileStart - record.CutFromFileEnd;
+            if (remaining <= 0) {
+                errorText = u"File to small: "_s + QString::number(remaining) + u" ("_s
+                    + QString::number(size) + u')';
+                return HashResult::Failed;
+            }
+            ::posix_fadvise(fd.get(), start, remaining, POSIX_FADV_SEQUENTIAL);
+            blockSize = std::min<qint64>(remaining, state.ReadBlockSize > 0 ? state.ReadBlockSize : 16384);
+            std::vector<char> buffer(static_cast<size_t>(blockSize));
+            const QString sizeText = QLocale().toString(remaining);
+            lastRefresh = std::chrono::steady_clock::now();
+            bool interrupted = false;
+            while (done < remaining) {
+                const qint64 len = std::min(blockSize, remaining - done);
+                QString why;
+                if (!readFully(fd.get(), buffer.data(), len, start + done, why)) {
+                    errorText = u"ReadFile2: "_s + why;
+                    return HashResult::Failed;
+                }
+                if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(len)) != 1) {
+                    errorText = u"CryptBinHashData: "_s + opensslErrorText();
+                    return HashResult::Failed;
+                }
+                done += len;
+                if (panel) {
+                    if (refreshDue(lastRefresh)) {
+                        if (!panelFilled) {
+                            panelFilled = true;
+                            panel->setLabel(ProgressPanel::lblAktion, state.ChecksumActionText);
+                            panel->setLabel(ProgressPanel::lblAktionDatei, path);
+                            panel->setLabel(ProgressPanel::lblAktionDatei2, QStringLiteral("-"));
+                            panel->setLabel(ProgressPanel::lblAktionFilesize, sizeText);
+                            panel->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
+                        }
+                        panel->setLabel(ProgressPanel::lblAktionProgress,
+                                        QString::number(100 * done / remaining) + u'%');
+                        panel->doEvents();
+                        lastRefresh = std::chrono::steady_clock::now();
+                    } else if (panel->hasPendingInput()) {
+                        panel->doEvents();
+                    }
+                    // A paused search waits here; only the window can resume it.
+                    while (SearchState.load() == SearchPaused) {
+                        panel->doEvents();
+                        if (SearchState.load() == SearchPaused)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                }
+                const qint32 run = SearchState.load();
+                if (run == SearchStop) {
+                    interrupted = true;
+                    break;
+                }
+                if (run == SearchSkipComparison) {
+                    SearchState.store(SearchRunning);
+                    interrupted = true;
+                    break;
+                }
+            }
+            if (interrupted)
+                return HashResult::Interrupted;
+            QByteArray digest;
+            if (!finishDigest(ctx.get(), digest)) {
+                errorText = u"CryptGetHashParam: "_s + opensslErrorText();
+                return HashResult::Failed;
+            }
+            record.setHashSlot(0, std::move(digest));
+            if (panelFilled)
+                panel->setLabel(ProgressPanel::lblAktionProgress, QStringLiteral("100 %"));
+            return HashResult::Done;
+        },
+        HashResult::Failed);
+    clearPanel();
+    return result;
+}
+
+} // namespace velmor

@@ -1,0 +1,189 @@
+#include "records/contentchecksum.h"
+
+#include "records/progresspanel.h"
+#include "records/searchstate.h"
+#include "tests/support/temptree.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QPair>
+
+#include <functional>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingPanel : public ProgressPanel
+{
+public:
+    void setLabel(Label label, const QString &text) override { labels.append({label, text}); }
+    void doEvents() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump(pumps);
+    }
+    QList<QPair<Label, QString>> labels;
+    int pumps = 0;
+    std::function<void(int)> onPump;
+};
+
+class ContentChecksum : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SearchState = SearchRunning;
+        SetChecksumRefreshInterval(1000);
+        SetChecksumProgressPanel(nullptr);
+        use(1, 4096);
+    }
+    void TearDown() override
+    {
+        SearchState = SearchRunning;
+        SetChecksumProgressPanel(nullptr);
+        SetChecksumRefreshInterval(1000);
+    }
+    static void use(qint32 code, qint32 block) { CurrentHashingState() = HashingState::ForChecksumAlgorithm(code, block); }
+    QString file(const QByteArray &name, const QByteArray &content)
+    {
+        return QString::fromUtf8(tree.createFile(name, content));
+    }
+    test::TempTree tree;
+};
+
+} // namespace
+
+TEST_F(ContentChecksum, DigestsMatchKnownVectorsWithAndWithoutCutRegions)
+{
+    const QByteArray million(1000000, 'a');
+    const QString plain = file("a.bin", million);
+    const QString framed = file("framed.bin", "HDR" + million + "TL");
+    struct Case { qint32 code; const char *hex; } cases[] = {
+        {1, "7707d6ae4e027c70eea2a935c2296f21"},
+        {2, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+        {3, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {4, "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
+        {5, "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b"},
+    };
+    QString err;
+    ASSERT_TRUE(InitCryptoProvider(err));
+    EXPECT_TRUE(err.isEmpty());
+    for (const Case &c : cases) {
+        use(c.code, 4096);
+        FileInfoRecord r;
+        ASSERT_EQ(CreateHashFromFile(plain, r, err), HashResult::Done) << err.toStdString();
+        EXPECT_EQ(r.hashSlot(0).toHex(), QByteArray(c.hex));
+        FileInfoRecord f;
+        f.CutFromFileStart = 3;
+        f.CutFromFileEnd = 2;
+        ASSERT_EQ(CreateHashFromFile(framed, f, err), HashResult::Done);
+        EXPECT_EQ(f.hashSlot(0).toHex(), QByteArray(c.hex));
+    }
+    ReleaseCryptoProvider();
+}
+
+TEST_F(ContentChecksum, BlockBoundaries)
+{
+    for (qint64 len : {4096, 3 * 4096, 3 * 4096 + 1, 17}) {
+        QByteArray data(len, '\0');
+        for (qint64 i = 0; i < len; ++i)
+            data[i] = static_cast<char>(i * 7 + 3);
+        FileInfoRecord r;
+        QString err;
+        ASSERT_EQ(CreateHashFromFile(file("b" + QByteArray::number(len), data), r, err), HashResult::Done);
+        EXPECT_EQ(r.hashSlot(0), DigestOf(CALG_MD5, data)) << len;
+    }
+}
+
+TEST_F(ContentChecksum, SmallEmptyAndTooSmallFiles)
+{
+    QString err;
+    FileInfoRecord r;
+    r.CutFromFileStart = 5; // ignored for files no longer than the digest
+    ASSERT_EQ(CreateHashFromFile(file("s1", "x"), r, err), HashResult::Done);
+    EXPECT_EQ(r.hashSlot(0), "x" + QByteArray(15, '\0'));
+    ASSERT_EQ(CreateHashFromFile(file("s16", QByteArray(16, 'q')), r, err), HashResult::Done);
+    EXPECT_EQ(r.hashSlot(0), QByteArray(16, 'q'));
+
+    FileInfoRecord keep;
+    keep.setHashSlot(0, "old");
+    EXPECT_EQ(CreateHashFromFile(file("empty", {}), keep, err), HashResult::Failed);
+    EXPECT_EQ(err, u"File size 0"_s);
+    EXPECT_EQ(keep.hashSlot(0), QByteArray("old"));
+
+    struct Cut { qint32 start, end; QString text; } cuts[] = {
+        {10, 10, u"File to small: 0 (20)"_s},
+        {15, 10, u"File to small: -5 (20)"_s},
+    };
+    const QString twenty = file("s20", QByteArray(20, 'z'));
+    for (const Cut &c : cuts) {
+        keep.CutFromFileStart = c.start;
+        keep.CutFromFileEnd = c.end;
+        EXPECT_EQ(CreateHashFromFile(twenty, keep, err), HashResult::Failed);
+        EXPECT_EQ(err, c.text);
+        EXPECT_EQ(keep.hashSlot(0), QByteArray("old"));
+    }
+
+    EXPECT_EQ(CreateHashFromFile(tree.path() + u"/missing"_s, keep, err), HashResult::Failed);
+    EXPECT_TRUE(err.startsWith(u"CreateFileWide: #2 - "_s)) << err.toStdString();
+}
+
+TEST_F(ContentChecksum, ProgressSkipStopAndPause)
+{
+    const QString big = file("big", QByteArray(64 * 4096, 'p'));
+    RecordingPanel panel;
+    SetChecksumProgressPanel(&panel);
+    SetChecksumRefreshInterval(0);
+    QString err;
+
+    FileInfoRecord r;
+    ASSERT_EQ(CreateHashFromFile(big, r, err), HashResult::Done);
+    ASSERT_FALSE(panel.labels.isEmpty());
+    EXPECT_EQ(panel.labels.first(), qMakePair(ProgressPanel::lblAktion, u"Erstelle MD5 Prüfsumme"_s));
+    EXPECT_TRUE(panel.labels.contains(qMakePair(ProgressPanel::lblAktionDatei, big)));
+    EXPECT_TRUE(panel.labels.contains(qMakePair(ProgressPanel::lblAktionProgress, u"50%"_s)));
+    EXPECT_TRUE(panel.labels.contains(qMakePair(ProgressPanel::lblAktionProgress, u"100 %"_s)));
+    EXPECT_EQ(panel.labels.last().second, QString()); // labels emptied at the end
+    const QByteArray full = r.hashSlot(0);
+
+    struct Case { qint32 request; qint32 after; } cases[] = {{SearchSkipComparison, SearchRunning}, {SearchStop, SearchStop}};
+    for (const Case &c : cases) {
+        SearchState = SearchRunning;
+        FileInfoRecord k;
+        k.setHashSlot(0, "old");
+        panel.onPump = [&](int n) { if (n == 3) SearchState = c.request; };
+        panel.pumps = 0;
+        EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
+        EXPECT_TRUE(err.isEmpty());
+        EXPECT_EQ(k.hashSlot(0), QByteArray("old"));
+        EXPECT_EQ(SearchState.load(), c.after);
+    }
+
+    SearchState = SearchRunning;
+    panel.pumps = 0;
+    panel.onPump = [&](int n) {
+        if (n == 2)
+            SearchState = SearchPaused;
+        else if (n == 4)
+            SearchState = SearchRunning;
+    };
+    FileInfoRecord p;
+    EXPECT_EQ(CreateHashFromFile(big, p, err), HashResult::Done);
+    EXPECT_EQ(p.hashSlot(0), full);
+}
+
+TEST_F(ContentChecksum, FromArray)
+{
+    use(3, 4096);
+    QString err;
+    FileInfoRecord r;
+    EXPECT_EQ(CreateHashFromArray("abcdef", 3, err, r, 2), HashResult::Done);
+    EXPECT_EQ(r.hashSlot(2).toHex(), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(CreateHashFromArray("abc", 3, err, r, 8), HashResult::Done);
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_EQ(r.hashSlot(8), QByteArray());
+}

@@ -1,0 +1,271 @@
+#include "records/cstringcollection2.h"
+
+#include "platform/compat/errortrap.h"
+
+namespace velmor {
+
+namespace {
+
+template<class V>
+void growExact(V &v, size_t n)
+{
+    if (n > v.capacity())
+        v.reserve(n);
+    v.resize(n);
+}
+
+[[noreturn]] void outOfRange()
+{
+    throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CStringCollection2"));
+}
+
+} // namespace
+
+void CStringCollection2::initArrays()
+{
+    m_Tree.reset(m_InitialAlloc);
+    m_Records.clear();
+    m_NodeId.clear();
+    growArrays(m_InitialAlloc);
+    m_IdNode.assign(1, 0);
+    m_Positions.clear();
+    m_Allocator = std::make_unique<CNode>();
+    m_Allocator->Init(m_InitialAlloc, static_cast<float>(m_GrowthFactor));
+}
+
+void CStringCollection2::growArrays(qint32 capacity)
+{
+    const size_t n = static_cast<size_t>(capacity) + 1;
+    m_Tree.growTo(capacity);
+    growExact(m_Records, n);
+    growExact(m_NodeId, n);
+    m_Positions.reserveNodes(capacity);
+}
+
+void CStringCollection2::Clear()
+{
+    if (!m_Allocator)
+        return;
+    m_Allocator.reset();
+    m_Tree.release();
+    m_Records = {};
+    m_NodeId = {};
+    m_IdNode = {};
+    m_Positions.clear();
+}
+
+template<class R>
+qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRecord &partner)
+{
+    if (!m_Allocator)
+        initArrays();
+    QString folded = key.toLower();
+    const KeyTree::Probe probe = m_Tree.probe(folded, AllowDuplicate);
+    if (probe.equal != 0) {
+        partner = m_Records[probe.equal];
+        return 0;
+    }
+    const qint32 node = m_Allocator->Alloc();
+    if (static_cast<size_t>(node) >= m_Records.size())
+        growArrays(std::max(m_Allocator->Capacity(), node));
+    m_Records[node] = std::forward<R>(record);
+    m_Records[node].NodeNr = node;
+    const qint32 id = static_cast<qint32>(m_IdNode.size());
+    m_IdNode.push_back(node);
+    m_NodeId[node] = id;
+    m_Positions.append(node);
+    m_Tree.setKey(node, std::move(folded));
+    m_Tree.insert(node, probe.parent);
+    return node;
+}
+
+qint32 CStringCollection2::AddRecord(const QString &key, const FileInfoRecord &record,
+                                     FileInfoRecord &partner)
+{
+    return addRecord(key, record, partner);
+}
+
+qint32 CStringCollection2::AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner)
+{
+    return addRecord(key, std::move(record), partner);
+}
+
+qint32 CStringCollection2::nodeAt(qint32 Index) const
+{
+    const qint32 node = m_Allocator ? m_Positions.nodeAt(Index) : 0;
+    if (node == 0)
+        outOfRange();
+    return node;
+}
+
+const FileInfoRecord &CStringCollection2::Record(qint32 Index) const
+{
+    return m_Records[nodeAt(Index)];
+}
+
+FileInfoRecord &CStringCollection2::mutableRecord(qint32 Index)
+{
+    return m_Records[nodeAt(Index)];
+}
+
+FileInfoRecord CStringCollection2::GetRecord(qint32 Index) const
+{
+    return Record(Index);
+}
+
+void CStringCollection2::SetRecord(qint32 Index, const FileInfoRecord &record)
+{
+    mutableRecord(Index) = record;
+}
+
+void CStringCollection2::SetRecord(qint32 Index, FileInfoRecord &&record)
+{
+    mutableRecord(Index) = std::move(record);
+}
+
+qint32 CStringCollection2::Remove(qint32 KeyIndex)
+{
+    const qint32 z = nodeAt(KeyIndex);
+    const qint32 y = m_Tree.remove(z);
+    if (y != z) {
+        // The successor's entry moves into z and keeps its position and id;
+        // its record says where it lives now.
+        m_Records[z] = std::move(m_Records[y]);
+        m_Records[z].NodeNr = z;
+        m_IdNode[m_NodeId[z]] = 0;
+        m_NodeId[z] = m_NodeId[y];
+        m_IdNode[m_NodeId[z]] = z;
+        m_Positions.swapNodes(z, y);
+    } else {
+        m_IdNode[m_NodeId[z]] = 0;
+    }
+    m_NodeId[y] = 0;
+    m_Records[y] = FileInfoRecord();
+    m_Positions.erase(y);
+    m_Allocator->Free(y);
+    return KeyIndex;
+}
+
+qint32 CStringCollection2::ExistKey(const QString &vKey) const
+{
+    if (!m_Allocator || Count() == 0)
+        return 0;
+    return m_Tree.find(vKey.toLower());
+}
+
+QString CStringCollection2::GetFileNameWithExtension(qint32 Index) const
+{
+    return GetRecordFileNameWithExtension(Record(Index));
+}
+
+QString CStringCollection2::GetPathWithFileName(qint32 Index) const
+{
+    return GetRecordPathWithFileName(Record(Index));
+}
+
+qint32 CStringCollection2::RecordId(qint32 Index) const
+{
+    return m_NodeId[nodeAt(Index)];
+}
+
+qint32 CStringCollection2::NodeOfRecordId(qint32 id) const
+{
+    if (id < 1 || static_cast<size_t>(id) >= m_IdNode.size())
+        return 0;
+    return m_IdNode[id];
+}
+
+qint32 CStringCollection2::PositionOfRecordId(qint32 id) const
+{
+    const qint32 node = NodeOfRecordId(id);
+    return node != 0 ? m_Positions.positionOf(node) : 0;
+}
+
+void CStringCollection2::SetExtension(qint32 Index, const QString &value)
+{
+    FileInfoRecord &r = mutableRecord(Index);
+    r.Extension = value;
+    r.ExtensionLength = static_cast<qint32>(value.size());
+}
+
+void CStringCollection2::SetHashArraySize(qint32 Index, int hashNumber, qint32 sNewVal)
+{
+    FileInfoRecord &r = mutableRecord(Index);
+    if (hashNumber < 0 || hashNumber >= kHashSlots || sNewVal < 0)
+        return;
+    r.setHashSlot(hashNumber, QByteArray(sNewVal + 1, '\0'));
+}
+
+bool CStringCollection2::HashCreated(qint32 Index, int hashNumber) const
+{
+    if (hashNumber < 0 || hashNumber >= kHashSlots)
+        outOfRange();
+    return Record(Index).HashCreated[hashNumber];
+}
+
+void CStringCollection2::SetHashCreated(qint32 Index, int hashNumber, bool value)
+{
+    if (hashNumber < 0 || hashNumber >= kHashSlots)
+        outOfRange();
+    mutableRecord(Index).HashCreated[hashNumber] = value;
+}
+
+QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
+{
+    return Record(Index).hashSlot(hashNumber);
+}
+
+void CStringCollection2::SetHashArray(qint32 Index, int hashNumber, const QByteArray &value)
+{
+    mutableRecord(Index).setHashSlot(hashNumber, value);
+}
+
+quint8 CStringCollection2::HashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex) const
+{
+    const FileInfoRecord &r = Record(Index);
+    if (hashNumber < 0 || hashNumber >= r.HashArray.size())
+        return 0;
+    const QByteArray &slot = r.HashArray.at(hashNumber);
+    if (HashIndex < 0 || HashIndex >= slot.size())
+        outOfRange();
+    return static_cast<quint8>(slot.at(HashIndex));
+}
+
+void CStringCollection2::SetHashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex, quint8 value)
+{
+    FileInfoRecord &r = mutableRecord(Index);
+    if (hashNumber < 0 || hashNumber >= kHashSlots)
+        return;
+    if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
+        outOfRange();
+    r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
+}
+
+void CStringCollection2::SetHashAudioArraySize(qint32 Index, qint32 sNewVal)
+{
+    FileInfoRecord &r = mutableRecord(Index);
+    r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0);
+}
+
+void CStringCollection2::SetHashAudioArray(qint32 Index, const QList<qint32> &value)
+{
+    mutableRecord(Index).HashAudioArray = value;
+}
+
+qint32 CStringCollection2::HashAudioArrayItem(qint32 Index, qint32 HashIndex) const
+{
+    const FileInfoRecord &r = Record(Index);
+    if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
+        outOfRange();
+    return r.HashAudioArray.at(HashIndex);
+}
+
+void CStringCollection2::SetHashAudioArrayItem(qint32 Index, qint32 HashIndex, qint32 value)
+{
+    FileInfoRecord &r = mutableRecord(Index);
+    if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
+        outOfRange();
+    r.HashAudioArray[HashIndex] = value;
+}
+
+} // namespace velmor

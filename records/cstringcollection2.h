@@ -1,0 +1,120 @@
+#pragma once
+
+#include "records/cnode.h"
+#include "records/fileinforecord.h"
+#include "records/keytree.h"
+#include "records/positionindex.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace velmor {
+
+// The files found by one search: a FileInfoRecord per comparison key, keys
+// compared without regard to case, positions 1..Count in insertion order.
+// While nothing has been removed, the k-th record added is node k and
+// position k. Every record also has a stable id (1, 2, 3 … in the order of
+// adding) that stays valid after removals; use it, not a node number, to find
+// a record again once something has been removed.
+class CStringCollection2
+{
+public:
+    bool AllowDuplicate = false;
+
+    // Node number of the new entry, or 0 when the key exists: then the key
+    // partner's record is copied into partner.
+    qint32 AddRecord(const QString &key, const FileInfoRecord &record, FileInfoRecord &partner);
+    qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
+    FileInfoRecord GetRecord(qint32 Index) const;
+    // Read access without the copy.
+    const FileInfoRecord &Record(qint32 Index) const;
+    void SetRecord(qint32 Index, const FileInfoRecord &record);
+    void SetRecord(qint32 Index, FileInfoRecord &&record);
+    qint32 Remove(qint32 KeyIndex);
+    qint32 ExistKey(const QString &vKey) const;
+    qint32 Count() const { return m_Positions.count(); }
+    void Clear();
+    QString GetFileNameWithExtension(qint32 Index) const;
+    QString GetPathWithFileName(qint32 Index) const;
+
+    // Stable record ids.
+    qint32 RecordId(qint32 Index) const;
+    // Position of the record with that id, 0 once it has been removed.
+    qint32 PositionOfRecordId(qint32 id) const;
+    // Node number the record with that id lives in now, 0 once removed.
+    qint32 NodeOfRecordId(qint32 id) const;
+
+#define VELMOR_RECORD_FIELD(Type, Field)                                                           \
+    Type Field(qint32 Index) const { return Record(Index).Field; }                                 \
+    void Set##Field(qint32 Index, Type value) { mutableRecord(Index).Field = std::move(value); }
+    VELMOR_RECORD_FIELD(bool, HaveErrorMessage)
+    VELMOR_RECORD_FIELD(bool, IsReferenceFile)
+    VELMOR_RECORD_FIELD(qint32, SourceNr)
+    VELMOR_RECORD_FIELD(qint32, PicWidth)
+    VELMOR_RECORD_FIELD(qint32, PicHeight)
+    VELMOR_RECORD_FIELD(qint32, PicFormat)
+    VELMOR_RECORD_FIELD(double, PicRatio)
+    VELMOR_RECORD_FIELD(qint32, GroupID)
+    VELMOR_RECORD_FIELD(quint8, PercentMatch)
+    VELMOR_RECORD_FIELD(qint64, SizeKey)
+    VELMOR_RECORD_FIELD(qint32, CutFromFileStart)
+    VELMOR_RECORD_FIELD(qint32, CutFromFileEnd)
+    VELMOR_RECORD_FIELD(QString, ArchiveTempFileNr)
+    VELMOR_RECORD_FIELD(QString, PathInsideZip)
+    VELMOR_RECORD_FIELD(quint8, ArchiveType)
+    VELMOR_RECORD_FIELD(QString, Path)
+    VELMOR_RECORD_FIELD(QString, Name)
+    VELMOR_RECORD_FIELD(QString, NameKey)
+    VELMOR_RECORD_FIELD(qint64, SIZE)
+    VELMOR_RECORD_FIELD(qint32, Attributes)
+    VELMOR_RECORD_FIELD(double, DateLastModified)
+    VELMOR_RECORD_FIELD(double, DateCreated)
+    VELMOR_RECORD_FIELD(qint32, VolumeSerialNumber)
+    VELMOR_RECORD_FIELD(qint32, FileIndexHigh)
+    VELMOR_RECORD_FIELD(qint32, FileIndexLow)
+    VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
+#undef VELMOR_RECORD_FIELD
+
+    QString Extension(qint32 Index) const { return Record(Index).Extension; }
+    // Also sets ExtensionLength.
+    void SetExtension(qint32 Index, const QString &value);
+    qint32 ExtensionLength(qint32 Index) const { return Record(Index).ExtensionLength; }
+
+    // Hash slots; a HashNumber outside 0..7 changes nothing and reads empty.
+    void SetHashArraySize(qint32 Index, int hashNumber, qint32 sNewVal);
+    bool HashCreated(qint32 Index, int hashNumber) const; // 0..7 only
+    void SetHashCreated(qint32 Index, int hashNumber, bool value);
+    QByteArray HashArray(qint32 Index, int hashNumber) const;
+    void SetHashArray(qint32 Index, int hashNumber, const QByteArray &value);
+    quint8 HashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex) const;
+    void SetHashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex, quint8 value);
+    void SetHashAudioArraySize(qint32 Index, qint32 sNewVal);
+    QList<qint32> HashAudioArray(qint32 Index) const { return Record(Index).HashAudioArray; }
+    void SetHashAudioArray(qint32 Index, const QList<qint32> &value);
+    qint32 HashAudioArrayItem(qint32 Index, qint32 HashIndex) const;
+    void SetHashAudioArrayItem(qint32 Index, qint32 HashIndex, qint32 value);
+
+    // For tests: the key tree keeps its order and colour rules.
+    bool treeValid() const { return m_Tree.valid(); }
+
+private:
+    template<class R>
+    qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
+    qint32 nodeAt(qint32 Index) const;
+    FileInfoRecord &mutableRecord(qint32 Index);
+    void initArrays();
+    void growArrays(qint32 capacity);
+
+    KeyTree m_Tree;
+    std::vector<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
+    std::vector<qint32> m_NodeId;          // node -> stable id
+    std::vector<qint32> m_IdNode;          // stable id -> node, 0 once removed
+    PositionIndex m_Positions;
+    std::unique_ptr<CNode> m_Allocator;
+    qint32 m_InitialAlloc = 100;
+    double m_GrowthFactor = 1.5;
+};
+
+} // namespace velmor

@@ -1,0 +1,132 @@
+#include "records/cstringcollection2.h"
+
+#include "platform/compat/errortrap.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <vector>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+FileInfoRecord rec(const QString &name, qint64 size = 0)
+{
+    FileInfoRecord r;
+    r.Name = name;
+    r.SIZE = size;
+    r.GroupID = -1;
+    return r;
+}
+
+} // namespace
+
+TEST(CStringCollection2, NodeNumbersArePositionsUntilARemoval)
+{
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    EXPECT_EQ(c.AddRecord(u"k1"_s, rec(u"a"_s), partner), 1);
+    EXPECT_EQ(c.AddRecord(u"k2"_s, rec(u"b"_s), partner), 2);
+    EXPECT_EQ(c.AddRecord(u"k3"_s, rec(u"c"_s), partner), 3);
+    EXPECT_EQ(c.GetRecord(2).Name, u"b"_s);
+    EXPECT_EQ(c.GetRecord(2).NodeNr, 2);
+    EXPECT_EQ(c.ExistKey(u"K2"_s), 2);
+
+    EXPECT_EQ(c.AddRecord(u"K3"_s, rec(u"other"_s), partner), 0);
+    EXPECT_EQ(partner.Name, u"c"_s);
+    EXPECT_EQ(c.Count(), 3);
+
+    EXPECT_EQ(c.Remove(1), 1);
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_EQ(c.Record(1).Name, u"b"_s);
+    EXPECT_EQ(c.Record(2).Name, u"c"_s);
+
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.ExistKey(u"k2"_s), 0);
+    EXPECT_EQ(c.AddRecord(u"k9"_s, rec(u"z"_s), partner), 1);
+}
+
+TEST(CStringCollection2, RemovalsKeepIdsNodeNumbersAndOrderTrue)
+{
+    // Removing highest first removes exactly the entries that held the positions.
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    for (int i = 1; i <= 8; ++i)
+        c.AddRecord(u"k"_s + QString::number(i), rec(QString::number(i)), partner);
+    for (qint32 p : {5, 3, 1})
+        c.Remove(p);
+    QStringList left;
+    for (qint32 p = 1; p <= c.Count(); ++p)
+        left << c.Record(p).Name;
+    EXPECT_EQ(left, (QStringList{u"2"_s, u"4"_s, u"6"_s, u"7"_s, u"8"_s}));
+
+    // Random churn against a model: ids, positions, NodeNr and keys stay true,
+    // even where a removal moved a successor's record into another node.
+    CStringCollection2 big;
+    struct Entry { QString key; qint32 id; };
+    std::vector<Entry> model;
+    QRandomGenerator rng(11);
+    qint32 nextName = 0;
+    for (int round = 0; round < 20000; ++round) {
+        if (model.empty() || rng.bounded(4) != 0) {
+            const QString key = u"Key"_s + QString::number(nextName++);
+            const qint32 node = big.AddRecord(key, rec(key), partner);
+            ASSERT_GT(node, 0);
+            model.push_back({key, big.RecordId(big.Count())});
+        } else {
+            const qint32 p = rng.bounded(static_cast<qint32>(model.size())) + 1;
+            ASSERT_EQ(big.Remove(p), p);
+            EXPECT_EQ(big.PositionOfRecordId(model[p - 1].id), 0);
+            model.erase(model.begin() + (p - 1));
+        }
+    }
+    ASSERT_TRUE(big.treeValid());
+    ASSERT_EQ(big.Count(), static_cast<qint32>(model.size()));
+    for (qint32 p = 1; p <= big.Count(); ++p) {
+        const Entry &e = model[p - 1];
+        const FileInfoRecord &r = big.Record(p);
+        ASSERT_EQ(r.Name, e.key);
+        ASSERT_EQ(big.RecordId(p), e.id);
+        ASSERT_EQ(big.PositionOfRecordId(e.id), p);
+        ASSERT_EQ(big.NodeOfRecordId(e.id), r.NodeNr);
+        ASSERT_EQ(big.ExistKey(e.key.toUpper()), r.NodeNr);
+    }
+}
+
+TEST(CStringCollection2, FieldAndHashMembers)
+{
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    FileInfoRecord r = rec(u"photo"_s, 10);
+    r.Extension = u"jpg"_s;
+    r.ExtensionLength = 3;
+    r.Path = u"/sub"_s;
+    c.AddRecord(u"k"_s, std::move(r), partner);
+    EXPECT_EQ(c.GetPathWithFileName(1), u"/sub/photo.jpg"_s);
+    c.SetExtension(1, u"jpeg"_s);
+    EXPECT_EQ(c.ExtensionLength(1), 4);
+    c.SetExtension(1, QString());
+    EXPECT_EQ(c.GetFileNameWithExtension(1), u"photo"_s);
+    c.SetGroupID(1, 17);
+    EXPECT_EQ(c.GroupID(1), 17);
+
+    c.SetHashArraySize(1, 0, 3);
+    EXPECT_EQ(c.HashArray(1, 0), QByteArray(4, '\0'));
+    c.SetHashArrayItem(1, 0, 2, 0xAB);
+    EXPECT_EQ(c.HashArrayItem(1, 0, 2), 0xAB);
+    c.SetHashArraySize(1, 8, 3);
+    c.SetHashArray(1, 8, QByteArrayLiteral("xx"));
+    EXPECT_EQ(c.HashArray(1, 8), QByteArray());
+    EXPECT_EQ(c.HashArrayItem(1, 8, 0), 0);
+    c.SetHashCreated(1, 7, true);
+    EXPECT_TRUE(c.HashCreated(1, 7));
+    EXPECT_THROW(c.HashCreated(1, 8), RuntimeError);
+    c.SetHashAudioArraySize(1, 2);
+    c.SetHashAudioArrayItem(1, 2, -5);
+    EXPECT_EQ(c.HashAudioArray(1), (QList<qint32>{0, 0, -5}));
+    EXPECT_THROW(c.Record(2), RuntimeError);
+}

@@ -1,0 +1,54 @@
+#include "records/fileinforecord.h"
+
+#include <cstdlib>
+
+namespace velmor {
+
+QByteArray FileInfoRecord::hashSlot(int n) const
+{
+    if (n < 0 || n >= HashArray.size())
+        return {};
+    return HashArray.at(n);
+}
+
+void FileInfoRecord::setHashSlot(int n, QByteArray bytes)
+{
+    if (n < 0 || n >= kHashSlots)
+        return;
+    if (HashArray.size() < kHashSlots)
+        HashArray.resize(kHashSlots);
+    HashArray[n] = std::move(bytes);
+}
+
+QString GetRecordFileNameWithExtension(const FileInfoRecord &rec)
+{
+    if (rec.ExtensionLength > 0)
+        return rec.Name + u'.' + rec.Extension;
+    return rec.Name;
+}
+
+QString GetRecordPathWithFileName(const FileInfoRecord &rec)
+{
+    return rec.Path + u'/' + GetRecordFileNameWithExtension(rec);
+}
+
+QString GetRecordHardlinkIDkey(const FileInfoRecord &rec, bool QuellSerialsAllSame)
+{
+    const QString tail = QString::number(rec.FileIndexHigh) + u'-' + QString::number(rec.FileIndexLow);
+    if (QuellSerialsAllSame)
+        return tail;
+    // 64-bit absolute value: the most negative serial keeps its magnitude.
+    const qint64 volume = std::llabs(static_cast<qint64>(rec.VolumeSerialNumber));
+    return QString::number(volume) + u'-' + tail;
+}
+
+QString GetRecordHardlinkIDkeyFormatted(const FileInfoRecord &rec, bool QuellSerialsAllSame)
+{
+    auto hex = [](qint32 v) { return QString::number(static_cast<quint32>(v), 16).toUpper(); };
+    const QString tail = hex(rec.FileIndexHigh) + hex(rec.FileIndexLow);
+    if (QuellSerialsAllSame)
+        return tail;
+    return hex(rec.VolumeSerialNumber) + tail;
+}
+
+} // namespace velmor

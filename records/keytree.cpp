@@ -1,0 +1,273 @@
+#include "records/keytree.h"
+
+namespace velmor {
+
+namespace {
+
+template<class V>
+void growExact(V &v, size_t n)
+{
+    if (n > v.capacity())
+        v.reserve(n); // exact: the arrays follow the slot growth, not doubling
+    v.resize(n);
+}
+
+} // namespace
+
+void KeyTree::reset(qint32 capacity)
+{
+    release();
+    growTo(capacity);
+}
+
+void KeyTree::growTo(qint32 capacity)
+{
+    const size_t n = static_cast<size_t>(capacity) + 1;
+    growExact(m_Left, n);
+    growExact(m_Right, n);
+    growExact(m_Parent, n);
+    growExact(m_Color, n);
+    growExact(m_Key, n);
+}
+
+void KeyTree::release()
+{
+    m_Left = {};
+    m_Right = {};
+    m_Parent = {};
+    m_Color = {};
+    m_Key = {};
+    m_Root = 0;
+}
+
+qint32 KeyTree::find(QStringView folded) const
+{
+    qint32 x = m_Root;
+    while (x != 0) {
+        const int c = folded.compare(m_Key[x]);
+        if (c == 0)
+            return x;
+        x = c < 0 ? m_Left[x] : m_Right[x];
+    }
+    return 0;
+}
+
+KeyTree::Probe KeyTree::probe(QStringView folded, bool allowDuplicate) const
+{
+    Probe p;
+    qint32 x = m_Root;
+    while (x != 0) {
+        p.parent = x;
+        const int c = folded.compare(m_Key[x]);
+        if (c == 0 && !allowDuplicate) {
+            p.equal = x;
+            return p;
+        }
+        x = c < 0 ? m_Left[x] : m_Right[x];
+    }
+    return p;
+}
+
+void KeyTree::insert(qint32 z, qint32 parent)
+{
+    m_Left[z] = 0;
+    m_Right[z] = 0;
+    m_Parent[z] = parent;
+    m_Color[z] = 1;
+    if (parent == 0)
+        m_Root = z;
+    else if (QStringView(m_Key[z]).compare(m_Key[parent]) < 0)
+        m_Left[parent] = z;
+    else
+        m_Right[parent] = z;
+    insertFixup(z);
+}
+
+void KeyTree::rotateLeft(qint32 x)
+{
+    const qint32 y = m_Right[x];
+    m_Right[x] = m_Left[y];
+    if (m_Left[y] != 0)
+        m_Parent[m_Left[y]] = x;
+    m_Parent[y] = m_Parent[x];
+    if (m_Parent[x] == 0)
+        m_Root = y;
+    else if (x == m_Left[m_Parent[x]])
+        m_Left[m_Parent[x]] = y;
+    else
+        m_Right[m_Parent[x]] = y;
+    m_Left[y] = x;
+    m_Parent[x] = y;
+}
+
+void KeyTree::rotateRight(qint32 x)
+{
+    const qint32 y = m_Left[x];
+    m_Left[x] = m_Right[y];
+    if (m_Right[y] != 0)
+        m_Parent[m_Right[y]] = x;
+    m_Parent[y] = m_Parent[x];
+    if (m_Parent[x] == 0)
+        m_Root = y;
+    else if (x == m_Right[m_Parent[x]])
+        m_Right[m_Parent[x]] = y;
+    else
+        m_Left[m_Parent[x]] = y;
+    m_Right[y] = x;
+    m_Parent[x] = y;
+}
+
+void KeyTree::insertFixup(qint32 z)
+{
+    while (m_Color[m_Parent[z]] == 1) {
+        const qint32 p = m_Parent[z];
+        const qint32 g = m_Parent[p];
+        if (p == m_Left[g]) {
+            const qint32 u = m_Right[g];
+            if (m_Color[u] == 1) {
+                m_Color[p] = 0;
+                m_Color[u] = 0;
+                m_Color[g] = 1;
+                z = g;
+            } else {
+                if (z == m_Right[p]) {
+                    z = p;
+                    rotateLeft(z);
+                }
+                m_Color[m_Parent[z]] = 0;
+                m_Color[m_Parent[m_Parent[z]]] = 1;
+                rotateRight(m_Parent[m_Parent[z]]);
+            }
+        } else {
+            const qint32 u = m_Left[g];
+            if (m_Color[u] == 1) {
+                m_Color[p] = 0;
+                m_Color[u] = 0;
+                m_Color[g] = 1;
+                z = g;
+            } else {
+                if (z == m_Left[p]) {
+                    z = p;
+                    rotateRight(z);
+                }
+                m_Color[m_Parent[z]] = 0;
+                m_Color[m_Parent[m_Parent[z]]] = 1;
+                rotateLeft(m_Parent[m_Parent[z]]);
+            }
+        }
+    }
+    m_Color[m_Root] = 0;
+}
+
+qint32 KeyTree::remove(qint32 z)
+{
+    qint32 y = z;
+    if (m_Left[z] != 0 && m_Right[z] != 0) {
+        y = m_Right[z];
+        while (m_Left[y] != 0)
+            y = m_Left[y];
+    }
+    const qint32 x = m_Left[y] != 0 ? m_Left[y] : m_Right[y];
+    m_Parent[x] = m_Parent[y]; // the sentinel's parent is scratch space here
+    if (m_Parent[y] == 0)
+        m_Root = x;
+    else if (y == m_Left[m_Parent[y]])
+        m_Left[m_Parent[y]] = x;
+    else
+        m_Right[m_Parent[y]] = x;
+    if (y != z)
+        m_Key[z] = std::move(m_Key[y]);
+    if (m_Color[y] == 0)
+        deleteFixup(x);
+    m_Key[y] = QString();
+    m_Left[y] = m_Right[y] = m_Parent[y] = 0;
+    m_Color[y] = 0;
+    m_Parent[0] = 0;
+    m_Color[0] = 0;
+    return y;
+}
+
+void KeyTree::deleteFixup(qint32 x)
+{
+    while (x != m_Root && m_Color[x] == 0) {
+        const qint32 p = m_Parent[x];
+        if (x == m_Left[p]) {
+            qint32 w = m_Right[p];
+            if (m_Color[w] == 1) {
+                m_Color[w] = 0;
+                m_Color[p] = 1;
+                rotateLeft(p);
+                w = m_Right[m_Parent[x]];
+            }
+            if (m_Color[m_Left[w]] == 0 && m_Color[m_Right[w]] == 0) {
+                m_Color[w] = 1;
+                x = m_Parent[x];
+            } else {
+                if (m_Color[m_Right[w]] == 0) {
+                    m_Color[m_Left[w]] = 0;
+                    m_Color[w] = 1;
+                    rotateRight(w);
+                    w = m_Right[m_Parent[x]];
+                }
+                m_Color[w] = m_Color[m_Parent[x]];
+                m_Color[m_Parent[x]] = 0;
+                m_Color[m_Right[w]] = 0;
+                rotateLeft(m_Parent[x]);
+                x = m_Root;
+            }
+        } else {
+            qint32 w = m_Left[p];
+            if (m_Color[w] == 1) {
+                m_Color[w] = 0;
+                m_Color[p] = 1;
+                rotateRight(p);
+                w = m_Left[m_Parent[x]];
+            }
+            if (m_Color[m_Right[w]] == 0 && m_Color[m_Left[w]] == 0) {
+                m_Color[w] = 1;
+                x = m_Parent[x];
+            } else {
+                if (m_Color[m_Left[w]] == 0) {
+                    m_Color[m_Right[w]] = 0;
+                    m_Color[w] = 1;
+                    rotateLeft(w);
+                    w = m_Left[m_Parent[x]];
+                }
+                m_Color[w] = m_Color[m_Parent[x]];
+                m_Color[m_Parent[x]] = 0;
+                m_Color[m_Left[w]] = 0;
+                rotateRight(m_Parent[x]);
+                x = m_Root;
+            }
+        }
+    }
+    m_Color[x] = 0;
+}
+
+int KeyTree::blackHeight(qint32 node, bool &ok) const
+{
+    if (node == 0)
+        return 1;
+    const qint32 l = m_Left[node], r = m_Right[node];
+    if (l != 0 && (m_Parent[l] != node || QStringView(m_Key[l]).compare(m_Key[node]) > 0))
+        ok = false;
+    if (r != 0 && (m_Parent[r] != node || QStringView(m_Key[r]).compare(m_Key[node]) < 0))
+        ok = false;
+    if (m_Color[node] == 1 && (m_Color[l] == 1 || m_Color[r] == 1))
+        ok = false;
+    const int hl = blackHeight(l, ok), hr = blackHeight(r, ok);
+    if (hl != hr)
+        ok = false;
+    return hl + (m_Color[node] == 0 ? 1 : 0);
+}
+
+bool KeyTree::valid() const
+{
+    if (m_Root == 0)
+        return true;
+    bool ok = m_Color[m_Root] == 0 && m_Parent[m_Root] == 0 && m_Color[0] == 0;
+    blackHeight(m_Root, ok);
+    return ok;
+}
+
+} // namespace velmor

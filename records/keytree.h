@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace velmor {
+
+// The red-black tree of keys behind both keyed collections. Nodes are the slot
+// numbers of CNode; node 0 is the sentinel. Keys are stored already folded by
+// the owner, so a comparison is a plain code-unit comparison.
+class KeyTree
+{
+public:
+    struct Probe
+    {
+        qint32 parent = 0; // last node visited
+        qint32 equal = 0;  // first node met whose key equals, 0 when none
+    };
+
+    // Sizes the arrays to 0..capacity and empties the tree.
+    void reset(qint32 capacity);
+    // Grows the arrays to 0..capacity, keeping contents.
+    void growTo(qint32 capacity);
+    void release();
+
+    qint32 root() const { return m_Root; }
+    const QString &key(qint32 node) const { return m_Key[node]; }
+    void setKey(qint32 node, QString folded) { m_Key[node] = std::move(folded); }
+
+    qint32 find(QStringView folded) const;
+    // The insertion walk: stops at the first equal key unless duplicates go right.
+    Probe probe(QStringView folded, bool allowDuplicate) const;
+    // Links a fresh node (key already set) under parent and rebalances.
+    void insert(qint32 node, qint32 parent);
+    // Takes z out of the tree. Returns the node y that physically leaves: z
+    // itself, or z's successor whose key has been moved into z; the caller
+    // moves y's payload into z in that case and then frees y.
+    qint32 remove(qint32 z);
+
+    bool isRed(qint32 node) const { return m_Color[node] == 1; }
+    qint32 left(qint32 node) const { return m_Left[node]; }
+    qint32 right(qint32 node) const { return m_Right[node]; }
+    qint32 parent(qint32 node) const { return m_Parent[node]; }
+
+    // Checks the search-tree order and the red-black rules; for tests.
+    bool valid() const;
+
+private:
+    void rotateLeft(qint32 x);
+    void rotateRight(qint32 x);
+    void insertFixup(qint32 z);
+    void deleteFixup(qint32 x);
+    int blackHeight(qint32 node, bool &ok) const;
+
+    std::vector<qint32> m_Left, m_Right, m_Parent;
+    std::vector<qint8> m_Color;
+    std::vector<QString> m_Key;
+    qint32 m_Root = 0;
+};
+
+} // namespace velmor

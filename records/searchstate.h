@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+
+namespace velmor {
+
+// Run state of the search, written by the search driver and the result
+// window's run buttons, polled by every long loop.
+enum SearchStateValue : qint32 {
+    SearchRunning = 0, // or idle
+    SearchPaused = 1,
+    SearchStop = 3,
+    SearchSkipComparison = 4,
+    SearchStopArchive = 5,
+};
+
+// Reason of the last stop: 0 none, 5 by the user, 6 maximum number of
+// duplicates, 7 memory limit.
+enum SearchStopReasonValue : qint32 {
+    StopReasonNone = 0,
+    StopReasonUser = 5,
+    StopReasonMaxDuplicates = 6,
+    StopReasonMemory = 7,
+};
+
+inline std::atomic<qint32> SearchState{SearchRunning};
+inline std::atomic<qint32> SearchStopReason{StopReasonNone};
+
+} // namespace velmor

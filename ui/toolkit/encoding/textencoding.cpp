@@ -1,0 +1,254 @@
+#include "ui/toolkit/encoding/textencoding.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace velmor {
+
+namespace {
+
+// Windows-1252 characters of the bytes 80..9F; 0 where the code page has none.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC,
+    0,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0,
+    0x017D,
+    0,
+    0,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0,
+    0x017E,
+    0x0178,
+};
+
+const unsigned char *ubytes(QByteArrayView bytes)
+{
+    return reinterpret_cast<const unsigned char *>(bytes.data());
+}
+
+bool matchesAt(QByteArrayView bytes, qsizetype offset, const unsigned char (&pattern)[4])
+{
+    return std::memcmp(bytes.data() + offset, pattern, 4) == 0;
+}
+
+bool looksLikeUtf16WithoutBom(QByteArrayView bytes, const unsigned char (&lineBreak)[4], qsizetype highByte)
+{
+    const qsizetype n = bytes.size();
+    if (n >= 8) {
+        const qsizetype m = qMin<qsizetype>(n, 1024);
+        for (qsizetype o = 0; o + 4 <= m; o += 4) {
+            if (matchesAt(bytes, o, lineBreak))
+                return true;
+        }
+    }
+    if (n <= 20)
+        return false;
+    const unsigned char *p = ubytes(bytes);
+    for (qsizetype i = highByte; i < highByte + 20; i += 2) {
+        if (p[i] > 15)
+            return false;
+    }
+    return true;
+}
+
+QString utf16Bytes(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString out(units, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const unsigned char *p = ubytes(bytes);
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char a = p[2 * i];
+        const unsigned char b = p[2 * i + 1];
+        dst[i] = bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+    }
+    return out;
+}
+
+} // namespace
+
+bool HasByteOrderMark(QByteArrayView bytes, int kind)
+{
+    const unsigned char *p = ubytes(bytes);
+    switch (kind) {
+    case BomUtf8:
+        return bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+    case BomUtf16LE:
+        return bytes.size() >= 2 && p[0] == 0xFF && p[1] == 0xFE;
+    case BomUtf16BE:
+        return bytes.size() >= 2 && p[0] == 0xFE && p[1] == 0xFF;
+    default:
+        return false;
+    }
+}
+
+QString FromUTF8(QByteArrayView bytes, qsizetype start)
+{
+    if (start < 0 || start >= bytes.size())
+        return QString();
+    // QString::fromUtf8 would drop a leading mark; callers skip it themselves.
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes.sliced(start));
+}
+
+QByteArray ToUTF8(QStringView text)
+{
+    return text.toUtf8();
+}
+
+bool IsUTF8Bytes(QByteArrayView bytes)
+{
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // The decoder works lazily: only the conversion to a text runs it.
+    const QString text = decoder.decode(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
+}
+
+QString AnsiBytesToString(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QString Windows1252BytesToString(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const unsigned char *p = ubytes(bytes);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = p[i];
+        char16_t c = b;
+        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
+            c = kCp1252High[b - 0x80];
+        dst[i] = c;
+    }
+    return out;
+}
+
+QByteArray StringToWindows1252Bytes(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        char b = '?';
+        if (c < 0x100 && (c < 0x80 || c > 0x9F || kCp1252High[c - 0x80] == 0)) {
+            b = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k) {
+                if (kCp1252High[k] == c) {
+                    b = char(0x80 + k);
+                    break;
+                }
+            }
+        }
+        out[i] = b;
+    }
+    return out;
+}
+
+bool IsUTF16LEWithoutBOM(QByteArrayView bytes)
+{
+    static constexpr unsigned char crlf[4] = { 0x0D, 0x00, 0x0A, 0x00 };
+    return looksLikeUtf16WithoutBom(bytes, crlf, 1);
+}
+
+bool IsUTF16BEWithoutBOM(QByteArrayView bytes)
+{
+    static constexpr unsigned char crlf[4] = { 0x00, 0x0D, 0x00, 0x0A };
+    return looksLikeUtf16WithoutBom(bytes, crlf, 0);
+}
+
+QString DecodeUtf8String(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    const unsigned char *p = ubytes(bytes);
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out += QChar(char16_t(b));
+            i += 1;
+        } else if (b >= 0xC0 && b <= 0xDF) {
+            if (i + 1 >= n)
+                break;
+            out += QChar(char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F)));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= n)
+                break;
+            out += QChar(char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            i += 1;
+        }
+    }
+    return out;
+}
+
+QString Utf16LEBytesToString(QByteArrayView bytes)
+{
+    return utf16Bytes(bytes, false);
+}
+
+QString Utf16BEBytesToString(QByteArrayView bytes)
+{
+    return utf16Bytes(bytes, true);
+}
+
+QByteArray StringToUtf16LEBytes(QStringView text)
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        dst[2 * i] = char(c & 0xFF);
+        dst[2 * i + 1] = char(c >> 8);
+    }
+    return out;
+}
+
+QString DecodeTextBytes(QByteArrayView bytes, EightBitCodePage eightBit)
+{
+    if (HasByteOrderMark(bytes, BomUtf16LE))
+        return Utf16LEBytesToString(bytes.sliced(2));
+    if (HasByteOrderMark(bytes, BomUtf16BE))
+        return Utf16BEBytesToString(bytes.sliced(2));
+    if (HasByteOrderMark(bytes, BomUtf8))
+        return FromUTF8(bytes, 3);
+    if (IsUTF16LEWithoutBOM(bytes))
+        return Utf16LEBytesToString(bytes);
+    if (IsUTF16BEWithoutBOM(bytes))
+        return Utf16BEBytesToString(bytes);
+    if (IsUTF8Bytes(bytes))
+        return FromUTF8(bytes, 0);
+    return eightBit == EightBitCodePage::Windows1252 ? Windows1252BytesToString(bytes)
+                                                     : AnsiBytesToString(bytes);
+}
+
+} // namespace velmor
