@@ -2,10 +2,12 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
+#include "platform/globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QLockFile>
 #include <QMap>
 #include <QThread>
@@ -349,6 +351,74 @@ QString ReplaceSystemvariablen(const QString &text)
         }
     });
     return result;
+}
+
+qint32 LocaleIdOfName(const QString &localeName)
+{
+    static const QHash<QString, qint32> ids = {
+        { QStringLiteral("de_DE"), 0x0407 },
+        { QStringLiteral("de_AT"), 0x0C07 },
+        { QStringLiteral("de_CH"), 0x0807 },
+        { QStringLiteral("de_LU"), 0x1007 },
+        { QStringLiteral("en_US"), 0x0409 },
+        { QStringLiteral("en_GB"), 0x0809 },
+        { QStringLiteral("en_AU"), 0x0C09 },
+        { QStringLiteral("en_CA"), 0x1009 },
+        { QStringLiteral("en_IE"), 0x1809 },
+        { QStringLiteral("fr_FR"), 0x040C },
+        { QStringLiteral("fr_BE"), 0x080C },
+        { QStringLiteral("fr_CA"), 0x0C0C },
+        { QStringLiteral("fr_CH"), 0x100C },
+        { QStringLiteral("it_IT"), 0x0410 },
+        { QStringLiteral("es_ES"), 0x0C0A },
+        { QStringLiteral("es_MX"), 0x080A },
+        { QStringLiteral("nl_NL"), 0x0413 },
+        { QStringLiteral("nl_BE"), 0x0813 },
+        { QStringLiteral("pt_BR"), 0x0416 },
+        { QStringLiteral("pt_PT"), 0x0816 },
+        { QStringLiteral("pl_PL"), 0x0415 },
+        { QStringLiteral("ru_RU"), 0x0419 },
+        { QStringLiteral("uk_UA"), 0x0422 },
+        { QStringLiteral("cs_CZ"), 0x0405 },
+        { QStringLiteral("sk_SK"), 0x041B },
+        { QStringLiteral("da_DK"), 0x0406 },
+        { QStringLiteral("fi_FI"), 0x040B },
+        { QStringLiteral("sv_SE"), 0x041D },
+        { QStringLiteral("nb_NO"), 0x0414 },
+        { QStringLiteral("hu_HU"), 0x040E },
+        { QStringLiteral("tr_TR"), 0x041F },
+        { QStringLiteral("el_GR"), 0x0408 },
+        { QStringLiteral("ja_JP"), 0x0411 },
+        { QStringLiteral("ko_KR"), 0x0412 },
+        { QStringLiteral("zh_CN"), 0x0804 },
+        { QStringLiteral("zh_TW"), 0x0404 },
+        { QStringLiteral("ro_RO"), 0x0418 },
+        { QStringLiteral("hr_HR"), 0x041A },
+        { QStringLiteral("sl_SI"), 0x0424 },
+        { QStringLiteral("bg_BG"), 0x0402 },
+    };
+    // "de_DE.UTF-8@euro" -> "de_DE"; the C locale is US English.
+    const QString name = localeName.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
+        return 0x0409;
+    return ids.value(name, 0x1000);
+}
+
+QString SystemLocaleNameFrom(const QByteArray &localeConfig)
+{
+    return ParseOsRelease(localeConfig).value(QStringLiteral("LANG"));
+}
+
+void InitLocaleFormats()
+{
+    const qint32 user = LocaleIdOfName(QLocale::system().name());
+    QByteArray config = readProcFile("/etc/default/locale");
+    if (config.isEmpty())
+        config = readProcFile("/etc/locale.conf");
+    const QString systemName = SystemLocaleNameFrom(config);
+    const qint32 system = systemName.isEmpty() ? user : LocaleIdOfName(systemName);
+    g_LocaleID = system != user ? system : user;
+    g_LogDateFormat = QStringLiteral("General Date");
 }
 
 bool WaitForMutexRelease(const QString &lockFilePath, qint32 &timeoutMs, qint32 pollMs)

@@ -97,6 +97,15 @@ QString CpuNamesFrom(const QByteArray &procCpuinfo);
 QString ReplaceSystemvariablen(const QString &text);
 QString xGetEnvironmentVariableWide(const QString &name);
 
+// The Windows locale id of a locale name such as "de_DE" or "en_US.UTF-8";
+// 0x1000 (unspecified custom locale) for names without one.
+qint32 LocaleIdOfName(const QString &localeName);
+// The system's default locale name from /etc/default/locale or /etc/locale.conf text ("" when none).
+QString SystemLocaleNameFrom(const QByteArray &localeConfig);
+// Sets g_LocaleID (the system default when it differs from the user's) and
+// g_LogDateFormat ("General Date").
+void InitLocaleFormats();
+
 // Waits until the lock file of another instance is free (its owner has gone):
 // true then, false after the time-out. The time-out is written back in whole
 // seconds (halves to even). Events are let through between polls.

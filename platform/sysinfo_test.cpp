@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include "platform/globals.h"
 #include "tests/support/temptree.h"
 
 #include <QCoreApplication>
@@ -143,4 +144,17 @@ TEST(SysInfo, UserFacts)
     EXPECT_FALSE(GetCurrentUserNameWIDE().isEmpty());
     EXPECT_FALSE(GetComputerNameWIDE().contains(QLatin1Char('.')));
     EXPECT_EQ(IsProcessElevated(0), IsProcessElevated(QCoreApplication::applicationPid()));
+}
+
+TEST(SysInfo, LocaleIds)
+{
+    EXPECT_EQ(LocaleIdOfName(QStringLiteral("de_DE.UTF-8")), 0x0407);
+    EXPECT_EQ(LocaleIdOfName(QStringLiteral("de_AT@euro")), 0x0C07);
+    EXPECT_EQ(LocaleIdOfName(QStringLiteral("C")), 0x0409);
+    EXPECT_EQ(LocaleIdOfName(QStringLiteral("xx_YY")), 0x1000);
+    EXPECT_EQ(SystemLocaleNameFrom("# set by the installer\nLANG=\"fr_FR.UTF-8\"\n"),
+        QStringLiteral("fr_FR.UTF-8"));
+    InitLocaleFormats();
+    EXPECT_NE(g_LocaleID, 0);
+    EXPECT_EQ(g_LogDateFormat, QStringLiteral("General Date"));
 }
