@@ -4,6 +4,7 @@
 #include "platform/volumeserial.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/pathhelpers.h"
 
 #include <QDebug>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -57,17 +59,17 @@ bool wildcardMatch(QStringView pattern, QStringView name)
 // The record of the path itself, else of the first entry its wildcard part matches.
 bool findFirst(const QString &path, FindData &data, int &errorCode)
 {
-    if (FindDataOfPath(path, data, errorCode))
+    if (FindDataOfPath(MakeLongPathW(path), data, errorCode))
         return true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QStringView pattern = QStringView(path).sliced(slash + 1);
     if (!hasWildcard(pattern) || hasWildcard(QStringView(path).first(slash + 1)))
         return false;
-    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.first(slash);
+    const QString folder = xGetPath(path);
     bool found = false;
     int listError = 0;
     ListDirectory(
-        folder,
+        MakeLongPathW(folder),
         [&](const FindData &entry) {
             if (!wildcardMatch(pattern, entry.name))
                 return true;
@@ -81,13 +83,6 @@ bool findFirst(const QString &path, FindData &data, int &errorCode)
     return found;
 }
 
-QString withoutTrailingSlash(const QString &path)
-{
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        return path.chopped(1);
-    return path;
-}
-
 double dateOf(const FileTime &time, const QString &path, const QString &place)
 {
     bool ok = false;
@@ -95,9 +90,7 @@ double dateOf(const FileTime &time, const QString &path, const QString &place)
     if (ok)
         return date;
     // The calendar fields of the stamp as far as they can be told, for the log line.
-    struct tm local
-    {
-    };
+    struct tm local = {};
     const time_t seconds = time_t(time.seconds);
     const bool converted = ::localtime_r(&seconds, &local) != nullptr;
     const auto field = [&](qint64 v) { return converted ? QString::number(v) : QStringLiteral("0"); };
@@ -115,9 +108,7 @@ double dateOf(const FileTime &time, const QString &path, const QString &place)
 FileErrorLog SetFileErrorLog(FileErrorLog sink)
 {
     std::lock_guard lock(g_logMutex);
-    FileErrorLog previous = std::move(g_errorLog);
-    g_errorLog = std::move(sink);
-    return previous;
+    return std::exchange(g_errorLog, std::move(sink));
 }
 
 void WriteFileErrorLog(const QString &line)
@@ -149,7 +140,7 @@ bool xExistFileByAttributes(const QString &path)
 {
     FindData data;
     int error = 0;
-    return FindDataOfPath(path, data, error) && !data.isDirectory();
+    return FindDataOfPath(MakeLongPathW(path), data, error) && !data.isDirectory();
 }
 
 bool xExistFolder_W(const QString &path)
@@ -158,7 +149,7 @@ bool xExistFolder_W(const QString &path)
         return false;
     FindData data;
     int error = 0;
-    return FindDataOfPath(withoutTrailingSlash(path), data, error);
+    return FindDataOfPath(MakeLongPathW(RemoveBackslash(path)), data, error);
 }
 
 bool xExistFolder(const QString &path)
@@ -168,7 +159,9 @@ bool xExistFolder(const QString &path)
 
 bool xDirEmpty_W(const QString &folder)
 {
-    const QByteArray bytes = FileNameToBytes(folder);
+    if (folder.isEmpty())
+        return true; // not the current folder
+    const QByteArray bytes = FileNameToBytes(MakeLongPathW(folder));
     DIR *dir = ::opendir(bytes.isEmpty() ? "." : bytes.constData());
     if (dir == nullptr)
         return true;
@@ -186,17 +179,15 @@ bool xDirEmpty_W(const QString &folder)
 
 bool xExistDrive(const QString &root)
 {
-    struct stat st
-    {
-    };
-    return !root.isEmpty() && ::stat(FileNameToBytes(root).constData(), &st) == 0;
+    struct stat st = {};
+    return !root.isEmpty() && ::stat(FileNameToBytes(MakeLongPathW(root)).constData(), &st) == 0;
 }
 
 quint32 xGetFileAttributesWide(const QString &path)
 {
     FindData data;
     int error = 0;
-    return FindDataOfPath(path, data, error) ? data.attributes : 0;
+    return FindDataOfPath(MakeLongPathW(path), data, error) ? data.attributes : 0;
 }
 
 qint64 xGetFileSizeByPath_W(const QString &path)
@@ -213,9 +204,7 @@ qint64 xGetFileSizeByWFD_W(const FindData &data)
 
 qint64 xGetFileSizeByHandle(int fd, const QString &path, QString &errorText)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd, &st) == 0)
         return qint64(st.st_size);
     errorText = ErrnoText(errno);
@@ -249,7 +238,7 @@ double xGetFileCreationDate(const QString &path)
 {
     FindData data;
     int error = 0;
-    if (!FindDataOfPath(withoutTrailingSlash(path), data, error))
+    if (!FindDataOfPath(MakeLongPathW(RemoveBackslash(path)), data, error))
         return 0;
     return dateOf(data.creationTime, path, QStringLiteral("Err3"));
 }
@@ -257,10 +246,8 @@ double xGetFileCreationDate(const QString &path)
 qint32 xGetHardlinkCount2(const QString &path, FileIdentity &identity, QString &errorText)
 {
     errorText.clear();
-    struct stat st
-    {
-    };
-    if (path.isEmpty() || ::stat(FileNameToBytes(path).constData(), &st) != 0) {
+    struct stat st = {};
+    if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
         errorText = TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
             QStringLiteral("xGetHardlinkCount2\\CreateFileWide: ") + ErrnoText(code));
@@ -288,16 +275,12 @@ void xGetFileVersion(const QString &path, qint32 &major, qint32 &minor, qint32 &
 
 QString GetFileOwner(const QString &path)
 {
-    struct stat st
-    {
-    };
-    if (path.isEmpty() || ::stat(FileNameToBytes(path).constData(), &st) != 0)
+    struct stat st = {};
+    if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0)
         return {};
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
-    struct passwd entry
-    {
-    };
+    struct passwd entry = {};
     struct passwd *found = nullptr;
     while (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
         buffer.resize(buffer.size() * 2);

@@ -8,8 +8,9 @@
 
 namespace velmor {
 
-// Where the file helpers write their time-stamped error-log lines. Until the start-up
-// installs the program's error log the lines go to the debug output. Returns the previous sink.
+// Where the file helpers write their error-log lines (without the time stamp, which the error
+// log puts in front). Until the start-up installs the program's error log the lines go to the
+// debug output. Returns the previous sink.
 using FileErrorLog = std::function<void(const QString &line)>;
 FileErrorLog SetFileErrorLog(FileErrorLog sink);
 void WriteFileErrorLog(const QString &line);

@@ -170,9 +170,7 @@ TEST(FileQueries, HardlinkCountAndIdentity)
     EXPECT_EQ(record.FileIndexHigh, 0);
     EXPECT_EQ(record.FileIndexLow, 0);
 
-    struct stat st
-    {
-    };
+    struct stat st = {};
     ASSERT_EQ(::stat(triple.constData(), &st), 0);
     EXPECT_EQ(xGetHardlinkCount2(q(triple), record, error), 3);
     EXPECT_EQ(record.NumberOfLinks, 3);

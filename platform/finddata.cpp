@@ -1,5 +1,6 @@
 #include "platform/finddata.h"
 
+#include "platform/compat/oledate.h"
 #include "platform/filename.h"
 #include "platform/volumeserial.h"
 
@@ -11,25 +12,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <cmath>
 #include <ctime>
 
 namespace velmor {
 
 namespace {
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + qint64(doe) - 719468;
-}
-
-const qint64 kOleEpochDays = daysFromCivil(1899, 12, 30);
 
 FileTime fromTimestamp(const struct statx_timestamp &ts)
 {
@@ -56,9 +43,7 @@ struct SerialCache
 
 bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &errorCode, SerialCache &serials)
 {
-    struct statx stx
-    {
-    };
+    struct statx stx = {};
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx)
         != 0) {
         errorCode = errno;
@@ -70,9 +55,7 @@ bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &er
         attributes |= FileAttributeReparsePoint;
         // A link to a folder is the junction of this platform: it carries the folder bit, so
         // that tree walks see a folder they must not enter. Only links cost this second call.
-        struct stat target
-        {
-        };
+        struct stat target = {};
         if (::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode))
             attributes |= FileAttributeDirectory;
     } else {
@@ -112,9 +95,7 @@ double OleDateFromFileTime(const FileTime &time, bool *ok)
     if (ok)
         *ok = false;
     const time_t seconds = time_t(time.seconds);
-    struct tm local
-    {
-    };
+    struct tm local = {};
     if (::localtime_r(&seconds, &local) == nullptr)
         return 0;
     const qint64 year = qint64(local.tm_year) + 1900;
@@ -122,37 +103,14 @@ double OleDateFromFileTime(const FileTime &time, bool *ok)
         return 0;
     if (ok)
         *ok = true;
-    const qint64 days
-        = daysFromCivil(year, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) - kOleEpochDays;
-    const double fraction = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-    // Before the epoch the fraction still counts forward from midnight: -1.25 is 29 Dec 1899 06:00.
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    return OleDateFromParts(
+        int(year), local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 FileTime FileTimeFromOleDate(double oleDate)
 {
-    const double whole = oleDate >= 0 ? std::floor(oleDate) : std::ceil(oleDate);
-    const qint64 days = qint64(whole) + kOleEpochDays;
-    const qint64 secondsOfDay = qint64(std::floor(std::fabs(oleDate - whole) * 86400.0 + 0.5));
-    // civil date of the day count
-    const qint64 z = days + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const qint64 y = qint64(yoe) + era * 400 + (m <= 2);
-    struct tm local
-    {
-    };
-    local.tm_year = int(y - 1900);
-    local.tm_mon = int(m) - 1;
-    local.tm_mday = int(d);
-    local.tm_sec = int(secondsOfDay);
-    local.tm_isdst = -1;
-    return FileTime { qint64(::mktime(&local)), 0 };
+    const QDateTime moment = OleDateToDateTime(oleDate);
+    return moment.isValid() ? FileTime { moment.toSecsSinceEpoch(), 0 } : FileTime {};
 }
 
 double FindData::lastWriteDate() const

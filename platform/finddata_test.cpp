@@ -51,15 +51,15 @@ TEST(FindData, AttributesFollowTheWindowsBits)
         QByteArray path;
         quint32 attributes;
     } cases[] = {
-        {plain, FileAttributeNormal},
-        {readOnly, FileAttributeReadOnly},
-        {hidden, FileAttributeHidden},
-        {dir, FileAttributeDirectory},
-        {hiddenDir, FileAttributeDirectory | FileAttributeHidden},
-        {sparse, FileAttributeSparseFile},
-        {fileLink, FileAttributeReparsePoint},
-        {dirLink, FileAttributeReparsePoint | FileAttributeDirectory},
-        {dangling, FileAttributeReparsePoint},
+        { plain, FileAttributeNormal },
+        { readOnly, FileAttributeReadOnly },
+        { hidden, FileAttributeHidden },
+        { dir, FileAttributeDirectory },
+        { hiddenDir, FileAttributeDirectory | FileAttributeHidden },
+        { sparse, FileAttributeSparseFile },
+        { fileLink, FileAttributeReparsePoint },
+        { dirLink, FileAttributeReparsePoint | FileAttributeDirectory },
+        { dangling, FileAttributeReparsePoint },
     };
     for (const auto &c : cases)
         EXPECT_EQ(findOf(c.path).attributes, c.attributes) << c.path.constData();
@@ -76,7 +76,7 @@ TEST(FindData, SizeDatesAndIdentityOfOneEntry)
     ASSERT_EQ(::link(path.constData(), link.constData()), 0);
 
     const FindData data = findOf(path);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(path.constData(), &st), 0);
     EXPECT_EQ(data.size, 5000);
     EXPECT_EQ(data.sizeLow(), 5000u);
@@ -106,21 +106,21 @@ TEST(FindData, OleDatesConvertBothWays)
         QDateTime local;
         double ole;
     } cases[] = {
-        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
-        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2.0},
-        {QDateTime(QDate(2000, 1, 1), QTime(12, 0)), 36526.5},
-        {QDateTime(QDate(2070, 2, 9), QTime(20, 59, 59)), 62133.874988426},
-        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+        { QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0 },
+        { QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2.0 },
+        { QDateTime(QDate(2000, 1, 1), QTime(12, 0)), 36526.5 },
+        { QDateTime(QDate(2070, 2, 9), QTime(20, 59, 59)), 62133.874988426 },
+        { QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25 },
     };
     for (const auto &c : cases) {
-        const FileTime time{c.local.toSecsSinceEpoch(), 0};
+        const FileTime time { c.local.toSecsSinceEpoch(), 0 };
         bool ok = false;
         EXPECT_NEAR(OleDateFromFileTime(time, &ok), c.ole, 1e-8) << c.local.toString().toStdString();
         EXPECT_TRUE(ok);
         EXPECT_EQ(FileTimeFromOleDate(c.ole).seconds, time.seconds) << c.ole;
     }
     bool ok = true;
-    const FileTime farFuture{QDateTime(QDate(10001, 1, 1), QTime(0, 0)).toSecsSinceEpoch(), 0};
+    const FileTime farFuture { QDateTime(QDate(10001, 1, 1), QTime(0, 0)).toSecsSinceEpoch(), 0 };
     OleDateFromFileTime(farFuture, &ok);
     EXPECT_FALSE(ok);
 }
@@ -129,8 +129,16 @@ TEST(FindData, ListingReachesEveryNameExactly)
 {
     TempTree tree;
     const QList<QByteArray> names = {
-        "plain.txt", "with space", "quote\"s and 'single'", "back\\slash", "new\nline",
-        "latin1-\xe4\xf6\xfc", "cut-\xe2\x82", "Gr\xc3\xbc\xc3\x9f" "e", ".dot",
+        "plain.txt",
+        "with space",
+        "quote\"s and 'single'",
+        "back\\slash",
+        "new\nline",
+        "latin1-\xe4\xf6\xfc",
+        "cut-\xe2\x82",
+        "Gr\xc3\xbc\xc3\x9f"
+        "e",
+        ".dot",
     };
     QSet<QString> expected;
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -157,10 +165,12 @@ TEST(FindData, ListingReachesEveryNameExactly)
     EXPECT_EQ(seen, expected);
 
     int visits = 0;
-    ASSERT_TRUE(ListDirectory(tree.path(), [&](const FindData &) { return ++visits < 3; }, error));
+    ASSERT_TRUE(ListDirectory(
+        tree.path(), [&](const FindData &) { return ++visits < 3; }, error));
     EXPECT_EQ(visits, 3);
 
-    EXPECT_FALSE(ListDirectory(tree.path() + QStringLiteral("/none"), [](const FindData &) { return true; }, error));
+    EXPECT_FALSE(ListDirectory(
+        tree.path() + QStringLiteral("/none"), [](const FindData &) { return true; }, error));
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -179,7 +189,7 @@ TEST(VolumeSerial, OneSerialPerDeviceAndCollisionsMadeUnique)
     EXPECT_EQ(VolumeSerial::fromFsid(0, 0, makedev(8, 1)), VolumeSerial::fromFsid(0, 0, makedev(8, 1)));
     EXPECT_NE(VolumeSerial::fromFsid(0, 0, makedev(8, 1)), VolumeSerial::fromFsid(0, 0, makedev(8, 2)));
 
-    struct stat tmp {}, shm {};
+    struct stat tmp = {}, shm = {};
     if (::stat("/tmp", &tmp) == 0 && ::stat("/dev/shm", &shm) == 0 && tmp.st_dev != shm.st_dev) {
         EXPECT_NE(VolumeSerial::ofPath("/tmp"), VolumeSerial::ofPath("/dev/shm"));
         EXPECT_EQ(VolumeSerial::ofPath("/tmp"), VolumeSerialOfDevice(tmp.st_dev));

@@ -3,6 +3,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
+#include "platform/compat/cp1252.h"
 #include "platform/filename.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
@@ -124,7 +125,7 @@ QString xSaveTextToFile(const QString &path, const QString &text, bool toAnsi)
     ErrorTrap trap(QStringLiteral("xSaveTextToFile"), kModule, { debugRef(path), debugRef(toAnsi) });
     return trap.run(
         [&] {
-            const QByteArray bytes = toAnsi ? StringToWindows1252Bytes(text) : StringToUtf16LEBytes(text);
+            const QByteArray bytes = toAnsi ? StringToCp1252(text) : StringToUtf16LEBytes(text);
             return ReplaceFileContent(path, bytes);
         },
         QString());

@@ -66,21 +66,15 @@ quint32 fromDevice(dev_t device)
 
 quint32 rawSerial(dev_t device, int dirFd)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs = {};
     bool ok = false;
     if (dirFd >= 0) {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         ok = ::fstat(dirFd, &st) == 0 && st.st_dev == device && ::fstatfs(dirFd, &fs) == 0;
     }
     if (!ok) {
         const QByteArray point = mountPointOf(device);
-        struct stat st
-        {
-        };
+        struct stat st = {};
         ok = !point.isEmpty() && ::stat(point.constData(), &st) == 0 && st.st_dev == device
             && ::statfs(point.constData(), &fs) == 0;
     }
@@ -136,9 +130,7 @@ quint32 VolumeSerial::ofPath(const QByteArray &path)
     const int fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     quint32 serial = 0;
     if (::fstat(fd, &st) == 0)
         serial = ofDevice(st.st_dev, fd);

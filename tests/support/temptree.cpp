@@ -1,6 +1,7 @@
 #include "tests/support/temptree.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -12,6 +13,23 @@ namespace velmor::test {
 TempTree::TempTree()
 {
     EXPECT_TRUE(m_dir.isValid());
+}
+
+namespace {
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    ::chmod(path, 0700); // a test may have made a folder read-only
+    ::remove(path);
+    return 0;
+}
+
+} // namespace
+
+TempTree::~TempTree()
+{
+    if (m_dir.isValid())
+        ::nftw(pathBytes().constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempTree::absolute(const QByteArray &relative) const

@@ -13,6 +13,8 @@ class TempTree
 {
 public:
     TempTree();
+    // Removes the tree by its byte names, so names that are not valid UTF-8 go too.
+    ~TempTree();
 
     QString path() const { return m_dir.path(); }
     QByteArray pathBytes() const { return m_dir.path().toUtf8(); }

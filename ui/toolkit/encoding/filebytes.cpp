@@ -159,7 +159,8 @@ QString ReplaceFileContent(const QString &path, QByteArrayView bytes)
 
     const QByteArray folder = folderOf(target);
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temp = folder + '/' + '.' + target.mid(slash + 1) + ".XXXXXX";
+    // Cut long names so that the temporary name still fits the name limit.
+    QByteArray temp = folder + '/' + '.' + target.mid(slash + 1).left(200) + ".XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid())
         return ErrnoText(errno);

@@ -1,5 +1,7 @@
 #include "ui/toolkit/encoding/textencoding.h"
 
+#include "platform/compat/cp1252.h"
+
 #include <QStringDecoder>
 
 #include <cstring>
@@ -7,42 +9,6 @@
 namespace velmor {
 
 namespace {
-
-// Windows-1252 characters of the bytes 80..9F; 0 where the code page has none.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC,
-    0,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0,
-    0x017D,
-    0,
-    0,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0,
-    0x017E,
-    0x0178,
-};
 
 const unsigned char *ubytes(QByteArrayView bytes)
 {
@@ -135,42 +101,6 @@ QString AnsiBytesToString(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-QString Windows1252BytesToString(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    const unsigned char *p = ubytes(bytes);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = p[i];
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            c = kCp1252High[b - 0x80];
-        dst[i] = c;
-    }
-    return out;
-}
-
-QByteArray StringToWindows1252Bytes(QStringView text)
-{
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        char b = '?';
-        if (c < 0x100 && (c < 0x80 || c > 0x9F || kCp1252High[c - 0x80] == 0)) {
-            b = char(c);
-        } else {
-            for (int k = 0; k < 32; ++k) {
-                if (kCp1252High[k] == c) {
-                    b = char(0x80 + k);
-                    break;
-                }
-            }
-        }
-        out[i] = b;
-    }
-    return out;
-}
-
 bool IsUTF16LEWithoutBOM(QByteArrayView bytes)
 {
     static constexpr unsigned char crlf[4] = { 0x0D, 0x00, 0x0A, 0x00 };
@@ -247,8 +177,7 @@ QString DecodeTextBytes(QByteArrayView bytes, EightBitCodePage eightBit)
         return Utf16BEBytesToString(bytes);
     if (IsUTF8Bytes(bytes))
         return FromUTF8(bytes, 0);
-    return eightBit == EightBitCodePage::Windows1252 ? Windows1252BytesToString(bytes)
-                                                     : AnsiBytesToString(bytes);
+    return eightBit == EightBitCodePage::Windows1252 ? Cp1252ToString(bytes) : AnsiBytesToString(bytes);
 }
 
 } // namespace velmor

@@ -28,12 +28,6 @@ bool IsUTF8Bytes(QByteArrayView bytes);
 // One character per byte with the byte's value as its code (no code page).
 QString AnsiBytesToString(QByteArrayView bytes);
 
-// Windows-1252, the 8-bit code page of the files the program reads and
-// writes as "ANSI". Bytes without a character keep their own code; characters
-// without a byte become "?".
-QString Windows1252BytesToString(QByteArrayView bytes);
-QByteArray StringToWindows1252Bytes(QStringView text);
-
 // Guesses for UTF-16 text without a mark: a CR LF at an offset that is a
 // multiple of 4 within the first 1,024 bytes, else small high bytes in the
 // first ten characters.
@@ -54,7 +48,7 @@ QByteArray StringToUtf16LEBytes(QStringView text);
 // How bytes that are neither UTF-16 nor UTF-8 are read.
 enum class EightBitCodePage {
     Latin1, // byte value = character code
-    Windows1252, // the ANSI code page
+    Windows1252, // the ANSI code page (platform/compat/cp1252.h)
 };
 
 // The text of a file's bytes of any common encoding, first rule that applies:

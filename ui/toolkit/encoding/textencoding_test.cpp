@@ -70,9 +70,6 @@ TEST(TextEncoding, EightBitBytes)
     EXPECT_EQ(AnsiBytesToString(bytes({ 0x80, 0xE4, 0x41 })),
         QString::fromUtf16(u"\x0080\x00E4"
                            "A"));
-    EXPECT_EQ(Windows1252BytesToString(bytes({ 0x80, 0x81, 0x9F, 0xE4 })),
-        QString::fromUtf16(u"\x20AC\x0081\x0178\x00E4"));
-    EXPECT_EQ(StringToWindows1252Bytes(u"\x20AC\x00E4\x0081z\x4E2D"), bytes({ 0x80, 0xE4, 0x81, 'z', '?' }));
     EXPECT_EQ(AnsiBytesToString(QByteArray()), QString());
 }
 

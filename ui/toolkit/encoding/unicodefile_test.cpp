@@ -1,5 +1,6 @@
 #include "ui/toolkit/encoding/unicodefile.h"
 
+#include "platform/compat/cp1252.h"
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 #include "ui/toolkit/encoding/filebytes.h"
@@ -59,7 +60,7 @@ TEST(UnicodeFile, SaveHeaderKeepsTheContent)
         { "utf16le", kMark + StringToUtf16LEBytes(text), expected },
         { "utf8", text.toUtf8(), expected },
         { "utf8mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), expected },
-        { "ansi", StringToWindows1252Bytes(text), expected },
+        { "ansi", StringToCp1252(text), expected },
         { "one", QByteArray("x"), kMark + QByteArray("x\0", 2) },
         // UTF-16 LE without a mark keeps every byte, an odd one at the end too.
         { "bare", StringToUtf16LEBytes(text) + 'Z', kMark + StringToUtf16LEBytes(text) + 'Z' },
@@ -121,6 +122,11 @@ TEST(UnicodeFile, SaveTextReplacesAndReportsFailures)
     ASSERT_EQ(::lstat(link.constData(), &lst), 0);
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
     EXPECT_EQ(readAll(path), kMark + StringToUtf16LEBytes(u"neu"));
+
+    // A name near the length limit still gets its temporary neighbour.
+    const QByteArray longName = tree.absolute(QByteArray(250, 'n'));
+    EXPECT_EQ(SaveUnicodeTextToFile(FileNameFromBytes(longName), text), QString());
+    EXPECT_EQ(readAll(longName), kMark + StringToUtf16LEBytes(text));
 
     const QString missing = SaveUnicodeTextToFile(FileNameFromBytes(tree.absolute("no/such.txt")), text);
     EXPECT_TRUE(missing.startsWith(QStringLiteral("#2 - "))) << missing.toStdString();
