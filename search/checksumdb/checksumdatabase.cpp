@@ -237,7 +237,7 @@ bool Init_Database_Checksum(QString &errorText)
     QString path;
     ErrorTrap trap(
         QStringLiteral("Init_Database_Checksum"), kModule, { debugRef(path), debugRef(errorText) });
-    return trap.run([&]() -> bool {
+    const bool opened = trap.run([&]() -> bool {
         DatabaseState &s = state();
         trap.at(10);
         if (s.open)
@@ -335,6 +335,10 @@ bool Init_Database_Checksum(QString &errorText)
         s.open = true;
         return true;
     });
+    // An unexpected error leaves no half-opened connection behind either.
+    if (!opened)
+        ReleaseDBChecksum();
+    return opened;
 }
 
 bool BeginSearchTransaction(QString &errorText)
