@@ -2,6 +2,7 @@
 
 #include "search/checksumdb/cconnection.h"
 
+#include "platform/fileops.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
@@ -84,25 +85,9 @@ void writeProgramLog(const QString &line)
         qWarning().noquote() << line;
 }
 
-// A missing file counts as deleted. A file that resists is made writable and
-// tried once more. The text is the system's reason and the path.
 bool deleteFileForced(const QString &path, QString &errorText)
 {
-    const QByteArray name = FileNameToBytes(path);
-    if (::unlink(name.constData()) == 0 || errno == ENOENT)
-        return true;
-    int code = errno;
-    struct stat st
-    {
-    };
-    if (::lstat(name.constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        ::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
-        if (::unlink(name.constData()) == 0 || errno == ENOENT)
-            return true;
-        code = errno;
-    }
-    errorText = ErrnoText(code) + QStringLiteral(" (") + path + u')';
-    return false;
+    return xDeleteFile_W(path, true, errorText) != 0;
 }
 
 bool isLockConflict(int code)
