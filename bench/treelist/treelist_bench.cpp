@@ -2,8 +2,11 @@
 // groups and prints one "name: value" line per figure.
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treelistrecords.h"
+#include "ui/runtime/treelist/treelistview.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
@@ -38,7 +41,9 @@ void print(const char *name, double value)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int groups = std::max(1, argc > 2 ? std::atoi(argv[2]) : 100000);
     const double rssStart = rssMb();
@@ -73,21 +78,21 @@ int main(int argc, char **argv)
         const TreeListRowId file = m.addChild(groupRows[size_t(g)], QString());
         const QString name = u"IMG_%1.jpg"_s.arg(i);
         m.setCaption(file, name);
-        m.setCell(file, kName, name);
-        m.setCell(file, kPath, u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(i % 977).arg(i % 31));
-        m.setCell(file, kQnr, i % 3);
-        m.setCell(file, kSize, m.cellNumber(groupRows[size_t(g)], kSizeG));
-        m.setCell(file, kDate,
+        m.setCellText(file, kName, name);
+        m.setCellText(file, kPath, u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(i % 977).arg(i % 31));
+        m.setCellInt(file, kQnr, i % 3);
+        m.setCellNumber(file, kSize, m.cellNumber(groupRows[size_t(g)], kSizeG));
+        m.setCellText(file, kDate,
             u"21.12.2026 17:%1:%2"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i % 59, 2, 10, QChar(u'0')));
-        m.setCell(file, kDateVal, 46000.5 + i * 1e-6);
-        m.setCell(file, kDateE, u"01.01.2026 08:00:00"_s);
-        m.setCell(file, kDateEval, 46023.3);
-        m.setCell(file, kAttr, 32);
-        m.setCell(file, kAttr2, u"A"_s);
-        m.setCell(file, kLinks, 0);
-        m.setCell(file, kLinkId, u"-"_s);
-        m.setCell(file, kInfo, 6);
-        m.setCell(file, kArchiv, 0);
+        m.setCellNumber(file, kDateVal, 46000.5 + i * 1e-6);
+        m.setCellText(file, kDateE, u"01.01.2026 08:00:00");
+        m.setCellNumber(file, kDateEval, 46023.3);
+        m.setCellInt(file, kAttr, 32);
+        m.setCellText(file, kAttr2, u"A");
+        m.setCellInt(file, kLinks, 0);
+        m.setCellText(file, kLinkId, u"-");
+        m.setCellInt(file, kInfo, 6);
+        m.setCellInt(file, kArchiv, 0);
         m.setCheckState(file, i % 2);
     }
     m.setRedraw(true);
@@ -140,5 +145,33 @@ int main(int argc, char **argv)
     print("load_s", t.nsecsElapsed() / 1e9);
     if (loaded.rowCount() != m.rowCount())
         std::fprintf(stderr, "load: %d rows, expected %d\n", loaded.rowCount(), m.rowCount());
+
+    // One screen of the expanded grid, scrolled to the middle.
+    m.setColumnCount(6);
+    const char16_t *keys[] = { u"__Tree", u"path", u"size", u"date", u"attr2", u"hardlinkID" };
+    for (int c = 0; c < 6; ++c) {
+        TreeListColumn &col = m.columnRef(c);
+        col.key = QString::fromUtf16(keys[c]);
+        col.caption = col.key;
+        col.tree = c == 0;
+        col.widthTwips = 2400;
+    }
+    m.columnRef(2).style.numberFormat = u"*###,###,##0*;;;"_s;
+    m.levelRef(2).style.checkKind = TreeListStyle::TwoStateCheckBox;
+    t.restart();
+    TreeListView view(&m);
+    view.resize(1200, 800);
+    view.show();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    print("view_open_s", t.nsecsElapsed() / 1e9);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    constexpr int Paints = 20;
+    t.restart();
+    for (int i = 0; i < Paints; ++i) {
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 3);
+        view.viewport()->render(&image);
+    }
+    print("paint_ms", t.nsecsElapsed() / 1e6 / Paints);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/runtime/treelist/treelistitemmodel.h"
 
+#include "ui/runtime/treelist/treelisttext.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -206,7 +208,8 @@ QVariant TreeListItemModel::headerData(int section, Qt::Orientation orientation,
     const TreeListColumn &col = m_grid->column(section);
     switch (role) {
     case Qt::DisplayRole:
-        return col.caption;
+        return col.caption.isEmpty() && !col.richCaption.isEmpty() ? RichTextToPlain(col.richCaption)
+                                                                   : col.caption;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case PictureRole:

@@ -1024,29 +1024,81 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     }
 }
 
+TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
+{
+    Row &r = m_rows[s];
+    if (Cell *c = findCell(r, key))
+        return c;
+    if (r.cellCount == r.cellCap) {
+        const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 4;
+        if (cap == r.cellCap)
+            return nullptr;
+        auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
+        if (!grown)
+            throw std::bad_alloc();
+        r.cells = grown;
+        r.cellCap = cap;
+    }
+    Cell *c = &r.cells[r.cellCount++];
+    *c = Cell { key, CellEmpty, 0, 0, 0 };
+    return c;
+}
+
 void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
 {
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey)
         return;
-    Row &r = m_rows[s];
-    Cell *c = findCell(r, key);
-    if (!c) {
-        if (r.cellCount == r.cellCap) {
-            const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 4;
-            if (cap == r.cellCap)
-                return;
-            auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
-            if (!grown)
-                throw std::bad_alloc();
-            r.cells = grown;
-            r.cellCap = cap;
-        }
-        c = &r.cells[r.cellCount++];
-        *c = Cell { key, CellEmpty, 0, 0, 0 };
-    }
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
     storeCell(*c, value);
     maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeText(*c, m_arena.add(text));
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellDouble;
+    c->aux = 0;
+    std::memcpy(&c->payload, &value, sizeof value);
+    notifyRow(s);
+}
+
+void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellInt;
+    c->aux = 0;
+    c->payload = uint64_t(value);
     notifyRow(s);
 }
 

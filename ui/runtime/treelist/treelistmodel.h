@@ -140,6 +140,10 @@ public:
     {
         setCell(row, keyId(key), value);
     }
+    // Typed writes for bulk fills: no QVariant on the way.
+    void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    void setCellNumber(TreeListRowId row, KeyId key, double value);
+    void setCellInt(TreeListRowId row, KeyId key, qint64 value);
     QVariant cellAt(int index, QStringView key) const { return cell(rowAt(index), key); }
     void setCellAt(int index, QStringView key, const QVariant &value) { setCell(rowAt(index), key, value); }
     // Every cell of a row, in write order; the caption is under CaptionKey.
@@ -282,6 +286,7 @@ private:
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
     Cell *findCell(const Row &r, KeyId key) const;
+    Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
     void storeText(Cell &c, StringArena::Ref text);

@@ -264,6 +264,17 @@ TEST(TreeListModel, CellsByKeyIgnoreCaseAndKeepTypes)
     EXPECT_EQ(m.caption(row).toString(), u"caption"_s);
     EXPECT_EQ(m.cells(row).size(), std::size(cases) + 1);
     EXPECT_EQ(m.keyName(m.findKey(u"SEL"_s)), u"Sel"_s);
+
+    // Typed writes replace any earlier value and type.
+    const TreeListModel::KeyId anz = m.keyId(u"Anz"_s);
+    m.setCellInt(row, anz, 42);
+    EXPECT_EQ(m.cell(row, anz), QVariant(qlonglong(42)));
+    m.setCellNumber(row, anz, 2.5);
+    EXPECT_EQ(m.cell(row, anz), QVariant(2.5));
+    m.setCellText(row, anz, u"\u00e4\xdc81"_s);
+    EXPECT_EQ(m.cell(row, anz).toString(), u"\u00e4\xdc81"_s);
+    m.setCellText(m.rowAt(-3), m.keyId(u"new"_s), u"x"_s);
+    EXPECT_EQ(m.cell(row, u"NEW"_s).toString(), u"x"_s);
 }
 
 TEST(TreeListModel, RowNavigationCurrentAndLastAdded)

@@ -110,6 +110,21 @@ void TreeListView::refreshLayout()
     font.setBold(f.bold);
     if (font != QWidget::font())
         setFont(font);
+    QPalette pal = palette();
+    const auto vb = [](TreeListColour c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
+    if (m_grid->gridBackColour != NoColour)
+        pal.setColor(QPalette::Base, vb(m_grid->gridBackColour));
+    if (m_grid->gridTextColour != NoColour)
+        pal.setColor(QPalette::Text, vb(m_grid->gridTextColour));
+    if (m_grid->beyondRowsColour != NoColour)
+        pal.setColor(QPalette::Window, vb(m_grid->beyondRowsColour));
+    if (pal != palette())
+        setPalette(pal);
+    if (m_grid->headerBackColour != NoColour) {
+        QPalette hp = header()->palette();
+        hp.setColor(QPalette::Button, vb(m_grid->headerBackColour));
+        header()->setPalette(hp);
+    }
     for (int c = 0; c < m_grid->columnCount() && c < header()->count(); ++c) {
         const TreeListColumn &col = m_grid->column(c);
         setColumnHidden(c, !col.visible);

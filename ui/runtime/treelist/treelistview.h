@@ -3,6 +3,8 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QPointer>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QTreeView>
 
 namespace velmor {
@@ -65,6 +67,8 @@ signals:
     void ShowTooltip(int listIndex, int column, QString &text);
     void Expand(int listIndex);
     void Collapse(int listIndex);
+    void DragOver(QDragMoveEvent *event);
+    void DragDrop(QDropEvent *event);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -75,6 +79,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override { emit DragOver(event); }
+    void dropEvent(QDropEvent *event) override { emit DragDrop(event); }
 
 private:
     void toggleExpanded(TreeListRowId row);
