@@ -4,6 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
+#include "platform/folderentry.h"
 #include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/pathhelpers.h"
@@ -36,36 +37,17 @@ QString desktopValue(QString text)
     return text;
 }
 
-// The program quoted as the Exec key wants it: inside the quotes each of
-// " ` $ and the backslash takes a backslash, then the value escapes its
-// backslashes once more and a literal % is written %%.
-QString execProgram(const QString &exeFile)
-{
-    QString quoted;
-    for (const QChar c : exeFile) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// The switches with the folder placeholder as the file manager's %f.
+// The folder entry's command, "<program folder>/velmor" quoted for the Exec key
+// and " %f", with the switches put before the folder.
 QString execLine(const QString &exeFile, const QString &parameters)
 {
+    QString exec = FolderEntryExec(xGetPath(exeFile));
+    const QString folderCode = QStringLiteral(" %f");
+    if (exec.endsWith(folderCode))
+        exec.chop(folderCode.size());
     QString arguments = parameters;
     arguments.replace(kFolderArgument, QStringLiteral("%f"));
-    return execProgram(exeFile) + QLatin1Char(' ') + arguments;
-}
-
-QString dataHomeOr(const QString &dataHome)
-{
-    if (!dataHome.isEmpty())
-        return dataHome;
-    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    return QDir::isAbsolutePath(env) ? env : QDir::homePath() + QStringLiteral("/.local/share");
+    return exec + QLatin1Char(' ') + arguments;
 }
 
 } // namespace
@@ -125,7 +107,8 @@ bool AddonMenuKeepsTemplate(qint32 languageId)
 
 QString AddonMenuFile(const QString &dataHome)
 {
-    return dataHomeOr(dataHome) + QStringLiteral("/kio/servicemenus/") + kMenuName;
+    // Beside the folder entry's own service menu.
+    return JoinPath(xGetPath(FolderEntryFilesIn(dataHome).serviceMenu), kMenuName);
 }
 
 QString AddonMenuTemplate()

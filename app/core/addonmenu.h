@@ -32,8 +32,10 @@ bool AddonMenuKeepsTemplate(qint32 languageId);
 QString AddonMenuFile(const QString &dataHome = {});
 QString AddonMenuTemplate();
 
-// The service menu that starts exeFile: the root caption as submenu, one action
-// per entry, level 2 entries captioned with their parent's caption in front.
+// The service menu whose actions start "velmor" in exeFile's folder, as the
+// folder entry does: the root caption as submenu, one action per entry, level 2
+// entries captioned with their parent's caption in front (service menus nest
+// no deeper).
 QString AddonMenuText(const QString &exeFile);
 
 // Replaces iniFile with the menu in the interface language; failures leave no message.

@@ -3,11 +3,8 @@
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -65,25 +62,6 @@ void xReleaseAppMutex()
         g_AppMutex.hLocal.reset();
         g_AppMutex.hGlobal.reset();
     });
-}
-
-bool WaitForInstanceRelease(const QString &name, qint32 timeoutMs, qint32 pollMs)
-{
-    const QString path = InstanceLockFile(name);
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QLockFile probe(path);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0))
-            return true; // released on destruction
-        if (probe.error() != QLockFile::LockFailedError)
-            return true; // nothing anyone could hold
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, pollMs);
-        QThread::msleep(quint64(std::max(pollMs, 1)));
-    }
 }
 
 } // namespace velmor

@@ -33,8 +33,4 @@ void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockF
 // Releases the local lock, then the global one.
 void xReleaseAppMutex();
 
-// Waits until no running process holds the lock of name: true then, false
-// after the time-out. Events are let through between polls.
-bool WaitForInstanceRelease(const QString &name, qint32 timeoutMs, qint32 pollMs);
-
 } // namespace velmor

@@ -1,8 +1,8 @@
 #include "app/core/instancelock.h"
+#include "platform/sysinfo.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -52,19 +52,18 @@ TEST_F(InstanceLockTest, PairIsHeldOnceAndReleased)
     xReleaseAppMutex(); // twice is harmless
 }
 
-TEST_F(InstanceLockTest, RestartWaitEndsWhenTheLockIsFreeOrTheTimeIsUp)
+TEST_F(InstanceLockTest, RestartWaitsForTheLockOfTheRunningInstance)
 {
-    EXPECT_TRUE(WaitForInstanceRelease(QStringLiteral("Velmor4"), 5000, 10)); // nobody holds it
-
+    const QString path = InstanceLockFile(QStringLiteral("Velmor4"));
     std::unique_ptr<QLockFile> local, global;
     xCreateMutex(QStringLiteral("Velmor4"), false, local, global);
     ASSERT_TRUE(local);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(WaitForInstanceRelease(QStringLiteral("Velmor4"), 100, 10));
-    EXPECT_GE(clock.elapsed(), 100);
+    qint32 timeout = 100;
+    EXPECT_FALSE(WaitForMutexRelease(path, timeout, 10));
+    EXPECT_TRUE(QFile::exists(path)); // a held lock is never taken over
 
     // Released while the wait lets events through.
     QTimer::singleShot(50, [&] { local.reset(); });
-    EXPECT_TRUE(WaitForInstanceRelease(QStringLiteral("Velmor4"), 30'000, 10));
+    timeout = 30'000;
+    EXPECT_TRUE(WaitForMutexRelease(path, timeout, 10));
 }

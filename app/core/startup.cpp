@@ -11,7 +11,9 @@
 #include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "platform/knownfolders.h"
 #include "platform/pathhelpers.h"
+#include "platform/sysinfo.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/toolkit/encoding/unicodefile.h"
 
@@ -19,7 +21,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QStandardPaths>
+
+#include <climits>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -68,10 +72,14 @@ QString systemPlace(const QString &name)
     return {};
 }
 
-// The application-data folder the data folder lies in ($XDG_DATA_HOME).
-QString applicationDataFolder()
+// The running program by its bytes, so that a folder name that is not UTF-8 still finds "dep".
+QString runningExecutable()
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n > 0 && size_t(n) < sizeof buffer)
+        return FileNameFromBytes(QByteArray(buffer, qsizetype(n)));
+    return QCoreApplication::applicationFilePath();
 }
 
 // Creates a folder that is missing; false after the message naming it.
@@ -97,12 +105,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
     // 1
     SetStartGlobals();
     // 2: a restarted program waits until the instance that started it has gone
-    if (CommandLineAsksRestart(arguments))
-        WaitForInstanceRelease(g_AppTitle + QLatin1Char('4'), 6000, 500);
+    if (CommandLineAsksRestart(arguments)) {
+        qint32 timeoutMs = 6000;
+        WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
+    }
     // 3
     InitMain(executable);
-    // 4: Linux stands in for a current system
-    g_IsWindows8OrLater = true;
+    // 4
+    g_IsWindows8OrLater = IsWindows8OrLater();
     // 5: help files are named as settings for the help pages
     g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
     // 6, 7
@@ -118,14 +128,19 @@ bool runMain(const QString &executable, const QStringList &arguments)
     }
     // 8
     g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
+    // 9
+    if (!xIsOS(18)) {
+        messageBox()(QStringLiteral("OS not supported"));
+        return false;
+    }
     // 10
     g_DataPath = g_AppPath;
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
     // 11
     if (!g_IsPortable) {
-        const QString appData = applicationDataFolder();
-        if (!appData.isEmpty() && appData != QLatin1String(".")) {
+        const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
+        if (!appData.isEmpty()) {
             g_DataPath = JoinPath(appData, QStringLiteral("Velmor"));
             if (!createFolder(g_DataPath, QStringLiteral("Can't create app data folder '")))
                 return false;
@@ -195,7 +210,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
 
 bool Main()
 {
-    return Main(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    return Main(runningExecutable(), QCoreApplication::arguments().mid(1));
 }
 
 bool Main(const QString &executable, const QStringList &arguments)
@@ -209,15 +224,15 @@ void InitMain(const QString &executable)
     ErrorTrap trap(QStringLiteral("InitMain"), QStringLiteral("modMainInit"));
     trap.run([&] {
         g_ErrorCount = 0;
-        g_SystemDrive = qEnvironmentVariable("systemdrive");
+        g_SystemDrive = xGetEnvironmentVariableWide(QStringLiteral("systemdrive"));
         g_AppFullPath = executable;
         g_AppPath = xGetPath(executable);
         SetVersionGlobals();
         // Until the data folder is chosen, reports are logged beside the program.
         g_DataPath = g_UpdatePath = g_LogPath = g_AppPath;
         InstallLogWriters();
-        g_IsNT4OrLater = true;
-        g_LogDateFormat = QStringLiteral("General Date");
+        g_IsNT4OrLater = xIsOS(3);
+        InitLocaleFormats();
         xCreateMutex(g_AppTitle + QLatin1Char('4'), false, g_AppMutex.hLocal, g_AppMutex.hGlobal);
     });
 }
