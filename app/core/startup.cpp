@@ -17,6 +17,17 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/toolkit/encoding/unicodefile.h"
 
+// The error reporter and the language loader are built beside the start-up;
+// each is wired in as soon as its header is in the tree.
+#if __has_include("app/core/errorreport.h")
+#include "app/core/errorreport.h"
+#define VELMOR_HAS_ERROR_REPORTER 1
+#endif
+#if __has_include("app/core/language.h")
+#include "app/core/language.h"
+#define VELMOR_HAS_LANGUAGE 1
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -39,8 +50,22 @@ StartupMessageBox &messageBox()
 
 LanguageInit &languageInit()
 {
+#ifdef VELMOR_HAS_LANGUAGE
+    static LanguageInit init = [](const QString &helpFile, const QString &testFile, qint16 store) {
+        Init_Sprache(helpFile, testFile, store);
+    };
+#else
     static LanguageInit init;
+#endif
     return init;
+}
+
+void installErrorReporter()
+{
+#ifdef VELMOR_HAS_ERROR_REPORTER
+    SetErrorLogWriter([](const QString &text) { LogFehler(text, false, false); });
+    InstallErrorReporter();
+#endif
 }
 
 MainWindowShower &mainWindowShower()
@@ -104,6 +129,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
 {
     // 1
     SetStartGlobals();
+    installErrorReporter();
     // 2: a restarted program waits until the instance that started it has gone
     if (CommandLineAsksRestart(arguments)) {
         qint32 timeoutMs = 6000;

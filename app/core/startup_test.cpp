@@ -4,12 +4,15 @@
 #include "platform/globals.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -282,4 +285,24 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
     EXPECT_EQ(FindComponent(QStringLiteral("7z.so")), QStringLiteral("/usr/lib/p7zip/7z.so"));
     EXPECT_EQ(FindComponent(QStringLiteral("libkrZIP.so")), QString());
     EXPECT_EQ(ComponentCheckList().size(), 7);
+}
+
+TEST(StartupMainWindow, PlaceholderShowsUntilTheMainWindowIsBuilt)
+{
+    g_AppVersion = QStringLiteral("4.0");
+    g_IsPortable = true;
+    const MainWindowShower previous = SetMainWindowShower({});
+    ShowMainWindow();
+    SetMainWindowShower(previous);
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            window = w;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmor 4.0 PE"));
+    EXPECT_FALSE(test::saveGrab(window, QStringLiteral("startup_placeholder")).isEmpty());
+    QPointer<QWidget> guard(window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }
