@@ -68,7 +68,7 @@ bool RunWithTimeLimit(std::function<void()> work, std::function<void()> afterwar
                 late();
         }).detach();
     } catch (const std::system_error &) {
-        return true; // no thread: nothing ran, nothing to wait for
+        return false; // nothing ran, so nothing was checked
     }
     std::unique_lock lock(shared->mutex);
     if (shared->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->done; })) {
