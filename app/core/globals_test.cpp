@@ -26,10 +26,10 @@ TEST(Globals, CaptionMarksPortableBetaAndReleaseCandidate)
         const char *caption;
     };
     const Case cases[] = {
-        {false, 0, 0, "Velmor 4.5"},
-        {true, 0, 0, "Velmor 4.5 PE"},
-        {true, 1, 2, "Velmor 4.5 PE [BETA]"}, // beta wins over the candidate number
-        {false, 0, 3, "Velmor 4.5 RC3"},
+        { false, 0, 0, "Velmor 4.5" },
+        { true, 0, 0, "Velmor 4.5 PE" },
+        { true, 1, 2, "Velmor 4.5 PE [BETA]" }, // beta wins over the candidate number
+        { false, 0, 3, "Velmor 4.5 RC3" },
     };
     g_AppVersion = QStringLiteral("4.5");
     for (const Case &c : cases) {

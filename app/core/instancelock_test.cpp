@@ -35,8 +35,8 @@ TEST_F(InstanceLockTest, PairIsHeldOnceAndReleased)
     xCreateMutex(QStringLiteral("Velmor4"), false, local, global);
     ASSERT_TRUE(local && global);
     EXPECT_TRUE(QFile::exists(m_tree.path() + QStringLiteral("/gVelmor4.lock")));
-    EXPECT_EQ(QFile::permissions(local->fileName()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                          | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(local->fileName()),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     // A second instance finds both held and goes on without them.
     std::unique_ptr<QLockFile> local2, global2;

@@ -8,9 +8,9 @@ namespace velmor {
 // Short texts translated once at start, right after the language is loaded,
 // because tight loops and the formatters need them. A later change of the
 // interface language takes effect at the next start.
-inline QString g_TextEscHint;          // 3840
-inline QString g_TextFileCount;        // 3762, ends in a blank
-inline QString g_TextUnpacking;        // 5168
+inline QString g_TextEscHint; // 3840
+inline QString g_TextFileCount; // 3762, ends in a blank
+inline QString g_TextUnpacking; // 5168
 inline QString g_TextComparingContent; // 5185
 // Indexes 0 to 5: Bytes, KB, MB, GB, TB, and the name of the automatic choice.
 inline QStringList g_SizeUnitNames;

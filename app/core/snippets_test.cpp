@@ -16,19 +16,23 @@ TEST(Snippets, GermanDefaultsWithoutALanguage)
     EXPECT_EQ(g_TextFileCount, QStringLiteral("Dateianzahl wird ermittelt. Dateien: "));
     EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));
     EXPECT_EQ(g_TextComparingContent, QStringLiteral("Vergleiche Dateiinhalt..."));
-    EXPECT_EQ(g_SizeUnitNames, (QStringList{QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB"),
-                                            QStringLiteral("GB"), QStringLiteral("TB"),
-                                            QStringLiteral("Automatisch")}));
+    EXPECT_EQ(g_SizeUnitNames,
+        (QStringList { QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB"),
+            QStringLiteral("GB"), QStringLiteral("TB"), QStringLiteral("Automatisch") }));
 }
 
 TEST(Snippets, TranslatedTextsReachTheFormatters)
 {
     const TextLookup previous = SetTextLookup([](qint32 id) {
         switch (id) {
-        case 3762: return QStringLiteral("Counting files. Files:");
-        case 1198: return QStringLiteral("Automatic");
-        case 3887: return QStringLiteral("bytes");
-        default: return QString();
+        case 3762:
+            return QStringLiteral("Counting files. Files:");
+        case 1198:
+            return QStringLiteral("Automatic");
+        case 3887:
+            return QStringLiteral("bytes");
+        default:
+            return QString();
         }
     });
     g_LanguageId = 9;

@@ -42,9 +42,8 @@ namespace {
 
 StartupMessageBox &messageBox()
 {
-    static StartupMessageBox box = [](const QString &text) {
-        QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text);
-    };
+    static StartupMessageBox box
+        = [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text); };
     return box;
 }
 
@@ -186,12 +185,11 @@ bool runMain(const QString &executable, const QStringList &arguments)
     if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
         return false;
     // 14
-    const double useLangTxt
-        = Val(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"),
-                                 g_IniFile));
+    const double useLangTxt = Val(ProfileGetItemWide(
+        QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"), g_IniFile));
     if (languageInit())
-        languageInit()(QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(),
-                       -1);
+        languageInit()(
+            QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(), -1);
     // 15
     Init_Textbausteine();
     // 16
@@ -203,12 +201,12 @@ bool runMain(const QString &executable, const QStringList &arguments)
         const char16_t *message;
         QString *global;
     } folders[] = {
-        {u"data", u"Can't create data folder '", nullptr},
-        {u"update", u"Can't create update folder '", &g_UpdatePath},
-        {u"temp", u"Can't create temp folder '", &g_TempPath},
-        {u"profile", u"Can't create profile folder '", nullptr},
-        {u"export", u"Can't create export folder '", nullptr},
-        {u"db", u"Can't create DB folder '", nullptr},
+        { u"data", u"Can't create data folder '", nullptr },
+        { u"update", u"Can't create update folder '", &g_UpdatePath },
+        { u"temp", u"Can't create temp folder '", &g_TempPath },
+        { u"profile", u"Can't create profile folder '", nullptr },
+        { u"export", u"Can't create export folder '", nullptr },
+        { u"db", u"Can't create DB folder '", nullptr },
     };
     for (const auto &f : folders) {
         const QString folder = JoinPath(g_DataPath, QString::fromUtf16(f.name));
@@ -270,10 +268,9 @@ bool CommandLineAsksRestart(const QStringList &arguments)
 
 QStringList ComponentCheckList()
 {
-    return {QStringLiteral("libkrFrame.so"),   QStringLiteral("libkrScrollContainer.so"),
-            QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"),
-            QStringLiteral("7z"),               QStringLiteral("7z.so"),
-            QStringLiteral("fpcalc")};
+    return { QStringLiteral("libkrFrame.so"), QStringLiteral("libkrScrollContainer.so"),
+        QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"), QStringLiteral("7z"),
+        QStringLiteral("7z.so"), QStringLiteral("fpcalc") };
 }
 
 QString FindComponent(const QString &name)

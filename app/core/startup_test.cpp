@@ -94,7 +94,8 @@ protected:
         QFile exe(folder + QLatin1Char('/') + exeName);
         EXPECT_TRUE(exe.open(QIODevice::WriteOnly));
         const QString built = qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/");
-        for (const char *lib : {"libkrFrame.so", "libkrScrollContainer.so", "libkrSplitter2.so", "libkrZIP.so"}) {
+        for (const char *lib :
+            { "libkrFrame.so", "libkrScrollContainer.so", "libkrSplitter2.so", "libkrZIP.so" }) {
             const QString name = QLatin1String(lib);
             if (leaveOut.contains(name))
                 continue;
@@ -131,7 +132,7 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
 
     const QString data = dataFolder();
     EXPECT_EQ(g_DataPath, data);
-    for (const char *sub : {"log", "data", "update", "temp", "profile", "export", "db"})
+    for (const char *sub : { "log", "data", "update", "temp", "profile", "export", "db" })
         EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
     EXPECT_EQ(g_IniFile, data + QStringLiteral("/config4.ini"));
     EXPECT_EQ(g_ProfileFile, g_IniFile);
@@ -149,16 +150,19 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/db/checksum.adb")).size() > 0);
     EXPECT_EQ(DBDataPath(), data);
 
-    EXPECT_EQ(languageCalls, QStringList{QStringLiteral("VelmorManual.chm||-1")});
+    EXPECT_EQ(languageCalls, QStringList { QStringLiteral("VelmorManual.chm||-1") });
     EXPECT_EQ(g_AppTitle, QStringLiteral("Velmor"));
     EXPECT_EQ(g_AppMajor, VELMOR_VERSION_MAJOR);
     EXPECT_EQ(g_LogDateFormat, QStringLiteral("General Date"));
 
     // The instance locks: held, and readable by this user only.
     ASSERT_TRUE(g_AppMutex.hLocal && g_AppMutex.hGlobal);
-    for (const QString &name : {QStringLiteral("Velmor4.lock"), QStringLiteral("gVelmor4.lock")}) {
-        struct stat st{};
-        ASSERT_EQ(::stat(QFile::encodeName(m_tree.path() + QStringLiteral("/run/") + name).constData(), &st), 0);
+    for (const QString &name : { QStringLiteral("Velmor4.lock"), QStringLiteral("gVelmor4.lock") }) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(
+            ::stat(QFile::encodeName(m_tree.path() + QStringLiteral("/run/") + name).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << qPrintable(name);
     }
 
@@ -195,13 +199,13 @@ TEST_F(StartupTest, MissingComponentsEndTheStart)
         const QString exe = m_tree.path() + QStringLiteral("/bare/velmor");
         QDir().mkpath(m_tree.path() + QStringLiteral("/bare"));
         EXPECT_FALSE(Main(exe, {}));
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Folder 'dep' is missing!")});
+        EXPECT_EQ(messages, QStringList { QStringLiteral("Folder 'dep' is missing!") });
     }
     messages.clear();
-    const QString exe
-        = makeProgram(QStringLiteral("velmor"), {QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so")});
+    const QString exe = makeProgram(
+        QStringLiteral("velmor"), { QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so") });
     EXPECT_FALSE(Main(exe, {}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("File '/dep/libkrSplitter2.so' not found!")});
+    EXPECT_EQ(messages, QStringList { QStringLiteral("File '/dep/libkrSplitter2.so' not found!") });
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
 }
@@ -232,10 +236,13 @@ TEST_F(StartupTest, ExistingSettingsFileKeepsItsContent)
     };
     const QByteArray utf16 = QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0", 12);
     const Case cases[] = {
-        {utf16, utf16},                  // marked: untouched
-        {QByteArray(), kMark},           // empty: gets the mark
-        {QByteArray("[Allgemein]\r\nUseLangTxt=1\r\n"),
-         kMark + QByteArray("[\0A\0l\0l\0g\0e\0m\0e\0i\0n\0]\0\r\0\n\0U\0s\0e\0L\0a\0n\0g\0T\0x\0t\0=\0001\0\r\0\n\0", 54)},
+        { utf16, utf16 }, // marked: untouched
+        { QByteArray(), kMark }, // empty: gets the mark
+        { QByteArray("[Allgemein]\r\nUseLangTxt=1\r\n"),
+            kMark
+                + QByteArray(
+                    "[\0A\0l\0l\0g\0e\0m\0e\0i\0n\0]\0\r\0\n\0U\0s\0e\0L\0a\0n\0g\0T\0x\0t\0=\0001\0\r\0\n\0",
+                    54) },
     };
     const QString exe = makeProgram(QStringLiteral("velmor"));
     for (const Case &c : cases) {
@@ -261,18 +268,19 @@ TEST_F(StartupTest, DataFolderThatCannotBeCreatedEndsTheStart)
     blocker.close();
     EXPECT_FALSE(Main(exe, {}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Can't create app data folder '") + dataFolder()
-                                            + QStringLiteral("': #")))
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("Can't create app data folder '") + dataFolder() + QStringLiteral("': #")))
         << qPrintable(messages.first());
     EXPECT_EQ(shown, 0);
 }
 
 TEST(StartupRestart, OnlyTheExactSwitchAsksToWait)
 {
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("-RESTART")}));
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("-s1"), QStringLiteral("/x"), QStringLiteral("-RESTART")}));
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("x-RESTARTy")}));
-    EXPECT_FALSE(CommandLineAsksRestart({QStringLiteral("-restart")}));
+    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("-RESTART") }));
+    EXPECT_TRUE(
+        CommandLineAsksRestart({ QStringLiteral("-s1"), QStringLiteral("/x"), QStringLiteral("-RESTART") }));
+    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("x-RESTARTy") }));
+    EXPECT_FALSE(CommandLineAsksRestart({ QStringLiteral("-restart") }));
     EXPECT_FALSE(CommandLineAsksRestart({}));
 }
 
