@@ -870,22 +870,41 @@ void TreeListModel::setCellColours(TreeListRowId row, int column, TreeListColour
 
 // --- cells ------------------------------------------------------------------------------
 
+TreeListModel::KeyId TreeListModel::exactKey(QStringView key) const
+{
+    const auto range = m_exactKeys.equal_range(qHash(key));
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.first == key)
+            return it->second.second;
+    }
+    return NoKey;
+}
+
 TreeListModel::KeyId TreeListModel::findKey(QStringView key) const
 {
-    return m_keyIndex.value(foldKey(key), NoKey);
+    const KeyId exact = exactKey(key);
+    return exact != NoKey ? exact : m_keyIndex.value(foldKey(key), NoKey);
 }
 
 TreeListModel::KeyId TreeListModel::keyId(QStringView key)
 {
+    // Callers repeat the same spellings: those are found without folding.
+    KeyId id = exactKey(key);
+    if (id != NoKey)
+        return id;
     const QString folded = foldKey(key);
     const auto it = m_keyIndex.constFind(folded);
-    if (it != m_keyIndex.constEnd())
-        return it.value();
-    if (m_keyNames.size() >= NoKey)
-        return NoKey; // 65,535 distinct keys: a caller bug, not worth a crash
-    const auto id = KeyId(m_keyNames.size());
-    m_keyNames.push_back(key.toString());
-    m_keyIndex.insert(folded, id);
+    if (it != m_keyIndex.constEnd()) {
+        id = it.value();
+    } else {
+        if (m_keyNames.size() >= NoKey)
+            return NoKey; // 65,535 distinct keys: a caller bug, not worth a crash
+        id = KeyId(m_keyNames.size());
+        m_keyNames.push_back(key.toString());
+        m_keyIndex.insert(folded, id);
+    }
+    if (m_exactKeys.size() < 4 * NoKey)
+        m_exactKeys.emplace(qHash(key), std::make_pair(key.toString(), id));
     return id;
 }
 

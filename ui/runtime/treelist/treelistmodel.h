@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace velmor {
@@ -286,6 +287,7 @@ private:
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
     Cell *findCell(const Row &r, KeyId key) const;
+    KeyId exactKey(QStringView key) const;
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
@@ -303,6 +305,7 @@ private:
     std::vector<uint32_t> m_free;
     StringArena m_arena;
     QHash<QString, KeyId> m_keyIndex; // case-folded key -> id
+    std::unordered_multimap<size_t, std::pair<QString, KeyId>> m_exactKeys; // spelling as given -> id
     QVector<QString> m_keyNames;
     QHash<quint64, CellColours> m_cellColours; // (slot << 16 | column)
     QHash<quint64, QString> m_displayTexts; // (slot << 16 | column)
