@@ -187,6 +187,8 @@ public:
     void sortLevel(int level);
     // Sorts every row's children by one key's text.
     void sortAll(QStringView key, int order);
+    // The same by a column's key (the tree column: the captions).
+    void sortByColumn(int column, int order);
     // The first list index in [from, to] whose caption (empty key) or cell
     // equals the text; -1 when none.
     int find(int from, int to, QStringView key, QStringView text,
@@ -317,6 +319,7 @@ private:
     TreeListStyle m_headerStyle;
     TreeListFont m_font;
     int m_gridLines = 0;
+    int m_maxStyledColumn = 0; // highest column with a cell colour or display text
     QVariant m_tag;
     TreeListRowId m_lastAdded = 0;
     TreeListRowId m_current = 0;
