@@ -302,6 +302,8 @@ TreeListRowId TreeListRecords::decode(
             if (build)
                 keyIds.push_back(model.keyId(text));
         }
+        // Per model key: the record row that last wrote it and its cell.
+        std::vector<std::pair<quint32, quint16>> seen(build ? size_t(model.m_keyNames.size()) : 0, { 0, 0 });
         const quint32 rowCount = in.get<quint32>();
         constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
         if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
@@ -382,8 +384,14 @@ TreeListRowId TreeListRecords::decode(
                 }
                 if (build) {
                     M::Row &r = model.m_rows[s];
-                    M::Cell *cell = model.findCell(r, keyIds[key]);
-                    if (!cell) {
+                    // A key twice in one row (only in a forged file) keeps one cell.
+                    auto &[stamp, position] = seen[keyIds[key]];
+                    M::Cell *cell;
+                    if (stamp == i + 1) {
+                        cell = &r.cells[position];
+                    } else {
+                        stamp = i + 1;
+                        position = r.cellCount;
                         cell = &r.cells[r.cellCount++];
                         *cell = M::Cell { keyIds[key], M::CellEmpty, 0, 0, 0 };
                     }
