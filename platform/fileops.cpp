@@ -250,7 +250,15 @@ bool moveEntry(const QString &source, const QString &target, int &errorCode)
         errorCode = errno;
         return false;
     }
-    if (::lstat(to.constData(), &dst) == 0 && sameFile(src, dst)) {
+    const bool targetExists = ::lstat(to.constData(), &dst) == 0;
+    struct stat pointed = {};
+    if (targetExists && S_ISLNK(src.st_mode) && !S_ISLNK(dst.st_mode)
+        && ::stat(from.constData(), &pointed) == 0 && sameFile(pointed, dst)) {
+        // A link moved onto the file it points to would replace the content by the link.
+        errorCode = EINVAL;
+        return false;
+    }
+    if (targetExists && sameFile(src, dst)) {
         bool caseOnly = false;
         if (sameEntry(source, target, &caseOnly))
             return true; // already where it should be

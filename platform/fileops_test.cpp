@@ -150,6 +150,22 @@ TEST(FileOps, OneFileUnderTwoNamesIsNeverTruncated)
     EXPECT_FALSE(exists(a));
     EXPECT_EQ(contentOf(b), QByteArray("precious"));
     EXPECT_EQ(statOf(b).st_nlink, 1u);
+
+    // a symbolic link moved onto the file it points to would replace the only content by the
+    // link: refused, for absolute and relative links, through either move
+    const QByteArray absLink = tree.absolute("abs-link");
+    const QByteArray relLink = tree.absolute("rel-link");
+    ASSERT_EQ(::symlink(b.constData(), absLink.constData()), 0);
+    ASSERT_EQ(::symlink("b.bin", relLink.constData()), 0);
+    for (const QByteArray &link : { absLink, relLink }) {
+        EXPECT_TRUE(xMoveFile_W(q(link), q(b)).startsWith(QStringLiteral("#22 - "))) << link.constData();
+        qint32 code = 0;
+        EXPECT_TRUE(xMoveFileWithDate_W(q(link), q(b), code).startsWith(QStringLiteral("#22 - ")));
+        EXPECT_EQ(code, EINVAL);
+        EXPECT_TRUE(S_ISREG(statOf(b).st_mode));
+        EXPECT_EQ(contentOf(b), QByteArray("precious"));
+        EXPECT_TRUE(exists(link));
+    }
 }
 
 TEST(FileOps, MoveReplacesAndReportsFailures)
