@@ -541,8 +541,14 @@ qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFo
         path.chop(1); // a trailing "/" would make the open below follow a link
     bool ok = true;
     Fd dir(::open(bytesOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.valid())
+    if (dir.valid()) {
         ok = emptyFolder(dir.get(), path, errorText);
+    } else if (!deleteFolder && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+        // A folder that is there but cannot be listed was not emptied. With deleteFolder the
+        // removal below fails and says so.
+        ok = false;
+        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + QStringLiteral(") ");
+    }
     dir.reset();
     if (deleteFolder && !RemoveDirectoryForce_W(path)) {
         ok = false;
