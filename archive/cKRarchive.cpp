@@ -43,6 +43,8 @@ struct ArchiveItemRecord
     double modified = 0;
     QString sourcePath;
     double positionMark = -1;
+    // Compression: the source could not be read and has been reported.
+    bool sourceFailed = false;
 };
 
 QString PropText(const PROPVARIANT &p)
@@ -53,20 +55,32 @@ QString PropText(const PROPVARIANT &p)
 double PropNumber(const PROPVARIANT &p)
 {
     switch (p.vt) {
-    case VT_UI1: return p.bVal;
-    case VT_I1: return p.cVal;
-    case VT_I2: return p.iVal;
-    case VT_UI2: return p.uiVal;
+    case VT_UI1:
+        return p.bVal;
+    case VT_I1:
+        return p.cVal;
+    case VT_I2:
+        return p.iVal;
+    case VT_UI2:
+        return p.uiVal;
     case VT_I4:
-    case VT_INT: return p.lVal;
+    case VT_INT:
+        return p.lVal;
     case VT_UI4:
-    case VT_UINT: return p.ulVal;
-    case VT_I8: return double(p.hVal);
-    case VT_UI8: return double(p.uhVal);
-    case VT_R4: return p.fltVal;
-    case VT_R8: return p.dblVal;
-    case VT_BOOL: return p.boolVal ? -1 : 0;
-    default: return 0;
+    case VT_UINT:
+        return p.ulVal;
+    case VT_I8:
+        return double(p.hVal);
+    case VT_UI8:
+        return double(p.uhVal);
+    case VT_R4:
+        return p.fltVal;
+    case VT_R8:
+        return p.dblVal;
+    case VT_BOOL:
+        return p.boolVal ? -1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -74,10 +88,13 @@ std::int32_t PropInt32(const PROPVARIANT &p)
 {
     switch (p.vt) {
     case VT_UI4:
-    case VT_UINT: return std::int32_t(p.ulVal);
+    case VT_UINT:
+        return std::int32_t(p.ulVal);
     case VT_I8:
-    case VT_UI8: return std::int32_t(std::uint32_t(p.uhVal));
-    default: return std::int32_t(PropNumber(p));
+    case VT_UI8:
+        return std::int32_t(std::uint32_t(p.uhVal));
+    default:
+        return std::int32_t(PropNumber(p));
     }
 }
 
@@ -89,7 +106,7 @@ bool PropFlag(const PROPVARIANT &p)
 QString GuidText(const GUID &g)
 {
     return QUuid(g.Data1, g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
-                 g.Data4[5], g.Data4[6], g.Data4[7])
+        g.Data4[5], g.Data4[6], g.Data4[7])
         .toString(QUuid::WithBraces)
         .toUpper();
 }
@@ -108,6 +125,14 @@ QString BytesAsText(const PROPVARIANT &p)
     return s;
 }
 
+QString CurrentFolder()
+{
+    char *cwd = ::getcwd(nullptr, 0);
+    const QString folder = cwd ? FileNameFromBytes(cwd) : QString();
+    std::free(cwd);
+    return folder;
+}
+
 bool EndsWith001(const QString &path)
 {
     return path.endsWith(QStringLiteral(".001"));
@@ -115,12 +140,12 @@ bool EndsWith001(const QString &path)
 
 } // namespace
 
-class cKRarchive::Impl final : public IArchiveOpenCallback
-    , public IArchiveOpenVolumeCallback
-    , public IArchiveExtractCallback
-    , public IArchiveUpdateCallback
-    , public ICryptoGetTextPassword
-    , public ICryptoGetTextPassword2
+class cKRarchive::Impl final : public IArchiveOpenCallback,
+                               public IArchiveOpenVolumeCallback,
+                               public IArchiveExtractCallback,
+                               public IArchiveUpdateCallback,
+                               public ICryptoGetTextPassword,
+                               public ICryptoGetTextPassword2
 {
 public:
     enum class Mode { Open, Extract, Update };
@@ -141,12 +166,14 @@ public:
         bool cancel = false;
     };
 
-    Impl() : m_owner(std::this_thread::get_id()) {}
+    Impl()
+        : m_owner(std::this_thread::get_id())
+    { }
     ~Impl() { releaseEngine(); }
 
     // ---- state ----
     QString m_lastError;
-    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_cancel { false };
     QString m_archivePath;
     QString m_password;
     int m_count = 0;
@@ -205,10 +232,14 @@ public:
     void raise(PendingEvent &e);
     bool raiseProgress(int fileIdx, double current, double total);
     bool raiseError(QString &description, const QString &source);
-    bool raiseBeforeExtract(int fileIdx, QString &fileName, bool &skipFile, const QString &nameOnly,
-                            const QString &pathOnly);
+    bool raiseBeforeExtract(
+        int fileIdx, QString &fileName, bool &skipFile, const QString &nameOnly, const QString &pathOnly);
     void raiseNewVolume(const QString &fileName);
     bool runWorker(std::function<HRESULT()> call);
+    // After a failed run that left no text: the stream's error or the engine's code.
+    void reportFailedRun(const QString &procedure);
+    // The output stream of the running extraction item or compression.
+    ComPtr<cKRstream> m_runStream;
 
     // ---- IUnknown ----
     HRESULT QueryInterface(const GUID &iid, void **out) override;
@@ -235,9 +266,20 @@ public:
     HRESULT PrepareOperation(std::int32_t) override { return S_OK; }
     HRESULT SetOperationResult(std::int32_t result) override;
     // IArchiveUpdateCallback
-    HRESULT GetUpdateItemInfo(std::uint32_t, std::int32_t *newData, std::int32_t *newProps,
-                              std::uint32_t *indexInArchive) override
+    HRESULT GetUpdateItemInfo(std::uint32_t index, std::int32_t *newData, std::int32_t *newProps,
+        std::uint32_t *indexInArchive) override
     {
+        // The engine asks no stream for an empty item: a source that is gone
+        // or unreadable is caught here, so it cannot pass as an empty file.
+        if (index < std::uint32_t(m_count) && !(m_items[index].attributes & kFolderAttribute)
+            && !m_items[index].sourceFailed
+            && ::access(FileNameToBytes(m_items[index].sourcePath).constData(), R_OK) != 0) {
+            m_items[index].sourceFailed = true;
+            m_runFailed = true;
+            if (!handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"),
+                    QStringLiteral("Cannot open ") + m_items[index].sourcePath))
+                return E_ABORT;
+        }
         if (newData)
             *newData = 1;
         if (newProps)
@@ -266,8 +308,7 @@ public:
     }
 
     ComPtr<cKRstream> createStream(const QString &path, bool forWriting, double volumeSize = 0,
-                                   std::int32_t attributes = 0, double modified = 0, double initialSize = 0,
-                                   bool noFollow = false);
+        std::int32_t attributes = 0, double modified = 0, double initialSize = 0, bool noFollow = false);
 };
 
 // ---------------------------------------------------------------- engine
@@ -326,7 +367,7 @@ GUID cKRarchive::Impl::formatClassId(const QString &archivePath)
 {
     const QString lower = archivePath.toLower();
     const QString ext = krzip::GetFileExtension(lower);
-    GUID none{};
+    GUID none {};
     if (ext.isEmpty())
         return none;
     QString wanted = ext;
@@ -365,8 +406,7 @@ GUID cKRarchive::Impl::formatClassId(const QString &archivePath)
 }
 
 ComPtr<cKRstream> cKRarchive::Impl::createStream(const QString &path, bool forWriting, double volumeSize,
-                                                 std::int32_t attributes, double modified, double initialSize,
-                                                 bool noFollow)
+    std::int32_t attributes, double modified, double initialSize, bool noFollow)
 {
     ComPtr<cKRstream> s;
     s.attach(new cKRstream);
@@ -397,13 +437,21 @@ void cKRarchive::Impl::deliver(PendingEvent &e)
         return;
     try {
         switch (e.kind) {
-        case kProgress: m_events->Progress(e.fileIdx, e.current, e.total, e.cancel); break;
-        case kError: m_events->Error(e.description, e.source, e.cancel); break;
-        case kNewVolume: m_events->NewVolume(e.fileName); break;
-        case kBeforeExtract:
-            m_events->BeforeExtract(e.fileIdx, e.fileName, e.skipFile, e.cancel, e.fileNameOnly, e.filePathOnly);
+        case kProgress:
+            m_events->Progress(e.fileIdx, e.current, e.total, e.cancel);
             break;
-        default: break;
+        case kError:
+            m_events->Error(e.description, e.source, e.cancel);
+            break;
+        case kNewVolume:
+            m_events->NewVolume(e.fileName);
+            break;
+        case kBeforeExtract:
+            m_events->BeforeExtract(
+                e.fileIdx, e.fileName, e.skipFile, e.cancel, e.fileNameOnly, e.filePathOnly);
+            break;
+        default:
+            break;
         }
     } catch (...) {
         // A throwing handler must not leave the worker waiting; it counts as a cancel.
@@ -458,8 +506,8 @@ bool cKRarchive::Impl::raiseError(QString &description, const QString &source)
     return e.cancel;
 }
 
-bool cKRarchive::Impl::raiseBeforeExtract(int fileIdx, QString &fileName, bool &skipFile, const QString &nameOnly,
-                                          const QString &pathOnly)
+bool cKRarchive::Impl::raiseBeforeExtract(
+    int fileIdx, QString &fileName, bool &skipFile, const QString &nameOnly, const QString &pathOnly)
 {
     PendingEvent e;
     e.kind = kBeforeExtract;
@@ -526,6 +574,17 @@ bool cKRarchive::Impl::runWorker(std::function<HRESULT()> call)
     return result >= 0;
 }
 
+void cKRarchive::Impl::reportFailedRun(const QString &procedure)
+{
+    if (m_cancel || !m_lastError.isEmpty())
+        return;
+    QString text = m_runStream ? m_runStream->lastError() : QString();
+    if (text.isEmpty())
+        text
+            = QStringLiteral("Engine error 0x%1").arg(std::uint32_t(m_workerResult), 8, 16, QLatin1Char('0'));
+    handleError(procedure, text);
+}
+
 // ---------------------------------------------------------------- callbacks
 
 HRESULT cKRarchive::Impl::QueryInterface(const GUID &iid, void **out)
@@ -542,8 +601,9 @@ HRESULT cKRarchive::Impl::QueryInterface(const GUID &iid, void **out)
     else if (iid == IID_IArchiveUpdateCallback)
         *out = static_cast<IArchiveUpdateCallback *>(this);
     else if (iid == IID_IProgress)
-        *out = m_mode == Mode::Update ? static_cast<IProgress *>(static_cast<IArchiveUpdateCallback *>(this))
-                                      : static_cast<IProgress *>(static_cast<IArchiveExtractCallback *>(this));
+        *out = m_mode == Mode::Update
+            ? static_cast<IProgress *>(static_cast<IArchiveUpdateCallback *>(this))
+            : static_cast<IProgress *>(static_cast<IArchiveExtractCallback *>(this));
     else if (iid == IID_ICryptoGetTextPassword)
         *out = static_cast<ICryptoGetTextPassword *>(this);
     else if (iid == IID_ICryptoGetTextPassword2)
@@ -557,7 +617,9 @@ HRESULT cKRarchive::Impl::GetProperty(PROPID id, PROPVARIANT *value)
 {
     PropClear(value);
     switch (id) {
-    case kpidName: PropSetString(value, m_archivePath); return S_OK;
+    case kpidName:
+        PropSetString(value, m_archivePath);
+        return S_OK;
     case kpidSize:
         if (m_inStream)
             PropSetUInt64(value, std::uint64_t(m_inStream->frGetSize()));
@@ -580,7 +642,8 @@ HRESULT cKRarchive::Impl::GetStream(const wchar_t *name, IInStream **stream)
         return S_FALSE; // "Volume %1 not found": the engine ends the set there
     ComPtr<cKRstream> s = createStream(path, false);
     if (!s) {
-        if (!handleError(QStringLiteral("IVszArchiveOpenVolumeCallback_GetStream"), QStringLiteral("Cannot open ") + path))
+        if (!handleError(QStringLiteral("IVszArchiveOpenVolumeCallback_GetStream"),
+                QStringLiteral("Cannot open ") + path))
             return E_ABORT;
         return S_FALSE;
     }
@@ -656,7 +719,8 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
         }
         if (!m_preserve)
             name = krzip::AfterLastSlash(name);
-        outPath = m_targetFolder.endsWith(u'/') ? QString(m_targetFolder + name) : QString(m_targetFolder + u'/' + name);
+        outPath = m_targetFolder.endsWith(u'/') ? QString(m_targetFolder + name)
+                                                : QString(m_targetFolder + u'/' + name);
         insideTarget = true;
         if (!isFolder || m_preserve) {
             const QString nameOnly = krzip::AfterLastSlash(item.path);
@@ -686,6 +750,7 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, item.size, true);
     if (!s)
         return fail(QStringLiteral("Cannot create ") + outPath);
+    m_runStream = s;
     *out = static_cast<IOutStream *>(s.detach());
     return S_OK;
 }
@@ -696,19 +761,30 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
         return S_OK;
     QString text;
     switch (result) {
-    case 0: break;
-    case 1: text = QStringLiteral("Unsupported Method"); break;
+    case 0:
+        break;
+    case 1:
+        text = QStringLiteral("Unsupported Method");
+        break;
     case 2:
         text = QStringLiteral("Data Error");
         if (m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted)
             text += QStringLiteral(". Wrong password?");
         break;
-    case 3: text = QStringLiteral("CRC Error"); break;
-    default: text = QStringLiteral("Unknown error: %1").arg(result); break;
+    case 3:
+        text = QStringLiteral("CRC Error");
+        break;
+    default:
+        text = QStringLiteral("Unknown error: %1").arg(result);
+        break;
+    }
+    if (text.isEmpty()) {
+        // A good result clears an item error, but not the report of an output that could not be made.
+        if (!m_runFailed)
+            m_lastError.clear();
+        return S_OK;
     }
     m_lastError = text;
-    if (text.isEmpty())
-        return S_OK;
     if (!m_cancel) {
         QString d = m_lastError;
         if (!raiseError(d, QStringLiteral("cKRarchive.IVszArchiveExtractCallback_SetOperationResult")))
@@ -724,16 +800,24 @@ HRESULT cKRarchive::Impl::GetProperty(std::uint32_t index, PROPID id, PROPVARIAN
         return E_INVALIDARG;
     const ArchiveItemRecord &item = m_items[index];
     switch (id) {
-    case kpidPath: PropSetString(value, item.path); break;
+    case kpidPath:
+        PropSetString(value, item.path);
+        break;
     case kpidExtension: {
         const qsizetype dot = item.path.lastIndexOf(u'.');
         if (dot >= 0 && dot > item.path.lastIndexOf(u'/'))
             PropSetString(value, item.path.mid(dot + 1));
         break;
     }
-    case kpidIsDir: PropSetBool(value, item.attributes & kFolderAttribute); break;
-    case kpidSize: PropSetUInt64(value, std::uint64_t(item.size)); break;
-    case kpidAttrib: PropSetUInt32(value, std::uint32_t(item.attributes)); break;
+    case kpidIsDir:
+        PropSetBool(value, item.attributes & kFolderAttribute);
+        break;
+    case kpidSize:
+        PropSetUInt64(value, std::uint64_t(item.size));
+        break;
+    case kpidAttrib:
+        PropSetUInt32(value, std::uint32_t(item.attributes));
+        break;
     case kpidCTime:
     case kpidATime:
     case kpidMTime: {
@@ -742,11 +826,20 @@ HRESULT cKRarchive::Impl::GetProperty(std::uint32_t index, PROPID id, PROPVARIAN
             krzip::DateToPropVariant(d, value);
         break;
     }
-    case kpidEncrypted: PropSetBool(value, !m_password.isEmpty()); break;
-    case kpidIsAnti: PropSetBool(value, false); break;
-    case kpidComment: PropSetString(value, item.comment); break;
-    case kpidTimeType: PropSetUInt32(value, 2); break;
-    default: break;
+    case kpidEncrypted:
+        PropSetBool(value, !m_password.isEmpty());
+        break;
+    case kpidIsAnti:
+        PropSetBool(value, false);
+        break;
+    case kpidComment:
+        PropSetString(value, item.comment);
+        break;
+    case kpidTimeType:
+        PropSetUInt32(value, 2);
+        break;
+    default:
+        break;
     }
     return S_OK;
 }
@@ -760,11 +853,15 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialInStream **s
         return E_INVALIDARG;
     m_current = int(index);
     const QString &source = m_items[index].sourcePath;
-    ComPtr<cKRstream> s = createStream(source, false);
+    ComPtr<cKRstream> s;
+    if (!m_items[index].sourceFailed)
+        s = createStream(source, false);
     if (!s) {
         // The archive is finished without this item's data, and the run fails.
         m_runFailed = true;
-        if (!handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"), QStringLiteral("Cannot open ") + source))
+        if (!m_items[index].sourceFailed
+            && !handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"),
+                QStringLiteral("Cannot open ") + source))
             return E_ABORT;
         s = createStream(QString(), false);
     }
@@ -774,7 +871,9 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialInStream **s
 
 // ---------------------------------------------------------------- cKRarchive
 
-cKRarchive::cKRarchive() : d(std::make_unique<Impl>()) {}
+cKRarchive::cKRarchive()
+    : d(std::make_unique<Impl>())
+{ }
 cKRarchive::~cKRarchive() = default;
 
 void cKRarchive::setEvents(cKRarchiveEvents *events)
@@ -836,7 +935,8 @@ QVariant cKRarchive::FileInfo(int FileIdx) const
     if (FileIdx < 0 || FileIdx >= d->m_count)
         return {};
     const ArchiveItemRecord &r = d->m_items[std::size_t(FileIdx)];
-    return QVariantList{r.path, r.attributes, r.size, r.encrypted, r.crc, r.comment, r.created, r.accessed, r.modified};
+    return QVariantList { r.path, r.attributes, r.size, r.encrypted, r.crc, r.comment, r.created, r.accessed,
+        r.modified };
 }
 
 int cKRarchive::FormatCount()
@@ -855,7 +955,7 @@ QVariant cKRarchive::FormatInfo(int FormatIdx)
         PropVariant p;
         d->m_getHandlerProperty2(std::uint32_t(FormatIdx), id, &p);
         if (id == kHandlerClassID) {
-            GUID g{};
+            GUID g {};
             if (p.vt == VT_BSTR && BstrByteLen(p.bstrVal) >= sizeof(GUID))
                 std::memcpy(&g, p.bstrVal, sizeof(GUID));
             info.append(GuidText(g));
@@ -885,8 +985,9 @@ QVariant cKRarchive::Parameter(const QString &ParamName) const
 
 void cKRarchive::setParameter(const QString &ParamName, const QVariant &value)
 {
-    d->m_params.removeIf(
-        [&](const QPair<QString, QVariant> &e) { return e.first.compare(ParamName, Qt::CaseInsensitive) == 0; });
+    d->m_params.removeIf([&](const QPair<QString, QVariant> &e) {
+        return e.first.compare(ParamName, Qt::CaseInsensitive) == 0;
+    });
     if (!value.isValid() || value.isNull())
         return;
     QVariant stored;
@@ -905,10 +1006,14 @@ void cKRarchive::setParameter(const QString &ParamName, const QVariant &value)
         // Rounded to the nearest integer, halves to even (the default rounding mode).
         stored = QVariant(std::int32_t(std::nearbyint(value.toDouble())));
         break;
-    case QMetaType::Bool: stored = value.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
-    default: stored = value.toString(); break;
+    case QMetaType::Bool:
+        stored = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    default:
+        stored = value.toString();
+        break;
     }
-    d->m_params.append({ParamName, stored});
+    d->m_params.append({ ParamName, stored });
 }
 
 bool cKRarchive::Init(const QString &DllFile)
@@ -947,14 +1052,15 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
     }
     ComPtr<cKRstream> first = d->m_inStream;
     const std::uint64_t maxStart = 1 << 16;
-    const HRESULT opened = d->m_inArchive->Open(static_cast<IInStream *>(first.get()), &maxStart,
-                                                static_cast<IArchiveOpenCallback *>(d.get()));
+    const HRESULT opened = d->m_inArchive->Open(
+        static_cast<IInStream *>(first.get()), &maxStart, static_cast<IArchiveOpenCallback *>(d.get()));
     if (opened != S_OK) {
         // Not an archive of this kind (S_FALSE), or the engine's own failure: nothing is listed.
         if (opened < 0 && !d->m_cancel)
-            d->handleError(procedure, QStringLiteral("Cannot open %1 (engine error 0x%2)")
-                                          .arg(ArchiveFile)
-                                          .arg(std::uint32_t(opened), 8, 16, QLatin1Char('0')));
+            d->handleError(procedure,
+                QStringLiteral("Cannot open %1 (engine error 0x%2)")
+                    .arg(ArchiveFile)
+                    .arg(std::uint32_t(opened), 8, 16, QLatin1Char('0')));
         d->m_inArchive.reset();
         d->m_inStream.reset();
         return false;
@@ -970,7 +1076,7 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
         d->m_solid = p.vt != VT_EMPTY && PropFlag(p);
     }
     d->m_count = int(numItems);
-    d->m_items.assign(numItems, ArchiveItemRecord{});
+    d->m_items.assign(numItems, ArchiveItemRecord {});
     PropVariant p;
     for (std::uint32_t i = 0; i < numItems; ++i) {
         ArchiveItemRecord &r = d->m_items[i];
@@ -1007,8 +1113,7 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     const QString procedure = QStringLiteral("Extract");
     d->m_cancel = false;
     d->m_lastError.clear();
-    d->m_targetFolder = TargetFolder.isEmpty() ? FileNameFromBytes(QByteArray(::getcwd(nullptr, 0)))
-                                               : TargetFolder;
+    d->m_targetFolder = TargetFolder.isEmpty() ? CurrentFolder() : TargetFolder;
     d->m_current = -1;
     d->m_completed = 0;
     d->m_total = 0;
@@ -1037,7 +1142,7 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     }
     ArchiveItemRecord &target = d->m_items[std::size_t(d->m_target)];
     target.positionMark = target.size;
-    d->m_marked = {d->m_target};
+    d->m_marked = { d->m_target };
     std::vector<std::uint32_t> indices;
     if (d->m_solid) {
         for (int i = 0; i <= d->m_target; ++i)
@@ -1049,11 +1154,14 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     IInArchive *archive = d->m_inArchive.get();
     bool ok = d->runWorker([archive, &indices, this] {
         return archive->Extract(indices.data(), std::uint32_t(indices.size()), 0,
-                                static_cast<IArchiveExtractCallback *>(d.get()));
+            static_cast<IArchiveExtractCallback *>(d.get()));
     });
     for (int i : d->m_marked)
         d->m_items[std::size_t(i)].positionMark = -1;
     d->m_marked.clear();
+    if (!ok)
+        d->reportFailedRun(procedure);
+    d->m_runStream.reset();
     if (ok && !d->m_runFailed && !d->m_targetReached) {
         d->handleError(procedure, QStringLiteral("Cannot create ") + target.path);
         ok = false;
@@ -1066,9 +1174,11 @@ bool cKRarchive::AddFile(const QString &File, const QString &Name, const QString
     if (d->m_count == 0)
         d->m_items.clear();
     ArchiveItemRecord r;
-    struct statx st{};
+    struct statx st
+    {
+    };
     const bool found = ::statx(AT_FDCWD, FileNameToBytes(File).constData(), AT_SYMLINK_NOFOLLOW,
-                               STATX_BASIC_STATS | STATX_BTIME, &st)
+                           STATX_BASIC_STATS | STATX_BTIME, &st)
         == 0;
     auto fileTime = [](const struct statx_timestamp &t) {
         return std::uint64_t((qint64(t.tv_sec) + 11644473600LL) * 10000000LL + t.tv_nsec / 100);
@@ -1078,7 +1188,8 @@ bool cKRarchive::AddFile(const QString &File, const QString &Name, const QString
     r.attributes = found ? krzip::FileAttributes(File) : 0;
     r.comment = Comment;
     if (found) {
-        r.created = krzip::FileTimeToDate(fileTime((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime));
+        r.created
+            = krzip::FileTimeToDate(fileTime((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_ctime));
         r.accessed = krzip::FileTimeToDate(fileTime(st.stx_atime));
         r.modified = krzip::FileTimeToDate(fileTime(st.stx_mtime));
     } else {
@@ -1136,9 +1247,15 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
             }
             for (const std::wstring &n : names)
                 namePtrs.push_back(n.c_str());
-            const HRESULT r = setter->SetProperties(namePtrs.data(), values.data(), std::uint32_t(values.size()));
-            if (r < 0 && !d->handleError(procedure, QStringLiteral("Invalid parameter (engine error 0x%1)")
-                                                        .arg(std::uint32_t(r), 8, 16, QLatin1Char('0')))) {
+            const HRESULT r
+                = setter->SetProperties(namePtrs.data(), values.data(), std::uint32_t(values.size()));
+            // A rejected parameter would silently give another archive than asked for.
+            if (r < 0)
+                d->m_runFailed = true;
+            if (r < 0
+                && !d->handleError(procedure,
+                    QStringLiteral("Invalid parameter (engine error 0x%1)")
+                        .arg(std::uint32_t(r), 8, 16, QLatin1Char('0')))) {
                 d->m_outArchive.reset();
                 return false;
             }
@@ -1153,17 +1270,24 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
     Impl *impl = d.get();
     out->NotifyNewStream = [impl](QString &fileName) { impl->raiseNewVolume(fileName); };
     d->m_marked.clear();
-    for (int i = 0; i < d->m_count; ++i)
+    for (int i = 0; i < d->m_count; ++i) {
         d->m_marked.push_back(i);
+        d->m_items[std::size_t(i)].sourceFailed = false;
+    }
     IOutArchive *archive = d->m_outArchive.get();
     const std::uint32_t count = std::uint32_t(d->m_count);
     const bool ok = d->runWorker([archive, out, count, impl] {
-        return archive->UpdateItems(static_cast<IOutStream *>(out.get()), count,
-                                    static_cast<IArchiveUpdateCallback *>(impl));
+        return archive->UpdateItems(
+            static_cast<IOutStream *>(out.get()), count, static_cast<IArchiveUpdateCallback *>(impl));
     });
     d->m_marked.clear();
     d->m_outArchive.reset();
     out->NotifyNewStream = nullptr;
+    if (!ok) {
+        d->m_runStream = out;
+        d->reportFailedRun(procedure);
+    }
+    d->m_runStream.reset();
     return ok && !d->m_runFailed;
 }
 

@@ -28,7 +28,7 @@ public:
     virtual void NewVolume(QString &FileName) { Q_UNUSED(FileName); }
     // FileName is the output path and may be changed; SkipFile passes the item over.
     virtual void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel,
-                               const QString &FileNameOnly, const QString &FilePathOnly)
+        const QString &FileNameOnly, const QString &FilePathOnly)
     {
         Q_UNUSED(FileIdx);
         Q_UNUSED(FileName);

@@ -15,8 +15,7 @@ public:
         : std::runtime_error(text.toStdString())
         , m_code(code)
         , m_text(text)
-    {
-    }
+    { }
     std::int32_t code() const { return m_code; }
     QString text() const { return m_text; }
 

@@ -91,7 +91,7 @@ bool cKRstream::openSingle(const QString &path, bool forWriting, bool truncate)
 }
 
 bool cKRstream::frInit(const QString &path, bool forWriting, bool asVolumes, double volumeSize,
-                       std::int32_t attributes, double modified, double initialSize)
+    std::int32_t attributes, double modified, double initialSize)
 {
     try {
         pvTerminate();
@@ -114,13 +114,13 @@ bool cKRstream::frInit(const QString &path, bool forWriting, bool asVolumes, dou
                 if (::stat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode)
                     || ::access(bytes.constData(), R_OK) != 0)
                     break;
-                m_volumes.push_back({total, total + qint64(st.st_size), name});
+                m_volumes.push_back({ total, total + qint64(st.st_size), name });
                 total += qint64(st.st_size);
             }
             if (m_volumes.empty()) {
                 struct stat st;
                 if (::stat(FileNameToBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                    m_volumes.push_back({0, qint64(st.st_size), path});
+                    m_volumes.push_back({ 0, qint64(st.st_size), path });
             }
             if (m_volumes.empty())
                 return false;
@@ -175,12 +175,12 @@ qint64 cKRstream::frSeek(qint64 offset, int origin, std::uint64_t *newPosition)
         const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
         pos = m_fd >= 0 ? qint64(::lseek(m_fd, off_t(offset), whence)) : 0;
         if (pos < 0)
-            throw KrError{QStringLiteral("Seek failed"), E_INVALIDARG};
+            throw KrError { QStringLiteral("Seek failed"), E_INVALIDARG };
     } else {
         const qint64 base = origin == 1 ? m_position : origin == 2 ? qint64(frGetSize()) : 0;
         pos = base + offset;
         if (pos < 0)
-            throw KrError{QStringLiteral("Seek before the start of the stream"), E_INVALIDARG};
+            throw KrError { QStringLiteral("Seek before the start of the stream"), E_INVALIDARG };
         m_position = pos;
     }
     if (newPosition)
@@ -194,8 +194,8 @@ cKRstream *cKRstream::pvGetStream(qint64 position, qint64 &start)
     for (const VolumeEntry &v : m_volumes) {
         if (v.start <= position && position < v.end) {
             if (!m_sub || !m_sub->frReopen(v.path))
-                throw KrError{QStringLiteral("Cannot reopen output volume %1").arg(v.path),
-                              krzip::kVolumeErrorCode};
+                throw KrError { QStringLiteral("Cannot reopen output volume %1").arg(v.path),
+                    krzip::kVolumeErrorCode };
             start = v.start;
             return m_sub.get();
         }
@@ -228,7 +228,7 @@ bool cKRstream::pvAddNewStream()
         QString name = path;
         NotifyNewStream(name);
     }
-    m_volumes.push_back({start, start + m_volumeSize, path});
+    m_volumes.push_back({ start, start + m_volumeSize, path });
     return true;
 }
 
@@ -282,7 +282,8 @@ std::uint32_t cKRstream::frWrite(const void *buffer, std::uint32_t count, std::u
                 total += std::uint32_t(n);
             }
             if (total < count)
-                throw KrError{QStringLiteral("Write failed: ") + QString::fromLocal8Bit(::strerror(errno))};
+                throw KrError { QStringLiteral("Write failed: ")
+                    + QString::fromLocal8Bit(::strerror(errno)) };
         }
     } else {
         const auto *p = static_cast<const char *>(buffer);
@@ -301,8 +302,8 @@ std::uint32_t cKRstream::frWrite(const void *buffer, std::uint32_t count, std::u
                 total += n;
                 m_writtenEnd = std::max(m_writtenEnd, m_position);
                 if (m_position == m_volumes.back().end && !pvAddNewStream())
-                    throw KrError{QStringLiteral("Cannot create volume %1").arg(m_volumes.size() + 1),
-                                  krzip::kVolumeErrorCode};
+                    throw KrError { QStringLiteral("Cannot create volume %1").arg(m_volumes.size() + 1),
+                        krzip::kVolumeErrorCode };
             } else {
                 n = sub->frWrite(p + total, remaining);
                 m_position += n;
@@ -322,7 +323,7 @@ void cKRstream::frSetSize(qint64 size)
 {
     if (!m_isVolumes) {
         if (m_fd >= 0 && ::ftruncate(m_fd, off_t(size)) != 0)
-            throw KrError{QStringLiteral("Cannot set the size of ") + m_name};
+            throw KrError { QStringLiteral("Cannot set the size of ") + m_name };
         return;
     }
     for (const VolumeEntry &v : m_volumes) {
@@ -377,6 +378,7 @@ sz::HRESULT cKRstream::Read(void *data, std::uint32_t size, std::uint32_t *proce
         frRead(data, size, processed);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
         return e.code;
     }
@@ -390,6 +392,7 @@ sz::HRESULT cKRstream::Write(const void *data, std::uint32_t size, std::uint32_t
         frWrite(data, size, processed);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         if (e.description.startsWith(QStringLiteral("Cannot create volume")))
             return e.code; // the engine ends the update; nothing to log
         pvLogError(QStringLiteral("frWrite(m_dblPosition=%1)").arg(m_position), e.description);
@@ -403,6 +406,7 @@ sz::HRESULT cKRstream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
         frSeek(offset, int(origin), newPosition);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
         return e.code;
     }
@@ -414,6 +418,7 @@ sz::HRESULT cKRstream::SetSize(std::uint64_t newSize)
         frSetSize(qint64(newSize));
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("frSetSize"), e.description);
         return e.code;
     }
@@ -429,6 +434,7 @@ sz::HRESULT cKRstream::GetSize(std::uint64_t *size)
         frSeek(here, 0);
         return S_OK;
     } catch (const KrError &e) {
+        m_error = e.description;
         pvLogError(QStringLiteral("GetSize"), e.description);
         return e.code;
     }

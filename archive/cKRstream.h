@@ -13,10 +13,10 @@ namespace velmor {
 // The engine's stream over one file, a numbered volume set read as one
 // stream, or an output series that starts a new volume file at each volume
 // size. Created by the archive object, reference counted like every engine object.
-class cKRstream final : public sz::IInStream
-    , public sz::IOutStream
-    , public sz::IStreamGetSize
-    , public sz::IOutStreamFlush
+class cKRstream final : public sz::IInStream,
+                        public sz::IOutStream,
+                        public sz::IStreamGetSize,
+                        public sz::IOutStreamFlush
 {
 public:
     cKRstream();
@@ -24,7 +24,7 @@ public:
     cKRstream &operator=(const cKRstream &) = delete;
 
     bool frInit(const QString &path, bool forWriting, bool asVolumes, double volumeSize = 0,
-                std::int32_t attributes = 0, double modified = 0, double initialSize = 0);
+        std::int32_t attributes = 0, double modified = 0, double initialSize = 0);
     bool frReopen(const QString &path);
     double frGetSize();
     qint64 frSeek(qint64 offset, int origin, std::uint64_t *newPosition = nullptr);
@@ -38,6 +38,8 @@ public:
     void setNoFollow(bool on) { m_noFollow = on; }
 
     QString name() const { return m_name; }
+    // Text of the last error answered to the engine; empty when none.
+    QString lastError() const { return m_error; }
     int volumeCount() const { return int(m_volumes.size()); }
 
     // IUnknown
@@ -72,7 +74,7 @@ private:
     static QString VolumeBase(const QString &name);
     static QString VolumeName(const QString &base, qsizetype number);
 
-    std::atomic<std::uint32_t> m_refs{1};
+    std::atomic<std::uint32_t> m_refs { 1 };
     int m_fd = -1;
     bool m_isVolumes = false;
     bool m_forWriting = false;
@@ -86,6 +88,7 @@ private:
     qint64 m_position = 0;
     std::int32_t m_attributes = 0;
     double m_modified = 0;
+    QString m_error;
 };
 
 } // namespace velmor

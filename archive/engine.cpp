@@ -78,7 +78,8 @@ std::wstring QStringToWide(const QString &text)
     out.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             out.push_back(wchar_t(QChar::surrogateToUcs4(c, text.at(i + 1).unicode())));
             ++i;
         } else {

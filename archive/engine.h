@@ -37,9 +37,9 @@ static_assert(sizeof(GUID) == 16);
 // Interface ids are {23170F69-40C1-278A-0000-00GG00NN0000}.
 constexpr GUID EngineIID(std::uint8_t gg, std::uint8_t nn)
 {
-    return GUID{0x23170F69u, 0x40C1u, 0x278Au, {0, 0, 0, gg, 0, nn, 0, 0}};
+    return GUID { 0x23170F69u, 0x40C1u, 0x278Au, { 0, 0, 0, gg, 0, nn, 0, 0 } };
 }
-constexpr GUID IID_IUnknown{0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr GUID IID_IUnknown { 0, 0, 0, { 0xC0, 0, 0, 0, 0, 0, 0, 0x46 } };
 
 struct FILETIME
 {
@@ -104,10 +104,7 @@ std::wstring QStringToWide(const QString &text);
 // A PROPVARIANT that frees its string when it goes.
 struct PropVariant : PROPVARIANT
 {
-    PropVariant()
-    {
-        std::memset(static_cast<PROPVARIANT *>(this), 0, sizeof(PROPVARIANT));
-    }
+    PropVariant() { std::memset(static_cast<PROPVARIANT *>(this), 0, sizeof(PROPVARIANT)); }
     ~PropVariant() { clear(); }
     PropVariant(const PropVariant &) = delete;
     PropVariant &operator=(const PropVariant &) = delete;
@@ -169,8 +166,7 @@ struct ICryptoGetTextPassword2 : IUnknown
 };
 struct ISetProperties : IUnknown
 {
-    virtual HRESULT SetProperties(const wchar_t *const *names, const PROPVARIANT *values,
-                                  std::uint32_t count)
+    virtual HRESULT SetProperties(const wchar_t *const *names, const PROPVARIANT *values, std::uint32_t count)
         = 0;
 };
 struct IArchiveOpenCallback : IUnknown
@@ -195,8 +191,8 @@ struct IInArchive : IUnknown
     virtual HRESULT Close() = 0;
     virtual HRESULT GetNumberOfItems(std::uint32_t *count) = 0;
     virtual HRESULT GetProperty(std::uint32_t index, PROPID id, PROPVARIANT *value) = 0;
-    virtual HRESULT Extract(const std::uint32_t *indices, std::uint32_t count, std::int32_t testMode,
-                            IArchiveExtractCallback *cb)
+    virtual HRESULT Extract(
+        const std::uint32_t *indices, std::uint32_t count, std::int32_t testMode, IArchiveExtractCallback *cb)
         = 0;
     virtual HRESULT GetArchiveProperty(PROPID id, PROPVARIANT *value) = 0;
     virtual HRESULT GetNumberOfProperties(std::uint32_t *count) = 0;
@@ -207,8 +203,8 @@ struct IInArchive : IUnknown
 };
 struct IArchiveUpdateCallback : IProgress
 {
-    virtual HRESULT GetUpdateItemInfo(std::uint32_t index, std::int32_t *newData, std::int32_t *newProps,
-                                      std::uint32_t *indexInArchive)
+    virtual HRESULT GetUpdateItemInfo(
+        std::uint32_t index, std::int32_t *newData, std::int32_t *newProps, std::uint32_t *indexInArchive)
         = 0;
     virtual HRESULT GetProperty(std::uint32_t index, PROPID id, PROPVARIANT *value) = 0;
     virtual HRESULT GetStream(std::uint32_t index, ISequentialInStream **stream) = 0;
@@ -216,7 +212,8 @@ struct IArchiveUpdateCallback : IProgress
 };
 struct IOutArchive : IUnknown
 {
-    virtual HRESULT UpdateItems(ISequentialOutStream *out, std::uint32_t count, IArchiveUpdateCallback *cb) = 0;
+    virtual HRESULT UpdateItems(ISequentialOutStream *out, std::uint32_t count, IArchiveUpdateCallback *cb)
+        = 0;
     virtual HRESULT GetFileTimeType(std::uint32_t *type) = 0;
 };
 
@@ -272,12 +269,12 @@ using GetNumberOfFormatsFunc = HRESULT (*)(std::uint32_t *count);
 using GetHandlerProperty2Func = HRESULT (*)(std::uint32_t index, PROPID id, PROPVARIANT *value);
 
 // Holds one reference to an engine object.
-template<class T>
-class ComPtr
+template<class T> class ComPtr
 {
 public:
     ComPtr() = default;
-    ComPtr(const ComPtr &o) : m_p(o.m_p)
+    ComPtr(const ComPtr &o)
+        : m_p(o.m_p)
     {
         if (m_p)
             m_p->AddRef();

@@ -46,7 +46,7 @@ bool FolderExistsW(const QString &path)
 
 QString LibraryFolder()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (::dladdr(reinterpret_cast<void *>(&LibraryFolder), &info) && info.dli_fname) {
         const QString lib = FileNameFromBytes(info.dli_fname);
         const qsizetype slash = lib.lastIndexOf(u'/');
@@ -66,7 +66,7 @@ QString ErrorLogPath()
 void WriteErrorLog(const QString &text)
 {
     const int fd = ::open(FileNameToBytes(ErrorLogPath()).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -176,8 +176,8 @@ double PropVariantToDate(const sz::PROPVARIANT &value)
 {
     switch (value.vt) {
     case sz::VT_FILETIME:
-        return FileTimeToDate((std::uint64_t(value.filetime.dwHighDateTime) << 32)
-                              | value.filetime.dwLowDateTime);
+        return FileTimeToDate(
+            (std::uint64_t(value.filetime.dwHighDateTime) << 32) | value.filetime.dwLowDateTime);
     case sz::VT_DATE:
     case sz::VT_R8:
         return value.dblVal;

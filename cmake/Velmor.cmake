@@ -46,20 +46,18 @@ function(velmor_add_test name)
   add_executable(${name} ${A_SOURCES})
   if(A_GUI)
     set(_main velmor_test_main_gui)
-    set(_lsan detect_leaks=0)
   else()
     set(_main velmor_test_main_core)
-    set(_lsan detect_leaks=1)
   endif()
   target_link_libraries(${name} PRIVATE velmor_common ${A_LIBS} ${_main} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${VELMOR_DEP_DIR}")
+  # The test mains set the environment and the sanitizer options themselves:
+  # a list here would be split by gtest_discover_tests.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMOR_TEST_OUTPUT=${VELMOR_TEST_OUTPUT_DIR};VELMOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=${_lsan}:abort_on_error=0:strict_string_checks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # velmor_add_bench(NAME SOURCES ... LIBS ...): built by default, run by hand.

@@ -1,16 +1,13 @@
 #include "records/cnode.h"
 
 #include "platform/compat/errortrap.h"
-
-#include <cfenv>
-#include <cmath>
+#include "platform/compat/vbround.h"
 
 namespace velmor {
 
 qint32 CNode::GrownSize(qint32 capacity, double factor)
 {
-    // nearbyint rounds in the current mode, which is to-nearest-even.
-    return static_cast<qint32>(std::nearbyint(static_cast<double>(capacity) * factor));
+    return RoundHalfEvenToInt32(static_cast<double>(capacity) * factor);
 }
 
 void CNode::Init(qint32 InitialAllocVal, float GrowthFactorVal)

@@ -13,7 +13,7 @@ TEST(CNode, HandsOutSlotsInOrderAndGrowsByHalfToEven)
     EXPECT_EQ(n.Capacity(), 100);
     EXPECT_EQ(n.Alloc(), 101);
     EXPECT_EQ(n.Capacity(), 150);
-    const qint32 expected[] = {225, 338, 507, 760};
+    const qint32 expected[] = { 225, 338, 507, 760 };
     for (qint32 cap : expected) {
         const qint32 old = n.Capacity();
         while (n.Capacity() == old)
@@ -24,7 +24,10 @@ TEST(CNode, HandsOutSlotsInOrderAndGrowsByHalfToEven)
 
 TEST(CNode, GrowthRule)
 {
-    struct Case { qint32 from, to; } cases[] = {{1, 2}, {100, 150}, {225, 338}, {2565, 3848}, {3, 4}, {5, 8}};
+    struct Case
+    {
+        qint32 from, to;
+    } cases[] = { { 1, 2 }, { 100, 150 }, { 225, 338 }, { 2565, 3848 }, { 3, 4 }, { 5, 8 } };
     for (const auto &c : cases)
         EXPECT_EQ(CNode::GrownSize(c.from, 1.5f), c.to) << c.from;
 

@@ -2,12 +2,13 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/vbformat.h"
 #include "platform/filename.h"
+#include "platform/globals.h"
 #include "platform/pathhelpers.h"
+#include "records/blockreader.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
-
-#include <QLocale>
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -31,7 +32,7 @@ const QString kModule = QStringLiteral("modMScrypt");
 
 ProgressPanel *g_panel = nullptr;
 // Half of the time between two refreshes of the labels (about one second).
-std::chrono::milliseconds g_refreshInterval{1000};
+std::chrono::milliseconds g_refreshInterval { 1000 };
 bool g_providerReady = false;
 
 struct MdCtxFree
@@ -43,7 +44,9 @@ using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 class Fd
 {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -60,11 +63,16 @@ private:
 const EVP_MD *mdFor(quint32 algorithmId)
 {
     switch (algorithmId) {
-    case CALG_MD5: return EVP_md5();
-    case CALG_SHA1: return EVP_sha1();
-    case CALG_SHA_256: return EVP_sha256();
-    case CALG_SHA_384: return EVP_sha384();
-    case CALG_SHA_512: return EVP_sha512();
+    case CALG_MD5:
+        return EVP_md5();
+    case CALG_SHA1:
+        return EVP_sha1();
+    case CALG_SHA_256:
+        return EVP_sha256();
+    case CALG_SHA_384:
+        return EVP_sha384();
+    case CALG_SHA_512:
+        return EVP_sha512();
     }
     return nullptr;
 }
@@ -76,7 +84,8 @@ QString opensslErrorText()
     if (code != 0)
         ERR_error_string_n(code, buf, sizeof buf);
     ERR_clear_error();
-    return u'#' + QString::number(code) + u" - "_s + QString::fromUtf8(code != 0 ? buf : "No information available");
+    return u'#' + QString::number(code) + u" - "_s
+        + QString::fromUtf8(code != 0 ? buf : "No information available");
 }
 
 // Creates the digest context; empty on failure.
@@ -101,30 +110,13 @@ bool finishDigest(EVP_MD_CTX *ctx, QByteArray &out)
     return true;
 }
 
-// Reads exactly len bytes at offset; a short read (the file shrank) is an error.
-bool readFully(int fd, char *buf, qint64 len, qint64 offset, QString &why)
-{
-    qint64 done = 0;
-    while (done < len) {
-        const ssize_t n = ::pread(fd, buf + done, static_cast<size_t>(len - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            why = ErrnoText(errno);
-            return false;
-        }
-        if (n == 0) {
-            why = QStringLiteral("Unexpected end of file after %1 of %2 bytes").arg(done).arg(len);
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
+// The labels refresh after twice the program's refresh interval (an OLE date
+// span, about a second; a second until the start-up has set it).
 bool refreshDue(std::chrono::steady_clock::time_point last)
 {
-    return std::chrono::steady_clock::now() - last >= 2 * g_refreshInterval;
+    const double days = g_RefreshInterval > 0 ? g_RefreshInterval : 1.0 / 86400.0;
+    const std::chrono::duration<double> interval(days * 86400.0);
+    return std::chrono::steady_clock::now() - last >= 2 * interval;
 }
 
 } // namespace
@@ -134,17 +126,12 @@ void SetChecksumProgressPanel(ProgressPanel *panel)
     g_panel = panel;
 }
 
-void SetChecksumRefreshInterval(qint64 milliseconds)
-{
-    g_refreshInterval = std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
-}
-
 bool InitCryptoProvider(QString &errorText)
 {
     errorText.clear();
     // Every digest the search may ask for must be available (a FIPS-only
     // OpenSSL has no MD5).
-    for (quint32 id : {CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512}) {
+    for (quint32 id : { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 }) {
         if (!newDigest(id)) {
             errorText = u"CryptAcquireContext3: "_s + opensslErrorText();
             g_providerReady = false;
@@ -170,12 +157,12 @@ QByteArray DigestOf(quint32 algorithmId, QByteArrayView data)
     return out;
 }
 
-HashResult CreateHashFromArray(const QByteArray &data, qint32 count, QString &errorText,
-                               FileInfoRecord &record, HashNumber slot)
+HashResult CreateHashFromArray(
+    const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot)
 {
     errorText.clear();
     ErrorTrap trap(QStringLiteral("CreateHashFromArray"), kModule,
-                   {[count] { return QVariant(count); }, [slot] { return QVariant(slot); }});
+        { [count] { return QVariant(count); }, [slot] { return QVariant(slot); } });
     return trap.run(
         [&] {
             const HashingState &state = CurrentHashingState();
@@ -206,9 +193,9 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
     const HashingState &state = CurrentHashingState();
     qint64 size = 0, start = 0, remaining = 0, done = 0, blockSize = 0;
     ErrorTrap trap(QStringLiteral("CreateHashFromFile"), kModule,
-                   {debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
-                    [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size),
-                    debugRef(remaining), debugRef(blockSize), debugRef(done)});
+        { debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
+            [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size), debugRef(remaining),
+            debugRef(blockSize), debugRef(done) });
     bool panelFilled = false;
     ProgressPanel *panel = g_panel;
     auto clearPanel = [&] {
@@ -228,7 +215,9 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 errorText = u"CreateFileWide: "_s + ErrnoText(errno);
                 return HashResult::Failed;
             }
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::fstat(fd.get(), &st) != 0) {
                 errorText = u"CreateFileWide: "_s + ErrnoText(errno);
                 return HashResult::Failed;
@@ -242,7 +231,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 // Not worth a digest: the bytes themselves, zero-filled.
                 QByteArray bytes(state.HashLength, '\0');
                 QString why;
-                if (!readFully(fd.get(), bytes.data(), size, 0, why)) {
+                if (!BlockReader::readFully(fd.get(), bytes.data(), size, 0, why)) {
                     errorText = u"ReadFile: "_s + why;
                     return HashResult::Failed;
                 }
@@ -263,18 +252,20 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             }
             ::posix_fadvise(fd.get(), start, remaining, POSIX_FADV_SEQUENTIAL);
             blockSize = std::min<qint64>(remaining, state.ReadBlockSize > 0 ? state.ReadBlockSize : 16384);
-            std::vector<char> buffer(static_cast<size_t>(blockSize));
-            const QString sizeText = QLocale().toString(remaining);
+            BlockReader reader(fd.get(), start, remaining, blockSize);
+            const QString sizeText
+                = VbFormatNumber(static_cast<double>(remaining), QStringLiteral("###,###,##0"));
             lastRefresh = std::chrono::steady_clock::now();
             bool interrupted = false;
             while (done < remaining) {
-                const qint64 len = std::min(blockSize, remaining - done);
+                const char *block = nullptr;
+                qint64 len = 0;
                 QString why;
-                if (!readFully(fd.get(), buffer.data(), len, start + done, why)) {
+                if (!reader.next(block, len, why)) {
                     errorText = u"ReadFile2: "_s + why;
                     return HashResult::Failed;
                 }
-                if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(len)) != 1) {
+                if (EVP_DigestUpdate(ctx.get(), block, static_cast<size_t>(len)) != 1) {
                     errorText = u"CryptBinHashData: "_s + opensslErrorText();
                     return HashResult::Failed;
                 }
@@ -289,8 +280,8 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                             panel->setLabel(ProgressPanel::lblAktionFilesize, sizeText);
                             panel->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
                         }
-                        panel->setLabel(ProgressPanel::lblAktionProgress,
-                                        QString::number(100 * done / remaining) + u'%');
+                        panel->setLabel(
+                            ProgressPanel::lblAktionProgress, QString::number(100 * done / remaining) + u'%');
                         panel->doEvents();
                         lastRefresh = std::chrono::steady_clock::now();
                     } else if (panel->hasPendingInput()) {

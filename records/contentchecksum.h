@@ -20,8 +20,8 @@ void ReleaseCryptoProvider();
 
 // Digest of the first count bytes of data into the record's hash slot
 // (a slot outside 0..7 stores nothing).
-HashResult CreateHashFromArray(const QByteArray &data, qint32 count, QString &errorText,
-                               FileInfoRecord &record, HashNumber slot);
+HashResult CreateHashFromArray(
+    const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot);
 // Checksum of the file's content, less the record's cut regions, into slot 0.
 // Files no longer than the digest are stored as their own bytes, zero-filled.
 // Shows progress on long files and obeys SearchState.
@@ -29,9 +29,6 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
 
 // Where the progress of long files goes; nullptr shows none.
 void SetChecksumProgressPanel(ProgressPanel *panel);
-// Milliseconds between refreshes of the progress labels (the program-wide
-// refresh interval; the labels refresh after twice this time).
-void SetChecksumRefreshInterval(qint64 milliseconds);
 
 // Digest of whole data with the given algorithm; empty for an unknown id.
 QByteArray DigestOf(quint32 algorithmId, QByteArrayView data);

@@ -1,5 +1,6 @@
 #include "records/contentchecksum.h"
 
+#include "platform/globals.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
 #include "tests/support/temptree.h"
@@ -19,7 +20,7 @@ namespace {
 class RecordingPanel : public ProgressPanel
 {
 public:
-    void setLabel(Label label, const QString &text) override { labels.append({label, text}); }
+    void setLabel(Label label, const QString &text) override { labels.append({ label, text }); }
     void doEvents() override
     {
         ++pumps;
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         SearchState = SearchRunning;
-        SetChecksumRefreshInterval(1000);
+        g_RefreshInterval = 0;
         SetChecksumProgressPanel(nullptr);
         use(1, 4096);
     }
@@ -45,9 +46,12 @@ protected:
     {
         SearchState = SearchRunning;
         SetChecksumProgressPanel(nullptr);
-        SetChecksumRefreshInterval(1000);
+        g_RefreshInterval = 0;
     }
-    static void use(qint32 code, qint32 block) { CurrentHashingState() = HashingState::ForChecksumAlgorithm(code, block); }
+    static void use(qint32 code, qint32 block)
+    {
+        CurrentHashingState() = HashingState::ForChecksumAlgorithm(code, block);
+    }
     QString file(const QByteArray &name, const QByteArray &content)
     {
         return QString::fromUtf8(tree.createFile(name, content));
@@ -62,12 +66,20 @@ TEST_F(ContentChecksum, DigestsMatchKnownVectorsWithAndWithoutCutRegions)
     const QByteArray million(1000000, 'a');
     const QString plain = file("a.bin", million);
     const QString framed = file("framed.bin", "HDR" + million + "TL");
-    struct Case { qint32 code; const char *hex; } cases[] = {
-        {1, "7707d6ae4e027c70eea2a935c2296f21"},
-        {2, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
-        {3, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-        {4, "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
-        {5, "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b"},
+    struct Case
+    {
+        qint32 code;
+        const char *hex;
+    } cases[] = {
+        { 1, "7707d6ae4e027c70eea2a935c2296f21" },
+        { 2, "34aa973cd4c4daa4f61eeb2bdbad27316534016f" },
+        { 3, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0" },
+        { 4,
+            "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d898"
+            "5" },
+        { 5,
+            "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31b"
+            "eb009c5c2c49aa2e4eadb217ad8cc09b" },
     };
     QString err;
     ASSERT_TRUE(InitCryptoProvider(err));
@@ -88,7 +100,7 @@ TEST_F(ContentChecksum, DigestsMatchKnownVectorsWithAndWithoutCutRegions)
 
 TEST_F(ContentChecksum, BlockBoundaries)
 {
-    for (qint64 len : {4096, 3 * 4096, 3 * 4096 + 1, 17}) {
+    for (qint64 len : { 4096, 3 * 4096, 3 * 4096 + 1, 17 }) {
         QByteArray data(len, '\0');
         for (qint64 i = 0; i < len; ++i)
             data[i] = static_cast<char>(i * 7 + 3);
@@ -115,9 +127,13 @@ TEST_F(ContentChecksum, SmallEmptyAndTooSmallFiles)
     EXPECT_EQ(err, u"File size 0"_s);
     EXPECT_EQ(keep.hashSlot(0), QByteArray("old"));
 
-    struct Cut { qint32 start, end; QString text; } cuts[] = {
-        {10, 10, u"File to small: 0 (20)"_s},
-        {15, 10, u"File to small: -5 (20)"_s},
+    struct Cut
+    {
+        qint32 start, end;
+        QString text;
+    } cuts[] = {
+        { 10, 10, u"File to small: 0 (20)"_s },
+        { 15, 10, u"File to small: -5 (20)"_s },
     };
     const QString twenty = file("s20", QByteArray(20, 'z'));
     for (const Cut &c : cuts) {
@@ -137,7 +153,7 @@ TEST_F(ContentChecksum, ProgressSkipStopAndPause)
     const QString big = file("big", QByteArray(64 * 4096, 'p'));
     RecordingPanel panel;
     SetChecksumProgressPanel(&panel);
-    SetChecksumRefreshInterval(0);
+    g_RefreshInterval = 1e-12; // refresh after every block
     QString err;
 
     FileInfoRecord r;
@@ -150,12 +166,19 @@ TEST_F(ContentChecksum, ProgressSkipStopAndPause)
     EXPECT_EQ(panel.labels.last().second, QString()); // labels emptied at the end
     const QByteArray full = r.hashSlot(0);
 
-    struct Case { qint32 request; qint32 after; } cases[] = {{SearchSkipComparison, SearchRunning}, {SearchStop, SearchStop}};
+    struct Case
+    {
+        qint32 request;
+        qint32 after;
+    } cases[] = { { SearchSkipComparison, SearchRunning }, { SearchStop, SearchStop } };
     for (const Case &c : cases) {
         SearchState = SearchRunning;
         FileInfoRecord k;
         k.setHashSlot(0, "old");
-        panel.onPump = [&](int n) { if (n == 3) SearchState = c.request; };
+        panel.onPump = [&](int n) {
+            if (n == 3)
+                SearchState = c.request;
+        };
         panel.pumps = 0;
         EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
         EXPECT_TRUE(err.isEmpty());
@@ -182,8 +205,35 @@ TEST_F(ContentChecksum, FromArray)
     QString err;
     FileInfoRecord r;
     EXPECT_EQ(CreateHashFromArray("abcdef", 3, err, r, 2), HashResult::Done);
-    EXPECT_EQ(r.hashSlot(2).toHex(), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(r.hashSlot(2).toHex(),
+        QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     EXPECT_EQ(CreateHashFromArray("abc", 3, err, r, 8), HashResult::Done);
     EXPECT_TRUE(err.isEmpty());
     EXPECT_EQ(r.hashSlot(8), QByteArray());
+}
+
+TEST_F(ContentChecksum, LargeFilesReadAheadInOrderAndStopCleanly)
+{
+    QByteArray data(5 * 1024 * 1024 + 123, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    const QString big = file("large", data);
+    use(3, 65536);
+    QString err;
+    FileInfoRecord r;
+    r.CutFromFileStart = 1000;
+    r.CutFromFileEnd = 77;
+    ASSERT_EQ(CreateHashFromFile(big, r, err), HashResult::Done) << err.toStdString();
+    EXPECT_EQ(r.hashSlot(0), DigestOf(CALG_SHA_256, QByteArrayView(data).sliced(1000, data.size() - 1077)));
+
+    RecordingPanel panel;
+    SetChecksumProgressPanel(&panel);
+    g_RefreshInterval = 1e-12;
+    panel.onPump = [](int n) {
+        if (n == 2)
+            SearchState = SearchStop;
+    };
+    FileInfoRecord k;
+    EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
+    EXPECT_EQ(k.hashSlot(0), QByteArray());
 }

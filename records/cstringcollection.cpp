@@ -1,6 +1,7 @@
 #include "records/cstringcollection.h"
 
 #include "platform/compat/errortrap.h"
+#include "records/growexact.h"
 
 #include <QCollator>
 
@@ -12,14 +13,6 @@ namespace velmor {
 namespace {
 
 const QString kSourceAdd = QStringLiteral("CStringCollection.Add");
-
-template<class V>
-void growExact(V &v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(n);
-    v.resize(n);
-}
 
 int compareItemTexts(const QString &a, const QString &b, qint32 method)
 {
@@ -141,9 +134,8 @@ qint32 CStringCollection::sortedPosition(const QString &text, qint32 method) con
 }
 
 qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint32 Tag,
-                              const KeyOrPosition &Before, const KeyOrPosition &After,
-                              bool RaiseError, bool Sorted, qint32 CompareMethod,
-                              qint32 *DuplicateItemTag, qint32 *DuplicateItemIndex)
+    const KeyOrPosition &Before, const KeyOrPosition &After, bool RaiseError, bool Sorted,
+    qint32 CompareMethod, qint32 *DuplicateItemTag, qint32 *DuplicateItemIndex)
 {
     if (!m_Allocator)
         Init(m_InitialAlloc, static_cast<float>(m_GrowthFactor));
@@ -161,10 +153,10 @@ qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint3
                 *DuplicateItemIndex = probe.equal;
             if (RaiseError) {
                 throw RuntimeError(8,
-                                   (m_CompareMode != 0 ? QStringLiteral("Duplicate KeyA: ")
-                                                       : QStringLiteral("Duplicate KeyB: "))
-                                       + Key,
-                                   kSourceAdd);
+                    (m_CompareMode != 0 ? QStringLiteral("Duplicate KeyA: ")
+                                        : QStringLiteral("Duplicate KeyB: "))
+                        + Key,
+                    kSourceAdd);
             }
             return 0;
         }
@@ -180,10 +172,10 @@ qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint3
         if (anchor == 0) {
             if (RaiseError) {
                 throw RuntimeError(2,
-                                   (useBefore ? QStringLiteral("Key not found before: ")
-                                              : QStringLiteral("Key not found after: "))
-                                       + ref.text(),
-                                   kSourceAdd);
+                    (useBefore ? QStringLiteral("Key not found before: ")
+                               : QStringLiteral("Key not found after: "))
+                        + ref.text(),
+                    kSourceAdd);
             }
             return 0;
         }
@@ -207,8 +199,7 @@ qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint3
     else if (Sorted && m_Count > 1)
         p = sortedPosition(ItemText, CompareMethod);
     if (p < m_Count) {
-        std::memmove(&m_Index[p + 1], &m_Index[p],
-                     static_cast<size_t>(m_Count - p) * sizeof(qint32));
+        std::memmove(&m_Index[p + 1], &m_Index[p], static_cast<size_t>(m_Count - p) * sizeof(qint32));
     }
     m_Index[p] = node;
 
@@ -255,8 +246,7 @@ qint32 CStringCollection::Remove(const KeyOrPosition &KeyVal, qint32 KeyIndex)
     m_OutsideTree[y] = 0;
     const qint32 p = GetIndex(y);
     if (p < m_Count) {
-        std::memmove(&m_Index[p], &m_Index[p + 1],
-                     static_cast<size_t>(m_Count - p) * sizeof(qint32));
+        std::memmove(&m_Index[p], &m_Index[p + 1], static_cast<size_t>(m_Count - p) * sizeof(qint32));
     }
     m_Index[m_Count] = 0;
     --m_Count;
@@ -309,9 +299,9 @@ void CStringCollection::SetTag(const KeyOrPosition &vKey, qint32 vNewValue, bool
     if (node == 0) {
         if (m_RaiseError && !DontShowError) {
             throw RuntimeError(2,
-                               QStringLiteral("Key: ") + vKey.text() + QStringLiteral(" NewTag: ")
-                                   + QString::number(vNewValue),
-                               QStringLiteral("Let Tag"));
+                QStringLiteral("Key: ") + vKey.text() + QStringLiteral(" NewTag: ")
+                    + QString::number(vNewValue),
+                QStringLiteral("Let Tag"));
         }
         return;
     }

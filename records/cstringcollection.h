@@ -21,10 +21,9 @@ public:
     bool AllowDuplicate = false;
 
     void ChangeValues(const KeyOrPosition &Key, const QString &Item, qint32 Tag);
-    qint32 Add(const QString &ItemText, const QString &Key, qint32 Tag = 0,
-               const KeyOrPosition &Before = {}, const KeyOrPosition &After = {},
-               bool RaiseError = true, bool Sorted = false, qint32 CompareMethod = 1,
-               qint32 *DuplicateItemTag = nullptr, qint32 *DuplicateItemIndex = nullptr);
+    qint32 Add(const QString &ItemText, const QString &Key, qint32 Tag = 0, const KeyOrPosition &Before = {},
+        const KeyOrPosition &After = {}, bool RaiseError = true, bool Sorted = false,
+        qint32 CompareMethod = 1, qint32 *DuplicateItemTag = nullptr, qint32 *DuplicateItemIndex = nullptr);
     qint32 Remove(const KeyOrPosition &KeyVal, qint32 KeyIndex = 0);
     void Init(qint32 InitialAllocVal, float GrowthFactorVal);
     void Clear();
@@ -54,11 +53,11 @@ private:
     void growArrays(qint32 capacity);
 
     KeyTree m_Tree;
-    std::vector<QString> m_KeyText;  // keys as given
+    std::vector<QString> m_KeyText; // keys as given
     std::vector<QString> m_ItemText;
     std::vector<qint32> m_TagValue;
     std::vector<quint8> m_OutsideTree; // items with an empty key are not in the tree
-    std::vector<qint32> m_Index;      // position -> node, index 0 unused
+    std::vector<qint32> m_Index; // position -> node, index 0 unused
     std::unique_ptr<CNode> m_Allocator;
     qint32 m_Count = 0;
     qint32 m_InitialAlloc = 100;

@@ -1,18 +1,11 @@
 #include "records/cstringcollection2.h"
 
 #include "platform/compat/errortrap.h"
+#include "records/growexact.h"
 
 namespace velmor {
 
 namespace {
-
-template<class V>
-void growExact(V &v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(n);
-    v.resize(n);
-}
 
 [[noreturn]] void outOfRange()
 {
@@ -25,6 +18,7 @@ void CStringCollection2::initArrays()
 {
     m_Tree.reset(m_InitialAlloc);
     m_Records.clear();
+    m_Records.ensure(1); // the sentinel's record
     m_NodeId.clear();
     growArrays(m_InitialAlloc);
     m_IdNode.assign(1, 0);
@@ -37,7 +31,6 @@ void CStringCollection2::growArrays(qint32 capacity)
 {
     const size_t n = static_cast<size_t>(capacity) + 1;
     m_Tree.growTo(capacity);
-    growExact(m_Records, n);
     growExact(m_NodeId, n);
     m_Positions.reserveNodes(capacity);
 }
@@ -48,7 +41,7 @@ void CStringCollection2::Clear()
         return;
     m_Allocator.reset();
     m_Tree.release();
-    m_Records = {};
+    m_Records.clear();
     m_NodeId = {};
     m_IdNode = {};
     m_Positions.clear();
@@ -66,8 +59,9 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
-    if (static_cast<size_t>(node) >= m_Records.size())
+    if (static_cast<size_t>(node) >= m_NodeId.size())
         growArrays(std::max(m_Allocator->Capacity(), node));
+    m_Records.ensure(node + 1);
     m_Records[node] = std::forward<R>(record);
     m_Records[node].NodeNr = node;
     const qint32 id = static_cast<qint32>(m_IdNode.size());
@@ -79,8 +73,8 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
     return node;
 }
 
-qint32 CStringCollection2::AddRecord(const QString &key, const FileInfoRecord &record,
-                                     FileInfoRecord &partner)
+qint32 CStringCollection2::AddRecord(
+    const QString &key, const FileInfoRecord &record, FileInfoRecord &partner)
 {
     return addRecord(key, record, partner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/chunkedarray.h"
 #include "records/cnode.h"
 #include "records/fileinforecord.h"
 #include "records/keytree.h"
@@ -46,9 +47,15 @@ public:
     // Node number the record with that id lives in now, 0 once removed.
     qint32 NodeOfRecordId(qint32 id) const;
 
-#define VELMOR_RECORD_FIELD(Type, Field)                                                           \
-    Type Field(qint32 Index) const { return Record(Index).Field; }                                 \
-    void Set##Field(qint32 Index, Type value) { mutableRecord(Index).Field = std::move(value); }
+#define VELMOR_RECORD_FIELD(Type, Field)                                                                     \
+    Type Field(qint32 Index) const                                                                           \
+    {                                                                                                        \
+        return Record(Index).Field;                                                                          \
+    }                                                                                                        \
+    void Set##Field(qint32 Index, Type value)                                                                \
+    {                                                                                                        \
+        mutableRecord(Index).Field = std::move(value);                                                       \
+    }
     VELMOR_RECORD_FIELD(bool, HaveErrorMessage)
     VELMOR_RECORD_FIELD(bool, IsReferenceFile)
     VELMOR_RECORD_FIELD(qint32, SourceNr)
@@ -77,10 +84,16 @@ public:
     VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
 #undef VELMOR_RECORD_FIELD
 
-    QString Extension(qint32 Index) const { return Record(Index).Extension; }
+    QString Extension(qint32 Index) const
+    {
+        return Record(Index).Extension;
+    }
     // Also sets ExtensionLength.
     void SetExtension(qint32 Index, const QString &value);
-    qint32 ExtensionLength(qint32 Index) const { return Record(Index).ExtensionLength; }
+    qint32 ExtensionLength(qint32 Index) const
+    {
+        return Record(Index).ExtensionLength;
+    }
 
     // Hash slots; a HashNumber outside 0..7 changes nothing and reads empty.
     void SetHashArraySize(qint32 Index, int hashNumber, qint32 sNewVal);
@@ -91,26 +104,31 @@ public:
     quint8 HashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex) const;
     void SetHashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex, quint8 value);
     void SetHashAudioArraySize(qint32 Index, qint32 sNewVal);
-    QList<qint32> HashAudioArray(qint32 Index) const { return Record(Index).HashAudioArray; }
+    QList<qint32> HashAudioArray(qint32 Index) const
+    {
+        return Record(Index).HashAudioArray;
+    }
     void SetHashAudioArray(qint32 Index, const QList<qint32> &value);
     qint32 HashAudioArrayItem(qint32 Index, qint32 HashIndex) const;
     void SetHashAudioArrayItem(qint32 Index, qint32 HashIndex, qint32 value);
 
     // For tests: the key tree keeps its order and colour rules.
-    bool treeValid() const { return m_Tree.valid(); }
+    bool treeValid() const
+    {
+        return m_Tree.valid();
+    }
 
 private:
-    template<class R>
-    qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
+    template<class R> qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
     qint32 nodeAt(qint32 Index) const;
     FileInfoRecord &mutableRecord(qint32 Index);
     void initArrays();
     void growArrays(qint32 capacity);
 
     KeyTree m_Tree;
-    std::vector<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
-    std::vector<qint32> m_NodeId;          // node -> stable id
-    std::vector<qint32> m_IdNode;          // stable id -> node, 0 once removed
+    ChunkedArray<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
+    std::vector<qint32> m_NodeId; // node -> stable id
+    std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed
     PositionIndex m_Positions;
     std::unique_ptr<CNode> m_Allocator;
     qint32 m_InitialAlloc = 100;

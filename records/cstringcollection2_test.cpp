@@ -57,17 +57,21 @@ TEST(CStringCollection2, RemovalsKeepIdsNodeNumbersAndOrderTrue)
     FileInfoRecord partner;
     for (int i = 1; i <= 8; ++i)
         c.AddRecord(u"k"_s + QString::number(i), rec(QString::number(i)), partner);
-    for (qint32 p : {5, 3, 1})
+    for (qint32 p : { 5, 3, 1 })
         c.Remove(p);
     QStringList left;
     for (qint32 p = 1; p <= c.Count(); ++p)
         left << c.Record(p).Name;
-    EXPECT_EQ(left, (QStringList{u"2"_s, u"4"_s, u"6"_s, u"7"_s, u"8"_s}));
+    EXPECT_EQ(left, (QStringList { u"2"_s, u"4"_s, u"6"_s, u"7"_s, u"8"_s }));
 
     // Random churn against a model: ids, positions, NodeNr and keys stay true,
     // even where a removal moved a successor's record into another node.
     CStringCollection2 big;
-    struct Entry { QString key; qint32 id; };
+    struct Entry
+    {
+        QString key;
+        qint32 id;
+    };
     std::vector<Entry> model;
     QRandomGenerator rng(11);
     qint32 nextName = 0;
@@ -76,7 +80,7 @@ TEST(CStringCollection2, RemovalsKeepIdsNodeNumbersAndOrderTrue)
             const QString key = u"Key"_s + QString::number(nextName++);
             const qint32 node = big.AddRecord(key, rec(key), partner);
             ASSERT_GT(node, 0);
-            model.push_back({key, big.RecordId(big.Count())});
+            model.push_back({ key, big.RecordId(big.Count()) });
         } else {
             const qint32 p = rng.bounded(static_cast<qint32>(model.size())) + 1;
             ASSERT_EQ(big.Remove(p), p);
@@ -127,6 +131,38 @@ TEST(CStringCollection2, FieldAndHashMembers)
     EXPECT_THROW(c.HashCreated(1, 8), RuntimeError);
     c.SetHashAudioArraySize(1, 2);
     c.SetHashAudioArrayItem(1, 2, -5);
-    EXPECT_EQ(c.HashAudioArray(1), (QList<qint32>{0, 0, -5}));
+    EXPECT_EQ(c.HashAudioArray(1), (QList<qint32> { 0, 0, -5 }));
     EXPECT_THROW(c.Record(2), RuntimeError);
+}
+
+TEST(CStringCollection2, ManyRemovalsThenMoreAdds)
+{
+    // Enough removals to renumber the position index, then adds on top.
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    QStringList model;
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = QString::number(i);
+        c.AddRecord(name, rec(name), partner);
+        model << name;
+    }
+    for (qint32 p = c.Count(); p >= 1; --p) {
+        if (p % 3 != 0) {
+            ASSERT_EQ(c.Remove(p), p);
+            model.removeAt(p - 1);
+        }
+    }
+    for (int i = 9000; i < 9500; ++i) {
+        const QString name = QString::number(i);
+        const qint32 node = c.AddRecord(name, rec(name), partner);
+        ASSERT_GT(node, 0);
+        ASSERT_EQ(c.Record(c.Count()).NodeNr, node);
+        model << name;
+    }
+    ASSERT_EQ(c.Count(), model.size());
+    for (qint32 p = 1; p <= c.Count(); ++p) {
+        ASSERT_EQ(c.Record(p).Name, model.at(p - 1));
+        ASSERT_EQ(c.PositionOfRecordId(c.RecordId(p)), p);
+    }
+    EXPECT_TRUE(c.treeValid());
 }

@@ -67,6 +67,7 @@ TEST(CStringCollection, PositionVersusKeyArgument)
     c.Add(u"three"_s, u"z"_s, 3);
     EXPECT_EQ(c.Item(3), u"three"_s);
     EXPECT_EQ(c.Item(u"3"_s), u"two"_s);
+    EXPECT_EQ(c.Item(3.0), u"two"_s); // a double is a key, not a position
     EXPECT_EQ(c.Item(0), QString());
     EXPECT_EQ(c.Item(4), QString());
     EXPECT_EQ(c.Tag(4), -1);
@@ -95,17 +96,17 @@ TEST(CStringCollection, SortedBeforeAndAfterPlacement)
     c.Add(u"B"_s, u"k2"_s, 0, {}, {}, true, true);
     c.Add(u"c"_s, u"k3"_s, 0, {}, {}, true, true);
     c.Add(u"b"_s, u"k4"_s, 0, {}, {}, true, true);
-    EXPECT_EQ(itemsInOrder(c), (QStringList{u"a"_s, u"B"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(itemsInOrder(c), (QStringList { u"a"_s, u"B"_s, u"b"_s, u"c"_s }));
     c.Add(u"0"_s, u"k5"_s, 0, {}, {}, true, true);
     c.Add(u"z"_s, u"k6"_s, 0, {}, {}, true, true);
-    EXPECT_EQ(itemsInOrder(c), (QStringList{u"0"_s, u"a"_s, u"B"_s, u"b"_s, u"c"_s, u"z"_s}));
+    EXPECT_EQ(itemsInOrder(c), (QStringList { u"0"_s, u"a"_s, u"B"_s, u"b"_s, u"c"_s, u"z"_s }));
 
     CStringCollection d;
     d.Add(u"x"_s, u"x"_s);
     d.Add(u"z"_s, u"z"_s);
     d.Add(u"y"_s, u"y"_s, 0, u"z"_s);
     d.Add(u"w"_s, u"w"_s, 0, {}, 1);
-    EXPECT_EQ(itemsInOrder(d), (QStringList{u"x"_s, u"w"_s, u"y"_s, u"z"_s}));
+    EXPECT_EQ(itemsInOrder(d), (QStringList { u"x"_s, u"w"_s, u"y"_s, u"z"_s }));
     EXPECT_EQ(d.Add(u"q"_s, u"q"_s, 0, u"none"_s, {}, false), 0);
     EXPECT_EQ(d.Count(), 4);
     try {
@@ -126,7 +127,7 @@ TEST(CStringCollection, RemoveKeepsOrderAndKeysUnderChurn)
     c.Add(u"y"_s, u"y"_s);
     c.Add(u"z"_s, u"z"_s);
     EXPECT_EQ(c.Remove({}, 2), 2);
-    EXPECT_EQ(itemsInOrder(c), (QStringList{u"x"_s, u"z"_s}));
+    EXPECT_EQ(itemsInOrder(c), (QStringList { u"x"_s, u"z"_s }));
     EXPECT_EQ(c.Remove(u"nope"_s), 0);
 
     // Random adds and removes against a plain model.

@@ -44,7 +44,7 @@ struct FileInfoRecord
     // The slots stay one empty list until a slot is written, which keeps a
     // million records small.
     QList<QByteArray> HashArray;
-    std::array<bool, kHashSlots> HashCreated{};
+    std::array<bool, kHashSlots> HashCreated {};
     quint8 PercentMatch = 0;
     bool IsReferenceFile = false;
     qint32 VolumeSerialNumber = 0;

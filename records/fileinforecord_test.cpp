@@ -27,11 +27,11 @@ TEST(FileInfoRecord, IdentityKeys)
         bool allSame;
         QString dec, hex;
     } cases[] = {
-        {0xABC, 1, 2, false, u"2748-1-2"_s, u"ABC12"_s},
-        {-1, 1, 2, false, u"1-1-2"_s, u"FFFFFFFF12"_s},
-        {0xABC, 0, 0, true, u"0-0"_s, u"00"_s},
-        {5, 0, -1, true, u"0--1"_s, u"0FFFFFFFF"_s},
-        {static_cast<qint32>(0x80000000u), 3, 4, false, u"2147483648-3-4"_s, u"8000000034"_s},
+        { 0xABC, 1, 2, false, u"2748-1-2"_s, u"ABC12"_s },
+        { -1, 1, 2, false, u"1-1-2"_s, u"FFFFFFFF12"_s },
+        { 0xABC, 0, 0, true, u"0-0"_s, u"00"_s },
+        { 5, 0, -1, true, u"0--1"_s, u"0FFFFFFFF"_s },
+        { static_cast<qint32>(0x80000000u), 3, 4, false, u"2147483648-3-4"_s, u"8000000034"_s },
     };
     for (const Case &c : cases) {
         FileInfoRecord r;

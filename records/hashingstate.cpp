@@ -13,8 +13,11 @@ HashingState HashingState::ForChecksumAlgorithm(qint32 code, qint32 readBlockSiz
         const char *name;
     };
     static const Row rows[] = {
-        {CALG_MD5, 16, "MD5"},         {CALG_SHA1, 20, "SHA1-160"},   {CALG_SHA_256, 32, "SHA2-256"},
-        {CALG_SHA_384, 48, "SHA2-384"}, {CALG_SHA_512, 64, "SHA2-512"},
+        { CALG_MD5, 16, "MD5" },
+        { CALG_SHA1, 20, "SHA1-160" },
+        { CALG_SHA_256, 32, "SHA2-256" },
+        { CALG_SHA_384, 48, "SHA2-384" },
+        { CALG_SHA_512, 64, "SHA2-512" },
     };
     HashingState s;
     s.ReadBlockSize = readBlockSize > 0 ? readBlockSize : 16384;

@@ -11,9 +11,24 @@ class KeyOrPosition
 {
 public:
     KeyOrPosition() = default;
-    KeyOrPosition(qint32 position) : m_Position(position), m_IsPosition(true), m_Given(true) {}
-    KeyOrPosition(const QString &key) : m_Key(key), m_Given(true) {}
-    KeyOrPosition(const char16_t *key) : m_Key(QString::fromUtf16(key)), m_Given(true) {}
+    KeyOrPosition(qint32 position)
+        : m_Position(position)
+        , m_IsPosition(true)
+        , m_Given(true)
+    { }
+    // Numbers of other kinds are looked up as the key of their text.
+    KeyOrPosition(double number)
+        : m_Key(QString::number(number, 'g', 15))
+        , m_Given(true)
+    { }
+    KeyOrPosition(const QString &key)
+        : m_Key(key)
+        , m_Given(true)
+    { }
+    KeyOrPosition(const char16_t *key)
+        : m_Key(QString::fromUtf16(key))
+        , m_Given(true)
+    { }
 
     bool given() const { return m_Given; }
     bool isPosition() const { return m_IsPosition; }

@@ -1,18 +1,8 @@
 #include "records/keytree.h"
 
+#include "records/growexact.h"
+
 namespace velmor {
-
-namespace {
-
-template<class V>
-void growExact(V &v, size_t n)
-{
-    if (n > v.capacity())
-        v.reserve(n); // exact: the arrays follow the slot growth, not doubling
-    v.resize(n);
-}
-
-} // namespace
 
 void KeyTree::reset(qint32 capacity)
 {

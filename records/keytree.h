@@ -16,7 +16,7 @@ public:
     struct Probe
     {
         qint32 parent = 0; // last node visited
-        qint32 equal = 0;  // first node met whose key equals, 0 when none
+        qint32 equal = 0; // first node met whose key equals, 0 when none
     };
 
     // Sizes the arrays to 0..capacity and empties the tree.

@@ -25,7 +25,7 @@ enum SearchStopReasonValue : qint32 {
     StopReasonMemory = 7,
 };
 
-inline std::atomic<qint32> SearchState{SearchRunning};
-inline std::atomic<qint32> SearchStopReason{StopReasonNone};
+inline std::atomic<qint32> SearchState { SearchRunning };
+inline std::atomic<qint32> SearchStopReason { StopReasonNone };
 
 } // namespace velmor

@@ -14,28 +14,25 @@ QString g_wordDelimiters = DefaultWordDelimiters();
 
 // Case mapping one code unit at a time, so a text keeps its length (the
 // measures divide by the lengths of the texts as given).
+template<QChar (QChar::*Map)() const noexcept> QString mapChars(const QString &s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = (s.at(i).*Map)();
+    return out;
+}
+
 QString upperChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toUpper();
-    return out;
+    return mapChars<&QChar::toUpper>(s);
 }
-
 QString lowerChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toLower();
-    return out;
+    return mapChars<&QChar::toLower>(s);
 }
-
 QString foldChars(const QString &s)
 {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = s.at(i).toCaseFolded();
-    return out;
+    return mapChars<&QChar::toCaseFolded>(s);
 }
 
 // Leading and trailing spaces only, as the name keys were trimmed elsewhere.
@@ -52,8 +49,8 @@ QString trimSpaces(const QString &s)
 // Total length of the common runs of a[s1..e1) and b[s2..e2): the longest run
 // (first by start in a, then in b, among equal lengths), then the same on the
 // parts after and before it. Shared by the gestalt measures.
-qsizetype commonRuns(const char16_t *a, qsizetype s1, qsizetype e1, const char16_t *b, qsizetype s2,
-                     qsizetype e2)
+qsizetype commonRuns(
+    const char16_t *a, qsizetype s1, qsizetype e1, const char16_t *b, qsizetype s2, qsizetype e2)
 {
     if (s1 >= e1 || s2 >= e2)
         return 0;
@@ -78,7 +75,7 @@ qsizetype commonRuns(const char16_t *a, qsizetype s1, qsizetype e1, const char16
 qsizetype commonRuns(const QString &a, const QString &b)
 {
     return commonRuns(reinterpret_cast<const char16_t *>(a.utf16()), 0, a.size(),
-                      reinterpret_cast<const char16_t *>(b.utf16()), 0, b.size());
+        reinterpret_cast<const char16_t *>(b.utf16()), 0, b.size());
 }
 
 QStringList splitWords(const QString &text, const QString &delimiters)
@@ -227,8 +224,8 @@ qsizetype pFindDiffsB(const QString &A, const QString &B, const Range &r)
     qsizetype m1 = 0, m2 = 0;
     const qsizetype L = pSeekMatchB(A, B, r, m1, m2);
     if (L > 0) {
-        return pFindDiffsB(A, B, {r.s1, m1 - 1, r.s2, m2 - 1})
-            + pFindDiffsB(A, B, {m1 + L, r.e1, m2 + L, r.e2});
+        return pFindDiffsB(A, B, { r.s1, m1 - 1, r.s2, m2 - 1 })
+            + pFindDiffsB(A, B, { m1 + L, r.e1, m2 + L, r.e2 });
     }
     // Where prefix and suffix overlap (aba against abba) the range is
     // inverted; nothing of A is left over then.
@@ -241,7 +238,7 @@ Range pStripMatches(const QString &A, const QString &B)
     qsizetype p = 0;
     while (p < shorter && A.at(p) == B.at(p))
         ++p;
-    Range r{p, A.size() - 1, p, B.size() - 1};
+    Range r { p, A.size() - 1, p, B.size() - 1 };
     if (p == A.size()) {
         r.e1 = -1;
     } else if (p == B.size()) {
@@ -362,7 +359,7 @@ float Levenshtein(const QString &first, const QString &second)
             if (A.at(i - 1) == B.at(j - 1))
                 cur[jj] = prev[jj - 1];
             else
-                cur[jj] = 1 + std::min({prev[jj], cur[jj - 1], prev[jj - 1]});
+                cur[jj] = 1 + std::min({ prev[jj], cur[jj - 1], prev[jj - 1] });
         }
         std::swap(prev, cur);
     }
@@ -409,14 +406,22 @@ double Simil(const QString &first, const QString &second)
 double CompareTexts(qint32 method, const QString &first, const QString &second)
 {
     switch (static_cast<TextCompareMethod>(method)) {
-    case TextCompareMethod::SmartMatch: return SmartMatch(first, second);
-    case TextCompareMethod::FuzzyMatch: return FuzzyMatch(first, second);
-    case TextCompareMethod::Levenshtein: return Levenshtein(first, second);
-    case TextCompareMethod::Ratcliff: return Ratcliff(first, second);
-    case TextCompareMethod::MatchDiff: return MatchDiff(first, second);
-    case TextCompareMethod::WordMatch: return WordMatch(first, second);
-    case TextCompareMethod::FuzzyPercent: return FuzzyPercent(first, second);
-    case TextCompareMethod::Simil: return Simil(first, second);
+    case TextCompareMethod::SmartMatch:
+        return SmartMatch(first, second);
+    case TextCompareMethod::FuzzyMatch:
+        return FuzzyMatch(first, second);
+    case TextCompareMethod::Levenshtein:
+        return Levenshtein(first, second);
+    case TextCompareMethod::Ratcliff:
+        return Ratcliff(first, second);
+    case TextCompareMethod::MatchDiff:
+        return MatchDiff(first, second);
+    case TextCompareMethod::WordMatch:
+        return WordMatch(first, second);
+    case TextCompareMethod::FuzzyPercent:
+        return FuzzyPercent(first, second);
+    case TextCompareMethod::Simil:
+        return Simil(first, second);
     }
     return 0;
 }

@@ -25,7 +25,8 @@ struct FloatCase
     float expected;
 };
 
-void expectAllExact(float (*measure)(const QString &, const QString &), std::initializer_list<FloatCase> cases)
+void expectAllExact(
+    float (*measure)(const QString &, const QString &), std::initializer_list<FloatCase> cases)
 {
     for (const FloatCase &c : cases)
         EXPECT_EQ(measure(c.a, c.b), c.expected) << c.a.toStdString() << " / " << c.b.toStdString();
@@ -35,28 +36,30 @@ void expectAllExact(float (*measure)(const QString &, const QString &), std::ini
 
 TEST(TextCompare, SmartMatch)
 {
-    expectAll(SmartMatch, {
-                              {u"abc"_s, u"abc"_s, 1},
-                              {u"Ab"_s, u"aB"_s, 1},
-                              {u"abcde"_s, u"abXde"_s, 0.8},
-                              {u"abc"_s, u"xyz"_s, 0},
-                              {u""_s, u"abc"_s, 0},
-                              {u"abc"_s, u"xyzabc"_s, 6.0 / 9},
-                          });
+    expectAll(SmartMatch,
+        {
+            { u"abc"_s, u"abc"_s, 1 },
+            { u"Ab"_s, u"aB"_s, 1 },
+            { u"abcde"_s, u"abXde"_s, 0.8 },
+            { u"abc"_s, u"xyz"_s, 0 },
+            { u""_s, u"abc"_s, 0 },
+            { u"abc"_s, u"xyzabc"_s, 6.0 / 9 },
+        });
 }
 
 TEST(TextCompare, WordMatch)
 {
     SetWordDelimiters(DefaultWordDelimiters());
-    expectAll(WordMatch, {
-                             {u"Hello World"_s, u"world hello"_s, 1},
-                             {u"holiday 2019"_s, u"holiday_2020"_s, 0.5},
-                             {u"a b"_s, u"a a"_s, 1},
-                             {u"a a"_s, u"a b"_s, 0.5},
-                             {u" ,_"_s, u".;-"_s, 0},
-                             {u"same"_s, u"same"_s, 1},
-                             {u"   "_s, u"x"_s, 0},
-                         });
+    expectAll(WordMatch,
+        {
+            { u"Hello World"_s, u"world hello"_s, 1 },
+            { u"holiday 2019"_s, u"holiday_2020"_s, 0.5 },
+            { u"a b"_s, u"a a"_s, 1 },
+            { u"a a"_s, u"a b"_s, 0.5 },
+            { u" ,_"_s, u".;-"_s, 0 },
+            { u"same"_s, u"same"_s, 1 },
+            { u"   "_s, u"x"_s, 0 },
+        });
     SetWordDelimiters(u"+"_s);
     EXPECT_DOUBLE_EQ(WordMatch(u"a+b"_s, u"b a"_s), 0);
     SetWordDelimiters(DefaultWordDelimiters());
@@ -64,58 +67,63 @@ TEST(TextCompare, WordMatch)
 
 TEST(TextCompare, FuzzyMatchCountsPositionZeroAsTaken)
 {
-    expectAll(FuzzyMatch, {
-                              {u"hello"_s, u"hello"_s, 1},
-                              {u"book"_s, u"book"_s, 1},
-                              {u"abc"_s, u"abc"_s, 1},
-                              {u"aa"_s, u"aa"_s, 0.5},
-                              {u"aaa"_s, u"aaa"_s, 1.0 / 6},
-                              {u"anna"_s, u"anna"_s, 1.0 / 12},
-                              {u"abc"_s, u"abd"_s, 0.5},
-                              {u"x"_s, u"x"_s, 1},
-                              {u"x"_s, u"X"_s, 0},
-                              {u""_s, u"x"_s, 0},
-                          });
+    expectAll(FuzzyMatch,
+        {
+            { u"hello"_s, u"hello"_s, 1 },
+            { u"book"_s, u"book"_s, 1 },
+            { u"abc"_s, u"abc"_s, 1 },
+            { u"aa"_s, u"aa"_s, 0.5 },
+            { u"aaa"_s, u"aaa"_s, 1.0 / 6 },
+            { u"anna"_s, u"anna"_s, 1.0 / 12 },
+            { u"abc"_s, u"abd"_s, 0.5 },
+            { u"x"_s, u"x"_s, 1 },
+            { u"x"_s, u"X"_s, 0 },
+            { u""_s, u"x"_s, 0 },
+        });
 }
 
 TEST(TextCompare, SinglePrecisionMeasures)
 {
-    expectAllExact(FuzzyPercent, {
-                                     {u"abc"_s, u"abd"_s, 0.6f},
-                                     {u"Ab"_s, u"aB"_s, 1.0f},
-                                     {u"a"_s, u"b"_s, 0.0f},
-                                     {u" same "_s, u"same"_s, 1.0f},
-                                 });
-    expectAllExact(Levenshtein, {
-                                    {u"kitten"_s, u"mitten"_s, 0.833333313f},
-                                    {u"flaw"_s, u"lawn"_s, 0.5f},
-                                    {u"abc"_s, u"ABC"_s, 1.0f},
-                                    {u"abcdefghij"_s, u"abcdefghi"_s, 0.899999976f},
-                                    {u"abc"_s, u""_s, 0.0f},
-                                });
-    expectAllExact(Ratcliff, {
-                                 {u"abcde"_s, u"abXde"_s, 0.800000012f},
-                                 {u"abc"_s, u"xyzabc"_s, 0.666666687f},
-                                 {u"Abc"_s, u"abc"_s, 1.0f},
-                                 {u"abcd"_s, u"xyz"_s, 0.0f},
-                             });
+    expectAllExact(FuzzyPercent,
+        {
+            { u"abc"_s, u"abd"_s, 0.6f },
+            { u"Ab"_s, u"aB"_s, 1.0f },
+            { u"a"_s, u"b"_s, 0.0f },
+            { u" same "_s, u"same"_s, 1.0f },
+        });
+    expectAllExact(Levenshtein,
+        {
+            { u"kitten"_s, u"mitten"_s, 0.833333313f },
+            { u"flaw"_s, u"lawn"_s, 0.5f },
+            { u"abc"_s, u"ABC"_s, 1.0f },
+            { u"abcdefghij"_s, u"abcdefghi"_s, 0.899999976f },
+            { u"abc"_s, u""_s, 0.0f },
+        });
+    expectAllExact(Ratcliff,
+        {
+            { u"abcde"_s, u"abXde"_s, 0.800000012f },
+            { u"abc"_s, u"xyzabc"_s, 0.666666687f },
+            { u"Abc"_s, u"abc"_s, 1.0f },
+            { u"abcd"_s, u"xyz"_s, 0.0f },
+        });
     // 1 - 3/10 in single precision fails a 70 % threshold.
     EXPECT_LT(Levenshtein(u"abcdefghij"_s, u"abcdefgxyz"_s), 0.7);
 }
 
 TEST(TextCompare, MatchDiff)
 {
-    expectAll(MatchDiff, {
-                             {u"abc"_s, u"abcdef"_s, 0.5},
-                             {u"abcdef"_s, u"abc"_s, 0.5},
-                             {u"aXb"_s, u"aYb"_s, 2.0 / 3},
-                             {u"abc"_s, u"ABC"_s, 0},
-                             {u"photo-001"_s, u"photo-002"_s, 1 - 1.0 / 9},
-                             {u"abc"_s, u"abc"_s, 1},
-                             // Overlapping prefix and suffix never go above 1.
-                             {u"aba"_s, u"abba"_s, 0.75},
-                             {u"a"_s, u"a"_s, 1},
-                         });
+    expectAll(MatchDiff,
+        {
+            { u"abc"_s, u"abcdef"_s, 0.5 },
+            { u"abcdef"_s, u"abc"_s, 0.5 },
+            { u"aXb"_s, u"aYb"_s, 2.0 / 3 },
+            { u"abc"_s, u"ABC"_s, 0 },
+            { u"photo-001"_s, u"photo-002"_s, 1 - 1.0 / 9 },
+            { u"abc"_s, u"abc"_s, 1 },
+            // Overlapping prefix and suffix never go above 1.
+            { u"aba"_s, u"abba"_s, 0.75 },
+            { u"a"_s, u"a"_s, 1 },
+        });
 }
 
 TEST(TextCompare, NonLatinNamesStayApart)

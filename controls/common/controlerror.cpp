@@ -11,11 +11,10 @@ ControlError::ControlError(qint32 number, QString description)
     : m_number(number)
     , m_description(std::move(description))
     , m_what(m_description.toUtf8())
-{
-}
+{ }
 
 QString controlErrorMessage(const QString &procedure, qint16 line, qint32 number, const QString &description,
-                            const QList<QVariant> &values, bool withValues)
+    const QList<QVariant> &values, bool withValues)
 {
     QString text = procedure + QStringLiteral(", Line: ") + QString::number(line) + QStringLiteral(", Err: ")
         + QString::number(number) + QStringLiteral(" - ") + description;
@@ -44,7 +43,7 @@ ControlErrorBox setControlErrorBox(ControlErrorBox box)
 }
 
 void ReportError(const QString &procedure, const QString &title, qint16 line, qint32 number,
-                 const QString &description, const QList<QVariant> &values, bool withValues)
+    const QString &description, const QList<QVariant> &values, bool withValues)
 {
     const QString text = controlErrorMessage(procedure, line, number, description, values, withValues);
     if (currentBox()) {
@@ -54,14 +53,13 @@ void ReportError(const QString &procedure, const QString &title, qint16 line, qi
     QMessageBox::critical(QApplication::activeWindow(), title, text, QMessageBox::Ok);
 }
 
-ControlTrap::ControlTrap(QString procedure, QString title, bool withValues,
-                         std::function<QList<QVariant>()> values)
+ControlTrap::ControlTrap(
+    QString procedure, QString title, bool withValues, std::function<QList<QVariant>()> values)
     : m_procedure(std::move(procedure))
     , m_title(std::move(title))
     , m_withValues(withValues)
     , m_values(std::move(values))
-{
-}
+{ }
 
 bool ControlTrap::run(const std::function<void()> &body)
 {
@@ -78,8 +76,8 @@ bool ControlTrap::run(const std::function<void()> &body)
         number = 5;
         description = QString::fromUtf8(e.what());
     }
-    ReportError(m_procedure, m_title, m_line, number, description, m_values ? m_values() : QList<QVariant>{},
-                m_withValues);
+    ReportError(m_procedure, m_title, m_line, number, description, m_values ? m_values() : QList<QVariant> {},
+        m_withValues);
     return false;
 }
 

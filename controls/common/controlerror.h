@@ -28,7 +28,7 @@ private:
 // "Proc, Line: 10, Err: 11 - Division by zero", with " (v1, v2)" appended when
 // withValues is set (the splitter lists its values, the frame never does).
 QString controlErrorMessage(const QString &procedure, qint16 line, qint32 number, const QString &description,
-                            const QList<QVariant> &values, bool withValues);
+    const QList<QVariant> &values, bool withValues);
 
 // Shows the modal error box (title, text). Tests replace it so that no box opens.
 using ControlErrorBox = std::function<void(const QString &title, const QString &text)>;
@@ -37,7 +37,7 @@ ControlErrorBox setControlErrorBox(ControlErrorBox box);
 
 // Builds the message and shows the box with the control's name as its title.
 void ReportError(const QString &procedure, const QString &title, qint16 line, qint32 number,
-                 const QString &description, const QList<QVariant> &values, bool withValues);
+    const QString &description, const QList<QVariant> &values, bool withValues);
 
 // Runs body; a ControlError (or any other exception) thrown out of it is
 // reported under the procedure's name and the line label body last set, and
@@ -45,8 +45,8 @@ void ReportError(const QString &procedure, const QString &title, qint16 line, qi
 class ControlTrap
 {
 public:
-    ControlTrap(QString procedure, QString title, bool withValues,
-                std::function<QList<QVariant>()> values = {});
+    ControlTrap(
+        QString procedure, QString title, bool withValues, std::function<QList<QVariant>()> values = {});
     void at(qint16 line) { m_line = line; }
     bool run(const std::function<void()> &body);
 

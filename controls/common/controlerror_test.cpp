@@ -11,15 +11,16 @@ using namespace velmor::layout;
 
 TEST(ControlErrorBox, MessageWithAndWithoutValues)
 {
-    EXPECT_EQ(controlErrorMessage(QStringLiteral("UserControl_Resize"), 20, 11, QStringLiteral("Division by zero"), {},
-                                  true),
-              QStringLiteral("UserControl_Resize, Line: 20, Err: 11 - Division by zero ()"));
+    EXPECT_EQ(controlErrorMessage(
+                  QStringLiteral("UserControl_Resize"), 20, 11, QStringLiteral("Division by zero"), {}, true),
+        QStringLiteral("UserControl_Resize, Line: 20, Err: 11 - Division by zero ()"));
     EXPECT_EQ(controlErrorMessage(QStringLiteral("ShowSplitterbar"), 10, 91, QStringLiteral("Object missing"),
-                                  {QVariant(5), QVariant(QStringLiteral("abc"))}, true),
-              QStringLiteral("ShowSplitterbar, Line: 10, Err: 91 - Object missing (5, abc)"));
+                  { QVariant(5), QVariant(QStringLiteral("abc")) }, true),
+        QStringLiteral("ShowSplitterbar, Line: 10, Err: 91 - Object missing (5, abc)"));
     // The frame's box never lists values.
-    EXPECT_EQ(controlErrorMessage(QStringLiteral("PaintFrame"), 30, 5, QStringLiteral("x"), {QVariant(5)}, false),
-              QStringLiteral("PaintFrame, Line: 30, Err: 5 - x"));
+    EXPECT_EQ(
+        controlErrorMessage(QStringLiteral("PaintFrame"), 30, 5, QStringLiteral("x"), { QVariant(5) }, false),
+        QStringLiteral("PaintFrame, Line: 30, Err: 5 - x"));
 }
 
 TEST(ControlErrorBox, TrapReportsThroughTheHookAndEndsTheProcedure)
@@ -31,7 +32,7 @@ TEST(ControlErrorBox, TrapReportsThroughTheHookAndEndsTheProcedure)
     });
     bool after = false;
     ControlTrap trap(QStringLiteral("SetProportion"), QStringLiteral("Splitter2"), true,
-                     [] { return QList<QVariant>{QVariant(7)}; });
+        [] { return QList<QVariant> { QVariant(7) }; });
     const bool ok = trap.run([&] {
         trap.at(10);
         throw ControlError(11, QStringLiteral("Division by zero"));
@@ -51,8 +52,8 @@ TEST(DisplayScale, RatioToScaleAndTwipsPerPixel)
         double ratio, scale;
         int twips;
     };
-    for (const Case &c : {Case{1.0, 1.0, 15}, Case{1.25, 1.2, 12}, Case{1.5, 1.5, 10}, Case{1.75, 1.8, 9},
-                          Case{2.0, 2.0, 8}}) {
+    for (const Case &c : { Case { 1.0, 1.0, 15 }, Case { 1.25, 1.2, 12 }, Case { 1.5, 1.5, 10 },
+             Case { 1.75, 1.8, 9 }, Case { 2.0, 2.0, 8 } }) {
         EXPECT_DOUBLE_EQ(dpiScaleFromRatio(c.ratio), c.scale) << c.ratio;
         EXPECT_EQ(twipsPerPixelFromRatio(c.ratio), c.twips) << c.ratio;
     }

@@ -22,7 +22,7 @@ QRect twipsRect(int left, int top, int width, int height)
 {
     using layout::twipsToPixels;
     return QRect(int(twipsToPixels(left)), int(twipsToPixels(top)), int(twipsToPixels(width)),
-                 int(twipsToPixels(height)));
+        int(twipsToPixels(height)));
 }
 
 QFont tahoma(double points)
@@ -41,7 +41,8 @@ frmAbout::UrlOpener &opener()
 } // namespace
 
 frmAbout::frmAbout(const Library &library, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
@@ -54,9 +55,8 @@ frmAbout::frmAbout(const Library &library, QWidget *parent)
     lblTitle->setFont(tahoma(11.25));
 
     lblVersion = new QLabel(QStringLiteral("Version ") + QString::number(library.major) + QLatin1Char('.')
-                                + QString::number(library.minor) + QLatin1Char('.')
-                                + QString::number(library.revision),
-                            this);
+            + QString::number(library.minor) + QLatin1Char('.') + QString::number(library.revision),
+        this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setGeometry(twipsRect(330, 780, 4620, 225));
     lblVersion->setFont(tahoma(9));

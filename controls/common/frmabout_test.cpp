@@ -12,12 +12,12 @@ TEST(AboutBox, VersionLineEscPressesWebAndOkCloses)
 {
     QStringList opened;
     auto previous = frmAbout::setUrlOpener([&](const QString &url) { opened.append(url); });
-    frmAbout box({QStringLiteral("KR Frame Control"), 1, 0, 116});
+    frmAbout box({ QStringLiteral("KR Frame Control"), 1, 0, 116 });
     box.show();
     EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version 1.0.116"));
     EXPECT_EQ(box.lblTitle->text(), QStringLiteral("KR Frame Control"));
     QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(opened, QStringList{frmAbout::webAddress()});
+    EXPECT_EQ(opened, QStringList { frmAbout::webAddress() });
     EXPECT_TRUE(box.isVisible());
     box.cmdOK->click();
     EXPECT_FALSE(box.isVisible());

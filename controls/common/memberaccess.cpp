@@ -9,8 +9,8 @@ namespace {
 
 struct Found
 {
-    int index = -1;           // static property index
-    QByteArray dynamicName;   // or the dynamic property's name
+    int index = -1; // static property index
+    QByteArray dynamicName; // or the dynamic property's name
 };
 
 Found find(const QObject *object, const QString &name)
@@ -77,6 +77,11 @@ bool hasMember(const QObject *object, const QString &name)
 {
     const Found f = find(object, name);
     return f.index >= 0 || !f.dynamicName.isEmpty();
+}
+
+bool isControlArrayMember(const QObject *object)
+{
+    return hasMember(object, QStringLiteral("Index"));
 }
 
 QString typeName(const QObject *object)

@@ -20,6 +20,9 @@ VELMOR_LAYOUT_EXPORT std::optional<QVariant> getMember(const QObject *object, co
 VELMOR_LAYOUT_EXPORT bool setMember(QObject *object, const QString &name, const QVariant &value);
 VELMOR_LAYOUT_EXPORT bool hasMember(const QObject *object, const QString &name);
 
+// A control-array member answers to Index.
+VELMOR_LAYOUT_EXPORT bool isControlArrayMember(const QObject *object);
+
 // The class name as a host reports it: without namespaces ("velmor::ListBoxW" gives "ListBoxW").
 VELMOR_LAYOUT_EXPORT QString typeName(const QObject *object);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace velmor::layout {
@@ -28,5 +29,7 @@ quint32 TranslateColor(quint32 oleColor);
 // The QColor of an OLE colour; an invalid one gives black.
 QColor toQColor(quint32 oleColor);
 quint32 fromQColor(const QColor &color);
+// A colour as stored: a 32-bit number that may be signed (system colours are negative then).
+quint32 oleColorFromVariant(const QVariant &value);
 
 } // namespace velmor::layout

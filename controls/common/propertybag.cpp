@@ -62,7 +62,7 @@ void PropertyBag::WriteProperty(const QString &name, const QVariant &value)
 {
     const qsizetype i = indexOf(name);
     if (i < 0)
-        m_entries.append({name, value});
+        m_entries.append({ name, value });
     else
         m_entries[i].second = value;
 }

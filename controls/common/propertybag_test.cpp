@@ -10,10 +10,10 @@ TEST(PropertyBag, KeysIgnoreCaseAndKeepWriteOrder)
     bag.WriteProperty(QStringLiteral("splitterposition"), 120);
     bag.WriteProperty(QStringLiteral("Caption"), QStringLiteral("Optionen"));
     bag.WriteProperty(QStringLiteral("SplitterPosition"), 130);
-    EXPECT_EQ(bag.keys(), (QStringList{QStringLiteral("splitterposition"), QStringLiteral("Caption")}));
+    EXPECT_EQ(bag.keys(), (QStringList { QStringLiteral("splitterposition"), QStringLiteral("Caption") }));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("SPLITTERPOSITION"), 0).toInt(), 130);
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("missing"), 21).toInt(), 21);
-    EXPECT_EQ(bag.readLog(), (QStringList{QStringLiteral("SPLITTERPOSITION"), QStringLiteral("missing")}));
+    EXPECT_EQ(bag.readLog(), (QStringList { QStringLiteral("SPLITTERPOSITION"), QStringLiteral("missing") }));
 }
 
 TEST(PropertyBag, ValueEqualToDefaultIsNotWrittenAndRemovesStaleEntry)
@@ -24,12 +24,12 @@ TEST(PropertyBag, ValueEqualToDefaultIsNotWrittenAndRemovesStaleEntry)
         bool written;
     };
     const Case cases[] = {
-        {QVariant(21), QVariant(qint16(21)), false},
-        {QVariant(0.5f), QVariant(0.5), false},
-        {QVariant(true), QVariant(-1), false},
-        {QVariant(false), QVariant(true), true},
-        {QVariant(QStringLiteral("a")), QVariant(QString()), true},
-        {QVariant(QString()), QVariant(QString()), false},
+        { QVariant(21), QVariant(qint16(21)), false },
+        { QVariant(0.5f), QVariant(0.5), false },
+        { QVariant(true), QVariant(-1), false },
+        { QVariant(false), QVariant(true), true },
+        { QVariant(QStringLiteral("a")), QVariant(QString()), true },
+        { QVariant(QString()), QVariant(QString()), false },
     };
     for (const Case &c : cases) {
         PropertyBag bag;

@@ -7,7 +7,7 @@ class IMouseTrack
 {
 public:
     virtual ~IMouseTrack() = default;
-    virtual void MouseLeave() {}
+    virtual void MouseLeave() { }
 };
 
 } // namespace velmor

@@ -1,6 +1,7 @@
 #include "controls/splitter/splitter2.h"
 
 #include "controls/common/controlerror.h"
+#include "controls/common/layoutpaint.h"
 #include "controls/common/layoutunits.h"
 #include "controls/common/memberaccess.h"
 #include "controls/common/olecolors.h"
@@ -20,11 +21,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Splitter2");
 
-bool isControlArrayMember(const QWidget *w)
-{
-    return layout::hasMember(w, QStringLiteral("Index"));
-}
-
 qint32 readInt(const PropertyBag &bag, const char *key, qint32 def)
 {
     return bag.ReadProperty(QString::fromLatin1(key), def).toInt();
@@ -37,22 +33,15 @@ bool readBool(const PropertyBag &bag, const char *key, bool def)
 
 quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
 {
-    return quint32(bag.ReadProperty(QString::fromLatin1(key), qint32(def)).toLongLong() & 0xFFFFFFFFll);
+    return layout::oleColorFromVariant(bag.ReadProperty(QString::fromLatin1(key), qint32(def)));
 }
 
-// A line from a toward b in twips, the end point not drawn (axis-parallel lines only).
+// A line from a toward b in twips, the end point not drawn.
 void lineTwips(QPainter &p, int tpp, double x1, double y1, double x2, double y2, quint32 color)
 {
     const QPoint a(int(roundHalfEven(x1 / tpp)), int(roundHalfEven(y1 / tpp)));
-    QPoint b(int(roundHalfEven(x2 / tpp)), int(roundHalfEven(y2 / tpp)));
-    if (a == b)
-        return;
-    if (a.x() == b.x())
-        b.ry() += b.y() > a.y() ? -1 : 1;
-    else
-        b.rx() += b.x() > a.x() ? -1 : 1;
-    p.setPen(layout::toQColor(color));
-    p.drawLine(a, b);
+    const QPoint b(int(roundHalfEven(x2 / tpp)), int(roundHalfEven(y2 / tpp)));
+    layout::drawLineNoEnd(p, a, b, layout::toQColor(color));
 }
 
 } // namespace
@@ -139,7 +128,6 @@ void Splitter2::ReadProperties(const PropertyBag &bag)
     m_gripper2 = readColor(bag, "GripperColor2", 0x9D999A);
     m_backgroundColor = readColor(bag, "BackgroundColor", 0x8000000F);
     m_scaleMode = qint16(bag.ReadProperty(QStringLiteral("ScaleMode"), qint16(1)).toInt());
-    QWidget::setEnabled(m_enabled);
 }
 
 void Splitter2::WriteProperties(PropertyBag &bag) const
@@ -384,7 +372,8 @@ void Splitter2::setControl(int pane, QWidget *control)
     const int other = 1 - pane;
     const char *nameKey = pane == 0 ? "Control1Name" : "Control2Name";
     if (QWidget *held = m_control[pane]) {
-        const bool hide = !control || control->objectName() != held->objectName() || isControlArrayMember(control);
+        const bool hide = !control || control->objectName() != held->objectName()
+            || layout::isControlArrayMember(control);
         if (hide)
             held->setVisible(false);
     }
@@ -397,7 +386,8 @@ void Splitter2::setControl(int pane, QWidget *control)
     }
     // One widget never sits in both panes; two members of one control array may.
     if (QWidget *o = m_control[other]) {
-        if (o->objectName() == control->objectName() && !(isControlArrayMember(o) && isControlArrayMember(control)))
+        if (o->objectName() == control->objectName()
+            && !(layout::isControlArrayMember(o) && layout::isControlArrayMember(control)))
             setControl(other, nullptr);
     }
     m_control[pane] = control;
@@ -613,7 +603,8 @@ void Splitter2::showEvent(QShowEvent *event)
     }
     if (m_position == 0 && BothControlsExist()) {
         const double extentTwips = double(isVertical() ? width() : height()) * m_twipsPerPixel;
-        m_position = qint32(roundHalfEven((extentTwips - double(m_size) * m_twipsPerPixel) / 2.0 / m_twipsPerPixel));
+        m_position
+            = qint32(roundHalfEven((extentTwips - double(m_size) * m_twipsPerPixel) / 2.0 / m_twipsPerPixel));
     }
     ValidateSplitterPosition();
     ArrangeControls();

@@ -171,9 +171,9 @@ private:
 
     QPointer<QWidget> m_control[2];
     QString m_name[2];
-    bool m_visible[2] = {true, true};
-    qint32 m_min[2] = {21, 21};
-    qint32 m_max[2] = {0, 0};
+    bool m_visible[2] = { true, true };
+    qint32 m_min[2] = { 21, 21 };
+    qint32 m_max[2] = { 0, 0 };
     qint32 m_orientation = Vertical;
     bool m_fullDrag = false;
     bool m_showBar = false;

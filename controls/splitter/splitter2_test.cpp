@@ -1,5 +1,6 @@
 #include "controls/splitter/splitter2.h"
 
+#include "controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 using velmor::PropertyBag;
 using velmor::Splitter2;
+using velmor::test::names;
 
 namespace {
 
@@ -29,7 +31,7 @@ struct Host
         left->setObjectName(QStringLiteral("tvwPL"));
         right = new QLabel(QStringLiteral("right"), &window);
         right->setObjectName(QStringLiteral("lblPreview"));
-        for (QLabel *l : {left, right}) {
+        for (QLabel *l : { left, right }) {
             l->setAutoFillBackground(true);
             l->setStyleSheet(QStringLiteral("background: #336699"));
         }
@@ -46,7 +48,7 @@ struct Host
 };
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
     QApplication::sendEvent(w, &e);
@@ -64,14 +66,6 @@ struct ErrorBoxSpy
     Splitter2::ErrorBox previous;
     QStringList reports;
 };
-
-QStringList names(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *n : list)
-        out.append(QString::fromLatin1(n));
-    return out;
-}
 
 QColor pixel(const Splitter2 *s, int x, int y)
 {
@@ -101,7 +95,8 @@ TEST(Splitter2Assign, SizeBarProportionAndVisibilityRules)
     {
         float set, read;
     };
-    for (const Proportion &c : {Proportion{150, 50}, Proportion{-1, 50}, Proportion{100, 100}, Proportion{25, 25}}) {
+    for (const Proportion &c :
+        { Proportion { 150, 50 }, Proportion { -1, 50 }, Proportion { 100, 100 }, Proportion { 25, 25 } }) {
         h.splitter->setControlProportion(c.set);
         EXPECT_FLOAT_EQ(h.splitter->ControlProportion(), c.read) << c.set;
     }
@@ -125,11 +120,11 @@ TEST(Splitter2Assign, MinimumAndMaximumPullEachOther)
         qint32 startMin, startMax, value, min, max;
     };
     const Case cases[] = {
-        {1, true, 21, 300, 500, 500, 500},  // a minimum above the maximum raises it
-        {1, true, 21, 0, 500, 500, 0},      // no maximum stays none
-        {2, false, 21, 0, 10, 10, 10},      // a maximum below the minimum lowers it
-        {2, false, 21, 0, 0, 21, 0},        // removing a maximum leaves the minimum
-        {1, false, 50, 100, 200, 50, 200},
+        { 1, true, 21, 300, 500, 500, 500 }, // a minimum above the maximum raises it
+        { 1, true, 21, 0, 500, 500, 0 }, // no maximum stays none
+        { 2, false, 21, 0, 10, 10, 10 }, // a maximum below the minimum lowers it
+        { 2, false, 21, 0, 0, 21, 0 }, // removing a maximum leaves the minimum
+        { 1, false, 50, 100, 200, 50, 200 },
     };
     for (const Case &c : cases) {
         Splitter2 s;
@@ -151,12 +146,12 @@ TEST(Splitter2Assign, PositionIsClampedToThePaneLimits)
         qint32 min2, max2, position, expected;
     };
     const Case cases[] = {
-        {100, 21, 0, 90, 75},    // pane 2 keeps its 21 pixels
-        {100, 21, 0, 5, 21},     // pane 1 keeps its 21 pixels
-        {40, 21, 0, 30, 21},     // both cannot hold: pane 1's minimum wins
-        {1000, 21, 200, 300, 796},
-        {1000, 21, 200, 900, 900},
-        {320, 21, 0, 160, 160},
+        { 100, 21, 0, 90, 75 }, // pane 2 keeps its 21 pixels
+        { 100, 21, 0, 5, 21 }, // pane 1 keeps its 21 pixels
+        { 40, 21, 0, 30, 21 }, // both cannot hold: pane 1's minimum wins
+        { 1000, 21, 200, 300, 796 },
+        { 1000, 21, 200, 900, 900 },
+        { 320, 21, 0, 160, 160 },
     };
     for (const Case &c : cases) {
         Host h(c.width, 100);
@@ -204,7 +199,8 @@ TEST(Splitter2Assign, ZeroWidthProportionIsReportedByTheErrorBox)
     h.splitter->setControl1MinSize(0);
     h.splitter->setSplitterPosition(7);
     ASSERT_EQ(box.reports.size(), 1);
-    EXPECT_EQ(box.reports[0], QStringLiteral("Splitter2: SetProportion, Line: 10, Err: 11 - Division by zero ()"));
+    EXPECT_EQ(
+        box.reports[0], QStringLiteral("Splitter2: SetProportion, Line: 10, Err: 11 - Division by zero ()"));
     // Position beyond a zero width: the width less pane 2's minimum, then
     // pane 2's limit; nothing else bounds it.
     EXPECT_EQ(h.splitter->SplitterPosition(), -25);
@@ -242,6 +238,20 @@ TEST(Splitter2Panes, AssignmentMovesHidesAndSwaps)
     EXPECT_EQ(h.splitter->Control1(), h.right);
     EXPECT_EQ(h.splitter->Control2Name(), QStringLiteral("tvwPL"));
     EXPECT_EQ(h.right->geometry(), QRect(0, 0, 50, 240));
+
+    // Two members of one control array (same Name, each with an Index) may sit side by side.
+    auto *first = new QLabel(&h.window);
+    auto *second = new QLabel(&h.window);
+    for (QLabel *l : { first, second }) {
+        l->setObjectName(QStringLiteral("lblPane"));
+        l->setProperty("Index", l == first ? 0 : 1);
+    }
+    h.splitter->SetControl1(first);
+    h.splitter->SetControl2(second);
+    EXPECT_EQ(h.splitter->Control1(), first);
+    EXPECT_EQ(h.splitter->Control2(), second);
+    h.splitter->SetControl1(h.right);
+    h.splitter->SetControl2(h.left);
 
     // A hidden pane 1: pane 2's widget fills the splitter, the position is kept.
     h.splitter->setControl1Visible(false);
@@ -299,19 +309,18 @@ TEST(Splitter2Persistence, MissingKeysReadTheirDefaultsAndWritesKeepTheirOrder)
     EXPECT_TRUE(loaded.ControlKeepProportion());
     EXPECT_TRUE(loaded.SplitterShowBar());
     EXPECT_EQ(empty.readLog(),
-              names({"Control1Name", "Control2Name", "Control1Visible", "Control2Visible", "Control1MinSize",
-                           "Control1MaxSize", "Control2MinSize", "Control2MaxSize", "ControlProportion",
-                           "ControlKeepProportion", "SplitterOrientation", "ControlFullDrag", "Enabled",
-                           "SplitterShowBar", "SplitterShowGripper", "SplitterSize", "SplitterPosition",
-                           "SplitterColorAussen", "SplitterColorInnen", "GripperColor1", "GripperColor2",
-                           "BackgroundColor", "ScaleMode"}));
+        names({ "Control1Name", "Control2Name", "Control1Visible", "Control2Visible", "Control1MinSize",
+            "Control1MaxSize", "Control2MinSize", "Control2MaxSize", "ControlProportion",
+            "ControlKeepProportion", "SplitterOrientation", "ControlFullDrag", "Enabled", "SplitterShowBar",
+            "SplitterShowGripper", "SplitterSize", "SplitterPosition", "SplitterColorAussen",
+            "SplitterColorInnen", "GripperColor1", "GripperColor2", "BackgroundColor", "ScaleMode" }));
 
     // The result window's saved splitter, stored by a host in lower case.
     PropertyBag saved;
-    for (auto [k, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"splittershowbar", false}, {"splittershowgripper", true}, {"splitterposition", 21},
-             {"grippercolor2", 0xFFFFFF}, {"control2visible", false}, {"splitterorientation", 1},
-             {"controlkeepproportion", false}, {"backgroundcolor", qint32(0x8000000F)}})
+    for (auto [k, v] : std::initializer_list<std::pair<const char *, QVariant>> {
+             { "splittershowbar", false }, { "splittershowgripper", true }, { "splitterposition", 21 },
+             { "grippercolor2", 0xFFFFFF }, { "control2visible", false }, { "splitterorientation", 1 },
+             { "controlkeepproportion", false }, { "backgroundcolor", qint32(0x8000000F) } })
         saved.WriteProperty(QString::fromLatin1(k), v);
     Splitter2 s;
     s.ReadProperties(saved);
@@ -323,9 +332,10 @@ TEST(Splitter2Persistence, MissingKeysReadTheirDefaultsAndWritesKeepTheirOrder)
     s.setScaleMode(3);
     PropertyBag out;
     s.WriteProperties(out);
-    EXPECT_EQ(out.keys(), names({"Control1Visible", "Control2Visible", "SplitterShowBar", "SplitterShowGripper",
-                                       "ControlKeepProportion", "SplitterOrientation", "SplitterPosition",
-                                       "GripperColor2", "ScaleMode"}));
+    EXPECT_EQ(out.keys(),
+        names({ "Control1Visible", "Control2Visible", "SplitterShowBar", "SplitterShowGripper",
+            "ControlKeepProportion", "SplitterOrientation", "SplitterPosition", "GripperColor2",
+            "ScaleMode" }));
     Splitter2 again;
     again.ReadProperties(out);
     PropertyBag out2;
@@ -347,21 +357,21 @@ TEST(Splitter2Drag, OutlineDragMovesPanesOnlyAtTheReleaseWithinTheLimits)
         ++before;
         EXPECT_FLOAT_EQ(x, 102 * 15);
     });
-    sendMouse(h.splitter, QEvent::MouseButtonPress, {102, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseButtonPress, { 102, 50 }, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(before, 1);
     ASSERT_NE(h.splitter->outline(), nullptr);
     const QPoint origin = h.splitter->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(h.splitter->outline()->geometry(), QRect(origin.x() + 100, origin.y(), 4, 240));
 
-    sendMouse(h.splitter, QEvent::MouseMove, {152, 50}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 152, 50 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(h.splitter->outline()->geometry().x(), origin.x() + 150);
     EXPECT_EQ(h.left->width(), 100); // panes wait for the release
-    sendMouse(h.splitter, QEvent::MouseMove, {400, 50}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 400, 50 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(h.splitter->outline()->geometry().x(), origin.x() + 320 - 21 - 4);
     EXPECT_EQ(after.size(), 0);
 
     // Released outside the control: ends at the pointer, clamped.
-    sendMouse(h.splitter, QEvent::MouseButtonRelease, {500, 50}, Qt::LeftButton, Qt::NoButton);
+    sendMouse(h.splitter, QEvent::MouseButtonRelease, { 500, 50 }, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(h.splitter->outline(), nullptr);
     EXPECT_EQ(h.splitter->SplitterPosition(), 295);
     EXPECT_EQ(h.left->width(), 295);
@@ -377,14 +387,14 @@ TEST(Splitter2Drag, LiveDragFollowsEveryMove)
     h.splitter->setSplitterPosition(100);
     h.splitter->setControlFullDrag(true);
     QSignalSpy after(h.splitter, &Splitter2::AfterResize);
-    sendMouse(h.splitter, QEvent::MouseButtonPress, {102, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseButtonPress, { 102, 50 }, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(h.splitter->outline(), nullptr);
-    sendMouse(h.splitter, QEvent::MouseMove, {132, 50}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 132, 50 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(h.left->width(), 130);
-    sendMouse(h.splitter, QEvent::MouseMove, {82, 50}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 82, 50 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(h.left->width(), 80);
     EXPECT_EQ(after.size(), 0);
-    sendMouse(h.splitter, QEvent::MouseButtonRelease, {82, 50}, Qt::LeftButton, Qt::NoButton);
+    sendMouse(h.splitter, QEvent::MouseButtonRelease, { 82, 50 }, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(after.size(), 1);
     EXPECT_FLOAT_EQ(h.splitter->ControlProportion(), 100.0f * 80 / 320);
 }
@@ -398,10 +408,10 @@ TEST(Splitter2Drag, PressesThatStartNothing)
         bool disabled, fixed, cancel;
     };
     const Case cases[] = {
-        {"right button", Qt::RightButton, false, false, false},
-        {"disabled", Qt::LeftButton, true, false, false},
-        {"fixed pane", Qt::LeftButton, false, true, false},
-        {"cancelled", Qt::LeftButton, false, false, true},
+        { "right button", Qt::RightButton, false, false, false },
+        { "disabled", Qt::LeftButton, true, false, false },
+        { "fixed pane", Qt::LeftButton, false, true, false },
+        { "cancelled", Qt::LeftButton, false, false, true },
     };
     for (const Case &c : cases) {
         Host h;
@@ -417,7 +427,7 @@ TEST(Splitter2Drag, PressesThatStartNothing)
             ++before;
             cancel = c.cancel;
         });
-        sendMouse(h.splitter, QEvent::MouseButtonPress, {102, 50}, c.button, c.button);
+        sendMouse(h.splitter, QEvent::MouseButtonPress, { 102, 50 }, c.button, c.button);
         EXPECT_EQ(before, c.cancel ? 1 : 0) << c.what;
         EXPECT_FALSE(h.splitter->isDragging()) << c.what;
         EXPECT_EQ(h.splitter->outline(), nullptr) << c.what;
@@ -440,7 +450,8 @@ TEST(Splitter2Paint, BarLinesGripperAndHover)
         int x;
         QColor c;
     };
-    for (const Line &l : {Line{100, outer}, Line{101, inner}, Line{102, inner}, Line{103, outer}})
+    for (const Line &l :
+        { Line { 100, outer }, Line { 101, inner }, Line { 102, inner }, Line { 103, outer } })
         EXPECT_EQ(pixel(h.splitter, l.x, 10), l.c) << l.x;
     // Gripper of a 3600-twip bar: groups from 1530 twips (pixel 102) every 60 twips (4 pixels).
     h.splitter->setSplitterShowBar(false);
@@ -455,7 +466,7 @@ TEST(Splitter2Paint, BarLinesGripperAndHover)
     velmor::test::saveGrab(&h.window, QStringLiteral("splitter_gripper"));
 
     // Hover: the 3D-light surface and the other dot pattern; leaving restores both.
-    sendMouse(h.splitter, QEvent::MouseMove, {102, 50}, Qt::NoButton, Qt::NoButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 102, 50 }, Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(h.splitter->isHovering());
     EXPECT_NE(pixel(h.splitter, 103, 10), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(pixel(h.splitter, 102, 103), outer);
@@ -468,7 +479,7 @@ TEST(Splitter2Paint, BarLinesGripperAndHover)
     EXPECT_EQ(pixel(h.splitter, 102, 104), inner);
 
     // Moving onto a hosted pane counts as leaving the bar.
-    sendMouse(h.splitter, QEvent::MouseMove, {102, 50}, Qt::NoButton, Qt::NoButton);
+    sendMouse(h.splitter, QEvent::MouseMove, { 102, 50 }, Qt::NoButton, Qt::NoButton);
     ASSERT_TRUE(h.splitter->isHovering());
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(h.right, &enter);
@@ -483,14 +494,15 @@ TEST(Splitter2Paint, ThinBarsAndTheHorizontalBar)
         const char *pattern; // o outer, i inner, per pixel from the bar's edge
     };
     const QColor outer(0x9A, 0x99, 0x9D);
-    for (const Case &c : {Case{1, "o"}, Case{2, "oo"}, Case{3, "oio"}}) {
+    for (const Case &c : { Case { 1, "o" }, Case { 2, "oo" }, Case { 3, "oio" } }) {
         Host h;
         h.fill();
         h.splitter->setSplitterShowBar(true);
         h.splitter->setSplitterSize(c.size);
         h.splitter->setSplitterPosition(100);
         for (int i = 0; c.pattern[i]; ++i)
-            EXPECT_EQ(pixel(h.splitter, 100 + i, 5), c.pattern[i] == 'o' ? outer : QColor(Qt::white)) << c.size;
+            EXPECT_EQ(pixel(h.splitter, 100 + i, 5), c.pattern[i] == 'o' ? outer : QColor(Qt::white))
+                << c.size;
     }
     Host h;
     h.fill();

@@ -1,3 +1,5 @@
+#include "tests/support/sanitizer_options.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -5,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+// Qt's GUI libraries keep caches for the life of the process.
+VELMOR_SANITIZER_OPTIONS("0")
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Windows are tested without a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
+    setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,990 @@
+#include "archive/cKRarchive.h"
+#include "archive/cKRstream.h"
+#include "archive/krhelpers.h"
+#include "platform/filename.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velmor;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray Pattern(int size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 24);
+    }
+    return b;
+}
+
+// Runs the 7z program in dir with the arguments; true on exit code 0.
+bool Run7z(const QString &dir, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral("/usr/bin/7z"), args);
+    if (!p.waitForFinished(60000))
+        return false;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Records every event with the thread it arrived on.
+class Recorder : public cKRarchiveEvents
+{
+public:
+    void Progress(int FileIdx, double Current, double Total, bool &Cancel) override
+    {
+        threads.insert(QThread::currentThread());
+        ++progress;
+        if (FileIdx >= 0)
+            lastItemCurrent = Current, lastItemTotal = Total;
+        if (cancelAtProgress)
+            Cancel = true;
+    }
+    void Error(QString &Description, QString &Source, bool &Cancel) override
+    {
+        threads.insert(QThread::currentThread());
+        errors << Description;
+        sources << Source;
+        if (cancelAtError)
+            Cancel = true;
+    }
+    void NewVolume(QString &FileName) override
+    {
+        threads.insert(QThread::currentThread());
+        volumes << FileName;
+    }
+    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel,
+        const QString &FileNameOnly, const QString &FilePathOnly) override
+    {
+        Q_UNUSED(FileIdx);
+        threads.insert(QThread::currentThread());
+        before << FileName;
+        nameOnly = FileNameOnly;
+        pathOnly = FilePathOnly;
+        if (!renameTo.isEmpty())
+            FileName = renameTo;
+        SkipFile = skip;
+        if (cancelBefore)
+            Cancel = true;
+    }
+
+    QSet<QThread *> threads;
+    int progress = 0;
+    double lastItemCurrent = -1, lastItemTotal = -1;
+    QStringList errors, sources, volumes, before;
+    QString nameOnly, pathOnly, renameTo;
+    bool cancelAtProgress = false, cancelAtError = false, skip = false, cancelBefore = false;
+};
+
+// A source tree and the archives made of it by the 7z program.
+class KrZipTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        src = m_dir.path() + QStringLiteral("/src");
+        out = m_dir.path() + QStringLiteral("/out");
+        QDir().mkpath(out);
+        WriteFile(src + QStringLiteral("/docs/readme.txt"), "read me\n");
+        WriteFile(src + QStringLiteral("/docs/sub/Notes.TXT"), Pattern(5000, 1));
+        WriteFile(src + QStringLiteral("/big.bin"), Pattern(300000, 2));
+        WriteFile(src + QStringLiteral("/other/readme.txt"), "second readme\n");
+    }
+    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+    // Makes an archive of the whole source tree with extra 7z switches.
+    QString make(const QString &name, const QStringList &switches = {})
+    {
+        const QString archive = path(name);
+        EXPECT_TRUE(Run7z(src,
+            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), archive } + switches
+                + QStringList {
+                    QStringLiteral("docs"), QStringLiteral("big.bin"), QStringLiteral("other") }));
+        return archive;
+    }
+    static QStringList Paths(const cKRarchive &a)
+    {
+        QStringList p;
+        for (int i = 0; i < a.FileCount(); ++i)
+            p << a.FileInfo(i).toList().at(0).toString();
+        p.sort();
+        return p;
+    }
+
+    QTemporaryDir m_dir;
+    QString src, out;
+};
+
+TEST(KrZipEngine, FormatsComeFromTheEngine)
+{
+    cKRarchive a;
+    const int n = a.FormatCount();
+    ASSERT_GT(n, 5);
+    EXPECT_FALSE(a.FormatInfo(-1).isValid());
+    EXPECT_FALSE(a.FormatInfo(n).isValid());
+    bool found7z = false;
+    for (int i = 0; i < n; ++i) {
+        const QVariantList info = a.FormatInfo(i).toList();
+        ASSERT_EQ(info.size(), 8);
+        if (info.at(0).toString() == u"7z") {
+            found7z = true;
+            EXPECT_EQ(info.at(1).toString(), QStringLiteral("{23170F69-40C1-278A-1000-000110070000}"));
+            EXPECT_TRUE(info.at(2).toString().split(u' ').contains(QStringLiteral("7z")));
+            EXPECT_EQ(info.at(6).toString().left(2), QStringLiteral("7z"));
+        }
+    }
+    EXPECT_TRUE(found7z);
+}
+
+TEST(KrZipEngine, InitWithAMissingLibraryFailsAndTheDefaultIsTriedLater)
+{
+    cKRarchive a;
+    EXPECT_FALSE(a.Init(QStringLiteral("/nonexistent/7z.so")));
+    EXPECT_GT(a.FormatCount(), 0);
+    EXPECT_TRUE(a.Init());
+}
+
+TEST_F(KrZipTest, ListsEveryKindOfArchive)
+{
+    const QStringList all { QStringLiteral("big.bin"), QStringLiteral("docs"),
+        QStringLiteral("docs/readme.txt"), QStringLiteral("docs/sub"), QStringLiteral("docs/sub/Notes.TXT"),
+        QStringLiteral("other"), QStringLiteral("other/readme.txt") };
+    const struct
+    {
+        const char *name;
+        QStringList switches;
+    } cases[] = {
+        { "a.zip", {} },
+        { "solid.7z", { QStringLiteral("-ms=on") } },
+        { "flat.7z", { QStringLiteral("-ms=off") } },
+        { "a.tar", {} },
+        { "Comic.CBZ", { QStringLiteral("-tzip") } },
+        { "x.cbt", { QStringLiteral("-ttar") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = make(QString::fromLatin1(c.name), c.switches);
+        cKRarchive a;
+        ASSERT_TRUE(a.OpenArchive(archive)) << a.LastError().toStdString();
+        EXPECT_EQ(a.LastError(), QString());
+        EXPECT_EQ(Paths(a), all);
+        for (int i = 0; i < a.FileCount(); ++i) {
+            const QVariantList info = a.FileInfo(i).toList();
+            ASSERT_EQ(info.size(), 9);
+            const QString p = info.at(0).toString();
+            const bool folder = info.at(1).toInt() & 16;
+            EXPECT_EQ(folder, p == u"docs" || p == u"docs/sub" || p == u"other") << p.toStdString();
+            if (p == u"big.bin") {
+                EXPECT_EQ(info.at(2).toDouble(), 300000.0);
+                // Modified a moment ago, as a local OLE date.
+                const double now = krzip::FileTimeToDate(
+                    std::uint64_t((QDateTime::currentSecsSinceEpoch() + 11644473600LL) * 10000000LL));
+                EXPECT_NEAR(info.at(8).toDouble(), now, 1.0 / 24);
+            }
+        }
+        EXPECT_FALSE(a.FileInfo(-1).isValid());
+        EXPECT_FALSE(a.FileInfo(a.FileCount()).isValid());
+    }
+}
+
+TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
+{
+    for (const char *type : { "gzip", "xz" }) {
+        SCOPED_TRACE(type);
+        const QString archive
+            = path(QStringLiteral("big.bin.") + (type == QByteArray("gzip") ? u"gz"_qs : u"xz"_qs));
+        ASSERT_TRUE(Run7z(src,
+            { QStringLiteral("a"), QStringLiteral("-t") + QLatin1String(type), archive,
+                QStringLiteral("big.bin") }));
+        cKRarchive a;
+        ASSERT_TRUE(a.OpenArchive(archive));
+        ASSERT_EQ(a.FileCount(), 1);
+        EXPECT_EQ(a.FileInfo(0).toList().at(2).toDouble(), 300000.0);
+        // An item without a name cannot be named by a filter.
+        const QString name = a.FileInfo(0).toList().at(0).toString();
+        if (name.isEmpty())
+            continue;
+        a.setPreserveDirectoryStructure(false);
+        ASSERT_TRUE(a.Extract(out, name)) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + u'/' + name), Pattern(300000, 2));
+    }
+}
+
+TEST_F(KrZipTest, ASecondOpenListsOnlyTheSecondArchive)
+{
+    const QString zip = make(QStringLiteral("a.zip"));
+    ASSERT_TRUE(
+        Run7z(src, { QStringLiteral("a"), path(QStringLiteral("one.7z")), QStringLiteral("big.bin") }));
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(zip));
+    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("one.7z"))));
+    EXPECT_EQ(Paths(a), QStringList { QStringLiteral("big.bin") });
+}
+
+TEST_F(KrZipTest, UnknownBrokenAndForeignFilesAreNotOpened)
+{
+    WriteFile(path(QStringLiteral("noext")), "x");
+    WriteFile(path(QStringLiteral("a.unknownext")), "x");
+    // The start of a RAR archive: this build of the engine has no RAR decoder.
+    WriteFile(path(QStringLiteral("a.rar")), QByteArray("Rar!\x1a\x07\x01\x00", 8) + QByteArray(20, '\0'));
+    const QString full = make(QStringLiteral("full.7z"));
+    QByteArray bytes = ReadAll(full);
+    WriteFile(path(QStringLiteral("truncated.7z")), bytes.left(bytes.size() / 2));
+    QByteArray corrupt = bytes;
+    for (int i = 0; i < 12; ++i)
+        corrupt[i] = char(0x55);
+    WriteFile(path(QStringLiteral("corrupt.7z")), corrupt);
+
+    for (const char *name : { "noext", "a.unknownext" }) {
+        cKRarchive a;
+        EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
+        EXPECT_EQ(a.LastError(), QStringLiteral("Archive not supported"));
+    }
+    for (const char *name : { "a.rar", "corrupt.7z", "missing.7z" }) {
+        SCOPED_TRACE(name);
+        cKRarchive a;
+        EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
+        EXPECT_EQ(a.FileCount(), 0);
+        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+    }
+    {
+        cKRarchive a;
+        EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("missing.7z"))));
+        EXPECT_EQ(a.LastError(), QStringLiteral("Cannot open ") + path(QStringLiteral("missing.7z")));
+    }
+    // A truncated archive either does not open or fails to extract what is cut off.
+    cKRarchive t;
+    if (t.OpenArchive(path(QStringLiteral("truncated.7z"))) && t.FileCount() > 0) {
+        t.setExtractNewFilename(out + QStringLiteral("/t.bin"));
+        EXPECT_FALSE(t.Extract(out, QStringLiteral("big.bin"))
+            && ReadAll(out + QStringLiteral("/t.bin")) == Pattern(300000, 2));
+    }
+}
+
+TEST_F(KrZipTest, ExtractsOneMemberToANewFileName)
+{
+    for (const auto &[name, switches] :
+        { std::pair { QStringLiteral("s.7z"), QStringList { QStringLiteral("-ms=on") } },
+            std::pair { QStringLiteral("f.7z"), QStringList { QStringLiteral("-ms=off") } },
+            std::pair { QStringLiteral("a.zip"), QStringList {} } }) {
+        SCOPED_TRACE(name.toStdString());
+        cKRarchive a;
+        Recorder r;
+        a.setEvents(&r);
+        ASSERT_TRUE(a.OpenArchive(make(name, switches)));
+        a.setPreserveDirectoryStructure(false);
+        a.setExtractCreateFilepath(false);
+        const QString temp = out + u'/' + name + QStringLiteral(".tmp");
+        a.setExtractNewFilename(temp);
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("docs/sub/Notes.TXT"))) << a.LastError().toStdString();
+        EXPECT_EQ(a.LastError(), QString());
+        EXPECT_EQ(ReadAll(temp), Pattern(5000, 1));
+        EXPECT_TRUE(r.before.isEmpty());
+        // Only the selected item is written, also from a solid archive.
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList { name + QStringLiteral(".tmp") });
+        QFile::remove(temp);
+    }
+}
+
+TEST_F(KrZipTest, FilterMatchesWithoutRegardToCaseAndTakesTheFirstItem)
+{
+    const QString archive = make(QStringLiteral("a.7z"));
+    const struct
+    {
+        QString filter;
+        QByteArray content;
+    } cases[] = {
+        { QStringLiteral("DOCS/README.txt"), "read me\n" },
+        { QStringLiteral("Other/readme.TXT"), "second readme\n" },
+        { QStringLiteral("notes.txt"), Pattern(5000, 1) },
+    };
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(archive));
+    a.setPreserveDirectoryStructure(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        const QString file = out + QStringLiteral("/x");
+        a.setExtractNewFilename(file);
+        ASSERT_TRUE(a.Extract(out, c.filter));
+        EXPECT_EQ(ReadAll(file), c.content);
+    }
+    // A bare name matches the first item of that name in any folder.
+    a.setExtractNewFilename(QString());
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("readme.txt")));
+    const QByteArray first = ReadAll(out + QStringLiteral("/readme.txt"));
+    EXPECT_TRUE(first == "read me\n" || first == "second readme\n");
+
+    EXPECT_FALSE(a.Extract(out, QString()));
+    EXPECT_EQ(a.LastError(), QString());
+    EXPECT_FALSE(a.Extract(out, QStringLiteral("absent.txt")));
+    EXPECT_EQ(a.LastError(), QStringLiteral("Item not found: absent.txt"));
+}
+
+TEST_F(KrZipTest, ExtractsAllItemsWithTheirFolders)
+{
+    for (const char *name : { "all.7z", "all.zip", "all.tar" }) {
+        SCOPED_TRACE(name);
+        const QString target = out + u'/' + QLatin1String(name);
+        cKRarchive a;
+        Recorder r;
+        a.setEvents(&r);
+        ASSERT_TRUE(a.OpenArchive(make(QLatin1String(name))));
+        a.setExtractCreateFilepath(true);
+        for (int i = 0; i < a.FileCount(); ++i)
+            ASSERT_TRUE(a.Extract(target, a.FileInfo(i).toList().at(0).toString()))
+                << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/readme.txt")), "read me\n");
+        EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/sub/Notes.TXT")), Pattern(5000, 1));
+        EXPECT_EQ(ReadAll(target + QStringLiteral("/other/readme.txt")), "second readme\n");
+        EXPECT_EQ(ReadAll(target + QStringLiteral("/big.bin")), Pattern(300000, 2));
+        EXPECT_TRUE(r.before.contains(target + QStringLiteral("/docs/sub/Notes.TXT")));
+        EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
+    }
+}
+
+TEST_F(KrZipTest, BeforeExtractRenamesSkipsAndCancels)
+{
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.7z"))));
+    a.setExtractCreateFilepath(true);
+    r.renameTo = out + QStringLiteral("/renamed.txt");
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("docs/readme.txt")));
+    EXPECT_EQ(ReadAll(r.renameTo), "read me\n");
+    EXPECT_EQ(r.nameOnly, QStringLiteral("readme.txt"));
+    EXPECT_EQ(r.pathOnly, out + QStringLiteral("/docs/"));
+    r.renameTo.clear();
+    r.skip = true;
+    EXPECT_TRUE(a.Extract(out, QStringLiteral("other/readme.txt")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/other/readme.txt")));
+    r.skip = false;
+    r.cancelBefore = true;
+    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/big.bin")));
+}
+
+TEST_F(KrZipTest, ProgressArrivesOnTheOwnerThreadAndCancels)
+{
+    WriteFile(src + QStringLiteral("/big.bin"), Pattern(6 << 20, 3));
+    const QString archive = make(QStringLiteral("p.7z"), { QStringLiteral("-mx=1") });
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(archive));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
+    EXPECT_GT(r.progress, 0);
+    EXPECT_EQ(r.lastItemTotal, double(6 << 20));
+    EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
+
+    Recorder c;
+    c.cancelAtProgress = true;
+    a.setEvents(&c);
+    EXPECT_FALSE(a.Extract(out + QStringLiteral("/c"), QStringLiteral("big.bin")));
+    EXPECT_EQ(c.progress, 1);
+    EXPECT_EQ(c.threads, QSet<QThread *> { QThread::currentThread() });
+}
+
+TEST_F(KrZipTest, SplitSetIsReadAsOneArchive)
+{
+    const QString first = make(QStringLiteral("x.7z"), { QStringLiteral("-v50k"), QStringLiteral("-mx=0") });
+    Q_UNUSED(first);
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("x.7z.003"))));
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("x.7z.001")))) << a.LastError().toStdString();
+    EXPECT_EQ(a.FileCount(), 7);
+    a.setExtractNewFilename(out + QStringLiteral("/big"));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin"))) << a.LastError().toStdString();
+    EXPECT_EQ(ReadAll(out + QStringLiteral("/big")), Pattern(300000, 2));
+}
+
+TEST_F(KrZipTest, PasswordProtectedArchive)
+{
+    const QString archive
+        = make(QStringLiteral("p.7z"), { QStringLiteral("-psecret"), QStringLiteral("-mhe=on") });
+    {
+        cKRarchive a;
+        EXPECT_FALSE(a.OpenArchive(archive));
+        EXPECT_EQ(a.FileCount(), 0);
+    }
+    cKRarchive a;
+    a.setPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(a.OpenArchive(archive));
+    ASSERT_EQ(a.FileCount(), 7);
+    a.setExtractNewFilename(out + QStringLiteral("/n"));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("notes.txt")));
+    EXPECT_EQ(ReadAll(out + QStringLiteral("/n")), Pattern(5000, 1));
+
+    // Names readable, data encrypted: a wrong password is an item error.
+    const QString dataOnly = make(QStringLiteral("d.7z"), { QStringLiteral("-psecret") });
+    cKRarchive w;
+    Recorder r;
+    w.setEvents(&r);
+    w.setPassword(QStringLiteral("wrong"));
+    ASSERT_TRUE(w.OpenArchive(dataOnly));
+    bool anyEncrypted = false;
+    for (int i = 0; i < w.FileCount(); ++i)
+        anyEncrypted = anyEncrypted || w.FileInfo(i).toList().at(3).toBool();
+    EXPECT_TRUE(anyEncrypted);
+    w.setExtractNewFilename(out + QStringLiteral("/w"));
+    w.Extract(out, QStringLiteral("big.bin"));
+    EXPECT_FALSE(w.LastError().isEmpty());
+    EXPECT_FALSE(r.errors.isEmpty());
+}
+
+TEST_F(KrZipTest, ItemPathsNeverLeaveTheTargetFolder)
+{
+    // GNU tar keeps "../" and absolute member names with -P.
+    const QString inner = m_dir.path() + QStringLiteral("/work/in");
+    WriteFile(m_dir.path() + QStringLiteral("/work/evil.txt"), "evil");
+    WriteFile(m_dir.path() + QStringLiteral("/abs.txt"), "abs");
+    WriteFile(inner + QStringLiteral("/ok.txt"), "ok");
+    QProcess tar;
+    tar.setWorkingDirectory(inner);
+    tar.start(QStringLiteral("tar"),
+        { QStringLiteral("-P"), QStringLiteral("-cf"), path(QStringLiteral("bad.tar")),
+            QStringLiteral("ok.txt"), QStringLiteral("../evil.txt"),
+            m_dir.path() + QStringLiteral("/abs.txt") });
+    ASSERT_TRUE(tar.waitForFinished(30000));
+    ASSERT_EQ(tar.exitCode(), 0);
+
+    const QString target = out + QStringLiteral("/t");
+    QDir().mkpath(target);
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("bad.tar"))));
+    a.setExtractCreateFilepath(true);
+    QString evil, abs;
+    for (int i = 0; i < a.FileCount(); ++i) {
+        const QString p = a.FileInfo(i).toList().at(0).toString();
+        if (p.contains(QStringLiteral("evil")))
+            evil = p;
+        if (p.contains(QStringLiteral("abs")))
+            abs = p;
+    }
+    ASSERT_FALSE(evil.isEmpty());
+    ASSERT_FALSE(abs.isEmpty());
+    EXPECT_TRUE(a.Extract(target, QStringLiteral("ok.txt")));
+    ASSERT_EQ(evil, QStringLiteral("../evil.txt"));
+    ASSERT_TRUE(abs.startsWith(u'/'));
+    EXPECT_FALSE(a.Extract(target, evil));
+    EXPECT_EQ(a.LastError(), QStringLiteral("Item path leaves the target folder: ") + evil);
+    EXPECT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(a.Extract(target, abs)) << a.LastError().toStdString();
+    QString rel;
+    ASSERT_TRUE(krzip::SafeRelativePath(abs, rel));
+    EXPECT_EQ(ReadAll(target + u'/' + rel), "abs");
+    EXPECT_EQ(ReadAll(m_dir.path() + QStringLiteral("/work/evil.txt")), "evil");
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/evil.txt")));
+}
+
+TEST_F(KrZipTest, ExtractionDoesNotFollowPlantedLinks)
+{
+    const QString archive = make(QStringLiteral("a.7z"));
+    const QString victim = path(QStringLiteral("victim.txt"));
+    WriteFile(victim, "keep");
+    const QString elsewhere = path(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(out + QStringLiteral("/docs"));
+    ASSERT_EQ(
+        ::symlink(victim.toUtf8().constData(), (out + QStringLiteral("/big.bin")).toUtf8().constData()), 0);
+    ASSERT_EQ(
+        ::symlink(elsewhere.toUtf8().constData(), (out + QStringLiteral("/other")).toUtf8().constData()), 0);
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(archive));
+    a.setExtractCreateFilepath(true);
+    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+    EXPECT_EQ(a.LastError(), QStringLiteral("Cannot create ") + out + QStringLiteral("/big.bin"));
+    EXPECT_FALSE(a.Extract(out, QStringLiteral("other/readme.txt")));
+    EXPECT_EQ(ReadAll(victim), "keep");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    // A link given as the new file name is refused as well.
+    a.setExtractNewFilename(out + QStringLiteral("/big.bin"));
+    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+    EXPECT_EQ(ReadAll(victim), "keep");
+}
+
+TEST_F(KrZipTest, AnOutputFileThatCannotBeCreatedFailsTheExtraction)
+{
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.zip"))));
+    // No folders are made without ExtractCreateFilepath.
+    EXPECT_FALSE(a.Extract(out + QStringLiteral("/none"), QStringLiteral("big.bin")));
+    EXPECT_EQ(a.LastError(), QStringLiteral("Cannot create ") + out + QStringLiteral("/none/big.bin"));
+    ASSERT_EQ(r.sources.size(), 1);
+    EXPECT_EQ(r.sources.first(), QStringLiteral("cKRarchive.IVszArchiveExtractCallback_GetStream(0)"));
+}
+
+TEST_F(KrZipTest, CompressesAndReadsBack)
+{
+    for (const char *name : { "new.7z", "new.zip", "new.tar" }) {
+        SCOPED_TRACE(name);
+        const QString archive = path(QLatin1String(name));
+        cKRarchive w;
+        Recorder r;
+        w.setEvents(&r);
+        w.AddFile(src + QStringLiteral("/big.bin"));
+        w.AddFile(
+            src + QStringLiteral("/docs/readme.txt"), QStringLiteral("docs/readme.txt"), QStringLiteral("c"));
+        ASSERT_EQ(w.FileCount(), 2);
+        ASSERT_TRUE(w.CompressArchive(archive)) << w.LastError().toStdString();
+        EXPECT_GT(r.progress, 0);
+        EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
+
+        cKRarchive a;
+        ASSERT_TRUE(a.OpenArchive(archive));
+        EXPECT_EQ(Paths(a), (QStringList { QStringLiteral("big.bin"), QStringLiteral("docs/readme.txt") }));
+        a.setExtractNewFilename(out + QStringLiteral("/x"));
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
+        EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
+    }
+}
+
+TEST_F(KrZipTest, CompressesIntoVolumesAndReadsThemBack)
+{
+    cKRarchive w;
+    Recorder r;
+    w.setEvents(&r);
+    w.setParameter(QStringLiteral("x"), 0);
+    w.setVolumeSize(100000);
+    w.AddFile(src + QStringLiteral("/big.bin"));
+    ASSERT_TRUE(w.CompressArchive(path(QStringLiteral("v.7z")))) << w.LastError().toStdString();
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("v.7z.001"))).size(), 100000);
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("v.7z.004"))));
+    EXPECT_EQ(r.volumes.first(), path(QStringLiteral("v.7z.002")));
+    EXPECT_FALSE(r.volumes.contains(path(QStringLiteral("v.7z.001"))));
+    EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
+
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("v.7z.001"))));
+    ASSERT_EQ(a.FileCount(), 1);
+    a.setExtractNewFilename(out + QStringLiteral("/x"));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
+    EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
+    // The 7z program reads our volumes as well.
+    EXPECT_TRUE(Run7z(m_dir.path(), { QStringLiteral("t"), path(QStringLiteral("v.7z.001")) }));
+}
+
+TEST_F(KrZipTest, AnUnreadableSourceFailsTheCompression)
+{
+    cKRarchive w;
+    Recorder r;
+    w.setEvents(&r);
+    w.AddFile(src + QStringLiteral("/big.bin"));
+    w.AddFile(src + QStringLiteral("/missing.bin"));
+    EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("m.7z"))));
+    EXPECT_EQ(w.LastError(), QStringLiteral("Cannot open ") + src + QStringLiteral("/missing.bin"));
+    EXPECT_EQ(r.errors, QStringList { w.LastError() });
+
+    cKRarchive n;
+    n.AddFile(src + QStringLiteral("/big.bin"));
+    EXPECT_FALSE(n.CompressArchive(path(QStringLiteral("a.unknownext"))));
+    EXPECT_EQ(n.LastError(), QStringLiteral("Archive not supported"));
+    EXPECT_FALSE(n.CompressArchive(path(QStringLiteral("nofolder/a.7z"))));
+    EXPECT_EQ(n.LastError(), QStringLiteral("Cannot create ") + path(QStringLiteral("nofolder/a.7z")));
+}
+
+TEST_F(KrZipTest, CancelInTheErrorEventEndsTheOpen)
+{
+    cKRarchive a;
+    Recorder r;
+    r.cancelAtError = true;
+    a.setEvents(&r);
+    EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("none.7z"))));
+    EXPECT_EQ(r.errors.size(), 1);
+    EXPECT_EQ(r.sources.first(), QStringLiteral("cKRarchive.OpenArchive(0)"));
+}
+
+TEST(KrZipParameter, StoresRoundedIntegersAndTexts)
+{
+    cKRarchive a;
+    a.setParameter(QStringLiteral("x"), 5.5);
+    EXPECT_EQ(a.Parameter(QStringLiteral("X")), QVariant(6));
+    a.setParameter(QStringLiteral("x"), 4.5);
+    EXPECT_EQ(a.Parameter(QStringLiteral("x")), QVariant(4));
+    a.setParameter(QStringLiteral("mt"), true);
+    EXPECT_EQ(a.Parameter(QStringLiteral("MT")), QVariant(QStringLiteral("True")));
+    a.setParameter(QStringLiteral("x"), QVariant());
+    EXPECT_FALSE(a.Parameter(QStringLiteral("x")).isValid());
+    EXPECT_FALSE(a.Parameter(QStringLiteral("never")).isValid());
+}
+
+TEST(KrZipHelpers, PathsAndExtensions)
+{
+    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("archive.tar.gz")), QStringLiteral("gz"));
+    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("/my.folder/readme")), QStringLiteral("folder/readme"));
+    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("readme")), QString());
+    const struct
+    {
+        const char *in;
+        bool ok;
+        const char *out;
+    } cases[] = {
+        { "a/b.txt", true, "a/b.txt" },
+        { "/etc/passwd", true, "etc/passwd" },
+        { "a/../b", true, "b" },
+        { "./a//b", true, "a/b" },
+        { "../x", false, "" },
+        { "a/../../x", false, "" },
+        { "/../x", false, "" },
+        { "..", false, "" },
+        { "", true, "" },
+    };
+    for (const auto &c : cases) {
+        QString rel;
+        EXPECT_EQ(krzip::SafeRelativePath(QString::fromUtf8(c.in), rel), c.ok) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(rel, QString::fromUtf8(c.out)) << c.in;
+        }
+    }
+}
+
+TEST(KrZipHelpers, CreatePathAndAttributes)
+{
+    QTemporaryDir dir;
+    cKRarchive a;
+    const QString deep = dir.path() + QStringLiteral("/a/b/c");
+    EXPECT_TRUE(a.xCreatePath_W(deep));
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    EXPECT_TRUE(a.xCreatePath_W(deep));
+    EXPECT_FALSE(a.xCreatePath_W(QStringLiteral("relative/path")));
+    EXPECT_EQ(a.xGetFileAttributesWide(deep) & 16, 16);
+    WriteFile(dir.path() + QStringLiteral("/.hidden"), "x");
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/.hidden")), 2);
+    WriteFile(dir.path() + QStringLiteral("/plain"), "x");
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/plain")), 128);
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/none")), 0);
+    // A file in the way stops the creation.
+    EXPECT_FALSE(a.xCreatePath_W(dir.path() + QStringLiteral("/plain/sub")));
+}
+
+TEST(KrZipHelpers, DatesRoundTripThroughFileTimes)
+{
+    // 2001-02-03 04:05:06 local time.
+    const QDateTime local(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const double ole = double(QDate(1899, 12, 30).daysTo(local.date())) + (4 * 3600 + 5 * 60 + 6) / 86400.0;
+    const std::uint64_t ft = krzip::DateToFileTime(ole);
+    EXPECT_EQ(qint64(ft / 10000000ULL) - 11644473600LL, local.toSecsSinceEpoch());
+    EXPECT_DOUBLE_EQ(krzip::FileTimeToDate(ft), ole);
+    sz::PropVariant p;
+    krzip::DateToPropVariant(ole, &p);
+    EXPECT_EQ(p.vt, sz::VT_FILETIME);
+    EXPECT_DOUBLE_EQ(krzip::PropVariantToDate(p), ole);
+    sz::PropVariant empty;
+    EXPECT_EQ(krzip::PropVariantToDate(empty), 0.0);
+}
+
+TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
+{
+    const QString log = krzip::ErrorLogPath();
+    EXPECT_EQ(QFileInfo(log).path(), QFileInfo(krzip::LibraryFolder() + QStringLiteral("/x")).path());
+    const qint64 before = QFileInfo(log).size();
+    krzip::WriteErrorLog(QStringLiteral("Prüfung"));
+    const QByteArray bytes = ReadAll(log).mid(before);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" - Prüfung\r\n"))) << text.toStdString();
+    EXPECT_NE(bytes.left(2), QByteArray("\xFF\xFE"));
+}
+
+TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/x.7z");
+    QStringList notices;
+    {
+        sz::ComPtr<cKRstream> w;
+        w.attach(new cKRstream);
+        ASSERT_TRUE(w->frInit(base, true, true, 1000));
+        w->NotifyNewStream = [&](QString &n) { notices << n; };
+        const QByteArray data = Pattern(3000, 4);
+        EXPECT_EQ(w->frWrite(data.constData(), 3000), 3000u);
+    }
+    // A length that is a multiple of the volume size ends with an empty volume.
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(QFileInfo(base + QStringLiteral(".00%1").arg(k)).size(), 1000);
+    EXPECT_EQ(QFileInfo(base + QStringLiteral(".004")).size(), 0);
+    EXPECT_EQ(notices,
+        (QStringList {
+            base + QStringLiteral(".002"), base + QStringLiteral(".003"), base + QStringLiteral(".004") }));
+
+    sz::ComPtr<cKRstream> r;
+    r.attach(new cKRstream);
+    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    EXPECT_EQ(r->frGetSize(), 3000.0);
+    EXPECT_EQ(r->frSeek(-10, 2), 2990);
+    r->frSeek(990, 0);
+    char buf[20];
+    EXPECT_EQ(r->frRead(buf, 20), 20u);
+    EXPECT_EQ(QByteArray(buf, 20), Pattern(3000, 4).mid(990, 20));
+
+    // A missing middle volume ends the set there.
+    QFile::remove(base + QStringLiteral(".002"));
+    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    EXPECT_EQ(r->frGetSize(), 1000.0);
+}
+
+TEST(KrZipStream, SingleOutputFileHasItsInitialSizeAtOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/f");
+    sz::ComPtr<cKRstream> w;
+    w.attach(new cKRstream);
+    ASSERT_TRUE(w->frInit(file, true, false, 0, 0, 0, 5000));
+    EXPECT_EQ(QFileInfo(file).size(), 5000);
+    const QByteArray data = Pattern(5000, 5);
+    EXPECT_EQ(w->frWrite(data.constData(), 5000), 5000u);
+    w.reset();
+    EXPECT_EQ(ReadAll(file), data);
+    // An empty path is a null stream: it takes every write.
+    sz::ComPtr<cKRstream> n;
+    n.attach(new cKRstream);
+    ASSERT_TRUE(n->frInit(QString(), true, false));
+    EXPECT_EQ(n->frWrite(data.constData(), 100), 100u);
+}
+
+} // namespace
+
+namespace {
+
+int OpenDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+TEST(KrZipStream, AVolumeSetOpensOneVolumeAtATime)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/many.bin");
+    QByteArray all;
+    for (int k = 1; k <= 1500; ++k) {
+        const QByteArray part = Pattern(7, k);
+        all += part;
+        WriteFile(base + QStringLiteral(".%1").arg(k, 3, 10, QLatin1Char('0')), part);
+    }
+    const int before = OpenDescriptors();
+    sz::ComPtr<cKRstream> r;
+    r.attach(new cKRstream);
+    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    EXPECT_EQ(r->frGetSize(), double(all.size()));
+    QByteArray read(all.size(), '\0');
+    EXPECT_EQ(r->frRead(read.data(), std::uint32_t(read.size())), std::uint32_t(all.size()));
+    EXPECT_EQ(read, all);
+    EXPECT_LE(OpenDescriptors(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KrZipTest, ParametersAndPasswordReachTheEngine)
+{
+    WriteFile(src + QStringLiteral("/zeros.bin"), QByteArray(1 << 20, '\0'));
+    const QString stored = path(QStringLiteral("stored.7z"));
+    const QString packed = path(QStringLiteral("packed.7z"));
+    {
+        cKRarchive w;
+        w.setParameter(QStringLiteral("x"), 0);
+        w.AddFile(src + QStringLiteral("/zeros.bin"));
+        ASSERT_TRUE(w.CompressArchive(stored));
+        cKRarchive p;
+        p.setPassword(QStringLiteral("pw"));
+        p.AddFile(src + QStringLiteral("/zeros.bin"));
+        ASSERT_TRUE(p.CompressArchive(packed));
+    }
+    EXPECT_GT(QFileInfo(stored).size(), 1 << 20);
+    EXPECT_LT(QFileInfo(packed).size(), 1 << 16);
+
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(packed));
+    ASSERT_EQ(a.FileCount(), 1);
+    EXPECT_TRUE(a.FileInfo(0).toList().at(3).toBool());
+    a.setExtractNewFilename(out + QStringLiteral("/z"));
+    a.Extract(out, QStringLiteral("zeros.bin"));
+    EXPECT_FALSE(a.LastError().isEmpty());
+    a.setPassword(QStringLiteral("pw"));
+    ASSERT_TRUE(a.Extract(out, QStringLiteral("zeros.bin")));
+    EXPECT_EQ(a.LastError(), QString());
+    EXPECT_EQ(ReadAll(out + QStringLiteral("/z")), QByteArray(1 << 20, '\0'));
+
+    // A parameter the engine rejects is reported and fails the run.
+    cKRarchive b;
+    Recorder r;
+    b.setEvents(&r);
+    b.setParameter(QStringLiteral("nosuchparameter"), 1);
+    b.AddFile(src + QStringLiteral("/zeros.bin"));
+    EXPECT_FALSE(b.CompressArchive(path(QStringLiteral("bad.7z"))));
+    EXPECT_TRUE(b.LastError().startsWith(QStringLiteral("Invalid parameter")));
+    EXPECT_EQ(r.sources, QStringList { QStringLiteral("cKRarchive.CompressArchive(0)") });
+}
+
+// The handler of Error may rewrite the text that becomes LastError.
+class Rewriter : public cKRarchiveEvents
+{
+public:
+    void Error(QString &Description, QString &, bool &) override
+    {
+        Description = QStringLiteral("rewritten");
+    }
+};
+
+TEST_F(KrZipTest, ErrorHandlerMayRewriteTheTextOnTheOwnerThread)
+{
+    cKRarchive a;
+    Rewriter r;
+    a.setEvents(&r);
+    EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("a.unknownext"))));
+    EXPECT_EQ(a.LastError(), QStringLiteral("rewritten"));
+}
+
+TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
+{
+    cKRarchive a;
+    Recorder r;
+    a.setEvents(&r);
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.zip"))));
+    a.setPreserveDirectoryStructure(false);
+    for (int i = 0; i < a.FileCount(); ++i) {
+        const QString p = a.FileInfo(i).toList().at(0).toString();
+        if (p != u"other/readme.txt") {
+            ASSERT_TRUE(a.Extract(out, p)) << p.toStdString();
+        }
+    }
+    QStringList written = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    written.sort();
+    EXPECT_EQ(written,
+        (QStringList {
+            QStringLiteral("Notes.TXT"), QStringLiteral("big.bin"), QStringLiteral("readme.txt") }));
+    // Folder items are neither announced nor created.
+    for (const QString &b : r.before) {
+        EXPECT_FALSE(b.endsWith(QStringLiteral("/docs")) || b.endsWith(QStringLiteral("/sub")))
+            << b.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KrZipTest, ArchiveAndTargetNamesThatAreNotUtf8)
+{
+    const QString archive = make(QStringLiteral("a.7z"));
+    // Bytes 0xFF and 0xE9 are no UTF-8: they travel as lone surrogates and back.
+    const QByteArray rawDir = FileNameToBytes(m_dir.path()) + "/d\xff\xe9";
+    ASSERT_EQ(::mkdir(rawDir.constData(), 0755), 0);
+    const QByteArray rawArchive = rawDir + "/x\xff.7z";
+    ASSERT_EQ(::rename(FileNameToBytes(archive).constData(), rawArchive.constData()), 0);
+    const QString folder = FileNameFromBytes(rawDir);
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(FileNameFromBytes(rawArchive)));
+    a.setPreserveDirectoryStructure(false);
+    ASSERT_TRUE(a.Extract(folder, QStringLiteral("big.bin")));
+    struct stat st;
+    ASSERT_EQ(::stat(QByteArray(rawDir + "/big.bin").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 300000);
+}
+
+TEST_F(KrZipTest, AnEmptyTargetMeansTheCurrentFolder)
+{
+    cKRarchive a;
+    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.7z"))));
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(out));
+    // Without ExtractCreateFilepath the item's folder is missing: the failure
+    // stays in LastError even though later items of the solid block decode well.
+    const bool missing = a.Extract(QString(), QStringLiteral("readme.txt"));
+    const QString missingError = a.LastError();
+    a.setPreserveDirectoryStructure(false);
+    const bool ok = a.Extract(QString(), QStringLiteral("readme.txt"));
+    QDir::setCurrent(here);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missingError.startsWith(QStringLiteral("Cannot create ") + out))
+        << missingError.toStdString();
+    ASSERT_TRUE(ok) << a.LastError().toStdString();
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/readme.txt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KrZipTest, AVolumeThatCannotBeCreatedFailsTheCompression)
+{
+    QDir().mkpath(path(QStringLiteral("v.7z.002")));
+    cKRarchive w;
+    w.setParameter(QStringLiteral("x"), 0);
+    w.setVolumeSize(100000);
+    w.AddFile(src + QStringLiteral("/big.bin"));
+    EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("v.7z"))));
+    EXPECT_EQ(w.LastError(), QStringLiteral("Cannot create volume 2"));
+}
+
+} // namespace
+
+namespace {
+
+// Events go to the thread that created the object, whichever thread that is.
+class ThreadRecorder : public cKRarchiveEvents
+{
+public:
+    void Progress(int, double, double, bool &) override { ids.insert(std::this_thread::get_id()); }
+    void BeforeExtract(int, QString &, bool &, bool &, const QString &, const QString &) override
+    {
+        ids.insert(std::this_thread::get_id());
+    }
+    std::set<std::thread::id> ids;
+};
+
+TEST_F(KrZipTest, EventsFollowTheCreatingThread)
+{
+    const QString archive = make(QStringLiteral("t.7z"));
+    ThreadRecorder r;
+    std::thread::id owner;
+    bool ok = false;
+    std::thread t([&] {
+        owner = std::this_thread::get_id();
+        cKRarchive a;
+        a.setEvents(&r);
+        ok = a.OpenArchive(archive) && a.Extract(out, QStringLiteral("big.bin"));
+    });
+    t.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.ids, std::set<std::thread::id> { owner });
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// krzip_bench [ARCHIVE]: lists the archive, extracts its largest member and
+// does the same with "7z x" for comparison. Without an archive it makes one
+// (256 MiB of incompressible data in a 7z archive) in a temporary folder.
+#include "archive/cKRarchive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace velmor;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString archive = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (archive.isEmpty()) {
+        const QString data = dir.path() + QStringLiteral("/data.bin");
+        QFile f(data);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        quint64 x = 88172645463325252ULL;
+        for (int mb = 0; mb < 256; ++mb) {
+            for (int i = 0; i < block.size(); i += 8) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                memcpy(block.data() + i, &x, 8);
+            }
+            f.write(block);
+        }
+        f.close();
+        archive = dir.path() + QStringLiteral("/bench.7z");
+        QProcess::execute(QStringLiteral("/usr/bin/7z"),
+            { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-mx=1"),
+                archive, data });
+        QFile::remove(data);
+    }
+
+    cKRarchive a;
+    QElapsedTimer t;
+    t.start();
+    if (!a.OpenArchive(archive)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(archive), qPrintable(a.LastError()));
+        return 1;
+    }
+    const double listS = t.nsecsElapsed() / 1e9;
+    int largest = -1;
+    double size = -1;
+    for (int i = 0; i < a.FileCount(); ++i) {
+        const QVariantList info = a.FileInfo(i).toList();
+        if (!(info.at(1).toInt() & 16) && info.at(2).toDouble() > size) {
+            size = info.at(2).toDouble();
+            largest = i;
+        }
+    }
+    if (largest < 0)
+        return 1;
+    const QString member = a.FileInfo(largest).toList().at(0).toString();
+    const QString target = dir.path() + QStringLiteral("/krzip.out");
+    a.setExtractNewFilename(target);
+    t.restart();
+    const bool ok = a.Extract(dir.path(), member);
+    const double extractS = t.nsecsElapsed() / 1e9;
+    const qint64 bytes = QFileInfo(target).size();
+    QFile::remove(target);
+
+    const QString sevenOut = dir.path() + QStringLiteral("/7z.out");
+    t.restart();
+    QProcess::execute(QStringLiteral("/usr/bin/7z"),
+        { QStringLiteral("x"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-y"),
+            QStringLiteral("-o") + sevenOut, archive, member });
+    const double sevenS = t.nsecsElapsed() / 1e9;
+
+    std::printf("list_s: %.3f\n", listS);
+    std::printf("extract_s: %.3f\n", extractS);
+    std::printf("extract_bytes: %lld\n", static_cast<long long>(ok ? bytes : 0));
+    std::printf("7z_x_s: %.3f\n", sevenS);
+    std::printf("extract_vs_7z: %.2f\n", sevenS > 0 ? extractS / sevenS : 0.0);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,182 @@
+#include "search/checksumdb/cconnection.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/filename.h"
+
+#include <sqlite3.h>
+
+namespace velmor {
+
+namespace { } // namespace
+
+void cConnection::raiseLastError()
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    rememberError(code, text);
+    throw RuntimeError(code, text, QStringLiteral("SQLite"));
+}
+
+void cConnection::raiseNotOpen()
+{
+    rememberError(SQLITE_MISUSE, QStringLiteral("no database open"));
+    throw RuntimeError(m_lastErrorCode, m_lastErrorText, QStringLiteral("SQLite"));
+}
+
+cConnection::~cConnection()
+{
+    close();
+}
+
+void cConnection::close()
+{
+    // Statements first: a connection with live statements cannot close.
+    m_commands.clear();
+    m_queries.clear();
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+void cConnection::rememberError(int code, const QString &text)
+{
+    m_lastErrorCode = code;
+    m_lastErrorText = text;
+}
+
+bool cConnection::open(const QString &path, int flags)
+{
+    close();
+    rememberError(0, {});
+    const QByteArray name = FileNameToBytes(path);
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        rememberError(db ? sqlite3_extended_errcode(db) : rc,
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    return true;
+}
+
+// One thread uses a connection: SQLite's own per-call locking is not needed.
+bool cConnection::createFile(const QString &path)
+{
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+}
+
+bool cConnection::openFile(const QString &path)
+{
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+}
+
+bool cConnection::execute(const QString &script)
+{
+    if (!m_db) {
+        rememberError(SQLITE_MISUSE, QStringLiteral("no database open"));
+        return false;
+    }
+    const bool hadTransaction = inTransaction();
+    const QByteArray sql = script.toUtf8();
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if (!hadTransaction && inTransaction()) {
+        // Keep the failure's text: the rollback would replace it.
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        rememberError(code, text);
+        return false;
+    }
+    rememberError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return false;
+}
+
+void cConnection::beginTransaction(TransactionKind kind)
+{
+    if (!m_db)
+        raiseNotOpen();
+    const char *sql = kind == TransactionKind::Exclusive ? "BEGIN EXCLUSIVE;"
+        : kind == TransactionKind::Immediate             ? "BEGIN IMMEDIATE;"
+                                                         : "BEGIN;";
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseLastError();
+}
+
+void cConnection::commitTransaction()
+{
+    if (!m_db)
+        raiseNotOpen();
+    if (sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseLastError();
+}
+
+void cConnection::rollbackTransaction()
+{
+    if (!m_db)
+        raiseNotOpen();
+    if (sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseLastError();
+}
+
+bool cConnection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+template<class T> T &cConnection::kept(StatementCache<T> &cache, const char *sql)
+{
+    if (!m_db)
+        raiseNotOpen();
+    const std::string_view key(sql);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it->second;
+    std::unique_ptr<T> statement(new T(*this, QByteArray(sql)));
+    T &result = *statement;
+    cache.emplace(std::string(key), std::move(statement));
+    return result;
+}
+
+cCommand &cConnection::command(const char *sql)
+{
+    return kept(m_commands, sql);
+}
+
+cSelectCommand &cConnection::selectCommand(const char *sql)
+{
+    return kept(m_queries, sql);
+}
+
+cRecordset cConnection::query(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    return selectCommand(text.constData()).execute();
+}
+
+qint64 cConnection::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+QString cConnection::lastErrorText() const
+{
+    return m_lastErrorText;
+}
+
+int cConnection::lastErrorCode() const
+{
+    return m_lastErrorCode;
+}
+
+qint64 cConnection::rowsChanged() const
+{
+    return m_db ? sqlite3_changes64(m_db) : 0;
+}
+
+} // namespace velmor

@@ -1,0 +1,291 @@
+#include "search/checksumdb/checksumcache.h"
+
+#include "search/checksumdb/cconnection.h"
+
+#include "platform/compat/errortrap.h"
+
+#include <QtEndian>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+// The path columns compare without regard to case (their schema). The first
+// equality lets the index on them find the candidates; the second, in binary
+// collation, keeps only the exact path, so "/a/X.jpg" never answers for
+// "/a/x.jpg". A plain file never matches a member's row.
+const char *const kFindPlain
+    = "SELECT id FROM files WHERE file = ?1 AND archive IS NULL AND file = ?1 COLLATE BINARY";
+const char *const kFindMember
+    = "SELECT id FROM files WHERE file = ?1 AND archive = ?2 AND file = ?1 COLLATE BINARY "
+      "AND archive = ?2 COLLATE BINARY";
+const char *const kInsertPlain = "INSERT INTO files (file) VALUES (?)";
+const char *const kInsertMember = "INSERT INTO files (file,archive) VALUES (?,?)";
+
+struct KindSql
+{
+    const char *get;
+    const char *find;
+    const char *update;
+    const char *insert;
+};
+
+const KindSql kContentSql {
+    "SELECT checksum, fsize, fdate FROM hashc WHERE fileid = ? AND ctype = ?",
+    "SELECT id,fsize,fdate FROM hashc WHERE fileid = ? AND ctype = ?",
+    "UPDATE hashc SET checksum=?,fsize=?,fdate=? WHERE id = ?",
+    "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) VALUES (?,?,?,?,?)",
+};
+const KindSql kPictureSql {
+    "SELECT checksum, fsize, fdate FROM hashp WHERE fileid = ? AND ctype = ?",
+    "SELECT id,fsize,fdate FROM hashp WHERE fileid = ? AND ctype = ?",
+    "UPDATE hashp SET checksum=?,fsize=?,fdate=? WHERE id = ?",
+    "INSERT INTO hashp (fileid,fsize,fdate,ctype,checksum) VALUES (?,?,?,?,?)",
+};
+const KindSql kAudioSql {
+    "SELECT checksum, fsize, fdate FROM hasha WHERE fileid = ? AND seconds = ? AND algo = ?",
+    "SELECT id FROM hasha WHERE fileid = ? AND seconds = ? AND algo = ?",
+    "UPDATE hasha SET checksum=?,fsize=?,fdate=? WHERE id = ?",
+    "INSERT INTO hasha (fileid,fsize,fdate,seconds,algo,checksum) VALUES (?,?,?,?,?,?)",
+};
+
+const KindSql &sqlOf(int kind)
+{
+    static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
+    return *all[kind];
+}
+
+QByteArray audioToBytes(const QList<qint32> &values)
+{
+    QByteArray bytes(values.size() * 4, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qint32 v : values) {
+        qToLittleEndian(v, out);
+        out += 4;
+    }
+    return bytes;
+}
+
+QList<qint32> audioFromBytes(const QByteArray &bytes)
+{
+    QList<qint32> values(bytes.size() / 4);
+    const char *in = bytes.constData();
+    for (qint32 &v : values) {
+        v = qFromLittleEndian<qint32>(in);
+        in += 4;
+    }
+    return values;
+}
+
+} // namespace
+
+ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
+    : m_db(db)
+    , m_settings(std::move(settings))
+{ }
+
+QList<const char *> ChecksumCache::lookupStatements()
+{
+    QList<const char *> all { kFindPlain, kFindMember };
+    for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
+        all << k->get << k->find << k->update;
+    return all;
+}
+
+// A plain file by its full path; a member by its path inside the archive and
+// the archive's full path.
+void ChecksumCache::bindFileKey(
+    SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const
+{
+    if (rec.ArchiveType != 0) {
+        statement.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
+        statement.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
+    } else {
+        statement.setText(1, path);
+    }
+}
+
+// Parameters 2 (and 3) of a hash-row lookup: the type, or seconds and algorithm.
+void ChecksumCache::bindHashKey(SqliteStatement &statement, Kind kind, int slot) const
+{
+    if (kind == Kind::Audio) {
+        statement.setInt32(2, m_settings.SimilarAudioSeconds);
+        statement.setInt32(3, m_settings.SimilarAudioAlgo);
+    } else {
+        statement.setInt32(2, hashType(kind, slot));
+    }
+}
+
+qint32 ChecksumCache::hashType(Kind kind, int slot) const
+{
+    return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
+}
+
+ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileInfoRecord &rec)
+{
+    cSelectCommand &query = m_db.selectCommand(rec.ArchiveType != 0 ? kFindMember : kFindPlain);
+    bindFileKey(query, path, rec);
+    cRecordset rows = query.execute();
+    if (rows.atEnd())
+        return {};
+    return { true, rows.int64Value(0) };
+}
+
+qint64 ChecksumCache::insertFile(const QString &path, const FileInfoRecord &rec)
+{
+    cCommand &insert = m_db.command(rec.ArchiveType != 0 ? kInsertMember : kInsertPlain);
+    bindFileKey(insert, path, rec);
+    insert.execute();
+    return m_db.lastInsertRowId();
+}
+
+bool ChecksumCache::usable(Kind kind, const QByteArray &stored) const
+{
+    if (stored.isEmpty())
+        return false;
+    if (kind == Kind::Audio)
+        return stored.size() % 4 == 0;
+    return m_settings.HashLength <= 0 || stored.size() == m_settings.HashLength;
+}
+
+bool ChecksumCache::get(
+    Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot)
+{
+    if (m_disabled)
+        return false;
+    bool found = false;
+    ErrorTrap trap(procedure, kModule,
+        { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
+    const bool ok = trap.run([&] {
+        trap.at(10);
+        const Found file = findFile(path, rec);
+        if (!file.known)
+            return;
+
+        trap.at(20);
+        const KindSql &sql = sqlOf(int(kind));
+        cSelectCommand &query = m_db.selectCommand(sql.get);
+        query.setInt64(1, file.id);
+        bindHashKey(query, kind, slot);
+        cRecordset rows = query.execute();
+        if (rows.atEnd())
+            return;
+
+        trap.at(30);
+        if (m_settings.checkdate && rows.doubleValue(2) != rec.DateLastModified)
+            return;
+        const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
+        if (m_settings.checksize && rows.int64Value(1) != size)
+            return;
+        const QByteArray stored = rows.blobValue(0);
+        if (!usable(kind, stored))
+            return;
+
+        trap.at(40);
+        if (kind == Kind::Audio)
+            rec.HashAudioArray = audioFromBytes(stored);
+        else
+            rec.setHashSlot(kind == Kind::Content ? 0 : slot, stored);
+        found = true;
+    });
+    if (!ok)
+        m_disabled = true;
+    return ok && found;
+}
+
+void ChecksumCache::save(
+    Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot)
+{
+    if (m_disabled)
+        return;
+    Found file;
+    qint64 hashId = 0;
+    ErrorTrap trap(procedure, kModule, { debugRef(path), debugRef(file.id), debugRef(hashId) });
+    if (kind == Kind::Picture)
+        trap.addDebug([slot] { return QVariant(slot); });
+    if (kind == Kind::Audio)
+        trap.addDebug(debugRef(m_settings.SimilarAudioSeconds));
+    const bool ok = trap.run([&] {
+        const KindSql &sql = sqlOf(int(kind));
+        const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
+        const QByteArray checksum = kind == Kind::Audio ? audioToBytes(rec.HashAudioArray)
+                                                        : rec.hashSlot(kind == Kind::Content ? 0 : slot);
+        trap.at(10);
+        file = findFile(path, rec);
+        if (!file.known) {
+            trap.at(20);
+            file.id = insertFile(path, rec);
+        } else {
+            trap.at(30);
+            cSelectCommand &query = m_db.selectCommand(sql.find);
+            query.setInt64(1, file.id);
+            bindHashKey(query, kind, slot);
+            cRecordset rows = query.execute();
+            if (!rows.atEnd()) {
+                hashId = rows.int64Value(0);
+                rows = cRecordset();
+                trap.at(40);
+                cCommand &update = m_db.command(sql.update);
+                update.setBlob(1, checksum);
+                update.setInt64(2, size);
+                update.setDouble(3, rec.DateLastModified);
+                update.setInt64(4, hashId);
+                update.execute();
+                ++m_counters.Updated;
+                return;
+            }
+        }
+
+        trap.at(50);
+        cCommand &insert = m_db.command(sql.insert);
+        insert.setInt64(1, file.id);
+        insert.setInt64(2, size);
+        insert.setDouble(3, rec.DateLastModified);
+        if (kind == Kind::Audio) {
+            insert.setInt32(4, m_settings.SimilarAudioSeconds);
+            insert.setInt32(5, m_settings.SimilarAudioAlgo);
+            insert.setBlob(6, checksum);
+        } else {
+            insert.setInt32(4, hashType(kind, slot));
+            insert.setBlob(5, checksum);
+        }
+        insert.execute();
+        ++m_counters.Saved;
+    });
+    if (!ok)
+        m_disabled = true;
+}
+
+bool ChecksumCache::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
+{
+    return get(Kind::Content, QStringLiteral("DB_Get_Hash"), path, rec, 0);
+}
+
+void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
+{
+    save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, rec, 0);
+}
+
+bool ChecksumCache::DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot)
+{
+    return get(Kind::Picture, QStringLiteral("DB_Get_Pic_Hash"), path, rec, slot);
+}
+
+void ChecksumCache::DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot)
+{
+    save(Kind::Picture, QStringLiteral("DB_Save_Pic_Hash"), path, rec, slot);
+}
+
+bool ChecksumCache::DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec)
+{
+    return get(Kind::Audio, QStringLiteral("DB_Get_Audio_Hash"), path, rec, 0);
+}
+
+void ChecksumCache::DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec)
+{
+    save(Kind::Audio, QStringLiteral("DB_Save_Audio_Hash"), path, rec, 0);
+}
+
+} // namespace velmor

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "records/fileinforecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmor {
+
+class cConnection;
+class SqliteStatement;
+
+// What the cache reads of the search; fixed for one search.
+struct ChecksumCacheSettings
+{
+    // A stored value is used only when the stored date (size) equals the
+    // file's exactly; with a check off any stored value is used.
+    bool checkdate = true;
+    bool checksize = true;
+    qint32 SimilarAudioSeconds = 30;
+    qint32 SimilarAudioAlgo = 4;
+    // g_ChecksumType: the checksum type of the search (content: 1..5 for MD5 ..
+    // SHA-512; pictures: the fingerprint type of slot 0).
+    qint32 ChecksumType = 0;
+    // The length in bytes of every content checksum and picture fingerprint
+    // of the search (HashingState::HashLength). A stored value of any other
+    // length is not used; 0 accepts any length but an empty one.
+    qint32 HashLength = 0;
+    // The source folders by SourceNr, without a trailing "/": the archive of
+    // a member is its source folder followed by the record's Path.
+    QStringList SourceFolders;
+};
+
+// Rows of the search written to the hash tables: new rows and rows updated.
+struct ChecksumCacheCounters
+{
+    qint64 Saved = 0;
+    qint64 Updated = 0;
+};
+
+// The cached content checksums, picture fingerprints and audio fingerprints
+// of found files. Before making a value the caller asks Get; on true the
+// record holds the stored value, otherwise it makes the value and calls Save.
+//
+// A plain file is known by its full path, a member of an archive by its path
+// inside the archive together with the archive's path. Paths match exactly
+// (letter case and every byte count), so two files whose names differ only
+// in case never share a value.
+//
+// None opens a transaction of its own: during a search they run inside the
+// search's transaction. The first failure of the database is reported and
+// turns the cache off for the rest of the search (Get gives false, Save does
+// nothing), so a damaged or full database costs one report, not one per file.
+// The connection must outlive the cache.
+class ChecksumCache
+{
+public:
+    ChecksumCache(cConnection &db, ChecksumCacheSettings settings);
+
+    // True when hash slot 0 was filled from the database.
+    bool DB_Get_Hash(const QString &path, FileInfoRecord &rec);
+    // Stores hash slot 0 under the checksum type; size: SizeKey.
+    void DB_Save_Hash(const QString &path, const FileInfoRecord &rec);
+    // True when hash slot `slot` was filled (a slot above 7 changes nothing
+    // but counts as found).
+    bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot);
+    void DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot);
+    // True when HashAudioArray was filled.
+    bool DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec);
+    void DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec);
+
+    const ChecksumCacheCounters &counters() const { return m_counters; }
+    const ChecksumCacheSettings &settings() const { return m_settings; }
+    // True after a failure of the database turned the cache off.
+    bool isDisabled() const { return m_disabled; }
+
+    // The SQL of every lookup the cache runs, for checks of their query plans.
+    static QList<const char *> lookupStatements();
+
+private:
+    // In the order of the statement table of each kind.
+    enum class Kind { Content, Picture, Audio };
+    struct Found
+    {
+        bool known = false;
+        qint64 id = 0;
+    };
+
+    void bindFileKey(SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const;
+    void bindHashKey(SqliteStatement &statement, Kind kind, int slot) const;
+    qint32 hashType(Kind kind, int slot) const;
+    Found findFile(const QString &path, const FileInfoRecord &rec);
+    qint64 insertFile(const QString &path, const FileInfoRecord &rec);
+    bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot);
+    void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot);
+    bool usable(Kind kind, const QByteArray &stored) const;
+
+    cConnection &m_db;
+    ChecksumCacheSettings m_settings;
+    ChecksumCacheCounters m_counters;
+    bool m_disabled = false;
+};
+
+} // namespace velmor

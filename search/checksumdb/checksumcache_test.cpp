@@ -1,0 +1,343 @@
+#include "search/checksumdb/checksumcache.h"
+
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
+
+#include "platform/compat/errortrap.h"
+#include "tests/support/temptree.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace velmor {
+namespace {
+
+// A fresh, open checksum database in a data folder of its own.
+class ChecksumCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousPath = DBDataPath();
+        ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
+        SetDBDataPath(m_data.path());
+        QString error;
+        ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+        ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
+        m_settings.ChecksumType = 1;
+        m_settings.HashLength = 16;
+        m_settings.SourceFolders = { QStringLiteral("/src0"), QStringLiteral("/src1") };
+    }
+    void TearDown() override
+    {
+        ReleaseDBChecksum();
+        SetDBDataPath(m_previousPath);
+    }
+
+    cConnection &db() { return *DBChecksum(); }
+
+    qint64 count(const char *table)
+    {
+        cRecordset rows = db().query(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+        return rows.int64Value(0);
+    }
+
+    static FileInfoRecord file(qint64 size, double date)
+    {
+        FileInfoRecord rec;
+        rec.SIZE = size;
+        rec.SizeKey = size;
+        rec.DateLastModified = date;
+        return rec;
+    }
+
+    static FileInfoRecord member(
+        qint32 sourceNr, const QString &archive, const QString &inside, const QString &name)
+    {
+        FileInfoRecord rec = file(100, 45000.5);
+        rec.SourceNr = sourceNr;
+        rec.ArchiveType = 1;
+        rec.Path = archive;
+        rec.PathInsideZip = inside;
+        rec.Name = name;
+        rec.Extension = QStringLiteral("txt");
+        rec.ExtensionLength = 3;
+        return rec;
+    }
+
+    test::TempTree m_data;
+    QString m_previousPath;
+    ChecksumCacheSettings m_settings;
+};
+
+const QByteArray kMd5(16, '\x11');
+const QByteArray kMd5New(16, '\x22');
+
+TEST_F(ChecksumCacheTest, ContentChecksumIsSavedFoundAndUpdatedInPlace)
+{
+    ChecksumCache cache(db(), m_settings);
+    const QString path = QStringLiteral("/photos/a.jpg");
+    FileInfoRecord rec = file(1000, 45000.25);
+
+    EXPECT_FALSE(cache.DB_Get_Hash(path, rec));
+    rec.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(path, rec);
+    EXPECT_EQ(cache.counters().Saved, 1);
+    EXPECT_EQ(count("files"), 1);
+    EXPECT_EQ(count("hashc"), 1);
+
+    FileInfoRecord later = file(1000, 45000.25);
+    ASSERT_TRUE(cache.DB_Get_Hash(path, later));
+    EXPECT_EQ(later.hashSlot(0), kMd5);
+
+    // Changed on disk: not used; the new checksum replaces the row.
+    FileInfoRecord changed = file(1000, 45001.0);
+    EXPECT_FALSE(cache.DB_Get_Hash(path, changed));
+    changed.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(path, changed);
+    EXPECT_EQ(cache.counters().Updated, 1);
+    EXPECT_EQ(count("hashc"), 1);
+    ASSERT_TRUE(cache.DB_Get_Hash(path, changed));
+    EXPECT_EQ(changed.hashSlot(0), kMd5New);
+
+    // Another checksum type of the same file is a row of its own.
+    ChecksumCacheSettings sha1 = m_settings;
+    sha1.ChecksumType = 2;
+    sha1.HashLength = 20;
+    ChecksumCache cacheSha1(db(), sha1);
+    FileInfoRecord again = file(1000, 45001.0);
+    EXPECT_FALSE(cacheSha1.DB_Get_Hash(path, again));
+    again.setHashSlot(0, QByteArray(20, '\x33'));
+    cacheSha1.DB_Save_Hash(path, again);
+    EXPECT_EQ(count("files"), 1);
+    EXPECT_EQ(count("hashc"), 2);
+}
+
+TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
+{
+    struct Case
+    {
+        bool checkdate, checksize;
+        double date;
+        qint64 size;
+        bool found;
+    };
+    const Case cases[] = {
+        { true, true, 45000.25, 1000, true },
+        { true, true, 45000.25 + 1e-9, 1000, false }, // no tolerance
+        { true, true, 45000.25, 1001, false },
+        { false, true, 45002.0, 1000, true },
+        { true, false, 45000.25, 5, true },
+        { false, false, 1.0, 5, true },
+    };
+    {
+        ChecksumCache writer(db(), m_settings);
+        FileInfoRecord rec = file(1000, 45000.25);
+        rec.setHashSlot(0, kMd5);
+        writer.DB_Save_Hash(QStringLiteral("/f"), rec);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checkdate << c.checksize << " " << c.date << " " << c.size);
+        ChecksumCacheSettings s = m_settings;
+        s.checkdate = c.checkdate;
+        s.checksize = c.checksize;
+        ChecksumCache cache(db(), s);
+        FileInfoRecord rec = file(c.size, c.date);
+        EXPECT_EQ(cache.DB_Get_Hash(QStringLiteral("/f"), rec), c.found);
+        EXPECT_EQ(rec.hashSlot(0), c.found ? kMd5 : QByteArray());
+    }
+}
+
+TEST_F(ChecksumCacheTest, PathsMatchExactlyByteForByte)
+{
+    ChecksumCache cache(db(), m_settings);
+    const QString upper = QStringLiteral("/a/X.jpg");
+    FileInfoRecord rec = file(10, 45000.0);
+    rec.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(upper, rec);
+
+    // Names that differ only in case, or in a byte that is not UTF-8, are other files.
+    const QString others[] = {
+        QStringLiteral("/a/x.jpg"),
+        QStringLiteral("/A/X.jpg"),
+        QString::fromUtf16(u"/a/X\xDC80.jpg"),
+        QString::fromUtf16(u"/a/X\xDC81.jpg"),
+        QString::fromUtf16(u"/a/X\xFFFD.jpg"),
+    };
+    for (const QString &other : others) {
+        SCOPED_TRACE(other.toStdString());
+        FileInfoRecord probe = file(10, 45000.0);
+        EXPECT_FALSE(cache.DB_Get_Hash(other, probe));
+        probe.setHashSlot(0, kMd5New);
+        cache.DB_Save_Hash(other, probe);
+    }
+    EXPECT_EQ(count("files"), 6);
+    EXPECT_EQ(cache.counters().Saved, 6);
+    FileInfoRecord back = file(10, 45000.0);
+    ASSERT_TRUE(cache.DB_Get_Hash(upper, back));
+    EXPECT_EQ(back.hashSlot(0), kMd5);
+    ASSERT_TRUE(cache.DB_Get_Hash(others[2], back));
+    EXPECT_EQ(back.hashSlot(0), kMd5New);
+}
+
+TEST_F(ChecksumCacheTest, ArchiveMembersAreKnownByInnerPathAndArchive)
+{
+    ChecksumCache cache(db(), m_settings);
+    FileInfoRecord inFirst
+        = member(0, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
+    FileInfoRecord inSecond
+        = member(1, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
+    inFirst.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QString(), inFirst);
+    EXPECT_FALSE(cache.DB_Get_Hash(QString(), inSecond)); // another archive: /src1/x/one.zip
+    inSecond.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QString(), inSecond);
+
+    // A plain file whose path reads like a member's key is not that member.
+    FileInfoRecord plain = file(100, 45000.5);
+    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("docs/a.txt"), plain));
+
+    cRecordset rows = db().query(QStringLiteral("SELECT file, archive FROM files ORDER BY id"));
+    ASSERT_FALSE(rows.atEnd());
+    EXPECT_EQ(rows.value(0).toString(), QStringLiteral("docs/a.txt"));
+    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("/src0/x/one.zip"));
+    rows.moveNext();
+    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("/src1/x/one.zip"));
+    rows.moveNext();
+    EXPECT_TRUE(rows.atEnd());
+
+    FileInfoRecord back
+        = member(0, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
+    ASSERT_TRUE(cache.DB_Get_Hash(QString(), back));
+    EXPECT_EQ(back.hashSlot(0), kMd5);
+}
+
+TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
+{
+    // Rows as another writer may have left them.
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'0102');"
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (2, 10, 45000.0, 1, NULL);"
+        "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'01');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (3, 10, 45000.0, 30, 4, "
+        "x'010203040506');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (4, 10, 45000.0, 30, 4, "
+        "x'');")));
+    ChecksumCache cache(db(), m_settings);
+    FileInfoRecord rec = file(10, 45000.0);
+    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/short"), rec));
+    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/null"), rec));
+    EXPECT_FALSE(cache.DB_Get_Pic_Hash(QStringLiteral("/short"), rec, 0));
+    EXPECT_FALSE(cache.DB_Get_Audio_Hash(QStringLiteral("/odd"), rec));
+    EXPECT_FALSE(cache.DB_Get_Audio_Hash(QStringLiteral("/empty"), rec));
+    EXPECT_TRUE(rec.hashSlot(0).isEmpty());
+    EXPECT_TRUE(rec.HashAudioArray.isEmpty());
+
+    // The fresh value then replaces the bad row.
+    rec.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QStringLiteral("/short"), rec);
+    EXPECT_EQ(cache.counters().Updated, 1);
+    FileInfoRecord back = file(10, 45000.0);
+    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/short"), back));
+    EXPECT_EQ(back.hashSlot(0), kMd5);
+}
+
+TEST_F(ChecksumCacheTest, PictureFingerprintsAreStoredPerOrientationSlot)
+{
+    ChecksumCacheSettings s = m_settings;
+    s.ChecksumType = 70; // average fingerprint, side 8
+    s.HashLength = 64;
+    ChecksumCache cache(db(), s);
+    FileInfoRecord rec = file(5000, 45000.0);
+    rec.SizeKey = 4000; // pictures are checked against the whole size
+    const QByteArray slot3(64, '\x01');
+    rec.setHashSlot(3, slot3);
+    cache.DB_Save_Pic_Hash(QStringLiteral("/p.jpg"), rec, 3);
+
+    cRecordset rows = db().query(QStringLiteral("SELECT ctype, fsize FROM hashp"));
+    ASSERT_FALSE(rows.atEnd());
+    EXPECT_EQ(rows.int64Value(0), 73);
+    EXPECT_EQ(rows.int64Value(1), 5000);
+    rows = cRecordset();
+
+    FileInfoRecord back = file(5000, 45000.0);
+    EXPECT_FALSE(cache.DB_Get_Pic_Hash(QStringLiteral("/p.jpg"), back, 0));
+    ASSERT_TRUE(cache.DB_Get_Pic_Hash(QStringLiteral("/p.jpg"), back, 3));
+    EXPECT_EQ(back.hashSlot(3), slot3);
+    EXPECT_TRUE(back.hashSlot(0).isEmpty());
+}
+
+TEST_F(ChecksumCacheTest, AudioFingerprintsRoundTripPerLengthAndAlgorithm)
+{
+    const QList<qint32> values { 0, 1, -1, 0x7fffffff, qint32(0x80000000), 0x01020304 };
+    ChecksumCache cache30(db(), m_settings);
+    FileInfoRecord rec = file(9000, 45000.0);
+    rec.HashAudioArray = values;
+    cache30.DB_Save_Audio_Hash(QStringLiteral("/s.mp3"), rec);
+
+    cRecordset rows = db().query(QStringLiteral("SELECT checksum FROM hasha"));
+    const QByteArray blob = rows.blobValue(0);
+    rows = cRecordset();
+    ASSERT_EQ(blob.size(), 4 * values.size());
+    EXPECT_EQ(blob.right(4), QByteArray("\x04\x03\x02\x01", 4)); // little-endian
+
+    for (auto [seconds, algo] : { std::pair { 60, 4 }, std::pair { 30, 2 } }) {
+        ChecksumCacheSettings s = m_settings;
+        s.SimilarAudioSeconds = seconds;
+        s.SimilarAudioAlgo = algo;
+        ChecksumCache other(db(), s);
+        FileInfoRecord probe = file(9000, 45000.0);
+        EXPECT_FALSE(other.DB_Get_Audio_Hash(QStringLiteral("/s.mp3"), probe));
+        probe.HashAudioArray = { seconds, algo };
+        other.DB_Save_Audio_Hash(QStringLiteral("/s.mp3"), probe);
+    }
+    EXPECT_EQ(count("hasha"), 3);
+
+    FileInfoRecord back = file(9000, 45000.0);
+    ASSERT_TRUE(cache30.DB_Get_Audio_Hash(QStringLiteral("/s.mp3"), back));
+    EXPECT_EQ(back.HashAudioArray, values);
+}
+
+TEST_F(ChecksumCacheTest, EveryLookupIsServedByAnIndex)
+{
+    for (const char *sql : ChecksumCache::lookupStatements()) {
+        SCOPED_TRACE(sql);
+        cRecordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
+        QString detail;
+        for (; !plan.atEnd(); plan.moveNext())
+            detail += plan.value(QStringLiteral("detail")).toString() + u'\n';
+        EXPECT_TRUE(detail.contains(QStringLiteral("USING INDEX"))
+            || detail.contains(QStringLiteral("USING COVERING INDEX"))
+            || detail.contains(QStringLiteral("USING INTEGER PRIMARY KEY")))
+            << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << detail.toStdString();
+    }
+}
+
+TEST_F(ChecksumCacheTest, AFailingDatabaseIsReportedOnceAndTheCacheStops)
+{
+    QList<ErrorReportRequest> reports;
+    ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r; });
+    ASSERT_TRUE(db().execute(QStringLiteral("DROP TABLE hashc;")));
+
+    ChecksumCache cache(db(), m_settings);
+    FileInfoRecord rec = file(10, 45000.0);
+    rec.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QStringLiteral("/a"), rec);
+    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/a"), rec));
+    cache.DB_Save_Hash(QStringLiteral("/b"), rec);
+    SetErrorReporter(previous);
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, QStringLiteral("DB_Save_Hash"));
+    EXPECT_EQ(reports[0].module, QStringLiteral("frmDupSearch"));
+    EXPECT_EQ(reports[0].error.Description, QStringLiteral("no such table: hashc"));
+    EXPECT_EQ(reports[0].values.value(0).toString(), QStringLiteral("/a"));
+    EXPECT_TRUE(cache.isDisabled());
+    EXPECT_EQ(cache.counters().Saved, 0);
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,371 @@
+#include "search/checksumdb/checksumdatabase.h"
+
+#include "search/checksumdb/cconnection.h"
+
+#include "platform/fileops.h"
+#include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+
+#include <QDebug>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("modDB");
+
+// The schema statements, each as the file has always been written; the
+// scripts are their concatenation.
+const char *const kScriptBegin = "PRAGMA foreign_keys = off;BEGIN TRANSACTION;";
+const char *const kTables[] = {
+    "CREATE TABLE files (id INTEGER PRIMARY KEY UNIQUE NOT NULL, file STRING NOT NULL COLLATE NOCASE, "
+    "archive "
+    "STRING COLLATE NOCASE);",
+    "CREATE TABLE hasha (id INTEGER PRIMARY KEY UNIQUE NOT NULL, fileid INTEGER NOT NULL REFERENCES files "
+    "(id), "
+    "fsize INTEGER NOT NULL, fdate DOUBLE NOT NULL, seconds INTEGER NOT NULL, algo INTEGER NOT NULL, "
+    "checksum "
+    "BLOB);",
+    "CREATE TABLE hashc (id INTEGER PRIMARY KEY UNIQUE NOT NULL, fileid INTEGER NOT NULL REFERENCES files "
+    "(id), "
+    "fsize INTEGER NOT NULL, fdate DOUBLE NOT NULL, ctype INTEGER NOT NULL, checksum BLOB);",
+    "CREATE TABLE hashp (id INTEGER PRIMARY KEY UNIQUE NOT NULL, fileid INTEGER NOT NULL REFERENCES files "
+    "(id), "
+    "fsize INTEGER NOT NULL, fdate DOUBLE NOT NULL, ctype INTEGER NOT NULL, checksum BLOB);",
+    "CREATE TABLE config (id INTEGER PRIMARY KEY UNIQUE NOT NULL, ver INTEGER);",
+};
+const char *const kIndexes[] = {
+    "CREATE INDEX file ON files (file ASC);",
+    "CREATE INDEX file_archive ON files (file ASC, archive ASC);",
+    "CREATE INDEX fileid_ctype ON hashc (fileid, ctype);",
+    "CREATE INDEX fileid_ctypes ON hashp (fileid, ctype);",
+    "CREATE INDEX fileid_seconds_algo ON hasha (fileid, seconds, algo);",
+};
+const char *const kVersionRow = "INSERT INTO config (id, ver) VALUES (1, 3);";
+const char *const kVersionUpdate = "UPDATE config SET ver = 3;";
+const char *const kScriptEnd = "COMMIT TRANSACTION;PRAGMA foreign_keys = on;";
+
+struct DatabaseState
+{
+    QString dataPath;
+    bool dataPathSet = false;
+    DBProgramLog log;
+    QString file; // g_DBChecksumFile
+    bool open = false; // g_DBChecksumOpen
+    std::unique_ptr<cConnection> db; // g_DBChecksum
+};
+
+DatabaseState &state()
+{
+    static DatabaseState s;
+    return s;
+}
+
+QString databaseFile()
+{
+    return DBDataPath() + QStringLiteral("/db/checksum.adb");
+}
+
+void writeProgramLog(const QString &line)
+{
+    if (state().log)
+        state().log(line);
+    else
+        qWarning().noquote() << line;
+}
+
+bool deleteFileForced(const QString &path, QString &errorText)
+{
+    return xDeleteFile_W(path, true, errorText) != 0;
+}
+
+bool isLockConflict(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
+void SetDBDataPath(const QString &dataPath)
+{
+    state().dataPath = dataPath;
+    state().dataPathSet = true;
+}
+
+QString DBDataPath()
+{
+    if (!state().dataPathSet)
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Velmor");
+    return state().dataPath;
+}
+
+DBProgramLog SetDBProgramLog(DBProgramLog writer)
+{
+    DBProgramLog previous = std::move(state().log);
+    state().log = std::move(writer);
+    return previous;
+}
+
+QString ChecksumDatabaseCreationScript()
+{
+    QString script = QLatin1String(kScriptBegin);
+    for (const char *s : kTables)
+        script += QLatin1String(s);
+    for (const char *s : kIndexes)
+        script += QLatin1String(s);
+    script += QLatin1String(kVersionRow);
+    script += QLatin1String(kScriptEnd);
+    return script;
+}
+
+QString ChecksumDatabaseUpgradeScript()
+{
+    QString script = QLatin1String(kScriptBegin);
+    for (const char *s : kIndexes)
+        script += QLatin1String(s);
+    script += QLatin1String(kVersionUpdate);
+    script += QLatin1String(kScriptEnd);
+    return script;
+}
+
+QString DBChecksumFile()
+{
+    return state().file;
+}
+
+bool DBChecksumOpen()
+{
+    return state().open;
+}
+
+cConnection *DBChecksum()
+{
+    return state().db.get();
+}
+
+void ReleaseDBChecksum()
+{
+    state().open = false;
+    state().db.reset();
+}
+
+bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool onlyIfMissing)
+{
+    bool deleted = false;
+    QString path;
+    ErrorTrap trap(QStringLiteral("Create_Checksum_Database"), kModule,
+        { debugRef(deleted), debugRef(errorText), debugRef(path) });
+    return trap.run([&]() -> bool {
+        trap.at(10);
+        DatabaseState &s = state();
+        path = databaseFile();
+        s.file = path;
+        // Released before the file is touched, so that a file this process
+        // holds can be replaced.
+        ReleaseDBChecksum();
+
+        trap.at(20);
+        const bool exists = xExistFile_W(path);
+        if (deleteExisting && exists) {
+            QString deleteError;
+            deleted = deleteFileForced(path, deleteError);
+            // A journal left beside the old file must not be played into the new one.
+            for (const QString &suffix :
+                { QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+                if (deleted)
+                    deleted = deleteFileForced(path + suffix, deleteError);
+            }
+            if (!deleted) {
+                errorText = TL(5577,
+                    QStringLiteral("Beim Löschen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"),
+                    path, deleteError);
+                return false;
+            }
+        } else if (onlyIfMissing && exists) {
+            return false;
+        }
+
+        trap.at(30);
+        s.db = std::make_unique<cConnection>();
+        if (!s.db->createFile(path)) {
+            errorText = TL(5578,
+                QStringLiteral("Beim Erstellen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"), path,
+                s.db->lastErrorText());
+            return false;
+        }
+
+        trap.at(40);
+        if (!s.db->execute(ChecksumDatabaseCreationScript())) {
+            errorText = TL(5579, QStringLiteral("Beim Erstellen der Tabellen ist ein Fehler aufgetreten: %1"),
+                s.db->lastErrorText());
+            return false;
+        }
+        return true;
+    });
+}
+
+bool Init_Database_Checksum(QString &errorText)
+{
+    QString path;
+    ErrorTrap trap(
+        QStringLiteral("Init_Database_Checksum"), kModule, { debugRef(path), debugRef(errorText) });
+    const bool opened = trap.run([&]() -> bool {
+        DatabaseState &s = state();
+        trap.at(10);
+        if (s.open)
+            return true;
+
+        trap.at(20);
+        s.db = std::make_unique<cConnection>();
+        path = databaseFile();
+        s.file = path;
+        s.open = false;
+        cConnection &db = *s.db;
+
+        const auto fail = [&](const QString &text) {
+            errorText = text;
+            writeProgramLog(text);
+            s.db.reset();
+            return false;
+        };
+        const auto cannotOpen = [&](const QString &reason) {
+            return fail(TL(
+                5570, QStringLiteral("Die Datenbank '%1' konnte nicht geöffnet werden: %2"), path, reason));
+        };
+
+        trap.at(30);
+        if (!xExistFile_W(path))
+            return fail(TL(5569, QStringLiteral("Die Datenbank '%1' konnte nicht gefunden werden!"), path));
+        if (!db.openFile(path))
+            return cannotOpen(db.lastErrorText());
+
+        trap.at(40);
+        if (!db.execute(QStringLiteral("PRAGMA LOCKING_MODE=EXCLUSIVE;")))
+            return fail(QStringLiteral("Pragma: ") + db.lastErrorText());
+
+        // Lock test: the write lock is taken at once and, in exclusive locking
+        // mode, kept by this connection until it closes. Only a lock held by
+        // someone else means another instance; any other refusal (a file that
+        // is no database, a read-only file) is an opening failure with
+        // SQLite's reason.
+        trap.at(50);
+        const auto locked = [&](const ErrObject &err, const QString &tail) {
+            return fail(TL(5599,
+                QStringLiteral("Die Datenbank ist schon von einer anderen Instanz von Velmor geöffnet! (%1)"),
+                QString::number(err.Number) + QStringLiteral(" - ") + err.Description + tail));
+        };
+        try {
+            db.beginTransaction(cConnection::TransactionKind::Exclusive);
+        } catch (const RuntimeError &e) {
+            if (!isLockConflict(e.err().Number))
+                return cannotOpen(e.err().Description);
+            return locked(e.err(), {});
+        }
+        try {
+            db.commitTransaction();
+        } catch (const RuntimeError &e) {
+            if (!isLockConflict(e.err().Number))
+                return cannotOpen(e.err().Description);
+            return locked(e.err(), QStringLiteral(" (2)"));
+        }
+        if (sqlite3_db_readonly(db.handle(), "main") == 1)
+            return cannotOpen(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+
+        trap.at(60);
+        qint64 version = -1;
+        try {
+            cSelectCommand &query = db.selectCommand("SELECT ver FROM config WHERE id = ?");
+            query.setInt32(1, 1);
+            cRecordset rows = query.execute();
+            if (!rows.atEnd()) {
+                const qint64 found = rows.int64Value(0);
+                rows.moveNext();
+                if (rows.atEnd())
+                    version = found;
+            }
+        } catch (const RuntimeError &e) {
+            // A file without the config table is an incomplete schema (-1);
+            // a damaged file says so.
+            if ((e.err().Number & 0xff) != SQLITE_ERROR)
+                return cannotOpen(e.err().Description);
+        }
+
+        trap.at(70);
+        if (version == 2) {
+            if (!db.execute(ChecksumDatabaseUpgradeScript())) {
+                return fail(TL(5583,
+                    QStringLiteral("Beim Aktualisieren der Datenbank '%1' von v%2 auf v%3 ist ein Fehler "
+                                   "aufgetreten: %4"),
+                    path, 2, kChecksumDatabaseVersion, db.lastErrorText()));
+            }
+            version = kChecksumDatabaseVersion;
+        }
+        if (version != kChecksumDatabaseVersion)
+            return fail(
+                TL(5581, QStringLiteral("Die Datenbank '%1' ist nicht kompatibel mit der Anwendung! (%2)"),
+                    path, version));
+        s.open = true;
+        return true;
+    });
+    // An unexpected error leaves no half-opened connection behind either.
+    if (!opened)
+        ReleaseDBChecksum();
+    return opened;
+}
+
+bool BeginSearchTransaction(QString &errorText)
+{
+    cConnection *db = DBChecksum();
+    if (!DBChecksumOpen() || !db) {
+        errorText = QStringLiteral("no database open");
+        return false;
+    }
+    try {
+        db->beginTransaction();
+    } catch (const RuntimeError &e) {
+        errorText = QString::number(e.err().Number) + QStringLiteral(" - ") + e.err().Description;
+        return false;
+    }
+    return true;
+}
+
+bool CommitSearchTransaction(QString &errorText)
+{
+    cConnection *db = DBChecksum();
+    if (!db) {
+        errorText = QStringLiteral("no database open");
+        return false;
+    }
+    bool ok = true;
+    if (!db->inTransaction()) {
+        errorText = QStringLiteral("no transaction is active");
+        ok = false;
+    } else {
+        try {
+            db->commitTransaction();
+        } catch (const RuntimeError &e) {
+            errorText = QString::number(e.err().Number) + QStringLiteral(" - ") + e.err().Description;
+            ok = false;
+        }
+    }
+    if (ok && !db->execute(QStringLiteral("PRAGMA optimize;"))) {
+        errorText = db->lastErrorText();
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace velmor

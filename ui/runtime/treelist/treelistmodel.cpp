@@ -1,0 +1,1519 @@
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include "ui/runtime/treelist/treelisttext.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace velmor {
+
+namespace {
+
+constexpr TreeListModel::KeyId NoKey = 0xffff;
+
+QString foldKey(QStringView key)
+{
+    return key.toString().toCaseFolded();
+}
+
+} // namespace
+
+TreeListModel::TreeListModel(QObject *parent)
+    : QObject(parent)
+{
+    clear();
+    m_keyNames.push_back(QString());
+    m_keyIndex.insert(QString(), CaptionKey);
+}
+
+TreeListModel::~TreeListModel()
+{
+    for (Row &r : m_rows)
+        std::free(r.cells);
+}
+
+// --- handles ------------------------------------------------------------------
+
+uint32_t TreeListModel::slotOf(TreeListRowId id) const
+{
+    if (id == 0)
+        return VirtualRoot;
+    const auto s = uint32_t(id & 0xffffffffu);
+    if (s == 0 || s >= m_rows.size())
+        return Dead;
+    const Row &r = m_rows[s];
+    if (r.gen != uint32_t(id >> 32) || !(r.flags & Alive))
+        return Dead;
+    return s;
+}
+
+uint32_t TreeListModel::rowSlot(TreeListRowId id) const
+{
+    return id == 0 ? Dead : slotOf(id);
+}
+
+uint32_t TreeListModel::slotAt(int index) const
+{
+    if (index == LastAdded)
+        return rowSlot(m_lastAdded);
+    if (index < 0 || index >= rowCount())
+        return Dead;
+    uint32_t s = VirtualRoot;
+    auto rem = uint32_t(index);
+    for (;;) {
+        const Kids &k = *m_kids[s];
+        const size_t i = k.size.lowerBound(rem);
+        rem -= k.size.prefix(i);
+        const uint32_t c = k.ids[i];
+        if (rem == 0)
+            return c;
+        rem -= 1;
+        s = c;
+    }
+}
+
+TreeListRowId TreeListModel::rowAt(int index) const
+{
+    const uint32_t s = slotAt(index);
+    return s == Dead ? 0 : idOf(s);
+}
+
+int TreeListModel::listIndex(TreeListRowId row) const
+{
+    uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return -1;
+    uint32_t idx = 0;
+    while (s != VirtualRoot) {
+        const uint32_t p = m_rows[s].parent;
+        idx += m_kids[p]->size.prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
+        s = p;
+    }
+    return int(idx);
+}
+
+uint32_t TreeListModel::flags(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? 0 : m_rows[s].flags;
+}
+
+// --- visibility bookkeeping ---------------------------------------------------------
+
+bool TreeListModel::filtered(uint32_t s) const
+{
+    const Row &r = m_rows[s];
+    return (r.flags & Hidden) || (r.picture != 0 && m_hiddenPictures.contains(r.picture));
+}
+
+uint32_t TreeListModel::visContribution(uint32_t s) const
+{
+    if (filtered(s))
+        return 0;
+    return 1 + ((m_rows[s].flags & Expanded) ? visBelow(s) : 0);
+}
+
+bool TreeListModel::passesVisibility(uint32_t s) const
+{
+    return s == VirtualRoot || ((m_rows[s].flags & Expanded) && !filtered(s));
+}
+
+bool TreeListModel::chainOpen(uint32_t s) const
+{
+    for (uint32_t p = m_rows[s].parent; p != VirtualRoot; p = m_rows[p].parent) {
+        if (!passesVisibility(p))
+            return false;
+    }
+    return true;
+}
+
+int TreeListModel::visibleStart(uint32_t s) const
+{
+    uint32_t idx = 0;
+    while (s != VirtualRoot) {
+        const uint32_t p = m_rows[s].parent;
+        idx += m_kids[p]->vis.prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
+        s = p;
+    }
+    return int(idx);
+}
+
+bool TreeListModel::isVisible(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s != Dead && !filtered(s) && chainOpen(s);
+}
+
+int TreeListModel::visibleIndexOfSlot(uint32_t s) const
+{
+    if (filtered(s) || !chainOpen(s))
+        return -1;
+    return visibleStart(s);
+}
+
+int TreeListModel::visibleIndex(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? -1 : visibleIndexOfSlot(s);
+}
+
+TreeListRowId TreeListModel::visibleRowAt(int line) const
+{
+    if (line < 0 || line >= visibleCount())
+        return 0;
+    uint32_t s = VirtualRoot;
+    auto rem = uint32_t(line);
+    for (;;) {
+        const Kids &k = *m_kids[s];
+        const size_t i = k.vis.lowerBound(rem);
+        rem -= k.vis.prefix(i);
+        const uint32_t c = k.ids[i];
+        if (rem == 0)
+            return idOf(c);
+        rem -= 1;
+        s = c;
+    }
+}
+
+void TreeListModel::bubble(uint32_t s, int64_t dSize, int64_t dVis)
+{
+    while (s != VirtualRoot) {
+        const uint32_t p = m_rows[s].parent;
+        Kids &k = *m_kids[p];
+        if (dSize)
+            k.size.add(m_rows[s].slot, dSize);
+        if (dVis)
+            k.vis.add(m_rows[s].slot, dVis);
+        if (!passesVisibility(p))
+            dVis = 0;
+        if (!dSize && !dVis)
+            return;
+        s = p;
+    }
+}
+
+// Applies a change of s's own visible contribution (its flags or picture have
+// changed already; `before` is the contribution the tree still records) and
+// tells the view which lines appeared or went.
+void TreeListModel::changeVisibility(uint32_t s, uint32_t before)
+{
+    const uint32_t after = visContribution(s);
+    const bool shown = m_redraw && !m_inReset && chainOpen(s);
+    if (before == after) {
+        if (shown && after > 0)
+            emit rowChanged(visibleStart(s));
+        return;
+    }
+    if (!shown) {
+        if (!m_redraw)
+            m_pendingReset = true;
+        bubble(s, 0, int64_t(after) - int64_t(before));
+        return;
+    }
+    const int first = visibleStart(s);
+    if (before > 0 && after > 0) {
+        // The row stays; only the lines below it change.
+        if (after > before) {
+            emit visibleRowsAboutToBeInserted(first + int(before), first + int(after) - 1);
+            bubble(s, 0, int64_t(after) - int64_t(before));
+            emit visibleRowsInserted();
+        } else {
+            emit visibleRowsAboutToBeRemoved(first + int(after), first + int(before) - 1);
+            bubble(s, 0, int64_t(after) - int64_t(before));
+            emit visibleRowsRemoved();
+        }
+        emit rowChanged(first);
+        return;
+    }
+    if (before > 0) {
+        emit visibleRowsAboutToBeRemoved(first, first + int(before) - 1);
+        bubble(s, 0, -int64_t(before));
+        emit visibleRowsRemoved();
+    } else {
+        emit visibleRowsAboutToBeInserted(first, first + int(after) - 1);
+        bubble(s, 0, after);
+        emit visibleRowsInserted();
+    }
+}
+
+void TreeListModel::notifyRow(uint32_t s)
+{
+    if (!m_redraw) {
+        return;
+    }
+    if (m_inReset || s == VirtualRoot)
+        return;
+    const int line = visibleIndexOfSlot(s);
+    if (line >= 0)
+        emit rowChanged(line);
+}
+
+void TreeListModel::beginReset()
+{
+    if (m_redraw && !m_inReset) {
+        m_inReset = true;
+        emit layoutAboutToBeReset();
+    } else if (!m_redraw) {
+        m_pendingReset = true;
+    }
+}
+
+void TreeListModel::endReset()
+{
+    if (m_inReset) {
+        m_inReset = false;
+        emit layoutReset();
+    }
+}
+
+void TreeListModel::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (on && m_pendingReset) {
+        m_pendingReset = false;
+        emit layoutAboutToBeReset();
+        emit layoutReset();
+    }
+}
+
+// --- structure ---------------------------------------------------------------------
+
+void TreeListModel::rebuildKids(uint32_t s)
+{
+    Kids &k = *m_kids[s];
+    std::vector<uint32_t> ids;
+    ids.reserve(k.ids.size() - k.dead);
+    for (uint32_t c : k.ids) {
+        if (c != Dead)
+            ids.push_back(c);
+    }
+    std::vector<uint32_t> size(ids.size()), vis(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        m_rows[ids[i]].slot = uint32_t(i);
+        size[i] = subtree(ids[i]);
+        vis[i] = visContribution(ids[i]);
+    }
+    k.size.assign(size);
+    k.vis.assign(vis);
+    k.alive.assign(std::vector<uint32_t>(ids.size(), 1));
+    k.ids = std::move(ids);
+    k.dead = 0;
+    m_highlightCacheValid = false;
+}
+
+void TreeListModel::compactKids(uint32_t s)
+{
+    Kids &k = *m_kids[s];
+    if (k.dead > 16 && size_t(k.dead) * 2 > k.ids.size())
+        rebuildKids(s);
+}
+
+void TreeListModel::rebuildAllVisible()
+{
+    // Children before parents: a pre-order list walked backwards.
+    std::vector<uint32_t> order;
+    order.reserve(size_t(rowCount()) + 1);
+    order.push_back(VirtualRoot);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (const Kids *k = m_kids[order[i]].get()) {
+            for (uint32_t c : k->ids) {
+                if (c != Dead)
+                    order.push_back(c);
+            }
+        }
+    }
+    for (size_t i = order.size(); i-- > 0;) {
+        if (m_kids[order[i]])
+            rebuildKids(order[i]);
+    }
+}
+
+uint32_t TreeListModel::allocRow()
+{
+    uint32_t s;
+    if (!m_free.empty()) {
+        s = m_free.back();
+        m_free.pop_back();
+    } else {
+        s = uint32_t(m_rows.size());
+        m_rows.emplace_back();
+        m_kids.emplace_back();
+    }
+    Row &r = m_rows[s];
+    const uint32_t gen = r.gen;
+    r = Row {};
+    r.gen = gen;
+    r.flags = Alive;
+    return s;
+}
+
+void TreeListModel::insertChild(uint32_t parent, uint32_t child, size_t position)
+{
+    if (!m_kids[parent])
+        m_kids[parent] = std::make_unique<Kids>();
+    Kids &k = *m_kids[parent];
+    Row &c = m_rows[child];
+    c.parent = parent;
+    c.level = parent == VirtualRoot ? 0 : uint8_t(std::min(255, m_rows[parent].level + 1));
+    const uint32_t vis = visContribution(child);
+    const bool shown = m_redraw && !m_inReset && passesVisibility(parent)
+        && (parent == VirtualRoot || chainOpen(parent)) && vis > 0;
+    const bool append = position >= k.ids.size();
+    int first = 0;
+    if (shown) {
+        const size_t at = append ? k.ids.size() : position;
+        first = (parent == VirtualRoot ? 0 : visibleStart(parent) + 1) + int(k.vis.prefix(at));
+        emit visibleRowsAboutToBeInserted(first, first + int(vis) - 1);
+    } else if (!m_redraw) {
+        m_pendingReset = true;
+    }
+    if (append) {
+        c.slot = uint32_t(k.ids.size());
+        k.ids.push_back(child);
+        k.size.push_back(subtree(child));
+        k.alive.push_back(1);
+        k.vis.push_back(vis);
+    } else {
+        k.ids.insert(k.ids.begin() + std::ptrdiff_t(position), child);
+        rebuildKids(parent);
+    }
+    bubble(parent, subtree(child), passesVisibility(parent) ? vis : 0);
+    m_highlightCacheValid = false;
+    if (shown)
+        emit visibleRowsInserted();
+    if (k.ids.size() - k.dead == 1)
+        notifyRow(parent); // gains its expander
+}
+
+void TreeListModel::detach(uint32_t s)
+{
+    const uint32_t p = m_rows[s].parent;
+    Kids &k = *m_kids[p];
+    const uint32_t size = subtree(s);
+    const uint32_t vis = visContribution(s);
+    const bool shown = m_redraw && !m_inReset && vis > 0 && chainOpen(s);
+    int first = 0;
+    if (shown) {
+        first = visibleStart(s);
+        emit visibleRowsAboutToBeRemoved(first, first + int(vis) - 1);
+    } else if (!m_redraw) {
+        m_pendingReset = true;
+    }
+    const uint32_t slot = m_rows[s].slot;
+    k.ids[slot] = Dead;
+    k.size.add(slot, -int64_t(size));
+    k.alive.add(slot, -1);
+    k.vis.add(slot, -int64_t(vis));
+    ++k.dead;
+    bubble(p, -int64_t(size), passesVisibility(p) ? -int64_t(vis) : 0);
+    m_highlightCacheValid = false;
+    if (shown)
+        emit visibleRowsRemoved();
+    if (k.ids.size() == k.dead) {
+        k.ids.clear();
+        k.size.clear();
+        k.alive.clear();
+        k.vis.clear();
+        k.dead = 0;
+        notifyRow(p); // loses its expander
+    } else {
+        compactKids(p);
+    }
+}
+
+void TreeListModel::releaseCells(Row &r)
+{
+    for (uint16_t i = 0; i < r.cellCount; ++i) {
+        if (r.cells[i].type == CellString)
+            m_arena.release(r.cells[i].aux);
+    }
+    std::free(r.cells);
+    r.cells = nullptr;
+    r.cellCount = r.cellCap = 0;
+}
+
+void TreeListModel::freeSubtree(uint32_t s)
+{
+    std::vector<uint32_t> stack { s };
+    while (!stack.empty()) {
+        const uint32_t x = stack.back();
+        stack.pop_back();
+        if (m_kids[x]) {
+            for (uint32_t c : m_kids[x]->ids) {
+                if (c != Dead)
+                    stack.push_back(c);
+            }
+            m_kids[x].reset();
+        }
+        Row &r = m_rows[x];
+        releaseCells(r);
+        if (r.flags & Highlighted)
+            --m_highlightCount;
+        if (!m_cellColours.isEmpty() || !m_displayTexts.isEmpty()) {
+            for (size_t c = 0; c <= m_columns.size(); ++c) {
+                m_cellColours.remove((quint64(x) << 16) | c);
+                m_displayTexts.remove((quint64(x) << 16) | c);
+            }
+        }
+        r.flags = 0;
+        ++r.gen;
+        m_free.push_back(x);
+    }
+    maybeCompactStrings();
+}
+
+void TreeListModel::clear()
+{
+    beginReset();
+    for (Row &r : m_rows)
+        std::free(r.cells);
+    m_rows.clear();
+    m_kids.clear();
+    m_free.clear();
+    m_arena.clear();
+    m_cellColours.clear();
+    m_displayTexts.clear();
+    m_rows.emplace_back();
+    m_rows[0].flags = Alive | Expanded;
+    m_kids.push_back(std::make_unique<Kids>());
+    m_lastAdded = 0;
+    m_current = 0;
+    m_topIndex = 0;
+    m_highlightCount = 0;
+    m_highlightCacheValid = false;
+    endReset();
+}
+
+TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative, int relationship)
+{
+    uint32_t parent = VirtualRoot;
+    size_t position = SIZE_MAX;
+    if (relative != Dead && relative != VirtualRoot) {
+        const Row &rel = m_rows[relative];
+        switch (relationship) {
+        case Child:
+            parent = relative;
+            break;
+        case First:
+            parent = rel.parent;
+            position = 0;
+            break;
+        case Next:
+            parent = rel.parent;
+            position = rel.slot + 1;
+            break;
+        case Previous:
+            parent = rel.parent;
+            position = rel.slot;
+            break;
+        default: // Last
+            parent = rel.parent;
+            break;
+        }
+    }
+    const uint32_t s = allocRow();
+    if (caption.isValid()) {
+        Row &r = m_rows[s];
+        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * 4));
+        r.cellCap = 4;
+        r.cellCount = 1;
+        r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
+        storeCell(r.cells[0], caption);
+    }
+    insertChild(parent, s, position);
+    m_lastAdded = idOf(s);
+    return m_lastAdded;
+}
+
+TreeListRowId TreeListModel::addRow(const QVariant &caption, int relativeIndex, int relationship)
+{
+    return addRowAt(caption, relativeIndex == -1 ? Dead : slotAt(relativeIndex), relationship);
+}
+
+TreeListRowId TreeListModel::addRow(const QVariant &caption, TreeListRowId relative, int relationship)
+{
+    return addRowAt(caption, relative == 0 ? Dead : rowSlot(relative), relationship);
+}
+
+TreeListRowId TreeListModel::addChild(TreeListRowId parent, const QVariant &caption)
+{
+    const uint32_t p = slotOf(parent);
+    if (p == Dead)
+        return 0;
+    return addRowAt(caption, p == VirtualRoot ? Dead : p, Child);
+}
+
+void TreeListModel::removeRow(TreeListRowId row)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return;
+    detach(s);
+    freeSubtree(s);
+}
+
+void TreeListModel::removeRow(int index)
+{
+    const uint32_t s = slotAt(index);
+    if (s != Dead)
+        removeRow(idOf(s));
+}
+
+bool TreeListModel::moveRow(int index, int anchorIndex, int relationship)
+{
+    const uint32_t s = slotAt(index);
+    const uint32_t a = slotAt(anchorIndex);
+    if (s == Dead || a == Dead || s == a)
+        return false;
+    for (uint32_t p = a; p != VirtualRoot; p = m_rows[p].parent) {
+        if (p == s)
+            return false; // into its own subtree
+    }
+    detach(s);
+    uint32_t parent = m_rows[a].parent;
+    size_t position = SIZE_MAX;
+    switch (relationship) {
+    case Child:
+        parent = a;
+        break;
+    case First:
+        position = 0;
+        break;
+    case Next:
+        position = m_rows[a].slot + 1;
+        break;
+    case Previous:
+        position = m_rows[a].slot;
+        break;
+    default:
+        break;
+    }
+    const uint8_t oldLevel = m_rows[s].level;
+    insertChild(parent, s, position);
+    if (m_rows[s].level != oldLevel) {
+        // Children follow the new depth.
+        std::vector<uint32_t> stack { s };
+        while (!stack.empty()) {
+            const uint32_t x = stack.back();
+            stack.pop_back();
+            if (const Kids *k = m_kids[x].get()) {
+                for (uint32_t c : k->ids) {
+                    if (c != Dead) {
+                        m_rows[c].level = uint8_t(std::min(255, m_rows[x].level + 1));
+                        stack.push_back(c);
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// --- current and highlighted rows ----------------------------------------------------
+
+int TreeListModel::currentIndex() const
+{
+    return listIndex(m_current);
+}
+
+void TreeListModel::setCurrentIndex(int index)
+{
+    const uint32_t s = slotAt(index);
+    const TreeListRowId id = s == Dead ? 0 : idOf(s);
+    if (id == m_current)
+        return;
+    const uint32_t old = rowSlot(m_current);
+    m_current = id;
+    if (old != Dead)
+        notifyRow(old);
+    if (s != Dead)
+        notifyRow(s);
+    emit currentChanged(s == Dead ? -1 : listIndex(id));
+}
+
+void TreeListModel::setTopIndex(int index)
+{
+    m_topIndex = std::max(0, index);
+}
+
+bool TreeListModel::isHighlighted(int index) const
+{
+    const uint32_t s = slotAt(index);
+    return s != Dead && (m_rows[s].flags & Highlighted);
+}
+
+void TreeListModel::setHighlighted(int index, bool on)
+{
+    m_highlightCacheValid = false;
+    if (index == -1) {
+        m_highlightCount = 0;
+        for (size_t s = 1; s < m_rows.size(); ++s) {
+            Row &r = m_rows[s];
+            if (!(r.flags & Alive))
+                continue;
+            r.flags = on ? (r.flags | Highlighted) : (r.flags & ~Highlighted);
+            m_highlightCount += on ? 1 : 0;
+        }
+        if (m_redraw)
+            emit allRowsChanged();
+        return;
+    }
+    const uint32_t s = slotAt(index);
+    if (s == Dead)
+        return;
+    Row &r = m_rows[s];
+    if (bool(r.flags & Highlighted) == on)
+        return;
+    r.flags ^= Highlighted;
+    m_highlightCount += on ? 1 : -1;
+    notifyRow(s);
+}
+
+int TreeListModel::highlightedAt(int k) const
+{
+    if (k < 0 || k >= m_highlightCount)
+        return -1;
+    if (!m_highlightCacheValid) {
+        std::vector<std::pair<int, uint32_t>> rows;
+        rows.reserve(size_t(m_highlightCount));
+        for (size_t s = 1; s < m_rows.size(); ++s) {
+            if ((m_rows[s].flags & (Alive | Highlighted)) == (Alive | Highlighted))
+                rows.emplace_back(listIndex(idOf(uint32_t(s))), uint32_t(s));
+        }
+        std::sort(rows.begin(), rows.end());
+        m_highlightCache.clear();
+        for (const auto &r : rows)
+            m_highlightCache.push_back(uint32_t(r.first));
+        m_highlightCacheValid = true;
+    }
+    return int(m_highlightCache[size_t(k)]);
+}
+
+// --- rows by handle ------------------------------------------------------------------
+
+int TreeListModel::level(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? -1 : m_rows[s].level;
+}
+
+TreeListRowId TreeListModel::parentRow(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? 0 : idOf(m_rows[s].parent);
+}
+
+int TreeListModel::childCount(TreeListRowId row) const
+{
+    const uint32_t s = slotOf(row);
+    if (s == Dead || !m_kids[s])
+        return 0;
+    return int(m_kids[s]->alive.total());
+}
+
+TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
+{
+    const uint32_t s = slotOf(row);
+    if (s == Dead || !m_kids[s] || k < 0)
+        return 0;
+    const Kids &kids = *m_kids[s];
+    if (uint32_t(k) >= kids.alive.total())
+        return 0;
+    return idOf(kids.ids[kids.alive.lowerBound(uint32_t(k))]);
+}
+
+int TreeListModel::rowNumber(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return -1;
+    return int(m_kids[m_rows[s].parent]->alive.prefix(m_rows[s].slot));
+}
+
+TreeListRowId TreeListModel::nextSibling(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return 0;
+    return child(idOf(m_rows[s].parent), rowNumber(row) + 1);
+}
+
+TreeListRowId TreeListModel::previousSibling(TreeListRowId row) const
+{
+    const int n = rowNumber(row);
+    if (n <= 0)
+        return 0;
+    return child(idOf(m_rows[rowSlot(row)].parent), n - 1);
+}
+
+int TreeListModel::checkState(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? 0 : m_rows[s].check;
+}
+
+void TreeListModel::setCheckState(TreeListRowId row, int state)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return;
+    m_rows[s].check = uint8_t(std::clamp(state, 0, 2));
+    notifyRow(s);
+}
+
+int TreeListModel::picture(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? 0 : m_rows[s].picture;
+}
+
+void TreeListModel::setPicture(TreeListRowId row, int picture)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || m_rows[s].picture == picture)
+        return;
+    const uint32_t before = visContribution(s);
+    m_rows[s].picture = picture;
+    changeVisibility(s, before);
+}
+
+void TreeListModel::setExpanded(TreeListRowId row, bool on)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || bool(m_rows[s].flags & Expanded) == on)
+        return;
+    const uint32_t before = visContribution(s);
+    m_rows[s].flags ^= Expanded;
+    changeVisibility(s, before);
+}
+
+void TreeListModel::setHidden(TreeListRowId row, bool on)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || bool(m_rows[s].flags & Hidden) == on)
+        return;
+    const uint32_t before = visContribution(s);
+    m_rows[s].flags ^= Hidden;
+    changeVisibility(s, before);
+}
+
+void TreeListModel::setBold(TreeListRowId row, bool on)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return;
+    m_rows[s].flags = on ? (m_rows[s].flags | Bold) : (m_rows[s].flags & ~Bold);
+    notifyRow(s);
+}
+
+TreeListColour TreeListModel::backColour(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? NoColour : m_rows[s].back;
+}
+
+TreeListColour TreeListModel::textColour(TreeListRowId row) const
+{
+    const uint32_t s = rowSlot(row);
+    return s == Dead ? NoColour : m_rows[s].text;
+}
+
+void TreeListModel::setBackColour(TreeListRowId row, TreeListColour colour)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return;
+    m_rows[s].back = colour;
+    notifyRow(s);
+}
+
+void TreeListModel::setTextColour(TreeListRowId row, TreeListColour colour)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return;
+    m_rows[s].text = colour;
+    notifyRow(s);
+}
+
+TreeListColour TreeListModel::cellBackColour(TreeListRowId row, int column) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return NoColour;
+    return m_cellColours.value((quint64(s) << 16) | uint32_t(column)).back;
+}
+
+TreeListColour TreeListModel::cellTextColour(TreeListRowId row, int column) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return NoColour;
+    return m_cellColours.value((quint64(s) << 16) | uint32_t(column)).text;
+}
+
+void TreeListModel::setCellColours(TreeListRowId row, int column, TreeListColour back, TreeListColour text)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || column < 0)
+        return;
+    const quint64 key = (quint64(s) << 16) | uint32_t(column);
+    if (back == NoColour && text == NoColour)
+        m_cellColours.remove(key);
+    else
+        m_cellColours.insert(key, CellColours { back, text });
+    notifyRow(s);
+}
+
+// --- cells ------------------------------------------------------------------------------
+
+TreeListModel::KeyId TreeListModel::findKey(QStringView key) const
+{
+    return m_keyIndex.value(foldKey(key), NoKey);
+}
+
+TreeListModel::KeyId TreeListModel::keyId(QStringView key)
+{
+    const QString folded = foldKey(key);
+    const auto it = m_keyIndex.constFind(folded);
+    if (it != m_keyIndex.constEnd())
+        return it.value();
+    if (m_keyNames.size() >= NoKey)
+        return NoKey; // 65,535 distinct keys: a caller bug, not worth a crash
+    const auto id = KeyId(m_keyNames.size());
+    m_keyNames.push_back(key.toString());
+    m_keyIndex.insert(folded, id);
+    return id;
+}
+
+TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
+{
+    for (uint16_t i = 0; i < r.cellCount; ++i) {
+        if (r.cells[i].key == key)
+            return &r.cells[i];
+    }
+    return nullptr;
+}
+
+QVariant TreeListModel::cellValue(const Cell &c) const
+{
+    switch (c.type) {
+    case CellBool:
+        return QVariant(c.payload != 0);
+    case CellInt:
+        return QVariant(qlonglong(int64_t(c.payload)));
+    case CellDouble: {
+        double d;
+        std::memcpy(&d, &c.payload, sizeof d);
+        return QVariant(d);
+    }
+    case CellString:
+        return QVariant(m_arena.get(c.payload, c.aux));
+    default:
+        return QVariant();
+    }
+}
+
+void TreeListModel::storeCell(Cell &c, const QVariant &value)
+{
+    if (c.type == CellString)
+        m_arena.release(c.aux);
+    c.aux = 0;
+    c.payload = 0;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        c.type = CellEmpty;
+        break;
+    case QMetaType::Bool:
+        c.type = CellBool;
+        c.payload = value.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        c.type = CellInt;
+        c.payload = uint64_t(value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        c.type = CellDouble;
+        const double d = value.toDouble();
+        std::memcpy(&c.payload, &d, sizeof d);
+        break;
+    }
+    default: {
+        c.type = CellString;
+        const StringArena::Ref ref = m_arena.add(value.toString());
+        c.payload = ref.offset;
+        c.aux = ref.lengthWord;
+        break;
+    }
+    }
+}
+
+void TreeListModel::storeText(Cell &c, StringArena::Ref text)
+{
+    if (c.type == CellString)
+        m_arena.release(c.aux);
+    c.type = CellString;
+    c.payload = text.offset;
+    c.aux = text.lengthWord;
+}
+
+QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return QVariant();
+    const Cell *c = findCell(m_rows[s], key);
+    return c ? cellValue(*c) : QVariant();
+}
+
+QVariant TreeListModel::cell(TreeListRowId row, QStringView key) const
+{
+    const KeyId id = findKey(key);
+    return id == NoKey ? QVariant() : cell(row, id);
+}
+
+QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return QString();
+    const Cell *c = findCell(m_rows[s], key);
+    if (!c)
+        return QString();
+    if (c->type == CellString)
+        return m_arena.get(c->payload, c->aux);
+    return VariantText(cellValue(*c));
+}
+
+double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return 0;
+    const Cell *c = findCell(m_rows[s], key);
+    if (!c)
+        return 0;
+    switch (c->type) {
+    case CellBool:
+        return c->payload ? -1 : 0;
+    case CellInt:
+        return double(int64_t(c->payload));
+    case CellDouble: {
+        double d;
+        std::memcpy(&d, &c->payload, sizeof d);
+        return d;
+    }
+    case CellString:
+        return TextNumber(m_arena.get(c->payload, c->aux));
+    default:
+        return 0;
+    }
+}
+
+TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
+{
+    Row &r = m_rows[s];
+    if (Cell *c = findCell(r, key))
+        return c;
+    if (r.cellCount == r.cellCap) {
+        const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 4;
+        if (cap == r.cellCap)
+            return nullptr;
+        auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
+        if (!grown)
+            throw std::bad_alloc();
+        r.cells = grown;
+        r.cellCap = cap;
+    }
+    Cell *c = &r.cells[r.cellCount++];
+    *c = Cell { key, CellEmpty, 0, 0, 0 };
+    return c;
+}
+
+void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeCell(*c, value);
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeText(*c, m_arena.add(text));
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellDouble;
+    c->aux = 0;
+    std::memcpy(&c->payload, &value, sizeof value);
+    notifyRow(s);
+}
+
+void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellInt;
+    c->aux = 0;
+    c->payload = uint64_t(value);
+    notifyRow(s);
+}
+
+std::vector<std::pair<TreeListModel::KeyId, QVariant>> TreeListModel::cells(TreeListRowId row) const
+{
+    std::vector<std::pair<KeyId, QVariant>> out;
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return out;
+    const Row &r = m_rows[s];
+    out.reserve(r.cellCount);
+    for (uint16_t i = 0; i < r.cellCount; ++i)
+        out.emplace_back(r.cells[i].key, cellValue(r.cells[i]));
+    return out;
+}
+
+void TreeListModel::maybeCompactStrings()
+{
+    constexpr size_t MinGarbage = size_t(32) << 20;
+    if (m_arena.garbageBytes() < MinGarbage || m_arena.garbageBytes() < m_arena.usedBytes() / 2)
+        return;
+    StringArena fresh;
+    for (Row &r : m_rows) {
+        if (!(r.flags & Alive))
+            continue;
+        for (uint16_t i = 0; i < r.cellCount; ++i) {
+            Cell &c = r.cells[i];
+            if (c.type != CellString)
+                continue;
+            const StringArena::Ref ref = fresh.add(m_arena.get(c.payload, c.aux));
+            c.payload = ref.offset;
+            c.aux = ref.lengthWord;
+        }
+    }
+    m_arena = std::move(fresh);
+}
+
+// --- columns and display ------------------------------------------------------------------
+
+void TreeListModel::setColumnCount(int count)
+{
+    if (count < 0) {
+        m_columns.clear();
+        m_hasLayout = false;
+    } else {
+        m_columns.resize(size_t(count));
+        m_hasLayout = true;
+    }
+    emit columnsChanged();
+}
+
+TreeListColumn &TreeListModel::columnRef(int c)
+{
+    if (c >= int(m_columns.size())) {
+        m_columns.resize(size_t(c) + 1);
+        m_hasLayout = true;
+    }
+    return m_columns[size_t(c)];
+}
+
+void TreeListModel::moveColumn(int from, int to)
+{
+    const int n = int(m_columns.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    TreeListColumn col = std::move(m_columns[size_t(from)]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(col));
+    emit columnsChanged();
+}
+
+TreeListLevel &TreeListModel::levelRef(int level)
+{
+    level = std::clamp(level, 0, 255);
+    if (size_t(level) >= m_levels.size())
+        m_levels.resize(size_t(level) + 1);
+    return m_levels[size_t(level)];
+}
+
+const TreeListLevel &TreeListModel::levelSettings(int level) const
+{
+    static const TreeListLevel none;
+    if (level < 0 || size_t(level) >= m_levels.size())
+        return none;
+    return m_levels[size_t(level)];
+}
+
+QString TreeListModel::displayText(TreeListRowId row, int column) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || column < 0 || column >= int(m_columns.size()))
+        return QString();
+    const auto shown = m_displayTexts.constFind((quint64(s) << 16) | uint32_t(column));
+    if (shown != m_displayTexts.constEnd())
+        return shown.value();
+    const TreeListColumn &col = m_columns[size_t(column)];
+    QVariant value;
+    QString format;
+    if (col.tree) {
+        value = cell(row, CaptionKey);
+        format = levelSettings(m_rows[s].level).style.numberFormat;
+    } else {
+        const KeyId key = findKey(col.key);
+        if (key != NoKey)
+            value = cell(row, key);
+        format = col.style.numberFormat;
+    }
+    QString text = format.isEmpty() ? VariantText(value) : FormatCellNumber(value, format);
+    if (text.startsWith(QLatin1String("{\\rtf")))
+        text = RichTextToPlain(text);
+    return text;
+}
+
+QString TreeListModel::displayTextAt(int line, int column) const
+{
+    if (line == 0) {
+        if (column < 0 || column >= int(m_columns.size()))
+            return QString();
+        return m_columns[size_t(column)].caption;
+    }
+    return displayText(rowAt(line - 1), column);
+}
+
+void TreeListModel::setDisplayTextAt(int line, int column, const QString &text)
+{
+    const uint32_t s = slotAt(line - 1);
+    if (s == Dead || column < 0)
+        return;
+    m_displayTexts.insert((quint64(s) << 16) | uint32_t(column), text);
+    notifyRow(s);
+}
+
+bool TreeListModel::hasDisplayTextAt(int line, int column) const
+{
+    const uint32_t s = slotAt(line - 1);
+    return s != Dead && m_displayTexts.contains((quint64(s) << 16) | uint32_t(column));
+}
+
+void TreeListModel::setHiddenPicture(int picture, bool hidden)
+{
+    if (isPictureHidden(picture) == hidden)
+        return;
+    beginReset();
+    if (hidden)
+        m_hiddenPictures.insert(picture);
+    else
+        m_hiddenPictures.remove(picture);
+    rebuildAllVisible();
+    endReset();
+}
+
+void TreeListModel::setGridLines(int mode)
+{
+    m_gridLines = std::clamp(mode, 0, 3);
+    emit columnsChanged();
+}
+
+void TreeListModel::setFont(const TreeListFont &font)
+{
+    m_font = font;
+    emit columnsChanged();
+}
+
+// --- expand, sort, find ---------------------------------------------------------------------
+
+void TreeListModel::expandAll()
+{
+    beginReset();
+    for (size_t s = 1; s < m_rows.size(); ++s) {
+        if (m_rows[s].flags & Alive)
+            m_rows[s].flags |= Expanded;
+    }
+    rebuildAllVisible();
+    endReset();
+}
+
+void TreeListModel::collapseAll()
+{
+    beginReset();
+    for (size_t s = 1; s < m_rows.size(); ++s)
+        m_rows[s].flags &= ~Expanded;
+    rebuildAllVisible();
+    endReset();
+}
+
+void TreeListModel::setSortMode(int level, int mode)
+{
+    levelRef(level).sortMode = mode;
+    if (mode == TreeListLevel::SortNow)
+        sortLevel(level);
+}
+
+namespace {
+
+struct SortItem
+{
+    uint32_t slot;
+    std::vector<double> numbers;
+    std::vector<QString> texts;
+    std::vector<uint8_t> numeric;
+};
+
+} // namespace
+
+void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys)
+{
+    Kids *k = m_kids[parent].get();
+    if (!k || k->ids.size() - k->dead < 2)
+        return;
+    std::vector<KeyId> ids;
+    for (const auto &key : keys)
+        ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
+    std::vector<SortItem> items;
+    items.reserve(k->ids.size());
+    for (uint32_t c : k->ids) {
+        if (c == Dead)
+            continue;
+        SortItem item { c, {}, {}, {} };
+        const Row &r = m_rows[c];
+        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+            const Cell *cell = ids[i] == NoKey ? nullptr : findCell(r, ids[i]);
+            const int kind = keys[qsizetype(i)].kind;
+            const bool numeric
+                = cell && (cell->type == CellInt || cell->type == CellDouble || cell->type == CellBool);
+            double number = 0;
+            QString text;
+            if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric))
+                number = cell ? cellNumber(idOf(c), ids[i]) : 0;
+            if (kind == TreeListLevel::SortText || (kind == TreeListLevel::SortDefault && !numeric))
+                text = cell ? cellText(idOf(c), ids[i]) : QString();
+            item.numbers.push_back(number);
+            item.texts.push_back(std::move(text));
+            item.numeric.push_back(
+                kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric));
+        }
+        items.push_back(std::move(item));
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
+        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+            int cmp;
+            if (a.numeric[i] && b.numeric[i]) {
+                cmp = a.numbers[i] < b.numbers[i] ? -1 : (a.numbers[i] > b.numbers[i] ? 1 : 0);
+            } else if (a.numeric[i] != b.numeric[i]) {
+                cmp = a.numeric[i] ? -1 : 1; // numbers before texts
+            } else {
+                cmp = a.texts[i].compare(b.texts[i], Qt::CaseInsensitive);
+            }
+            if (cmp != 0)
+                return keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    k->ids.clear();
+    k->dead = 0;
+    for (const SortItem &item : items)
+        k->ids.push_back(item.slot);
+    rebuildKids(parent);
+}
+
+void TreeListModel::sortLevel(int level)
+{
+    const TreeListLevel &settings = levelSettings(level);
+    if (settings.sortKeys.isEmpty() || level < 0)
+        return;
+    beginReset();
+    const QVector<TreeListLevel::SortKey> keys = settings.sortKeys;
+    // Parents of the level: every row one level up (the holder for level 0).
+    std::vector<uint32_t> parents { VirtualRoot };
+    for (int depth = 0; depth < level; ++depth) {
+        std::vector<uint32_t> next;
+        for (uint32_t p : parents) {
+            if (const Kids *k = m_kids[p].get()) {
+                for (uint32_t c : k->ids) {
+                    if (c != Dead)
+                        next.push_back(c);
+                }
+            }
+        }
+        parents = std::move(next);
+    }
+    for (uint32_t p : parents)
+        sortChildren(p, keys);
+    endReset();
+}
+
+void TreeListModel::sortAll(QStringView key, int order)
+{
+    beginReset();
+    const QVector<TreeListLevel::SortKey> keys { TreeListLevel::SortKey {
+        key.toString(), order, TreeListLevel::SortText } };
+    std::vector<uint32_t> stack { VirtualRoot };
+    while (!stack.empty()) {
+        const uint32_t p = stack.back();
+        stack.pop_back();
+        sortChildren(p, keys);
+        if (const Kids *k = m_kids[p].get()) {
+            for (uint32_t c : k->ids) {
+                if (c != Dead && m_kids[c])
+                    stack.push_back(c);
+            }
+        }
+    }
+    endReset();
+}
+
+int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt::CaseSensitivity cs) const
+{
+    const int n = rowCount();
+    from = std::max(0, from);
+    to = std::min(n - 1, to < 0 ? n - 1 : to);
+    const KeyId id = key.isEmpty() ? CaptionKey : findKey(key);
+    if (id == NoKey || from > to)
+        return -1;
+    // Walk in pre-order from the first row of the range.
+    std::vector<uint32_t> stack;
+    int index = from;
+    uint32_t s = slotAt(from);
+    while (s != Dead && index <= to) {
+        const Cell *c = findCell(m_rows[s], id);
+        if (c) {
+            const bool equal = c->type == CellString ? m_arena.equals(c->payload, c->aux, text, cs)
+                                                     : VariantText(cellValue(*c)).compare(text, cs) == 0;
+            if (equal)
+                return index;
+        } else if (text.isEmpty()) {
+            return index;
+        }
+        // Next in pre-order: first child, else the next sibling of the nearest ancestor.
+        const Kids *k = m_kids[s].get();
+        uint32_t next = Dead;
+        if (k && k->ids.size() > k->dead) {
+            next = k->ids[k->alive.lowerBound(0)];
+        } else {
+            for (uint32_t x = s; x != VirtualRoot && next == Dead; x = m_rows[x].parent) {
+                const Kids &pk = *m_kids[m_rows[x].parent];
+                const uint32_t rank = pk.alive.prefix(m_rows[x].slot) + 1;
+                if (rank < pk.alive.total())
+                    next = pk.ids[pk.alive.lowerBound(rank)];
+            }
+        }
+        s = next;
+        ++index;
+    }
+    return -1;
+}
+
+// --- invariants ----------------------------------------------------------------------------
+
+QString TreeListModel::checkInvariants() const
+{
+    auto fail = [](const char *what, uint32_t s) {
+        return QStringLiteral("%1 at slot %2").arg(QLatin1String(what)).arg(s);
+    };
+    // Walk in pre-order; compare list indexes, parents, levels and sums.
+    struct Frame
+    {
+        uint32_t slot;
+        size_t next;
+    };
+    int index = -1;
+    int visible = 0;
+    int highlighted = 0;
+    std::vector<Frame> stack { { VirtualRoot, 0 } };
+    std::vector<bool> open { true };
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        const Kids *k = m_kids[f.slot].get();
+        if (!k || f.next >= k->ids.size()) {
+            stack.pop_back();
+            open.pop_back();
+            continue;
+        }
+        const uint32_t c = k->ids[f.next++];
+        if (c == Dead)
+            continue;
+        const Row &r = m_rows[c];
+        ++index;
+        if (!(r.flags & Alive))
+            return fail("dead child", c);
+        if (r.parent != f.slot)
+            return fail("parent link", c);
+        if (r.slot != f.next - 1)
+            return fail("slot", c);
+        if (r.level != (f.slot == VirtualRoot ? 0 : m_rows[f.slot].level + 1))
+            return fail("level", c);
+        if (listIndex(idOf(c)) != index)
+            return fail("list index", c);
+        if (slotAt(index) != c)
+            return fail("row at index", c);
+        if (k->size.at(r.slot) != subtree(c))
+            return fail("subtree size", c);
+        if (k->vis.at(r.slot) != visContribution(c))
+            return fail("visible count", c);
+        if (r.check > 2)
+            return fail("check state", c);
+        if (r.flags & Highlighted)
+            ++highlighted;
+        const bool shown = open.back() && !filtered(c);
+        if (shown) {
+            if (visibleIndex(idOf(c)) != visible || visibleRowAt(visible) != idOf(c))
+                return fail("visible line", c);
+            ++visible;
+        } else if (visibleIndex(idOf(c)) != -1) {
+            return fail("hidden row has a line", c);
+        }
+        stack.push_back({ c, 0 });
+        open.push_back(shown && (r.flags & Expanded));
+    }
+    if (index + 1 != rowCount())
+        return QStringLiteral("row count %1, walked %2").arg(rowCount()).arg(index + 1);
+    if (visible != visibleCount())
+        return QStringLiteral("visible count %1, walked %2").arg(visibleCount()).arg(visible);
+    if (highlighted != m_highlightCount)
+        return QStringLiteral("highlight count");
+    return QString();
+}
+
+} // namespace velmor

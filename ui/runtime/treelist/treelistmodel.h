@@ -1,0 +1,329 @@
+#pragma once
+
+#include "ui/runtime/treelist/fenwicktree.h"
+#include "ui/runtime/treelist/stringarena.h"
+#include "ui/runtime/treelist/treelistcolumn.h"
+#include "ui/runtime/treelist/treelistlevel.h"
+#include "ui/runtime/treelist/treeliststyle.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velmor {
+
+// A stable handle of a row: valid until the row is removed, never reused for
+// another row. 0 is "no row".
+using TreeListRowId = quint64;
+
+// The tree-list grid's rows and settings, without widgets.
+//
+// Rows form a tree (level 0 root, 1 group, 2 file in the result grid). The
+// list index of a row is its place in pre-order over all rows, collapsed ones
+// included; a display line is a list index + 1 (line 0: the column titles).
+// The view shows the visible rows: those whose ancestors are all expanded and
+// that no hidden picture and no hidden flag takes out.
+//
+// Costs: list index <-> row and visible line <-> row are O(depth * log n);
+// appending a row, removing a row (with its children), expanding or collapsing
+// one row and changing its picture are O(depth * log n); inserting before a
+// sibling and moving a row cost O(siblings); sorting a level is O(n log n);
+// expanding all, collapsing all and switching a picture filter are O(n).
+//
+// Index arguments accept -3 for the row added last (until the next add).
+class TreeListModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LastAdded = -3;
+    enum Relationship { First = 0, Last = 1, Next = 2, Previous = 3, Child = 4 };
+    enum Flag : uint8_t {
+        Expanded = 1,
+        Highlighted = 2,
+        Hidden = 4,
+        Bold = 8,
+        Alive = 16,
+    };
+    using KeyId = uint16_t;
+    static constexpr KeyId CaptionKey = 0;
+
+    explicit TreeListModel(QObject *parent = nullptr);
+    ~TreeListModel() override;
+    Q_DISABLE_COPY_MOVE(TreeListModel)
+
+    // --- grid -------------------------------------------------------------
+    void setRedraw(bool on);
+    bool redraw() const { return m_redraw; }
+    void clear();
+    int rowCount() const { return int(subtree(VirtualRoot)) - 1; }
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    int topIndex() const { return m_topIndex; }
+    void setTopIndex(int index);
+    QVariant tag() const { return m_tag; }
+    void setTag(const QVariant &tag) { m_tag = tag; }
+
+    TreeListRowId rowAt(int index) const;
+    int listIndex(TreeListRowId row) const; // -1 for a removed row
+    bool isValid(TreeListRowId row) const { return rowSlot(row) != Dead; }
+    TreeListRowId lastAdded() const { return m_lastAdded; }
+
+    // Adds a row; relative -1 (or none) appends a top-level row.
+    TreeListRowId addRow(const QVariant &caption, int relativeIndex = -1, int relationship = Last);
+    TreeListRowId addRow(const QVariant &caption, TreeListRowId relative, int relationship);
+    TreeListRowId addChild(TreeListRowId parent, const QVariant &caption = {});
+    void removeRow(int index);
+    void removeRow(TreeListRowId row);
+    // Moves a row with its children next to the anchor (Previous: directly before).
+    bool moveRow(int index, int anchorIndex, int relationship = Previous);
+
+    // --- highlight (selection) ----------------------------------------------
+    int highlightedCount() const { return m_highlightCount; }
+    int highlightedAt(int k) const; // list index of the k-th highlighted row
+    bool isHighlighted(int index) const;
+    void setHighlighted(int index, bool on); // index -1: every row
+
+    // --- rows by handle -----------------------------------------------------
+    int level(TreeListRowId row) const;
+    TreeListRowId parentRow(TreeListRowId row) const;
+    int childCount(TreeListRowId row) const;
+    TreeListRowId child(TreeListRowId row, int k) const; // k from 0
+    TreeListRowId firstChild(TreeListRowId row) const { return child(row, 0); }
+    TreeListRowId nextSibling(TreeListRowId row) const;
+    TreeListRowId previousSibling(TreeListRowId row) const;
+    int rowNumber(TreeListRowId row) const; // position among its siblings
+    TreeListRowId topLevelRow(int k) const { return child(TreeListRowId(0), k); }
+    int topLevelCount() const { return childCount(TreeListRowId(0)); }
+
+    QVariant caption(TreeListRowId row) const { return cell(row, CaptionKey); }
+    void setCaption(TreeListRowId row, const QVariant &caption) { setCell(row, CaptionKey, caption); }
+    QString captionText(TreeListRowId row) const { return cellText(row, CaptionKey); }
+    int checkState(TreeListRowId row) const;
+    void setCheckState(TreeListRowId row, int state);
+    int picture(TreeListRowId row) const;
+    void setPicture(TreeListRowId row, int picture);
+    bool isExpanded(TreeListRowId row) const { return flags(row) & Expanded; }
+    void setExpanded(TreeListRowId row, bool on);
+    bool isHidden(TreeListRowId row) const { return flags(row) & Hidden; }
+    void setHidden(TreeListRowId row, bool on);
+    bool isBold(TreeListRowId row) const { return flags(row) & Bold; }
+    void setBold(TreeListRowId row, bool on);
+    TreeListColour backColour(TreeListRowId row) const;
+    TreeListColour textColour(TreeListRowId row) const;
+    void setBackColour(TreeListRowId row, TreeListColour colour);
+    void setTextColour(TreeListRowId row, TreeListColour colour);
+    TreeListColour cellBackColour(TreeListRowId row, int column) const;
+    TreeListColour cellTextColour(TreeListRowId row, int column) const;
+    void setCellColours(TreeListRowId row, int column, TreeListColour back, TreeListColour text);
+    // The row is visible in the view (ancestors expanded, not filtered out).
+    bool isVisible(TreeListRowId row) const;
+
+    // --- cells --------------------------------------------------------------
+    // Keys ignore case; a cell never written reads as an invalid QVariant.
+    KeyId keyId(QStringView key); // interns the key
+    KeyId findKey(QStringView key) const; // 0xffff when unknown
+    QString keyName(KeyId id) const { return m_keyNames.value(id); }
+    int keyCount() const { return int(m_keyNames.size()); }
+    QVariant cell(TreeListRowId row, KeyId key) const;
+    QVariant cell(TreeListRowId row, QStringView key) const;
+    QString cellText(TreeListRowId row, KeyId key) const;
+    double cellNumber(TreeListRowId row, KeyId key) const;
+    void setCell(TreeListRowId row, KeyId key, const QVariant &value);
+    void setCell(TreeListRowId row, QStringView key, const QVariant &value)
+    {
+        setCell(row, keyId(key), value);
+    }
+    // Typed writes for bulk fills: no QVariant on the way.
+    void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    void setCellNumber(TreeListRowId row, KeyId key, double value);
+    void setCellInt(TreeListRowId row, KeyId key, qint64 value);
+    QVariant cellAt(int index, QStringView key) const { return cell(rowAt(index), key); }
+    void setCellAt(int index, QStringView key, const QVariant &value) { setCell(rowAt(index), key, value); }
+    // Every cell of a row, in write order; the caption is under CaptionKey.
+    std::vector<std::pair<KeyId, QVariant>> cells(TreeListRowId row) const;
+
+    // --- columns and display -------------------------------------------------
+    int columnCount() const { return m_hasLayout ? int(m_columns.size()) : -1; }
+    void setColumnCount(int count);
+    const TreeListColumn &column(int c) const { return m_columns.at(size_t(c)); }
+    TreeListColumn &columnRef(int c);
+    void moveColumn(int from, int to);
+    // The text a cell shows: display text of the cell style, else the value
+    // through the number format of the column (for the tree column, the level).
+    QString displayText(TreeListRowId row, int column) const;
+    QString displayTextAt(int line, int column) const; // line 0: header caption
+    void setDisplayTextAt(int line, int column, const QString &text);
+    bool hasDisplayTextAt(int line, int column) const;
+    TreeListLevel &levelRef(int level);
+    const TreeListLevel &levelSettings(int level) const;
+    TreeListStyle &defaultStyle() { return m_defaultStyle; }
+    TreeListStyle &headerStyle() { return m_headerStyle; }
+    void setHiddenPicture(int picture, bool hidden);
+    bool isPictureHidden(int picture) const { return m_hiddenPictures.contains(picture); }
+    int gridLines() const { return m_gridLines; }
+    void setGridLines(int mode);
+    TreeListFont font() const { return m_font; }
+    void setFont(const TreeListFont &font);
+    TreeListColour gridBackColour = 0xffffff;
+    TreeListColour gridTextColour = 0;
+    TreeListColour gridLineColour = 0xc0c0c0;
+    TreeListColour headerBackColour = NoColour;
+    TreeListColour beyondRowsColour = NoColour;
+    int indentTwips = 285;
+
+    // --- expand, sort, find ---------------------------------------------------
+    void expandAll();
+    void collapseAll();
+    // Sorts the children of every row of the level above by the level's keys.
+    void setSortMode(int level, int mode);
+    void sortLevel(int level);
+    // Sorts every row's children by one key's text.
+    void sortAll(QStringView key, int order);
+    // The first list index in [from, to] whose caption (empty key) or cell
+    // equals the text; -1 when none.
+    int find(int from, int to, QStringView key, QStringView text,
+        Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+
+    // --- visible rows (for the view) ---------------------------------------------
+    int visibleCount() const { return int(m_kids[0]->vis.total()); }
+    TreeListRowId visibleRowAt(int line) const;
+    int visibleIndex(TreeListRowId row) const; // -1 when not visible
+
+    // Checks every structural invariant; an empty result means all hold. O(n).
+    QString checkInvariants() const;
+    size_t stringBytes() const { return m_arena.usedBytes(); }
+
+signals:
+    // Visible-row signals, never sent while redraw is off; a batch with redraw
+    // off ends with layoutReset.
+    void visibleRowsAboutToBeInserted(int first, int last);
+    void visibleRowsInserted();
+    void visibleRowsAboutToBeRemoved(int first, int last);
+    void visibleRowsRemoved();
+    void layoutAboutToBeReset();
+    void layoutReset();
+    void rowChanged(int visibleLine);
+    void allRowsChanged(); // data of every row, not the layout
+    void columnsChanged();
+    void currentChanged(int index);
+
+private:
+    friend class TreeListRecords; // reads and writes rows without a QVariant per cell
+
+    static constexpr uint32_t VirtualRoot = 0;
+    static constexpr uint32_t Dead = 0xffffffffu;
+
+    enum CellType : uint8_t { CellEmpty = 0, CellBool, CellInt, CellDouble, CellString };
+    struct Cell
+    {
+        KeyId key;
+        uint8_t type;
+        uint8_t pad;
+        uint32_t aux; // string length word
+        uint64_t payload;
+    };
+    struct Kids
+    {
+        std::vector<uint32_t> ids; // Dead for removed slots until compaction
+        FenwickTree size; // rows in each child's subtree
+        FenwickTree alive; // 1 per live child
+        FenwickTree vis; // visible rows each child contributes
+        uint32_t dead = 0;
+    };
+    struct Row
+    {
+        Cell *cells = nullptr;
+        uint32_t parent = 0;
+        uint32_t slot = 0;
+        uint32_t gen = 0;
+        int32_t picture = 0;
+        TreeListColour back = NoColour;
+        TreeListColour text = NoColour;
+        uint16_t cellCount = 0;
+        uint16_t cellCap = 0;
+        uint8_t level = 0;
+        uint8_t check = 0;
+        uint8_t flags = 0;
+    };
+    struct CellColours
+    {
+        TreeListColour back = NoColour;
+        TreeListColour text = NoColour;
+    };
+
+    // Slot of a handle: 0 for handle 0 (the invisible holder of the top-level
+    // rows), Dead for a removed or foreign handle.
+    uint32_t slotOf(TreeListRowId id) const;
+    uint32_t rowSlot(TreeListRowId id) const; // Dead also for handle 0
+    bool chainOpen(uint32_t s) const;
+    int visibleStart(uint32_t s) const;
+    void changeVisibility(uint32_t s, uint32_t before);
+    TreeListRowId idOf(uint32_t slot) const
+    {
+        return slot ? (TreeListRowId(m_rows[slot].gen) << 32) | slot : 0;
+    }
+    uint32_t slotAt(int index) const;
+    uint32_t flags(TreeListRowId row) const;
+    uint32_t subtree(uint32_t s) const { return 1 + (m_kids[s] ? m_kids[s]->size.total() : 0); }
+    uint32_t visBelow(uint32_t s) const { return m_kids[s] ? m_kids[s]->vis.total() : 0; }
+    bool filtered(uint32_t s) const;
+    uint32_t visContribution(uint32_t s) const;
+    bool passesVisibility(uint32_t s) const; // a change of s's contribution reaches its parent's
+    void bubble(uint32_t s, int64_t dSize, int64_t dVis);
+    uint32_t allocRow();
+    void freeSubtree(uint32_t s);
+    void releaseCells(Row &r);
+    void compactKids(uint32_t s);
+    void rebuildKids(uint32_t s);
+    void rebuildAllVisible();
+    void insertChild(uint32_t parent, uint32_t child, size_t position);
+    void detach(uint32_t s);
+    Cell *findCell(const Row &r, KeyId key) const;
+    Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
+    QVariant cellValue(const Cell &c) const;
+    void storeCell(Cell &c, const QVariant &value);
+    void storeText(Cell &c, StringArena::Ref text);
+    void maybeCompactStrings();
+    int visibleIndexOfSlot(uint32_t s) const;
+    void beginReset();
+    void endReset();
+    void notifyRow(uint32_t s);
+    void sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys);
+    TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
+
+    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
+    std::vector<uint32_t> m_free;
+    StringArena m_arena;
+    QHash<QString, KeyId> m_keyIndex; // case-folded key -> id
+    QVector<QString> m_keyNames;
+    QHash<quint64, CellColours> m_cellColours; // (slot << 16 | column)
+    QHash<quint64, QString> m_displayTexts; // (slot << 16 | column)
+    QSet<int> m_hiddenPictures;
+    std::vector<TreeListColumn> m_columns;
+    bool m_hasLayout = false;
+    std::vector<TreeListLevel> m_levels;
+    TreeListStyle m_defaultStyle;
+    TreeListStyle m_headerStyle;
+    TreeListFont m_font;
+    int m_gridLines = 0;
+    QVariant m_tag;
+    TreeListRowId m_lastAdded = 0;
+    TreeListRowId m_current = 0;
+    int m_topIndex = 0;
+    int m_highlightCount = 0;
+    mutable std::vector<uint32_t> m_highlightCache;
+    mutable bool m_highlightCacheValid = false;
+    bool m_redraw = true;
+    bool m_pendingReset = false;
+    bool m_inReset = false;
+};
+
+} // namespace velmor

@@ -1,0 +1,475 @@
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <map>
+#include <random>
+#include <set>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A naive tree that states the expected order of rows and visible lines.
+struct Reference
+{
+    struct Node
+    {
+        int parent = 0; // 0: top level
+        std::vector<int> kids;
+        bool expanded = false;
+        bool hidden = false;
+        int picture = 0;
+    };
+    std::map<int, Node> nodes { { 0, Node {} } };
+    std::map<int, TreeListRowId> ids;
+    std::set<int> hiddenPictures;
+
+    void preorder(int n, std::vector<int> &out, std::vector<int> *vis, bool open) const
+    {
+        for (int k : nodes.at(n).kids) {
+            const Node &c = nodes.at(k);
+            out.push_back(k);
+            const bool shown = open && !c.hidden && !hiddenPictures.count(c.picture);
+            if (shown && vis)
+                vis->push_back(k);
+            preorder(k, out, vis, shown && c.expanded);
+        }
+    }
+    void erase(int n)
+    {
+        for (int k : nodes.at(n).kids)
+            erase(k);
+        nodes.erase(n);
+        ids.erase(n);
+    }
+    bool inSubtree(int n, int root) const
+    {
+        for (; n != 0; n = nodes.at(n).parent) {
+            if (n == root)
+                return true;
+        }
+        return false;
+    }
+};
+
+int captionOf(const TreeListModel &m, TreeListRowId row)
+{
+    return m.caption(row).toInt();
+}
+
+void expectSame(const TreeListModel &m, const Reference &ref)
+{
+    ASSERT_EQ(m.checkInvariants(), QString());
+    std::vector<int> order, vis;
+    ref.preorder(0, order, &vis, true);
+    ASSERT_EQ(m.rowCount(), int(order.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_EQ(captionOf(m, m.rowAt(int(i))), order[i]) << "list index " << i;
+    ASSERT_EQ(m.visibleCount(), int(vis.size()));
+    for (size_t i = 0; i < vis.size(); ++i)
+        ASSERT_EQ(captionOf(m, m.visibleRowAt(int(i))), vis[i]) << "line " << i;
+    for (const auto &[n, node] : ref.nodes) {
+        if (n == 0)
+            continue;
+        const TreeListRowId id = ref.ids.at(n);
+        ASSERT_EQ(m.childCount(id), int(node.kids.size()));
+        for (size_t k = 0; k < node.kids.size(); ++k)
+            ASSERT_EQ(captionOf(m, m.child(id, int(k))), node.kids[k]);
+        ASSERT_EQ(node.parent == 0 ? TreeListRowId(0) : ref.ids.at(node.parent), m.parentRow(id));
+    }
+}
+
+} // namespace
+
+// Mixed adds, removals, moves, sorts, expands and filters keep every index,
+// link, count and visible line right.
+TEST(TreeListModel, MixedOperationsKeepInvariants)
+{
+    TreeListModel m;
+    Reference ref;
+    std::mt19937 rng(12345);
+    int next = 1;
+    auto any = [&](bool allowTop) {
+        std::vector<int> all;
+        for (const auto &[n, node] : ref.nodes) {
+            if (n != 0 || allowTop)
+                all.push_back(n);
+        }
+        return all[rng() % all.size()];
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = int(rng() % 100);
+        if (op < 45 || ref.nodes.size() < 3) {
+            // Append a child (or a top-level row).
+            const int parent = any(true);
+            const int n = next++;
+            const TreeListRowId id = parent == 0 ? m.addRow(n) : m.addChild(ref.ids[parent], n);
+            ASSERT_EQ(id, m.lastAdded());
+            ASSERT_EQ(m.rowAt(TreeListModel::LastAdded), id);
+            ref.nodes[n].parent = parent;
+            ref.nodes[parent].kids.push_back(n);
+            ref.ids[n] = id;
+        } else if (op < 55) {
+            // Insert before a sibling.
+            const int anchor = any(false);
+            const int n = next++;
+            const int parent = ref.nodes[anchor].parent;
+            const TreeListRowId id = m.addRow(n, ref.ids[anchor], TreeListModel::Previous);
+            auto &kids = ref.nodes[parent].kids;
+            kids.insert(std::find(kids.begin(), kids.end(), anchor), n);
+            ref.nodes[n].parent = parent;
+            ref.ids[n] = id;
+        } else if (op < 70) {
+            const int victim = any(false);
+            if (rng() % 2)
+                m.removeRow(ref.ids[victim]);
+            else
+                m.removeRow(m.listIndex(ref.ids[victim]));
+            auto &kids = ref.nodes[ref.nodes[victim].parent].kids;
+            kids.erase(std::find(kids.begin(), kids.end(), victim));
+            ref.erase(victim);
+        } else if (op < 76) {
+            const int row = any(false);
+            const int anchor = any(false);
+            const bool ok
+                = m.moveRow(m.listIndex(ref.ids[row]), m.listIndex(ref.ids[anchor]), TreeListModel::Previous);
+            ASSERT_EQ(ok, row != anchor && !ref.inSubtree(anchor, row));
+            if (ok) {
+                auto &from = ref.nodes[ref.nodes[row].parent].kids;
+                from.erase(std::find(from.begin(), from.end(), row));
+                const int parent = ref.nodes[anchor].parent;
+                auto &to = ref.nodes[parent].kids;
+                to.insert(std::find(to.begin(), to.end(), anchor), row);
+                ref.nodes[row].parent = parent;
+            }
+        } else if (op < 88) {
+            const int row = any(false);
+            const bool on = rng() % 3 != 0;
+            m.setExpanded(ref.ids[row], on);
+            ref.nodes[row].expanded = on;
+        } else if (op < 92) {
+            const int row = any(false);
+            const int pic = int(rng() % 3) + 90;
+            m.setPicture(ref.ids[row], pic);
+            ref.nodes[row].picture = pic;
+        } else if (op < 94) {
+            const int pic = int(rng() % 3) + 90;
+            const bool on = rng() % 2;
+            m.setHiddenPicture(pic, on);
+            if (on)
+                ref.hiddenPictures.insert(pic);
+            else
+                ref.hiddenPictures.erase(pic);
+        } else if (op < 95) {
+            const int row = any(false);
+            const bool on = rng() % 2;
+            m.setHidden(ref.ids[row], on);
+            ref.nodes[row].hidden = on;
+        } else if (op < 97) {
+            // Sort the second level descending by caption as a number.
+            m.levelRef(1).sortKeys = { TreeListLevel::SortKey { QString(), 1, TreeListLevel::SortNumber } };
+            m.setSortMode(1, TreeListLevel::SortNow);
+            for (auto &[n, node] : ref.nodes) {
+                if (n != 0 && node.parent == 0)
+                    std::sort(node.kids.begin(), node.kids.end(), std::greater<int>());
+            }
+        } else if (op < 98) {
+            m.expandAll();
+            for (auto &[n, node] : ref.nodes)
+                node.expanded = true;
+        } else {
+            m.collapseAll();
+            for (auto &[n, node] : ref.nodes)
+                node.expanded = false;
+        }
+        if (step % 50 == 0 || step > 2950) {
+            expectSame(m, ref);
+        } else {
+            ASSERT_EQ(m.checkInvariants(), QString()) << "step " << step;
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Removing thousands of rows one at a time, as pruning does, keeps indexes right.
+TEST(TreeListModel, RemovingRowsOneByOneKeepsIndexes)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    std::vector<TreeListRowId> files;
+    for (int g = 0; g < 200; ++g) {
+        const TreeListRowId group = m.addChild(root, g);
+        for (int f = 0; f < 10; ++f)
+            files.push_back(m.addChild(group, g * 100 + f));
+    }
+    m.expandAll();
+    std::mt19937 rng(7);
+    std::shuffle(files.begin(), files.end(), rng);
+    for (size_t i = 0; i < 1500; ++i) {
+        const int index = m.listIndex(files[i]);
+        ASSERT_GT(index, 0);
+        m.removeRow(index);
+        ASSERT_FALSE(m.isValid(files[i]));
+        ASSERT_EQ(m.listIndex(files[i]), -1);
+        if (i % 100 == 0) {
+            ASSERT_EQ(m.checkInvariants(), QString());
+        }
+    }
+    ASSERT_EQ(m.checkInvariants(), QString());
+    EXPECT_EQ(m.rowCount(), 1 + 200 + 500);
+}
+
+TEST(TreeListModel, CellsByKeyIgnoreCaseAndKeepTypes)
+{
+    TreeListModel m;
+    const TreeListRowId row = m.addRow(u"caption"_s);
+    const QString odd = QString(u"Bilder/\xdc80x\x00e4\x4e2d"_s); // lone surrogate kept
+    struct Case
+    {
+        QString key;
+        QVariant value;
+    } cases[] = {
+        { u"dupname"_s, odd },
+        { u"size"_s, 1234567890123.0 },
+        { u"anz"_s, 7 },
+        { u"Sel"_s, qlonglong(1) << 40 },
+        { u"IsRefFile"_s, true },
+        { u"path"_s, u"/home/user/Bilder"_s },
+        { u"empty"_s, u""_s },
+    };
+    for (const Case &c : cases)
+        m.setCellAt(TreeListModel::LastAdded, c.key, c.value);
+    for (const Case &c : cases) {
+        const QVariant got = m.cell(row, c.key.toUpper());
+        EXPECT_EQ(got.toString(), c.value.toString()) << c.key.toStdString();
+        EXPECT_EQ(m.cellAt(0, c.key.toLower()).toString(), c.value.toString());
+    }
+    EXPECT_EQ(m.cell(row, u"DUPNAME"_s).toString(), odd);
+    EXPECT_EQ(m.cell(row, u"anz"_s).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(m.cell(row, u"size"_s).typeId(), QMetaType::Double);
+    EXPECT_FALSE(m.cell(row, u"never"_s).isValid());
+    EXPECT_EQ(m.cellNumber(row, m.keyId(u"never"_s)), 0);
+    EXPECT_EQ(m.cellText(row, m.keyId(u"size"_s)), u"1234567890123"_s);
+
+    // Overwriting with another type and a longer text.
+    m.setCell(row, u"ANZ"_s, u"viele"_s);
+    m.setCell(row, u"dupname"_s, QString(5000, u'x'));
+    EXPECT_EQ(m.cell(row, u"anz"_s).toString(), u"viele"_s);
+    EXPECT_EQ(m.cell(row, u"dupname"_s).toString().size(), 5000);
+    EXPECT_EQ(m.caption(row).toString(), u"caption"_s);
+    EXPECT_EQ(m.cells(row).size(), std::size(cases) + 1);
+    EXPECT_EQ(m.keyName(m.findKey(u"SEL"_s)), u"Sel"_s);
+
+    // Typed writes replace any earlier value and type.
+    const TreeListModel::KeyId anz = m.keyId(u"Anz"_s);
+    m.setCellInt(row, anz, 42);
+    EXPECT_EQ(m.cell(row, anz), QVariant(qlonglong(42)));
+    m.setCellNumber(row, anz, 2.5);
+    EXPECT_EQ(m.cell(row, anz), QVariant(2.5));
+    m.setCellText(row, anz, u"\u00e4\xdc81"_s);
+    EXPECT_EQ(m.cell(row, anz).toString(), u"\u00e4\xdc81"_s);
+    m.setCellText(m.rowAt(-3), m.keyId(u"new"_s), u"x"_s);
+    EXPECT_EQ(m.cell(row, u"NEW"_s).toString(), u"x"_s);
+}
+
+TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    const TreeListRowId g1 = m.addRow(u"g1"_s, 0, TreeListModel::Child);
+    const TreeListRowId g2 = m.addRow(u"g2"_s, 0, TreeListModel::Child);
+    m.setCellAt(TreeListModel::LastAdded, u"anz"_s, 0);
+    const TreeListRowId f1 = m.addChild(g1, u"f1"_s);
+    m.setCellAt(TreeListModel::LastAdded, u"size"_s, 10);
+    const TreeListRowId f2 = m.addChild(g1, u"f2"_s);
+
+    EXPECT_EQ(m.cell(g2, u"anz"_s).toInt(), 0);
+    EXPECT_EQ(m.cell(f1, u"size"_s).toInt(), 10);
+    EXPECT_EQ(m.level(root), 0);
+    EXPECT_EQ(m.level(g1), 1);
+    EXPECT_EQ(m.level(f2), 2);
+    EXPECT_EQ(m.rowNumber(g2), 1);
+    EXPECT_EQ(m.child(root, 1), g2);
+    EXPECT_EQ(m.nextSibling(g1), g2);
+    EXPECT_EQ(m.nextSibling(g2), 0u);
+    EXPECT_EQ(m.previousSibling(f2), f1);
+    EXPECT_EQ(m.previousSibling(f1), 0u);
+    EXPECT_EQ(m.listIndex(g2), 4); // root, g1, f1, f2, g2
+    EXPECT_EQ(m.rowCount(), 5);
+
+    m.setCurrentIndex(2);
+    EXPECT_EQ(m.currentIndex(), 2);
+    m.removeRow(g1); // with its files
+    EXPECT_EQ(m.currentIndex(), -1);
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.rowAt(-3), 0u) << "the row added last is gone";
+    EXPECT_FALSE(m.isValid(f1));
+    const TreeListRowId g3 = m.addChild(root, u"g3"_s);
+    EXPECT_NE(g3, g1) << "handles are never reused";
+    EXPECT_EQ(m.rowAt(TreeListModel::LastAdded), g3);
+
+    m.clear();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.isValid(root));
+}
+
+TEST(TreeListModel, HighlightedRowsComeInListOrder)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"r"_s);
+    for (int i = 0; i < 6; ++i)
+        m.addChild(root, i);
+    for (int index : { 5, 2, 4 })
+        m.setHighlighted(index, true);
+    m.setHighlighted(4, true); // twice counts once
+    ASSERT_EQ(m.highlightedCount(), 3);
+    EXPECT_EQ(m.highlightedAt(0), 2);
+    EXPECT_EQ(m.highlightedAt(1), 4);
+    EXPECT_EQ(m.highlightedAt(2), 5);
+    m.removeRow(1);
+    EXPECT_EQ(m.highlightedAt(0), 1);
+    m.setHighlighted(-1, false);
+    EXPECT_EQ(m.highlightedCount(), 0);
+    EXPECT_EQ(m.highlightedAt(0), -1);
+}
+
+TEST(TreeListModel, LevelSortByNumberTextAndDefault)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    struct G
+    {
+        const char16_t *caption;
+        QVariant size;
+    } groups[] = { { u"b", 30.0 }, { u"A", 5 }, { u"c", 1000.0 }, { u"a2", 5 } };
+    for (const G &g : groups) {
+        const TreeListRowId row = m.addChild(root, QString::fromUtf16(g.caption));
+        m.setCell(row, u"sizeG"_s, g.size);
+        m.addChild(row, u"f"_s);
+    }
+    auto captions = [&] {
+        QStringList out;
+        for (int k = 0; k < m.childCount(root); ++k)
+            out << m.captionText(m.child(root, k));
+        return out.join(u',');
+    };
+    struct Case
+    {
+        QString key;
+        int order;
+        int kind;
+        QString expected;
+    } cases[] = {
+        { u"SIZEG"_s, 1, TreeListLevel::SortNumber, u"c,b,A,a2"_s }, // ties keep their order
+        { u"sizeg"_s, 0, TreeListLevel::SortNumber, u"A,a2,b,c"_s },
+        { QString(), 0, TreeListLevel::SortText, u"A,a2,b,c"_s },
+        { QString(), 1, TreeListLevel::SortText, u"c,b,a2,A"_s },
+        { u"sizeG"_s, 0, TreeListLevel::SortDefault, u"a2,A,b,c"_s }, // numbers, stable from before
+    };
+    for (const Case &c : cases) {
+        TreeListLevel &level = m.levelRef(1);
+        level.sortMode = TreeListLevel::SortDefining;
+        level.sortKeys = { TreeListLevel::SortKey { c.key, c.order, c.kind } };
+        m.setSortMode(1, TreeListLevel::SortNow);
+        m.setSortMode(1, TreeListLevel::SortDone);
+        EXPECT_EQ(captions(), c.expected) << c.key.toStdString() << c.order << c.kind;
+        ASSERT_EQ(m.checkInvariants(), QString());
+    }
+    m.sortAll(QString(), 0);
+    EXPECT_EQ(captions(), u"A,a2,b,c"_s);
+}
+
+TEST(TreeListModel, FindInRangeByCaptionOrCell)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    for (int g = 0; g < 3; ++g) {
+        const TreeListRowId group = m.addChild(root, u"g%1"_s.arg(g));
+        for (int f = 0; f < 3; ++f) {
+            const TreeListRowId file = m.addChild(group, u"f%1"_s.arg(f));
+            m.setCell(file, u"path"_s, u"/d%1"_s.arg(g));
+        }
+    }
+    // Rows: 0 root, 1 g0, 2-4 files, 5 g1, 6-8, 9 g2, 10-12.
+    struct Case
+    {
+        int from, to;
+        QString key, text;
+        Qt::CaseSensitivity cs;
+        int expected;
+    } cases[] = {
+        { 0, -1, QString(), u"g1"_s, Qt::CaseSensitive, 5 },
+        { 0, -1, QString(), u"G1"_s, Qt::CaseSensitive, -1 },
+        { 0, -1, QString(), u"G1"_s, Qt::CaseInsensitive, 5 },
+        { 3, -1, QString(), u"f0"_s, Qt::CaseSensitive, 6 },
+        { 0, -1, u"PATH"_s, u"/d2"_s, Qt::CaseSensitive, 10 },
+        { 0, 9, u"path"_s, u"/d2"_s, Qt::CaseSensitive, -1 },
+        { 11, 100, u"path"_s, u"/d2"_s, Qt::CaseSensitive, 11 },
+        { 0, -1, u"nokey"_s, u"x"_s, Qt::CaseSensitive, -1 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(m.find(c.from, c.to, c.key, c.text, c.cs), c.expected) << c.text.toStdString();
+}
+
+TEST(TreeListModel, DisplayTextUsesColumnAndLevelFormats)
+{
+    QLocale::setDefault(QLocale::c());
+    TreeListModel m;
+    m.setColumnCount(3);
+    m.columnRef(0).tree = true;
+    m.columnRef(0).caption = u"Gruppe"_s;
+    m.columnRef(1).key = u"anz"_s;
+    m.columnRef(1).style.numberFormat = u"*###,###,##0*;;;"_s;
+    m.columnRef(2).key = u"RTFpath"_s;
+    m.levelRef(1).style.numberFormat = u"*###,###,##0*;;;"_s;
+    const TreeListRowId root = m.addRow(u"Suchergebnis"_s);
+    const TreeListRowId group = m.addChild(root, 1234567.0);
+    m.setCell(group, u"ANZ"_s, 0);
+    m.setCell(root, u"anz"_s, 12345);
+    m.setCell(group, u"rtfpath"_s, u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 B\\u252?ro\\par}"_s);
+    EXPECT_EQ(m.displayTextAt(0, 0), u"Gruppe"_s);
+    EXPECT_EQ(m.displayTextAt(1, 0), u"Suchergebnis"_s);
+    EXPECT_EQ(m.displayTextAt(2, 0), u"1,234,567"_s);
+    EXPECT_EQ(m.displayTextAt(1, 1), u"12,345"_s);
+    EXPECT_EQ(m.displayTextAt(2, 1), QString()) << "an empty zero section shows nothing";
+    EXPECT_EQ(m.displayTextAt(2, 2), u"B\u00fcro"_s);
+    m.setDisplayTextAt(2, 1, u"3 KB"_s);
+    EXPECT_EQ(m.displayTextAt(2, 1), u"3 KB"_s);
+    EXPECT_TRUE(m.hasDisplayTextAt(2, 1));
+    QLocale::setDefault(QLocale::system());
+}
+
+// With redraw off nothing but one reset reaches the view.
+TEST(TreeListModel, RedrawOffBatchesIntoOneReset)
+{
+    TreeListModel m;
+    QSignalSpy inserted(&m, &TreeListModel::visibleRowsAboutToBeInserted);
+    QSignalSpy reset(&m, &TreeListModel::layoutReset);
+    const TreeListRowId root = m.addRow(u"root"_s);
+    EXPECT_EQ(inserted.count(), 1);
+    m.setRedraw(false);
+    for (int i = 0; i < 10; ++i)
+        m.addChild(root, i);
+    m.setExpanded(root, true);
+    m.removeRow(1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    m.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(m.visibleCount(), 10);
+
+    // Expanding with redraw on announces just the new lines below the row.
+    const TreeListRowId g = m.rowAt(1);
+    m.addChild(g, u"a"_s);
+    m.addChild(g, u"b"_s);
+    inserted.clear();
+    m.setExpanded(g, true);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 3);
+}

@@ -1,0 +1,410 @@
+#include "ui/runtime/treelist/treelistrecords.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cstring>
+#include <vector>
+
+namespace velmor {
+
+namespace {
+
+constexpr char Magic[4] = { 'V', 'T', 'L', 'R' };
+constexpr qsizetype HeaderSize = 10;
+constexpr int MaxDepth = 250;
+
+enum : quint8 { FlagExpanded = 1, FlagHidden = 2, FlagBold = 4 };
+// TypeLatin1: a text of characters below 256, one byte each.
+enum : quint8 { TypeEmpty = 0, TypeBool = 1, TypeInt = 2, TypeDouble = 3, TypeString = 4, TypeLatin1 = 5 };
+
+class Writer
+{
+public:
+    QByteArray data;
+    template<class T> void put(T v)
+    {
+        const qsizetype at = grow(sizeof(T));
+        qToLittleEndian(v, data.data() + at);
+    }
+    void putUtf16(const char16_t *s, qsizetype n)
+    {
+        const qsizetype at = grow(n * 2);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(data.data() + at, s, size_t(n) * 2);
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                qToLittleEndian<quint16>(s[i], data.data() + at + 2 * i);
+        }
+    }
+    void putBytes(const char *s, qsizetype n)
+    {
+        const qsizetype at = grow(n);
+        std::memcpy(data.data() + at, s, size_t(n));
+    }
+
+private:
+    qsizetype grow(qsizetype n)
+    {
+        const qsizetype at = data.size();
+        if (data.capacity() < at + n)
+            data.reserve(std::max<qsizetype>(256, (at + n) * 2));
+        data.resize(at + n);
+        return at;
+    }
+};
+
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView d)
+        : m_data(d)
+    { }
+    bool ok() const { return m_ok; }
+    qsizetype remaining() const { return m_data.size() - m_pos; }
+    template<class T> T get()
+    {
+        if (!need(sizeof(T)))
+            return T {};
+        const T v = qFromLittleEndian<T>(m_data.data() + m_pos);
+        m_pos += sizeof(T);
+        return v;
+    }
+    // Reads length UTF-16 units into text (reusing its buffer); skips when text is null.
+    void getString(quint32 length, QString *text)
+    {
+        const qsizetype n = qsizetype(length);
+        if (!need(n * 2))
+            return;
+        if (text) {
+            text->resize(n);
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                std::memcpy(text->data(), m_data.data() + m_pos, size_t(n) * 2);
+            } else {
+                for (qsizetype i = 0; i < n; ++i)
+                    (*text)[i] = QChar(qFromLittleEndian<quint16>(m_data.data() + m_pos + 2 * i));
+            }
+        }
+        m_pos += n * 2;
+    }
+    // Bytes of a Latin-1 text, valid until the record goes; null when short.
+    const char *getBytes(quint32 length)
+    {
+        if (!need(qsizetype(length)))
+            return nullptr;
+        const char *p = m_data.data() + m_pos;
+        m_pos += qsizetype(length);
+        return p;
+    }
+    bool need(qsizetype n)
+    {
+        if (!m_ok || n < 0 || n > remaining())
+            m_ok = false;
+        return m_ok;
+    }
+    void fail() { m_ok = false; }
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+};
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row)
+{
+    using M = TreeListModel;
+    const uint32_t top = model.rowSlot(row);
+    if (top == M::Dead)
+        return QByteArray();
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> stack { top };
+    while (!stack.empty()) {
+        const uint32_t s = stack.back();
+        stack.pop_back();
+        order.push_back(s);
+        if (const M::Kids *k = model.m_kids[s].get()) {
+            for (auto it = k->ids.rbegin(); it != k->ids.rend(); ++it) {
+                if (*it != M::Dead)
+                    stack.push_back(*it);
+            }
+        }
+    }
+    std::vector<int> keyIndex(size_t(model.m_keyNames.size()), -1);
+    std::vector<M::KeyId> keys;
+    Writer body;
+    for (uint32_t s : order) {
+        const M::Row &r = model.m_rows[s];
+        quint8 flags = 0;
+        if (r.flags & M::Expanded)
+            flags |= FlagExpanded;
+        if (r.flags & M::Hidden)
+            flags |= FlagHidden;
+        if (r.flags & M::Bold)
+            flags |= FlagBold;
+        body.put<quint8>(flags);
+        body.put<quint8>(r.check);
+        body.put<qint32>(r.picture);
+        body.put<qint32>(r.back);
+        body.put<qint32>(r.text);
+        body.put<quint16>(r.cellCount);
+        for (uint16_t i = 0; i < r.cellCount; ++i) {
+            const M::Cell &c = r.cells[i];
+            int &index = keyIndex[c.key];
+            if (index < 0) {
+                index = int(keys.size());
+                keys.push_back(c.key);
+            }
+            body.put<quint16>(quint16(index));
+            switch (c.type) {
+            case M::CellBool:
+                body.put<quint8>(TypeBool);
+                body.put<quint8>(c.payload ? 1 : 0);
+                break;
+            case M::CellInt:
+                body.put<quint8>(TypeInt);
+                body.put<quint64>(c.payload);
+                break;
+            case M::CellDouble:
+                body.put<quint8>(TypeDouble);
+                body.put<quint64>(c.payload);
+                break;
+            case M::CellString: {
+                const bool wide = c.aux & StringArena::WideBit;
+                body.put<quint8>(wide ? TypeString : TypeLatin1);
+                const auto n = qsizetype(StringArena::length(c.aux));
+                body.put<quint32>(quint32(n));
+                if (n == 0)
+                    break;
+                const char *src = model.m_arena.data(c.payload);
+                if (wide)
+                    body.putUtf16(reinterpret_cast<const char16_t *>(src), n);
+                else
+                    body.putBytes(src, n);
+                break;
+            }
+            default:
+                body.put<quint8>(TypeEmpty);
+                break;
+            }
+        }
+        const M::Kids *k = model.m_kids[s].get();
+        body.put<quint32>(k ? k->alive.total() : 0);
+    }
+    Writer out;
+    out.data.append(Magic, 4);
+    out.put<quint16>(Version);
+    out.put<quint32>(0); // payload length, filled in below
+    out.put<quint16>(quint16(keys.size()));
+    for (M::KeyId key : keys) {
+        const QString &name = model.m_keyNames[key];
+        out.put<quint16>(quint16(name.size()));
+        out.putUtf16(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
+    }
+    out.put<quint32>(quint32(order.size()));
+    out.data.append(body.data);
+    qToLittleEndian<quint32>(quint32(out.data.size() - HeaderSize), out.data.data() + 6);
+    return out.data;
+}
+
+bool TreeListRecords::write(const TreeListModel &model, TreeListRowId row, QIODevice &out, QString *error)
+{
+    const QByteArray data = encode(model, row);
+    if (data.isEmpty()) {
+        setError(error, QStringLiteral("no such row"));
+        return false;
+    }
+    if (out.write(data) != data.size()) {
+        setError(error, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, QIODevice &in, QString *error)
+{
+    const QByteArray header = in.read(HeaderSize);
+    if (header.size() != HeaderSize) {
+        setError(error, QStringLiteral("record header cut short"));
+        return 0;
+    }
+    if (std::memcmp(header.constData(), Magic, 4) != 0) {
+        setError(error, QStringLiteral("not a row record"));
+        return 0;
+    }
+    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 6);
+    // Never allocate more than the file holds.
+    if (!in.isSequential() && qint64(length) > in.size() - in.pos()) {
+        setError(error, QStringLiteral("row record longer than the file"));
+        return 0;
+    }
+    QByteArray record = header;
+    record.append(in.read(length));
+    return decode(model, parent, record, error);
+}
+
+TreeListRowId TreeListRecords::decode(
+    TreeListModel &model, TreeListRowId parent, QByteArrayView record, QString *error)
+{
+    using M = TreeListModel;
+    if (record.size() < HeaderSize || std::memcmp(record.data(), Magic, 4) != 0) {
+        setError(error, QStringLiteral("not a row record"));
+        return 0;
+    }
+    const quint16 version = qFromLittleEndian<quint16>(record.data() + 4);
+    if (version != Version) {
+        setError(error, QStringLiteral("row record version %1 is not supported").arg(version));
+        return 0;
+    }
+    const quint32 length = qFromLittleEndian<quint32>(record.data() + 6);
+    if (qint64(length) != record.size() - HeaderSize) {
+        setError(error, QStringLiteral("row record cut short"));
+        return 0;
+    }
+    const uint32_t parentSlot = parent == 0 ? M::VirtualRoot : model.rowSlot(parent);
+    if (parentSlot == M::Dead) {
+        setError(error, QStringLiteral("no such parent row"));
+        return 0;
+    }
+
+    // Two passes over the same bytes: the first only checks, so that a damaged
+    // record adds nothing; the second builds the rows.
+    std::vector<M::KeyId> keyIds;
+    TreeListRowId top = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool build = pass == 1;
+        Reader in(record.sliced(HeaderSize));
+        const quint16 keyCount = in.get<quint16>();
+        in.need(qsizetype(keyCount) * 2);
+        QString text;
+        for (quint16 k = 0; k < keyCount && in.ok(); ++k) {
+            in.getString(in.get<quint16>(), build ? &text : nullptr);
+            if (build)
+                keyIds.push_back(model.keyId(text));
+        }
+        const quint32 rowCount = in.get<quint32>();
+        constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
+        if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
+            in.fail();
+        // Child counts must describe exactly rowCount rows in pre-order.
+        std::vector<std::pair<uint32_t, quint32>> open; // (slot, children still expected)
+        for (quint32 i = 0; i < rowCount && in.ok(); ++i) {
+            while (!open.empty() && open.back().second == 0)
+                open.pop_back();
+            if (i > 0 && open.empty()) {
+                in.fail();
+                break;
+            }
+            if (!open.empty())
+                --open.back().second;
+            const quint8 flags = in.get<quint8>();
+            const quint8 check = in.get<quint8>();
+            const qint32 picture = in.get<qint32>();
+            const qint32 back = in.get<qint32>();
+            const qint32 textColour = in.get<qint32>();
+            const quint16 cellCount = in.get<quint16>();
+            in.need(qsizetype(cellCount) * 3);
+            uint32_t s = 0;
+            if (build) {
+                s = model.allocRow();
+                M::Row &r = model.m_rows[s];
+                r.check = quint8(std::min<int>(check, 2));
+                r.picture = picture;
+                r.back = back;
+                r.text = textColour;
+                if (flags & FlagExpanded)
+                    r.flags |= M::Expanded;
+                if (flags & FlagHidden)
+                    r.flags |= M::Hidden;
+                if (flags & FlagBold)
+                    r.flags |= M::Bold;
+                if (cellCount) {
+                    r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
+                    if (!r.cells)
+                        throw std::bad_alloc();
+                    r.cellCap = cellCount;
+                }
+            }
+            for (quint16 c = 0; c < cellCount && in.ok(); ++c) {
+                const quint16 key = in.get<quint16>();
+                if (key >= keyCount)
+                    in.fail();
+                QVariant value;
+                const char *latin1 = nullptr;
+                quint32 textLength = 0;
+                const quint8 type = in.get<quint8>();
+                switch (type) {
+                case TypeEmpty:
+                    break;
+                case TypeBool:
+                    value = in.get<quint8>() != 0;
+                    break;
+                case TypeInt:
+                    value = qlonglong(in.get<qint64>());
+                    break;
+                case TypeDouble: {
+                    const quint64 bits = in.get<quint64>();
+                    double d;
+                    std::memcpy(&d, &bits, sizeof d);
+                    value = d;
+                    break;
+                }
+                case TypeString:
+                    in.getString(in.get<quint32>(), build ? &text : nullptr);
+                    break;
+                case TypeLatin1:
+                    textLength = in.get<quint32>();
+                    latin1 = in.getBytes(textLength);
+                    break;
+                default:
+                    in.fail();
+                    break;
+                }
+                if (build) {
+                    M::Row &r = model.m_rows[s];
+                    M::Cell *cell = model.findCell(r, keyIds[key]);
+                    if (!cell) {
+                        cell = &r.cells[r.cellCount++];
+                        *cell = M::Cell { keyIds[key], M::CellEmpty, 0, 0, 0 };
+                    }
+                    if (type == TypeString) {
+                        model.storeText(*cell, model.m_arena.add(text));
+                    } else if (type == TypeLatin1) {
+                        model.storeText(*cell, model.m_arena.addLatin1(latin1, textLength));
+                    } else {
+                        model.storeCell(*cell, value);
+                    }
+                }
+            }
+            const quint32 children = in.get<quint32>();
+            if (children > rowCount || open.size() >= MaxDepth)
+                in.fail();
+            if (build) {
+                model.insertChild(open.empty() ? parentSlot : open.back().first, s, SIZE_MAX);
+                if (i == 0)
+                    top = model.idOf(s);
+            }
+            open.emplace_back(s, children);
+        }
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        if (!in.ok() || !open.empty() || in.remaining() != 0) {
+            // The first pass has seen every byte the second one reads.
+            Q_ASSERT(!build);
+            setError(error, QStringLiteral("row record damaged"));
+            return 0;
+        }
+    }
+    model.m_lastAdded = top;
+    return top;
+}
+
+} // namespace velmor

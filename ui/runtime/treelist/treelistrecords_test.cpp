@@ -1,0 +1,126 @@
+#include "ui/runtime/treelist/treelistrecords.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryFile>
+
+#include <random>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A root with two groups of files holding every kind of cell value.
+TreeListRowId fill(TreeListModel &m)
+{
+    const TreeListRowId root = m.addRow(u"Suchergebnis"_s);
+    for (int g = 0; g < 2; ++g) {
+        const TreeListRowId group = m.addChild(root, 1000.0 * (g + 1));
+        m.setPicture(group, 90 + g);
+        m.setBackColour(group, 0x00ffeedd);
+        m.setCheckState(group, 2);
+        m.setExpanded(group, g == 0);
+        for (int f = 0; f < 3; ++f) {
+            const TreeListRowId file = m.addChild(group, u"f\xdc80%1.jpg"_s.arg(f));
+            m.setCell(file, u"path"_s, u"/home/\u4e2d/%1"_s.arg(g));
+            m.setCell(file, u"size"_s, 1000.0 * (g + 1));
+            m.setCell(file, u"qnr"_s, f);
+            m.setCell(file, u"IsRefFile"_s, f == 1);
+            m.setCell(file, u"tmppath"_s, QVariant());
+            m.setCheckState(file, f % 2);
+            m.setBold(file, f == 2);
+            m.setTextColour(file, 0x0000ff);
+        }
+    }
+    return root;
+}
+
+QString dump(const TreeListModel &m, TreeListRowId row)
+{
+    QString out = u"[%1 c%2 p%3 b%4 t%5 e%6 B%7"_s.arg(m.level(row))
+                      .arg(m.checkState(row))
+                      .arg(m.picture(row))
+                      .arg(m.backColour(row))
+                      .arg(m.textColour(row))
+                      .arg(m.isExpanded(row))
+                      .arg(m.isBold(row));
+    for (const auto &[key, value] : m.cells(row))
+        out += u" %1=%2:%3"_s.arg(m.keyName(key), QString::fromLatin1(value.typeName()), value.toString());
+    for (int k = 0; k < m.childCount(row); ++k)
+        out += dump(m, m.child(row, k));
+    return out + u']';
+}
+
+} // namespace
+
+TEST(TreeListRecords, RoundTripThroughAFile)
+{
+    TreeListModel source;
+    const TreeListRowId root = fill(source);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    for (int k = 0; k < source.childCount(root); ++k)
+        ASSERT_TRUE(TreeListRecords::write(source, source.child(root, k), file));
+    file.seek(0);
+
+    TreeListModel target;
+    const TreeListRowId newRoot = target.addRow(u"Suchergebnis"_s);
+    QString error;
+    while (!file.atEnd())
+        ASSERT_NE(TreeListRecords::read(target, newRoot, file, &error), 0u) << error.toStdString();
+    EXPECT_EQ(dump(target, newRoot), dump(source, root));
+    EXPECT_EQ(target.checkInvariants(), QString());
+    // A record read with no parent becomes a top-level row.
+    const QByteArray one = TreeListRecords::encode(source, source.child(root, 0));
+    const TreeListRowId top = TreeListRecords::decode(target, 0, one, &error);
+    EXPECT_EQ(target.level(top), 0);
+    EXPECT_EQ(target.topLevelCount(), 2);
+}
+
+// Every truncation and random damage is an error or a sound result, never a
+// crash; a failed read adds no row.
+TEST(TreeListRecords, TruncatedAndRandomBytesNeverCrash)
+{
+    TreeListModel source;
+    const QByteArray record = TreeListRecords::encode(source, fill(source));
+    TreeListModel target;
+    const TreeListRowId parent = target.addRow(u"root"_s);
+    for (qsizetype n = 0; n < record.size(); ++n) {
+        QBuffer buffer;
+        buffer.setData(record.left(n));
+        buffer.open(QIODevice::ReadOnly);
+        QString error;
+        ASSERT_EQ(TreeListRecords::read(target, parent, buffer, &error), 0u) << n;
+        ASSERT_FALSE(error.isEmpty());
+        ASSERT_EQ(target.rowCount(), 1);
+    }
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray damaged = record;
+        const int flips = 1 + int(rng() % 4);
+        for (int i = 0; i < flips; ++i)
+            damaged[qsizetype(rng() % quint32(damaged.size()))] = char(rng());
+        if (round % 3 == 0) {
+            // Pure noise behind a valid header and length.
+            for (qsizetype i = 10; i < damaged.size(); ++i)
+                damaged[i] = char(rng());
+        }
+        const int before = target.rowCount();
+        QString error;
+        const TreeListRowId row = TreeListRecords::decode(target, parent, damaged, &error);
+        if (row == 0) {
+            ASSERT_EQ(target.rowCount(), before);
+        }
+        ASSERT_EQ(target.checkInvariants(), QString());
+    }
+    // A length beyond the file is refused before anything is allocated.
+    QByteArray huge = record.left(10);
+    huge[6] = huge[7] = huge[8] = huge[9] = char(0xff);
+    QBuffer buffer(&huge);
+    buffer.open(QIODevice::ReadOnly);
+    QString error;
+    EXPECT_EQ(TreeListRecords::read(target, parent, buffer, &error), 0u);
+    EXPECT_EQ(error, u"row record longer than the file"_s);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QPointer>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QTreeView>
+
+namespace velmor {
+
+class TreeListDelegate;
+class TreeListItemModel;
+
+// The Qt view of a TreeListModel: header captions, column widths in twips
+// (15 per pixel), grid lines, the tree column with expanders, check boxes and
+// pictures. Selection and the current row live in the model (highlight and
+// current index); the view turns mouse and keys into changes of them and
+// raises the grid's events. Mouse buttons are 1 left, 2 right, 4 middle;
+// shift states bits 1 Shift, 2 Ctrl, 4 Alt.
+class TreeListView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TwipsPerPixel = 15;
+    enum FitFlag { FitRowsInView = 32, FitAllRows = 8, FitHeader = 64 };
+
+    explicit TreeListView(TreeListModel *grid, QWidget *parent = nullptr);
+    ~TreeListView() override;
+
+    TreeListModel *grid() const { return m_grid; }
+    TreeListItemModel *itemModel() const { return m_items; }
+    TreeListDelegate *cellDelegate() const { return m_delegate; }
+
+    void setPicture(int number, const QPixmap &pixmap);
+    int columnWidthTwips(int column) const;
+    void setColumnWidthTwips(int column, int twips);
+    // Widens or narrows a column to its widest text; flags FitRowsInView
+    // measures the rows in view only, FitHeader includes the caption.
+    void fitColumn(int column, int flags = FitAllRows | FitHeader);
+    // Reapplies the model's columns (captions, widths, visibility) and font.
+    void refreshLayout();
+
+    // List index of the row at a point of the viewport, -1 for none.
+    int hitTest(const QPoint &pos) const;
+    QRect itemRect(int listIndex, int column = 0) const;
+    int mouseColumn() const { return m_mouseColumn; }
+    int mouseLine() const { return m_mouseLine; }
+    int lastRowInView() const;
+    void setTopIndex(int listIndex);
+    int topIndex() const;
+    void cancelMouseAction() { m_pressed = false; }
+
+signals:
+    void MouseDown(int button, int shift, const QPoint &pos);
+    void MouseMove(int button, int shift, const QPoint &pos);
+    void MouseUp(int button, int shift, const QPoint &pos);
+    void KeyDown(int key, int shift);
+    void KeyUp(int key, int shift);
+    void GridColumnTitleClick(int column, int button);
+    void TitlesResize();
+    // A check box was clicked; handlers may replace value (0, 1, 2); the grid keeps what is left.
+    void AfterEditing(int listIndex, int column, QVariant &value);
+    void CheckBoxEdited(int listIndex);
+    void GridCellDblClick(int column, int line);
+    void ShowTooltip(int listIndex, int column, QString &text);
+    void Expand(int listIndex);
+    void Collapse(int listIndex);
+    void DragOver(QDragMoveEvent *event);
+    void DragDrop(QDropEvent *event);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override { emit DragOver(event); }
+    void dropEvent(QDropEvent *event) override { emit DragDrop(event); }
+
+private:
+    void toggleExpanded(TreeListRowId row);
+    void editCheck(TreeListRowId row, int column);
+    void selectRow(int listIndex, Qt::KeyboardModifiers modifiers);
+    void trackMouse(const QPoint &pos);
+
+    QPointer<TreeListModel> m_grid;
+    TreeListItemModel *m_items;
+    TreeListDelegate *m_delegate;
+    int m_anchor = -1;
+    int m_mouseColumn = -1;
+    int m_mouseLine = -1;
+    bool m_pressed = false;
+    bool m_headerResized = false;
+    bool m_syncingWidths = false;
+};
+
+} // namespace velmor

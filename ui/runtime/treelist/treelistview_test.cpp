@@ -1,0 +1,262 @@
+#include "ui/runtime/treelist/treelistview.h"
+
+#include "tests/support/testenv.h"
+#include "ui/runtime/treelist/treelistdelegate.h"
+#include "ui/runtime/treelist/treelistitemmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A result-like grid: root, groups of files, a tree column and three cell columns.
+void fillGrid(TreeListModel &m, int groups, int files)
+{
+    m.setColumnCount(4);
+    TreeListColumn &tree = m.columnRef(0);
+    tree.tree = true;
+    tree.key = u"__Tree"_s;
+    tree.caption = u"Gruppe"_s;
+    tree.widthTwips = 3000;
+    m.columnRef(1).key = u"path"_s;
+    m.columnRef(1).caption = u"Dateipfad"_s;
+    m.columnRef(1).widthTwips = 3000;
+    m.columnRef(2).key = u"size"_s;
+    m.columnRef(2).caption = u"Größe (Bytes)"_s;
+    m.columnRef(2).style.numberFormat = u"*###,###,##0*;;;"_s;
+    m.columnRef(2).style.alignment = TreeListStyle::AlignRight;
+    m.columnRef(3).key = u"similar"_s;
+    m.columnRef(3).caption = u"Übereinstimmung"_s;
+    m.columnRef(3).style.numberFormat = u"*##0*%;;;"_s;
+    m.columnRef(3).style.alignment = TreeListStyle::AlignRight;
+    m.levelRef(1).style.checkKind = TreeListStyle::ThreeStateCheckBox;
+    m.levelRef(2).style.checkKind = TreeListStyle::TwoStateCheckBox;
+    m.setGridLines(3);
+    const TreeListRowId root = m.addRow(u"Suchergebnis"_s);
+    m.setExpanded(root, true);
+    for (int g = 0; g < groups; ++g) {
+        const TreeListRowId group = m.addChild(root, u"Gruppe %1"_s.arg(g + 1));
+        m.setBackColour(group, 0x00f0e0d0);
+        m.setPicture(group, 90);
+        m.setCell(group, u"size"_s, 123456.0 * (g + 1));
+        for (int f = 0; f < files; ++f) {
+            const TreeListRowId file = m.addChild(group, u"bild%1.jpg"_s.arg(f));
+            m.setCell(file, u"path"_s, u"/home/anna/Bilder/%1"_s.arg(g));
+            m.setCell(file, u"size"_s, 1234567.0 * (f + 1));
+            m.setCell(file, u"similar"_s, 100 - f);
+            m.setCheckState(file, f == 0 ? 1 : 0);
+        }
+    }
+}
+
+QPoint cellPoint(TreeListView &view, int listIndex, int column, int dx = 0)
+{
+    const QRect r = view.itemRect(listIndex, column);
+    return dx ? QPoint(r.left() + dx, r.center().y()) : r.center();
+}
+
+} // namespace
+
+// The Qt adapter stays a valid item model through every kind of grid change.
+TEST(TreeListItemModel, StaysConsistentThroughGridChanges)
+{
+    TreeListModel grid;
+    TreeListItemModel items(&grid);
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fillGrid(grid, 5, 4);
+    std::mt19937 rng(3);
+    for (int step = 0; step < 400; ++step) {
+        const int n = grid.rowCount();
+        const int pick = n > 1 ? 1 + int(rng() % quint32(n - 1)) : 0;
+        switch (rng() % 9) {
+        case 0:
+            grid.addChild(grid.rowAt(pick), step);
+            break;
+        case 1:
+            if (n > 2)
+                grid.removeRow(pick);
+            break;
+        case 2:
+        case 3:
+            grid.setExpanded(grid.rowAt(pick), rng() % 2);
+            break;
+        case 4:
+            grid.setPicture(grid.rowAt(pick), 90 + int(rng() % 2));
+            grid.setHiddenPicture(91, rng() % 2);
+            break;
+        case 5:
+            grid.moveRow(pick, n > 1 ? 1 + int(rng() % quint32(n - 1)) : 0, TreeListModel::Previous);
+            break;
+        case 6:
+            grid.setRedraw(false);
+            for (int i = 0; i < 5; ++i)
+                grid.addChild(grid.rowAt(0), i);
+            grid.removeRow(grid.rowCount() - 1);
+            grid.setRedraw(true);
+            break;
+        case 7:
+            grid.levelRef(2).sortKeys = { TreeListLevel::SortKey { u"similar"_s, int(rng() % 2), 2 } };
+            grid.setSortMode(2, TreeListLevel::SortNow);
+            break;
+        default:
+            grid.setCell(grid.rowAt(pick), u"path"_s, u"/x/%1"_s.arg(step));
+            grid.setHighlighted(pick, true);
+            break;
+        }
+        ASSERT_EQ(items.rowCount(), grid.visibleCount()) << "step " << step;
+        ASSERT_EQ(grid.checkInvariants(), QString());
+    }
+    grid.expandAll();
+    ASSERT_EQ(items.rowCount(), grid.visibleCount());
+    for (int line = 0; line < items.rowCount(); ++line)
+        ASSERT_EQ(items.data(items.index(line, 0)).toString(), grid.displayText(grid.visibleRowAt(line), 0));
+}
+
+class TreeListViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        fillGrid(grid, 3, 3);
+        view = std::make_unique<TreeListView>(&grid);
+        view->setPicture(90, QPixmap(16, 16));
+        view->resize(700, 320);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    TreeListModel grid;
+    std::unique_ptr<TreeListView> view;
+};
+
+TEST_F(TreeListViewTest, ClicksExpandCheckAndSelect)
+{
+    QSignalSpy expand(view.get(), &TreeListView::Expand);
+    QSignalSpy down(view.get(), &TreeListView::MouseDown);
+    QSignalSpy up(view.get(), &TreeListView::MouseUp);
+    ASSERT_EQ(grid.visibleCount(), 4); // root and three collapsed groups
+
+    // The expander of group 1 (list index 1) sits one indent in.
+    const int indent = view->cellDelegate()->indentPixels();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellPoint(*view, 1, 0, indent + 8));
+    ASSERT_EQ(expand.count(), 1);
+    EXPECT_EQ(expand.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(grid.visibleCount(), 7);
+    EXPECT_EQ(view->itemModel()->rowCount(), 7);
+    EXPECT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(up.count(), 1);
+
+    // A check box click asks the handler, which may replace the new value.
+    int seenIndex = -1;
+    QObject::connect(
+        view.get(), &TreeListView::AfterEditing, view.get(), [&](int index, int, QVariant &value) {
+            seenIndex = index;
+            if (index == 3)
+                value = 0; // refused
+        });
+    const TreeListRowId file2 = grid.rowAt(3);
+    const TreeListRowId file3 = grid.rowAt(4);
+    const int checkX = 2 * indent + 16 + 2 + 4;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellPoint(*view, 4, 0, checkX));
+    EXPECT_EQ(seenIndex, 4);
+    EXPECT_EQ(grid.checkState(file3), 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellPoint(*view, 3, 0, checkX));
+    EXPECT_EQ(seenIndex, 3);
+    EXPECT_EQ(grid.checkState(file2), 0);
+
+    // Clicking text selects; Ctrl adds; Shift takes a range.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellPoint(*view, 2, 1));
+    EXPECT_EQ(grid.currentIndex(), 2);
+    EXPECT_EQ(grid.highlightedCount(), 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellPoint(*view, 5, 1));
+    EXPECT_EQ(grid.highlightedCount(), 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(*view, 3, 1));
+    EXPECT_EQ(grid.highlightedCount(), 3); // 3, 4, 5
+    EXPECT_EQ(grid.highlightedAt(0), 3);
+    EXPECT_EQ(view->hitTest(cellPoint(*view, 4, 2)), 4);
+    EXPECT_EQ(view->hitTest(QPoint(5, view->viewport()->height() - 2)), -1);
+}
+
+TEST_F(TreeListViewTest, KeysHeaderAndDoubleClickRaiseEvents)
+{
+    QSignalSpy keyDown(view.get(), &TreeListView::KeyDown);
+    QSignalSpy keyUp(view.get(), &TreeListView::KeyUp);
+    QSignalSpy title(view.get(), &TreeListView::GridColumnTitleClick);
+    QSignalSpy dbl(view.get(), &TreeListView::GridCellDblClick);
+    QSignalSpy collapse(view.get(), &TreeListView::Collapse);
+
+    grid.setCurrentIndex(0);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(grid.currentIndex(), 1);
+    ASSERT_EQ(keyDown.count(), 1);
+    EXPECT_EQ(keyDown.at(0).at(0).toInt(), int(Qt::Key_Down));
+    EXPECT_EQ(keyUp.count(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Right); // expands group 1
+    EXPECT_TRUE(grid.isExpanded(grid.rowAt(1)));
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentIndex(), 2);
+    EXPECT_EQ(keyDown.at(2).at(1).toInt(), 1) << "shift state bit 1";
+    QTest::keyClick(view.get(), Qt::Key_Left); // to the group
+    QTest::keyClick(view.get(), Qt::Key_Left); // collapses it
+    EXPECT_EQ(collapse.count(), 1);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_EQ(grid.currentIndex(), grid.listIndex(grid.visibleRowAt(grid.visibleCount() - 1)));
+
+    QHeaderView *header = view->header();
+    const QPoint titlePoint(header->sectionViewportPosition(2) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, titlePoint);
+    ASSERT_EQ(title.count(), 1);
+    EXPECT_EQ(title.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(title.at(0).at(1).toInt(), 2);
+
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellPoint(*view, 0, 1));
+    ASSERT_EQ(dbl.count(), 1);
+    EXPECT_EQ(dbl.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(dbl.at(0).at(1).toInt(), 1) << "line of row 0";
+}
+
+TEST_F(TreeListViewTest, ShowsFormatsWidthsAndGrab)
+{
+    grid.expandAll();
+    view->setColumnWidthTwips(1, 3600);
+    EXPECT_EQ(view->columnWidth(1), 240);
+    EXPECT_EQ(view->columnWidthTwips(1), 3600);
+    TreeListItemModel *items = view->itemModel();
+    // Line 2 is the first file of group 1.
+    EXPECT_EQ(items->data(items->index(2, 2)).toString(), u"1,234,567"_s);
+    EXPECT_EQ(items->data(items->index(2, 3)).toString(), u"100%"_s);
+    EXPECT_EQ(items->data(items->index(2, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(items->headerData(2, Qt::Horizontal).toString(), u"Größe (Bytes)"_s);
+
+    view->fitColumn(1, TreeListView::FitAllRows);
+    const int fitted = view->columnWidth(1);
+    EXPECT_GE(fitted, view->fontMetrics().horizontalAdvance(u"/home/anna/Bilder/0"_s));
+    EXPECT_LT(fitted, 240);
+
+    grid.columnRef(3).visible = false;
+    view->refreshLayout();
+    EXPECT_TRUE(view->isColumnHidden(3));
+
+    const QString path = test::saveGrab(view.get(), u"treelist_view"_s);
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    // The group row carries its back colour (0x00f0e0d0 is RGB d0 e0 f0).
+    const QRect groupCell = view->itemRect(1, 1);
+    const QPoint probe
+        = view->viewport()->mapTo(view.get(), QPoint(groupCell.right() - 3, groupCell.center().y()));
+    EXPECT_EQ(image.pixelColor(probe * image.devicePixelRatio()), QColor(0xd0, 0xe0, 0xf0));
+}
