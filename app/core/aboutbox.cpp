@@ -7,6 +7,8 @@
 #include "platform/compat/twips.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "platform/shellhandler.h"
+#include "platform/shellops.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -71,8 +73,8 @@ AboutBoxSettings ReadAboutBoxSettings(qint32 languageId)
     s.supportForumAddress = german
         ? setting(u"SupportForumAddressGerman"_s, u"https://forum.velmor.example/de"_s)
         : setting(u"SupportForumAddress"_s, u"https://forum.velmor.example/en"_s);
-    s.donatePage = german ? setting(u"DonatePageGerman"_s, u"https://www.velmor.example/de/donate"_s)
-                          : setting(u"DonatePage"_s, u"https://www.velmor.example/donate"_s);
+    s.donatePageGerman = setting(u"DonatePageGerman"_s, u"https://www.velmor.example/de/donate"_s);
+    s.donatePageEnglish = setting(u"DonatePage"_s, u"https://www.velmor.example/donate"_s);
     s.makerLine = setting(u"MakerLine"_s, u"The Velmor developers"_s);
     return s;
 }
@@ -91,7 +93,15 @@ QString AboutVersionText()
 
 bool AboutBoxServices::openUrl(const QUrl &url)
 {
+    if (ShellHandler *shell = CurrentShellHandler())
+        return shell->openUrl(url);
     return QDesktopServices::openUrl(url);
+}
+
+void AboutBoxServices::showDonatePage(
+    qint32 languageId, const QString &germanPage, const QString &englishPage)
+{
+    ShowDonatePage(languageId, germanPage, englishPage);
 }
 
 QString WithWebScheme(const QString &address)
@@ -259,7 +269,7 @@ void frmInfo::Label1_Click(int index)
 void frmInfo::picDonate_Click(int index)
 {
     Q_UNUSED(index) // both pictures open the page of the interface language
-    m_services->openUrl(QUrl(WithWebScheme(m_settings.donatePage)));
+    m_services->showDonatePage(g_LanguageId, m_settings.donatePageGerman, m_settings.donatePageEnglish);
 }
 
 void frmInfo::keyPressEvent(QKeyEvent *event)

@@ -20,7 +20,8 @@ struct AboutBoxSettings
 {
     QString homepageHost;
     QString supportForumAddress;
-    QString donatePage;
+    QString donatePageGerman;
+    QString donatePageEnglish;
     QString makerLine;
 };
 AboutBoxSettings ReadAboutBoxSettings(qint32 languageId);
@@ -34,6 +35,7 @@ class AboutBoxServices
 public:
     virtual ~AboutBoxServices() = default;
     virtual bool openUrl(const QUrl &url);
+    virtual void showDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage);
 };
 
 // An address as the browser gets it: "http://" in front unless it starts with

@@ -27,6 +27,10 @@ public:
         urls.append(url.toString());
         return true;
     }
+    void showDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage) override
+    {
+        urls.append(languageId == 7 ? germanPage : englishPage);
+    }
     QStringList urls;
 };
 

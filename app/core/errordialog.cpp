@@ -8,6 +8,8 @@
 #include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "platform/shellhandler.h"
+#include "platform/shellops.h"
 #include "ui/toolkit/encoding/unicodefile.h"
 
 #include <QApplication>
@@ -98,6 +100,8 @@ bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 
 QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFolder)
 {
+    if (CurrentShellHandler())
+        return xBrowseW(QString(), startFolder, false);
     return QFileDialog::getExistingDirectory(owner, QString(), startFolder);
 }
 
@@ -108,6 +112,8 @@ void ErrorDialogServices::information(QWidget *owner, const QString &text, const
 
 bool ErrorDialogServices::openUrl(const QUrl &url)
 {
+    if (ShellHandler *shell = CurrentShellHandler())
+        return shell->openUrl(url);
     return QDesktopServices::openUrl(url);
 }
 

@@ -169,8 +169,12 @@ TEST_F(ErrorDialog, SaveWritesUniqueUtf16FilesAndCancelSavesNothing)
         EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
         EXPECT_EQ(Utf16LEBytesToString(QByteArrayView(bytes).sliced(2)), m_report);
     }
-    ASSERT_EQ(m_services.messages.size(), 2);
-    EXPECT_EQ(m_services.messages.at(0), u"Velmor|"_s + m_tree.path() + u"/"_s + files.at(0));
+    QStringList expected;
+    for (const QString &name : files)
+        expected.append(u"Velmor|"_s + m_tree.path() + u"/"_s + name);
+    QStringList shown = m_services.messages;
+    shown.sort();
+    EXPECT_EQ(shown, expected) << "each save names its file";
 }
 
 TEST_F(ErrorDialog, EmailCopiesTheReportOpensTheLinkAndAlwaysShowsTheHint)

@@ -12,24 +12,16 @@
 #include "records/searchstate.h"
 #include "ui/toolkit/encoding/textencoding.h"
 
-#if __has_include("platform/sysinfo.h")
 #include "platform/sysinfo.h"
-#define VELMOR_HAVE_SYSINFO 1
-#endif
-#if __has_include("platform/uptime.h")
 #include "platform/uptime.h"
-#define VELMOR_HAVE_UPTIME 1
-#endif
 
 #include <QApplication>
 #include <QDateTime>
 #include <QMutex>
 #include <QScreen>
-#include <QSysInfo>
 #include <QThread>
 
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -138,19 +130,6 @@ void writeErrorLogFile(const QString &text)
     ::close(fd);
 }
 
-#ifndef VELMOR_HAVE_UPTIME
-QString FormatTimeSpanFallback(qint64 seconds)
-{
-    QString text;
-    if (seconds >= 86400)
-        text = QString::number(seconds / 86400) + u" d "_s;
-    seconds %= 86400;
-    return text + QString::number(seconds / 3600) + u":"_s
-        + QString::number(seconds / 60 % 60).rightJustified(2, u'0') + u":"_s
-        + QString::number(seconds % 60).rightJustified(2, u'0');
-}
-#endif
-
 } // namespace
 
 double ErrorReportEnvironment::now() const
@@ -165,29 +144,18 @@ double ErrorReportEnvironment::fileCreationDate(const QString &path) const
 
 ErrorReportEnvironment::OsVersion ErrorReportEnvironment::osVersion() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     const WindowsVersionInfo info = GetWindowsVersionInfo();
     return { info.Name, info.Version, info.Build, info.PlatformId };
-#else
-    return { QSysInfo::prettyProductName() + u" (Kernel "_s + QSysInfo::kernelVersion() + u")"_s,
-        QSysInfo::kernelVersion().section(u'.', 0, 1), QSysInfo::kernelVersion().section(u'.', 2),
-        QSysInfo::kernelType() };
-#endif
 }
 
 bool ErrorReportEnvironment::is64Bit() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return Is64BitWindows();
-#else
-    return QSysInfo::currentCpuArchitecture().contains(u"64"_s);
-#endif
 }
 
 ErrorReportEnvironment::Memory ErrorReportEnvironment::memory() const
 {
     Memory m;
-#ifdef VELMOR_HAVE_SYSINFO
     const MemoryStatusEx s = GetMemoryStatusEx();
     m.load = s.dwMemoryLoad;
     m.availPhys = s.ullAvailPhys;
@@ -196,26 +164,17 @@ ErrorReportEnvironment::Memory ErrorReportEnvironment::memory() const
     m.totalPageFile = s.ullTotalPageFile;
     m.availVirtual = s.ullAvailVirtual;
     m.totalVirtual = s.ullTotalVirtual;
-#endif
     return m;
 }
 
 qint64 ErrorReportEnvironment::processMemoryUsage() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return GetProcessMemoryUsage();
-#else
-    return 0;
-#endif
 }
 
 QString ErrorReportEnvironment::cpuNames() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return GetCPUstring2();
-#else
-    return QSysInfo::currentCpuArchitecture() + u"\t"_s;
-#endif
 }
 
 QString ErrorReportEnvironment::screenText() const
@@ -243,50 +202,27 @@ QString ErrorReportEnvironment::commandLine() const
 
 QString ErrorReportEnvironment::appUpTime(double startOleDate, double nowOleDate) const
 {
-#ifdef VELMOR_HAVE_UPTIME
     return GetDateFromDiff(startOleDate, nowOleDate);
-#else
-    const qint64 seconds = qRound64(qAbs(nowOleDate - startOleDate) * 86400.0);
-    return FormatTimeSpanFallback(seconds);
-#endif
 }
 
 QString ErrorReportEnvironment::systemUpTime() const
 {
-#ifdef VELMOR_HAVE_UPTIME
     return GetSystemUpTime64();
-#else
-    timespec ts {};
-    ::clock_gettime(CLOCK_BOOTTIME, &ts);
-    return FormatTimeSpanFallback(ts.tv_sec);
-#endif
 }
 
 QString ErrorReportEnvironment::userName() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return GetCurrentUserNameWIDE();
-#else
-    return qEnvironmentVariable("USER");
-#endif
 }
 
 QString ErrorReportEnvironment::computerName() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return GetComputerNameWIDE();
-#else
-    return QSysInfo::machineHostName();
-#endif
 }
 
 bool ErrorReportEnvironment::adminRightsAvailable() const
 {
-#ifdef VELMOR_HAVE_SYSINFO
     return AdminRightsAvailable();
-#else
-    return ::geteuid() == 0;
-#endif
 }
 
 ErrorReportEnvironment *SetErrorReportEnvironment(ErrorReportEnvironment *env)
@@ -383,7 +319,8 @@ QString BuildErrorReport(const QString &procedure, const QString &module, qint16
     r += u"SysUp: "_s + env.systemUpTime() + kCrLf;
     r += u"OS: "_s + os.name + u" Version: "_s + os.version + u" Build: "_s + os.build + u" ID: "_s
         + os.platformId + kCrLf;
-    r += u"64bit: "_s + boolText(env.is64Bit()) + kCrLf;
+    if (xIsOS(18))
+        r += u"64bit: "_s + boolText(env.is64Bit()) + kCrLf;
     r += u"IE: 0.0.0"_s + kCrLf; // there is no Internet Explorer
     r += u"PhysRAM: "_s + megabytes(mem.availPhys) + u" Free / "_s + megabytes(mem.totalPhys) + u" Total"_s
         + kCrLf;

@@ -216,3 +216,23 @@ TEST_F(ErrorReporting, DebugValueTextForms)
     EXPECT_EQ(DebugValueText(0.1), u"0.1"_s);
     EXPECT_EQ(DebugValueText(QStringList { u"a"_s, u"b"_s }), u"a, b"_s);
 }
+
+TEST_F(ErrorReporting, DefaultFactsComeFromTheRunningSystem)
+{
+    SetErrorReportEnvironment(nullptr);
+    const QString r = BuildErrorReport(u"P"_s, u"M"_s, 0, { 1, u"x"_s, {} });
+    const QStringList l = r.split(u"\r\n"_s);
+    const auto line = [&](const QString &label) {
+        for (const QString &s : l) {
+            if (s.startsWith(label))
+                return s.mid(label.size());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(line(u"OS: "_s).contains(u" ID: Linux"_s)) << r.toStdString();
+    EXPECT_FALSE(line(u"CPU: "_s).isEmpty());
+    EXPECT_TRUE(line(u"PhysRAM: "_s).endsWith(u" Total"_s));
+    EXPECT_NE(line(u"PhysRAM: "_s).left(1), u"0"_s) << "the machine has memory";
+    EXPECT_FALSE(line(u"User: "_s).isEmpty());
+    EXPECT_FALSE(line(u"SysUp: "_s).isEmpty());
+}
