@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
   desktop-file-utils fonts-dejavu-core
+  # the benchmark test compares the duplicate groups against it
+  jdupes
 )
 
 missing=()
