@@ -35,7 +35,32 @@ UniqueFd openForReading(const QString &path)
     return UniqueFd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
 }
 
+qint32 startBlock(const CompareSettings &s)
+{
+    return s.CompareBuffer[0] > 0 ? s.CompareBuffer[0] : 16384;
+}
+
+qint32 maximumBlock(const CompareSettings &s)
+{
+    return s.CompareBuffer[1] > 0 ? s.CompareBuffer[1] : startBlock(s);
+}
+
 } // namespace
+
+qint32 FirstCompareBlock(const CompareSettings &settings, qint64 length)
+{
+    return qint32(std::min<qint64>(startBlock(settings), length));
+}
+
+qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 done, qint64 length)
+{
+    const qint32 maximum = maximumBlock(settings);
+    if (block != maximum)
+        block = qint32(std::min<qint64>(qint64(block) + std::max(settings.CompareBuffer[2], 0), maximum));
+    if (done + block > length)
+        block = qint32(length - done);
+    return block;
+}
 
 ByteComparer::ByteComparer(const CompareSettings &settings)
     : m_Settings(settings)
@@ -148,11 +173,8 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
             return;
 
         trap.at(50);
-        const qint32 start = m_Settings.CompareBuffer[0] > 0 ? m_Settings.CompareBuffer[0] : 16384;
-        const qint32 maximum = m_Settings.CompareBuffer[1] > 0 ? m_Settings.CompareBuffer[1] : start;
-        const qint32 step = std::max<qint32>(m_Settings.CompareBuffer[2], 0);
-        block = qint32(std::min<qint64>(start, length));
-        std::vector<char> buffer1(size_t(std::max(start, maximum)));
+        block = FirstCompareBlock(m_Settings, length);
+        std::vector<char> buffer1(size_t(std::max(startBlock(m_Settings), maximumBlock(m_Settings))));
         std::vector<char> buffer2(buffer1.size());
         m_LastRefresh = std::chrono::steady_clock::now();
         for (;;) {
@@ -214,10 +236,7 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
             }
             if (!exact && done == length)
                 break;
-            if (block != maximum)
-                block = std::min(block + step, maximum);
-            if (done + block > length)
-                block = qint32(length - done);
+            block = NextCompareBlock(m_Settings, block, done, length);
         }
         if (!exact && result == BytesEqual)
             *percent = differing == 0 ? 100 : quint8(100 - (100 * differing + length - 1) / length);

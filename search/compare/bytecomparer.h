@@ -28,6 +28,11 @@ enum ByteCompareResult : qint32 {
     BytesEndRewindSecondFailed = 13,
 };
 
+// The block sizes of the main loop: the first block, and the one after a
+// block of size block when done bytes of length are compared.
+qint32 FirstCompareBlock(const CompareSettings &settings, qint64 length);
+qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 done, qint64 length);
+
 // Reads two files side by side and compares what remains after cutting a
 // head and a tail off each. Blocks grow from the start size by the step up to
 // the maximum, so a difference near the start costs one small read while
