@@ -405,7 +405,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const bool mode2 = s.SourceFolderCompareMode == 2;
         runningNr = KeysHaveRunningNumber(s) ? 1 : 0;
         qint32 startPos = 1;
-        const auto runningKey = [&] { return key + QString::number(runningNr); };
+        const auto runningKey = [&]() -> QString { return key + QString::number(runningNr); };
         for (;;) {
             FileInfoRecord partner;
             bool found = false;

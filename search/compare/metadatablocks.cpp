@@ -258,7 +258,7 @@ bool Search_CheckForMP3IDTag(qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, 
             debugRef(start), debugRef(end) });
     return trap.run(
         [&] {
-            const auto pos = [](int n) { return u"Pos:"_s + QString::number(n); };
+            const auto pos = [](int n) -> QString { return u"Pos:"_s + QString::number(n); };
             PositionedFile file(path, log);
             if (!file.open(pos(8)))
                 return false;
@@ -342,7 +342,7 @@ bool Search_CheckForFlacTag(qint32 &cutStart, qint64 fileSize, const QString &pa
     cutStart = 0;
     return trap.run(
         [&] {
-            const auto pos = [](int n) { return u"FlacPos:"_s + QString::number(n); };
+            const auto pos = [](int n) -> QString { return u"FlacPos:"_s + QString::number(n); };
             PositionedFile file(path, log);
             if (!file.open(pos(0)))
                 return false;
