@@ -1,7 +1,9 @@
 #include "app/core/startup.h"
 
+#include "app/core/errorreport.h"
 #include "app/core/globals.h"
 #include "app/core/instancelock.h"
+#include "app/core/language.h"
 #include "app/core/logs.h"
 #include "app/core/snippets.h"
 #include "platform/compat/errortrap.h"
@@ -16,17 +18,6 @@
 #include "platform/sysinfo.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/toolkit/encoding/unicodefile.h"
-
-// The error reporter and the language loader are built beside the start-up;
-// each is wired in as soon as its header is in the tree.
-#if __has_include("app/core/errorreport.h")
-#include "app/core/errorreport.h"
-#define VELMOR_HAS_ERROR_REPORTER 1
-#endif
-#if __has_include("app/core/language.h")
-#include "app/core/language.h"
-#define VELMOR_HAS_LANGUAGE 1
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -49,22 +40,16 @@ StartupMessageBox &messageBox()
 
 LanguageInit &languageInit()
 {
-#ifdef VELMOR_HAS_LANGUAGE
     static LanguageInit init = [](const QString &helpFile, const QString &testFile, qint16 store) {
         Init_Sprache(helpFile, testFile, store);
     };
-#else
-    static LanguageInit init;
-#endif
     return init;
 }
 
 void installErrorReporter()
 {
-#ifdef VELMOR_HAS_ERROR_REPORTER
     SetErrorLogWriter([](const QString &text) { LogFehler(text, false, false); });
     InstallErrorReporter();
-#endif
 }
 
 MainWindowShower &mainWindowShower()

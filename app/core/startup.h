@@ -36,8 +36,7 @@ using StartupMessageBox = std::function<void(const QString &text)>;
 StartupMessageBox SetStartupMessageBox(StartupMessageBox box);
 
 // The language selection (helpFile, testFile: "lang.txt" or "", store: -1 to
-// write the choice back): Init_Sprache, where the language loader is built in;
-// without one the built-in German stays. Tests replace it.
+// write the choice back): Init_Sprache unless replaced (tests replace it).
 using LanguageInit = std::function<void(const QString &helpFile, const QString &testFile, qint16 store)>;
 LanguageInit SetLanguageInit(LanguageInit init);
 

@@ -1,3 +1,4 @@
+#include "app/core/errorreport.h"
 #include "app/core/instancelock.h"
 #include "app/core/logs.h"
 #include "app/core/startup.h"
@@ -55,6 +56,14 @@ private:
     QByteArray m_old;
 };
 
+// Keeps the error reports a start makes instead of showing them.
+class RecordingPresenter : public ErrorReportPresenter
+{
+public:
+    void present(const QString &report) override { reports.append(report); }
+    QStringList reports;
+};
+
 // A program folder with the dep folder the start checks, and a private home,
 // data and runtime folder; the start's message boxes, language loader and
 // main window are recorded.
@@ -70,6 +79,7 @@ protected:
         QDir().mkpath(m_tree.path() + QStringLiteral("/home"));
         QDir().mkpath(m_tree.path() + QStringLiteral("/run"));
         ::chmod(QFile::encodeName(m_tree.path() + QStringLiteral("/run")).constData(), 0700);
+        m_previousPresenter = SetErrorReportPresenter(&m_reports);
         m_previousBox = SetStartupMessageBox([this](const QString &text) { messages.append(text); });
         m_previousShower = SetMainWindowShower([this] { ++shown; });
         m_previousLanguage = SetLanguageInit([this](const QString &help, const QString &test, qint16 store) {
@@ -80,6 +90,8 @@ protected:
     {
         xReleaseAppMutex();
         ReleaseDBChecksum();
+        EXPECT_TRUE(m_reports.reports.isEmpty()) << qPrintable(m_reports.reports.join(QLatin1Char('\n')));
+        SetErrorReportPresenter(m_previousPresenter);
         SetStartupMessageBox(m_previousBox);
         SetMainWindowShower(m_previousShower);
         SetLanguageInit(m_previousLanguage);
@@ -116,6 +128,8 @@ protected:
     int shown = 0;
 
 private:
+    RecordingPresenter m_reports;
+    ErrorReportPresenter *m_previousPresenter = nullptr;
     StartupMessageBox m_previousBox;
     MainWindowShower m_previousShower;
     LanguageInit m_previousLanguage;
