@@ -14,15 +14,12 @@ inline QString g_TextUnpacking; // 5168
 inline QString g_TextComparingContent; // 5185
 // Indexes 0 to 5: Bytes, KB, MB, GB, TB, and the name of the automatic choice.
 inline QStringList g_SizeUnitNames;
-// The maker's web site host the about box shows, by interface language.
+// The maker's web site host the about box shows, by interface language (a
+// setting, read as the about box reads it).
 inline QString g_HomepageHost;
 
 // The attribute letters and their order live with the attribute formatter
 // (platform/formatting.h), their only reader.
-
-// Host names of the maker's web site (build settings).
-inline const QString kHomepageHostGerman = QStringLiteral("www.velmor.de");
-inline const QString kHomepageHostInternational = QStringLiteral("www.velmor.org");
 
 // Fills the globals above from g_LanguageId and the text lookup, and hands
 // the unit names to the size formatters.
