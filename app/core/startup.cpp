@@ -6,6 +6,7 @@
 #include "app/core/language.h"
 #include "app/core/logs.h"
 #include "app/core/snippets.h"
+#include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
@@ -46,10 +47,12 @@ LanguageInit &languageInit()
     return init;
 }
 
-void installErrorReporter()
+void installReporterAndLookup()
 {
     SetErrorLogWriter([](const QString &text) { LogFehler(text, false, false); });
     InstallErrorReporter();
+    // TL answers from the table the language loader fills (German while it is empty).
+    InstallTextLookup();
 }
 
 MainWindowShower &mainWindowShower()
@@ -113,7 +116,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
 {
     // 1
     SetStartGlobals();
-    installErrorReporter();
+    installReporterAndLookup();
     // 2: a restarted program waits until the instance that started it has gone
     if (CommandLineAsksRestart(arguments)) {
         qint32 timeoutMs = 6000;

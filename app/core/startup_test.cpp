@@ -1,6 +1,8 @@
 #include "app/core/errorreport.h"
 #include "app/core/instancelock.h"
 #include "app/core/logs.h"
+#include "app/core/snippets.h"
+#include "app/core/translate.h"
 #include "app/core/startup.h"
 #include "platform/globals.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -186,6 +188,20 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_TRUE(programLog.startsWith(kMark));
     EXPECT_EQ(programLog.indexOf(kMark, 2), -1);
     EXPECT_TRUE(programLog.endsWith(QByteArray("s\0t\0a\0r\0t\0e\0d\0\r\0\n\0", 18)));
+}
+
+TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
+{
+    // A loader that loads one English text: the snippets are taken after it.
+    SetLanguageInit([](const QString &, const QString &, qint16) {
+        g_LanguageId = 9;
+        g_TextTable.Clear();
+        g_TextTable.Add(QStringLiteral("(Press ESC to cancel)"), QStringLiteral("T3840"));
+    });
+    ASSERT_TRUE(Main(makeProgram(QStringLiteral("velmor")), {}));
+    EXPECT_EQ(g_TextEscHint, QStringLiteral("(Press ESC to cancel)"));
+    EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));
+    g_TextTable.Clear();
 }
 
 TEST_F(StartupTest, SecondStartKeepsFilesAndFindsLocksHeld)
