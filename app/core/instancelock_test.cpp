@@ -1,4 +1,5 @@
 #include "app/core/instancelock.h"
+#include "platform/filename.h"
 #include "platform/sysinfo.h"
 #include "tests/support/temptree.h"
 
@@ -18,7 +19,7 @@ protected:
     InstanceLockTest()
         : m_old(qgetenv("XDG_RUNTIME_DIR"))
     {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_tree.path()));
+        qputenv("XDG_RUNTIME_DIR", FileNameToBytes(m_tree.path()));
     }
     ~InstanceLockTest() override { qputenv("XDG_RUNTIME_DIR", m_old); }
 

@@ -1,4 +1,5 @@
 #include "app/core/logs.h"
+#include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -113,7 +114,7 @@ TEST_F(LogsTest, UnwritableLogsLoseTheLineQuietly)
 TEST_F(LogsTest, WriteToLogReportsAFailedWrite)
 {
     const QString path = m_tree.path() + QStringLiteral("/action.txt");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int fd = ::open(FileNameToBytes(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ASSERT_GE(fd, 0);
     QString error = QStringLiteral("unchanged");
     Write_To_Log(fd, QStringLiteral("moved"), true, error);

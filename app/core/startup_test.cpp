@@ -4,6 +4,7 @@
 #include "app/core/snippets.h"
 #include "app/core/translate.h"
 #include "app/core/startup.h"
+#include "platform/filename.h"
 #include "platform/globals.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/temptree.h"
@@ -42,7 +43,7 @@ public:
         , m_had(qEnvironmentVariableIsSet(name))
         , m_old(qgetenv(name))
     {
-        qputenv(name, QFile::encodeName(value));
+        qputenv(name, FileNameToBytes(value));
     }
     ~EnvGuard()
     {
@@ -80,7 +81,7 @@ protected:
         QStandardPaths::setTestModeEnabled(false);
         QDir().mkpath(m_tree.path() + QStringLiteral("/home"));
         QDir().mkpath(m_tree.path() + QStringLiteral("/run"));
-        ::chmod(QFile::encodeName(m_tree.path() + QStringLiteral("/run")).constData(), 0700);
+        ::chmod(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run"))).constData(), 0700);
         m_previousPresenter = SetErrorReportPresenter(&m_reports);
         m_previousBox = SetStartupMessageBox([this](const QString &text) { messages.append(text); });
         m_previousShower = SetMainWindowShower([this] { ++shown; });
@@ -178,7 +179,8 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
         {
         };
         ASSERT_EQ(
-            ::stat(QFile::encodeName(m_tree.path() + QStringLiteral("/run/") + name).constData(), &st), 0);
+            ::stat(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run/") + name)).constData(), &st),
+            0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << qPrintable(name);
     }
 
