@@ -324,6 +324,11 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
     EXPECT_EQ(FindComponent(QStringLiteral("fpcalc")), tree.path() + QStringLiteral("/dep/fpcalc"));
     EXPECT_EQ(FindComponent(QStringLiteral("7z.so")), QStringLiteral("/usr/lib/p7zip/7z.so"));
     EXPECT_EQ(FindComponent(QStringLiteral("libkrZIP.so")), QString());
+    // A program folder whose name is not UTF-8 still finds its dep folder.
+    tree.createFile("pr\xffg/dep/libkrZIP.so");
+    g_AppPath = FileNameFromBytes(tree.absolute("pr\xffg"));
+    EXPECT_EQ(
+        FindComponent(QStringLiteral("libkrZIP.so")), JoinPath(g_AppPath, QStringLiteral("dep/libkrZIP.so")));
     EXPECT_EQ(ComponentCheckList().size(), 7);
 }
 
