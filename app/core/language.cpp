@@ -242,6 +242,8 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag,
     const LanguageEnvironment &environment)
 {
+    // From here on TL answers from the table this call loads.
+    InstallTextLookup();
     ErrorTrap trap(u"Init_Sprache"_s, u"z_Translate"_s);
     trap.run([&] {
         trap.at(10);

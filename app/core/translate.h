@@ -2,6 +2,7 @@
 
 #include "records/cstringcollection.h"
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -67,9 +68,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    void show();
+
     QPointer<QWidget> m_control;
+    QBasicTimer m_delay;
 };
 
 void SetControlToolTip(
