@@ -46,8 +46,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int groups = std::max(1, argc > 2 ? std::atoi(argv[2]) : 100000);
-    const double rssStart = rssMb();
 
+    // The walk hands the grid texts it already holds: folders repeat, dates too.
+    std::vector<QString> folders, dates;
+    for (int f = 0; f < 977 * 31; ++f)
+        folders.push_back(u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(f % 977).arg(f % 31));
+    for (int d = 0; d < 3600; ++d)
+        dates.push_back(
+            u"21.12.2026 17:%1:%2"_s.arg(d / 60, 2, 10, QChar(u'0')).arg(d % 60, 2, 10, QChar(u'0')));
+
+    const double rssStart = rssMb();
     QElapsedTimer t;
     t.start();
     TreeListModel m;
@@ -75,15 +83,13 @@ int main(int argc, char **argv)
     // Files join their groups round-robin, as a walk finds them.
     for (int i = 0; i < rows; ++i) {
         const int g = i % groups;
-        const TreeListRowId file = m.addChild(groupRows[size_t(g)], QString());
-        const QString name = u"IMG_%1.jpg"_s.arg(i);
-        m.setCaption(file, name);
+        const QString name = u"IMG_"_s + QString::number(i) + u".jpg"_s;
+        const TreeListRowId file = m.addChild(groupRows[size_t(g)], name);
         m.setCellText(file, kName, name);
-        m.setCellText(file, kPath, u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(i % 977).arg(i % 31));
+        m.setCellText(file, kPath, folders[size_t(i) % folders.size()]);
         m.setCellInt(file, kQnr, i % 3);
         m.setCellNumber(file, kSize, m.cellNumber(groupRows[size_t(g)], kSizeG));
-        m.setCellText(file, kDate,
-            u"21.12.2026 17:%1:%2"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i % 59, 2, 10, QChar(u'0')));
+        m.setCellText(file, kDate, dates[size_t(i) % dates.size()]);
         m.setCellNumber(file, kDateVal, 46000.5 + i * 1e-6);
         m.setCellText(file, kDateE, u"01.01.2026 08:00:00");
         m.setCellNumber(file, kDateEval, 46023.3);
@@ -113,11 +119,10 @@ int main(int argc, char **argv)
     print("sort_s", t.nsecsElapsed() / 1e9);
 
     t.restart();
-    const QString wanted = u"IMG_%1.jpg"_s.arg(rows - 1);
-    const int found = m.find(0, -1, u"dupname", wanted);
+    const QString wanted = u"no such file"_s; // a miss walks every row
+    if (m.find(0, -1, u"dupname", wanted) != -1)
+        std::fprintf(stderr, "find: unexpected hit\n");
     print("find_s", t.nsecsElapsed() / 1e9);
-    if (found < 0)
-        std::fprintf(stderr, "find: not found\n");
 
     QTemporaryFile file;
     if (!file.open())

@@ -2,19 +2,14 @@
 
 #include "ui/runtime/treelist/treelisttext.h"
 
+#include "platform/compat/olecolor.h"
+
 #include <QColor>
 #include <QFont>
 
 namespace velmor {
 
-namespace {
-
-QColor vbColour(TreeListColour c)
-{
-    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
-
-} // namespace
+namespace { } // namespace
 
 TreeListItemModel::TreeListItemModel(TreeListModel *grid, QObject *parent)
     : QAbstractItemModel(parent)
@@ -143,7 +138,7 @@ QVariant TreeListItemModel::data(const QModelIndex &index, int role) const
             c = col.style.backColour;
         if (c == NoColour)
             c = levelStyle.backColour;
-        return c == NoColour ? QVariant() : QVariant(vbColour(c));
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
     }
     case Qt::ForegroundRole: {
         TreeListColour c = g.cellTextColour(row, column);
@@ -153,7 +148,7 @@ QVariant TreeListItemModel::data(const QModelIndex &index, int role) const
             c = col.style.textColour;
         if (c == NoColour)
             c = levelStyle.textColour;
-        return c == NoColour ? QVariant() : QVariant(vbColour(c));
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
     }
     case Qt::FontRole: {
         const std::optional<TreeListFont> &styleFont = col.style.font ? col.style.font : levelStyle.font;

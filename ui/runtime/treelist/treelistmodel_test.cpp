@@ -313,6 +313,15 @@ TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
     EXPECT_NE(g3, g1) << "handles are never reused";
     EXPECT_EQ(m.rowAt(TreeListModel::LastAdded), g3);
 
+    // Cell colours and display texts go with their row, whatever the column.
+    m.setCellColours(g3, 7, 0x0000ff, 0x00ff00);
+    m.setDisplayTextAt(m.listIndex(g3) + 1, 9, u"1 KB"_s);
+    EXPECT_EQ(m.cellBackColour(g3, 7), 0x0000ff);
+    m.removeRow(g3);
+    const TreeListRowId g4 = m.addChild(root, u"g4"_s); // takes the freed slot
+    EXPECT_EQ(m.cellBackColour(g4, 7), NoColour);
+    EXPECT_FALSE(m.hasDisplayTextAt(m.listIndex(g4) + 1, 9));
+
     m.clear();
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(m.isValid(root));
@@ -382,6 +391,13 @@ TEST(TreeListModel, LevelSortByNumberTextAndDefault)
     }
     m.sortAll(QString(), 0);
     EXPECT_EQ(captions(), u"A,a2,b,c"_s);
+    m.setColumnCount(2);
+    m.columnRef(0).tree = true;
+    m.columnRef(1).key = u"sizeG"_s;
+    m.sortByColumn(1, 1); // by text: "5" < "30" < "1000" descending
+    EXPECT_EQ(captions(), u"A,a2,b,c"_s);
+    m.sortByColumn(0, 1);
+    EXPECT_EQ(captions(), u"c,b,a2,A"_s);
 }
 
 TEST(TreeListModel, FindInRangeByCaptionOrCell)

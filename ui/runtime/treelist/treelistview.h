@@ -23,7 +23,6 @@ class TreeListView : public QTreeView
     Q_OBJECT
 
 public:
-    static constexpr int TwipsPerPixel = 15;
     enum FitFlag { FitRowsInView = 32, FitAllRows = 8, FitHeader = 64 };
 
     explicit TreeListView(TreeListModel *grid, QWidget *parent = nullptr);
