@@ -1,5 +1,6 @@
 #include "app/core/language.h"
 
+#include "app/core/startup.h"
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filequeries.h"
@@ -347,6 +348,14 @@ qint32 ParseLanguageText(
         ++entries;
     }
     return entries;
+}
+
+void InstallLanguageInit()
+{
+    InstallTextLookup();
+    SetLanguageInit([](const QString &helpFile, const QString &testFile, qint16 store) {
+        Init_Sprache(helpFile, testFile, store);
+    });
 }
 
 void LoadTextFromFile(const QString &path)

@@ -37,6 +37,10 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag,
     const LanguageEnvironment &environment);
 
+// Hands Init_Sprache to the start-up and points TL at g_TextTable. The
+// program calls it once, before the start-up runs.
+void InstallLanguageInit();
+
 // Loads a language file into g_TextTable (emptied first) and may set
 // g_TranslatorName. A missing file leaves the table as it is.
 void LoadTextFromFile(const QString &path);

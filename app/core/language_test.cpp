@@ -1,6 +1,8 @@
 #include "app/core/language.h"
 
+#include "app/core/startup.h"
 #include "app/core/translate.h"
+#include "platform/compat/tl.h"
 #include "platform/compat/errortrap.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -229,4 +231,16 @@ TEST_F(LanguageFiles, LocalizedNamesFromDesktopIni)
     EXPECT_EQ(GetNameLocal(folder, u"b.lnk"_s), QString());
     EXPECT_EQ(GetNameLocal(folder, u"c.lnk"_s), QString());
     EXPECT_TRUE(m_reports.isEmpty());
+}
+
+TEST_F(LanguageFiles, InstalledAsTheStartUpsLanguageStep)
+{
+    writeLangFile(u"lang_eng.txt"_s, "447,\"Report\"\r\n");
+    storeLang(u"9"_s);
+    InstallLanguageInit();
+    const LanguageInit init = SetLanguageInit({});
+    ASSERT_TRUE(init);
+    init(u"Manual.chm"_s, QString(), -1);
+    EXPECT_EQ(g_LanguageId, 9);
+    EXPECT_EQ(TL(447, u"Bericht"_s), u"Report"_s);
 }
