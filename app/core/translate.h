@@ -45,7 +45,8 @@ qint32 LoadedFormCount(const QString &name);
 // "typeName" dynamic property when set, else the class name without namespace.
 // Until the common controls exist, a window marks its controls this way.
 QString ControlTypeName(const QObject *control);
-// Marks a control with its kind and its translation Tag ("3574T5111").
+// Marks a control with its kind and its translation Tag: caption id, the
+// letter T, tooltip id (either side "-" for none).
 void SetControlKind(QObject *control, const QString &typeName, const QString &tag = {});
 
 // A tooltip that belongs to one control and is shown in place of the
