@@ -244,3 +244,14 @@ TEST_F(LanguageFiles, InstalledAsTheStartUpsLanguageStep)
     EXPECT_EQ(g_LanguageId, 9);
     EXPECT_EQ(TL(447, u"Bericht"_s), u"Report"_s);
 }
+
+TEST_F(LanguageFiles, ABadLineInAFileCostsOnlyThatLine)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes += StringToUtf16LEBytes(u"447,\"Report\"\r\nx12,\"bad\"\r\n448,\"Print\"\r\n"_s);
+    writeLangFile(u"lang_eng.txt"_s, bytes);
+    LoadTextFromFile(m_tree.path() + u"/lang/lang_eng.txt"_s);
+    EXPECT_EQ(g_TextTable.Count(), 2);
+    EXPECT_EQ(item(g_TextTable, 448), u"Print"_s);
+    EXPECT_TRUE(m_reports.isEmpty()) << "no report for a skipped line";
+}
