@@ -32,7 +32,13 @@ TreeListDelegate::Parts TreeListDelegate::layout(
 {
     Parts p;
     QRect r = option.rect;
-    const bool tree = index.column() < m_grid->columnCount() && m_grid->column(index.column()).tree;
+    const bool known = index.column() < m_grid->columnCount();
+    const bool tree = known && m_grid->column(index.column()).tree;
+    if (known) {
+        const TreeListStyle &style = m_grid->column(index.column()).style;
+        r.adjust(TwipsToPixels(style.marginLeft), TwipsToPixels(style.marginTop),
+            -TwipsToPixels(style.marginRight), -TwipsToPixels(style.marginBottom));
+    }
     const int box = std::min(r.height() - 2, 16);
     if (tree) {
         const int level = index.data(TreeListItemModel::LevelRole).toInt();

@@ -207,11 +207,23 @@ QVariant TreeListItemModel::headerData(int section, Qt::Orientation orientation,
                                                                    : col.caption;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    case PictureRole:
-        return col.style.titlePicture ? col.style.picture : 0;
+    case Qt::DecorationRole:
+    case PictureRole: {
+        const TreeListStyle &t = col.titleStyle;
+        const int number = t.titlePicture && t.picturePlacement != 0 ? t.picture : 0;
+        if (role == PictureRole)
+            return number;
+        return number != 0 && m_pictures.contains(number) ? QVariant(m_pictures.value(number)) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+void TreeListItemModel::refreshHeader()
+{
+    if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
 Qt::ItemFlags TreeListItemModel::flags(const QModelIndex &index) const

@@ -259,7 +259,24 @@ TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, 
         return 0;
     }
     QByteArray record = header;
-    record.append(in.read(length));
+    if (!in.isSequential()) {
+        record.resize(HeaderSize + qsizetype(length));
+        if (in.read(record.data() + HeaderSize, length) != qint64(length)) {
+            setError(error, QStringLiteral("row record cut short"));
+            return 0;
+        }
+    } else {
+        // A stream has no size to check against: grow with what arrives.
+        constexpr qint64 Chunk = 1 << 20;
+        qint64 missing = length;
+        while (missing > 0) {
+            const QByteArray part = in.read(std::min(missing, Chunk));
+            if (part.isEmpty())
+                break;
+            record.append(part);
+            missing -= part.size();
+        }
+    }
     return decode(model, parent, record, error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QProcess>
 #include <QTemporaryFile>
 
 #include <random>
@@ -124,6 +125,18 @@ TEST(TreeListRecords, TruncatedAndRandomBytesNeverCrash)
     QString error;
     EXPECT_EQ(TreeListRecords::read(target, parent, buffer, &error), 0u);
     EXPECT_EQ(error, u"row record longer than the file"_s);
+
+    // From a stream, which has no size, the same record is cut short, not allocated.
+    QProcess cat;
+    cat.start(u"cat"_s, {});
+    ASSERT_TRUE(cat.waitForStarted());
+    cat.write(huge);
+    cat.closeWriteChannel();
+    ASSERT_TRUE(cat.waitForFinished());
+    ASSERT_TRUE(cat.isSequential());
+    EXPECT_EQ(TreeListRecords::read(target, parent, cat, &error), 0u);
+    EXPECT_EQ(error, u"row record cut short"_s);
+    EXPECT_EQ(target.checkInvariants(), QString());
 }
 
 // A forged record that names one key twice in a row yields one cell, the last value.

@@ -78,6 +78,7 @@ TreeListView::~TreeListView() = default;
 void TreeListView::setPicture(int number, const QPixmap &pixmap)
 {
     m_delegate->setPicture(number, pixmap);
+    m_items->setPicture(number, pixmap);
     viewport()->update();
 }
 
@@ -134,6 +135,7 @@ void TreeListView::refreshLayout()
             setColumnWidth(c, TwipsToPixels(col.widthTwips));
     }
     m_syncingWidths = false;
+    m_items->refreshHeader();
     viewport()->update();
 }
 

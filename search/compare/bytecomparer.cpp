@@ -1,0 +1,296 @@
+#include "search/compare/bytecomparer.h"
+
+#include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/formatting.h"
+#include "platform/globals.h"
+#include "platform/pathhelpers.h"
+#include "records/blockreader.h"
+#include "records/searchstate.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/searchlog.h"
+#include "search/compare/searchprogress.h"
+#include "ui/toolkit/encoding/uniquefd.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+UniqueFd openForReading(const QString &path)
+{
+    const QByteArray native = FileNameToBytes(MakeLongPathW(path));
+    return UniqueFd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+}
+
+qint32 startBlock(const CompareSettings &s)
+{
+    return s.CompareBuffer[0] > 0 ? s.CompareBuffer[0] : 16384;
+}
+
+qint32 maximumBlock(const CompareSettings &s)
+{
+    return s.CompareBuffer[1] > 0 ? s.CompareBuffer[1] : startBlock(s);
+}
+
+} // namespace
+
+qint32 FirstCompareBlock(const CompareSettings &settings, qint64 length)
+{
+    return qint32(std::min<qint64>(startBlock(settings), length));
+}
+
+qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 done, qint64 length)
+{
+    const qint32 maximum = maximumBlock(settings);
+    if (block != maximum)
+        block = qint32(std::min<qint64>(qint64(block) + std::max(settings.CompareBuffer[2], 0), maximum));
+    if (done + block > length)
+        block = qint32(length - done);
+    return block;
+}
+
+ByteComparer::ByteComparer(const CompareSettings &settings)
+    : m_Settings(settings)
+    , m_ActionText(TL(5185, QStringLiteral("Vergleiche Dateiinhalt...")))
+{ }
+
+bool ByteComparer::refreshDue() const
+{
+    const double days = g_RefreshIntervalLong > 0 ? g_RefreshIntervalLong : 0.000017361;
+    return std::chrono::steady_clock::now() - m_LastRefresh >= std::chrono::duration<double>(days * 86400.0);
+}
+
+qint32 ByteComparer::Search_CompareFileContent(const QString &path1, const QString &path2, qint32 cutStart2,
+    qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText)
+{
+    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, nullptr);
+}
+
+qint32 ByteComparer::Search_CompareFileContentPercent(const QString &path1, const QString &path2,
+    qint32 cutStart2, qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 &percent)
+{
+    percent = 0;
+    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, &percent);
+}
+
+qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 cutStart2, qint32 cutEnd2,
+    qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent)
+{
+    errorText.clear();
+    const bool exact = percent == nullptr;
+    qint64 size1 = 0, size2 = 0, first1 = 0, first2 = 0, last1 = 0, last2 = 0, length = 0, done = 0;
+    qint64 differing = 0;
+    qint32 block = 0;
+    qint32 result = BytesEqual;
+    bool panelFilled = false;
+    ErrorTrap trap(QStringLiteral("Search_CompareFileContent"), kModule,
+        { debugRef(path1), debugRef(path2), debugRef(size1), debugRef(size2), debugRef(length),
+            debugRef(done), debugRef(block) });
+    m_LastRefresh = std::chrono::steady_clock::now();
+
+    const bool ran = trap.run([&] {
+        trap.at(10);
+        UniqueFd fd1 = openForReading(path1);
+        if (!fd1.valid()) {
+            errorText = (exact ? u"CreateFileWide1: "_s : u"CreateFileWide3: "_s) + ErrnoText(errno);
+            result = BytesOpenFirstFailed;
+            return;
+        }
+        UniqueFd fd2 = openForReading(path2);
+        if (!fd2.valid()) {
+            errorText = (exact ? u"CreateFileWide2: "_s : u"CreateFileWide4: "_s) + ErrnoText(errno);
+            result = BytesOpenSecondFailed;
+            return;
+        }
+
+        trap.at(20);
+        // A size that cannot be read must not pass for an empty file.
+        QString sizeError;
+        size1 = xGetFileSizeByHandle(fd1.get(), path1, sizeError);
+        if (!sizeError.isEmpty()) {
+            errorText = u"xGetFileSizeByHandle1: "_s + sizeError;
+            result = BytesReadFirstFailed;
+            return;
+        }
+        size2 = xGetFileSizeByHandle(fd2.get(), path2, sizeError);
+        if (!sizeError.isEmpty()) {
+            errorText = u"xGetFileSizeByHandle2: "_s + sizeError;
+            result = BytesReadSecondFailed;
+            return;
+        }
+        if (size1 == 0 && size2 == 0) {
+            if (percent)
+                *percent = 100;
+            return;
+        }
+
+        trap.at(30);
+        // Cut regions measured on a file that has changed since may pass its
+        // end; then the whole file is compared.
+        if (qint64(cutStart1) + cutEnd1 > size1 || cutStart1 < 0 || cutEnd1 < 0)
+            cutStart1 = cutEnd1 = 0;
+        if (qint64(cutStart2) + cutEnd2 > size2 || cutStart2 < 0 || cutEnd2 < 0)
+            cutStart2 = cutEnd2 = 0;
+        first1 = cutStart1;
+        first2 = cutStart2;
+        last1 = size1 - 1 - cutEnd1;
+        last2 = size2 - 1 - cutEnd2;
+        if (last1 - first1 != last2 - first2) {
+            result = BytesDiffer;
+            return;
+        }
+        length = last1 - first1 + 1;
+        if (length <= 0) {
+            if (percent)
+                *percent = 100;
+            return;
+        }
+        const QString sizeText = FormatSizeInUnit(SizeUnitBytes, length, true);
+        ::posix_fadvise(fd1.get(), first1, length, POSIX_FADV_SEQUENTIAL);
+        ::posix_fadvise(fd2.get(), first2, length, POSIX_FADV_SEQUENTIAL);
+
+        trap.at(40);
+        const qint32 endBlock = exact ? m_Settings.CompareFileEndBlock : 0;
+        if (endBlock >= 1 && length > endBlock) {
+            result = CompareFileAtEnd(fd1.get(), fd2.get(), last1, last2, path1, path2);
+            if (result == BytesEqual)
+                length -= endBlock;
+        }
+        if (result != BytesEqual)
+            return;
+
+        trap.at(50);
+        block = FirstCompareBlock(m_Settings, length);
+        std::vector<char> buffer1(size_t(std::max(startBlock(m_Settings), maximumBlock(m_Settings))));
+        std::vector<char> buffer2(buffer1.size());
+        m_LastRefresh = std::chrono::steady_clock::now();
+        for (;;) {
+            if (size_t(block) > buffer1.size()) {
+                buffer1.resize(size_t(block));
+                buffer2.resize(size_t(block));
+            }
+            QString why;
+            if (!BlockReader::readFully(fd1.get(), buffer1.data(), block, first1 + done, why)) {
+                errorText = u"ReadFile1: "_s + why;
+                result = BytesReadFirstFailed;
+                return;
+            }
+            if (!BlockReader::readFully(fd2.get(), buffer2.data(), block, first2 + done, why)) {
+                errorText = u"ReadFile2: "_s + why;
+                result = BytesReadSecondFailed;
+                return;
+            }
+            done += block;
+            if (exact) {
+                if (std::memcmp(buffer1.data(), buffer2.data(), size_t(block)) != 0) {
+                    result = BytesDiffer;
+                    break;
+                }
+                if (done == length)
+                    break;
+            } else {
+                for (qint32 k = 0; k < block; ++k)
+                    differing += buffer1[size_t(k)] != buffer2[size_t(k)];
+            }
+            if (m_Progress) {
+                if (refreshDue()) {
+                    if (!panelFilled) {
+                        panelFilled = true;
+                        m_Progress->setLabel(ProgressPanel::lblAktion, m_ActionText);
+                        m_Progress->setLabel(ProgressPanel::lblAktionDatei, path1);
+                        m_Progress->setLabel(ProgressPanel::lblAktionDatei2, path2);
+                        m_Progress->setLabel(ProgressPanel::lblAktionFilesize, sizeText);
+                        m_Progress->setLabel(ProgressPanel::lblAktionArchivFile, u"-"_s);
+                        m_Progress->setSkipEnabled(true);
+                    }
+                    m_Progress->setLabel(
+                        ProgressPanel::lblAktionProgress, QString::number(100 * done / length) + u'%');
+                    m_Progress->doEvents();
+                    m_LastRefresh = std::chrono::steady_clock::now();
+                } else if (m_Progress->hasPendingInput()) {
+                    m_Progress->doEvents();
+                }
+            }
+            const qint32 state = SearchState.load();
+            if (state == SearchStop) {
+                result = BytesInterrupted;
+                break;
+            }
+            if (state == SearchSkipComparison) {
+                SearchState.store(SearchRunning);
+                result = BytesInterrupted;
+                break;
+            }
+            if (!exact && done == length)
+                break;
+            block = NextCompareBlock(m_Settings, block, done, length);
+        }
+        if (!exact && result == BytesEqual)
+            *percent = differing == 0 ? 100 : quint8(100 - (100 * differing + length - 1) / length);
+    });
+    if (!ran) {
+        errorText = TL(3761, QStringLiteral("'%4' Zeile %1, Fehler %2 - %3"), trap.line(), 0,
+            QStringLiteral("unexpected error"), QStringLiteral("Search_CompareFileContent"));
+        result = BytesUnexpectedError;
+        if (m_Progress)
+            m_Progress->setLabel(ProgressPanel::lblAktionProgress, u"-"_s);
+    }
+    if (m_Progress) {
+        m_Progress->setSkipEnabled(false);
+        if (panelFilled) {
+            for (auto label : { ProgressPanel::lblAktion, ProgressPanel::lblAktionDatei,
+                     ProgressPanel::lblAktionDatei2, ProgressPanel::lblAktionFilesize,
+                     ProgressPanel::lblAktionArchivFile, ProgressPanel::lblAktionProgress })
+                m_Progress->setLabel(label, QString());
+        }
+    }
+    return result;
+}
+
+qint32 ByteComparer::CompareFileAtEnd(
+    int fd1, int fd2, qint64 &last1, qint64 &last2, const QString &path1, const QString &path2)
+{
+    const qint32 n = m_Settings.CompareFileEndBlock;
+    qint32 result = BytesEqual;
+    ErrorTrap trap(QStringLiteral("CompareFileAtEnd"), kModule,
+        { debugRef(fd1), debugRef(fd2), debugRef(last1), debugRef(last2), debugRef(path1), debugRef(path2),
+            debugRef(n), debugRef(result) });
+    trap.run([&] {
+        std::vector<char> block1(static_cast<size_t>(n)), block2(static_cast<size_t>(n));
+        QString why;
+        if (!BlockReader::readFully(fd1, block1.data(), n, last1 - n + 1, why)) {
+            if (m_Log)
+                m_Log->LogProtokoll(
+                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path1, why), true, true, true);
+            result = BytesEndReadFirstFailed;
+            return;
+        }
+        if (!BlockReader::readFully(fd2, block2.data(), n, last2 - n + 1, why)) {
+            if (m_Log)
+                m_Log->LogProtokoll(
+                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path2, why), true, true, true);
+            result = BytesEndReadSecondFailed;
+            return;
+        }
+        if (std::memcmp(block1.data(), block2.data(), size_t(n)) != 0)
+            result = BytesDiffer;
+        last1 -= n;
+        last2 -= n;
+    });
+    return result;
+}
+
+} // namespace velmor

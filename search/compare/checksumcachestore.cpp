@@ -1,0 +1,17 @@
+#include "search/compare/checksumcachestore.h"
+
+#include "search/checksumdb/checksumcache.h"
+
+namespace velmor {
+
+bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
+{
+    return m_cache.DB_Get_Hash(path, rec);
+}
+
+void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
+{
+    m_cache.DB_Save_Hash(path, rec);
+}
+
+} // namespace velmor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "search/compare/checksumstore.h"
+
+namespace velmor {
+
+class ChecksumCache;
+
+// The checksum database's cache behind the store interface.
+class ChecksumCacheStore final : public ChecksumStore
+{
+public:
+    explicit ChecksumCacheStore(ChecksumCache &cache)
+        : m_cache(cache)
+    { }
+    bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override;
+    void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override;
+
+private:
+    ChecksumCache &m_cache;
+};
+
+} // namespace velmor

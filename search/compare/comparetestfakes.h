@@ -1,0 +1,70 @@
+#pragma once
+
+// Recording fakes of the interfaces the comparison reports through; tests only.
+
+#include "search/compare/archivetempfiles.h"
+#include "search/compare/checksumstore.h"
+#include "search/compare/searchlog.h"
+#include "search/compare/searchprogress.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+namespace velmor::test {
+
+class RecordingLog final : public SearchLog
+{
+public:
+    void LogProtokoll(const QString &text, bool error, bool, bool) override
+    {
+        lines << (error ? QStringLiteral("ERROR: ") : QString()) + text;
+    }
+    QStringList lines;
+};
+
+class RecordingProgress final : public SearchProgress
+{
+public:
+    void setLabel(Label label, const QString &text) override { labels[int(label)] = text; }
+    void doEvents() override
+    {
+        ++events;
+        if (onEvents)
+            onEvents();
+    }
+    bool hasPendingInput() override { return pendingInput; }
+    void setCounter(Counter counter, const QString &text) override { counters[int(counter)] = text; }
+    void setSkipEnabled(bool) override { }
+
+    QHash<int, QString> labels;
+    QHash<int, QString> counters;
+    bool pendingInput = false;
+    int events = 0;
+    std::function<void()> onEvents;
+};
+
+// Keeps checksums by path in memory and counts the calls.
+class MemoryChecksumStore final : public ChecksumStore
+{
+public:
+    bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override
+    {
+        ++gets;
+        if (!stored.contains(path))
+            return false;
+        rec.setHashSlot(0, stored.value(path));
+        return true;
+    }
+    void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override
+    {
+        ++saves;
+        stored.insert(path, rec.hashSlot(0));
+    }
+    QHash<QString, QByteArray> stored;
+    int gets = 0;
+    int saves = 0;
+};
+
+} // namespace velmor::test

@@ -1,0 +1,150 @@
+#include "search/compare/comparisonkey.h"
+
+#include "platform/compat/oledate.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/namekey.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+ComparisonKeyParts report(const QString &name, qint64 size)
+{
+    ComparisonKeyParts p;
+    p.nameKey = name;
+    p.baseName = name;
+    p.extension = u"pdf"_s;
+    p.sizeKey = size;
+    p.dateModified = OleDateFromParts(2024, 3, 5, 14, 7, 42);
+    p.dateCreated = OleDateFromParts(2023, 1, 2, 3, 4, 5);
+    p.attributes = 33;
+    p.sourceNr = 2;
+    return p;
+}
+
+TEST(ComparisonKey, PartsOfTheChosenCriteriaInTheirOrder)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Case
+    {
+        const char *what;
+        std::function<void(CompareSettings &)> set;
+        QString key;
+    };
+    const Case cases[] = {
+        { "name", [](CompareSettings &s) { s.m_Suche_FileName = true; }, u"K/Report"_s },
+        { "name and extension", [](CompareSettings &s) { s.m_Suche_FileName = s.m_Suche_FileExt = true; },
+            u"K/Report/.pdf"_s },
+        { "extension", [](CompareSettings &s) { s.m_Suche_FileExt = true; }, u"K/.pdf"_s },
+        { "name and size", [](CompareSettings &s) { s.m_Suche_FileName = s.m_Suche_Size = true; },
+            u"K/Report/1234"_s },
+        { "content keeps a running number", [](CompareSettings &s) { s.m_Suche_Content = true; },
+            u"K/1234>"_s },
+        { "name, extension, content",
+            [](CompareSettings &s) { s.m_Suche_FileName = s.m_Suche_FileExt = s.m_Suche_Content = true; },
+            u"K/Report/.pdf/1234>"_s },
+        { "date modified", [](CompareSettings &s) { s.m_Suche_DateMod = true; }, u"K/45356.5886805556"_s },
+        { "date without seconds",
+            [](CompareSettings &s) { s.m_Suche_DateMod = s.IgnoreSeconds = true; }, u"K/45356.5881944444"_s },
+        { "date without time", [](CompareSettings &s) { s.m_Suche_DateMod = s.IgnoreTime = true; },
+            u"K/45356"_s },
+        { "date created", [](CompareSettings &s) { s.m_Suche_DateCreate = true; }, u"K/44928.1278356481"_s },
+        { "attributes", [](CompareSettings &s) { s.m_Suche_FileAttr = true; }, u"K/33"_s },
+        { "same source only", [](CompareSettings &s) { s.m_Suche_Size = true, s.SourceFolderCompareMode = 1; },
+            u"K/1234<2"_s },
+        { "between sources", [](CompareSettings &s) { s.m_Suche_Size = true, s.SourceFolderCompareMode = 2; },
+            u"K/1234>"_s },
+        { "hardlinks", [](CompareSettings &s) { s.SearchMethod = 5; }, u"K/7-0-99"_s },
+        { "track length", [](CompareSettings &s) {
+              s.SearchMethod = 4;
+              s.AudioOnlySameFileName = s.AudioOnlySameFileType = true;
+          },
+            u"K/183/Report/.pdf"_s },
+    };
+    for (const Case &c : cases) {
+        CompareSettings s;
+        c.set(s);
+        ComparisonKeyParts p = report(u"Report"_s, 1234);
+        p.identityKey = u"7-0-99"_s;
+        p.audioSeconds = 183;
+        EXPECT_EQ(ComparisonKeyOf(s, p).toStdString(), c.key.toStdString()) << c.what;
+    }
+}
+
+TEST(ComparisonKey, PartsNeverRunTogether)
+{
+    // Joined directly, "Report1" of 234 bytes and "Report12" of 34 bytes
+    // would share "KReport1234".
+    CompareSettings s;
+    s.m_Suche_FileName = s.m_Suche_Size = true;
+    EXPECT_NE(ComparisonKeyOf(s, report(u"Report1"_s, 234)), ComparisonKeyOf(s, report(u"Report12"_s, 34)));
+    // A missing extension is never taken for the size.
+    s.m_Suche_FileExt = true;
+    ComparisonKeyParts noExt = report(u"a"_s, 5);
+    noExt.extension.clear();
+    ComparisonKeyParts ext = report(u"a"_s, 5);
+    ext.extension = u"5"_s;
+    EXPECT_NE(ComparisonKeyOf(s, noExt), ComparisonKeyOf(s, ext));
+    // A size followed by a date.
+    CompareSettings d;
+    d.m_Suche_Size = d.m_Suche_DateMod = d.IgnoreTime = true;
+    ComparisonKeyParts a = report(u"x"_s, 12);
+    a.dateModified = 345;
+    ComparisonKeyParts b = report(u"x"_s, 123);
+    b.dateModified = 45;
+    EXPECT_NE(ComparisonKeyOf(d, a), ComparisonKeyOf(d, b));
+}
+
+TEST(ComparisonKey, FoldersDifferingInCaseStayApart)
+{
+    EXPECT_NE(CaseExactKeyPart(u"/Photos"_s).toLower(), CaseExactKeyPart(u"/photos"_s).toLower());
+    EXPECT_EQ(CaseExactKeyPart(u"/a"_s), CaseExactKeyPart(u"/a"_s));
+}
+
+TEST(NameKey, RemovalsAndModes)
+{
+    struct Case
+    {
+        const char *name;
+        QString chars;
+        QStringList texts;
+        int mode;
+        int count;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "My_File-1", u"_-"_s, {}, 0, 0, u"MyFile1"_s },
+        { "My_File-1 copy", u"_-"_s, { u"copy"_s }, 0, 0, u"MyFile1 "_s },
+        { "My copy", {}, { u"Copy"_s }, 0, 0, u"My copy"_s },
+        { "abc", {}, { QString(), u"b"_s }, 0, 0, u"ac"_s },
+        { "Holiday", {}, {}, 1, 3, u"Hol"_s },
+        { "Holiday", {}, {}, 2, 3, u"day"_s },
+        { "Holiday", {}, {}, 3, 3, u"Holi"_s },
+        { "Hol", {}, {}, 3, 3, u"Hol"_s },
+        { "Ho", {}, {}, 1, 3, u"Ho"_s },
+        { "Holiday", {}, {}, 1, 0, u"Holiday"_s },
+        { "__", u"_"_s, {}, 0, 0, QString() },
+        // Characters go before texts: removing "-" first makes "ab" a text to remove.
+        { "a-b", u"-"_s, { u"ab"_s }, 0, 0, QString() },
+    };
+    for (const Case &c : cases) {
+        CompareSettings s;
+        s.IgnoreChars = !c.chars.isEmpty();
+        s.IgnoreCharsText = c.chars;
+        s.IgnoreText = !c.texts.isEmpty();
+        s.IgnoreTextText = c.texts;
+        s.FileNameCompareMethod = c.mode;
+        s.FileNameCompareOnlyFirstCharsCount = c.count;
+        EXPECT_EQ(NameKeyOf(QString::fromUtf8(c.name), s).toStdString(), c.expected.toStdString()) << c.name;
+    }
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,527 @@
+#include "search/compare/duplicatesearch.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/vbformat.h"
+#include "platform/compat/vbround.h"
+#include "platform/filequeries.h"
+#include "platform/globals.h"
+#include "records/searchstate.h"
+#include "records/textcompare.h"
+#include "search/compare/archivetempfiles.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/comparisonkey.h"
+#include "search/compare/mediafacts.h"
+#include "search/compare/metadatablocks.h"
+#include "search/compare/namekey.h"
+#include "search/compare/searchlog.h"
+#include "search/compare/searchprogress.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+bool intervalPassed(std::chrono::steady_clock::time_point last, double days, double fallbackDays)
+{
+    const double span = days > 0 ? days : fallbackDays;
+    return std::chrono::steady_clock::now() - last >= std::chrono::duration<double>(span * 86400.0);
+}
+
+} // namespace
+
+DuplicateSearch::DuplicateSearch(TreeListModel &grid, const CompareSettings &settings)
+    : m_Settings(settings)
+    , m_Rows(grid, settings, m_Counters)
+    , m_Bytes(settings)
+    , m_Content(settings, m_Counters, m_Bytes)
+{ }
+
+void DuplicateSearch::setLog(SearchLog *log)
+{
+    m_Log = log;
+    m_Rows.setLog(log);
+    m_Content.setLog(log);
+    m_Bytes.setLog(log);
+}
+
+void DuplicateSearch::setProgress(SearchProgress *progress)
+{
+    m_Progress = progress;
+    m_Rows.setProgress(progress);
+    m_Content.setProgress(progress);
+    m_Bytes.setProgress(progress);
+}
+
+void DuplicateSearch::setArchive(ArchiveTempFiles *archive)
+{
+    m_Archive = archive;
+    m_Content.setArchive(archive);
+}
+
+void DuplicateSearch::setMediaFacts(MediaFacts *media)
+{
+    m_Media = media;
+    m_Rows.setMediaFacts(media);
+}
+
+void DuplicateSearch::setChecksumStore(ChecksumStore *store)
+{
+    m_Content.setStore(store);
+}
+
+void DuplicateSearch::writeBack(const FileInfoRecord &record)
+{
+    // Nothing in the comparisons built here removes records, so a record's
+    // own number is also its position.
+    if (record.NodeNr > 0 && record.NodeNr <= m_Collection.Count())
+        m_Collection.SetRecord(record.NodeNr, record);
+}
+
+bool DuplicateSearch::sourceConditionHolds(const FileInfoRecord &q, const FileInfoRecord &r) const
+{
+    switch (m_Settings.SourceFolderCompareMode) {
+    case 1:
+        return q.SourceNr == m_CurrentSourceNr;
+    case 2:
+        return q.SourceNr != m_CurrentSourceNr;
+    case 3:
+        return m_Settings.SourceFolders.value(q.SourceNr) == m_Settings.SourceFolders.value(r.SourceNr)
+            && q.Path == r.Path;
+    default:
+        return true;
+    }
+}
+
+void DuplicateSearch::innerLoopProgress()
+{
+    if (m_Progress) {
+        if (intervalPassed(m_LastRefresh, g_RefreshInterval, 0.000011574)) {
+            m_Progress->showProgress();
+            m_LastRefresh = std::chrono::steady_clock::now();
+        } else if (m_Progress->hasPendingInput()) {
+            m_Progress->doEvents();
+        }
+        if (SearchState.load() == SearchPaused)
+            m_Progress->pause();
+    }
+}
+
+qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start)
+{
+    const qint32 last = m_Collection.Count();
+    qint32 pos = start;
+    ErrorTrap trap(QStringLiteral("Search_ComparePartialName"), kModule,
+        { debugRef(pos), debugRef(last), debugRef(start), debugRef(nameKey) });
+    qint32 found = -1;
+    trap.run([&] {
+        if (r.GroupID != -1 && !r.IsReferenceFile)
+            return;
+        auto lastRefresh = std::chrono::steady_clock::now();
+        for (; pos <= last; ++pos) {
+            q = m_Collection.GetRecord(pos);
+            const bool candidate = q.GroupID == -1 || (q.IsReferenceFile && !r.IsReferenceFile);
+            if (candidate && sourceConditionHolds(q, r)) {
+                ++m_Counters.Comparisons;
+                const double value = CompareTexts(m_Settings.PartialFilenameCompareMethod, q.NameKey, nameKey);
+                if (value >= m_Settings.PartialFilenameComparePercent) {
+                    if (q.GroupID == -1) {
+                        q.IsReferenceFile = true;
+                        q.PercentMatch = 100;
+                        m_Collection.SetIsReferenceFile(pos, true);
+                        m_Collection.SetPercentMatch(pos, 100);
+                    }
+                    r.PercentMatch = quint8(RoundHalfEvenToInt32(value * 100.0));
+                    found = pos;
+                    return;
+                }
+            }
+            if (m_Progress) {
+                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
+                    m_Progress->showProgress2();
+                    m_Progress->setCounter(SearchProgress::lblVergleiche,
+                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
+                    lastRefresh = std::chrono::steady_clock::now();
+                } else if (m_Progress->hasPendingInput()) {
+                    m_Progress->doEvents();
+                }
+                if (SearchState.load() == SearchPaused)
+                    m_Progress->pause();
+            }
+            if (SearchState.load() == SearchStop)
+                return;
+        }
+    });
+    return found;
+}
+
+qint32 DuplicateSearch::Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start)
+{
+    const qint32 last = m_Collection.Count();
+    qint32 pos = start;
+    qint32 found = -1;
+    ErrorTrap trap(QStringLiteral("Search_CompareAudioSeconds"), kModule,
+        { debugRef(pos), debugRef(last), debugRef(start) });
+    trap.run([&] {
+        if (r.GroupID != -1 && !r.IsReferenceFile)
+            return;
+        auto lastRefresh = std::chrono::steady_clock::now();
+        for (; pos <= last; ++pos) {
+            q = m_Collection.GetRecord(pos);
+            const bool candidate = q.GroupID == -1 || (q.IsReferenceFile && !r.IsReferenceFile);
+            if (candidate && sourceConditionHolds(q, r)
+                && (!m_Settings.AudioOnlySameFileType || q.Extension == r.Extension)
+                && (!m_Settings.AudioOnlySameFileName || q.Name == r.Name)) {
+                ++m_Counters.Comparisons;
+                const qint64 difference = q.AudioDuration > 0 && seconds > 0
+                    ? std::abs(qint64(q.AudioDuration) - seconds)
+                    : qint64(m_Settings.AudioSeconds) + 1;
+                if (difference <= m_Settings.AudioSeconds) {
+                    if (q.GroupID == -1) {
+                        q.IsReferenceFile = true;
+                        m_Collection.SetIsReferenceFile(pos, true);
+                    }
+                    found = pos;
+                    return;
+                }
+            }
+            if (m_Progress) {
+                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
+                    m_Progress->showProgress2();
+                    m_Progress->setCounter(SearchProgress::lblVergleiche,
+                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
+                    lastRefresh = std::chrono::steady_clock::now();
+                } else if (m_Progress->hasPendingInput()) {
+                    m_Progress->doEvents();
+                }
+                if (SearchState.load() == SearchPaused)
+                    m_Progress->pause();
+            }
+            if (SearchState.load() == SearchStop)
+                return;
+        }
+    });
+    return found;
+}
+
+bool DuplicateSearch::compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner)
+{
+    QString path = m_Content.diskPathOf(candidate);
+    if (candidate.ArchiveType != 0 && path.isEmpty())
+        path = m_Settings.SourceFolders.value(candidate.SourceNr) + m_Collection.GetPathWithFileName(candidate.NodeNr);
+    const bool equal = m_Content.Search_CompareContent(candidate, partner, path);
+    writeBack(candidate);
+    writeBack(partner);
+    return equal;
+}
+
+void DuplicateSearch::joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group)
+{
+    for (qint32 n = from;; ++n) {
+        const qint32 node = m_Collection.ExistKey(key + QString::number(n));
+        if (node == 0)
+            break;
+        FileInfoRecord other = m_Collection.GetRecord(node);
+        if (!other.HaveErrorMessage && other.GroupID == -1 && compareNeighbour(other, partner)) {
+            other.GroupID = partner.GroupID;
+            m_Rows.Search_AddNodeFromCollection(other, group);
+            writeBack(other);
+        }
+        innerLoopProgress();
+        if (SearchState.load() == SearchStop)
+            break;
+    }
+    m_LastRefresh = {};
+}
+
+void DuplicateSearch::markFollowing(const QString &key, qint32 from, FileInfoRecord &partner)
+{
+    for (qint32 n = from;; ++n) {
+        const qint32 node = m_Collection.ExistKey(key + QString::number(n));
+        if (node == 0)
+            break;
+        FileInfoRecord other = m_Collection.GetRecord(node);
+        if (m_Settings.m_Suche_Content) {
+            if (!other.HaveErrorMessage && compareNeighbour(other, partner))
+                m_Collection.SetGroupID(node, 1);
+        } else {
+            m_Collection.SetGroupID(node, 1);
+        }
+        innerLoopProgress();
+        if (SearchState.load() == SearchStop)
+            break;
+    }
+}
+
+void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+{
+    try {
+        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+    } catch (const std::bad_alloc &) {
+        // Out of memory ends the walk without a report.
+        SearchState.store(SearchStop);
+        SearchStopReason.store(StopReasonMemory);
+    }
+}
+
+void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+{
+    QString extension, diskPath, key;
+    qint64 sizeKey = size;
+    qint32 runningNr = 0;
+    ErrorTrap trap(QStringLiteral("Search_CheckFile"), kModule,
+        { debugRef(folder), debugRef(fileName), debugRef(fullPath), debugRef(size), debugRef(extension),
+            debugRef(diskPath), debugRef(sizeKey), debugRef(key), debugRef(runningNr),
+            debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
+    trap.run([&] {
+        const CompareSettings &s = m_Settings;
+        const bool member = archiveKind != 0;
+
+        trap.at(10);
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
+        const QString baseName = extension.isEmpty() ? fileName : fileName.left(dot);
+        diskPath = member ? QString() : fullPath;
+        if (member && attributes == 0)
+            attributes = 128;
+        const QString lowerExt = extension.toLower();
+
+        trap.at(20);
+        FileInfoRecord rec;
+        qint32 cutStart = 0, cutEnd = 0;
+        const auto ensureDisk = [&]() {
+            if (!diskPath.isEmpty())
+                return true;
+            QString prefix;
+            if (!m_Archive
+                || !m_Archive->Search_CheckandCreateTempFileFromArchive(
+                    folder, fullPath, fileName, size, prefix, true))
+                return false;
+            rec.ArchiveTempFileNr = prefix;
+            diskPath = s.m_ZipTempPath + prefix + fileName;
+            return true;
+        };
+        bool measured = false;
+        if (s.m_Suche_Content && s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
+            if (!ensureDisk())
+                return;
+            measured = Search_CheckForMP3IDTag(cutStart, cutEnd, size, diskPath, m_Log);
+        } else if (s.m_Suche_Content && s.IgnoreExif
+            && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
+            if (!ensureDisk())
+                return;
+            measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
+                                            : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
+        } else if (s.m_Suche_Content && s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
+            if (!ensureDisk())
+                return;
+            measured = Search_CheckForFlacTag(cutStart, size, diskPath, m_Log);
+            cutEnd = 0;
+        }
+        // Cuts measured on a file that has changed since the walk read its
+        // size may pass its end: then the whole file is compared.
+        if (!measured || cutStart < 0 || cutEnd < 0 || qint64(cutStart) + cutEnd > size)
+            cutStart = cutEnd = 0;
+        sizeKey = size - cutStart - cutEnd;
+
+        trap.at(30);
+        qint32 seconds = 0, bitRate = 0, samplingRate = 0;
+        if (s.SearchMethod == 4) {
+            if (!s.AudioExt.contains(u'/' + lowerExt + u'/', Qt::CaseInsensitive))
+                return;
+            if (m_Media)
+                m_Media->GetMP3MediaInfo(fullPath, seconds, bitRate, samplingRate);
+        }
+
+        trap.at(40);
+        FileIdentity identity;
+        ComparisonKeyParts parts;
+        if (s.SearchMethod == 5) {
+            QString error;
+            const qint32 links = xGetHardlinkCount2(fullPath, identity, error);
+            if (!error.isEmpty() && m_Log)
+                m_Log->LogProtokoll(error, true, false, true);
+            if (links < 2)
+                return;
+            FileInfoRecord scratch;
+            scratch.VolumeSerialNumber = identity.VolumeSerialNumber;
+            scratch.FileIndexHigh = identity.FileIndexHigh;
+            scratch.FileIndexLow = identity.FileIndexLow;
+            parts.identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
+        }
+        const QString nameKey = s.m_Suche_FileName ? NameKeyOf(baseName, s) : QString();
+        parts.nameKey = nameKey;
+        parts.baseName = baseName;
+        parts.extension = extension;
+        parts.sizeKey = sizeKey;
+        parts.dateModified = dateModified;
+        parts.dateCreated = dateCreated;
+        parts.attributes = attributes;
+        parts.sourceNr = m_CurrentSourceNr;
+        parts.audioSeconds = seconds;
+        key = ComparisonKeyOf(s, parts);
+
+        trap.at(50);
+        const QString source = s.SourceFolders.value(m_CurrentSourceNr);
+        rec.SourceNr = m_CurrentSourceNr;
+        rec.GroupID = -1;
+        rec.NameKey = nameKey;
+        rec.SizeKey = sizeKey;
+        rec.Path = folder.startsWith(source) ? folder.mid(source.size()) : folder;
+        if (rec.Path == u"/"_s)
+            rec.Path.clear();
+        rec.Name = baseName;
+        rec.Extension = extension;
+        rec.ExtensionLength = qint32(extension.size());
+        rec.SIZE = size;
+        rec.Attributes = attributes;
+        rec.DateLastModified = dateModified;
+        rec.DateCreated = dateCreated;
+        rec.ArchiveType = archiveKind;
+        if (member)
+            rec.PathInsideZip = fullPath;
+        rec.CutFromFileStart = cutStart;
+        rec.CutFromFileEnd = cutEnd;
+        rec.PicWidth = -1;
+        rec.PicHeight = 0;
+        if (!member) {
+            rec.VolumeSerialNumber = identity.VolumeSerialNumber;
+            rec.FileIndexHigh = identity.FileIndexHigh;
+            rec.FileIndexLow = identity.FileIndexLow;
+            rec.NumberOfLinks = identity.NumberOfLinks;
+        }
+        rec.AudioDuration = seconds;
+        rec.AudioBitRate = bitRate;
+        rec.AudioSamplingRate = samplingRate;
+
+        trap.at(60);
+        const bool mode2 = s.SourceFolderCompareMode == 2;
+        runningNr = KeysHaveRunningNumber(s) ? 1 : 0;
+        qint32 startPos = 1;
+        const auto runningKey = [&]() -> QString { return key + QString::number(runningNr); };
+        for (;;) {
+            FileInfoRecord partner;
+            bool found = false;
+            if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
+                trap.at(70);
+                qint32 pos = -1;
+                if (m_Collection.Count() > 0) {
+                    pos = s.SearchMethod == 1 ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
+                                              : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
+                }
+                if (pos > 0) {
+                    found = true;
+                    startPos = pos + 1;
+                } else {
+                    FileInfoRecord taken;
+                    if (mode2) {
+                        while (m_Collection.AddRecord(runningKey(), rec, taken) == 0)
+                            ++runningNr;
+                    } else {
+                        m_Collection.AddRecord(key, rec, taken);
+                    }
+                    return;
+                }
+            } else if (s.m_Suche_Content) {
+                trap.at(80);
+                if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
+                    return;
+                bool candidate = true;
+                if (mode2 && partner.SourceNr == m_CurrentSourceNr)
+                    candidate = false;
+                if (s.SourceFolderCompareMode == 3
+                    && (s.SourceFolders.value(partner.SourceNr) != source || partner.Path != rec.Path))
+                    candidate = false;
+                if (candidate) {
+                    found = m_Content.Search_CompareContent(rec, partner, diskPath);
+                    writeBack(partner);
+                }
+            } else {
+                trap.at(90);
+                if (mode2) {
+                    ++m_Counters.Comparisons;
+                    if (rec.GroupID == -1) {
+                        if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
+                            return;
+                    } else {
+                        const qint32 node = m_Collection.ExistKey(runningKey());
+                        if (node == 0)
+                            return;
+                        partner = m_Collection.GetRecord(node);
+                    }
+                    found = partner.SourceNr != m_CurrentSourceNr && (partner.GroupID == -1 || rec.GroupID == -1);
+                } else {
+                    QString exactKey = key;
+                    // The collection compares keys without regard to case, so
+                    // the folder goes in a form in which case cannot meet.
+                    if (s.SourceFolderCompareMode == 3)
+                        exactKey += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
+                    ++m_Counters.Comparisons;
+                    if (m_Collection.AddRecord(exactKey, rec, partner) != 0)
+                        return;
+                    found = true;
+                }
+            }
+
+            if (SearchState.load() == SearchStop)
+                return;
+            if (!found) {
+                if (runningNr == 0)
+                    return;
+                ++runningNr;
+                continue;
+            }
+
+            trap.at(100);
+            if (s.ShowOnlyFilesWithoutDups) {
+                if (partner.NodeNr > 0)
+                    m_Collection.SetGroupID(partner.NodeNr, 1);
+                if (runningNr > 0 && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
+                    markFollowing(key, runningNr + 1, partner);
+                return;
+            }
+
+            trap.at(110);
+            bool openedGroup = false;
+            TreeListRowId group = 0;
+            if (partner.GroupID == -1 && rec.GroupID == -1) {
+                partner.GroupID = m_Rows.Search_AddNewGroup(group, partner);
+                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Rows.Search_AddNodeFromCollection(partner, group);
+                writeBack(partner);
+                openedGroup = mode2;
+            } else {
+                group = m_Rows.groupRow(mode2 && partner.GroupID == -1 ? rec.GroupID : partner.GroupID);
+            }
+            if (!mode2) {
+                m_Rows.Search_AddNodeFromCollection(rec, group);
+                return;
+            }
+
+            trap.at(120);
+            if (partner.GroupID == -1) {
+                partner.GroupID = rec.GroupID;
+                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Rows.Search_AddNodeFromCollection(partner, group);
+                writeBack(partner);
+            } else if (rec.GroupID == -1) {
+                rec.GroupID = partner.GroupID;
+                m_Rows.Search_AddNodeFromCollection(rec, group);
+                if (openedGroup && s.m_Suche_Content)
+                    joinFollowing(key, runningNr + 1, partner, group);
+            }
+            if (s.m_Suche_Content)
+                return;
+            ++runningNr;
+        }
+    });
+}
+
+} // namespace velmor

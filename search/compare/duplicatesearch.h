@@ -1,0 +1,82 @@
+#pragma once
+
+#include "records/cstringcollection2.h"
+#include "search/compare/bytecomparer.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/contentcomparer.h"
+#include "search/compare/resultrows.h"
+
+#include <QString>
+
+namespace velmor {
+
+struct CompareSettings;
+class TreeListModel;
+
+// The comparing core of one search. The walk and the archive scanners hand
+// every file that passed the filters to Search_CheckFile, which builds the
+// file's comparison key, stores it in the found-file collection, meets its
+// key partner (or, for similar names and track lengths, the first similar
+// file) and puts matches into groups of the result grid at once, so the
+// result grows during the walk.
+//
+// Only files with equal keys are ever compared, and the key holds the size
+// whenever content counts, so a file of unique size is never read; a
+// checksum is made only when a second file of that size turns up, at most
+// once per file and search.
+class DuplicateSearch
+{
+public:
+    DuplicateSearch(TreeListModel &grid, const CompareSettings &settings);
+
+    void setLog(SearchLog *log);
+    void setProgress(SearchProgress *progress);
+    void setArchive(ArchiveTempFiles *archive);
+    void setMediaFacts(MediaFacts *media);
+    void setChecksumStore(ChecksumStore *store);
+
+    // The number of the ticked source folder the walk is in (from 0).
+    qint32 m_CurrentSourceNr = 0;
+
+    // folder: the file's folder (a member: its archive's full path);
+    // fileName: name with extension; fullPath: folder/name (a member: its
+    // folder inside the archive); archiveKind 0 for a plain file. An
+    // attribute value 0 of a member becomes 128 in the caller's variable.
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
+
+    // The comparers of the similar-names and track-length methods: the
+    // partner's position from start on, or -1.
+    qint32 Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
+    qint32 Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start);
+
+    CStringCollection2 &collection() { return m_Collection; }
+    CompareCounters &counters() { return m_Counters; }
+    ResultRows &rows() { return m_Rows; }
+    ContentComparer &content() { return m_Content; }
+    ByteComparer &bytes() { return m_Bytes; }
+
+private:
+    bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
+    bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
+    void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
+    void joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group);
+    void writeBack(const FileInfoRecord &record);
+    void innerLoopProgress();
+    void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind);
+
+    const CompareSettings &m_Settings;
+    CStringCollection2 m_Collection;
+    CompareCounters m_Counters;
+    ResultRows m_Rows;
+    ByteComparer m_Bytes;
+    ContentComparer m_Content;
+    SearchLog *m_Log = nullptr;
+    SearchProgress *m_Progress = nullptr;
+    ArchiveTempFiles *m_Archive = nullptr;
+    MediaFacts *m_Media = nullptr;
+    std::chrono::steady_clock::time_point m_LastRefresh;
+};
+
+} // namespace velmor

@@ -1,0 +1,332 @@
+#include "search/compare/duplicatesearch.h"
+
+#include "platform/finddata.h"
+#include "platform/filename.h"
+#include "platform/pathhelpers.h"
+#include "records/hashingstate.h"
+#include "records/searchstate.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/comparetestfakes.h"
+#include "tests/support/temptree.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray bytes(qsizetype n, char seed)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char((i * 7 + seed) & 0xff);
+    return b;
+}
+
+// One search over files of a temporary tree, fed in a given order.
+class DuplicateSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CurrentHashingState() = HashingState::ForChecksumAlgorithm(1);
+        m_settings.SearchMethod = 0;
+        m_settings.m_Suche_Size = m_settings.m_Suche_Content = true;
+        m_settings.m_GruppenID = 3;
+        m_settings.SourceFolders = { m_tree.path() };
+    }
+    void TearDown() override { SearchState.store(SearchRunning); }
+
+    DuplicateSearch &start()
+    {
+        m_search = std::make_unique<DuplicateSearch>(m_grid, m_settings);
+        m_search->setLog(&m_log);
+        m_search->setChecksumStore(&m_store);
+        m_search->rows().Report_Create_Root_Node();
+        return *m_search;
+    }
+    QString make(const char *relative, const QByteArray &content)
+    {
+        return FileNameFromBytes(m_tree.createFile(relative, content));
+    }
+    void feed(const QString &path, qint32 sourceNr = 0)
+    {
+        FindData fd;
+        int error = 0;
+        ASSERT_TRUE(FindDataOfPath(path, fd, error)) << path.toStdString();
+        m_search->m_CurrentSourceNr = sourceNr;
+        qint32 attributes = qint32(fd.attributes);
+        m_search->Search_CheckFile(xGetPath(path), xGetFileName(path), path, fd.size, fd.lastWriteDate(),
+            fd.creationDate(), attributes, 0);
+    }
+    // The groups as sorted lists of names relative to the tree, in group order.
+    QList<QStringList> groups() const
+    {
+        QList<QStringList> out;
+        const TreeListRowId root = m_search->rows().rootRow();
+        for (int g = 0; g < m_grid.childCount(root); ++g) {
+            const TreeListRowId group = m_grid.child(root, g);
+            QStringList names;
+            for (int f = 0; f < m_grid.childCount(group); ++f) {
+                const TreeListRowId row = m_grid.child(group, f);
+                QString path = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
+                names << path.mid(m_tree.path().size() + 1);
+            }
+            names.sort();
+            out << names;
+        }
+        return out;
+    }
+
+    test::TempTree m_tree;
+    CompareSettings m_settings;
+    TreeListModel m_grid;
+    test::RecordingLog m_log;
+    test::MemoryChecksumStore m_store;
+    std::unique_ptr<DuplicateSearch> m_search;
+};
+
+TEST_F(DuplicateSearchTest, ContentGroupsOnlyEqualFilesOfEqualSize)
+{
+    const QByteArray a = bytes(5000, 1);
+    QByteArray head = a, middle = a, end = a;
+    head[0] = 'x';
+    middle[2500] = 'x';
+    end[4999] = 'x';
+    const QStringList paths = { make("a1", a), make("s", head), make("d/a2", a), make("m", middle),
+        make("e", end), make("e1", {}), make("e2", {}), make("other", bytes(77, 3)) };
+    for (qint32 mode : { 1, 0 }) {
+        m_settings.ContentCompareMode = mode;
+        m_grid.clear();
+        DuplicateSearch &search = start();
+        for (const QString &p : paths)
+            feed(p);
+        EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"d/a2"_s }, { u"e1"_s, u"e2"_s } })) << mode;
+        EXPECT_EQ(search.counters().DupCount, 4);
+        EXPECT_EQ(search.counters().Groups, 2);
+        // Files of unique size are never read; empty files need no checksum.
+        if (mode == 1) {
+            EXPECT_EQ(search.counters().ChecksumsCreated, 5);
+        }
+        EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(DuplicateSearchTest, ThirdFileOfOtherContentGetsTheNextRunningNumber)
+{
+    DuplicateSearch &search = start();
+    feed(make("a", "same"));
+    feed(make("b", "diff"));
+    feed(make("c", "same"));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"c"_s } }));
+    EXPECT_EQ(search.collection().Count(), 2);
+    EXPECT_NE(search.collection().ExistKey(u"K/4>2"_s), 0);
+    EXPECT_EQ(search.collection().ExistKey(u"K/4>3"_s), 0);
+}
+
+TEST_F(DuplicateSearchTest, RowsCarryTheGroupTotals)
+{
+    DuplicateSearch &search = start();
+    for (const char *name : { "x1", "x2", "x3" })
+        feed(make(name, bytes(300, 9)));
+    const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
+    EXPECT_EQ(m_grid.cellNumber(group, m_grid.keyId(u"anz")), 3);
+    EXPECT_EQ(m_grid.cellNumber(group, m_grid.keyId(u"SIZE")), 900);
+    EXPECT_EQ(m_grid.caption(group).toLongLong(), 300);
+    EXPECT_EQ(m_grid.picture(group), 90);
+    EXPECT_EQ(search.counters().FilesizeAll, 900);
+    EXPECT_EQ(search.counters().SourceDupCount.at(0), 3);
+    const TreeListRowId file = m_grid.child(group, 0);
+    EXPECT_EQ(m_grid.cell(file, u"path").toString(), m_tree.path());
+    EXPECT_EQ(m_grid.cell(file, u"qnr").toInt(), 0);
+    EXPECT_EQ(m_grid.cell(file, u"archiv").toInt(), 0);
+}
+
+TEST_F(DuplicateSearchTest, HardLinksAreKnownByTheirIdentityWithoutReading)
+{
+    const QString a = make("a", bytes(4000, 5));
+    const QString b = m_tree.path() + u"/b"_s;
+    ASSERT_EQ(::link(FileNameToBytes(a).constData(), FileNameToBytes(b).constData()), 0);
+    m_settings.DontCompareHardlinks = true;
+    DuplicateSearch &search = start();
+    feed(a);
+    feed(b);
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"b"_s } }));
+    EXPECT_EQ(search.counters().ChecksumsCreated, 0);
+    EXPECT_EQ(search.counters().Comparisons, 0);
+    // Without the option the two names are compared like any two files.
+    m_settings.DontCompareHardlinks = false;
+    m_grid.clear();
+    DuplicateSearch &again = start();
+    feed(a);
+    feed(b);
+    EXPECT_EQ(groups().size(), 1);
+    EXPECT_EQ(again.counters().ChecksumsCreated, 2);
+}
+
+TEST_F(DuplicateSearchTest, UnreadableFileIsLoggedAndTakesNoFurtherPart)
+{
+    const QString gone = make("gone", "abcdefgh");
+    DuplicateSearch &search = start();
+    feed(gone);
+    ASSERT_TRUE(QFile::remove(gone));
+    make("gone", "abcdefgh"); // the walk saw it; replace by a folder it cannot read
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    feed(make("b", "abcdefgh"));
+    feed(make("c", "abcdefgh"));
+    EXPECT_EQ(m_log.lines.size(), 1) << m_log.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(m_log.lines.value(0).startsWith(u"ERROR: "_s));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"b"_s, u"c"_s } }));
+    EXPECT_EQ(search.counters().DupCount, 2);
+}
+
+TEST_F(DuplicateSearchTest, StoredChecksumsSpareTheRead)
+{
+    const QString a = make("a", bytes(1000, 2));
+    const QString b = make("b", bytes(1000, 2));
+    m_settings.UseDatabase = true;
+    start();
+    feed(a);
+    feed(b);
+    EXPECT_EQ(m_store.saves, 2);
+    m_grid.clear();
+    DuplicateSearch &second = start();
+    feed(a);
+    feed(b);
+    EXPECT_EQ(second.counters().ChecksumsCreated, 0);
+    EXPECT_EQ(second.counters().DBChecksumsUsed, 2);
+    EXPECT_EQ(groups().size(), 1);
+}
+
+TEST_F(DuplicateSearchTest, NamesCompareWithoutRegardToCase)
+{
+    m_settings.m_Suche_Content = m_settings.m_Suche_Size = false;
+    m_settings.m_Suche_FileName = m_settings.m_Suche_FileExt = true;
+    m_settings.m_GruppenID = 1;
+    DuplicateSearch &search = start();
+    feed(make("one/Report.PDF", "1"));
+    feed(make("two/report.pdf", "22"));
+    feed(make("one/.gitignore", "3"));
+    feed(make("two/.gitignore", "4"));
+    feed(make("one/README", "5"));
+    feed(make("two/README.", "6"));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"one/Report.PDF"_s, u"two/report.pdf"_s },
+                            { u"one/.gitignore"_s, u"two/.gitignore"_s } }));
+    const TreeListRowId root = search.rows().rootRow();
+    EXPECT_EQ(m_grid.caption(m_grid.child(root, 0)).toString(), u"Report.PDF"_s);
+    EXPECT_EQ(m_grid.caption(m_grid.child(root, 1)).toString(), u".gitignore"_s);
+}
+
+TEST_F(DuplicateSearchTest, SourceFolderModes)
+{
+    m_settings.SourceFolders = { m_tree.path() + u"/s0"_s, m_tree.path() + u"/s1"_s };
+    m_settings.m_Suche_Content = false;
+    const QString a = make("s0/a", "1234"), b = make("s0/sub/b", "5678"), c = make("s1/c", "abcd");
+    const QString d = make("s0/sub/D", "efgh");
+    struct Case
+    {
+        qint32 mode;
+        QList<QStringList> groups;
+    };
+    const Case cases[] = {
+        { 0, { { u"s0/a"_s, u"s0/sub/D"_s, u"s0/sub/b"_s, u"s1/c"_s } } },
+        { 1, { { u"s0/a"_s, u"s0/sub/D"_s, u"s0/sub/b"_s } } },
+        { 3, { { u"s0/sub/D"_s, u"s0/sub/b"_s } } },
+    };
+    for (const Case &k : cases) {
+        m_settings.SourceFolderCompareMode = k.mode;
+        m_grid.clear();
+        start();
+        feed(a, 0);
+        feed(b, 0);
+        feed(c, 1);
+        feed(d, 0);
+        EXPECT_EQ(groups(), k.groups) << k.mode;
+    }
+}
+
+TEST_F(DuplicateSearchTest, BetweenSourcesOnlyGroupsAcrossFolders)
+{
+    m_settings.SourceFolders = { m_tree.path() + u"/s0"_s, m_tree.path() + u"/s1"_s };
+    m_settings.SourceFolderCompareMode = 2;
+    const QString a = make("s0/a", "1234"), b = make("s0/b", "1234"), c = make("s1/c", "1234");
+    for (bool content : { false, true }) {
+        m_settings.m_Suche_Content = content;
+        m_grid.clear();
+        DuplicateSearch &search = start();
+        feed(a, 0);
+        feed(b, 0);
+        EXPECT_TRUE(groups().isEmpty());
+        EXPECT_NE(search.collection().ExistKey(u"K/4>2"_s), 0);
+        feed(c, 1);
+        EXPECT_EQ(groups(), (QList<QStringList> { { u"s0/a"_s, u"s0/b"_s, u"s1/c"_s } })) << content;
+    }
+}
+
+TEST_F(DuplicateSearchTest, FilesWithoutDuplicatesAreOnlyMarked)
+{
+    m_settings.ShowOnlyFilesWithoutDups = true;
+    DuplicateSearch &search = start();
+    feed(make("a", "same"));
+    feed(make("b", "same"));
+    feed(make("c", "diff"));
+    EXPECT_EQ(m_grid.childCount(search.rows().rootRow()), 0);
+    EXPECT_EQ(search.collection().Count(), 2);
+    EXPECT_EQ(search.collection().GroupID(1), 1);
+    EXPECT_EQ(search.collection().GroupID(2), -1);
+}
+
+TEST_F(DuplicateSearchTest, SimilarNamesMakeTheFirstFileTheReference)
+{
+    m_settings.SearchMethod = 1;
+    m_settings.m_Suche_FileName = true;
+    m_settings.m_Suche_Content = m_settings.m_Suche_Size = false;
+    m_settings.PartialFilenameCompareMethod = 0;
+    m_settings.PartialFilenameComparePercent = 1.0;
+    m_settings.m_GruppenID = 0;
+    DuplicateSearch &search = start();
+    feed(make("a/holiday.jpg", "1"));
+    feed(make("b/other.jpg", "2"));
+    feed(make("c/holiday.png", "3"));
+    feed(make("d/holiday.gif", "4"));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a/holiday.jpg"_s, u"c/holiday.png"_s, u"d/holiday.gif"_s } }));
+    const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
+    EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"IsRefFile").toInt(), 1);
+    EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"similar").toInt(), 100);
+    EXPECT_EQ(m_grid.cell(m_grid.child(group, 1), u"similar").toInt(), 100);
+    EXPECT_FALSE(m_grid.cell(m_grid.child(group, 1), u"IsRefFile").isValid());
+}
+
+TEST_F(DuplicateSearchTest, HardlinkMethodIgnoresSingleLinks)
+{
+    m_settings.SearchMethod = 5;
+    m_settings.m_Suche_Content = m_settings.m_Suche_Size = false;
+    m_settings.m_Suche_Hardlink = true;
+    m_settings.m_GruppenID = 7;
+    m_settings.QuellSerialsAllSame = true;
+    const QString a = make("a", "x");
+    const QString b = m_tree.path() + u"/b"_s;
+    ASSERT_EQ(::link(FileNameToBytes(a).constData(), FileNameToBytes(b).constData()), 0);
+    DuplicateSearch &search = start();
+    feed(make("single", "x"));
+    feed(a);
+    feed(b);
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"b"_s } }));
+    const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
+    EXPECT_TRUE(m_grid.caption(group).toString().endsWith(u" (2)"_s));
+    const TreeListRowId file = m_grid.child(group, 0);
+    EXPECT_EQ(m_grid.cell(file, u"hardlinks").toInt(), 2);
+    EXPECT_EQ(m_grid.picture(file), 0);
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,358 @@
+#include "search/compare/resultrows.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbdateformat.h"
+#include "platform/compat/vbformat.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/formatting.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/comparisonkey.h"
+#include "search/compare/mediafacts.h"
+#include "search/compare/namekey.h"
+#include "search/compare/richtext.h"
+#include "search/compare/searchlog.h"
+#include "search/compare/searchprogress.h"
+
+#include <cmath>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+const QString kCount = QStringLiteral("###,###,##0");
+
+QString extensionList(const QString &extension)
+{
+    return u'/' + extension.toLower() + u'/';
+}
+
+} // namespace
+
+ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, CompareCounters &counters)
+    : m_Grid(grid)
+    , m_Settings(settings)
+    , m_Counters(counters)
+{ }
+
+QString ResultRows::escaped(const QString &text) const
+{
+    return m_Settings.m_bUnicodeSupport ? RtfEscapedWrapped(text) : text;
+}
+
+QString ResultRows::folderText(const FileInfoRecord &record) const
+{
+    const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+void ResultRows::addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount)
+{
+    m_Grid.setCell(row, key, m_Grid.cellNumber(row, key) + amount);
+}
+
+TreeListRowId ResultRows::Report_Create_Root_Node()
+{
+    m_Root = m_Grid.addRow(QVariant(), -1, TreeListModel::Last);
+    m_Grid.setCaption(m_Root, escaped(TL(3965, QStringLiteral("Suchergebnis"))));
+    m_Grid.setCell(m_Root, u"anz", 0);
+    m_Grid.setCell(m_Root, u"size", 0);
+    return m_Root;
+}
+
+TreeListRowId ResultRows::groupRow(qint32 groupNumber) const
+{
+    return m_Grid.child(m_Root, groupNumber);
+}
+
+QString ResultRows::groupDateText(double date) const
+{
+    QString format = m_Settings.m_DateFormat;
+    if (m_Settings.IgnoreTime) {
+        for (const QString &part : { u"AM/PM"_s, u"hh:nn:ss"_s, u"h:n:s"_s })
+            format.remove(part, Qt::CaseSensitive);
+        return VbFormatDate(std::floor(date), format.trimmed());
+    }
+    if (m_Settings.IgnoreSeconds) {
+        for (const QString &part : { u":ss"_s, u":s"_s })
+            format.remove(part, Qt::CaseSensitive);
+        return VbFormatDate(DateWithoutSeconds(date), format);
+    }
+    return VbFormatDate(date, format);
+}
+
+qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRecord &p)
+{
+    qint32 number = 0;
+    bool numberRead = false;
+    ErrorTrap trap(QStringLiteral("Search_AddNewGroup"), kModule,
+        { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE), debugRef(number) });
+    const bool ok = trap.run([&] {
+        trap.at(10);
+        const TreeListRowId row = m_Grid.addChild(m_Root);
+        groupRow = row;
+        number = m_Grid.rowNumber(row);
+        numberRead = true;
+
+        trap.at(20);
+        ++m_Counters.Groups;
+        if (m_Progress)
+            m_Progress->setCounter(SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
+        m_Grid.setBackColour(row, m_Settings.m_GroupBackColor);
+        m_Grid.setTextColour(row, m_Settings.m_GroupTextColor);
+        m_Grid.setPicture(row, 90);
+
+        trap.at(30);
+        QVariant caption;
+        QVariant dupname;
+        switch (m_Settings.m_GruppenID) {
+        case 0:
+        case 1: {
+            QString name = NameKeyOf(p.Name, m_Settings);
+            if (m_Settings.m_GruppenID == 0) {
+                if (name.isEmpty())
+                    name = u'.' + p.Extension;
+            } else if (!p.Extension.isEmpty()) {
+                name += u'.' + p.Extension;
+            }
+            caption = escaped(name);
+            dupname = name;
+            break;
+        }
+        case 2: {
+            const QString text
+                = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]")) : p.Extension.toUpper();
+            caption = escaped(text);
+            dupname = text;
+            break;
+        }
+        case 3:
+            caption = QVariant::fromValue<qint64>(p.SIZE);
+            dupname = caption;
+            break;
+        case 4:
+        case 5: {
+            const double date = m_Settings.m_GruppenID == 4 ? p.DateLastModified : p.DateCreated;
+            const QString text = groupDateText(date);
+            caption = escaped(text);
+            // The date text rather than a bare 0: the status bar shows a
+            // group's dupname as its name; the full date goes into dateG.
+            dupname = text;
+            m_Grid.setCell(row, u"dateG", date);
+            break;
+        }
+        case 6: {
+            QString text = xFormatFileAttribute(p.Attributes);
+            if (text.isEmpty())
+                text = TL(3696, QStringLiteral("[Keine Attribute]"));
+            caption = text;
+            dupname = text;
+            break;
+        }
+        case 7: {
+            const QString text = GetRecordHardlinkIDkeyFormatted(p, m_Settings.QuellSerialsAllSame) + u" ("_s
+                + QString::number(p.NumberOfLinks) + u')';
+            caption = text;
+            dupname = text;
+            break;
+        }
+        case 8:
+        case 9: {
+            const QString text = GetRecordFileNameWithExtension(p);
+            caption = escaped(text);
+            dupname = text;
+            break;
+        }
+        case 10: {
+            const QString text = ConvertToHHMMSS(p.AudioDuration);
+            caption = text;
+            dupname = text;
+            break;
+        }
+        default:
+            break;
+        }
+        if (caption.isValid())
+            m_Grid.setCaption(row, caption);
+        if (dupname.isValid())
+            m_Grid.setCell(row, u"dupname", dupname);
+
+        trap.at(40);
+        if (m_Settings.m_bShowGroupSize)
+            m_Grid.setCell(row, u"sizeG", QVariant::fromValue<qint64>(p.SIZE));
+        const auto groupDate = [&](double date, QStringView valKey, QStringView textKey, QStringView rtfKey) {
+            m_Grid.setCell(row, valKey, m_Settings.IgnoreTime ? std::floor(date) : date);
+            const QString text = groupDateText(date);
+            m_Grid.setCell(row, textKey, text);
+            if (m_Settings.m_bUnicodeSupport)
+                m_Grid.setCell(row, rtfKey, text);
+        };
+        if (m_Settings.m_bShowGroupDateModified)
+            groupDate(p.DateLastModified, u"dateVal", u"date", u"RTFdate");
+        if (m_Settings.m_bShowGroupDateCreated)
+            groupDate(p.DateCreated, u"dateEval", u"dateE", u"RTFdateE");
+        if (m_Settings.m_bShowGroupAttributes)
+            m_Grid.setCell(row, u"attr2", xFormatFileAttribute(p.Attributes));
+    });
+    if (!ok && !numberRead)
+        return 0;
+    return number;
+}
+
+void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId group)
+{
+    ErrorTrap trap(QStringLiteral("Search_AddNodeFromCollection"), kModule,
+        { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
+    trap.run([&] {
+        trap.at(10);
+        addToCell(group, m_Grid.keyId(u"size"), double(r.SIZE));
+        addToCell(group, m_Grid.keyId(u"anz"), 1);
+        if (r.SourceNr >= 0) {
+            const size_t n = size_t(r.SourceNr) + 1;
+            if (m_Counters.SourceDupCount.size() < n) {
+                m_Counters.SourceDupCount.resize(n);
+                m_Counters.SourceDupBytes.resize(n);
+            }
+            ++m_Counters.SourceDupCount[size_t(r.SourceNr)];
+            m_Counters.SourceDupBytes[size_t(r.SourceNr)] += r.SIZE;
+        }
+
+        trap.at(20);
+        const TreeListRowId row = m_Grid.addChild(group);
+        m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
+        m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
+        const bool member = r.ArchiveType != 0;
+        m_Grid.setCell(row, u"archiv", int(r.ArchiveType));
+        m_Grid.setCell(row, u"tmppath", r.ArchiveTempFileNr);
+        const QString fileName = GetRecordFileNameWithExtension(r);
+        m_Grid.setCaption(row, escaped(fileName));
+        m_Grid.setCell(row, u"dupname", fileName);
+        m_Grid.setCell(row, u"qnr", r.SourceNr);
+
+        trap.at(30);
+        const QString folder = folderText(r);
+        m_Grid.setCell(row, u"path", folder);
+        if (member) {
+            m_Grid.setTextColour(row, m_Settings.ArchiveFileTextColor);
+            m_Grid.setPicture(row, r.ArchiveType);
+            m_Grid.setCell(row, u"pathA", r.PathInsideZip);
+            if (m_Settings.m_bUnicodeSupport) {
+                m_Grid.setCell(row, u"RTFpath", RtfEscapedWrapped(folder));
+                m_Grid.setCell(row, u"RTFpathA", RtfEscapedWrapped(r.PathInsideZip));
+            }
+        } else if (m_Settings.m_bUnicodeSupport) {
+            m_Grid.setCell(row, u"RTFpath", RtfEscapedWrapped(folder));
+        }
+
+        trap.at(40);
+        if (m_Settings.m_bShowFileSize)
+            m_Grid.setCell(row, u"size", QVariant::fromValue<qint64>(r.SIZE));
+        const auto fileDate = [&](double date, QStringView valKey, QStringView textKey, QStringView rtfKey) {
+            m_Grid.setCell(row, valKey, date);
+            const QString text = VbFormatDate(date, m_Settings.m_DateFormat);
+            m_Grid.setCell(row, textKey, text);
+            if (m_Settings.m_bUnicodeSupport)
+                m_Grid.setCell(row, rtfKey, RtfEscapedWrapped(text));
+        };
+        if (m_Settings.m_bShowFileDateModified)
+            fileDate(r.DateLastModified, u"dateVal", u"date", u"RTFdate");
+        if (m_Settings.m_bShowFileDateCreated)
+            fileDate(r.DateCreated, u"dateEval", u"dateE", u"RTFdateE");
+        if (m_Settings.m_bShowFileAttributes) {
+            m_Grid.setCell(row, u"attr", r.Attributes);
+            m_Grid.setCell(row, u"attr2", xFormatFileAttribute(r.Attributes));
+        }
+
+        trap.at(50);
+        qint32 fileInfo = 0;
+        const QString diskPath = JoinPath(folder, fileName);
+        if (m_Settings.ShowOwner && !member) {
+            const QString owner = GetFileOwner(diskPath);
+            m_Grid.setCell(row, u"owner", owner);
+            fileInfo |= 1;
+            if (m_Settings.m_bUnicodeSupport)
+                m_Grid.setCell(row, u"RTFowner", RtfEscapedWrapped(owner));
+        }
+
+        trap.at(60);
+        const auto audioCells = [&](qint32 seconds, qint32 bitRate, qint32 samplingRate) {
+            m_Grid.setCell(row, u"AudioDurationVal", seconds);
+            m_Grid.setCell(row, u"AudioDuration", ConvertToHHMMSS(seconds));
+            m_Grid.setCell(row, u"AudioBitrate", bitRate);
+            m_Grid.setCell(row, u"AudioSamplingrate", samplingRate);
+        };
+        if (m_Settings.SearchMethod == 4) {
+            audioCells(r.AudioDuration, r.AudioBitRate, r.AudioSamplingRate);
+        } else if (m_Settings.ShowAudioProperties && !member && m_Media
+            && m_Settings.ShowAudioPropertiesExt.contains(extensionList(r.Extension), Qt::CaseInsensitive)) {
+            // Members are left out: the media library cannot read inside an archive.
+            qint32 seconds = 0, bitRate = 0, samplingRate = 0;
+            m_Media->GetMP3MediaInfo(diskPath, seconds, bitRate, samplingRate);
+            audioCells(seconds, bitRate, samplingRate);
+        }
+
+        trap.at(70);
+        if (r.PicWidth != -1) {
+            m_Grid.setCell(row, u"picW", r.PicWidth);
+            m_Grid.setCell(row, u"picH", r.PicHeight);
+            fileInfo |= 4;
+        } else if (m_Settings.ShowPicWidthHeight && m_Media && (!member || !r.ArchiveTempFileNr.isEmpty())) {
+            const QString picture
+                = member ? m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + fileName : diskPath;
+            qint32 width = 0, height = 0;
+            QString extension = r.Extension.toLower();
+            if (m_Media->GetPictureDimensionAll(picture, width, height, extension).isEmpty()) {
+                m_Grid.setCell(row, u"picW", width);
+                m_Grid.setCell(row, u"picH", height);
+                fileInfo |= 4;
+            }
+        }
+
+        trap.at(80);
+        if (!member) {
+            bool linkCells = r.NumberOfLinks > 0;
+            if (r.NumberOfLinks == 0 && m_Settings.ShowHardlinks) {
+                QString error;
+                xGetHardlinkCount2(diskPath, r, error);
+                if (!error.isEmpty() && m_Log)
+                    m_Log->LogProtokoll(error, true, false, true);
+                linkCells = true;
+            }
+            if (linkCells) {
+                fileInfo |= 2;
+                if (r.NumberOfLinks > 1) {
+                    m_Grid.setCell(row, u"hardlinks", r.NumberOfLinks);
+                    m_Grid.setCell(row, u"hardlinkID", GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
+                    m_Grid.setTextColour(row, m_Settings.m_HardlinkTextColor);
+                    if (m_Settings.SearchMethod != 5)
+                        m_Grid.setPicture(row, 3);
+                } else {
+                    m_Grid.setCell(row, u"hardlinks", 0);
+                    m_Grid.setCell(row, u"hardlinkID", u"-"_s);
+                }
+            }
+        }
+
+        trap.at(90);
+        if (r.PercentMatch != 0)
+            m_Grid.setCell(row, u"similar", int(r.PercentMatch));
+        if (r.IsReferenceFile) {
+            m_Grid.setTextColour(row, m_Settings.m_ReferenceFileTextColor);
+            m_Grid.setCell(row, u"IsRefFile", 1);
+        }
+        if (fileInfo != 0)
+            m_Grid.setCell(row, u"GetFileInfo", fileInfo);
+
+        ++m_Counters.DupCount;
+        m_Counters.FilesizeAll += r.SIZE;
+        if (m_Progress)
+            m_Progress->setCounter(SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
+    });
+}
+
+} // namespace velmor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "records/fileinforecord.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QString>
+
+namespace velmor {
+
+struct CompareSettings;
+struct CompareCounters;
+class SearchProgress;
+class SearchLog;
+class MediaFacts;
+
+// Writes the groups and files of a running search into the result grid as
+// they are found: one root row, group rows as its children in the order of
+// creation, file rows under their group. Rows are only ever appended here.
+class ResultRows
+{
+public:
+    ResultRows(TreeListModel &grid, const CompareSettings &settings, CompareCounters &counters);
+
+    void setProgress(SearchProgress *progress) { m_Progress = progress; }
+    void setLog(SearchLog *log) { m_Log = log; }
+    void setMediaFacts(MediaFacts *media) { m_Media = media; }
+
+    // Adds the root row ("Suchergebnis", anz 0, size 0).
+    TreeListRowId Report_Create_Root_Node();
+    TreeListRowId rootRow() const { return m_Root; }
+    // The group row that a group number names (its place among the root row's children).
+    TreeListRowId groupRow(qint32 groupNumber) const;
+
+    // Adds the group row that the partner record opens; gives the group number.
+    qint32 Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRecord &partner);
+    // Adds the file row of the record under the group row; the hardlink step
+    // may fill the record's identity.
+    void Search_AddNodeFromCollection(FileInfoRecord &record, TreeListRowId groupRow);
+
+    // The date text of a group by the IgnoreTime and IgnoreSeconds rules.
+    QString groupDateText(double date) const;
+
+private:
+    QString escaped(const QString &text) const;
+    QString folderText(const FileInfoRecord &record) const;
+    void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
+
+    TreeListModel &m_Grid;
+    const CompareSettings &m_Settings;
+    CompareCounters &m_Counters;
+    SearchProgress *m_Progress = nullptr;
+    SearchLog *m_Log = nullptr;
+    MediaFacts *m_Media = nullptr;
+    TreeListRowId m_Root = 0;
+};
+
+} // namespace velmor
