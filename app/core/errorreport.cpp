@@ -9,11 +9,9 @@
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
-#include "records/searchstate.h"
-#include "ui/toolkit/encoding/textencoding.h"
-
 #include "platform/sysinfo.h"
 #include "platform/uptime.h"
+#include "records/searchstate.h"
 
 #include <QApplication>
 #include <QDateTime>
