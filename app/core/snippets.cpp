@@ -1,6 +1,5 @@
 #include "app/core/snippets.h"
 
-#include "app/core/aboutbox.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
@@ -12,7 +11,7 @@ void Init_Textbausteine()
 {
     ErrorTrap trap(QStringLiteral("Init_Textbausteine"), QStringLiteral("mMain"));
     trap.run([&] {
-        g_HomepageHost = ReadAboutBoxSettings(g_LanguageId).homepageHost;
+        g_HomepageHost = g_LanguageId == 7 ? kHomepageHostGerman : kHomepageHostInternational;
         g_TextEscHint = TL(3840, QStringLiteral(u"(Drücke ESC zum Abbrechen)"));
         g_TextFileCount = TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + QLatin1Char(' ');
         g_TextUnpacking = TL(5168, QStringLiteral("Entpacke Datei..."));

@@ -14,9 +14,12 @@ inline QString g_TextUnpacking; // 5168
 inline QString g_TextComparingContent; // 5185
 // Indexes 0 to 5: Bytes, KB, MB, GB, TB, and the name of the automatic choice.
 inline QStringList g_SizeUnitNames;
-// The maker's web site host the about box shows, by interface language (a
-// setting, read as the about box reads it).
+// The maker's web site host the about box shows by default, by interface language.
 inline QString g_HomepageHost;
+
+// The two hosts (build settings).
+inline const QString kHomepageHostGerman = QStringLiteral("de.velmor.example");
+inline const QString kHomepageHostInternational = QStringLiteral("www.velmor.example");
 
 // The attribute letters and their order live with the attribute formatter
 // (platform/formatting.h), their only reader.

@@ -2,8 +2,6 @@
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "tests/support/temptree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +9,12 @@ using namespace velmor;
 
 TEST(Snippets, GermanDefaultsWithoutALanguage)
 {
-    test::TempTree tree;
-    g_IniFile = tree.path() + QStringLiteral("/config4.ini");
-    ProfileWriteItemWide(QStringLiteral("Links"), QStringLiteral("HomepageHostGerman"),
-        QStringLiteral("www.velmor.de"), g_IniFile);
-    ProfileWriteItemWide(
-        QStringLiteral("Links"), QStringLiteral("HomepageHost"), QStringLiteral("www.velmor.org"), g_IniFile);
     g_LanguageId = 9;
     Init_Textbausteine();
-    EXPECT_EQ(g_HomepageHost, QStringLiteral("www.velmor.org"));
+    EXPECT_EQ(g_HomepageHost, kHomepageHostInternational);
     g_LanguageId = 7;
     Init_Textbausteine();
-    EXPECT_EQ(g_HomepageHost, QStringLiteral("www.velmor.de"));
+    EXPECT_EQ(g_HomepageHost, kHomepageHostGerman);
     EXPECT_EQ(g_TextEscHint, QStringLiteral(u"(Drücke ESC zum Abbrechen)"));
     EXPECT_EQ(g_TextFileCount, QStringLiteral("Dateianzahl wird ermittelt. Dateien: "));
     EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));

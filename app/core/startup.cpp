@@ -3,10 +3,8 @@
 #include "app/core/errorreport.h"
 #include "app/core/globals.h"
 #include "app/core/instancelock.h"
-#include "app/core/language.h"
 #include "app/core/logs.h"
 #include "app/core/snippets.h"
-#include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
@@ -41,18 +39,13 @@ StartupMessageBox &messageBox()
 
 LanguageInit &languageInit()
 {
-    static LanguageInit init = [](const QString &helpFile, const QString &testFile, qint16 store) {
-        Init_Sprache(helpFile, testFile, store);
-    };
+    static LanguageInit init;
     return init;
 }
 
-void installReporterAndLookup()
+void installErrorReporter()
 {
-    SetErrorLogWriter([](const QString &text) { LogFehler(text, false, false); });
     InstallErrorReporter();
-    // TL answers from the table the language loader fills (German while it is empty).
-    InstallTextLookup();
 }
 
 MainWindowShower &mainWindowShower()
@@ -116,7 +109,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
 {
     // 1
     SetStartGlobals();
-    installReporterAndLookup();
+    installErrorReporter();
     // 2: a restarted program waits until the instance that started it has gone
     if (CommandLineAsksRestart(arguments)) {
         qint32 timeoutMs = 6000;

@@ -195,6 +195,7 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
 TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
 {
     // A loader that loads one English text: the snippets are taken after it.
+    InstallTextLookup();
     SetLanguageInit([](const QString &, const QString &, qint16) {
         g_LanguageId = 9;
         g_TextTable.Clear();
