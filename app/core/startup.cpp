@@ -43,11 +43,6 @@ LanguageInit &languageInit()
     return init;
 }
 
-void installErrorReporter()
-{
-    InstallErrorReporter();
-}
-
 MainWindowShower &mainWindowShower()
 {
     static MainWindowShower shower;
@@ -107,21 +102,17 @@ void createEmptyUnicodeFileIfMissing(const QString &path)
 
 bool runMain(const QString &executable, const QStringList &arguments)
 {
-    // 1
     SetStartGlobals();
-    installErrorReporter();
-    // 2: a restarted program waits until the instance that started it has gone
+    InstallErrorReporter();
+    // A restarted program waits until the instance that started it has gone.
     if (CommandLineAsksRestart(arguments)) {
         qint32 timeoutMs = 6000;
         WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
     }
-    // 3
     InitMain(executable);
-    // 4
     g_IsWindows8OrLater = IsWindows8OrLater();
-    // 5: help files are named as settings for the help pages
+    // There is no compiled help; the name stays for the help pages.
     g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
-    // 6, 7
     if (!xExistFolder_W(JoinPath(g_AppPath, QStringLiteral("dep")))) {
         messageBox()(QStringLiteral("Folder 'dep' is missing!"));
         return false;
@@ -132,18 +123,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
             return false;
         }
     }
-    // 8
     g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
-    // 9
     if (!xIsOS(18)) {
         messageBox()(QStringLiteral("OS not supported"));
         return false;
     }
-    // 10
     g_DataPath = g_AppPath;
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
-    // 11
     if (!g_IsPortable) {
         const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
         if (!appData.isEmpty()) {
@@ -152,7 +139,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
                 return false;
         }
     }
-    // 12: an existing file without the mark keeps its content, converted to UTF-16 LE
+    // An existing file without the mark keeps its content, converted to UTF-16 LE.
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     SetDefaultIniFile(g_IniFile);
     if (xExistFile_W(g_IniFile)) {
@@ -161,21 +148,17 @@ bool runMain(const QString &executable, const QStringList &arguments)
     } else {
         CreateEmptyFileWithUnicodeHeader(g_IniFile);
     }
-    // 13
     g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
     if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
         return false;
-    // 14
     const double useLangTxt = Val(ProfileGetItemWide(
         QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"), g_IniFile));
     if (languageInit())
         languageInit()(
             QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(), -1);
-    // 15
+    // The snippets need the loaded language.
     Init_Textbausteine();
-    // 16
     g_ProfileFile = g_IniFile;
-    // 17
     const struct
     {
         const char16_t *name;
@@ -196,17 +179,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
         if (f.global)
             *f.global = folder;
     }
-    // 18: the start goes on without the database; its opening reports later
+    // The start goes on without the database; opening it later reports why.
     SetDBDataPath(g_DataPath);
     QString dbError;
     Create_Checksum_Database(dbError, false, true);
-    // 19
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
-    // 20
     g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
     g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
     createEmptyUnicodeFileIfMissing(g_SearchLogFile);
-    // 22
     ShowMainWindow();
     return true;
 }
