@@ -165,6 +165,10 @@ void MakeFastExplorerIni(const QString &iniFile, const QString &exeFile)
         { debugRef(iniFile), debugRef(exeFile) });
     trap.run([&] {
         trap.at(10);
+        // A desktop entry holds UTF-8 only: a program path that is not UTF-8
+        // would start a program that is not there.
+        if (FileNameToBytes(exeFile) != exeFile.toUtf8())
+            return;
         const QString text = AddonMenuText(exeFile);
         trap.at(20);
         QDir().mkpath(xGetPath(iniFile));

@@ -1,5 +1,6 @@
 #include "app/core/addonmenu.h"
 #include "platform/compat/tl.h"
+#include "platform/filename.h"
 #include "platform/globals.h"
 #include "tests/support/temptree.h"
 
@@ -144,6 +145,15 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
     }
     EXPECT_EQ(listed, groups);
     EXPECT_EQ(groups.size(), 31);
+}
+
+TEST_F(AddonMenuFileTest, ProgramPathThatIsNotUtf8WritesNoMenu)
+{
+    const QString menu = m_tree.path() + QStringLiteral("/menu.desktop");
+    MakeFastExplorerIni(menu, FileNameFromBytes(m_tree.absolute("pr\xffg/velmor")));
+    EXPECT_FALSE(QFileInfo::exists(menu));
+    MakeFastExplorerIni(menu, g_AppFullPath);
+    EXPECT_TRUE(QFileInfo(menu).isExecutable());
 }
 
 TEST_F(AddonMenuFileTest, MissingTemplateLeavesTheMenuRemoved)
