@@ -232,7 +232,7 @@ TEST_F(MetadataBlocksTest, FlacMetadataInFrontOfTheFrames)
         { "no last-block flag", "fLaC" + block(0x00, 34) + block(0x04, 100), true, 0 },
         { "not a FLAC file", "RIFF" + frames, true, 0 },
         { "first block not streaminfo", "fLaC" + block(0x84, 34) + frames, false, 0 },
-        { "last block past the end", ("fLaC" + block(0x80, 5000)).left(100), true, 0 },
+        { "last block past the end", QByteArray("fLaC" + block(0x80, 5000)).left(100), true, 0 },
     };
     for (const Case &c : cases) {
         qint32 start = 0;
