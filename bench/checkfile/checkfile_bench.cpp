@@ -3,7 +3,8 @@
 // check with the size and content criteria and MD5 checksums, using a fresh
 // checksum database in a temporary folder. Prints the figures; with --groups
 // writes one line per file of a group: the group number, a tab and the
-// file's path as its original bytes.
+// file's path as its original bytes. Checksums are made ahead on up to eight
+// worker threads.
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 using namespace velmor;
@@ -47,13 +49,13 @@ struct Walker
 {
     DuplicateSearch &search;
     std::set<std::pair<dev_t, quint64>> onPath; // folders of the current path: no loops
-    qint64 files = 0;
+    qint64 count = 0;
 
     void walk(const QString &folder, dev_t device, quint64 inode)
     {
         if (!onPath.insert({ device, inode }).second)
             return;
-        QList<FindData> folders;
+        QList<FindData> folders, files;
         int error = 0;
         const bool listed = ListDirectory(
             folder,
@@ -64,16 +66,26 @@ struct Walker
                     folders << fd;
                     return true;
                 }
-                if (!S_ISREG(fd.mode))
-                    return true;
-                ++files;
-                const QString path = JoinPath(folder, fd.name);
-                qint32 attributes = qint32(fd.attributes);
-                search.Search_CheckFile(
-                    folder, fd.name, path, fd.size, fd.lastWriteDate(), fd.creationDate(), attributes, 0);
+                if (S_ISREG(fd.mode))
+                    files << fd;
                 return true;
             },
             error);
+        // The folder's files are announced first, so their checksums are
+        // made ahead on the worker threads while the check goes in order.
+        QList<std::pair<double, double>> dates;
+        for (const FindData &fd : files) {
+            dates.append({ fd.lastWriteDate(), fd.creationDate() });
+            search.announce(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates.back().first,
+                dates.back().second, qint32(fd.attributes));
+        }
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const FindData &fd = files[i];
+            qint32 attributes = qint32(fd.attributes);
+            search.Search_CheckFile(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates[i].first,
+                dates[i].second, attributes, 0);
+        }
+        count += files.size();
         if (!listed)
             std::fprintf(stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), error);
         for (const FindData &sub : folders)
@@ -138,6 +150,7 @@ int main(int argc, char **argv)
     search.setLog(&log);
     search.setChecksumStore(&store);
     search.rows().Report_Create_Root_Node();
+    search.enableChecksumPrefetch(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
 
     struct stat st = {};
     ::stat(real.constData(), &st);
@@ -148,7 +161,7 @@ int main(int argc, char **argv)
     if (!CommitSearchTransaction(error))
         std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
 
-    std::printf("files: %lld\n", static_cast<long long>(walker.files));
+    std::printf("files: %lld\n", static_cast<long long>(walker.count));
     std::printf("groups: %lld\n", static_cast<long long>(search.counters().Groups));
     std::printf("duplicates: %lld\n", static_cast<long long>(search.counters().DupCount));
     std::printf("seconds: %.3f\n", seconds);

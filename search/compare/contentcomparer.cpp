@@ -8,6 +8,7 @@
 #include "records/hashingstate.h"
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/bytecomparer.h"
+#include "search/compare/checksumprefetch.h"
 #include "search/compare/checksumstore.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -89,7 +90,12 @@ bool ContentComparer::ensureChecksum(FileInfoRecord &record, QString &diskPath, 
         extractedHere = true;
     }
     QString errorText;
-    const HashResult made = CreateHashFromFile(diskPath, record, errorText);
+    QByteArray ahead;
+    const bool prefetched = m_Prefetch && record.ArchiveType == 0 && record.CutFromFileStart == 0
+        && record.CutFromFileEnd == 0 && m_Prefetch->take(diskPath, ahead) && ahead.size() == hashLength;
+    if (prefetched)
+        record.setHashSlot(0, std::move(ahead));
+    const HashResult made = prefetched ? HashResult::Done : CreateHashFromFile(diskPath, record, errorText);
     if (made == HashResult::Interrupted)
         return false; // not this file's checksum: nothing is kept
     if (made != HashResult::Done) {

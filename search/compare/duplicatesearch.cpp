@@ -5,6 +5,7 @@
 #include "platform/compat/vbround.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
+#include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "records/textcompare.h"
 #include "search/compare/archivetempfiles.h"
@@ -81,6 +82,79 @@ void DuplicateSearch::writeBack(const FileInfoRecord &record)
     // own number is also its position.
     if (record.NodeNr > 0 && record.NodeNr <= m_Collection.Count())
         m_Collection.SetRecord(record.NodeNr, record);
+}
+
+namespace {
+
+// The extension after the last dot and the name in front of it; a name
+// without extension is its own base name.
+void splitFileName(const QString &fileName, QString &extension, QString &baseName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
+    baseName = extension.isEmpty() ? fileName : fileName.left(dot);
+}
+
+bool hasCutOption(const CompareSettings &s, const QString &lowerExt)
+{
+    return (s.IgnoreMP3Tags && lowerExt == u"mp3"_s)
+        || (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s))
+        || (s.IgnoreFlacMetadata && lowerExt == u"flac"_s);
+}
+
+} // namespace
+
+ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
+    double dateModified, double dateCreated, qint32 attributes) const
+{
+    ComparisonKeyParts parts;
+    if (m_Settings.m_Suche_FileName)
+        parts.nameKey = NameKeyOf(baseName, m_Settings);
+    parts.baseName = baseName;
+    parts.extension = extension;
+    parts.sizeKey = sizeKey;
+    parts.dateModified = dateModified;
+    parts.dateCreated = dateCreated;
+    parts.attributes = attributes;
+    parts.sourceNr = m_CurrentSourceNr;
+    return parts;
+}
+
+void DuplicateSearch::enableChecksumPrefetch(int threads)
+{
+    const HashingState &hashing = CurrentHashingState();
+    if (m_Settings.SearchMethod != 0 || !m_Settings.m_Suche_Content || m_Settings.ContentCompareMode < 1
+        || m_Settings.ContentCompareMode > 5 || hashing.HashLength <= 0 || threads < 1) {
+        m_Prefetch.reset();
+    } else {
+        m_Prefetch = std::make_unique<ChecksumPrefetch>(hashing.AlgorithmId, hashing.HashLength, threads);
+    }
+    m_Content.setPrefetch(m_Prefetch.get());
+}
+
+void DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
+{
+    Q_UNUSED(folder);
+    if (!m_Prefetch || archiveKind != 0 || size <= 0)
+        return;
+    QString extension, baseName;
+    splitFileName(fileName, extension, baseName);
+    // Files whose cut regions are measured first are hashed the usual way.
+    if (hasCutOption(m_Settings, extension.toLower()))
+        return;
+    const QString key
+        = ComparisonKeyOf(m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
+    const auto it = m_Announced.find(key);
+    if (it == m_Announced.end()) {
+        m_Announced.insert(key, fullPath);
+        return;
+    }
+    if (!it->isEmpty()) {
+        m_Prefetch->request(*it);
+        it->clear();
+    }
+    m_Prefetch->request(fullPath);
 }
 
 bool DuplicateSearch::sourceConditionHolds(const FileInfoRecord &q, const FileInfoRecord &r) const
@@ -285,9 +359,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const bool member = archiveKind != 0;
 
         trap.at(10);
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
-        const QString baseName = extension.isEmpty() ? fileName : fileName.left(dot);
+        QString baseName;
+        splitFileName(fileName, extension, baseName);
         diskPath = member ? QString() : fullPath;
         if (member && attributes == 0)
             attributes = 128;
@@ -309,17 +382,18 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             return true;
         };
         bool measured = false;
-        if (s.m_Suche_Content && s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
+        if (!s.m_Suche_Content || !hasCutOption(s, lowerExt)) {
+            // nothing to measure
+        } else if (s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
             if (!ensureDisk())
                 return;
             measured = Search_CheckForMP3IDTag(cutStart, cutEnd, size, diskPath, m_Log);
-        } else if (s.m_Suche_Content && s.IgnoreExif
-            && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
+        } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
             if (!ensureDisk())
                 return;
             measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
                                             : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
-        } else if (s.m_Suche_Content && s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
+        } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
             if (!ensureDisk())
                 return;
             measured = Search_CheckForFlacTag(cutStart, size, diskPath, m_Log);
@@ -342,7 +416,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
 
         trap.at(40);
         FileIdentity identity;
-        ComparisonKeyParts parts;
+        QString identityKey;
         if (s.SearchMethod == 5) {
             QString error;
             const qint32 links = xGetHardlinkCount2(fullPath, identity, error);
@@ -354,18 +428,12 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             scratch.VolumeSerialNumber = identity.VolumeSerialNumber;
             scratch.FileIndexHigh = identity.FileIndexHigh;
             scratch.FileIndexLow = identity.FileIndexLow;
-            parts.identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
+            identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
         }
-        const QString nameKey = s.m_Suche_FileName ? NameKeyOf(baseName, s) : QString();
-        parts.nameKey = nameKey;
-        parts.baseName = baseName;
-        parts.extension = extension;
-        parts.sizeKey = sizeKey;
-        parts.dateModified = dateModified;
-        parts.dateCreated = dateCreated;
-        parts.attributes = attributes;
-        parts.sourceNr = m_CurrentSourceNr;
+        ComparisonKeyParts parts = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
+        parts.identityKey = identityKey;
         parts.audioSeconds = seconds;
+        const QString nameKey = parts.nameKey;
         key = ComparisonKeyOf(s, parts);
 
         trap.at(50);

@@ -2,6 +2,8 @@
 
 #include "records/cstringcollection2.h"
 #include "search/compare/bytecomparer.h"
+#include "search/compare/checksumprefetch.h"
+#include "search/compare/comparisonkey.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/contentcomparer.h"
 #include "search/compare/resultrows.h"
@@ -45,6 +47,15 @@ public:
     void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
 
+    // Makes content checksums on that many worker threads ahead of the check
+    // (content criterion with a checksum mode only). The walk then announces
+    // the files of a folder before it hands them to Search_CheckFile.
+    void enableChecksumPrefetch(int threads);
+    // Tells the prefetch of a file the walk will hand over soon: once a
+    // second file of its key turns up, both are hashed ahead.
+    void announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
+
     // The comparers of the similar-names and track-length methods: the
     // partner's position from start on, or -1.
     qint32 Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
@@ -57,6 +68,8 @@ public:
     ByteComparer &bytes() { return m_Bytes; }
 
 private:
+    ComparisonKeyParts keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
+        double dateModified, double dateCreated, qint32 attributes) const;
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
     bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
@@ -77,6 +90,8 @@ private:
     ArchiveTempFiles *m_Archive = nullptr;
     MediaFacts *m_Media = nullptr;
     std::chrono::steady_clock::time_point m_LastRefresh;
+    std::unique_ptr<ChecksumPrefetch> m_Prefetch;
+    QHash<QString, QString> m_Announced; // key -> first path, empty once both are queued
 };
 
 } // namespace velmor

@@ -330,3 +330,44 @@ TEST_F(DuplicateSearchTest, HardlinkMethodIgnoresSingleLinks)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST_F(DuplicateSearchTest, ChecksumsMadeAheadGiveTheSameResult)
+{
+    QStringList paths;
+    for (int k = 0; k < 60; ++k)
+        paths << make(QByteArray("p/f" + QByteArray::number(k)).constData(), bytes(100 + k % 7 * 3, char(k % 5)));
+    paths << make("p/tiny1", "ab") << make("p/tiny2", "ab") << make("p/empty1", {}) << make("p/empty2", {});
+    m_settings.UseDatabase = true;
+    QList<QStringList> expected;
+    qint64 created = 0;
+    for (int threads : { 0, 4 }) {
+        m_grid.clear();
+        m_store.stored.clear();
+        DuplicateSearch &search = start();
+        search.enableChecksumPrefetch(threads);
+        for (const QString &p : paths) {
+            FindData fd;
+            int error = 0;
+            ASSERT_TRUE(FindDataOfPath(p, fd, error));
+            search.announce(xGetPath(p), xGetFileName(p), p, fd.size, fd.lastWriteDate(), fd.creationDate(),
+                qint32(fd.attributes));
+        }
+        for (const QString &p : paths)
+            feed(p);
+        if (threads == 0) {
+            expected = groups();
+            created = search.counters().ChecksumsCreated;
+        } else {
+            EXPECT_EQ(groups(), expected);
+            EXPECT_EQ(search.counters().ChecksumsCreated, created);
+            EXPECT_EQ(m_store.stored.size(), created);
+        }
+    }
+    EXPECT_EQ(expected.size(), 27); // 25 pairs k, k + 35, the tiny and the empty files
+}
+
+} // namespace
+} // namespace velmor
