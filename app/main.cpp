@@ -1,5 +1,6 @@
+#include "app/core/startup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
@@ -9,9 +10,8 @@ int main(int argc, char **argv)
                                             .arg(VELMOR_VERSION_MAJOR)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
-    QLabel window(QStringLiteral("Velmor"));
-    window.setWindowTitle(QStringLiteral("Velmor"));
-    window.resize(480, 320);
-    window.show();
+    // A failed start has shown its message; no window is left to run for.
+    if (!velmor::Main())
+        return 1;
     return QApplication::exec();
 }

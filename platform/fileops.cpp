@@ -250,7 +250,15 @@ bool moveEntry(const QString &source, const QString &target, int &errorCode)
         errorCode = errno;
         return false;
     }
-    if (::lstat(to.constData(), &dst) == 0 && sameFile(src, dst)) {
+    const bool targetExists = ::lstat(to.constData(), &dst) == 0;
+    struct stat pointed = {};
+    if (targetExists && S_ISLNK(src.st_mode) && !S_ISLNK(dst.st_mode)
+        && ::stat(from.constData(), &pointed) == 0 && sameFile(pointed, dst)) {
+        // A link moved onto the file it points to would replace the content by the link.
+        errorCode = EINVAL;
+        return false;
+    }
+    if (targetExists && sameFile(src, dst)) {
         bool caseOnly = false;
         if (sameEntry(source, target, &caseOnly))
             return true; // already where it should be
@@ -378,6 +386,13 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
         }
     }
     return ok;
+}
+
+bool isRootFolder(int fd)
+{
+    struct stat opened = {}, root = {};
+    return ::fstat(fd, &opened) == 0 && ::stat("/", &root) == 0 && opened.st_dev == root.st_dev
+        && opened.st_ino == root.st_ino;
 }
 
 bool isRootOrEmpty(const QString &folder)
@@ -533,8 +548,19 @@ qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFo
         path.chop(1); // a trailing "/" would make the open below follow a link
     bool ok = true;
     Fd dir(::open(bytesOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.valid())
+    if (dir.valid() && isRootFolder(dir.get())) {
+        // "/.", "/tmp/.." and the like name the root too.
+        errorText += withPath(ErrnoText(EINVAL), folder) + QLatin1Char(' ');
+        return 0;
+    }
+    if (dir.valid()) {
         ok = emptyFolder(dir.get(), path, errorText);
+    } else if (!deleteFolder && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+        // A folder that is there but cannot be listed was not emptied. With deleteFolder the
+        // removal below fails and says so.
+        ok = false;
+        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + QStringLiteral(") ");
+    }
     dir.reset();
     if (deleteFolder && !RemoveDirectoryForce_W(path)) {
         ok = false;

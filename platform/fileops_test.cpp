@@ -15,6 +15,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,22 @@ TEST(FileOps, OneFileUnderTwoNamesIsNeverTruncated)
     EXPECT_FALSE(exists(a));
     EXPECT_EQ(contentOf(b), QByteArray("precious"));
     EXPECT_EQ(statOf(b).st_nlink, 1u);
+
+    // a symbolic link moved onto the file it points to would replace the only content by the
+    // link: refused, for absolute and relative links, through either move
+    const QByteArray absLink = tree.absolute("abs-link");
+    const QByteArray relLink = tree.absolute("rel-link");
+    ASSERT_EQ(::symlink(b.constData(), absLink.constData()), 0);
+    ASSERT_EQ(::symlink("b.bin", relLink.constData()), 0);
+    for (const QByteArray &link : { absLink, relLink }) {
+        EXPECT_TRUE(xMoveFile_W(q(link), q(b)).startsWith(QStringLiteral("#22 - "))) << link.constData();
+        qint32 code = 0;
+        EXPECT_TRUE(xMoveFileWithDate_W(q(link), q(b), code).startsWith(QStringLiteral("#22 - ")));
+        EXPECT_EQ(code, EINVAL);
+        EXPECT_TRUE(S_ISREG(statOf(b).st_mode));
+        EXPECT_EQ(contentOf(b), QByteArray("precious"));
+        EXPECT_TRUE(exists(link));
+    }
 }
 
 TEST(FileOps, MoveReplacesAndReportsFailures)
@@ -321,6 +338,27 @@ TEST(FileOps, FolderDeleteNeverFollowsLinks)
         EXPECT_EQ(xDeleteFolderR_W(bad, text, true), 0);
         EXPECT_TRUE(text.startsWith(QStringLiteral("#22 - "))) << text.toStdString();
     }
+    // other names of the root are refused too; checked inside a chroot, so a failure
+    // could only empty the test's own tree
+    if (::geteuid() == 0) {
+        tree.createFile("jail/tmp/keep", "x");
+        const QByteArray jail = tree.absolute("jail");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chroot(jail.constData()) != 0 || ::chdir("/") != 0)
+                ::_exit(2);
+            int refused = 0;
+            for (const char *name : { "/.", "/tmp/..", "//" }) {
+                QString why;
+                refused += xDeleteFolderR_W(QString::fromLatin1(name), why, false) == 0 ? 1 : 0;
+            }
+            ::_exit(refused == 3 ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(exists(tree.absolute("jail/tmp/keep")));
+    }
     // a folder that cannot be removed: the failure is told with the folder's path
     tree.createFile("full/x", "x");
     errno = 0;
@@ -468,4 +506,41 @@ TEST(FileOps, FolderDeleteGoesOnAfterAFailureAndCollectsTheTexts)
     EXPECT_TRUE(text.contains(QStringLiteral("(") + locked + QStringLiteral(") "))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("(") + top + QStringLiteral(") "))) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("#"))) << text.toStdString();
+}
+
+TEST(FileOps, EmptyingAFolderThatCannotBeListedIsAFailure)
+{
+    // Permissions do not hold root back: a child process drops to an unprivileged user first.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        char base[] = "/tmp/velmor-unreadable-XXXXXX";
+        if (::mkdtemp(base) == nullptr)
+            ::_exit(2);
+        const QByteArray locked = QByteArray(base) + "/locked";
+        const QByteArray file = locked + "/kept";
+        const int fd = ::mkdir(locked.constData(), 0700) == 0
+            ? ::open(file.constData(), O_CREAT | O_WRONLY, 0600)
+            : -1;
+        if (fd < 0)
+            ::_exit(2);
+        ::close(fd);
+        ::chmod(locked.constData(), 0300); // may be entered and written, not listed
+        QString text;
+        const qint32 result = xDeleteFolderR_W(q(locked), text, false);
+        const bool reported = text.startsWith(QStringLiteral("#13 - ")) && text.contains(q(locked));
+        ::chmod(locked.constData(), 0700);
+        ::unlink(file.constData());
+        ::rmdir(locked.constData());
+        ::rmdir(base);
+        ::_exit(result == 0 && reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no unprivileged user to test with";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a folder that cannot be listed was reported as emptied";
 }

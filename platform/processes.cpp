@@ -2,7 +2,6 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

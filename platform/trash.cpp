@@ -140,7 +140,12 @@ Failure trashInto(const QString &path, const QString &trashFolder, const QString
         + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
     for (int n = 1; n < 100000; ++n) {
-        const QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
+        // "name.2.ext", as gio names the second file of a name.
+        const qsizetype dot = base.lastIndexOf('.');
+        QByteArray name = base;
+        if (n > 1)
+            name = dot > 0 ? QByteArray(base.left(dot) + '.' + QByteArray::number(n) + base.mid(dot))
+                           : QByteArray(base + '.' + QByteArray::number(n));
         const QByteArray infoFile = infoDir + '/' + name + ".trashinfo";
         // The info file is made first and exclusively: it reserves the name, as
         // every freedesktop trash implementation does.

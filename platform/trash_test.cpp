@@ -3,7 +3,8 @@
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 
-#include <QScopeGuard>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,8 +84,8 @@ TEST_F(TrashTest, SecondFileOfSameNameGetsItsOwnSlot)
     QByteArray second = tree.createFile("two/x.txt", "2");
     ASSERT_EQ(MoveToTrash(FileNameFromBytes(second)), QString());
     EXPECT_EQ(readAll(tree.absolute("share/Trash/files/x.txt")), "1");
-    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/x.txt.2")), "2");
-    EXPECT_TRUE(readAll(tree.absolute("share/Trash/info/x.txt.2.trashinfo")).contains("/two/x.txt"));
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/x.2.txt")), "2");
+    EXPECT_TRUE(readAll(tree.absolute("share/Trash/info/x.2.txt.trashinfo")).contains("/two/x.txt"));
 }
 
 TEST_F(TrashTest, FailureLeavesFileAndSaysWhy)
@@ -144,4 +145,32 @@ TEST_F(TrashTest, RecycleBinExistsAndErrorTexts)
                        "appropriate flags were supplied to SHFileOperation."));
     EXPECT_EQ(xGetErrorTextFromSH(5, false), QStringLiteral("Unknown error."));
     EXPECT_EQ(xGetErrorTextFromSH(5, true), QStringLiteral("5 - Unknown error."));
+}
+
+TEST_F(TrashTest, SharesTheTrashWithGio)
+{
+    // gio (libglib2.0-bin) is the desktop's own trash writer.
+    const QByteArray first = tree.createFile("g/same name.txt", "gio");
+    QProcess gio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromUtf8(tree.absolute("share")));
+    gio.setProcessEnvironment(env);
+    gio.start(QStringLiteral("gio"), { QStringLiteral("trash"), QString::fromUtf8(first) });
+    ASSERT_TRUE(gio.waitForFinished(30'000));
+    ASSERT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().constData();
+
+    const QByteArray second = tree.createFile("v/same name.txt", "ours");
+    ASSERT_EQ(MoveToTrash(FileNameFromBytes(second)), QString());
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/same name.txt")), "gio");
+    EXPECT_EQ(readAll(tree.absolute("share/Trash/files/same name.2.txt")), "ours");
+    const QByteArray theirs = readAll(tree.absolute("share/Trash/info/same name.txt.trashinfo"));
+    const QByteArray ours = readAll(tree.absolute("share/Trash/info/same name.2.txt.trashinfo"));
+    // Same layout line by line; only the folder and the time differ.
+    const QList<QByteArray> a = theirs.split('\n'), b = ours.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], "Path=" + first.toPercentEncoding("/"));
+    EXPECT_EQ(b[1], "Path=" + second.toPercentEncoding("/"));
+    EXPECT_EQ(a[2].size(), b[2].size());
+    EXPECT_TRUE(b[2].startsWith("DeletionDate="));
 }

@@ -3,6 +3,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/volumeserial.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,11 @@ QString xGetDriveLabelW(
     fileSystemFlags = 0x1 | 0x2 | ((vfs.f_flag & ST_RDONLY) ? 0x80000 : 0);
 
     return DriveLabelOfMount(*m, labelDir);
+}
+
+qint32 xGetVolumeSerialNumber(const QString &path)
+{
+    return qint32(VolumeSerial::ofPath(FileNameToBytes(cleanAbsolute(path))));
 }
 
 bool GetVolumeSizes(

@@ -58,6 +58,9 @@ QString xGetDriveLabelW(const QString &drive, QString &errorText, qint32 &fileSy
 // The label of a mount: the name of the link in labelDir that points at its source device.
 QString DriveLabelOfMount(
     const MountEntry &mount, const QString &labelDir = QStringLiteral("/dev/disk/by-label"));
+// The serial of the volume that holds the path (one per device in the process,
+// stable across boots), as a signed 32-bit number; 0 when it cannot be read.
+qint32 xGetVolumeSerialNumber(const QString &path);
 // Sizes of the volume holding the path (statvfs); false with errorText on failure.
 bool GetVolumeSizes(
     const QString &path, qint64 &totalBytes, qint64 &freeBytes, qint64 &availableBytes, QString &errorText);

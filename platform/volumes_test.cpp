@@ -136,3 +136,20 @@ TEST(Volumes, LinkTargetsAsStored)
     EXPECT_EQ(xGetPathFromJunctionIfNotAccessible(FileNameFromBytes(tree.absolute("dangling"))),
         FileNameFromBytes(tree.absolute("missing")));
 }
+
+TEST(Volumes, SerialAndSizesOfThisVolume)
+{
+    test::TempTree tree;
+    const QByteArray file = tree.createFile("f", "x");
+    const qint32 serial = xGetVolumeSerialNumber(tree.path());
+    EXPECT_NE(serial, 0);
+    EXPECT_EQ(xGetVolumeSerialNumber(FileNameFromBytes(file)), serial);
+    EXPECT_EQ(xGetVolumeSerialNumber(tree.path() + QStringLiteral("/missing")), 0);
+    qint64 total = 0, free = 0, available = 0;
+    QString error;
+    ASSERT_TRUE(GetVolumeSizes(tree.path(), total, free, available, error));
+    EXPECT_GE(total, free);
+    EXPECT_GE(free, available);
+    EXPECT_FALSE(GetVolumeSizes(tree.path() + QStringLiteral("/missing"), total, free, available, error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("#2 - ")));
+}

@@ -2,8 +2,11 @@
 // groups and prints one "name: value" line per figure.
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treelistrecords.h"
+#include "ui/runtime/treelist/treelistview.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
@@ -38,11 +41,21 @@ void print(const char *name, double value)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int groups = std::max(1, argc > 2 ? std::atoi(argv[2]) : 100000);
-    const double rssStart = rssMb();
 
+    // The walk hands the grid texts it already holds: folders repeat, dates too.
+    std::vector<QString> folders, dates;
+    for (int f = 0; f < 977 * 31; ++f)
+        folders.push_back(u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(f % 977).arg(f % 31));
+    for (int d = 0; d < 3600; ++d)
+        dates.push_back(
+            u"21.12.2026 17:%1:%2"_s.arg(d / 60, 2, 10, QChar(u'0')).arg(d % 60, 2, 10, QChar(u'0')));
+
+    const double rssStart = rssMb();
     QElapsedTimer t;
     t.start();
     TreeListModel m;
@@ -70,24 +83,22 @@ int main(int argc, char **argv)
     // Files join their groups round-robin, as a walk finds them.
     for (int i = 0; i < rows; ++i) {
         const int g = i % groups;
-        const TreeListRowId file = m.addChild(groupRows[size_t(g)], QString());
-        const QString name = u"IMG_%1.jpg"_s.arg(i);
-        m.setCaption(file, name);
-        m.setCell(file, kName, name);
-        m.setCell(file, kPath, u"/home/user/Bilder/Urlaub %1/Tag %2"_s.arg(i % 977).arg(i % 31));
-        m.setCell(file, kQnr, i % 3);
-        m.setCell(file, kSize, m.cellNumber(groupRows[size_t(g)], kSizeG));
-        m.setCell(file, kDate,
-            u"21.12.2026 17:%1:%2"_s.arg(i % 60, 2, 10, QChar(u'0')).arg(i % 59, 2, 10, QChar(u'0')));
-        m.setCell(file, kDateVal, 46000.5 + i * 1e-6);
-        m.setCell(file, kDateE, u"01.01.2026 08:00:00"_s);
-        m.setCell(file, kDateEval, 46023.3);
-        m.setCell(file, kAttr, 32);
-        m.setCell(file, kAttr2, u"A"_s);
-        m.setCell(file, kLinks, 0);
-        m.setCell(file, kLinkId, u"-"_s);
-        m.setCell(file, kInfo, 6);
-        m.setCell(file, kArchiv, 0);
+        const QString name = u"IMG_"_s + QString::number(i) + u".jpg"_s;
+        const TreeListRowId file = m.addChild(groupRows[size_t(g)], name);
+        m.setCellText(file, kName, name);
+        m.setCellText(file, kPath, folders[size_t(i) % folders.size()]);
+        m.setCellInt(file, kQnr, i % 3);
+        m.setCellNumber(file, kSize, m.cellNumber(groupRows[size_t(g)], kSizeG));
+        m.setCellText(file, kDate, dates[size_t(i) % dates.size()]);
+        m.setCellNumber(file, kDateVal, 46000.5 + i * 1e-6);
+        m.setCellText(file, kDateE, u"01.01.2026 08:00:00");
+        m.setCellNumber(file, kDateEval, 46023.3);
+        m.setCellInt(file, kAttr, 32);
+        m.setCellText(file, kAttr2, u"A");
+        m.setCellInt(file, kLinks, 0);
+        m.setCellText(file, kLinkId, u"-");
+        m.setCellInt(file, kInfo, 6);
+        m.setCellInt(file, kArchiv, 0);
         m.setCheckState(file, i % 2);
     }
     m.setRedraw(true);
@@ -108,11 +119,10 @@ int main(int argc, char **argv)
     print("sort_s", t.nsecsElapsed() / 1e9);
 
     t.restart();
-    const QString wanted = u"IMG_%1.jpg"_s.arg(rows - 1);
-    const int found = m.find(0, -1, u"dupname", wanted);
+    const QString wanted = u"no such file"_s; // a miss walks every row
+    if (m.find(0, -1, u"dupname", wanted) != -1)
+        std::fprintf(stderr, "find: unexpected hit\n");
     print("find_s", t.nsecsElapsed() / 1e9);
-    if (found < 0)
-        std::fprintf(stderr, "find: not found\n");
 
     QTemporaryFile file;
     if (!file.open())
@@ -140,5 +150,33 @@ int main(int argc, char **argv)
     print("load_s", t.nsecsElapsed() / 1e9);
     if (loaded.rowCount() != m.rowCount())
         std::fprintf(stderr, "load: %d rows, expected %d\n", loaded.rowCount(), m.rowCount());
+
+    // One screen of the expanded grid, scrolled to the middle.
+    m.setColumnCount(6);
+    const char16_t *keys[] = { u"__Tree", u"path", u"size", u"date", u"attr2", u"hardlinkID" };
+    for (int c = 0; c < 6; ++c) {
+        TreeListColumn &col = m.columnRef(c);
+        col.key = QString::fromUtf16(keys[c]);
+        col.caption = col.key;
+        col.tree = c == 0;
+        col.widthTwips = 2400;
+    }
+    m.columnRef(2).style.numberFormat = u"*###,###,##0*;;;"_s;
+    m.levelRef(2).style.checkKind = TreeListStyle::TwoStateCheckBox;
+    t.restart();
+    TreeListView view(&m);
+    view.resize(1200, 800);
+    view.show();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    print("view_open_s", t.nsecsElapsed() / 1e9);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    constexpr int Paints = 20;
+    t.restart();
+    for (int i = 0; i < Paints; ++i) {
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 3);
+        view.viewport()->render(&image);
+    }
+    print("paint_ms", t.nsecsElapsed() / 1e6 / Paints);
     return 0;
 }

@@ -63,14 +63,15 @@ bool cConnection::open(const QString &path, int flags)
     return true;
 }
 
+// One thread uses a connection: SQLite's own per-call locking is not needed.
 bool cConnection::createFile(const QString &path)
 {
-    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 bool cConnection::openFile(const QString &path)
 {
-    return open(path, SQLITE_OPEN_READWRITE);
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 bool cConnection::execute(const QString &script)

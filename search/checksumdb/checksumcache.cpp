@@ -51,6 +51,12 @@ const KindSql kAudioSql {
     "INSERT INTO hasha (fileid,fsize,fdate,seconds,algo,checksum) VALUES (?,?,?,?,?,?)",
 };
 
+const KindSql &sqlOf(int kind)
+{
+    static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
+    return *all[kind];
+}
+
 QByteArray audioToBytes(const QList<qint32> &values)
 {
     QByteArray bytes(values.size() * 4, Qt::Uninitialized);
@@ -88,16 +94,39 @@ QList<const char *> ChecksumCache::lookupStatements()
     return all;
 }
 
+// A plain file by its full path; a member by its path inside the archive and
+// the archive's full path.
+void ChecksumCache::bindFileKey(
+    SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const
+{
+    if (rec.ArchiveType != 0) {
+        statement.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
+        statement.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
+    } else {
+        statement.setText(1, path);
+    }
+}
+
+// Parameters 2 (and 3) of a hash-row lookup: the type, or seconds and algorithm.
+void ChecksumCache::bindHashKey(SqliteStatement &statement, Kind kind, int slot) const
+{
+    if (kind == Kind::Audio) {
+        statement.setInt32(2, m_settings.SimilarAudioSeconds);
+        statement.setInt32(3, m_settings.SimilarAudioAlgo);
+    } else {
+        statement.setInt32(2, hashType(kind, slot));
+    }
+}
+
+qint32 ChecksumCache::hashType(Kind kind, int slot) const
+{
+    return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
+}
+
 ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileInfoRecord &rec)
 {
-    const bool member = rec.ArchiveType != 0;
-    cSelectCommand &query = m_db.selectCommand(member ? kFindMember : kFindPlain);
-    if (member) {
-        query.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
-        query.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
-    } else {
-        query.setText(1, path);
-    }
+    cSelectCommand &query = m_db.selectCommand(rec.ArchiveType != 0 ? kFindMember : kFindPlain);
+    bindFileKey(query, path, rec);
     cRecordset rows = query.execute();
     if (rows.atEnd())
         return {};
@@ -106,14 +135,8 @@ ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileInfo
 
 qint64 ChecksumCache::insertFile(const QString &path, const FileInfoRecord &rec)
 {
-    const bool member = rec.ArchiveType != 0;
-    cCommand &insert = m_db.command(member ? kInsertMember : kInsertPlain);
-    if (member) {
-        insert.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
-        insert.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
-    } else {
-        insert.setText(1, path);
-    }
+    cCommand &insert = m_db.command(rec.ArchiveType != 0 ? kInsertMember : kInsertPlain);
+    bindFileKey(insert, path, rec);
     insert.execute();
     return m_db.lastInsertRowId();
 }
@@ -142,17 +165,10 @@ bool ChecksumCache::get(
             return;
 
         trap.at(20);
-        const KindSql &sql = kind == Kind::Content ? kContentSql
-            : kind == Kind::Picture                ? kPictureSql
-                                                   : kAudioSql;
+        const KindSql &sql = sqlOf(int(kind));
         cSelectCommand &query = m_db.selectCommand(sql.get);
         query.setInt64(1, file.id);
-        if (kind == Kind::Audio) {
-            query.setInt32(2, m_settings.SimilarAudioSeconds);
-            query.setInt32(3, m_settings.SimilarAudioAlgo);
-        } else {
-            query.setInt32(2, m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0));
-        }
+        bindHashKey(query, kind, slot);
         cRecordset rows = query.execute();
         if (rows.atEnd())
             return;
@@ -192,10 +208,7 @@ void ChecksumCache::save(
     if (kind == Kind::Audio)
         trap.addDebug(debugRef(m_settings.SimilarAudioSeconds));
     const bool ok = trap.run([&] {
-        const KindSql &sql = kind == Kind::Content ? kContentSql
-            : kind == Kind::Picture                ? kPictureSql
-                                                   : kAudioSql;
-        const qint32 ctype = m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
+        const KindSql &sql = sqlOf(int(kind));
         const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
         const QByteArray checksum = kind == Kind::Audio ? audioToBytes(rec.HashAudioArray)
                                                         : rec.hashSlot(kind == Kind::Content ? 0 : slot);
@@ -208,12 +221,7 @@ void ChecksumCache::save(
             trap.at(30);
             cSelectCommand &query = m_db.selectCommand(sql.find);
             query.setInt64(1, file.id);
-            if (kind == Kind::Audio) {
-                query.setInt32(2, m_settings.SimilarAudioSeconds);
-                query.setInt32(3, m_settings.SimilarAudioAlgo);
-            } else {
-                query.setInt32(2, ctype);
-            }
+            bindHashKey(query, kind, slot);
             cRecordset rows = query.execute();
             if (!rows.atEnd()) {
                 hashId = rows.int64Value(0);
@@ -240,7 +248,7 @@ void ChecksumCache::save(
             insert.setInt32(5, m_settings.SimilarAudioAlgo);
             insert.setBlob(6, checksum);
         } else {
-            insert.setInt32(4, ctype);
+            insert.setInt32(4, hashType(kind, slot));
             insert.setBlob(5, checksum);
         }
         insert.execute();

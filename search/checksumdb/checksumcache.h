@@ -9,6 +9,7 @@
 namespace velmor {
 
 class cConnection;
+class SqliteStatement;
 
 // What the cache reads of the search; fixed for one search.
 struct ChecksumCacheSettings
@@ -78,6 +79,7 @@ public:
     static QList<const char *> lookupStatements();
 
 private:
+    // In the order of the statement table of each kind.
     enum class Kind { Content, Picture, Audio };
     struct Found
     {
@@ -85,6 +87,9 @@ private:
         qint64 id = 0;
     };
 
+    void bindFileKey(SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const;
+    void bindHashKey(SqliteStatement &statement, Kind kind, int slot) const;
+    qint32 hashType(Kind kind, int slot) const;
     Found findFile(const QString &path, const FileInfoRecord &rec);
     qint64 insertFile(const QString &path, const FileInfoRecord &rec);
     bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot);

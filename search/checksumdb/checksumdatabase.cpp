@@ -2,6 +2,7 @@
 
 #include "search/checksumdb/cconnection.h"
 
+#include "platform/fileops.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
@@ -84,25 +85,9 @@ void writeProgramLog(const QString &line)
         qWarning().noquote() << line;
 }
 
-// A missing file counts as deleted. A file that resists is made writable and
-// tried once more. The text is the system's reason and the path.
 bool deleteFileForced(const QString &path, QString &errorText)
 {
-    const QByteArray name = FileNameToBytes(path);
-    if (::unlink(name.constData()) == 0 || errno == ENOENT)
-        return true;
-    int code = errno;
-    struct stat st
-    {
-    };
-    if (::lstat(name.constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        ::chmod(name.constData(), (st.st_mode & 07777) | S_IWUSR);
-        if (::unlink(name.constData()) == 0 || errno == ENOENT)
-            return true;
-        code = errno;
-    }
-    errorText = ErrnoText(code) + QStringLiteral(" (") + path + u')';
-    return false;
+    return xDeleteFile_W(path, true, errorText) != 0;
 }
 
 bool isLockConflict(int code)
@@ -237,7 +222,7 @@ bool Init_Database_Checksum(QString &errorText)
     QString path;
     ErrorTrap trap(
         QStringLiteral("Init_Database_Checksum"), kModule, { debugRef(path), debugRef(errorText) });
-    return trap.run([&]() -> bool {
+    const bool opened = trap.run([&]() -> bool {
         DatabaseState &s = state();
         trap.at(10);
         if (s.open)
@@ -335,6 +320,10 @@ bool Init_Database_Checksum(QString &errorText)
         s.open = true;
         return true;
     });
+    // An unexpected error leaves no half-opened connection behind either.
+    if (!opened)
+        ReleaseDBChecksum();
+    return opened;
 }
 
 bool BeginSearchTransaction(QString &errorText)

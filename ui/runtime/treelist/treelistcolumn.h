@@ -17,6 +17,8 @@ struct TreeListColumn
     bool visible = true;
     bool tree = false;
     TreeListStyle style;
+    TreeListStyle
+        titleStyle; // the header cell: picture (sort mark) when titlePicture and picturePlacement != 0
 };
 
 } // namespace velmor

@@ -3,6 +3,9 @@
 #include "ui/runtime/treelist/treelistitemmodel.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
+#include "platform/compat/olecolor.h"
+#include "platform/compat/twips.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -10,13 +13,7 @@ namespace velmor {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int Gap = 2;
-
-QColor vbColour(TreeListColour c)
-{
-    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
 
 } // namespace
 
@@ -27,7 +24,7 @@ TreeListDelegate::TreeListDelegate(TreeListModel *grid, QObject *parent)
 
 int TreeListDelegate::indentPixels() const
 {
-    return std::max(0, m_grid->indentTwips / TwipsPerPixel);
+    return std::max(0, TwipsToPixels(m_grid->indentTwips));
 }
 
 TreeListDelegate::Parts TreeListDelegate::layout(
@@ -35,7 +32,13 @@ TreeListDelegate::Parts TreeListDelegate::layout(
 {
     Parts p;
     QRect r = option.rect;
-    const bool tree = index.column() < m_grid->columnCount() && m_grid->column(index.column()).tree;
+    const bool known = index.column() < m_grid->columnCount();
+    const bool tree = known && m_grid->column(index.column()).tree;
+    if (known) {
+        const TreeListStyle &style = m_grid->column(index.column()).style;
+        r.adjust(TwipsToPixels(style.marginLeft), TwipsToPixels(style.marginTop),
+            -TwipsToPixels(style.marginRight), -TwipsToPixels(style.marginBottom));
+    }
     const int box = std::min(r.height() - 2, 16);
     if (tree) {
         const int level = index.data(TreeListItemModel::LevelRole).toInt();
@@ -124,7 +127,7 @@ void TreeListDelegate::paint(
 
     const int lines = m_grid->gridLines();
     if (lines != 0) {
-        painter->setPen(vbColour(m_grid->gridLineColour));
+        painter->setPen(OleColorToQColor(quint32(m_grid->gridLineColour)));
         if (lines & 1)
             painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         if (lines & 2)

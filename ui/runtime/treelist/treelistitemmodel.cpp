@@ -1,18 +1,15 @@
 #include "ui/runtime/treelist/treelistitemmodel.h"
 
+#include "ui/runtime/treelist/treelisttext.h"
+
+#include "platform/compat/olecolor.h"
+
 #include <QColor>
 #include <QFont>
 
 namespace velmor {
 
-namespace {
-
-QColor vbColour(TreeListColour c)
-{
-    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
-
-} // namespace
+namespace { } // namespace
 
 TreeListItemModel::TreeListItemModel(TreeListModel *grid, QObject *parent)
     : QAbstractItemModel(parent)
@@ -141,7 +138,7 @@ QVariant TreeListItemModel::data(const QModelIndex &index, int role) const
             c = col.style.backColour;
         if (c == NoColour)
             c = levelStyle.backColour;
-        return c == NoColour ? QVariant() : QVariant(vbColour(c));
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
     }
     case Qt::ForegroundRole: {
         TreeListColour c = g.cellTextColour(row, column);
@@ -151,7 +148,7 @@ QVariant TreeListItemModel::data(const QModelIndex &index, int role) const
             c = col.style.textColour;
         if (c == NoColour)
             c = levelStyle.textColour;
-        return c == NoColour ? QVariant() : QVariant(vbColour(c));
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
     }
     case Qt::FontRole: {
         const std::optional<TreeListFont> &styleFont = col.style.font ? col.style.font : levelStyle.font;
@@ -206,14 +203,27 @@ QVariant TreeListItemModel::headerData(int section, Qt::Orientation orientation,
     const TreeListColumn &col = m_grid->column(section);
     switch (role) {
     case Qt::DisplayRole:
-        return col.caption;
+        return col.caption.isEmpty() && !col.richCaption.isEmpty() ? RichTextToPlain(col.richCaption)
+                                                                   : col.caption;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    case PictureRole:
-        return col.style.titlePicture ? col.style.picture : 0;
+    case Qt::DecorationRole:
+    case PictureRole: {
+        const TreeListStyle &t = col.titleStyle;
+        const int number = t.titlePicture && t.picturePlacement != 0 ? t.picture : 0;
+        if (role == PictureRole)
+            return number;
+        return number != 0 && m_pictures.contains(number) ? QVariant(m_pictures.value(number)) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+void TreeListItemModel::refreshHeader()
+{
+    if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
 Qt::ItemFlags TreeListItemModel::flags(const QModelIndex &index) const

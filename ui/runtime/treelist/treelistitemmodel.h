@@ -3,6 +3,8 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 
 namespace velmor {
@@ -44,11 +46,16 @@ public:
     TreeListRowId rowId(const QModelIndex &index) const;
     QModelIndex indexOf(TreeListRowId row, int column = 0) const;
     int checkKind(TreeListRowId row, int column) const;
+    // Pictures by number for header cells (the delegate keeps its own for rows).
+    void setPicture(int number, const QPixmap &pixmap) { m_pictures.insert(number, pixmap); }
+    // Tells the views that captions and title pictures may have changed.
+    void refreshHeader();
 
 private:
     void resetAll();
 
     QPointer<TreeListModel> m_grid;
+    QHash<int, QPixmap> m_pictures;
     int m_rows = 0; // visible rows as last announced
     int m_columns = 0; // columns as last announced
 };

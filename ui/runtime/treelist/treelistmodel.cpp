@@ -453,7 +453,7 @@ void TreeListModel::freeSubtree(uint32_t s)
         if (r.flags & Highlighted)
             --m_highlightCount;
         if (!m_cellColours.isEmpty() || !m_displayTexts.isEmpty()) {
-            for (size_t c = 0; c <= m_columns.size(); ++c) {
+            for (int c = 0; c <= m_maxStyledColumn; ++c) {
                 m_cellColours.remove((quint64(x) << 16) | c);
                 m_displayTexts.remove((quint64(x) << 16) | c);
             }
@@ -476,6 +476,7 @@ void TreeListModel::clear()
     m_arena.clear();
     m_cellColours.clear();
     m_displayTexts.clear();
+    m_maxStyledColumn = 0;
     m_rows.emplace_back();
     m_rows[0].flags = Alive | Expanded;
     m_kids.push_back(std::make_unique<Kids>());
@@ -517,8 +518,8 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
     const uint32_t s = allocRow();
     if (caption.isValid()) {
         Row &r = m_rows[s];
-        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * 4));
-        r.cellCap = 4;
+        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * 8));
+        r.cellCap = 8;
         r.cellCount = 1;
         r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
         storeCell(r.cells[0], caption);
@@ -860,6 +861,9 @@ void TreeListModel::setCellColours(TreeListRowId row, int column, TreeListColour
     const uint32_t s = rowSlot(row);
     if (s == Dead || column < 0)
         return;
+    if (column > 0xffff)
+        return;
+    m_maxStyledColumn = std::max(m_maxStyledColumn, column);
     const quint64 key = (quint64(s) << 16) | uint32_t(column);
     if (back == NoColour && text == NoColour)
         m_cellColours.remove(key);
@@ -870,22 +874,41 @@ void TreeListModel::setCellColours(TreeListRowId row, int column, TreeListColour
 
 // --- cells ------------------------------------------------------------------------------
 
+TreeListModel::KeyId TreeListModel::exactKey(QStringView key) const
+{
+    const auto range = m_exactKeys.equal_range(qHash(key));
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.first == key)
+            return it->second.second;
+    }
+    return NoKey;
+}
+
 TreeListModel::KeyId TreeListModel::findKey(QStringView key) const
 {
-    return m_keyIndex.value(foldKey(key), NoKey);
+    const KeyId exact = exactKey(key);
+    return exact != NoKey ? exact : m_keyIndex.value(foldKey(key), NoKey);
 }
 
 TreeListModel::KeyId TreeListModel::keyId(QStringView key)
 {
+    // Callers repeat the same spellings: those are found without folding.
+    KeyId id = exactKey(key);
+    if (id != NoKey)
+        return id;
     const QString folded = foldKey(key);
     const auto it = m_keyIndex.constFind(folded);
-    if (it != m_keyIndex.constEnd())
-        return it.value();
-    if (m_keyNames.size() >= NoKey)
-        return NoKey; // 65,535 distinct keys: a caller bug, not worth a crash
-    const auto id = KeyId(m_keyNames.size());
-    m_keyNames.push_back(key.toString());
-    m_keyIndex.insert(folded, id);
+    if (it != m_keyIndex.constEnd()) {
+        id = it.value();
+    } else {
+        if (m_keyNames.size() >= NoKey)
+            return NoKey; // 65,535 distinct keys: a caller bug, not worth a crash
+        id = KeyId(m_keyNames.size());
+        m_keyNames.push_back(key.toString());
+        m_keyIndex.insert(folded, id);
+    }
+    if (m_exactKeys.size() < 4 * NoKey)
+        m_exactKeys.emplace(qHash(key), std::make_pair(key.toString(), id));
     return id;
 }
 
@@ -1024,29 +1047,81 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     }
 }
 
+TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
+{
+    Row &r = m_rows[s];
+    if (Cell *c = findCell(r, key))
+        return c;
+    if (r.cellCount == r.cellCap) {
+        const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
+        if (cap == r.cellCap)
+            return nullptr;
+        auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
+        if (!grown)
+            throw std::bad_alloc();
+        r.cells = grown;
+        r.cellCap = cap;
+    }
+    Cell *c = &r.cells[r.cellCount++];
+    *c = Cell { key, CellEmpty, 0, 0, 0 };
+    return c;
+}
+
 void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
 {
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey)
         return;
-    Row &r = m_rows[s];
-    Cell *c = findCell(r, key);
-    if (!c) {
-        if (r.cellCount == r.cellCap) {
-            const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 4;
-            if (cap == r.cellCap)
-                return;
-            auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
-            if (!grown)
-                throw std::bad_alloc();
-            r.cells = grown;
-            r.cellCap = cap;
-        }
-        c = &r.cells[r.cellCount++];
-        *c = Cell { key, CellEmpty, 0, 0, 0 };
-    }
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
     storeCell(*c, value);
     maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeText(*c, m_arena.add(text));
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellDouble;
+    c->aux = 0;
+    std::memcpy(&c->payload, &value, sizeof value);
+    notifyRow(s);
+}
+
+void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    if (c->type == CellString)
+        m_arena.release(c->aux);
+    c->type = CellInt;
+    c->aux = 0;
+    c->payload = uint64_t(value);
     notifyRow(s);
 }
 
@@ -1173,8 +1248,9 @@ QString TreeListModel::displayTextAt(int line, int column) const
 void TreeListModel::setDisplayTextAt(int line, int column, const QString &text)
 {
     const uint32_t s = slotAt(line - 1);
-    if (s == Dead || column < 0)
+    if (s == Dead || column < 0 || column > 0xffff)
         return;
+    m_maxStyledColumn = std::max(m_maxStyledColumn, column);
     m_displayTexts.insert((quint64(s) << 16) | uint32_t(column), text);
     notifyRow(s);
 }
@@ -1330,6 +1406,14 @@ void TreeListModel::sortLevel(int level)
     for (uint32_t p : parents)
         sortChildren(p, keys);
     endReset();
+}
+
+void TreeListModel::sortByColumn(int column, int order)
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return;
+    const TreeListColumn &col = m_columns[size_t(column)];
+    sortAll(col.tree ? QString() : col.key, order);
 }
 
 void TreeListModel::sortAll(QStringView key, int order)

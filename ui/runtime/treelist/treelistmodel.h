@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace velmor {
@@ -140,6 +141,10 @@ public:
     {
         setCell(row, keyId(key), value);
     }
+    // Typed writes for bulk fills: no QVariant on the way.
+    void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    void setCellNumber(TreeListRowId row, KeyId key, double value);
+    void setCellInt(TreeListRowId row, KeyId key, qint64 value);
     QVariant cellAt(int index, QStringView key) const { return cell(rowAt(index), key); }
     void setCellAt(int index, QStringView key, const QVariant &value) { setCell(rowAt(index), key, value); }
     // Every cell of a row, in write order; the caption is under CaptionKey.
@@ -182,6 +187,8 @@ public:
     void sortLevel(int level);
     // Sorts every row's children by one key's text.
     void sortAll(QStringView key, int order);
+    // The same by a column's key (the tree column: the captions).
+    void sortByColumn(int column, int order);
     // The first list index in [from, to] whose caption (empty key) or cell
     // equals the text; -1 when none.
     int find(int from, int to, QStringView key, QStringView text,
@@ -282,6 +289,8 @@ private:
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
     Cell *findCell(const Row &r, KeyId key) const;
+    KeyId exactKey(QStringView key) const;
+    Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
     void storeText(Cell &c, StringArena::Ref text);
@@ -298,6 +307,7 @@ private:
     std::vector<uint32_t> m_free;
     StringArena m_arena;
     QHash<QString, KeyId> m_keyIndex; // case-folded key -> id
+    std::unordered_multimap<size_t, std::pair<QString, KeyId>> m_exactKeys; // spelling as given -> id
     QVector<QString> m_keyNames;
     QHash<quint64, CellColours> m_cellColours; // (slot << 16 | column)
     QHash<quint64, QString> m_displayTexts; // (slot << 16 | column)
@@ -309,6 +319,7 @@ private:
     TreeListStyle m_headerStyle;
     TreeListFont m_font;
     int m_gridLines = 0;
+    int m_maxStyledColumn = 0; // highest column with a cell colour or display text
     QVariant m_tag;
     TreeListRowId m_lastAdded = 0;
     TreeListRowId m_current = 0;

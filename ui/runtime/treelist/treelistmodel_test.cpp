@@ -264,6 +264,17 @@ TEST(TreeListModel, CellsByKeyIgnoreCaseAndKeepTypes)
     EXPECT_EQ(m.caption(row).toString(), u"caption"_s);
     EXPECT_EQ(m.cells(row).size(), std::size(cases) + 1);
     EXPECT_EQ(m.keyName(m.findKey(u"SEL"_s)), u"Sel"_s);
+
+    // Typed writes replace any earlier value and type.
+    const TreeListModel::KeyId anz = m.keyId(u"Anz"_s);
+    m.setCellInt(row, anz, 42);
+    EXPECT_EQ(m.cell(row, anz), QVariant(qlonglong(42)));
+    m.setCellNumber(row, anz, 2.5);
+    EXPECT_EQ(m.cell(row, anz), QVariant(2.5));
+    m.setCellText(row, anz, u"\u00e4\xdc81"_s);
+    EXPECT_EQ(m.cell(row, anz).toString(), u"\u00e4\xdc81"_s);
+    m.setCellText(m.rowAt(-3), m.keyId(u"new"_s), u"x"_s);
+    EXPECT_EQ(m.cell(row, u"NEW"_s).toString(), u"x"_s);
 }
 
 TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
@@ -301,6 +312,15 @@ TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
     const TreeListRowId g3 = m.addChild(root, u"g3"_s);
     EXPECT_NE(g3, g1) << "handles are never reused";
     EXPECT_EQ(m.rowAt(TreeListModel::LastAdded), g3);
+
+    // Cell colours and display texts go with their row, whatever the column.
+    m.setCellColours(g3, 7, 0x0000ff, 0x00ff00);
+    m.setDisplayTextAt(m.listIndex(g3) + 1, 9, u"1 KB"_s);
+    EXPECT_EQ(m.cellBackColour(g3, 7), 0x0000ff);
+    m.removeRow(g3);
+    const TreeListRowId g4 = m.addChild(root, u"g4"_s); // takes the freed slot
+    EXPECT_EQ(m.cellBackColour(g4, 7), NoColour);
+    EXPECT_FALSE(m.hasDisplayTextAt(m.listIndex(g4) + 1, 9));
 
     m.clear();
     EXPECT_EQ(m.rowCount(), 0);
@@ -371,6 +391,13 @@ TEST(TreeListModel, LevelSortByNumberTextAndDefault)
     }
     m.sortAll(QString(), 0);
     EXPECT_EQ(captions(), u"A,a2,b,c"_s);
+    m.setColumnCount(2);
+    m.columnRef(0).tree = true;
+    m.columnRef(1).key = u"sizeG"_s;
+    m.sortByColumn(1, 1); // by text: "5" < "30" < "1000" descending
+    EXPECT_EQ(captions(), u"A,a2,b,c"_s);
+    m.sortByColumn(0, 1);
+    EXPECT_EQ(captions(), u"c,b,a2,A"_s);
 }
 
 TEST(TreeListModel, FindInRangeByCaptionOrCell)

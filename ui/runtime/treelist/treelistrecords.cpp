@@ -22,37 +22,48 @@ enum : quint8 { TypeEmpty = 0, TypeBool = 1, TypeInt = 2, TypeDouble = 3, TypeSt
 class Writer
 {
 public:
-    QByteArray data;
+    // The bytes written so far; the buffer grows in doublings, not per field.
+    QByteArray take()
+    {
+        m_data.resize(m_size);
+        return std::move(m_data);
+    }
+    qsizetype size() const { return m_size; }
+    char *at(qsizetype pos) { return m_data.data() + pos; }
     template<class T> void put(T v)
     {
-        const qsizetype at = grow(sizeof(T));
-        qToLittleEndian(v, data.data() + at);
+        const qsizetype pos = grow(sizeof(T)); // may move the buffer
+        qToLittleEndian(v, m_data.data() + pos);
     }
     void putUtf16(const char16_t *s, qsizetype n)
     {
-        const qsizetype at = grow(n * 2);
+        const qsizetype pos = grow(n * 2);
+        char *dst = m_data.data() + pos;
         if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(data.data() + at, s, size_t(n) * 2);
+            std::memcpy(dst, s, size_t(n) * 2);
         } else {
             for (qsizetype i = 0; i < n; ++i)
-                qToLittleEndian<quint16>(s[i], data.data() + at + 2 * i);
+                qToLittleEndian<quint16>(s[i], dst + 2 * i);
         }
     }
     void putBytes(const char *s, qsizetype n)
     {
-        const qsizetype at = grow(n);
-        std::memcpy(data.data() + at, s, size_t(n));
+        const qsizetype pos = grow(n);
+        std::memcpy(m_data.data() + pos, s, size_t(n));
     }
 
 private:
     qsizetype grow(qsizetype n)
     {
-        const qsizetype at = data.size();
-        if (data.capacity() < at + n)
-            data.reserve(std::max<qsizetype>(256, (at + n) * 2));
-        data.resize(at + n);
+        const qsizetype at = m_size;
+        if (m_data.size() < at + n)
+            m_data.resize(std::max<qsizetype>(256, (at + n) * 2));
+        m_size += n;
         return at;
     }
+
+    QByteArray m_data;
+    qsizetype m_size = 0;
 };
 
 class Reader
@@ -200,7 +211,7 @@ QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row
         body.put<quint32>(k ? k->alive.total() : 0);
     }
     Writer out;
-    out.data.append(Magic, 4);
+    out.putBytes(Magic, 4);
     out.put<quint16>(Version);
     out.put<quint32>(0); // payload length, filled in below
     out.put<quint16>(quint16(keys.size()));
@@ -210,9 +221,10 @@ QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row
         out.putUtf16(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
     }
     out.put<quint32>(quint32(order.size()));
-    out.data.append(body.data);
-    qToLittleEndian<quint32>(quint32(out.data.size() - HeaderSize), out.data.data() + 6);
-    return out.data;
+    const QByteArray bodyBytes = body.take();
+    out.putBytes(bodyBytes.constData(), bodyBytes.size());
+    qToLittleEndian<quint32>(quint32(out.size() - HeaderSize), out.at(6));
+    return out.take();
 }
 
 bool TreeListRecords::write(const TreeListModel &model, TreeListRowId row, QIODevice &out, QString *error)
@@ -247,7 +259,24 @@ TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, 
         return 0;
     }
     QByteArray record = header;
-    record.append(in.read(length));
+    if (!in.isSequential()) {
+        record.resize(HeaderSize + qsizetype(length));
+        if (in.read(record.data() + HeaderSize, length) != qint64(length)) {
+            setError(error, QStringLiteral("row record cut short"));
+            return 0;
+        }
+    } else {
+        // A stream has no size to check against: grow with what arrives.
+        constexpr qint64 Chunk = 1 << 20;
+        qint64 missing = length;
+        while (missing > 0) {
+            const QByteArray part = in.read(std::min(missing, Chunk));
+            if (part.isEmpty())
+                break;
+            record.append(part);
+            missing -= part.size();
+        }
+    }
     return decode(model, parent, record, error);
 }
 
@@ -290,6 +319,8 @@ TreeListRowId TreeListRecords::decode(
             if (build)
                 keyIds.push_back(model.keyId(text));
         }
+        // Per model key: the record row that last wrote it and its cell.
+        std::vector<std::pair<quint32, quint16>> seen(build ? size_t(model.m_keyNames.size()) : 0, { 0, 0 });
         const quint32 rowCount = in.get<quint32>();
         constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
         if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
@@ -370,8 +401,14 @@ TreeListRowId TreeListRecords::decode(
                 }
                 if (build) {
                     M::Row &r = model.m_rows[s];
-                    M::Cell *cell = model.findCell(r, keyIds[key]);
-                    if (!cell) {
+                    // A key twice in one row (only in a forged file) keeps one cell.
+                    auto &[stamp, position] = seen[keyIds[key]];
+                    M::Cell *cell;
+                    if (stamp == i + 1) {
+                        cell = &r.cells[position];
+                    } else {
+                        stamp = i + 1;
+                        position = r.cellCount;
                         cell = &r.cells[r.cellCount++];
                         *cell = M::Cell { keyIds[key], M::CellEmpty, 0, 0, 0 };
                     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QProcess>
 #include <QTemporaryFile>
 
 #include <random>
@@ -123,4 +125,46 @@ TEST(TreeListRecords, TruncatedAndRandomBytesNeverCrash)
     QString error;
     EXPECT_EQ(TreeListRecords::read(target, parent, buffer, &error), 0u);
     EXPECT_EQ(error, u"row record longer than the file"_s);
+
+    // From a stream, which has no size, the same record is cut short, not allocated.
+    QProcess cat;
+    cat.start(u"cat"_s, {});
+    ASSERT_TRUE(cat.waitForStarted());
+    cat.write(huge);
+    cat.closeWriteChannel();
+    ASSERT_TRUE(cat.waitForFinished());
+    ASSERT_TRUE(cat.isSequential());
+    EXPECT_EQ(TreeListRecords::read(target, parent, cat, &error), 0u);
+    EXPECT_EQ(error, u"row record cut short"_s);
+    EXPECT_EQ(target.checkInvariants(), QString());
+}
+
+// A forged record that names one key twice in a row yields one cell, the last value.
+TEST(TreeListRecords, RepeatedKeyInARowKeepsOneCell)
+{
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(2) << quint16(4);
+    for (QChar c : u"size"_s)
+        out << quint16(c.unicode());
+    out << quint16(4);
+    for (QChar c : u"SIZE"_s)
+        out << quint16(c.unicode());
+    out << quint32(1) << quint8(0) << quint8(0) << qint32(0) << qint32(-1) << qint32(-1) << quint16(2);
+    out << quint16(0) << quint8(2) << qint64(5);
+    out << quint16(1) << quint8(2) << qint64(7);
+    out << quint32(0);
+    QByteArray record("VTLR");
+    QDataStream head(&record, QIODevice::Append);
+    head.setByteOrder(QDataStream::LittleEndian);
+    head << quint16(1) << quint32(payload.size());
+    record += payload;
+
+    TreeListModel m;
+    QString error;
+    const TreeListRowId row = TreeListRecords::decode(m, 0, record, &error);
+    ASSERT_NE(row, 0u) << error.toStdString();
+    EXPECT_EQ(m.cells(row).size(), 1u);
+    EXPECT_EQ(m.cell(row, u"Size"_s).toLongLong(), 7);
 }

@@ -1,7 +1,7 @@
 #include "ui/runtime/treelist/treelisttext.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "platform/compat/vbformat.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -41,73 +41,6 @@ bool numericValue(const QVariant &value, double &number)
     }
 }
 
-// One section applied to a non-negative number.
-QString applySection(double x, const QString &section)
-{
-    QString prefix, pattern, suffix;
-    const qsizetype star1 = section.indexOf(u'*');
-    const qsizetype star2 = star1 < 0 ? -1 : section.indexOf(u'*', star1 + 1);
-    if (star2 > star1) {
-        prefix = section.left(star1);
-        pattern = section.mid(star1 + 1, star2 - star1 - 1);
-        suffix = section.mid(star2 + 1);
-    } else {
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < section.size(); ++i) {
-            const QChar c = section[i];
-            if (c == u'#' || c == u'0' || ((c == u',' || c == u'.') && first >= 0)) {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
-        }
-        if (first < 0)
-            return section;
-        prefix = section.left(first);
-        pattern = section.mid(first, last - first + 1);
-        suffix = section.mid(last + 1);
-        if (section.contains(u'%'))
-            x *= 100;
-    }
-    const qsizetype point = pattern.indexOf(u'.');
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const int decimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
-    const int minDecimals = int(fracPart.count(u'0'));
-    const bool group = intPart.contains(u',');
-    const int minInt = int(intPart.count(u'0'));
-
-    QString digits = QString::number(x, 'f', decimals);
-    QString whole = digits, frac;
-    if (decimals > 0) {
-        const qsizetype dot = digits.indexOf(u'.');
-        whole = digits.left(dot);
-        frac = digits.mid(dot + 1);
-        while (frac.size() > minDecimals && frac.endsWith(u'0'))
-            frac.chop(1);
-    }
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(u'0');
-    const QLocale locale;
-    if (group && whole.size() > 3) {
-        const QString sep = locale.groupSeparator();
-        QString grouped;
-        const qsizetype n = whole.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += sep;
-            grouped += whole[i];
-        }
-        whole = grouped;
-    }
-    QString out = prefix + whole;
-    if (!frac.isEmpty() || (point >= 0 && minDecimals > 0))
-        out += locale.decimalPoint() + frac;
-    return out + suffix;
-}
-
 } // namespace
 
 QString VariantText(const QVariant &value)
@@ -143,16 +76,7 @@ QString FormatCellNumber(const QVariant &value, const QString &format)
     double x = 0;
     if (!numericValue(value, x) || !std::isfinite(x))
         return VariantText(value);
-    if (x == 0 && sections.size() >= 3)
-        return sections[2].isEmpty() ? QString() : applySection(0, sections[2]);
-    if (x < 0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty())
-            return applySection(-x, sections[1]);
-        const QString text = applySection(-x, sections[0]);
-        // A value that rounds to zero shows no sign.
-        return text.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + text : text;
-    }
-    return applySection(x, sections[0]);
+    return FormatGridNumber(x, format);
 }
 
 QString RichTextToPlain(const QString &rtf)

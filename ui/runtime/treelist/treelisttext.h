@@ -11,10 +11,9 @@ QString VariantText(const QVariant &value);
 // The number a text stands for (C notation, surrounding blanks allowed); 0 otherwise.
 double TextNumber(QStringView text);
 
-// A cell value through a grid number format: sections "positive;negative;zero;empty".
-// A section may wrap its digit pattern in asterisks ("*###,##0*%"): what stands
-// outside them is literal text. A present but empty zero or empty-value section
-// shows nothing. Values that are not numbers show as their text.
+// A cell value through a grid number format (FormatGridNumber): sections
+// "positive;negative;zero", a fourth section is the text of an empty cell.
+// Values that are not numbers show as their text.
 QString FormatCellNumber(const QVariant &value, const QString &format);
 
 // The plain text of a rich-text (RTF) cell or caption.

@@ -1,5 +1,7 @@
 #include "ui/runtime/treelist/treelistview.h"
 
+#include "platform/compat/olecolor.h"
+#include "platform/compat/twips.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"
 
@@ -63,7 +65,7 @@ TreeListView::TreeListView(TreeListModel *grid, QWidget *parent)
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (m_syncingWidths || !m_grid || column >= m_grid->columnCount())
             return;
-        m_grid->columnRef(column).widthTwips = size * TwipsPerPixel;
+        m_grid->columnRef(column).widthTwips = int(PixelsToTwips(size));
         m_headerResized = true;
     });
     connect(m_grid, &TreeListModel::columnsChanged, this, &TreeListView::refreshLayout);
@@ -76,6 +78,7 @@ TreeListView::~TreeListView() = default;
 void TreeListView::setPicture(int number, const QPixmap &pixmap)
 {
     m_delegate->setPicture(number, pixmap);
+    m_items->setPicture(number, pixmap);
     viewport()->update();
 }
 
@@ -92,7 +95,7 @@ void TreeListView::setColumnWidthTwips(int column, int twips)
         return;
     m_grid->columnRef(column).widthTwips = std::max(0, twips);
     m_syncingWidths = true;
-    setColumnWidth(column, std::max(0, twips) / TwipsPerPixel);
+    setColumnWidth(column, TwipsToPixels(std::max(0, twips)));
     m_syncingWidths = false;
 }
 
@@ -110,13 +113,29 @@ void TreeListView::refreshLayout()
     font.setBold(f.bold);
     if (font != QWidget::font())
         setFont(font);
+    QPalette pal = palette();
+    const auto vb = [](TreeListColour c) { return OleColorToQColor(quint32(c)); };
+    if (m_grid->gridBackColour != NoColour)
+        pal.setColor(QPalette::Base, vb(m_grid->gridBackColour));
+    if (m_grid->gridTextColour != NoColour)
+        pal.setColor(QPalette::Text, vb(m_grid->gridTextColour));
+    if (m_grid->beyondRowsColour != NoColour)
+        pal.setColor(QPalette::Window, vb(m_grid->beyondRowsColour));
+    if (pal != palette())
+        setPalette(pal);
+    if (m_grid->headerBackColour != NoColour) {
+        QPalette hp = header()->palette();
+        hp.setColor(QPalette::Button, vb(m_grid->headerBackColour));
+        header()->setPalette(hp);
+    }
     for (int c = 0; c < m_grid->columnCount() && c < header()->count(); ++c) {
         const TreeListColumn &col = m_grid->column(c);
         setColumnHidden(c, !col.visible);
         if (col.visible)
-            setColumnWidth(c, col.widthTwips / TwipsPerPixel);
+            setColumnWidth(c, TwipsToPixels(col.widthTwips));
     }
     m_syncingWidths = false;
+    m_items->refreshHeader();
     viewport()->update();
 }
 
@@ -138,7 +157,7 @@ void TreeListView::fitColumn(int column, int flags)
         width = std::max(width, m_delegate->sizeHint(option, m_items->index(line, column)).width());
     if (flags & FitHeader)
         width = std::max(width, header()->sectionSizeHint(column));
-    setColumnWidthTwips(column, width * TwipsPerPixel);
+    setColumnWidthTwips(column, int(PixelsToTwips(width)));
 }
 
 int TreeListView::hitTest(const QPoint &pos) const

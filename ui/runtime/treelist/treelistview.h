@@ -3,6 +3,8 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QPointer>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QTreeView>
 
 namespace velmor {
@@ -21,7 +23,6 @@ class TreeListView : public QTreeView
     Q_OBJECT
 
 public:
-    static constexpr int TwipsPerPixel = 15;
     enum FitFlag { FitRowsInView = 32, FitAllRows = 8, FitHeader = 64 };
 
     explicit TreeListView(TreeListModel *grid, QWidget *parent = nullptr);
@@ -65,6 +66,8 @@ signals:
     void ShowTooltip(int listIndex, int column, QString &text);
     void Expand(int listIndex);
     void Collapse(int listIndex);
+    void DragOver(QDragMoveEvent *event);
+    void DragDrop(QDropEvent *event);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -75,6 +78,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override { emit DragOver(event); }
+    void dropEvent(QDropEvent *event) override { emit DragDrop(event); }
 
 private:
     void toggleExpanded(TreeListRowId row);

@@ -248,8 +248,18 @@ TEST_F(TreeListViewTest, ShowsFormatsWidthsAndGrab)
     EXPECT_LT(fitted, 240);
 
     grid.columnRef(3).visible = false;
+    // A sort mark on the size title, as a title click sets it.
+    QPixmap mark(16, 16);
+    mark.fill(Qt::red);
+    view->setPicture(95, mark);
+    TreeListStyle &title = grid.columnRef(2).titleStyle;
+    title.titlePicture = true;
+    title.picturePlacement = 11;
+    title.picture = 95;
     view->refreshLayout();
     EXPECT_TRUE(view->isColumnHidden(3));
+    EXPECT_EQ(items->headerData(2, Qt::Horizontal, TreeListItemModel::PictureRole).toInt(), 95);
+    EXPECT_FALSE(items->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
 
     const QString path = test::saveGrab(view.get(), u"treelist_view"_s);
     QImage image(path);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace velmor {
+
+// Nothing is registered on Linux. RegisterComponent keeps its contract and
+// finds out, off the GUI thread and within its time limit, whether a media
+// player library can be used: it loads the library and asks libvlc 3 for its
+// version. The preview later asks LibVlcAvailable().
+
+inline const QString kComponentNotLoaded = QStringLiteral("File Could Not Be Loaded Into Memory Space");
+inline const QString kComponentNotValid = QStringLiteral("Not A Valid ActiveX Component");
+inline const QString kComponentTimedOut = QStringLiteral("ActiveX Component Registration Failed");
+
+// The library the VLC player is loaded from.
+inline const QString kLibVlcLibrary = QStringLiteral("libvlc.so.5");
+
+// Empty when the library loads and reports a libvlc version 3, else one of the
+// three texts above. A load that hangs costs the caller at most timeoutMs; the
+// library then stays loaded until its loader has finished.
+QString RegisterComponent(const QString &fileName, bool doRegister, qint32 timeoutMs = 10'000);
+
+// Runs work on a new thread and waits at most timeoutMs for it. True when it
+// ended in time (also when no thread could be started and nothing ran: false
+// then only for a time-out). afterwards runs once work has ended: here when it
+// ended in time, else on the worker when it finally does.
+bool RunWithTimeLimit(std::function<void()> work, std::function<void()> afterwards, qint32 timeoutMs);
+
+// The main window's load step: probes libvlc and writes to the program log why
+// an installed libvlc cannot be used. Returns RegisterComponent's text.
+QString RegisterVlcComponent(const QString &library = kLibVlcLibrary);
+
+// What the last RegisterVlcComponent found.
+bool LibVlcAvailable();
+QString LibVlcVersion();
+
+} // namespace velmor

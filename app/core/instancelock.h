@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace velmor {
+
+// The application "mutex" pair as per-user lock files in $XDG_RUNTIME_DIR
+// (mode 0600: other users can neither hold nor see them). A lock held means
+// an instance of the program is running; a second instance finds them held,
+// keeps empty handles and starts normally.
+struct AppMutexHandles
+{
+    std::unique_ptr<QLockFile> hLocal;  // "Velmor4"
+    std::unique_ptr<QLockFile> hGlobal; // "gVelmor4"
+};
+
+inline AppMutexHandles g_AppMutex;
+
+// $XDG_RUNTIME_DIR, else Qt's runtime folder for this user.
+QString InstanceLockFolder();
+// The lock file of a name: <folder>/<name>.lock.
+QString InstanceLockFile(const QString &name);
+
+// Takes the locks name and "g" + name. A lock another process holds gives an
+// empty handle. initialOwner has no meaning for a lock file: a held lock is
+// always owned.
+void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockFile> &localHandle,
+                  std::unique_ptr<QLockFile> &globalHandle);
+
+// Releases the local lock, then the global one.
+void xReleaseAppMutex();
+
+} // namespace velmor

@@ -1,0 +1,137 @@
+#include "app/core/logs.h"
+#include "platform/filequeries.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "tests/support/temptree.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace velmor;
+
+namespace {
+
+QString readUtf16(const QString &path, bool *hasMark = nullptr)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    QByteArray bytes = f.readAll();
+    if (hasMark)
+        *hasMark = bytes.startsWith("\xFF\xFE");
+    if (bytes.startsWith("\xFF\xFE"))
+        bytes.remove(0, 2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+
+// The time stamp of "General Date": a date, a blank and a time.
+const QString kStamp = QStringLiteral("[0-9][^\\r\\n]*?[0-9](?: ?[AP]M)? - ");
+
+class LogsTest : public ::testing::Test
+{
+protected:
+    LogsTest()
+    {
+        g_LogPath = m_tree.path() + QStringLiteral("/log");
+        g_SearchLogFile = m_tree.path() + QStringLiteral("/temp/search.txt");
+        g_LogDateFormat = QStringLiteral("General Date");
+        m_tree.createDir("log");
+        m_tree.createDir("temp");
+    }
+
+    test::TempTree m_tree;
+};
+
+bool matches(const QString &text, const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+}
+
+} // namespace
+
+TEST_F(LogsTest, LogLinesOfEachLog)
+{
+    LogProtokollMain(QStringLiteral("one\r\ntwo"));
+    LogProtokoll(QStringLiteral("failed"), true);
+    LogProtokoll(QStringLiteral("plain"));
+    bool mark = true;
+    // Created by the first append, without a mark; a text with a line break stays one entry.
+    EXPECT_TRUE(matches(readUtf16(ProgramLogFile(), &mark), kStamp + QStringLiteral("one\r\ntwo\r\n")))
+        << qPrintable(readUtf16(ProgramLogFile()));
+    EXPECT_FALSE(mark);
+    EXPECT_TRUE(matches(readUtf16(g_SearchLogFile),
+                        kStamp + QStringLiteral("ERROR: failed\r\n") + kStamp + QStringLiteral("plain\r\n")))
+        << qPrintable(readUtf16(g_SearchLogFile));
+}
+
+TEST_F(LogsTest, ErrorAndDebugLogForms)
+{
+    LogFehler(QStringLiteral("bare"), false, false);
+    LogFehler(QStringLiteral("dated"), true, true);
+    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()),
+                        QStringLiteral("bare\r\n") + kStamp + QStringLiteral("dated\r\n\r\n")))
+        << qPrintable(readUtf16(ErrorLogFile()));
+
+    WriteDebugLog(QStringLiteral("none"));
+    WriteDebugLog(QStringLiteral("RegSave\\RegSetValueEx: "), {QStringLiteral("a"), 2, true});
+    EXPECT_TRUE(matches(readUtf16(DebugLogFile()), kStamp + QStringLiteral("none\r\n") + kStamp
+                                                      + QStringLiteral("RegSave\\\\RegSetValueEx:  \\(a, 2, True\\)\r\n")))
+        << qPrintable(readUtf16(DebugLogFile()));
+}
+
+TEST_F(LogsTest, SearchLogLinesReachTheLogWindowOnlyWhenAsked)
+{
+    QStringList shown;
+    const SearchLogWindow previous = SetSearchLogWindow([&](const QString &line) { shown.append(line); });
+    LogProtokoll(QStringLiteral("quiet"), false, true, false);
+    LogProtokoll(QStringLiteral("loud"), true, false, true);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(matches(shown.first(), kStamp + QStringLiteral("ERROR: loud\r\n")));
+    SetSearchLogWindow(previous);
+}
+
+TEST_F(LogsTest, UnwritableLogsLoseTheLineQuietly)
+{
+    g_LogPath = m_tree.path() + QStringLiteral("/missing");
+    g_SearchLogFile = m_tree.path() + QStringLiteral("/missing/search.txt");
+    LogProtokollMain(QStringLiteral("x"));
+    LogProtokoll(QStringLiteral("x"), false, false, true);
+    LogFehler(QStringLiteral("x"), false, false);
+    WriteDebugLog(QStringLiteral("x"));
+    EXPECT_FALSE(xExistFolder_W(g_LogPath));
+}
+
+TEST_F(LogsTest, WriteToLogReportsAFailedWrite)
+{
+    const QString path = m_tree.path() + QStringLiteral("/action.txt");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(fd, 0);
+    QString error = QStringLiteral("unchanged");
+    Write_To_Log(fd, QStringLiteral("moved"), true, error);
+    EXPECT_EQ(error, QStringLiteral("unchanged"));
+    ::close(fd);
+    EXPECT_TRUE(matches(readUtf16(path), kStamp + QStringLiteral("ERROR: moved\r\n")));
+
+    Write_To_Log(fd, QStringLiteral("again"), false, error); // closed descriptor
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Write_To_Log: #"))) << qPrintable(error);
+}
+
+TEST_F(LogsTest, LowerLayersWriteThroughTheInstalledLogs)
+{
+    InstallLogWriters();
+    // A settings write into a folder that does not exist fails and is logged.
+    ProfileWriteItemWide(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"),
+                         m_tree.path() + QStringLiteral("/nowhere/x.ini"), true);
+    EXPECT_TRUE(readUtf16(DebugLogFile()).contains(QStringLiteral("x.ini")))
+        << qPrintable(readUtf16(DebugLogFile()));
+    WriteFileErrorLog(QStringLiteral("file note"));
+    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()), kStamp + QStringLiteral("file note\r\n")));
+}

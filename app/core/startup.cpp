@@ -1,0 +1,290 @@
+#include "app/core/startup.h"
+
+#include "app/core/globals.h"
+#include "app/core/instancelock.h"
+#include "app/core/logs.h"
+#include "app/core/snippets.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/vbval.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/fileops.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/knownfolders.h"
+#include "platform/pathhelpers.h"
+#include "platform/sysinfo.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "ui/toolkit/encoding/unicodefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <climits>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+StartupMessageBox &messageBox()
+{
+    static StartupMessageBox box = [](const QString &text) {
+        QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text);
+    };
+    return box;
+}
+
+LanguageInit &languageInit()
+{
+    static LanguageInit init;
+    return init;
+}
+
+MainWindowShower &mainWindowShower()
+{
+    static MainWindowShower shower;
+    return shower;
+}
+
+void showPlaceholderWindow()
+{
+    auto *window = new QLabel(QStringLiteral("Velmor ") + g_AppVersion);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAlignment(Qt::AlignCenter);
+    window->setWindowTitle(AppCaptionText());
+    window->resize(480, 320);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
+    window->show();
+}
+
+// The outside tools: each is taken from "dep" first, then from its system place.
+QString systemPlace(const QString &name)
+{
+    if (name == QLatin1String("7z"))
+        return QStringLiteral("/usr/bin/7z");
+    if (name == QLatin1String("7z.so"))
+        return QStringLiteral("/usr/lib/p7zip/7z.so");
+    if (name == QLatin1String("fpcalc"))
+        return QStringLiteral("/usr/bin/fpcalc");
+    return {};
+}
+
+// The running program by its bytes, so that a folder name that is not UTF-8 still finds "dep".
+QString runningExecutable()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n > 0 && size_t(n) < sizeof buffer)
+        return FileNameFromBytes(QByteArray(buffer, qsizetype(n)));
+    return QCoreApplication::applicationFilePath();
+}
+
+// Creates a folder that is missing; false after the message naming it.
+bool createFolder(const QString &folder, const QString &message)
+{
+    if (xExistFolder_W(folder))
+        return true;
+    QString errorText;
+    if (xCreatePath_W(folder, errorText) != 0)
+        return true;
+    messageBox()(message + folder + QStringLiteral("': ") + errorText);
+    return false;
+}
+
+void createEmptyUnicodeFileIfMissing(const QString &path)
+{
+    if (!xExistFile_W(path))
+        CreateEmptyFileWithUnicodeHeader(path);
+}
+
+bool runMain(const QString &executable, const QStringList &arguments)
+{
+    // 1
+    SetStartGlobals();
+    // 2: a restarted program waits until the instance that started it has gone
+    if (CommandLineAsksRestart(arguments)) {
+        qint32 timeoutMs = 6000;
+        WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
+    }
+    // 3
+    InitMain(executable);
+    // 4
+    g_IsWindows8OrLater = IsWindows8OrLater();
+    // 5: help files are named as settings for the help pages
+    g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
+    // 6, 7
+    if (!xExistFolder_W(JoinPath(g_AppPath, QStringLiteral("dep")))) {
+        messageBox()(QStringLiteral("Folder 'dep' is missing!"));
+        return false;
+    }
+    for (const QString &name : ComponentCheckList()) {
+        if (FindComponent(name).isEmpty()) {
+            messageBox()(QStringLiteral("File '/dep/") + name + QStringLiteral("' not found!"));
+            return false;
+        }
+    }
+    // 8
+    g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
+    // 9
+    if (!xIsOS(18)) {
+        messageBox()(QStringLiteral("OS not supported"));
+        return false;
+    }
+    // 10
+    g_DataPath = g_AppPath;
+    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
+    // 11
+    if (!g_IsPortable) {
+        const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
+        if (!appData.isEmpty()) {
+            g_DataPath = JoinPath(appData, QStringLiteral("Velmor"));
+            if (!createFolder(g_DataPath, QStringLiteral("Can't create app data folder '")))
+                return false;
+        }
+    }
+    // 12: an existing file without the mark keeps its content, converted to UTF-16 LE
+    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    SetDefaultIniFile(g_IniFile);
+    if (xExistFile_W(g_IniFile)) {
+        if (!DoesFileHaveUnicodeHeader(g_IniFile, false))
+            SaveUnicodeHeaderToFile(g_IniFile);
+    } else {
+        CreateEmptyFileWithUnicodeHeader(g_IniFile);
+    }
+    // 13
+    g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
+    if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
+        return false;
+    // 14
+    const double useLangTxt
+        = Val(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"),
+                                 g_IniFile));
+    if (languageInit())
+        languageInit()(QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(),
+                       -1);
+    // 15
+    Init_Textbausteine();
+    // 16
+    g_ProfileFile = g_IniFile;
+    // 17
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *message;
+        QString *global;
+    } folders[] = {
+        {u"data", u"Can't create data folder '", nullptr},
+        {u"update", u"Can't create update folder '", &g_UpdatePath},
+        {u"temp", u"Can't create temp folder '", &g_TempPath},
+        {u"profile", u"Can't create profile folder '", nullptr},
+        {u"export", u"Can't create export folder '", nullptr},
+        {u"db", u"Can't create DB folder '", nullptr},
+    };
+    for (const auto &f : folders) {
+        const QString folder = JoinPath(g_DataPath, QString::fromUtf16(f.name));
+        if (!createFolder(folder, QString::fromUtf16(f.message)))
+            return false;
+        if (f.global)
+            *f.global = folder;
+    }
+    // 18: the start goes on without the database; its opening reports later
+    SetDBDataPath(g_DataPath);
+    QString dbError;
+    Create_Checksum_Database(dbError, false, true);
+    // 19
+    createEmptyUnicodeFileIfMissing(ProgramLogFile());
+    // 20
+    g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
+    g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
+    createEmptyUnicodeFileIfMissing(g_SearchLogFile);
+    // 22
+    ShowMainWindow();
+    return true;
+}
+
+} // namespace
+
+bool Main()
+{
+    return Main(runningExecutable(), QCoreApplication::arguments().mid(1));
+}
+
+bool Main(const QString &executable, const QStringList &arguments)
+{
+    ErrorTrap trap(QStringLiteral("Main"), QStringLiteral("modMain"));
+    return trap.run([&] { return runMain(executable, arguments); }, false);
+}
+
+void InitMain(const QString &executable)
+{
+    ErrorTrap trap(QStringLiteral("InitMain"), QStringLiteral("modMainInit"));
+    trap.run([&] {
+        g_ErrorCount = 0;
+        g_SystemDrive = xGetEnvironmentVariableWide(QStringLiteral("systemdrive"));
+        g_AppFullPath = executable;
+        g_AppPath = xGetPath(executable);
+        SetVersionGlobals();
+        // Until the data folder is chosen, reports are logged beside the program.
+        g_DataPath = g_UpdatePath = g_LogPath = g_AppPath;
+        InstallLogWriters();
+        g_IsNT4OrLater = xIsOS(3);
+        InitLocaleFormats();
+        xCreateMutex(g_AppTitle + QLatin1Char('4'), false, g_AppMutex.hLocal, g_AppMutex.hGlobal);
+    });
+}
+
+bool CommandLineAsksRestart(const QStringList &arguments)
+{
+    return arguments.join(QLatin1Char(' ')).contains(QLatin1String("-RESTART"));
+}
+
+QStringList ComponentCheckList()
+{
+    return {QStringLiteral("libkrFrame.so"),   QStringLiteral("libkrScrollContainer.so"),
+            QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"),
+            QStringLiteral("7z"),               QStringLiteral("7z.so"),
+            QStringLiteral("fpcalc")};
+}
+
+QString FindComponent(const QString &name)
+{
+    const QString inDep = JoinPath(JoinPath(g_AppPath, QStringLiteral("dep")), name);
+    if (xExistFile_W(inDep))
+        return inDep;
+    const QString system = systemPlace(name);
+    if (!system.isEmpty() && xExistFile_W(system))
+        return system;
+    return {};
+}
+
+StartupMessageBox SetStartupMessageBox(StartupMessageBox box)
+{
+    std::swap(messageBox(), box);
+    return box;
+}
+
+LanguageInit SetLanguageInit(LanguageInit init)
+{
+    std::swap(languageInit(), init);
+    return init;
+}
+
+MainWindowShower SetMainWindowShower(MainWindowShower shower)
+{
+    std::swap(mainWindowShower(), shower);
+    return shower;
+}
+
+void ShowMainWindow()
+{
+    if (mainWindowShower())
+        mainWindowShower()();
+    else
+        showPlaceholderWindow();
+}
+
+} // namespace velmor

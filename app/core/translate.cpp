@@ -1,0 +1,378 @@
+#include "app/core/translate.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/globals.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QTimerEvent>
+#include <QMetaProperty>
+#include <QToolTip>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace velmor {
+
+CStringCollection g_TextTable;
+
+namespace {
+
+constexpr qint32 kGerman = 7;
+constexpr qint32 kArabic = 1;
+
+struct LoadedForm
+{
+    QPointer<QWidget> form;
+    QMetaObject::Connection destroyed;
+};
+
+std::vector<LoadedForm> &loadedForms()
+{
+    static std::vector<LoadedForm> forms;
+    return forms;
+}
+
+void dropDeadForms()
+{
+    auto &forms = loadedForms();
+    std::erase_if(forms, [](const LoadedForm &f) { return f.form.isNull(); });
+}
+
+// Slot i belongs to the window named in g_ToolTipOwners[i].
+std::vector<std::unique_ptr<CTooltip>> g_ToolTips;
+QStringList g_ToolTipOwners;
+qint32 g_NextToolTipSlot = 0;
+
+void resizeSlots(qsizetype size)
+{
+    g_ToolTips.resize(static_cast<size_t>(size));
+    while (g_ToolTipOwners.size() > size)
+        g_ToolTipOwners.removeLast();
+    while (g_ToolTipOwners.size() < size)
+        g_ToolTipOwners.append(QString());
+}
+
+bool isTranslatedKind(const QString &type)
+{
+    static const QStringList kinds = { u"krFrame"_s, u"ListView"_s, u"BackstageButton"_s, u"OptionButtonW"_s,
+        u"Slider"_s, u"PictureBox"_s, u"LabelW"_s, u"CommandButtonW"_s, u"FrameW"_s, u"CheckBoxW"_s,
+        u"TextBoxW"_s, u"DTPicker"_s, u"SpinBox"_s };
+    return kinds.contains(type);
+}
+
+bool hasProperty(const QObject *o, const char *name)
+{
+    return o->metaObject()->indexOfProperty(name) >= 0;
+}
+
+// The property that holds a control's text: Caption, or Text for a text box;
+// the Qt widgets' own names stand in until the common controls exist.
+const char *textProperty(const QObject *control, bool textBox)
+{
+    static const char *const kTextBox[] = { "Text", "plainText", "text" };
+    static const char *const kCaption[] = { "Caption", "text", "title" };
+    for (const char *name : textBox ? kTextBox : kCaption) {
+        if (hasProperty(control, name))
+            return name;
+    }
+    throw RuntimeError(438, u"Object doesn't support this property or method"_s);
+}
+
+bool parseId(const QString &text, qint32 &id)
+{
+    bool ok = false;
+    id = text.trimmed().toInt(&ok);
+    return ok && !text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString TextTableLookup(qint32 id)
+{
+    if (g_LanguageId == kGerman || id <= 0 || g_TextTable.Count() == 0)
+        return {};
+    try {
+        return g_TextTable.Item(QString(u"T"_s + QString::number(id)));
+    } catch (...) {
+        return {};
+    }
+}
+
+void InstallTextLookup()
+{
+    SetTextLookup(&TextTableLookup);
+}
+
+void RegisterLoadedForm(QWidget *form)
+{
+    if (!form)
+        return;
+    dropDeadForms();
+    auto &forms = loadedForms();
+    for (const LoadedForm &f : forms) {
+        if (f.form == form)
+            return;
+    }
+    LoadedForm entry;
+    entry.form = form;
+    entry.destroyed = QObject::connect(form, &QObject::destroyed, [form] {
+        std::erase_if(
+            loadedForms(), [form](const LoadedForm &f) { return f.form.data() == form || f.form.isNull(); });
+    });
+    forms.push_back(std::move(entry));
+}
+
+void UnregisterLoadedForm(QWidget *form)
+{
+    auto &forms = loadedForms();
+    for (auto it = forms.begin(); it != forms.end(); ++it) {
+        if (it->form == form) {
+            QObject::disconnect(it->destroyed);
+            forms.erase(it);
+            break;
+        }
+    }
+    dropDeadForms();
+}
+
+QStringList LoadedFormNames()
+{
+    dropDeadForms();
+    QStringList names;
+    for (const LoadedForm &f : loadedForms())
+        names.append(f.form->objectName());
+    return names;
+}
+
+qint32 LoadedFormCount(const QString &name)
+{
+    qint32 count = 0;
+    for (const QString &n : LoadedFormNames()) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
+}
+
+QString ControlTypeName(const QObject *control)
+{
+    const QVariant kind = control->property("typeName");
+    if (kind.isValid() && !kind.toString().isEmpty())
+        return kind.toString();
+    QString name = QString::fromLatin1(control->metaObject()->className());
+    const qsizetype colon = name.lastIndexOf(u"::"_s);
+    if (colon >= 0)
+        name = name.mid(colon + 2);
+    return name;
+}
+
+void SetControlKind(QObject *control, const QString &typeName, const QString &tag)
+{
+    control->setProperty("typeName", typeName);
+    control->setProperty("Tag", tag);
+}
+
+CTooltip::CTooltip() = default;
+
+CTooltip::~CTooltip()
+{
+    if (m_control)
+        m_control->removeEventFilter(this);
+}
+
+void CTooltip::CreateForControls(QWidget *control, bool isComboBox)
+{
+    Q_UNUSED(isComboBox) // a combo box's edit part is the combo box itself here
+    if (m_control)
+        m_control->removeEventFilter(this);
+    m_delay.stop();
+    m_control = control;
+    if (m_control)
+        m_control->installEventFilter(this);
+}
+
+bool CTooltip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_control)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        // Shown after the object's own delay, not the style's.
+        if (!TipText.isEmpty())
+            m_delay.start(qMax(0, DelayTime), this);
+        break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        m_delay.stop();
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        break;
+    case QEvent::ToolTip:
+        return !TipText.isEmpty(); // the control's own tooltip stays silent
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CTooltip::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_delay.timerId())
+        return QObject::timerEvent(event);
+    m_delay.stop();
+    show();
+}
+
+void CTooltip::show()
+{
+    if (!m_control || !m_control->isVisible() || TipText.isEmpty())
+        return;
+    const QString text = Title.isEmpty() ? TipText : Title + u"\n"_s + TipText;
+    QToolTip::showText(QCursor::pos(), text, m_control);
+}
+
+void SetControlToolTip(
+    QWidget *control, CTooltip &tooltip, const QString &tipText, const QString &title, bool isComboBox)
+{
+    tooltip.DelayTime = 500;
+    tooltip.Icon = 0;
+    tooltip.Style = 0;
+    tooltip.Title = title;
+    tooltip.TipText = tipText;
+    tooltip.CreateForControls(control, isComboBox);
+}
+
+void TranslateAllObjects(QWidget *window)
+{
+    if (!window)
+        return;
+    RegisterLoadedForm(window);
+
+    const QString windowName = window->objectName();
+    qsizetype posT = -1;
+    QString tagPart;
+    qint32 controlIndex = -1;
+    qint32 tableCount = 0;
+    QString typeName;
+    qint32 lowestReusable = -1;
+    QString toolTipText;
+    QString otherForms;
+    ErrorTrap trap(u"TranslateAllObjects"_s, u"z_Translate"_s,
+        { debugRef(windowName), debugRef(posT), debugRef(tagPart), debugRef(controlIndex),
+            debugRef(tableCount), debugRef(typeName), debugRef(lowestReusable), debugRef(toolTipText),
+            debugRef(otherForms), debugRef(g_NextToolTipSlot) });
+    trap.run([&] {
+        trap.at(10);
+        tableCount = g_TextTable.Count();
+
+        trap.at(20);
+        if (g_ToolTips.empty()) {
+            g_NextToolTipSlot = 0;
+        } else {
+            // The names of the other loaded windows: a slot whose owner is among
+            // them still shows that window's tooltip.
+            QStringList others;
+            for (const QString &name : LoadedFormNames()) {
+                if (name != windowName)
+                    others.append(name);
+            }
+            otherForms = others.join(u',') + (others.isEmpty() ? QString() : u","_s);
+            const qint32 top = static_cast<qint32>(g_ToolTips.size()) - 1;
+            for (qint32 i = top; i >= 0; --i) {
+                if (others.contains(g_ToolTipOwners.at(i)))
+                    break;
+                lowestReusable = i;
+            }
+            if (lowestReusable < 0) {
+                g_NextToolTipSlot = top + 1;
+            } else if (lowestReusable == 0) {
+                g_NextToolTipSlot = 0;
+            } else {
+                resizeSlots(lowestReusable);
+                g_NextToolTipSlot = lowestReusable;
+            }
+        }
+
+        trap.at(30);
+        const QList<QWidget *> controls = window->findChildren<QWidget *>();
+        for (controlIndex = 0; controlIndex < controls.size(); ++controlIndex) {
+            QWidget *control = controls.at(controlIndex);
+            typeName = ControlTypeName(control);
+            if (g_LanguageId == kArabic && (typeName == u"krFrame"_s || typeName == u"RichTextBox"_s)) {
+                control->setProperty("RightToLeft", true);
+                control->setLayoutDirection(Qt::RightToLeft);
+            }
+            if (!isTranslatedKind(typeName))
+                continue;
+            const QString tag = control->property("Tag").toString();
+            if (tag.isEmpty() || tag == u"-T-"_s)
+                continue;
+            posT = tag.indexOf(u'T');
+            if (posT < 0)
+                continue;
+
+            trap.at(40);
+            tagPart = tag.left(posT);
+            qint32 id = 0;
+            if (parseId(tagPart, id) && g_LanguageId != kGerman) {
+                const char *prop = textProperty(control, typeName == u"TextBoxW"_s);
+                control->setProperty(prop, TL(id, control->property(prop).toString()));
+            }
+
+            trap.at(50);
+            tagPart = tag.mid(posT + 1);
+            if (!parseId(tagPart, id))
+                continue;
+            toolTipText = control->toolTip();
+            if (tableCount > 0)
+                toolTipText = TL(id, toolTipText);
+
+            trap.at(60);
+            resizeSlots(g_NextToolTipSlot + 1);
+            const auto slot = static_cast<size_t>(g_NextToolTipSlot);
+            g_ToolTipOwners[g_NextToolTipSlot] = windowName;
+            if (!g_ToolTips[slot])
+                g_ToolTips[slot] = std::make_unique<CTooltip>();
+
+            trap.at(70);
+            SetControlToolTip(control, *g_ToolTips[slot], toolTipText, QString(), false);
+            control->setToolTip(QString());
+            control->setProperty("Tag", QString(u"T"_s + QString::number(g_NextToolTipSlot)));
+            ++g_NextToolTipSlot;
+        }
+    });
+}
+
+qint32 ToolTipSlotCount()
+{
+    return static_cast<qint32>(g_ToolTips.size());
+}
+
+QString ToolTipSlotOwner(qint32 slot)
+{
+    return g_ToolTipOwners.value(slot);
+}
+
+CTooltip *ToolTipSlot(qint32 slot)
+{
+    if (slot < 0 || slot >= ToolTipSlotCount())
+        return nullptr;
+    return g_ToolTips[static_cast<size_t>(slot)].get();
+}
+
+qint32 NextToolTipSlot()
+{
+    return g_NextToolTipSlot;
+}
+
+void ResetToolTipSlots()
+{
+    g_ToolTips.clear();
+    g_ToolTipOwners.clear();
+    g_NextToolTipSlot = 0;
+}
+
+} // namespace velmor

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "records/cstringcollection.h"
+
+#include <QBasicTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+namespace velmor {
+
+// The translation table: each text of the language file under the key "T" and
+// its id ("T447"). Empty while German is used. Filled once at start-up, read
+// only afterwards.
+extern CStringCollection g_TextTable;
+
+// The translated text of an id, or "" for none: the built-in German (language
+// 7), ids 0 and below, an empty table and a missing key all give "".
+QString TextTableLookup(qint32 id);
+// Makes TL answer from g_TextTable. The start-up calls it once.
+void InstallTextLookup();
+
+// Colour scheme of the windows, written by the main window's colour set-up
+// (OLE colours 0x00BBGGRR). Without a scheme the windows keep their own colours.
+inline bool g_ColorSchemeActive = false;
+inline quint32 g_ColorSchemeBack = 0xFFFFFF;
+inline quint32 g_ColorSchemeText = 0;
+
+// The program's loaded windows, by name (objectName), in load order. A window
+// enters the list when it is translated on load (or registers itself) and
+// leaves it when it is destroyed or unregisters.
+void RegisterLoadedForm(QWidget *form);
+void UnregisterLoadedForm(QWidget *form);
+QStringList LoadedFormNames();
+// Number of loaded windows of that name, compared without regard to case.
+qint32 LoadedFormCount(const QString &name);
+
+// The control kind the form translation and the colour set-up test: the
+// "typeName" dynamic property when set, else the class name without namespace.
+// Until the common controls exist, a window marks its controls this way.
+QString ControlTypeName(const QObject *control);
+// Marks a control with its kind and its translation Tag: caption id, the
+// letter T, tooltip id (either side "-" for none).
+void SetControlKind(QObject *control, const QString &typeName, const QString &tag = {});
+
+// A tooltip that belongs to one control and is shown in place of the
+// control's own tooltip text. Releasing the object detaches it.
+class CTooltip : public QObject
+{
+public:
+    CTooltip();
+    ~CTooltip() override;
+
+    qint32 Style = 0; // 0 standard, 1 balloon
+    qint32 DelayTime = 500;
+    qint32 Icon = 0;
+    QString Title;
+    QString TipText;
+
+    // Detaches from a previous control and attaches to this one.
+    void CreateForControls(QWidget *control, bool isComboBox = false);
+    QWidget *control() const { return m_control; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void show();
+
+    QPointer<QWidget> m_control;
+    QBasicTimer m_delay;
+};
+
+void SetControlToolTip(
+    QWidget *control, CTooltip &tooltip, const QString &tipText, const QString &title, bool isComboBox);
+
+// Translates a window's controls from their Tags and attaches their tooltips
+// through the program-wide tooltip slots; registers the window as loaded.
+void TranslateAllObjects(QWidget *window);
+
+// The tooltip slots, for tests and the error report.
+qint32 ToolTipSlotCount();
+QString ToolTipSlotOwner(qint32 slot);
+CTooltip *ToolTipSlot(qint32 slot);
+qint32 NextToolTipSlot();
+void ResetToolTipSlots();
+
+} // namespace velmor

@@ -1,0 +1,54 @@
+#include "platform/desktopbus.h"
+
+#include "platform/filename.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QVariantMap>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+constexpr int kBusTimeoutMs = 5000;
+}
+
+QByteArray FileUriOf(const QString &path)
+{
+    return "file://" + FileNameToBytes(path).toPercentEncoding("/");
+}
+
+bool FileManager1Call(const QString &method, const QStringList &paths)
+{
+    QStringList uris;
+    for (const QString &p : paths)
+        uris.append(QString::fromLatin1(FileUriOf(p)));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        method);
+    call.setArguments({ uris, QString() });
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool PortalOpenFile(const QString &path, bool ask)
+{
+    const int fd = ::open(FileNameToBytes(path).constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QDBusUnixFileDescriptor handle(fd); // keeps its own copy
+    ::close(fd);
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.portal.OpenURI"),
+        QStringLiteral("OpenFile"));
+    QVariantMap options;
+    options.insert(QStringLiteral("ask"), ask);
+    call.setArguments({ QString(), QVariant::fromValue(handle), options });
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace velmor

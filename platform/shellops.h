@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/pathhelpers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmor {
+
+// Results of xShellExecuteW: above 32 success.
+constexpr qint32 SE_ERR_FNF = 2;
+constexpr qint32 SE_ERR_NOASSOC = 31;
+constexpr qint32 SE_OK = 33;
+
+// "open" (or no verb): a program with arguments is started with them; any other
+// file goes to the desktop's program for its type. openWith, or a type without a
+// program, lets the user choose the program. The value of the last attempt.
+qint32 xShellExecuteW(const QString &verb, const QString &file, const QStringList &parameters,
+    const QString &directory, qint32 showCommand, bool openWith);
+void xShellOpen(const QString &file, const QStringList &parameters, bool openWith);
+// Opens the folder in the file manager (nothing when onlyIfExists and it is missing).
+void xExploreFolder(const QString &folder, bool onlyIfExists);
+// Opens the folder that holds the path with the item selected.
+void xOpenFolderAndSelect(const QString &path);
+// Paths that no longer exist are left out; one file-manager window per folder.
+void OpenFoldersAndSelectFiles(const QString &path);
+void OpenFoldersAndSelectFiles(const QStringList &paths);
+// Groups full paths by their folder, exact text comparison, in order of first appearance.
+void GroupPathsByFolder(const QStringList &paths, QList<FolderGroup> &groups);
+// The file manager's properties of the item.
+void xShowFileAttributesWide(const QString &path);
+// The folder chooser; an empty start folder starts at "/".
+QString xBrowseW(const QString &title, const QString &startFolder, bool showFiles);
+// The donation page in the browser: the German page for language 7, else the English one.
+void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage);
+
+} // namespace velmor

@@ -1,0 +1,104 @@
+#include "ui/toolkit/desktopshellhandler.h"
+
+#include "platform/compat/tl.h"
+#include "platform/desktopapps.h"
+#include "platform/desktopbus.h"
+#include "platform/pathhelpers.h"
+#include "platform/processes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+
+namespace velmor {
+
+bool DesktopShellHandler::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool DesktopShellHandler::openWith(const QString &path)
+{
+    return PortalOpenFile(path, true) || ChooseApplicationAndOpen(path, QApplication::activeWindow());
+}
+
+bool DesktopShellHandler::showItems(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    return FileManager1Call(QStringLiteral("ShowItems"), paths)
+        || QDesktopServices::openUrl(QUrl::fromLocalFile(xGetPath(paths.first())));
+}
+
+bool DesktopShellHandler::showFolders(const QStringList &folders)
+{
+    if (folders.isEmpty())
+        return false;
+    return FileManager1Call(QStringLiteral("ShowFolders"), folders)
+        || QDesktopServices::openUrl(QUrl::fromLocalFile(folders.first()));
+}
+
+bool DesktopShellHandler::showItemProperties(const QStringList &paths)
+{
+    return FileManager1Call(QStringLiteral("ShowItemProperties"), paths) || showItems(paths);
+}
+
+QString DesktopShellHandler::chooseFolder(const QString &title, const QString &startFolder, bool showFiles)
+{
+    QWidget *parent = QApplication::activeWindow();
+    if (showFiles)
+        return QFileDialog::getOpenFileName(parent, title, startFolder);
+    return QFileDialog::getExistingDirectory(parent, title, startFolder);
+}
+
+void DesktopShellHandler::copyText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void FillFileContextMenu(QMenu &menu, const QList<FileMenuEntry> &entries)
+{
+    for (const FileMenuEntry &e : entries) {
+        QAction *action = menu.addAction(e.caption);
+        action->setData(e.id);
+    }
+}
+
+qint32 DesktopShellHandler::popupMenu(const QList<FileMenuEntry> &entries, const QPoint &screenPoint)
+{
+    QMenu menu(QApplication::activeWindow());
+    FillFileContextMenu(menu, entries);
+    QAction *chosen = menu.exec(screenPoint);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool ChooseApplicationAndOpen(const QString &path, QWidget *parent)
+{
+    const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+    const QList<DesktopApplication> apps = ApplicationsForMimeType(
+        mime, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+    if (apps.isEmpty())
+        return false;
+    QStringList names;
+    for (const DesktopApplication &a : apps)
+        names.append(a.name);
+    bool ok = false;
+    const QString choice = QInputDialog::getItem(parent, TL(6906, QStringLiteral("Öffnen mit")),
+        TL(6907, QStringLiteral("Programm für '%1' wählen:"), QFileInfo(path).fileName()), names, 0, false,
+        &ok);
+    if (!ok)
+        return false;
+    const QStringList args = ExecArguments(apps.at(names.indexOf(choice)).exec, path);
+    if (args.isEmpty())
+        return false;
+    return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;
+}
+
+} // namespace velmor
