@@ -23,7 +23,8 @@ namespace {
 const QString kModule = QStringLiteral("frmDupSearch");
 }
 
-ContentComparer::ContentComparer(const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes)
+ContentComparer::ContentComparer(
+    const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes)
     : m_Settings(settings)
     , m_Counters(counters)
     , m_Bytes(bytes)
@@ -61,8 +62,8 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     QString prefix;
     const QString inside = record.PathInsideZip;
     if (!m_Archive
-        || !m_Archive->Search_CheckandCreateTempFileFromArchive(
-            archivePathOf(record), inside, GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse)) {
+        || !m_Archive->Search_CheckandCreateTempFileFromArchive(archivePathOf(record), inside,
+            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse)) {
         record.HaveErrorMessage = true;
         return false;
     }
@@ -71,7 +72,8 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     return true;
 }
 
-bool ContentComparer::ensureChecksum(FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere)
+bool ContentComparer::ensureChecksum(
+    FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere)
 {
     if (record.HashCreated[0])
         return true;
@@ -99,7 +101,8 @@ bool ContentComparer::ensureChecksum(FileInfoRecord &record, QString &diskPath, 
     if (made == HashResult::Interrupted)
         return false; // not this file's checksum: nothing is kept
     if (made != HashResult::Done) {
-        log(TL(5029, QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
+        log(TL(5029,
+                QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
                 errorText, messageName(record, diskPath)),
             true);
         record.HaveErrorMessage = true;
@@ -132,7 +135,8 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
             const bool bothPlain = rec.ArchiveType == 0 && partner.ArchiveType == 0;
             trap.at(10);
             if (bothPlain && m_Settings.DontCompareHardlinks) {
-                for (auto [r, path] : { std::pair { &partner, &partnerPath }, std::pair { &rec, &newPath } }) {
+                for (auto [r, path] :
+                    { std::pair { &partner, &partnerPath }, std::pair { &rec, &newPath } }) {
                     if (r->NumberOfLinks != 0)
                         continue;
                     QString why;
@@ -190,7 +194,9 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                             messageName(rec, newPath), errorText),
                         true);
                 } else {
-                    log(TL(5136, QStringLiteral("Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
+                    log(TL(5136,
+                            QStringLiteral(
+                                "Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
                             messageName(partner, partnerPath), messageName(rec, newPath), errorText),
                         true);
                 }
@@ -213,7 +219,8 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                 ++m_Counters.Comparisons;
                 const qint32 n = CurrentHashingState().HashLength;
                 const QByteArray a = partner.hashSlot(0), b = rec.hashSlot(0);
-                equal = n > 0 && a.size() >= n && b.size() >= n && std::equal(a.constBegin(), a.constBegin() + n, b.constBegin());
+                equal = n > 0 && a.size() >= n && b.size() >= n
+                    && std::equal(a.constBegin(), a.constBegin() + n, b.constBegin());
             }
             trap.at(60);
             for (auto [r, path, extracted] : { std::tuple { &partner, &partnerPath, partnerExtracted },

@@ -104,8 +104,8 @@ bool hasCutOption(const CompareSettings &s, const QString &lowerExt)
 
 } // namespace
 
-ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
-    double dateModified, double dateCreated, qint32 attributes) const
+ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension,
+    qint64 sizeKey, double dateModified, double dateCreated, qint32 attributes) const
 {
     ComparisonKeyParts parts;
     if (m_Settings.m_Suche_FileName)
@@ -143,8 +143,8 @@ void DuplicateSearch::announce(const QString &folder, const QString &fileName, c
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
         return;
-    const QString key
-        = ComparisonKeyOf(m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
+    const QString key = ComparisonKeyOf(
+        m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
     const auto it = m_Announced.find(key);
     if (it == m_Announced.end()) {
         m_Announced.insert(key, fullPath);
@@ -186,7 +186,24 @@ void DuplicateSearch::innerLoopProgress()
     }
 }
 
-qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start)
+void DuplicateSearch::comparerProgress(std::chrono::steady_clock::time_point &lastRefresh)
+{
+    if (!m_Progress)
+        return;
+    if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
+        m_Progress->showProgress2();
+        m_Progress->setCounter(SearchProgress::lblVergleiche,
+            VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
+        lastRefresh = std::chrono::steady_clock::now();
+    } else if (m_Progress->hasPendingInput()) {
+        m_Progress->doEvents();
+    }
+    if (SearchState.load() == SearchPaused)
+        m_Progress->pause();
+}
+
+qint32 DuplicateSearch::Search_ComparePartialName(
+    FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start)
 {
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
@@ -202,7 +219,8 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
             const bool candidate = q.GroupID == -1 || (q.IsReferenceFile && !r.IsReferenceFile);
             if (candidate && sourceConditionHolds(q, r)) {
                 ++m_Counters.Comparisons;
-                const double value = CompareTexts(m_Settings.PartialFilenameCompareMethod, q.NameKey, nameKey);
+                const double value
+                    = CompareTexts(m_Settings.PartialFilenameCompareMethod, q.NameKey, nameKey);
                 if (value >= m_Settings.PartialFilenameComparePercent) {
                     if (q.GroupID == -1) {
                         q.IsReferenceFile = true;
@@ -215,18 +233,7 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
                     return;
                 }
             }
-            if (m_Progress) {
-                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
-                    m_Progress->showProgress2();
-                    m_Progress->setCounter(SearchProgress::lblVergleiche,
-                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
-                    lastRefresh = std::chrono::steady_clock::now();
-                } else if (m_Progress->hasPendingInput()) {
-                    m_Progress->doEvents();
-                }
-                if (SearchState.load() == SearchPaused)
-                    m_Progress->pause();
-            }
+            comparerProgress(lastRefresh);
             if (SearchState.load() == SearchStop)
                 return;
         }
@@ -234,7 +241,8 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
     return found;
 }
 
-qint32 DuplicateSearch::Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start)
+qint32 DuplicateSearch::Search_CompareAudioSeconds(
+    FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start)
 {
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
@@ -264,18 +272,7 @@ qint32 DuplicateSearch::Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRe
                     return;
                 }
             }
-            if (m_Progress) {
-                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
-                    m_Progress->showProgress2();
-                    m_Progress->setCounter(SearchProgress::lblVergleiche,
-                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
-                    lastRefresh = std::chrono::steady_clock::now();
-                } else if (m_Progress->hasPendingInput()) {
-                    m_Progress->doEvents();
-                }
-                if (SearchState.load() == SearchPaused)
-                    m_Progress->pause();
-            }
+            comparerProgress(lastRefresh);
             if (SearchState.load() == SearchStop)
                 return;
         }
@@ -287,14 +284,16 @@ bool DuplicateSearch::compareNeighbour(FileInfoRecord &candidate, FileInfoRecord
 {
     QString path = m_Content.diskPathOf(candidate);
     if (candidate.ArchiveType != 0 && path.isEmpty())
-        path = m_Settings.SourceFolders.value(candidate.SourceNr) + m_Collection.GetPathWithFileName(candidate.NodeNr);
+        path = m_Settings.SourceFolders.value(candidate.SourceNr)
+            + m_Collection.GetPathWithFileName(candidate.NodeNr);
     const bool equal = m_Content.Search_CompareContent(candidate, partner, path);
     writeBack(candidate);
     writeBack(partner);
     return equal;
 }
 
-void DuplicateSearch::joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group)
+void DuplicateSearch::joinFollowing(
+    const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group)
 {
     for (qint32 n = from;; ++n) {
         const qint32 node = m_Collection.ExistKey(key + QString::number(n));
@@ -332,8 +331,9 @@ void DuplicateSearch::markFollowing(const QString &key, qint32 from, FileInfoRec
     }
 }
 
-void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
-    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fileName,
+    const QString &fullPath, qint64 size, double dateModified, double dateCreated, qint32 &attributes,
+    quint8 archiveKind)
 {
     try {
         checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
@@ -391,8 +391,9 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
             if (!ensureDisk())
                 return;
-            measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
-                                            : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
+            measured = lowerExt == u"cr2"_s
+                ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
+                : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
         } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
             if (!ensureDisk())
                 return;
@@ -430,7 +431,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             scratch.FileIndexLow = identity.FileIndexLow;
             identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
         }
-        ComparisonKeyParts parts = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
+        ComparisonKeyParts parts
+            = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
         parts.identityKey = identityKey;
         parts.audioSeconds = seconds;
         const QString nameKey = parts.nameKey;
@@ -481,8 +483,9 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 trap.at(70);
                 qint32 pos = -1;
                 if (m_Collection.Count() > 0) {
-                    pos = s.SearchMethod == 1 ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
-                                              : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
+                    pos = s.SearchMethod == 1
+                        ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
+                        : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
                 }
                 if (pos > 0) {
                     found = true;
@@ -524,13 +527,15 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                             return;
                         partner = m_Collection.GetRecord(node);
                     }
-                    found = partner.SourceNr != m_CurrentSourceNr && (partner.GroupID == -1 || rec.GroupID == -1);
+                    found = partner.SourceNr != m_CurrentSourceNr
+                        && (partner.GroupID == -1 || rec.GroupID == -1);
                 } else {
                     QString exactKey = key;
                     // The collection compares keys without regard to case, so
                     // the folder goes in a form in which case cannot meet.
                     if (s.SourceFolderCompareMode == 3)
-                        exactKey += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
+                        exactKey
+                            += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
                     ++m_Counters.Comparisons;
                     if (m_Collection.AddRecord(exactKey, rec, partner) != 0)
                         return;
@@ -551,7 +556,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             if (s.ShowOnlyFilesWithoutDups) {
                 if (partner.NodeNr > 0)
                     m_Collection.SetGroupID(partner.NodeNr, 1);
-                if (runningNr > 0 && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
+                if (runningNr > 0
+                    && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
                     markFollowing(key, runningNr + 1, partner);
                 return;
             }

@@ -44,8 +44,8 @@ public:
     // fileName: name with extension; fullPath: folder/name (a member: its
     // folder inside the archive); archiveKind 0 for a plain file. An
     // attribute value 0 of a member becomes 128 in the caller's variable.
-    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+        qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
 
     // Makes content checksums on that many worker threads ahead of the check
     // (content criterion with a checksum mode only). The walk then announces
@@ -58,7 +58,8 @@ public:
 
     // The comparers of the similar-names and track-length methods: the
     // partner's position from start on, or -1.
-    qint32 Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
+    qint32 Search_ComparePartialName(
+        FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
     qint32 Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start);
 
     CStringCollection2 &collection() { return m_Collection; }
@@ -76,6 +77,8 @@ private:
     void joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group);
     void writeBack(const FileInfoRecord &record);
     void innerLoopProgress();
+    // Refresh and pause between two candidates of a comparer.
+    void comparerProgress(std::chrono::steady_clock::time_point &lastRefresh);
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind);
 

@@ -77,7 +77,8 @@ protected:
             QStringList names;
             for (int f = 0; f < m_grid.childCount(group); ++f) {
                 const TreeListRowId row = m_grid.child(group, f);
-                QString path = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
+                QString path
+                    = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
                 names << path.mid(m_tree.path().size() + 1);
             }
             names.sort();
@@ -219,8 +220,9 @@ TEST_F(DuplicateSearchTest, NamesCompareWithoutRegardToCase)
     feed(make("two/.gitignore", "4"));
     feed(make("one/README", "5"));
     feed(make("two/README.", "6"));
-    EXPECT_EQ(groups(), (QList<QStringList> { { u"one/Report.PDF"_s, u"two/report.pdf"_s },
-                            { u"one/.gitignore"_s, u"two/.gitignore"_s } }));
+    EXPECT_EQ(groups(),
+        (QList<QStringList> {
+            { u"one/Report.PDF"_s, u"two/report.pdf"_s }, { u"one/.gitignore"_s, u"two/.gitignore"_s } }));
     const TreeListRowId root = search.rows().rootRow();
     EXPECT_EQ(m_grid.caption(m_grid.child(root, 0)).toString(), u"Report.PDF"_s);
     EXPECT_EQ(m_grid.caption(m_grid.child(root, 1)).toString(), u".gitignore"_s);
@@ -298,7 +300,8 @@ TEST_F(DuplicateSearchTest, SimilarNamesMakeTheFirstFileTheReference)
     feed(make("b/other.jpg", "2"));
     feed(make("c/holiday.png", "3"));
     feed(make("d/holiday.gif", "4"));
-    EXPECT_EQ(groups(), (QList<QStringList> { { u"a/holiday.jpg"_s, u"c/holiday.png"_s, u"d/holiday.gif"_s } }));
+    EXPECT_EQ(
+        groups(), (QList<QStringList> { { u"a/holiday.jpg"_s, u"c/holiday.png"_s, u"d/holiday.gif"_s } }));
     const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
     EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"IsRefFile").toInt(), 1);
     EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"similar").toInt(), 100);
@@ -338,7 +341,8 @@ TEST_F(DuplicateSearchTest, ChecksumsMadeAheadGiveTheSameResult)
 {
     QStringList paths;
     for (int k = 0; k < 60; ++k)
-        paths << make(QByteArray("p/f" + QByteArray::number(k)).constData(), bytes(100 + k % 7 * 3, char(k % 5)));
+        paths << make(
+            QByteArray("p/f" + QByteArray::number(k)).constData(), bytes(100 + k % 7 * 3, char(k % 5)));
     paths << make("p/tiny1", "ab") << make("p/tiny2", "ab") << make("p/empty1", {}) << make("p/empty2", {});
     m_settings.UseDatabase = true;
     QList<QStringList> expected;

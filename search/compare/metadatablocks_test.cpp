@@ -25,7 +25,8 @@ QByteArray segment(quint8 code, const QByteArray &body)
 // SOI, the given segments, start of scan, image data, EOI, trailer.
 QByteArray jpeg(const QByteArray &segments, const QByteArray &data, const QByteArray &trailer = {})
 {
-    return QByteArray("\xFF\xD8", 2) + segments + segment(0xDA, "scan") + data + QByteArray("\xFF\xD9", 2) + trailer;
+    return QByteArray("\xFF\xD8", 2) + segments + segment(0xDA, "scan") + data + QByteArray("\xFF\xD9", 2)
+        + trailer;
 }
 
 QByteArray le32(quint32 v)
@@ -130,7 +131,8 @@ TEST_F(MetadataBlocksTest, JpegSegmentPastTheEndIsLoggedWithItsBytes)
     qint32 start = 0, end = 0;
     EXPECT_FALSE(Search_GetExifDatablockSize(file(broken), start, end, &m_log));
     ASSERT_EQ(m_log.lines.size(), 1);
-    EXPECT_TRUE(m_log.lines[0].contains(u"Marker 255-225 Value-Error: 64/0 FileLen: 6"_s)) << m_log.lines[0].toStdString();
+    EXPECT_TRUE(m_log.lines[0].contains(u"Marker 255-225 Value-Error: 64/0 FileLen: 6"_s))
+        << m_log.lines[0].toStdString();
 }
 
 TEST_F(MetadataBlocksTest, TwoCopiesWithOtherExifShareTheirCompared)
@@ -178,8 +180,10 @@ TEST_F(MetadataBlocksTest, Mp3TagsAtBothEnds)
     const Case cases[] = {
         { "ID3v2 and ID3v1", id3v2(1000) + audio + id3v1(), true, 1010, 128 },
         { "two ID3v2 tags", id3v2(100) + id3v2(50) + audio, true, 170, 0 },
-        { "APE then Lyrics3 before ID3v1", audio + ape(200) + lyrics(100) + id3v1(), true, 0, 128 + 264 + 115 },
-        { "Lyrics3 then APE before ID3v1", audio + lyrics(100) + ape(200) + id3v1(), true, 0, 128 + 264 + 115 },
+        { "APE then Lyrics3 before ID3v1", audio + ape(200) + lyrics(100) + id3v1(), true, 0,
+            128 + 264 + 115 },
+        { "Lyrics3 then APE before ID3v1", audio + lyrics(100) + ape(200) + id3v1(), true, 0,
+            128 + 264 + 115 },
         { "APE at the very end", audio + ape(64), true, 0, 128 },
         { "no tags", audio, true, 0, 0 },
         { "size byte of 128", QByteArray("ID3\x03\x00\x00\x00\x00\x80\x00", 10) + audio, true, 0, 0 },
@@ -236,7 +240,8 @@ TEST_F(MetadataBlocksTest, FlacMetadataInFrontOfTheFrames)
     };
     for (const Case &c : cases) {
         qint32 start = 0;
-        EXPECT_EQ(Search_CheckForFlacTag(start, c.content.size(), file(c.content), &m_log), c.answer) << c.what;
+        EXPECT_EQ(Search_CheckForFlacTag(start, c.content.size(), file(c.content), &m_log), c.answer)
+            << c.what;
         EXPECT_EQ(start, c.start) << c.what;
     }
     qint32 start = 0;

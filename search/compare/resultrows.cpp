@@ -102,7 +102,8 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         trap.at(20);
         ++m_Counters.Groups;
         if (m_Progress)
-            m_Progress->setCounter(SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
+            m_Progress->setCounter(
+                SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
         m_Grid.setBackColour(row, m_Settings.m_GroupBackColor);
         m_Grid.setTextColour(row, m_Settings.m_GroupTextColor);
         m_Grid.setPicture(row, 90);
@@ -125,8 +126,8 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
             break;
         }
         case 2: {
-            const QString text
-                = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]")) : p.Extension.toUpper();
+            const QString text = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]"))
+                                                       : p.Extension.toUpper();
             caption = escaped(text);
             dupname = text;
             break;
@@ -327,7 +328,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
                 fileInfo |= 2;
                 if (r.NumberOfLinks > 1) {
                     m_Grid.setCell(row, u"hardlinks", r.NumberOfLinks);
-                    m_Grid.setCell(row, u"hardlinkID", GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
+                    m_Grid.setCell(
+                        row, u"hardlinkID", GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
                     m_Grid.setTextColour(row, m_Settings.m_HardlinkTextColor);
                     if (m_Settings.SearchMethod != 5)
                         m_Grid.setPicture(row, 3);
@@ -351,7 +353,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         ++m_Counters.DupCount;
         m_Counters.FilesizeAll += r.SIZE;
         if (m_Progress)
-            m_Progress->setCounter(SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
+            m_Progress->setCounter(
+                SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
     });
 }
 

@@ -86,7 +86,8 @@ TEST(JdupesGroups, ChecksumSearchFindsTheGroupsOfJdupes)
     const QString root = tree.path();
 
     const QString groupsFile = root + QStringLiteral(".groups");
-    const QByteArray figures = run(QStringLiteral(VELMOR_CHECKFILE_BENCH), { root, QStringLiteral("--groups"), groupsFile });
+    const QByteArray figures
+        = run(QStringLiteral(VELMOR_CHECKFILE_BENCH), { root, QStringLiteral("--groups"), groupsFile });
     EXPECT_TRUE(figures.contains("files: ")) << figures.constData();
     QFile file(groupsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -107,8 +108,8 @@ TEST(JdupesGroups, ChecksumSearchFindsTheGroupsOfJdupes)
     // follows symbolic links.
     Groups theirs;
     std::set<QByteArray> current;
-    for (const QByteArray &line : run(jdupes, { QStringLiteral("-r"), QStringLiteral("-H"), QStringLiteral("-z"),
-                                                QStringLiteral("-q"), root })
+    for (const QByteArray &line : run(jdupes,
+             { QStringLiteral("-r"), QStringLiteral("-H"), QStringLiteral("-z"), QStringLiteral("-q"), root })
                                       .split('\n')) {
         if (line.isEmpty()) {
             if (!current.empty())
