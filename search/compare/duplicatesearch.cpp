@@ -358,6 +358,11 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const CompareSettings &s = m_Settings;
         const bool member = archiveKind != 0;
 
+        // The similar-picture and similar-audio comparers are not part of
+        // this build: their files take part in no comparison.
+        if (s.SearchMethod == 2 || s.SearchMethod == 3)
+            return;
+
         trap.at(10);
         QString baseName;
         splitFileName(fileName, extension, baseName);
@@ -413,6 +418,10 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 return;
             if (m_Media)
                 m_Media->GetMP3MediaInfo(fullPath, seconds, bitRate, samplingRate);
+            // A length that could not be read matches nothing, under a
+            // tolerance or not: files without one would all share a key.
+            if (seconds <= 0)
+                return;
         }
 
         trap.at(40);

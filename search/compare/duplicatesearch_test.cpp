@@ -375,3 +375,77 @@ TEST_F(DuplicateSearchTest, ChecksumsMadeAheadGiveTheSameResult)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+// Extracts a member by copying the file that stands for it.
+class CopyingArchive final : public ArchiveTempFiles
+{
+public:
+    explicit CopyingArchive(QString tempFolder)
+        : m_TempFolder(std::move(tempFolder))
+    { }
+    bool Search_CheckandCreateTempFileFromArchive(
+        const QString &, const QString &, const QString &memberName, qint64, QString &prefix, bool) override
+    {
+        ++extractions;
+        if (!contents.contains(memberName))
+            return false;
+        prefix = QString::number(extractions) + u'_';
+        QFile out(m_TempFolder + prefix + memberName);
+        return out.open(QIODevice::WriteOnly) && out.write(contents.value(memberName)) >= 0;
+    }
+    bool Search_Delete_Archive_Temp_File(const QString &path) override
+    {
+        if (!deleteCopies)
+            return false;
+        deleted << path;
+        return QFile::remove(path);
+    }
+    QHash<QString, QByteArray> contents;
+    bool deleteCopies = false;
+    int extractions = 0;
+    QStringList deleted;
+
+private:
+    QString m_TempFolder;
+};
+
+TEST_F(DuplicateSearchTest, MembersAreExtractedOnceAndTheirCopiesGoWhenAsked)
+{
+    const QByteArray data = bytes(3000, 4);
+    const QString zipTemp = m_tree.path() + u"/ziptemp/"_s;
+    ASSERT_TRUE(QDir().mkpath(zipTemp));
+    m_settings.m_ZipTempPath = zipTemp;
+    const QString plain = make("plain.txt", data);
+    const QString archive = make("x.zip", "zip");
+    for (qint32 mode : { 0, 1 }) {
+        m_settings.ContentCompareMode = mode;
+        m_grid.clear();
+        CopyingArchive zip(zipTemp);
+        zip.contents = { { u"m1.txt"_s, data }, { u"m2.txt"_s, data } };
+        zip.deleteCopies = mode == 1;
+        DuplicateSearch &search = start();
+        search.setArchive(&zip);
+        feed(plain);
+        for (const QString &member : { u"m1.txt"_s, u"m2.txt"_s, u"gone.txt"_s }) {
+            qint32 attributes = 0;
+            search.Search_CheckFile(archive, member, u"inside"_s, data.size(), 45000, 45000, attributes, 3);
+            EXPECT_EQ(attributes, 128);
+        }
+        EXPECT_EQ(zip.extractions, 3) << mode; // each member once; the missing one fails and is dropped
+        const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
+        ASSERT_EQ(m_grid.childCount(group), 3) << mode;
+        const TreeListRowId member = m_grid.child(group, 1);
+        EXPECT_EQ(m_grid.cell(member, u"path").toString(), archive);
+        EXPECT_EQ(m_grid.cell(member, u"pathA").toString(), u"inside"_s);
+        EXPECT_EQ(m_grid.picture(member), 3);
+        // In checksum mode the copies go once their checksums exist.
+        EXPECT_EQ(zip.deleted.size(), mode == 1 ? 2 : 0) << mode;
+        EXPECT_EQ(m_grid.cell(member, u"tmppath").toString().isEmpty(), mode == 1) << mode;
+    }
+}
+
+} // namespace
+} // namespace velmor
