@@ -2,6 +2,7 @@
 #include "archive/cKRstream.h"
 #include "archive/krhelpers.h"
 #include "platform/filename.h"
+#include "tests/support/testdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,13 +38,7 @@ void WriteFile(const QString &path, const QByteArray &data)
 
 QByteArray Pattern(int size, int seed)
 {
-    QByteArray b(size, Qt::Uninitialized);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 24);
-    }
-    return b;
+    return test::PatternBytes(size, seed);
 }
 
 // Runs the 7z program in dir with the arguments; true on exit code 0.

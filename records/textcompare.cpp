@@ -1,4 +1,5 @@
 #include "records/textcompare.h"
+#include "platform/compat/vbtrim.h"
 
 #include <QStringList>
 
@@ -33,17 +34,6 @@ QString lowerChars(const QString &s)
 QString foldChars(const QString &s)
 {
     return mapChars<&QChar::toCaseFolded>(s);
-}
-
-// Leading and trailing spaces only, as the name keys were trimmed elsewhere.
-QString trimSpaces(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 
 // Total length of the common runs of a[s1..e1) and b[s2..e2): the longest run
@@ -282,7 +272,7 @@ double SmartMatch(const QString &first, const QString &second)
 
 double WordMatch(const QString &first, const QString &second)
 {
-    const QString a = trimSpaces(lowerChars(first)), b = trimSpaces(lowerChars(second));
+    const QString a = VbTrim(lowerChars(first)), b = VbTrim(lowerChars(second));
     if (a.isEmpty() || b.isEmpty())
         return 0;
     const QStringList wa = splitWords(a, g_wordDelimiters);
@@ -325,7 +315,7 @@ double FuzzyMatch(const QString &first, const QString &second)
 
 float FuzzyPercent(const QString &first, const QString &second)
 {
-    const QString a = lowerChars(trimSpaces(first)), b = lowerChars(trimSpaces(second));
+    const QString a = lowerChars(VbTrim(first)), b = lowerChars(VbTrim(second));
     if (a.isEmpty() || b.isEmpty())
         return 0;
     if (a == b)

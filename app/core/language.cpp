@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
+#include "platform/compat/vbtrim.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -173,17 +174,6 @@ const QHash<QString, qint32> &primaryLanguageIds()
     return ids;
 }
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString userLocaleName()
 {
     for (const char *name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
@@ -250,7 +240,7 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
         trap.at(10);
         const QString stored = ProfileGetItemWide(u"Allgemein"_s, u"Lang"_s, u"0"_s, g_IniFile);
         bool ok = false;
-        g_LanguageId = trimSpaces(stored).toInt(&ok);
+        g_LanguageId = VbTrim(stored).toInt(&ok);
         if (!ok)
             throw RuntimeError(13, u"Type mismatch"_s);
 
@@ -324,15 +314,15 @@ qint32 ParseLanguageText(
 
         if (line.startsWith(u'#')) {
             if (line.startsWith(kTranslator))
-                translatorName = trimSpaces(line.mid(kTranslator.size()));
+                translatorName = VbTrim(line.mid(kTranslator.size()));
             continue;
         }
         const qsizetype comma = line.indexOf(u',');
-        if (trimSpaces(line).isEmpty() || comma < 0)
+        if (VbTrim(line).isEmpty() || comma < 0)
             continue;
 
         bool ok = false;
-        const QString idText = trimSpaces(line.left(comma));
+        const QString idText = VbTrim(line.left(comma));
         const qint32 id = idText.toInt(&ok);
         if (!ok) {
             // One bad line costs only itself; the rest of the file still loads.

@@ -1,6 +1,7 @@
 // The groups of checkfile_bench against those of jdupes, an unrelated
 // duplicate finder, on a generated tree.
 #include "tests/support/temptree.h"
+#include "tests/support/testdata.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -19,13 +20,7 @@ using Groups = std::set<std::set<QByteArray>>;
 
 QByteArray content(int size, int seed)
 {
-    QByteArray b(size, Qt::Uninitialized);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 24);
-    }
-    return b;
+    return test::PatternBytes(size, seed);
 }
 
 QByteArray run(const QString &program, const QStringList &arguments)
