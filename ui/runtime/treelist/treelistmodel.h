@@ -166,6 +166,11 @@ public:
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }
     TreeListStyle &headerStyle() { return m_headerStyle; }
+    const TreeListStyle &headerStyle() const { return m_headerStyle; }
+    // The style of a display line; only the title line (0) has one of its own,
+    // over the header style. Null for other lines.
+    TreeListStyle *lineStyle(int line) { return line == 0 ? &m_titleLineStyle : nullptr; }
+    const TreeListStyle *lineStyle(int line) const { return line == 0 ? &m_titleLineStyle : nullptr; }
     void setHiddenPicture(int picture, bool hidden);
     bool isPictureHidden(int picture) const { return m_hiddenPictures.contains(picture); }
     int gridLines() const { return m_gridLines; }
@@ -317,6 +322,7 @@ private:
     std::vector<TreeListLevel> m_levels;
     TreeListStyle m_defaultStyle;
     TreeListStyle m_headerStyle;
+    TreeListStyle m_titleLineStyle;
     TreeListFont m_font;
     int m_gridLines = 0;
     int m_maxStyledColumn = 0; // highest column with a cell colour or display text
