@@ -18,6 +18,10 @@ void FenwickTree::assign(const std::vector<uint32_t> &values)
 
 void FenwickTree::push_back(uint32_t value)
 {
+    if (m_t.empty()) {
+        m_t.reserve(4);
+        m_t.push_back(0);
+    }
     const size_t n = m_t.size(); // the new 1-based index
     const size_t low = n & (~n + 1);
     m_t.push_back(value + prefix(n - 1) - prefix(n - low));

@@ -12,12 +12,12 @@ namespace velmor {
 class FenwickTree
 {
 public:
-    void clear() { m_t.assign(1, 0); }
+    void clear() { m_t.clear(); }
     void assign(const std::vector<uint32_t> &values);
     void push_back(uint32_t value);
     void add(size_t i, int64_t delta);
 
-    size_t size() const { return m_t.size() - 1; }
+    size_t size() const { return m_t.empty() ? 0 : m_t.size() - 1; }
     // Sum of the first n values.
     uint32_t prefix(size_t n) const;
     uint32_t total() const { return prefix(size()); }
@@ -26,7 +26,7 @@ public:
     size_t lowerBound(uint32_t target) const;
 
 private:
-    std::vector<uint32_t> m_t = std::vector<uint32_t>(1, 0); // 1-based; m_t[0] unused
+    std::vector<uint32_t> m_t; // 1-based; m_t[0] unused; empty: no values, no allocation
 };
 
 } // namespace velmor

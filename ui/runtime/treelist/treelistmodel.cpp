@@ -518,8 +518,12 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
     const uint32_t s = allocRow();
     if (caption.isValid()) {
         Row &r = m_rows[s];
-        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * 8));
-        r.cellCap = 8;
+        const int level = parent == VirtualRoot ? 0 : m_rows[parent].level + 1;
+        const uint16_t cap = std::max<uint16_t>(1, m_cellHint[std::min(level, 3)]);
+        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * cap));
+        if (!r.cells)
+            throw std::bad_alloc();
+        r.cellCap = cap;
         r.cellCount = 1;
         r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
         storeCell(r.cells[0], caption);
@@ -1052,8 +1056,11 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     Row &r = m_rows[s];
     if (Cell *c = findCell(r, key))
         return c;
+    uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
     if (r.cellCount == r.cellCap) {
-        const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
+        uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
+        if (hint > r.cellCount)
+            cap = hint;
         if (cap == r.cellCap)
             return nullptr;
         auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
@@ -1064,6 +1071,7 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     }
     Cell *c = &r.cells[r.cellCount++];
     *c = Cell { key, CellEmpty, 0, 0, 0 };
+    hint = std::max(hint, r.cellCount);
     return c;
 }
 

@@ -325,6 +325,9 @@ private:
     TreeListStyle m_titleLineStyle;
     TreeListFont m_font;
     int m_gridLines = 0;
+    // Cells a row of each level ended up with (levels past 3 share the last):
+    // a new row gets that room at once instead of growing into it.
+    uint16_t m_cellHint[4] = { 0, 0, 0, 0 };
     int m_maxStyledColumn = 0; // highest column with a cell colour or display text
     QVariant m_tag;
     TreeListRowId m_lastAdded = 0;
