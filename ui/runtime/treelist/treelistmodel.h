@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/runtime/treelist/fenwicktree.h"
+#include "ui/runtime/treelist/childsums.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
 #include "ui/runtime/treelist/treelistlevel.h"
@@ -200,7 +200,7 @@ public:
         Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
     // --- visible rows (for the view) ---------------------------------------------
-    int visibleCount() const { return int(m_kids[0]->vis.total()); }
+    int visibleCount() const { return int(m_kids[0]->vis().total()); }
     TreeListRowId visibleRowAt(int line) const;
     int visibleIndex(TreeListRowId row) const; // -1 when not visible
 
@@ -240,10 +240,12 @@ private:
     struct Kids
     {
         std::vector<uint32_t> ids; // Dead for removed slots until compaction
-        FenwickTree size; // rows in each child's subtree
-        FenwickTree alive; // 1 per live child
-        FenwickTree vis; // visible rows each child contributes
+        ChildSums sums;
         uint32_t dead = 0;
+        // Rows in each child's subtree, 1 per live child, visible rows each child contributes.
+        ChildSums::Ref size() const { return { sums, ChildSums::Size }; }
+        ChildSums::Ref alive() const { return { sums, ChildSums::Alive }; }
+        ChildSums::Ref vis() const { return { sums, ChildSums::Vis }; }
     };
     struct Row
     {
@@ -279,8 +281,8 @@ private:
     }
     uint32_t slotAt(int index) const;
     uint32_t flags(TreeListRowId row) const;
-    uint32_t subtree(uint32_t s) const { return 1 + (m_kids[s] ? m_kids[s]->size.total() : 0); }
-    uint32_t visBelow(uint32_t s) const { return m_kids[s] ? m_kids[s]->vis.total() : 0; }
+    uint32_t subtree(uint32_t s) const { return 1 + (m_kids[s] ? m_kids[s]->size().total() : 0); }
+    uint32_t visBelow(uint32_t s) const { return m_kids[s] ? m_kids[s]->vis().total() : 0; }
     bool filtered(uint32_t s) const;
     uint32_t visContribution(uint32_t s) const;
     bool passesVisibility(uint32_t s) const; // a change of s's contribution reaches its parent's

@@ -225,7 +225,7 @@ bool TreeListRecords::encodeInto(
             }
         }
         const M::Kids *k = model.m_kids[s].get();
-        body.put<quint32>(k ? k->alive.total() : 0);
+        body.put<quint32>(k ? k->alive().total() : 0);
     }
     qToLittleEndian<quint32>(quint32(body.size() - HeaderSize), body.at(6));
     size = body.size();

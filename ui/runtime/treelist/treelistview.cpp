@@ -77,6 +77,8 @@ TreeListView::TreeListView(TreeListModel *grid, QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
+    // Without it no drag reaches DragOver and DragDrop (the column drag needs them).
+    setAcceptDrops(true);
     setAllColumnsShowFocus(true);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -269,4 +271,63 @@ TEST_F(TreeListViewTest, ShowsFormatsWidthsAndGrab)
     const QPoint probe
         = view->viewport()->mapTo(view.get(), QPoint(groupCell.right() - 3, groupCell.center().y()));
     EXPECT_EQ(image.pixelColor(probe * image.devicePixelRatio()), QColor(0xd0, 0xe0, 0xf0));
+}
+
+TEST_F(TreeListViewTest, RowRangeHeaderStyleDragPictureAndSeveralLines)
+{
+    grid.expandAll();
+    // Row range: a row cut by the bottom edge counts only with option 1.
+    const int rowH = view->visualRect(view->itemModel()->index(0, 0)).height();
+    view->resize(700, view->header()->height() + 2 * view->frameWidth() + 3 * rowH + rowH / 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->viewport()->height(), 3 * rowH + rowH / 2);
+    EXPECT_EQ(view->topIndex(), 0);
+    view->setRowRange(1);
+    EXPECT_EQ(view->lastRowInView(), 3);
+    view->setRowRange(0);
+    EXPECT_EQ(view->lastRowInView(), 2);
+
+    // Header style and the title line's style reach the header cells.
+    grid.headerStyle().alignment = TreeListStyle::AlignCentre;
+    grid.headerStyle().backColour = 0x00ff0000; // blue
+    grid.lineStyle(0)->font = TreeListFont { QString(), 14 };
+    EXPECT_EQ(grid.lineStyle(1), nullptr);
+    view->refreshLayout();
+    TreeListItemModel *items = view->itemModel();
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), 14.0);
+
+    // The drag picture follows the pointer during a drag and goes at the drop.
+    QPixmap accept(32, 32);
+    accept.fill(Qt::green);
+    view->setDragPicture(accept);
+    QSignalSpy over(view.get(), &TreeListView::DragOver);
+    QMimeData mime;
+    mime.setText(u"x"_s);
+    const QPoint at = cellPoint(*view, 1, 2);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    EXPECT_EQ(over.count(), 1);
+    EXPECT_EQ(view->mouseColumn(), 2);
+    auto *picture = view->viewport()->findChild<QLabel *>(u"dragPicture"_s);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), at + QPoint(12, 12));
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_FALSE(picture->isVisible());
+
+    // A column of several lines: the row grows to hold them.
+    view->resize(700, 320);
+    grid.columnRef(1).style.multiLine = true;
+    grid.setCell(grid.rowAt(2), u"path"_s, u"/home/anna\nBilder\r\nUrlaub"_s);
+    view->refreshLayout();
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->itemRect(2, 1).height(), 3 * view->fontMetrics().lineSpacing());
+    EXPECT_EQ(view->itemRect(3, 1).height(), rowH);
+    test::saveGrab(view.get(), u"treelist_view_options"_s);
 }
