@@ -974,7 +974,10 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     }
     default: {
         c.type = CellString;
-        const StringArena::Ref ref = m_arena.add(value.toString());
+        // A text is read in place: no copy of the QString on the way.
+        const StringArena::Ref ref = value.typeId() == QMetaType::QString
+            ? m_arena.add(*static_cast<const QString *>(value.constData()))
+            : m_arena.add(value.toString());
         c.payload = ref.offset;
         c.aux = ref.lengthWord;
         break;
