@@ -1,3 +1,4 @@
+#include "app/core/language.h"
 #include "app/core/startup.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
                                             .arg(VELMOR_VERSION_MAJOR)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
+    velmor::InstallLanguageInit();
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;

@@ -785,6 +785,10 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
         return S_OK;
     }
     m_lastError = text;
+    // The file written for the selected item holds wrong data: the run goes on when the handler
+    // lets it, but it is no success.
+    if (m_current == m_target && m_runStream)
+        m_runFailed = true;
     if (!m_cancel) {
         QString d = m_lastError;
         if (!raiseError(d, QStringLiteral("cKRarchive.IVszArchiveExtractCallback_SetOperationResult")))

@@ -51,6 +51,8 @@ public:
 
     bool Init(const QString &DllFile = QString());
     bool OpenArchive(const QString &ArchiveFile);
+    // Writes the first item that Filter names. False with LastError set when nothing was written
+    // or the item's data failed its check (a CRC or data error, a wrong password).
     bool Extract(const QString &TargetFolder, const QVariant &Filter = QVariant());
     bool AddFile(const QString &File, const QString &Name = QString(), const QString &Comment = QString());
     bool CompressArchive(const QString &ArchiveFile);

@@ -458,7 +458,7 @@ TEST_F(KrZipTest, PasswordProtectedArchive)
         anyEncrypted = anyEncrypted || w.FileInfo(i).toList().at(3).toBool();
     EXPECT_TRUE(anyEncrypted);
     w.setExtractNewFilename(out + QStringLiteral("/w"));
-    w.Extract(out, QStringLiteral("big.bin"));
+    EXPECT_FALSE(w.Extract(out, QStringLiteral("big.bin")));
     EXPECT_FALSE(w.LastError().isEmpty());
     EXPECT_FALSE(r.errors.isEmpty());
 }
@@ -534,6 +534,33 @@ TEST_F(KrZipTest, ExtractionDoesNotFollowPlantedLinks)
     a.setExtractNewFilename(out + QStringLiteral("/big.bin"));
     EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
     EXPECT_EQ(ReadAll(victim), "keep");
+}
+
+TEST_F(KrZipTest, AMemberThatFailsItsCheckFailsTheExtraction)
+{
+    // A stored member with one byte changed: the engine reports a CRC error, the handler lets
+    // the run go on, and the file written holds wrong data.
+    const QString archive = path(QStringLiteral("damaged.zip"));
+    ASSERT_TRUE(Run7z(src,
+        { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), archive,
+            QStringLiteral("big.bin") }));
+    QByteArray bytes = ReadAll(archive);
+    ASSERT_GT(bytes.size(), 5000);
+    bytes[5000] = char(bytes[5000] ^ 0x5A);
+    WriteFile(archive, bytes);
+
+    for (const bool flat : { false, true }) {
+        SCOPED_TRACE(flat);
+        cKRarchive a;
+        Recorder r;
+        a.setEvents(&r);
+        ASSERT_TRUE(a.OpenArchive(archive));
+        if (flat)
+            a.setExtractNewFilename(out + QStringLiteral("/renamed.bin"));
+        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+        EXPECT_EQ(a.LastError(), QStringLiteral("CRC Error"));
+        EXPECT_EQ(r.errors, QStringList { QStringLiteral("CRC Error") });
+    }
 }
 
 TEST_F(KrZipTest, AnOutputFileThatCannotBeCreatedFailsTheExtraction)

@@ -388,6 +388,13 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
     return ok;
 }
 
+bool isRootFolder(int fd)
+{
+    struct stat opened = {}, root = {};
+    return ::fstat(fd, &opened) == 0 && ::stat("/", &root) == 0 && opened.st_dev == root.st_dev
+        && opened.st_ino == root.st_ino;
+}
+
 bool isRootOrEmpty(const QString &folder)
 {
     return folder.isEmpty() || RemoveBackslash(folder) == QStringLiteral("/");
@@ -541,6 +548,11 @@ qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFo
         path.chop(1); // a trailing "/" would make the open below follow a link
     bool ok = true;
     Fd dir(::open(bytesOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.valid() && isRootFolder(dir.get())) {
+        // "/.", "/tmp/.." and the like name the root too.
+        errorText += withPath(ErrnoText(EINVAL), folder) + QLatin1Char(' ');
+        return 0;
+    }
     if (dir.valid()) {
         ok = emptyFolder(dir.get(), path, errorText);
     } else if (!deleteFolder && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {

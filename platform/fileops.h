@@ -12,7 +12,8 @@ namespace velmor {
 // Renames or moves; an existing target is replaced. Across file systems the file is copied into
 // a temporary file beside the target, renamed onto it, and only then is the source removed.
 // Source and target that are one file are never truncated: a move onto another hard link of
-// the same file only removes the source's name.
+// the same file only removes the source's name, and a symbolic link is never moved onto the file
+// it points to.
 QString xMoveFile_W(const QString &source, const QString &target);
 // The same, then puts the source's times and read-only state back on the moved file. errorCode
 // is written on failure only.

@@ -338,6 +338,27 @@ TEST(FileOps, FolderDeleteNeverFollowsLinks)
         EXPECT_EQ(xDeleteFolderR_W(bad, text, true), 0);
         EXPECT_TRUE(text.startsWith(QStringLiteral("#22 - "))) << text.toStdString();
     }
+    // other names of the root are refused too; checked inside a chroot, so a failure
+    // could only empty the test's own tree
+    if (::geteuid() == 0) {
+        tree.createFile("jail/tmp/keep", "x");
+        const QByteArray jail = tree.absolute("jail");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chroot(jail.constData()) != 0 || ::chdir("/") != 0)
+                ::_exit(2);
+            int refused = 0;
+            for (const char *name : { "/.", "/tmp/..", "//" }) {
+                QString why;
+                refused += xDeleteFolderR_W(QString::fromLatin1(name), why, false) == 0 ? 1 : 0;
+            }
+            ::_exit(refused == 3 ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(exists(tree.absolute("jail/tmp/keep")));
+    }
     // a folder that cannot be removed: the failure is told with the folder's path
     tree.createFile("full/x", "x");
     errno = 0;

@@ -1,5 +1,6 @@
 #include "app/core/aboutbox.h"
 
+#include "app/core/snippets.h"
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/olecolor.h"
@@ -68,8 +69,9 @@ AboutBoxSettings ReadAboutBoxSettings(qint32 languageId)
 {
     const bool german = languageId == kGerman;
     AboutBoxSettings s;
-    s.homepageHost = german ? setting(u"HomepageHostGerman"_s, u"www.velmor.example"_s)
-                            : setting(u"HomepageHost"_s, u"www.velmor.example"_s);
+    // Without a setting, the host the text snippets chose for the language.
+    const QString host = g_HomepageHost.isEmpty() ? u"www.velmor.example"_s : g_HomepageHost;
+    s.homepageHost = german ? setting(u"HomepageHostGerman"_s, host) : setting(u"HomepageHost"_s, host);
     s.supportForumAddress = german
         ? setting(u"SupportForumAddressGerman"_s, u"https://forum.velmor.example/de"_s)
         : setting(u"SupportForumAddress"_s, u"https://forum.velmor.example/en"_s);

@@ -14,8 +14,8 @@ namespace velmor {
 class CTooltip;
 
 // The addresses and the maker line the about box shows, settings of section
-// "Links" in the settings file with neutral defaults; German has its own
-// homepage host and forum.
+// "Links" in the settings file with neutral defaults (the homepage host
+// defaults to g_HomepageHost); German has its own homepage host and forum.
 struct AboutBoxSettings
 {
     QString homepageHost;

@@ -55,9 +55,9 @@ QString execLine(const QString &exeFile, const QString &parameters)
 QList<AddonMenuItem> AddonMenuItems()
 {
     const auto item = [](const QString &caption, const char *parameters, qint32 level) {
-        return AddonMenuItem{caption, QString::fromLatin1(parameters), level, false};
+        return AddonMenuItem { caption, QString::fromLatin1(parameters), level, false };
     };
-    const AddonMenuItem separator{QStringLiteral("-"), QStringLiteral("-"), 1, true};
+    const AddonMenuItem separator { QStringLiteral("-"), QStringLiteral("-"), 1, true };
     return {
         item(TL(3577, QStringLiteral("Dateiname")), "-s1 \"%1\"", 1),
         item(TL(3826, QStringLiteral("Dateiname mit Endung")), "-s12 \"%1\"", 1),
@@ -98,7 +98,18 @@ QList<AddonMenuItem> AddonMenuItems()
 bool AddonMenuKeepsTemplate(qint32 languageId)
 {
     switch (languageId) {
-    case 1: case 4: case 5: case 6: case 8: case 11: case 14: case 25: case 30: case 31: case 34: case 888888:
+    case 1:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 11:
+    case 14:
+    case 25:
+    case 30:
+    case 31:
+    case 34:
+    case 888888:
         return true;
     default:
         return false;
@@ -135,8 +146,9 @@ QString AddonMenuText(const QString &exeFile)
             caption = parentCaption + QStringLiteral(": ") + caption;
         const QString id = QStringLiteral("velmor") + QString::number(number);
         actions += id + QLatin1Char(';');
-        groups += QStringLiteral("\n[Desktop Action ") + id + QStringLiteral("]\nName=") + desktopValue(caption)
-            + QStringLiteral("\nIcon=velmor\nExec=") + execLine(exeFile, item.parameters) + QLatin1Char('\n');
+        groups += QStringLiteral("\n[Desktop Action ") + id + QStringLiteral("]\nName=")
+            + desktopValue(caption) + QStringLiteral("\nIcon=velmor\nExec=")
+            + execLine(exeFile, item.parameters) + QLatin1Char('\n');
     }
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Service\n"
@@ -150,9 +162,13 @@ QString AddonMenuText(const QString &exeFile)
 void MakeFastExplorerIni(const QString &iniFile, const QString &exeFile)
 {
     ErrorTrap trap(QStringLiteral("MakeFastExplorerIni"), QStringLiteral("mMain"),
-                   {debugRef(iniFile), debugRef(exeFile)});
+        { debugRef(iniFile), debugRef(exeFile) });
     trap.run([&] {
         trap.at(10);
+        // A desktop entry holds UTF-8 only: a program path that is not UTF-8
+        // would start a program that is not there.
+        if (FileNameToBytes(exeFile) != exeFile.toUtf8())
+            return;
         const QString text = AddonMenuText(exeFile);
         trap.at(20);
         QDir().mkpath(xGetPath(iniFile));
@@ -165,7 +181,7 @@ void ChangeFastExplorerIni(qint32 languageId, bool onlyIfExists, const QString &
 {
     const QString menu = AddonMenuFile(dataHome);
     const QString folder = xGetPath(menu);
-    ErrorTrap trap(QStringLiteral("ChangeFastExplorerIni"), QStringLiteral("modMain"), {debugRef(folder)});
+    ErrorTrap trap(QStringLiteral("ChangeFastExplorerIni"), QStringLiteral("modMain"), { debugRef(folder) });
     trap.run([&] {
         if (languageId == -1)
             languageId = g_LanguageId;

@@ -17,7 +17,7 @@ struct AddonMenuItem
 {
     QString caption;
     QString parameters; // the command-line switches; "%1" stands for the folder
-    qint32 level = 1;   // 2: belongs to the closest level 1 entry above it
+    qint32 level = 1; // 2: belongs to the closest level 1 entry above it
     bool separator = false;
 };
 

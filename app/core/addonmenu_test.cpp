@@ -1,5 +1,6 @@
 #include "app/core/addonmenu.h"
 #include "platform/compat/tl.h"
+#include "platform/filename.h"
 #include "platform/globals.h"
 #include "tests/support/temptree.h"
 
@@ -44,11 +45,14 @@ TEST(AddonMenu, GermanMenuWithEveryEntryAndItsSwitches)
         QString exec;
     };
     const Case cases[] = {
-        {2, QStringLiteral("Dateiname"), QStringLiteral("\"/opt/My Velmor/velmor\" -s1 %f")},
-        {8, QStringLiteral("Dateiinhalt: MD5 (128-Bit)"), QStringLiteral("\"/opt/My Velmor/velmor\" -s4 -c1 %f")},
-        {19, QStringLiteral(u"Ähnliche Dateinamen: FuzzyMatch"), QStringLiteral("\"/opt/My Velmor/velmor\" -sc -f1 %f")},
-        {30, QStringLiteral(u"Ähnliche Bilder: pHash"), QStringLiteral("\"/opt/My Velmor/velmor\" -s9 -h2 %f")},
-        {34, QStringLiteral("Aktuellen Einstellungen"), QStringLiteral("\"/opt/My Velmor/velmor\" %f")},
+        { 2, QStringLiteral("Dateiname"), QStringLiteral("\"/opt/My Velmor/velmor\" -s1 %f") },
+        { 8, QStringLiteral("Dateiinhalt: MD5 (128-Bit)"),
+            QStringLiteral("\"/opt/My Velmor/velmor\" -s4 -c1 %f") },
+        { 19, QStringLiteral(u"Ähnliche Dateinamen: FuzzyMatch"),
+            QStringLiteral("\"/opt/My Velmor/velmor\" -sc -f1 %f") },
+        { 30, QStringLiteral(u"Ähnliche Bilder: pHash"),
+            QStringLiteral("\"/opt/My Velmor/velmor\" -s9 -h2 %f") },
+        { 34, QStringLiteral("Aktuellen Einstellungen"), QStringLiteral("\"/opt/My Velmor/velmor\" %f") },
     };
     for (const Case &c : cases) {
         const QString group = QStringLiteral("\n[Desktop Action velmor%1]\nName=%2\nIcon=velmor\nExec=%3\n")
@@ -91,7 +95,10 @@ protected:
         m_dataHome = m_tree.path() + QStringLiteral("/share");
         m_menu = AddonMenuFile(m_dataHome);
     }
-    void writeTemplate() { m_tree.createFile("prog/velmor-searchENG.desktop", "[Desktop Entry]\nType=Service\n"); }
+    void writeTemplate()
+    {
+        m_tree.createFile("prog/velmor-searchENG.desktop", "[Desktop Entry]\nType=Service\n");
+    }
 
     test::TempTree m_tree;
     QString m_dataHome;
@@ -138,6 +145,15 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
     }
     EXPECT_EQ(listed, groups);
     EXPECT_EQ(groups.size(), 31);
+}
+
+TEST_F(AddonMenuFileTest, ProgramPathThatIsNotUtf8WritesNoMenu)
+{
+    const QString menu = m_tree.path() + QStringLiteral("/menu.desktop");
+    MakeFastExplorerIni(menu, FileNameFromBytes(m_tree.absolute("pr\xffg/velmor")));
+    EXPECT_FALSE(QFileInfo::exists(menu));
+    MakeFastExplorerIni(menu, g_AppFullPath);
+    EXPECT_TRUE(QFileInfo(menu).isExecutable());
 }
 
 TEST_F(AddonMenuFileTest, MissingTemplateLeavesTheMenuRemoved)

@@ -68,7 +68,7 @@ bool RunWithTimeLimit(std::function<void()> work, std::function<void()> afterwar
                 late();
         }).detach();
     } catch (const std::system_error &) {
-        return true; // no thread: nothing ran, nothing to wait for
+        return false; // nothing ran, so nothing was checked
     }
     std::unique_lock lock(shared->mutex);
     if (shared->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->done; })) {
@@ -88,7 +88,7 @@ QString registerComponent(const QString &fileName, bool doRegister, qint32 timeo
 {
     bool waited = false;
     ErrorTrap trap(QStringLiteral("RegisterComponent"), QStringLiteral("z_dll"),
-                   {debugRef(fileName), debugRef(doRegister), debugRef(timeoutMs), debugRef(waited)});
+        { debugRef(fileName), debugRef(doRegister), debugRef(timeoutMs), debugRef(waited) });
     return trap.run(
         [&] {
             auto outcome = std::make_shared<LoadOutcome>();
@@ -124,9 +124,9 @@ QString RegisterVlcComponent(const QString &library)
     if (!result.isEmpty() && result != kComponentNotLoaded) {
         // Not installed is no fault; an installed one that cannot be used is.
         LogProtokollMain(TL(5446,
-                            QStringLiteral("VLC Media Player: Beim Registrieren der Datei '%1' ist ein Fehler "
-                                           "aufgetreten: %2"),
-                            library, result));
+            QStringLiteral("VLC Media Player: Beim Registrieren der Datei '%1' ist ein Fehler "
+                           "aufgetreten: %2"),
+            library, result));
     }
     return result;
 }

@@ -23,10 +23,10 @@ inline const QString kLibVlcLibrary = QStringLiteral("libvlc.so.5");
 // library then stays loaded until its loader has finished.
 QString RegisterComponent(const QString &fileName, bool doRegister, qint32 timeoutMs = 10'000);
 
-// Runs work on a new thread and waits at most timeoutMs for it. True when it
-// ended in time (also when no thread could be started and nothing ran: false
-// then only for a time-out). afterwards runs once work has ended: here when it
-// ended in time, else on the worker when it finally does.
+// Runs work on a new thread and waits at most timeoutMs for it: true when it
+// ended in time. afterwards runs once work has ended: here when it ended in
+// time, else on the worker when it finally does. False without running either
+// when no thread can be started.
 bool RunWithTimeLimit(std::function<void()> work, std::function<void()> afterwards, qint32 timeoutMs);
 
 // The main window's load step: probes libvlc and writes to the program log why

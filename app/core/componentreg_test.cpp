@@ -20,8 +20,9 @@ TEST(ComponentRegistration, LoadFailuresAndLibrariesThatAreNoPlayer)
     EXPECT_EQ(RegisterComponent(QString::fromUtf8(text), true), kComponentNotLoaded);
     EXPECT_EQ(RegisterComponent(tree.path() + QStringLiteral("/missing.so"), false), kComponentNotLoaded);
     // A real library without the player's entry point.
-    EXPECT_EQ(RegisterComponent(qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/libkrFrame.so"), true),
-              kComponentNotValid);
+    EXPECT_EQ(RegisterComponent(
+                  qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/libkrFrame.so"), true),
+        kComponentNotValid);
     EXPECT_EQ(RegisterComponent(QStringLiteral("libz.so.1"), true), kComponentNotValid);
 }
 
@@ -50,9 +51,11 @@ TEST(ComponentRegistration, WhatTheMainWindowStepLogs)
     QFile log(ProgramLogFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("VLC Media Player: Beim Registrieren der Datei 'libz.so.1' ist ein "
-                                             "Fehler aufgetreten: Not A Valid ActiveX Component\r\n")))
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("VLC Media Player: Beim Registrieren der Datei 'libz.so.1' ist ein "
+                                     "Fehler aufgetreten: Not A Valid ActiveX Component\r\n")))
         << qPrintable(text);
 }
 

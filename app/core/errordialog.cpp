@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -80,22 +83,17 @@ QString withTxtExtension(const QString &tmpPath)
 
 bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 {
-    Q_UNUSED(owner)
-    const QString lp = QStandardPaths::findExecutable(u"lp"_s);
-    if (lp.isEmpty())
+    QPrinter printer;
+    QPrintDialog dialog(&printer, owner);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setMinMax(1, 9999);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    QProcess process;
-    process.start(lp, { u"-t"_s, g_AppTitle + u" Error Report"_s });
-    if (!process.waitForStarted(5000))
-        return false;
-    process.write(text.toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    QTextDocument document;
+    document.setPlainText(text);
+    document.print(&printer);
+    return true;
 }
 
 QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFolder)

@@ -1,19 +1,17 @@
 #include "app/core/errorreport.h"
 
 #include "app/core/errordialog.h"
+#include "app/core/logs.h"
 #include "app/core/translate.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
-#include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
-#include "records/searchstate.h"
-#include "ui/toolkit/encoding/textencoding.h"
-
 #include "platform/sysinfo.h"
 #include "platform/uptime.h"
+#include "records/searchstate.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,8 +20,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -103,31 +99,11 @@ QMutex g_reporterLock;
 ErrorReportEnvironment *g_environment = nullptr;
 ErrorReportPresenter *g_presenter = nullptr;
 ErrorReportWindowReaders g_windowReaders;
-ErrorLogWriter g_logWriter;
 
 ErrorReportEnvironment &environment()
 {
     QMutexLocker lock(&g_reporterLock);
     return g_environment ? *g_environment : g_defaultEnvironment;
-}
-
-void writeErrorLogFile(const QString &text)
-{
-    if (g_LogPath.isEmpty())
-        return;
-    const QByteArray path = FileNameToBytes(QString(g_LogPath + u"/error.txt"_s));
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return; // a log that cannot be opened loses the line
-    const QByteArray bytes = StringToUtf16LEBytes(QString(text + kCrLf));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
 }
 
 } // namespace
@@ -241,25 +217,6 @@ void SetErrorReportWindowReaders(ErrorReportWindowReaders readers)
 {
     QMutexLocker lock(&g_reporterLock);
     g_windowReaders = std::move(readers);
-}
-
-ErrorLogWriter SetErrorLogWriter(ErrorLogWriter writer)
-{
-    QMutexLocker lock(&g_reporterLock);
-    return std::exchange(g_logWriter, std::move(writer));
-}
-
-void AppendErrorLogText(const QString &text)
-{
-    ErrorLogWriter writer;
-    {
-        QMutexLocker lock(&g_reporterLock);
-        writer = g_logWriter;
-    }
-    if (writer)
-        writer(text);
-    else
-        writeErrorLogFile(text);
 }
 
 QString DebugValueText(const QVariant &value)
@@ -386,7 +343,7 @@ void ReportErrorToUser(const ErrorReportRequest &request)
         ++g_ErrorCount;
     }
     const QString report = BuildFullErrorReport(request);
-    AppendErrorLogText(report);
+    LogFehler(report, false, false);
     ErrorReportPresenter *presenter = nullptr;
     {
         QMutexLocker lock(&g_reporterLock);

@@ -69,13 +69,6 @@ struct ErrorReportWindowReaders
 };
 void SetErrorReportWindowReaders(ErrorReportWindowReaders readers);
 
-// Appends one text and CR LF to the error log. Until the log writer of the
-// start-up is installed, the report goes to "error.txt" in g_LogPath as UTF-16
-// LE without mark. Returns the writer installed before.
-using ErrorLogWriter = std::function<void(const QString &text)>;
-ErrorLogWriter SetErrorLogWriter(ErrorLogWriter writer);
-void AppendErrorLogText(const QString &text);
-
 // The report from the hint (for error 429) to the "FormNames: " line, without
 // a final line break.
 QString BuildErrorReport(
@@ -87,9 +80,11 @@ QString BuildFullErrorReport(const ErrorReportRequest &request);
 // in the log's date format, texts as they are.
 QString DebugValueText(const QVariant &value);
 
-// The reporter: counts the error, logs the report and shows it.
+// The reporter: counts the error, appends the report to the error log
+// (LogFehler) and shows it.
 void ReportErrorToUser(const ErrorReportRequest &request);
-// Makes ReportError go to ReportErrorToUser. The start-up calls it once.
+// Makes ReportError go to ReportErrorToUser. The program calls it once,
+// before the start-up runs.
 void InstallErrorReporter();
 
 } // namespace velmor

@@ -11,7 +11,7 @@ void SetStartGlobals()
     g_AppTitle = QStringLiteral("Velmor");
     g_IsBeta = 0;
     g_RCNumber = 0;
-    g_RefreshInterval = 0.000011574;     // about one second, in days
+    g_RefreshInterval = 0.000011574; // about one second, in days
     g_RefreshIntervalLong = 0.000017361; // about one and a half seconds
 }
 

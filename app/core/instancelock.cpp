@@ -43,10 +43,10 @@ QString InstanceLockFile(const QString &name)
 }
 
 void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockFile> &localHandle,
-                  std::unique_ptr<QLockFile> &globalHandle)
+    std::unique_ptr<QLockFile> &globalHandle)
 {
     ErrorTrap trap(QStringLiteral("xCreateMutex"), QStringLiteral("z_MainInit"),
-                   {debugRef(name), debugRef(initialOwner)});
+        { debugRef(name), debugRef(initialOwner) });
     trap.run([&] {
         trap.at(10);
         localHandle = takeLock(name);

@@ -13,7 +13,7 @@ namespace velmor {
 // keeps empty handles and starts normally.
 struct AppMutexHandles
 {
-    std::unique_ptr<QLockFile> hLocal;  // "Velmor4"
+    std::unique_ptr<QLockFile> hLocal; // "Velmor4"
     std::unique_ptr<QLockFile> hGlobal; // "gVelmor4"
 };
 
@@ -28,7 +28,7 @@ QString InstanceLockFile(const QString &name);
 // empty handle. initialOwner has no meaning for a lock file: a held lock is
 // always owned.
 void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockFile> &localHandle,
-                  std::unique_ptr<QLockFile> &globalHandle);
+    std::unique_ptr<QLockFile> &globalHandle);
 
 // Releases the local lock, then the global one.
 void xReleaseAppMutex();

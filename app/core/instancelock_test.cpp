@@ -1,4 +1,5 @@
 #include "app/core/instancelock.h"
+#include "platform/filename.h"
 #include "platform/sysinfo.h"
 #include "tests/support/temptree.h"
 
@@ -18,7 +19,7 @@ protected:
     InstanceLockTest()
         : m_old(qgetenv("XDG_RUNTIME_DIR"))
     {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_tree.path()));
+        qputenv("XDG_RUNTIME_DIR", FileNameToBytes(m_tree.path()));
     }
     ~InstanceLockTest() override { qputenv("XDG_RUNTIME_DIR", m_old); }
 
@@ -35,8 +36,8 @@ TEST_F(InstanceLockTest, PairIsHeldOnceAndReleased)
     xCreateMutex(QStringLiteral("Velmor4"), false, local, global);
     ASSERT_TRUE(local && global);
     EXPECT_TRUE(QFile::exists(m_tree.path() + QStringLiteral("/gVelmor4.lock")));
-    EXPECT_EQ(QFile::permissions(local->fileName()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                          | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(local->fileName()),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     // A second instance finds both held and goes on without them.
     std::unique_ptr<QLockFile> local2, global2;

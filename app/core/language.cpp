@@ -1,5 +1,6 @@
 #include "app/core/language.h"
 
+#include "app/core/startup.h"
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filequeries.h"
@@ -242,6 +243,8 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag,
     const LanguageEnvironment &environment)
 {
+    // From here on TL answers from the table this call loads.
+    InstallTextLookup();
     ErrorTrap trap(u"Init_Sprache"_s, u"z_Translate"_s);
     trap.run([&] {
         trap.at(10);
@@ -345,6 +348,14 @@ qint32 ParseLanguageText(
         ++entries;
     }
     return entries;
+}
+
+void InstallLanguageInit()
+{
+    InstallTextLookup();
+    SetLanguageInit([](const QString &helpFile, const QString &testFile, qint16 store) {
+        Init_Sprache(helpFile, testFile, store);
+    });
 }
 
 void LoadTextFromFile(const QString &path)

@@ -31,10 +31,15 @@ QString DefaultTranslatorName();
 
 // Chooses the interface language, loads its file from the "lang" folder beside
 // the program into g_TextTable and, with storeFlag -1, stores the chosen id as
-// "Lang" of "Allgemein" in the settings file.
+// "Lang" of "Allgemein" in the settings file. Installs the text lookup of
+// the table, so TL follows the loaded language.
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag);
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag,
     const LanguageEnvironment &environment);
+
+// Hands Init_Sprache to the start-up and points TL at g_TextTable. The
+// program calls it once, before the start-up runs.
+void InstallLanguageInit();
 
 // Loads a language file into g_TextTable (emptied first) and may set
 // g_TranslatorName. A missing file leaves the table as it is.

@@ -1,6 +1,8 @@
 #include "app/core/language.h"
 
+#include "app/core/startup.h"
 #include "app/core/translate.h"
+#include "platform/compat/tl.h"
 #include "platform/compat/errortrap.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -229,4 +231,27 @@ TEST_F(LanguageFiles, LocalizedNamesFromDesktopIni)
     EXPECT_EQ(GetNameLocal(folder, u"b.lnk"_s), QString());
     EXPECT_EQ(GetNameLocal(folder, u"c.lnk"_s), QString());
     EXPECT_TRUE(m_reports.isEmpty());
+}
+
+TEST_F(LanguageFiles, InstalledAsTheStartUpsLanguageStep)
+{
+    writeLangFile(u"lang_eng.txt"_s, "447,\"Report\"\r\n");
+    storeLang(u"9"_s);
+    InstallLanguageInit();
+    const LanguageInit init = SetLanguageInit({});
+    ASSERT_TRUE(init);
+    init(u"Manual.chm"_s, QString(), -1);
+    EXPECT_EQ(g_LanguageId, 9);
+    EXPECT_EQ(TL(447, u"Bericht"_s), u"Report"_s);
+}
+
+TEST_F(LanguageFiles, ABadLineInAFileCostsOnlyThatLine)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes += StringToUtf16LEBytes(u"447,\"Report\"\r\nx12,\"bad\"\r\n448,\"Print\"\r\n"_s);
+    writeLangFile(u"lang_eng.txt"_s, bytes);
+    LoadTextFromFile(m_tree.path() + u"/lang/lang_eng.txt"_s);
+    EXPECT_EQ(g_TextTable.Count(), 2);
+    EXPECT_EQ(item(g_TextTable, 448), u"Print"_s);
+    EXPECT_TRUE(m_reports.isEmpty()) << "no report for a skipped line";
 }

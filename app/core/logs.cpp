@@ -32,8 +32,8 @@ SearchLogWindow &searchLogWindow()
 
 int openForAppend(const QString &path)
 {
-    return ::open(FileNameToBytes(MakeLongPathW(path)).constData(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return ::open(
+        FileNameToBytes(MakeLongPathW(path)).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
 // Throws nothing: a file that cannot be opened or written loses the text.
@@ -83,7 +83,7 @@ QString LogLine(const QString &text, bool isError)
 void LogProtokollMain(const QString &text)
 {
     ErrorTrap trap(QStringLiteral("LogProtokollMain"), QStringLiteral("basMain"),
-                   {[] { return QVariant(QStringLiteral("Velmor4.txt")); }, debugRef(text)});
+        { [] { return QVariant(QStringLiteral("Velmor4.txt")); }, debugRef(text) });
     trap.run([&] { appendBytes(ProgramLogFile(), LogLine(text, false)); });
 }
 
@@ -97,7 +97,7 @@ void LogProtokoll(const QString &text, bool isError, bool showAtProgress, bool s
 {
     Q_UNUSED(showAtProgress);
     ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"),
-                   {debugRef(g_SearchLogFile), debugRef(text)});
+        { debugRef(g_SearchLogFile), debugRef(text) });
     trap.run([&] {
         const QString line = LogLine(text, isError);
         if (appendBytes(g_SearchLogFile, line) != 0)
@@ -128,8 +128,8 @@ void LogFehler(const QString &text, bool blankLine, bool timeStamp)
         // The error reporter calls this, so a fault here must not go back to it.
         const ErrObject err = errFromException(std::current_exception());
         WriteDebugLog(QStringLiteral("error '") + QString::number(err.Number) + QStringLiteral(" - ")
-                          + err.Description + QStringLiteral("' at function 'LogFehler' line 0"),
-                      {text});
+                + err.Description + QStringLiteral("' at function 'LogFehler' line 0"),
+            { text });
     }
 }
 
@@ -144,16 +144,14 @@ void WriteDebugLog(const QString &message, const QVariantList &values)
             entry += QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         AppendTextToFile(DebugLogFile(), entry + kCrLf);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void AppendTextToFile(const QString &fileName, const QString &text)
 {
     try {
         appendBytes(fileName, text);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void InstallLogWriters()

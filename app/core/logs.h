@@ -15,8 +15,8 @@ namespace velmor {
 // No append writes a byte-order mark; a file that cannot be opened loses the line.
 
 QString ProgramLogFile(); // g_LogPath/Velmor4.txt
-QString ErrorLogFile();   // g_LogPath/error.txt
-QString DebugLogFile();   // g_LogPath/debug.txt
+QString ErrorLogFile(); // g_LogPath/error.txt
+QString DebugLogFile(); // g_LogPath/debug.txt
 
 // The current local time in g_LogDateFormat, " - ", "ERROR: " for an error
 // line, the text and CR LF. A text holding line breaks stays one entry.
@@ -30,8 +30,8 @@ using SearchLogWindow = std::function<void(const QString &line)>;
 SearchLogWindow SetSearchLogWindow(SearchLogWindow window);
 
 // showAtProgress has no effect; it stays for the callers that pass it.
-void LogProtokoll(const QString &text, bool isError = false, bool showAtProgress = false,
-                  bool showInLogWindow = false);
+void LogProtokoll(
+    const QString &text, bool isError = false, bool showAtProgress = false, bool showInLogWindow = false);
 
 // One log line to a descriptor the caller opened for appending. On a failed
 // write errorText receives "Write_To_Log: " and the system's error text; on

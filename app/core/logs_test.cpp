@@ -1,4 +1,5 @@
 #include "app/core/logs.h"
+#include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -49,8 +50,8 @@ protected:
 
 bool matches(const QString &text, const QString &pattern)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                              QRegularExpression::DotMatchesEverythingOption)
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
         .match(text)
         .hasMatch();
 }
@@ -68,7 +69,7 @@ TEST_F(LogsTest, LogLinesOfEachLog)
         << qPrintable(readUtf16(ProgramLogFile()));
     EXPECT_FALSE(mark);
     EXPECT_TRUE(matches(readUtf16(g_SearchLogFile),
-                        kStamp + QStringLiteral("ERROR: failed\r\n") + kStamp + QStringLiteral("plain\r\n")))
+        kStamp + QStringLiteral("ERROR: failed\r\n") + kStamp + QStringLiteral("plain\r\n")))
         << qPrintable(readUtf16(g_SearchLogFile));
 }
 
@@ -76,14 +77,15 @@ TEST_F(LogsTest, ErrorAndDebugLogForms)
 {
     LogFehler(QStringLiteral("bare"), false, false);
     LogFehler(QStringLiteral("dated"), true, true);
-    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()),
-                        QStringLiteral("bare\r\n") + kStamp + QStringLiteral("dated\r\n\r\n")))
+    EXPECT_TRUE(matches(
+        readUtf16(ErrorLogFile()), QStringLiteral("bare\r\n") + kStamp + QStringLiteral("dated\r\n\r\n")))
         << qPrintable(readUtf16(ErrorLogFile()));
 
     WriteDebugLog(QStringLiteral("none"));
-    WriteDebugLog(QStringLiteral("RegSave\\RegSetValueEx: "), {QStringLiteral("a"), 2, true});
-    EXPECT_TRUE(matches(readUtf16(DebugLogFile()), kStamp + QStringLiteral("none\r\n") + kStamp
-                                                      + QStringLiteral("RegSave\\\\RegSetValueEx:  \\(a, 2, True\\)\r\n")))
+    WriteDebugLog(QStringLiteral("RegSave\\RegSetValueEx: "), { QStringLiteral("a"), 2, true });
+    EXPECT_TRUE(matches(readUtf16(DebugLogFile()),
+        kStamp + QStringLiteral("none\r\n") + kStamp
+            + QStringLiteral("RegSave\\\\RegSetValueEx:  \\(a, 2, True\\)\r\n")))
         << qPrintable(readUtf16(DebugLogFile()));
 }
 
@@ -112,7 +114,7 @@ TEST_F(LogsTest, UnwritableLogsLoseTheLineQuietly)
 TEST_F(LogsTest, WriteToLogReportsAFailedWrite)
 {
     const QString path = m_tree.path() + QStringLiteral("/action.txt");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int fd = ::open(FileNameToBytes(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ASSERT_GE(fd, 0);
     QString error = QStringLiteral("unchanged");
     Write_To_Log(fd, QStringLiteral("moved"), true, error);
@@ -129,7 +131,7 @@ TEST_F(LogsTest, LowerLayersWriteThroughTheInstalledLogs)
     InstallLogWriters();
     // A settings write into a folder that does not exist fails and is logged.
     ProfileWriteItemWide(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"),
-                         m_tree.path() + QStringLiteral("/nowhere/x.ini"), true);
+        m_tree.path() + QStringLiteral("/nowhere/x.ini"), true);
     EXPECT_TRUE(readUtf16(DebugLogFile()).contains(QStringLiteral("x.ini")))
         << qPrintable(readUtf16(DebugLogFile()));
     WriteFileErrorLog(QStringLiteral("file note"));

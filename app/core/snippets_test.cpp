@@ -9,6 +9,9 @@ using namespace velmor;
 
 TEST(Snippets, GermanDefaultsWithoutALanguage)
 {
+    g_LanguageId = 9;
+    Init_Textbausteine();
+    EXPECT_EQ(g_HomepageHost, kHomepageHostInternational);
     g_LanguageId = 7;
     Init_Textbausteine();
     EXPECT_EQ(g_HomepageHost, kHomepageHostGerman);
@@ -16,25 +19,28 @@ TEST(Snippets, GermanDefaultsWithoutALanguage)
     EXPECT_EQ(g_TextFileCount, QStringLiteral("Dateianzahl wird ermittelt. Dateien: "));
     EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));
     EXPECT_EQ(g_TextComparingContent, QStringLiteral("Vergleiche Dateiinhalt..."));
-    EXPECT_EQ(g_SizeUnitNames, (QStringList{QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB"),
-                                            QStringLiteral("GB"), QStringLiteral("TB"),
-                                            QStringLiteral("Automatisch")}));
+    EXPECT_EQ(g_SizeUnitNames,
+        (QStringList { QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB"),
+            QStringLiteral("GB"), QStringLiteral("TB"), QStringLiteral("Automatisch") }));
 }
 
 TEST(Snippets, TranslatedTextsReachTheFormatters)
 {
     const TextLookup previous = SetTextLookup([](qint32 id) {
         switch (id) {
-        case 3762: return QStringLiteral("Counting files. Files:");
-        case 1198: return QStringLiteral("Automatic");
-        case 3887: return QStringLiteral("bytes");
-        default: return QString();
+        case 3762:
+            return QStringLiteral("Counting files. Files:");
+        case 1198:
+            return QStringLiteral("Automatic");
+        case 3887:
+            return QStringLiteral("bytes");
+        default:
+            return QString();
         }
     });
     g_LanguageId = 9;
     Init_Textbausteine();
     SetTextLookup(previous);
-    EXPECT_EQ(g_HomepageHost, kHomepageHostInternational);
     EXPECT_EQ(g_TextFileCount, QStringLiteral("Counting files. Files: "));
     EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei...")); // no translation: the German text
     EXPECT_EQ(g_SizeUnitNames.value(5), QStringLiteral("Automatic"));

@@ -62,6 +62,7 @@ frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(u"frmSplash"_s);
+    RegisterLoadedForm(this);
     setFixedSize(TwipsToPixels(4455), TwipsToPixels(1305));
     QFont base = font();
     base.setPointSizeF(11.25);

@@ -1,5 +1,6 @@
 #include "app/core/startup.h"
 
+#include "app/core/errorreport.h"
 #include "app/core/globals.h"
 #include "app/core/instancelock.h"
 #include "app/core/logs.h"
@@ -31,9 +32,8 @@ namespace {
 
 StartupMessageBox &messageBox()
 {
-    static StartupMessageBox box = [](const QString &text) {
-        QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text);
-    };
+    static StartupMessageBox box
+        = [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text); };
     return box;
 }
 
@@ -102,20 +102,17 @@ void createEmptyUnicodeFileIfMissing(const QString &path)
 
 bool runMain(const QString &executable, const QStringList &arguments)
 {
-    // 1
     SetStartGlobals();
-    // 2: a restarted program waits until the instance that started it has gone
+    InstallErrorReporter();
+    // A restarted program waits until the instance that started it has gone.
     if (CommandLineAsksRestart(arguments)) {
         qint32 timeoutMs = 6000;
         WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
     }
-    // 3
     InitMain(executable);
-    // 4
     g_IsWindows8OrLater = IsWindows8OrLater();
-    // 5: help files are named as settings for the help pages
+    // There is no compiled help; the name stays for the help pages.
     g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
-    // 6, 7
     if (!xExistFolder_W(JoinPath(g_AppPath, QStringLiteral("dep")))) {
         messageBox()(QStringLiteral("Folder 'dep' is missing!"));
         return false;
@@ -126,18 +123,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
             return false;
         }
     }
-    // 8
     g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
-    // 9
     if (!xIsOS(18)) {
         messageBox()(QStringLiteral("OS not supported"));
         return false;
     }
-    // 10
     g_DataPath = g_AppPath;
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
-    // 11
     if (!g_IsPortable) {
         const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
         if (!appData.isEmpty()) {
@@ -146,7 +139,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
                 return false;
         }
     }
-    // 12: an existing file without the mark keeps its content, converted to UTF-16 LE
+    // An existing file without the mark keeps its content, converted to UTF-16 LE.
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     SetDefaultIniFile(g_IniFile);
     if (xExistFile_W(g_IniFile)) {
@@ -155,34 +148,29 @@ bool runMain(const QString &executable, const QStringList &arguments)
     } else {
         CreateEmptyFileWithUnicodeHeader(g_IniFile);
     }
-    // 13
     g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
     if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
         return false;
-    // 14
-    const double useLangTxt
-        = Val(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"),
-                                 g_IniFile));
+    const double useLangTxt = Val(ProfileGetItemWide(
+        QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"), g_IniFile));
     if (languageInit())
-        languageInit()(QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(),
-                       -1);
-    // 15
+        languageInit()(
+            QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(), -1);
+    // The snippets need the loaded language.
     Init_Textbausteine();
-    // 16
     g_ProfileFile = g_IniFile;
-    // 17
     const struct
     {
         const char16_t *name;
         const char16_t *message;
         QString *global;
     } folders[] = {
-        {u"data", u"Can't create data folder '", nullptr},
-        {u"update", u"Can't create update folder '", &g_UpdatePath},
-        {u"temp", u"Can't create temp folder '", &g_TempPath},
-        {u"profile", u"Can't create profile folder '", nullptr},
-        {u"export", u"Can't create export folder '", nullptr},
-        {u"db", u"Can't create DB folder '", nullptr},
+        { u"data", u"Can't create data folder '", nullptr },
+        { u"update", u"Can't create update folder '", &g_UpdatePath },
+        { u"temp", u"Can't create temp folder '", &g_TempPath },
+        { u"profile", u"Can't create profile folder '", nullptr },
+        { u"export", u"Can't create export folder '", nullptr },
+        { u"db", u"Can't create DB folder '", nullptr },
     };
     for (const auto &f : folders) {
         const QString folder = JoinPath(g_DataPath, QString::fromUtf16(f.name));
@@ -191,17 +179,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
         if (f.global)
             *f.global = folder;
     }
-    // 18: the start goes on without the database; its opening reports later
+    // The start goes on without the database; opening it later reports why.
     SetDBDataPath(g_DataPath);
     QString dbError;
     Create_Checksum_Database(dbError, false, true);
-    // 19
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
-    // 20
     g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
     g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
     createEmptyUnicodeFileIfMissing(g_SearchLogFile);
-    // 22
     ShowMainWindow();
     return true;
 }
@@ -244,10 +229,9 @@ bool CommandLineAsksRestart(const QStringList &arguments)
 
 QStringList ComponentCheckList()
 {
-    return {QStringLiteral("libkrFrame.so"),   QStringLiteral("libkrScrollContainer.so"),
-            QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"),
-            QStringLiteral("7z"),               QStringLiteral("7z.so"),
-            QStringLiteral("fpcalc")};
+    return { QStringLiteral("libkrFrame.so"), QStringLiteral("libkrScrollContainer.so"),
+        QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"), QStringLiteral("7z"),
+        QStringLiteral("7z.so"), QStringLiteral("fpcalc") };
 }
 
 QString FindComponent(const QString &name)

@@ -36,8 +36,8 @@ using StartupMessageBox = std::function<void(const QString &text)>;
 StartupMessageBox SetStartupMessageBox(StartupMessageBox box);
 
 // The language selection (helpFile, testFile: "lang.txt" or "", store: -1 to
-// write the choice back). The language loader installs itself here; until one
-// is installed the built-in German stays.
+// write the choice back). The language loader installs Init_Sprache here
+// (InstallLanguageInit) before the start runs; without it German stays.
 using LanguageInit = std::function<void(const QString &helpFile, const QString &testFile, qint16 store)>;
 LanguageInit SetLanguageInit(LanguageInit init);
 

@@ -1,15 +1,22 @@
+#include "app/core/errorreport.h"
 #include "app/core/instancelock.h"
 #include "app/core/logs.h"
+#include "app/core/snippets.h"
+#include "app/core/translate.h"
 #include "app/core/startup.h"
+#include "platform/filename.h"
 #include "platform/globals.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +43,7 @@ public:
         , m_had(qEnvironmentVariableIsSet(name))
         , m_old(qgetenv(name))
     {
-        qputenv(name, QFile::encodeName(value));
+        qputenv(name, FileNameToBytes(value));
     }
     ~EnvGuard()
     {
@@ -50,6 +57,14 @@ private:
     const char *m_name;
     bool m_had;
     QByteArray m_old;
+};
+
+// Keeps the error reports a start makes instead of showing them.
+class RecordingPresenter : public ErrorReportPresenter
+{
+public:
+    void present(const QString &report) override { reports.append(report); }
+    QStringList reports;
 };
 
 // A program folder with the dep folder the start checks, and a private home,
@@ -66,7 +81,8 @@ protected:
         QStandardPaths::setTestModeEnabled(false);
         QDir().mkpath(m_tree.path() + QStringLiteral("/home"));
         QDir().mkpath(m_tree.path() + QStringLiteral("/run"));
-        ::chmod(QFile::encodeName(m_tree.path() + QStringLiteral("/run")).constData(), 0700);
+        ::chmod(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run"))).constData(), 0700);
+        m_previousPresenter = SetErrorReportPresenter(&m_reports);
         m_previousBox = SetStartupMessageBox([this](const QString &text) { messages.append(text); });
         m_previousShower = SetMainWindowShower([this] { ++shown; });
         m_previousLanguage = SetLanguageInit([this](const QString &help, const QString &test, qint16 store) {
@@ -77,6 +93,8 @@ protected:
     {
         xReleaseAppMutex();
         ReleaseDBChecksum();
+        EXPECT_TRUE(m_reports.reports.isEmpty()) << qPrintable(m_reports.reports.join(QLatin1Char('\n')));
+        SetErrorReportPresenter(m_previousPresenter);
         SetStartupMessageBox(m_previousBox);
         SetMainWindowShower(m_previousShower);
         SetLanguageInit(m_previousLanguage);
@@ -91,7 +109,8 @@ protected:
         QFile exe(folder + QLatin1Char('/') + exeName);
         EXPECT_TRUE(exe.open(QIODevice::WriteOnly));
         const QString built = qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/");
-        for (const char *lib : {"libkrFrame.so", "libkrScrollContainer.so", "libkrSplitter2.so", "libkrZIP.so"}) {
+        for (const char *lib :
+            { "libkrFrame.so", "libkrScrollContainer.so", "libkrSplitter2.so", "libkrZIP.so" }) {
             const QString name = QLatin1String(lib);
             if (leaveOut.contains(name))
                 continue;
@@ -112,6 +131,8 @@ protected:
     int shown = 0;
 
 private:
+    RecordingPresenter m_reports;
+    ErrorReportPresenter *m_previousPresenter = nullptr;
     StartupMessageBox m_previousBox;
     MainWindowShower m_previousShower;
     LanguageInit m_previousLanguage;
@@ -128,7 +149,7 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
 
     const QString data = dataFolder();
     EXPECT_EQ(g_DataPath, data);
-    for (const char *sub : {"log", "data", "update", "temp", "profile", "export", "db"})
+    for (const char *sub : { "log", "data", "update", "temp", "profile", "export", "db" })
         EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
     EXPECT_EQ(g_IniFile, data + QStringLiteral("/config4.ini"));
     EXPECT_EQ(g_ProfileFile, g_IniFile);
@@ -146,16 +167,20 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/db/checksum.adb")).size() > 0);
     EXPECT_EQ(DBDataPath(), data);
 
-    EXPECT_EQ(languageCalls, QStringList{QStringLiteral("VelmorManual.chm||-1")});
+    EXPECT_EQ(languageCalls, QStringList { QStringLiteral("VelmorManual.chm||-1") });
     EXPECT_EQ(g_AppTitle, QStringLiteral("Velmor"));
     EXPECT_EQ(g_AppMajor, VELMOR_VERSION_MAJOR);
     EXPECT_EQ(g_LogDateFormat, QStringLiteral("General Date"));
 
     // The instance locks: held, and readable by this user only.
     ASSERT_TRUE(g_AppMutex.hLocal && g_AppMutex.hGlobal);
-    for (const QString &name : {QStringLiteral("Velmor4.lock"), QStringLiteral("gVelmor4.lock")}) {
-        struct stat st{};
-        ASSERT_EQ(::stat(QFile::encodeName(m_tree.path() + QStringLiteral("/run/") + name).constData(), &st), 0);
+    for (const QString &name : { QStringLiteral("Velmor4.lock"), QStringLiteral("gVelmor4.lock") }) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(
+            ::stat(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run/") + name)).constData(), &st),
+            0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << qPrintable(name);
     }
 
@@ -165,6 +190,21 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_TRUE(programLog.startsWith(kMark));
     EXPECT_EQ(programLog.indexOf(kMark, 2), -1);
     EXPECT_TRUE(programLog.endsWith(QByteArray("s\0t\0a\0r\0t\0e\0d\0\r\0\n\0", 18)));
+}
+
+TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
+{
+    // A loader that loads one English text: the snippets are taken after it.
+    InstallTextLookup();
+    SetLanguageInit([](const QString &, const QString &, qint16) {
+        g_LanguageId = 9;
+        g_TextTable.Clear();
+        g_TextTable.Add(QStringLiteral("(Press ESC to cancel)"), QStringLiteral("T3840"));
+    });
+    ASSERT_TRUE(Main(makeProgram(QStringLiteral("velmor")), {}));
+    EXPECT_EQ(g_TextEscHint, QStringLiteral("(Press ESC to cancel)"));
+    EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));
+    g_TextTable.Clear();
 }
 
 TEST_F(StartupTest, SecondStartKeepsFilesAndFindsLocksHeld)
@@ -192,13 +232,13 @@ TEST_F(StartupTest, MissingComponentsEndTheStart)
         const QString exe = m_tree.path() + QStringLiteral("/bare/velmor");
         QDir().mkpath(m_tree.path() + QStringLiteral("/bare"));
         EXPECT_FALSE(Main(exe, {}));
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Folder 'dep' is missing!")});
+        EXPECT_EQ(messages, QStringList { QStringLiteral("Folder 'dep' is missing!") });
     }
     messages.clear();
-    const QString exe
-        = makeProgram(QStringLiteral("velmor"), {QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so")});
+    const QString exe = makeProgram(
+        QStringLiteral("velmor"), { QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so") });
     EXPECT_FALSE(Main(exe, {}));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("File '/dep/libkrSplitter2.so' not found!")});
+    EXPECT_EQ(messages, QStringList { QStringLiteral("File '/dep/libkrSplitter2.so' not found!") });
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
 }
@@ -229,10 +269,13 @@ TEST_F(StartupTest, ExistingSettingsFileKeepsItsContent)
     };
     const QByteArray utf16 = QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0", 12);
     const Case cases[] = {
-        {utf16, utf16},                  // marked: untouched
-        {QByteArray(), kMark},           // empty: gets the mark
-        {QByteArray("[Allgemein]\r\nUseLangTxt=1\r\n"),
-         kMark + QByteArray("[\0A\0l\0l\0g\0e\0m\0e\0i\0n\0]\0\r\0\n\0U\0s\0e\0L\0a\0n\0g\0T\0x\0t\0=\0001\0\r\0\n\0", 54)},
+        { utf16, utf16 }, // marked: untouched
+        { QByteArray(), kMark }, // empty: gets the mark
+        { QByteArray("[Allgemein]\r\nUseLangTxt=1\r\n"),
+            kMark
+                + QByteArray(
+                    "[\0A\0l\0l\0g\0e\0m\0e\0i\0n\0]\0\r\0\n\0U\0s\0e\0L\0a\0n\0g\0T\0x\0t\0=\0001\0\r\0\n\0",
+                    54) },
     };
     const QString exe = makeProgram(QStringLiteral("velmor"));
     for (const Case &c : cases) {
@@ -258,18 +301,19 @@ TEST_F(StartupTest, DataFolderThatCannotBeCreatedEndsTheStart)
     blocker.close();
     EXPECT_FALSE(Main(exe, {}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Can't create app data folder '") + dataFolder()
-                                            + QStringLiteral("': #")))
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("Can't create app data folder '") + dataFolder() + QStringLiteral("': #")))
         << qPrintable(messages.first());
     EXPECT_EQ(shown, 0);
 }
 
 TEST(StartupRestart, OnlyTheExactSwitchAsksToWait)
 {
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("-RESTART")}));
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("-s1"), QStringLiteral("/x"), QStringLiteral("-RESTART")}));
-    EXPECT_TRUE(CommandLineAsksRestart({QStringLiteral("x-RESTARTy")}));
-    EXPECT_FALSE(CommandLineAsksRestart({QStringLiteral("-restart")}));
+    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("-RESTART") }));
+    EXPECT_TRUE(
+        CommandLineAsksRestart({ QStringLiteral("-s1"), QStringLiteral("/x"), QStringLiteral("-RESTART") }));
+    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("x-RESTARTy") }));
+    EXPECT_FALSE(CommandLineAsksRestart({ QStringLiteral("-restart") }));
     EXPECT_FALSE(CommandLineAsksRestart({}));
 }
 
@@ -281,5 +325,30 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
     EXPECT_EQ(FindComponent(QStringLiteral("fpcalc")), tree.path() + QStringLiteral("/dep/fpcalc"));
     EXPECT_EQ(FindComponent(QStringLiteral("7z.so")), QStringLiteral("/usr/lib/p7zip/7z.so"));
     EXPECT_EQ(FindComponent(QStringLiteral("libkrZIP.so")), QString());
+    // A program folder whose name is not UTF-8 still finds its dep folder.
+    tree.createFile("pr\xffg/dep/libkrZIP.so");
+    g_AppPath = FileNameFromBytes(tree.absolute("pr\xffg"));
+    EXPECT_EQ(
+        FindComponent(QStringLiteral("libkrZIP.so")), JoinPath(g_AppPath, QStringLiteral("dep/libkrZIP.so")));
     EXPECT_EQ(ComponentCheckList().size(), 7);
+}
+
+TEST(StartupMainWindow, PlaceholderShowsUntilTheMainWindowIsBuilt)
+{
+    g_AppVersion = QStringLiteral("4.0");
+    g_IsPortable = true;
+    const MainWindowShower previous = SetMainWindowShower({});
+    ShowMainWindow();
+    SetMainWindowShower(previous);
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            window = w;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmor 4.0 PE"));
+    EXPECT_FALSE(test::saveGrab(window, QStringLiteral("startup_placeholder")).isEmpty());
+    QPointer<QWidget> guard(window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }

@@ -4,8 +4,9 @@
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 
+#include <QCursor>
 #include <QEvent>
-#include <QHelpEvent>
+#include <QTimerEvent>
 #include <QMetaProperty>
 #include <QToolTip>
 #include <QWidget>
@@ -186,6 +187,7 @@ void CTooltip::CreateForControls(QWidget *control, bool isComboBox)
     Q_UNUSED(isComboBox) // a combo box's edit part is the combo box itself here
     if (m_control)
         m_control->removeEventFilter(this);
+    m_delay.stop();
     m_control = control;
     if (m_control)
         m_control->installEventFilter(this);
@@ -193,15 +195,43 @@ void CTooltip::CreateForControls(QWidget *control, bool isComboBox)
 
 bool CTooltip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_control && event->type() == QEvent::ToolTip) {
-        if (TipText.isEmpty())
-            return false;
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = Title.isEmpty() ? TipText : Title + u"\n"_s + TipText;
-        QToolTip::showText(help->globalPos(), text, m_control);
-        return true;
+    if (watched != m_control)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        // Shown after the object's own delay, not the style's.
+        if (!TipText.isEmpty())
+            m_delay.start(qMax(0, DelayTime), this);
+        break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        m_delay.stop();
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        break;
+    case QEvent::ToolTip:
+        return !TipText.isEmpty(); // the control's own tooltip stays silent
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CTooltip::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_delay.timerId())
+        return QObject::timerEvent(event);
+    m_delay.stop();
+    show();
+}
+
+void CTooltip::show()
+{
+    if (!m_control || !m_control->isVisible() || TipText.isEmpty())
+        return;
+    const QString text = Title.isEmpty() ? TipText : Title + u"\n"_s + TipText;
+    QToolTip::showText(QCursor::pos(), text, m_control);
 }
 
 void SetControlToolTip(

@@ -2,6 +2,7 @@
 
 #include "records/cstringcollection.h"
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,7 +45,8 @@ qint32 LoadedFormCount(const QString &name);
 // "typeName" dynamic property when set, else the class name without namespace.
 // Until the common controls exist, a window marks its controls this way.
 QString ControlTypeName(const QObject *control);
-// Marks a control with its kind and its translation Tag ("3574T5111").
+// Marks a control with its kind and its translation Tag: caption id, the
+// letter T, tooltip id (either side "-" for none).
 void SetControlKind(QObject *control, const QString &typeName, const QString &tag = {});
 
 // A tooltip that belongs to one control and is shown in place of the
@@ -67,9 +69,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    void show();
+
     QPointer<QWidget> m_control;
+    QBasicTimer m_delay;
 };
 
 void SetControlToolTip(

@@ -274,14 +274,16 @@ qint32 ByteComparer::CompareFileAtEnd(
         if (!BlockReader::readFully(fd1, block1.data(), n, last1 - n + 1, why)) {
             if (m_Log)
                 m_Log->LogProtokoll(
-                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path1, why), true, true, true);
+                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path1, why), true, true,
+                    true);
             result = BytesEndReadFirstFailed;
             return;
         }
         if (!BlockReader::readFully(fd2, block2.data(), n, last2 - n + 1, why)) {
             if (m_Log)
                 m_Log->LogProtokoll(
-                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path2, why), true, true, true);
+                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path2, why), true, true,
+                    true);
             result = BytesEndReadSecondFailed;
             return;
         }

@@ -61,8 +61,8 @@ public:
 private:
     qint32 compare(const QString &path1, const QString &path2, qint32 cutStart2, qint32 cutEnd2,
         qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent);
-    qint32 CompareFileAtEnd(int fd1, int fd2, qint64 &last1, qint64 &last2, const QString &path1,
-        const QString &path2);
+    qint32 CompareFileAtEnd(
+        int fd1, int fd2, qint64 &last1, qint64 &last2, const QString &path1, const QString &path2);
     bool refreshDue() const;
 
     const CompareSettings &m_Settings;

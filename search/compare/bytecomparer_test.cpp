@@ -61,7 +61,8 @@ TEST(CompareBlocks, GrowFromStartByStepToMaximum)
         s.CompareBuffer = { c.start, c.maximum, c.step, 0 };
         QList<qint32> blocks;
         qint64 done = 0;
-        for (qint32 b = FirstCompareBlock(s, c.length); done < c.length; b = NextCompareBlock(s, b, done, c.length)) {
+        for (qint32 b = FirstCompareBlock(s, c.length); done < c.length;
+             b = NextCompareBlock(s, b, done, c.length)) {
             blocks << b;
             done += b;
         }
@@ -98,8 +99,8 @@ TEST_F(ByteComparerTest, ExactComparisonTable)
         m_settings.CompareFileEndBlock = c.endBlock;
         ByteComparer cmp(m_settings);
         QString error;
-        const qint32 r = cmp.Search_CompareFileContent(file("a", c.first), file("b", c.second), c.cut2Start,
-            c.cut2End, c.cut1Start, c.cut1End, error);
+        const qint32 r = cmp.Search_CompareFileContent(
+            file("a", c.first), file("b", c.second), c.cut2Start, c.cut2End, c.cut1Start, c.cut1End, error);
         EXPECT_EQ(r, c.result) << c.what;
         EXPECT_TRUE(error.isEmpty()) << c.what << ": " << error.toStdString();
     }
@@ -121,14 +122,17 @@ TEST_F(ByteComparerTest, PercentComparisonCountsDifferingBytes)
         ByteComparer cmp(m_settings);
         QString error;
         quint8 percent = 0;
-        EXPECT_EQ(cmp.Search_CompareFileContentPercent(file("a", base), file("b", c.second), 0, 0, 0, 0, error, percent),
+        EXPECT_EQ(cmp.Search_CompareFileContentPercent(
+                      file("a", base), file("b", c.second), 0, 0, 0, 0, error, percent),
             BytesEqual);
         EXPECT_EQ(percent, c.percent);
     }
     ByteComparer cmp(m_settings);
     QString error;
     quint8 percent = 0;
-    EXPECT_EQ(cmp.Search_CompareFileContentPercent(file("e1", {}), file("e2", {}), 0, 0, 0, 0, error, percent), BytesEqual);
+    EXPECT_EQ(
+        cmp.Search_CompareFileContentPercent(file("e1", {}), file("e2", {}), 0, 0, 0, 0, error, percent),
+        BytesEqual);
     EXPECT_EQ(percent, 100);
 }
 
@@ -143,7 +147,8 @@ TEST_F(ByteComparerTest, FailuresAreResultsWithTexts)
     EXPECT_EQ(cmp.Search_CompareFileContent(missing, a, 0, 0, 0, 0, error), BytesOpenFirstFailed);
     EXPECT_TRUE(error.startsWith(u"CreateFileWide1: "_s));
     quint8 percent = 7;
-    EXPECT_EQ(cmp.Search_CompareFileContentPercent(a, missing, 0, 0, 0, 0, error, percent), BytesOpenSecondFailed);
+    EXPECT_EQ(
+        cmp.Search_CompareFileContentPercent(a, missing, 0, 0, 0, 0, error, percent), BytesOpenSecondFailed);
     EXPECT_TRUE(error.startsWith(u"CreateFileWide4: "_s));
     EXPECT_EQ(percent, 0);
 }

@@ -15,7 +15,8 @@ namespace velmor {
 struct CompareSettings
 {
     // --- method and criteria ---------------------------------------------------
-    qint32 SearchMethod = 0; // 0 properties, 1 similar names, 2 pictures, 3 audio, 4 track length, 5 hardlinks
+    qint32 SearchMethod
+        = 0; // 0 properties, 1 similar names, 2 pictures, 3 audio, 4 track length, 5 hardlinks
     bool m_Suche_FileName = false;
     bool m_Suche_FileExt = false;
     bool m_Suche_Size = false;

@@ -51,21 +51,22 @@ TEST(ComparisonKey, PartsOfTheChosenCriteriaInTheirOrder)
             [](CompareSettings &s) { s.m_Suche_FileName = s.m_Suche_FileExt = s.m_Suche_Content = true; },
             u"K/Report/.pdf/1234>"_s },
         { "date modified", [](CompareSettings &s) { s.m_Suche_DateMod = true; }, u"K/45356.5886805556"_s },
-        { "date without seconds",
-            [](CompareSettings &s) { s.m_Suche_DateMod = s.IgnoreSeconds = true; }, u"K/45356.5881944444"_s },
+        { "date without seconds", [](CompareSettings &s) { s.m_Suche_DateMod = s.IgnoreSeconds = true; },
+            u"K/45356.5881944444"_s },
         { "date without time", [](CompareSettings &s) { s.m_Suche_DateMod = s.IgnoreTime = true; },
             u"K/45356"_s },
         { "date created", [](CompareSettings &s) { s.m_Suche_DateCreate = true; }, u"K/44928.1278356481"_s },
         { "attributes", [](CompareSettings &s) { s.m_Suche_FileAttr = true; }, u"K/33"_s },
-        { "same source only", [](CompareSettings &s) { s.m_Suche_Size = true, s.SourceFolderCompareMode = 1; },
-            u"K/1234<2"_s },
+        { "same source only",
+            [](CompareSettings &s) { s.m_Suche_Size = true, s.SourceFolderCompareMode = 1; }, u"K/1234<2"_s },
         { "between sources", [](CompareSettings &s) { s.m_Suche_Size = true, s.SourceFolderCompareMode = 2; },
             u"K/1234>"_s },
         { "hardlinks", [](CompareSettings &s) { s.SearchMethod = 5; }, u"K/7-0-99"_s },
-        { "track length", [](CompareSettings &s) {
-              s.SearchMethod = 4;
-              s.AudioOnlySameFileName = s.AudioOnlySameFileType = true;
-          },
+        { "track length",
+            [](CompareSettings &s) {
+                s.SearchMethod = 4;
+                s.AudioOnlySameFileName = s.AudioOnlySameFileType = true;
+            },
             u"K/183/Report/.pdf"_s },
     };
     for (const Case &c : cases) {

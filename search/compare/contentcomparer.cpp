@@ -8,6 +8,7 @@
 #include "records/hashingstate.h"
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/bytecomparer.h"
+#include "search/compare/checksumprefetch.h"
 #include "search/compare/checksumstore.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -22,7 +23,8 @@ namespace {
 const QString kModule = QStringLiteral("frmDupSearch");
 }
 
-ContentComparer::ContentComparer(const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes)
+ContentComparer::ContentComparer(
+    const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes)
     : m_Settings(settings)
     , m_Counters(counters)
     , m_Bytes(bytes)
@@ -60,8 +62,8 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     QString prefix;
     const QString inside = record.PathInsideZip;
     if (!m_Archive
-        || !m_Archive->Search_CheckandCreateTempFileFromArchive(
-            archivePathOf(record), inside, GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse)) {
+        || !m_Archive->Search_CheckandCreateTempFileFromArchive(archivePathOf(record), inside,
+            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse)) {
         record.HaveErrorMessage = true;
         return false;
     }
@@ -70,7 +72,8 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     return true;
 }
 
-bool ContentComparer::ensureChecksum(FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere)
+bool ContentComparer::ensureChecksum(
+    FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere)
 {
     if (record.HashCreated[0])
         return true;
@@ -89,11 +92,17 @@ bool ContentComparer::ensureChecksum(FileInfoRecord &record, QString &diskPath, 
         extractedHere = true;
     }
     QString errorText;
-    const HashResult made = CreateHashFromFile(diskPath, record, errorText);
+    QByteArray ahead;
+    const bool prefetched = m_Prefetch && record.ArchiveType == 0 && record.CutFromFileStart == 0
+        && record.CutFromFileEnd == 0 && m_Prefetch->take(diskPath, ahead) && ahead.size() == hashLength;
+    if (prefetched)
+        record.setHashSlot(0, std::move(ahead));
+    const HashResult made = prefetched ? HashResult::Done : CreateHashFromFile(diskPath, record, errorText);
     if (made == HashResult::Interrupted)
         return false; // not this file's checksum: nothing is kept
     if (made != HashResult::Done) {
-        log(TL(5029, QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
+        log(TL(5029,
+                QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
                 errorText, messageName(record, diskPath)),
             true);
         record.HaveErrorMessage = true;
@@ -126,7 +135,8 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
             const bool bothPlain = rec.ArchiveType == 0 && partner.ArchiveType == 0;
             trap.at(10);
             if (bothPlain && m_Settings.DontCompareHardlinks) {
-                for (auto [r, path] : { std::pair { &partner, &partnerPath }, std::pair { &rec, &newPath } }) {
+                for (auto [r, path] :
+                    { std::pair { &partner, &partnerPath }, std::pair { &rec, &newPath } }) {
                     if (r->NumberOfLinks != 0)
                         continue;
                     QString why;
@@ -184,7 +194,9 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                             messageName(rec, newPath), errorText),
                         true);
                 } else {
-                    log(TL(5136, QStringLiteral("Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
+                    log(TL(5136,
+                            QStringLiteral(
+                                "Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
                             messageName(partner, partnerPath), messageName(rec, newPath), errorText),
                         true);
                 }
@@ -207,7 +219,8 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                 ++m_Counters.Comparisons;
                 const qint32 n = CurrentHashingState().HashLength;
                 const QByteArray a = partner.hashSlot(0), b = rec.hashSlot(0);
-                equal = n > 0 && a.size() >= n && b.size() >= n && std::equal(a.constBegin(), a.constBegin() + n, b.constBegin());
+                equal = n > 0 && a.size() >= n && b.size() >= n
+                    && std::equal(a.constBegin(), a.constBegin() + n, b.constBegin());
             }
             trap.at(60);
             for (auto [r, path, extracted] : { std::tuple { &partner, &partnerPath, partnerExtracted },

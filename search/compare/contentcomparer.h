@@ -13,6 +13,7 @@ class ChecksumStore;
 class ArchiveTempFiles;
 class SearchLog;
 class SearchProgress;
+class ChecksumPrefetch;
 
 // Decides whether a new file has the content of its key partner: two names
 // of one file (same device and inode) without reading when the option says
@@ -29,6 +30,8 @@ public:
     void setArchive(ArchiveTempFiles *archive) { m_Archive = archive; }
     void setLog(SearchLog *log) { m_Log = log; }
     void setProgress(SearchProgress *progress) { m_Progress = progress; }
+    // Checksums made ahead on worker threads, taken before making one here.
+    void setPrefetch(ChecksumPrefetch *prefetch) { m_Prefetch = prefetch; }
 
     // newPath: the new file's disk path; for a member it becomes the path of
     // its extracted copy.
@@ -53,6 +56,7 @@ private:
     ArchiveTempFiles *m_Archive = nullptr;
     SearchLog *m_Log = nullptr;
     SearchProgress *m_Progress = nullptr;
+    ChecksumPrefetch *m_Prefetch = nullptr;
 };
 
 } // namespace velmor

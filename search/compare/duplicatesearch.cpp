@@ -5,6 +5,7 @@
 #include "platform/compat/vbround.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
+#include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "records/textcompare.h"
 #include "search/compare/archivetempfiles.h"
@@ -83,6 +84,79 @@ void DuplicateSearch::writeBack(const FileInfoRecord &record)
         m_Collection.SetRecord(record.NodeNr, record);
 }
 
+namespace {
+
+// The extension after the last dot and the name in front of it; a name
+// without extension is its own base name.
+void splitFileName(const QString &fileName, QString &extension, QString &baseName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
+    baseName = extension.isEmpty() ? fileName : fileName.left(dot);
+}
+
+bool hasCutOption(const CompareSettings &s, const QString &lowerExt)
+{
+    return (s.IgnoreMP3Tags && lowerExt == u"mp3"_s)
+        || (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s))
+        || (s.IgnoreFlacMetadata && lowerExt == u"flac"_s);
+}
+
+} // namespace
+
+ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension,
+    qint64 sizeKey, double dateModified, double dateCreated, qint32 attributes) const
+{
+    ComparisonKeyParts parts;
+    if (m_Settings.m_Suche_FileName)
+        parts.nameKey = NameKeyOf(baseName, m_Settings);
+    parts.baseName = baseName;
+    parts.extension = extension;
+    parts.sizeKey = sizeKey;
+    parts.dateModified = dateModified;
+    parts.dateCreated = dateCreated;
+    parts.attributes = attributes;
+    parts.sourceNr = m_CurrentSourceNr;
+    return parts;
+}
+
+void DuplicateSearch::enableChecksumPrefetch(int threads)
+{
+    const HashingState &hashing = CurrentHashingState();
+    if (m_Settings.SearchMethod != 0 || !m_Settings.m_Suche_Content || m_Settings.ContentCompareMode < 1
+        || m_Settings.ContentCompareMode > 5 || hashing.HashLength <= 0 || threads < 1) {
+        m_Prefetch.reset();
+    } else {
+        m_Prefetch = std::make_unique<ChecksumPrefetch>(hashing.AlgorithmId, hashing.HashLength, threads);
+    }
+    m_Content.setPrefetch(m_Prefetch.get());
+}
+
+void DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
+{
+    Q_UNUSED(folder);
+    if (!m_Prefetch || archiveKind != 0 || size <= 0)
+        return;
+    QString extension, baseName;
+    splitFileName(fileName, extension, baseName);
+    // Files whose cut regions are measured first are hashed the usual way.
+    if (hasCutOption(m_Settings, extension.toLower()))
+        return;
+    const QString key = ComparisonKeyOf(
+        m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
+    const auto it = m_Announced.find(key);
+    if (it == m_Announced.end()) {
+        m_Announced.insert(key, fullPath);
+        return;
+    }
+    if (!it->isEmpty()) {
+        m_Prefetch->request(*it);
+        it->clear();
+    }
+    m_Prefetch->request(fullPath);
+}
+
 bool DuplicateSearch::sourceConditionHolds(const FileInfoRecord &q, const FileInfoRecord &r) const
 {
     switch (m_Settings.SourceFolderCompareMode) {
@@ -112,7 +186,24 @@ void DuplicateSearch::innerLoopProgress()
     }
 }
 
-qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start)
+void DuplicateSearch::comparerProgress(std::chrono::steady_clock::time_point &lastRefresh)
+{
+    if (!m_Progress)
+        return;
+    if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
+        m_Progress->showProgress2();
+        m_Progress->setCounter(SearchProgress::lblVergleiche,
+            VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
+        lastRefresh = std::chrono::steady_clock::now();
+    } else if (m_Progress->hasPendingInput()) {
+        m_Progress->doEvents();
+    }
+    if (SearchState.load() == SearchPaused)
+        m_Progress->pause();
+}
+
+qint32 DuplicateSearch::Search_ComparePartialName(
+    FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start)
 {
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
@@ -128,7 +219,8 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
             const bool candidate = q.GroupID == -1 || (q.IsReferenceFile && !r.IsReferenceFile);
             if (candidate && sourceConditionHolds(q, r)) {
                 ++m_Counters.Comparisons;
-                const double value = CompareTexts(m_Settings.PartialFilenameCompareMethod, q.NameKey, nameKey);
+                const double value
+                    = CompareTexts(m_Settings.PartialFilenameCompareMethod, q.NameKey, nameKey);
                 if (value >= m_Settings.PartialFilenameComparePercent) {
                     if (q.GroupID == -1) {
                         q.IsReferenceFile = true;
@@ -141,18 +233,7 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
                     return;
                 }
             }
-            if (m_Progress) {
-                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
-                    m_Progress->showProgress2();
-                    m_Progress->setCounter(SearchProgress::lblVergleiche,
-                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
-                    lastRefresh = std::chrono::steady_clock::now();
-                } else if (m_Progress->hasPendingInput()) {
-                    m_Progress->doEvents();
-                }
-                if (SearchState.load() == SearchPaused)
-                    m_Progress->pause();
-            }
+            comparerProgress(lastRefresh);
             if (SearchState.load() == SearchStop)
                 return;
         }
@@ -160,7 +241,8 @@ qint32 DuplicateSearch::Search_ComparePartialName(FileInfoRecord &r, FileInfoRec
     return found;
 }
 
-qint32 DuplicateSearch::Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start)
+qint32 DuplicateSearch::Search_CompareAudioSeconds(
+    FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start)
 {
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
@@ -190,18 +272,7 @@ qint32 DuplicateSearch::Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRe
                     return;
                 }
             }
-            if (m_Progress) {
-                if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
-                    m_Progress->showProgress2();
-                    m_Progress->setCounter(SearchProgress::lblVergleiche,
-                        VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
-                    lastRefresh = std::chrono::steady_clock::now();
-                } else if (m_Progress->hasPendingInput()) {
-                    m_Progress->doEvents();
-                }
-                if (SearchState.load() == SearchPaused)
-                    m_Progress->pause();
-            }
+            comparerProgress(lastRefresh);
             if (SearchState.load() == SearchStop)
                 return;
         }
@@ -213,14 +284,16 @@ bool DuplicateSearch::compareNeighbour(FileInfoRecord &candidate, FileInfoRecord
 {
     QString path = m_Content.diskPathOf(candidate);
     if (candidate.ArchiveType != 0 && path.isEmpty())
-        path = m_Settings.SourceFolders.value(candidate.SourceNr) + m_Collection.GetPathWithFileName(candidate.NodeNr);
+        path = m_Settings.SourceFolders.value(candidate.SourceNr)
+            + m_Collection.GetPathWithFileName(candidate.NodeNr);
     const bool equal = m_Content.Search_CompareContent(candidate, partner, path);
     writeBack(candidate);
     writeBack(partner);
     return equal;
 }
 
-void DuplicateSearch::joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group)
+void DuplicateSearch::joinFollowing(
+    const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group)
 {
     for (qint32 n = from;; ++n) {
         const qint32 node = m_Collection.ExistKey(key + QString::number(n));
@@ -258,8 +331,9 @@ void DuplicateSearch::markFollowing(const QString &key, qint32 from, FileInfoRec
     }
 }
 
-void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
-    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fileName,
+    const QString &fullPath, qint64 size, double dateModified, double dateCreated, qint32 &attributes,
+    quint8 archiveKind)
 {
     try {
         checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
@@ -284,10 +358,14 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const CompareSettings &s = m_Settings;
         const bool member = archiveKind != 0;
 
+        // The similar-picture and similar-audio comparers are not part of
+        // this build: their files take part in no comparison.
+        if (s.SearchMethod == 2 || s.SearchMethod == 3)
+            return;
+
         trap.at(10);
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
-        const QString baseName = extension.isEmpty() ? fileName : fileName.left(dot);
+        QString baseName;
+        splitFileName(fileName, extension, baseName);
         diskPath = member ? QString() : fullPath;
         if (member && attributes == 0)
             attributes = 128;
@@ -309,17 +387,19 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             return true;
         };
         bool measured = false;
-        if (s.m_Suche_Content && s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
+        if (!s.m_Suche_Content || !hasCutOption(s, lowerExt)) {
+            // nothing to measure
+        } else if (s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
             if (!ensureDisk())
                 return;
             measured = Search_CheckForMP3IDTag(cutStart, cutEnd, size, diskPath, m_Log);
-        } else if (s.m_Suche_Content && s.IgnoreExif
-            && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
+        } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
             if (!ensureDisk())
                 return;
-            measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
-                                            : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
-        } else if (s.m_Suche_Content && s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
+            measured = lowerExt == u"cr2"_s
+                ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
+                : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
+        } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
             if (!ensureDisk())
                 return;
             measured = Search_CheckForFlacTag(cutStart, size, diskPath, m_Log);
@@ -338,11 +418,15 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 return;
             if (m_Media)
                 m_Media->GetMP3MediaInfo(fullPath, seconds, bitRate, samplingRate);
+            // A length that could not be read matches nothing, under a
+            // tolerance or not: files without one would all share a key.
+            if (seconds <= 0)
+                return;
         }
 
         trap.at(40);
         FileIdentity identity;
-        ComparisonKeyParts parts;
+        QString identityKey;
         if (s.SearchMethod == 5) {
             QString error;
             const qint32 links = xGetHardlinkCount2(fullPath, identity, error);
@@ -354,18 +438,13 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             scratch.VolumeSerialNumber = identity.VolumeSerialNumber;
             scratch.FileIndexHigh = identity.FileIndexHigh;
             scratch.FileIndexLow = identity.FileIndexLow;
-            parts.identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
+            identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
         }
-        const QString nameKey = s.m_Suche_FileName ? NameKeyOf(baseName, s) : QString();
-        parts.nameKey = nameKey;
-        parts.baseName = baseName;
-        parts.extension = extension;
-        parts.sizeKey = sizeKey;
-        parts.dateModified = dateModified;
-        parts.dateCreated = dateCreated;
-        parts.attributes = attributes;
-        parts.sourceNr = m_CurrentSourceNr;
+        ComparisonKeyParts parts
+            = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
+        parts.identityKey = identityKey;
         parts.audioSeconds = seconds;
+        const QString nameKey = parts.nameKey;
         key = ComparisonKeyOf(s, parts);
 
         trap.at(50);
@@ -413,8 +492,9 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 trap.at(70);
                 qint32 pos = -1;
                 if (m_Collection.Count() > 0) {
-                    pos = s.SearchMethod == 1 ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
-                                              : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
+                    pos = s.SearchMethod == 1
+                        ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
+                        : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
                 }
                 if (pos > 0) {
                     found = true;
@@ -456,13 +536,15 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                             return;
                         partner = m_Collection.GetRecord(node);
                     }
-                    found = partner.SourceNr != m_CurrentSourceNr && (partner.GroupID == -1 || rec.GroupID == -1);
+                    found = partner.SourceNr != m_CurrentSourceNr
+                        && (partner.GroupID == -1 || rec.GroupID == -1);
                 } else {
                     QString exactKey = key;
                     // The collection compares keys without regard to case, so
                     // the folder goes in a form in which case cannot meet.
                     if (s.SourceFolderCompareMode == 3)
-                        exactKey += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
+                        exactKey
+                            += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
                     ++m_Counters.Comparisons;
                     if (m_Collection.AddRecord(exactKey, rec, partner) != 0)
                         return;
@@ -483,7 +565,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             if (s.ShowOnlyFilesWithoutDups) {
                 if (partner.NodeNr > 0)
                     m_Collection.SetGroupID(partner.NodeNr, 1);
-                if (runningNr > 0 && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
+                if (runningNr > 0
+                    && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
                     markFollowing(key, runningNr + 1, partner);
                 return;
             }

@@ -2,6 +2,8 @@
 
 #include "records/cstringcollection2.h"
 #include "search/compare/bytecomparer.h"
+#include "search/compare/checksumprefetch.h"
+#include "search/compare/comparisonkey.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/contentcomparer.h"
 #include "search/compare/resultrows.h"
@@ -42,12 +44,22 @@ public:
     // fileName: name with extension; fullPath: folder/name (a member: its
     // folder inside the archive); archiveKind 0 for a plain file. An
     // attribute value 0 of a member becomes 128 in the caller's variable.
-    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+        qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
+
+    // Makes content checksums on that many worker threads ahead of the check
+    // (content criterion with a checksum mode only). The walk then announces
+    // the files of a folder before it hands them to Search_CheckFile.
+    void enableChecksumPrefetch(int threads);
+    // Tells the prefetch of a file the walk will hand over soon: once a
+    // second file of its key turns up, both are hashed ahead.
+    void announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
 
     // The comparers of the similar-names and track-length methods: the
     // partner's position from start on, or -1.
-    qint32 Search_ComparePartialName(FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
+    qint32 Search_ComparePartialName(
+        FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
     qint32 Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start);
 
     CStringCollection2 &collection() { return m_Collection; }
@@ -57,12 +69,16 @@ public:
     ByteComparer &bytes() { return m_Bytes; }
 
 private:
+    ComparisonKeyParts keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
+        double dateModified, double dateCreated, qint32 attributes) const;
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
     bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
     void joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group);
     void writeBack(const FileInfoRecord &record);
     void innerLoopProgress();
+    // Refresh and pause between two candidates of a comparer.
+    void comparerProgress(std::chrono::steady_clock::time_point &lastRefresh);
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind);
 
@@ -77,6 +93,8 @@ private:
     ArchiveTempFiles *m_Archive = nullptr;
     MediaFacts *m_Media = nullptr;
     std::chrono::steady_clock::time_point m_LastRefresh;
+    std::unique_ptr<ChecksumPrefetch> m_Prefetch;
+    QHash<QString, QString> m_Announced; // key -> first path, empty once both are queued
 };
 
 } // namespace velmor

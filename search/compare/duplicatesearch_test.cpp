@@ -77,7 +77,8 @@ protected:
             QStringList names;
             for (int f = 0; f < m_grid.childCount(group); ++f) {
                 const TreeListRowId row = m_grid.child(group, f);
-                QString path = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
+                QString path
+                    = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
                 names << path.mid(m_tree.path().size() + 1);
             }
             names.sort();
@@ -219,8 +220,9 @@ TEST_F(DuplicateSearchTest, NamesCompareWithoutRegardToCase)
     feed(make("two/.gitignore", "4"));
     feed(make("one/README", "5"));
     feed(make("two/README.", "6"));
-    EXPECT_EQ(groups(), (QList<QStringList> { { u"one/Report.PDF"_s, u"two/report.pdf"_s },
-                            { u"one/.gitignore"_s, u"two/.gitignore"_s } }));
+    EXPECT_EQ(groups(),
+        (QList<QStringList> {
+            { u"one/Report.PDF"_s, u"two/report.pdf"_s }, { u"one/.gitignore"_s, u"two/.gitignore"_s } }));
     const TreeListRowId root = search.rows().rootRow();
     EXPECT_EQ(m_grid.caption(m_grid.child(root, 0)).toString(), u"Report.PDF"_s);
     EXPECT_EQ(m_grid.caption(m_grid.child(root, 1)).toString(), u".gitignore"_s);
@@ -298,7 +300,8 @@ TEST_F(DuplicateSearchTest, SimilarNamesMakeTheFirstFileTheReference)
     feed(make("b/other.jpg", "2"));
     feed(make("c/holiday.png", "3"));
     feed(make("d/holiday.gif", "4"));
-    EXPECT_EQ(groups(), (QList<QStringList> { { u"a/holiday.jpg"_s, u"c/holiday.png"_s, u"d/holiday.gif"_s } }));
+    EXPECT_EQ(
+        groups(), (QList<QStringList> { { u"a/holiday.jpg"_s, u"c/holiday.png"_s, u"d/holiday.gif"_s } }));
     const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
     EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"IsRefFile").toInt(), 1);
     EXPECT_EQ(m_grid.cell(m_grid.child(group, 0), u"similar").toInt(), 100);
@@ -326,6 +329,122 @@ TEST_F(DuplicateSearchTest, HardlinkMethodIgnoresSingleLinks)
     const TreeListRowId file = m_grid.child(group, 0);
     EXPECT_EQ(m_grid.cell(file, u"hardlinks").toInt(), 2);
     EXPECT_EQ(m_grid.picture(file), 0);
+}
+
+} // namespace
+} // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST_F(DuplicateSearchTest, ChecksumsMadeAheadGiveTheSameResult)
+{
+    QStringList paths;
+    for (int k = 0; k < 60; ++k)
+        paths << make(
+            QByteArray("p/f" + QByteArray::number(k)).constData(), bytes(100 + k % 7 * 3, char(k % 5)));
+    paths << make("p/tiny1", "ab") << make("p/tiny2", "ab") << make("p/empty1", {}) << make("p/empty2", {});
+    m_settings.UseDatabase = true;
+    QList<QStringList> expected;
+    qint64 created = 0;
+    for (int threads : { 0, 4 }) {
+        m_grid.clear();
+        m_store.stored.clear();
+        DuplicateSearch &search = start();
+        search.enableChecksumPrefetch(threads);
+        for (const QString &p : paths) {
+            FindData fd;
+            int error = 0;
+            ASSERT_TRUE(FindDataOfPath(p, fd, error));
+            search.announce(xGetPath(p), xGetFileName(p), p, fd.size, fd.lastWriteDate(), fd.creationDate(),
+                qint32(fd.attributes));
+        }
+        for (const QString &p : paths)
+            feed(p);
+        if (threads == 0) {
+            expected = groups();
+            created = search.counters().ChecksumsCreated;
+        } else {
+            EXPECT_EQ(groups(), expected);
+            EXPECT_EQ(search.counters().ChecksumsCreated, created);
+            EXPECT_EQ(m_store.stored.size(), created);
+        }
+    }
+    EXPECT_EQ(expected.size(), 27); // 25 pairs k, k + 35, the tiny and the empty files
+}
+
+} // namespace
+} // namespace velmor
+
+namespace velmor {
+namespace {
+
+// Extracts a member by copying the file that stands for it.
+class CopyingArchive final : public ArchiveTempFiles
+{
+public:
+    explicit CopyingArchive(QString tempFolder)
+        : m_TempFolder(std::move(tempFolder))
+    { }
+    bool Search_CheckandCreateTempFileFromArchive(
+        const QString &, const QString &, const QString &memberName, qint64, QString &prefix, bool) override
+    {
+        ++extractions;
+        if (!contents.contains(memberName))
+            return false;
+        prefix = QString::number(extractions) + u'_';
+        QFile out(m_TempFolder + prefix + memberName);
+        return out.open(QIODevice::WriteOnly) && out.write(contents.value(memberName)) >= 0;
+    }
+    bool Search_Delete_Archive_Temp_File(const QString &path) override
+    {
+        if (!deleteCopies)
+            return false;
+        deleted << path;
+        return QFile::remove(path);
+    }
+    QHash<QString, QByteArray> contents;
+    bool deleteCopies = false;
+    int extractions = 0;
+    QStringList deleted;
+
+private:
+    QString m_TempFolder;
+};
+
+TEST_F(DuplicateSearchTest, MembersAreExtractedOnceAndTheirCopiesGoWhenAsked)
+{
+    const QByteArray data = bytes(3000, 4);
+    const QString zipTemp = m_tree.path() + u"/ziptemp/"_s;
+    ASSERT_TRUE(QDir().mkpath(zipTemp));
+    m_settings.m_ZipTempPath = zipTemp;
+    const QString plain = make("plain.txt", data);
+    const QString archive = make("x.zip", "zip");
+    for (qint32 mode : { 0, 1 }) {
+        m_settings.ContentCompareMode = mode;
+        m_grid.clear();
+        CopyingArchive zip(zipTemp);
+        zip.contents = { { u"m1.txt"_s, data }, { u"m2.txt"_s, data } };
+        zip.deleteCopies = mode == 1;
+        DuplicateSearch &search = start();
+        search.setArchive(&zip);
+        feed(plain);
+        for (const QString &member : { u"m1.txt"_s, u"m2.txt"_s, u"gone.txt"_s }) {
+            qint32 attributes = 0;
+            search.Search_CheckFile(archive, member, u"inside"_s, data.size(), 45000, 45000, attributes, 3);
+            EXPECT_EQ(attributes, 128);
+        }
+        EXPECT_EQ(zip.extractions, 3) << mode; // each member once; the missing one fails and is dropped
+        const TreeListRowId group = m_grid.child(search.rows().rootRow(), 0);
+        ASSERT_EQ(m_grid.childCount(group), 3) << mode;
+        const TreeListRowId member = m_grid.child(group, 1);
+        EXPECT_EQ(m_grid.cell(member, u"path").toString(), archive);
+        EXPECT_EQ(m_grid.cell(member, u"pathA").toString(), u"inside"_s);
+        EXPECT_EQ(m_grid.picture(member), 3);
+        // In checksum mode the copies go once their checksums exist.
+        EXPECT_EQ(zip.deleted.size(), mode == 1 ? 2 : 0) << mode;
+        EXPECT_EQ(m_grid.cell(member, u"tmppath").toString().isEmpty(), mode == 1) << mode;
+    }
 }
 
 } // namespace

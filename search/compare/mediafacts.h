@@ -12,9 +12,12 @@ public:
     virtual ~MediaFacts() = default;
     // Length in whole seconds, bit rate and sampling rate; the outputs stay
     // as they are when the file cannot be read.
-    virtual void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint32 &samplingRate) = 0;
+    virtual void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint32 &samplingRate)
+        = 0;
     // Empty on success with the size filled, else the reason.
-    virtual QString GetPictureDimensionAll(const QString &path, qint32 &width, qint32 &height, QString &extension) = 0;
+    virtual QString GetPictureDimensionAll(
+        const QString &path, qint32 &width, qint32 &height, QString &extension)
+        = 0;
 };
 
 } // namespace velmor

@@ -81,8 +81,10 @@ public:
     bool fail(int code, const QString &tag)
     {
         if (m_Log)
-            m_Log->LogProtokoll(TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                                    m_Path, ErrnoText(code), tag),
+            m_Log->LogProtokoll(
+                TL(3748,
+                    QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    m_Path, ErrnoText(code), tag),
                 true, true, true);
         return false;
     }
@@ -174,8 +176,11 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
                 pos += segment;
                 if (pos > length) {
                     if (log)
-                        log->LogProtokoll(TL(0, QStringLiteral("Marker %1-%2 Value-Error: %3/%4 FileLen: %5 FilePos: %6 (%7)"),
-                                              byteAt(m, 0), byteAt(m, 1), byteAt(m, 2), byteAt(m, 3), length, pos, path),
+                        log->LogProtokoll(
+                            TL(0,
+                                QStringLiteral(
+                                    "Marker %1-%2 Value-Error: %3/%4 FileLen: %5 FilePos: %6 (%7)"),
+                                byteAt(m, 0), byteAt(m, 1), byteAt(m, 2), byteAt(m, 3), length, pos, path),
                             true, true, true);
                     return false;
                 }
@@ -196,7 +201,9 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
                 }
             }
             if (log)
-                log->LogProtokoll(TL(5483, QStringLiteral("Das Ende der Bilddaten (EOI) konnte nicht in den letzten %1 Bytes der Datei '%2' gefunden werden!"),
+                log->LogProtokoll(TL(5483,
+                                      QStringLiteral("Das Ende der Bilddaten (EOI) konnte nicht in den "
+                                                     "letzten %1 Bytes der Datei '%2' gefunden werden!"),
                                       window, path),
                     true, true, true);
             return false;
@@ -249,7 +256,8 @@ bool Search_GetExifDatablockSize_CR2(const QString &path, qint32 &cutStart, qint
         false);
 }
 
-bool Search_CheckForMP3IDTag(qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, const QString &path, SearchLog *log)
+bool Search_CheckForMP3IDTag(
+    qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, const QString &path, SearchLog *log)
 {
     qint64 start = 0, end = cutEnd, apeTotal = 0, lyricsTotal = 0;
     bool id3v1 = false;
@@ -286,7 +294,8 @@ bool Search_CheckForMP3IDTag(qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, 
             for (int pass = 0; pass < 2; ++pass) {
                 const bool ape = (pass == 0) == apeFirst;
                 if (ape) {
-                    const QByteArray footer = file.readAt(length - 32 - v1 - lyricsTotal, 32, pos(10), pos(11), ok);
+                    const QByteArray footer
+                        = file.readAt(length - 32 - v1 - lyricsTotal, 32, pos(10), pos(11), ok);
                     if (!ok)
                         return false;
                     if (footer.size() == 32 && footer.startsWith("APETAGEX")) {
@@ -294,7 +303,8 @@ bool Search_CheckForMP3IDTag(qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, 
                         if (size > std::numeric_limits<qint32>::max() - 32) {
                             if (log)
                                 log->LogProtokoll(
-                                    TL(5482, QStringLiteral("Die Datei '%1' besitzt ein korruptes APE-Tag!"), path),
+                                    TL(5482, QStringLiteral("Die Datei '%1' besitzt ein korruptes APE-Tag!"),
+                                        path),
                                     true, true, true);
                             return false;
                         }
@@ -357,7 +367,11 @@ bool Search_CheckForFlacTag(qint32 &cutStart, qint64 fileSize, const QString &pa
                 return false;
             if ((byteAt(h, 0) & 0x7F) != 0) {
                 if (log)
-                    log->LogProtokoll(TL(5083, QStringLiteral("Der Streaminfo-Block konnte nicht in der Datei '%1' gefunden werden!"), path),
+                    log->LogProtokoll(
+                        TL(5083,
+                            QStringLiteral(
+                                "Der Streaminfo-Block konnte nicht in der Datei '%1' gefunden werden!"),
+                            path),
                         true, true, true);
                 return false;
             }

@@ -20,7 +20,8 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
 bool Search_GetExifDatablockSize_CR2(const QString &path, qint32 &cutStart, qint32 &cutEnd, SearchLog *log);
 // MP3: ID3v2 tags at the start; ID3v1, APE and Lyrics3 tags at the end
 // (added to cutEnd).
-bool Search_CheckForMP3IDTag(qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, const QString &path, SearchLog *log);
+bool Search_CheckForMP3IDTag(
+    qint32 &cutStart, qint32 &cutEnd, qint64 fileSize, const QString &path, SearchLog *log);
 // FLAC: the metadata blocks in front of the first audio frame.
 bool Search_CheckForFlacTag(qint32 &cutStart, qint64 fileSize, const QString &path, SearchLog *log);
 

@@ -32,13 +32,54 @@ QString extensionList(const QString &extension)
     return u'/' + extension.toLower() + u'/';
 }
 
+// The cell keys in the order of ResultRows::CellKey.
+const char16_t *const kCellKeys[] = {
+    u"AudioBitrate",
+    u"AudioDuration",
+    u"AudioDurationVal",
+    u"AudioSamplingrate",
+    u"GetFileInfo",
+    u"IsRefFile",
+    u"RTFdate",
+    u"RTFdateE",
+    u"RTFowner",
+    u"RTFpath",
+    u"RTFpathA",
+    u"anz",
+    u"archiv",
+    u"attr",
+    u"date",
+    u"dateE",
+    u"dateEval",
+    u"dateG",
+    u"dateVal",
+    u"dupname",
+    u"hardlinkID",
+    u"hardlinks",
+    u"owner",
+    u"path",
+    u"pathA",
+    u"picH",
+    u"picW",
+    u"qnr",
+    u"similar",
+    u"size",
+    u"sizeG",
+    u"tmppath",
+};
+
 } // namespace
 
 ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, CompareCounters &counters)
     : m_Grid(grid)
     , m_Settings(settings)
     , m_Counters(counters)
-{ }
+{
+    static_assert(std::size(kCellKeys) == CellKeyCount);
+    // Interned once: the grid folds the case of a key on every lookup by name.
+    for (int k = 0; k < CellKeyCount; ++k)
+        m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
+}
 
 QString ResultRows::escaped(const QString &text) const
 {
@@ -60,8 +101,8 @@ TreeListRowId ResultRows::Report_Create_Root_Node()
 {
     m_Root = m_Grid.addRow(QVariant(), -1, TreeListModel::Last);
     m_Grid.setCaption(m_Root, escaped(TL(3965, QStringLiteral("Suchergebnis"))));
-    m_Grid.setCell(m_Root, u"anz", 0);
-    m_Grid.setCell(m_Root, u"size", 0);
+    m_Grid.setCell(m_Root, key(Cell_anz), 0);
+    m_Grid.setCell(m_Root, key(Cell_size), 0);
     return m_Root;
 }
 
@@ -102,7 +143,8 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         trap.at(20);
         ++m_Counters.Groups;
         if (m_Progress)
-            m_Progress->setCounter(SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
+            m_Progress->setCounter(
+                SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
         m_Grid.setBackColour(row, m_Settings.m_GroupBackColor);
         m_Grid.setTextColour(row, m_Settings.m_GroupTextColor);
         m_Grid.setPicture(row, 90);
@@ -125,8 +167,8 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
             break;
         }
         case 2: {
-            const QString text
-                = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]")) : p.Extension.toUpper();
+            const QString text = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]"))
+                                                       : p.Extension.toUpper();
             caption = escaped(text);
             dupname = text;
             break;
@@ -143,7 +185,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
             // The date text rather than a bare 0: the status bar shows a
             // group's dupname as its name; the full date goes into dateG.
             dupname = text;
-            m_Grid.setCell(row, u"dateG", date);
+            m_Grid.setCell(row, key(Cell_dateG), date);
             break;
         }
         case 6: {
@@ -180,12 +222,13 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         if (caption.isValid())
             m_Grid.setCaption(row, caption);
         if (dupname.isValid())
-            m_Grid.setCell(row, u"dupname", dupname);
+            m_Grid.setCell(row, key(Cell_dupname), dupname);
 
         trap.at(40);
         if (m_Settings.m_bShowGroupSize)
-            m_Grid.setCell(row, u"sizeG", QVariant::fromValue<qint64>(p.SIZE));
-        const auto groupDate = [&](double date, QStringView valKey, QStringView textKey, QStringView rtfKey) {
+            m_Grid.setCell(row, key(Cell_sizeG), QVariant::fromValue<qint64>(p.SIZE));
+        const auto groupDate = [&](double date, TreeListModel::KeyId valKey, TreeListModel::KeyId textKey,
+                                   TreeListModel::KeyId rtfKey) {
             m_Grid.setCell(row, valKey, m_Settings.IgnoreTime ? std::floor(date) : date);
             const QString text = groupDateText(date);
             m_Grid.setCell(row, textKey, text);
@@ -193,9 +236,9 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
                 m_Grid.setCell(row, rtfKey, text);
         };
         if (m_Settings.m_bShowGroupDateModified)
-            groupDate(p.DateLastModified, u"dateVal", u"date", u"RTFdate");
+            groupDate(p.DateLastModified, key(Cell_dateVal), key(Cell_date), key(Cell_RTFdate));
         if (m_Settings.m_bShowGroupDateCreated)
-            groupDate(p.DateCreated, u"dateEval", u"dateE", u"RTFdateE");
+            groupDate(p.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowGroupAttributes)
             m_Grid.setCell(row, u"attr2", xFormatFileAttribute(p.Attributes));
     });
@@ -210,8 +253,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);
-        addToCell(group, m_Grid.keyId(u"size"), double(r.SIZE));
-        addToCell(group, m_Grid.keyId(u"anz"), 1);
+        addToCell(group, key(Cell_size), double(r.SIZE));
+        addToCell(group, key(Cell_anz), 1);
         if (r.SourceNr >= 0) {
             const size_t n = size_t(r.SourceNr) + 1;
             if (m_Counters.SourceDupCount.size() < n) {
@@ -227,32 +270,33 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
         m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
         const bool member = r.ArchiveType != 0;
-        m_Grid.setCell(row, u"archiv", int(r.ArchiveType));
-        m_Grid.setCell(row, u"tmppath", r.ArchiveTempFileNr);
+        m_Grid.setCell(row, key(Cell_archiv), int(r.ArchiveType));
+        m_Grid.setCell(row, key(Cell_tmppath), r.ArchiveTempFileNr);
         const QString fileName = GetRecordFileNameWithExtension(r);
         m_Grid.setCaption(row, escaped(fileName));
-        m_Grid.setCell(row, u"dupname", fileName);
-        m_Grid.setCell(row, u"qnr", r.SourceNr);
+        m_Grid.setCell(row, key(Cell_dupname), fileName);
+        m_Grid.setCell(row, key(Cell_qnr), r.SourceNr);
 
         trap.at(30);
         const QString folder = folderText(r);
-        m_Grid.setCell(row, u"path", folder);
+        m_Grid.setCell(row, key(Cell_path), folder);
         if (member) {
             m_Grid.setTextColour(row, m_Settings.ArchiveFileTextColor);
             m_Grid.setPicture(row, r.ArchiveType);
-            m_Grid.setCell(row, u"pathA", r.PathInsideZip);
+            m_Grid.setCell(row, key(Cell_pathA), r.PathInsideZip);
             if (m_Settings.m_bUnicodeSupport) {
-                m_Grid.setCell(row, u"RTFpath", RtfEscapedWrapped(folder));
-                m_Grid.setCell(row, u"RTFpathA", RtfEscapedWrapped(r.PathInsideZip));
+                m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
+                m_Grid.setCell(row, key(Cell_RTFpathA), RtfEscapedWrapped(r.PathInsideZip));
             }
         } else if (m_Settings.m_bUnicodeSupport) {
-            m_Grid.setCell(row, u"RTFpath", RtfEscapedWrapped(folder));
+            m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
         }
 
         trap.at(40);
         if (m_Settings.m_bShowFileSize)
-            m_Grid.setCell(row, u"size", QVariant::fromValue<qint64>(r.SIZE));
-        const auto fileDate = [&](double date, QStringView valKey, QStringView textKey, QStringView rtfKey) {
+            m_Grid.setCell(row, key(Cell_size), QVariant::fromValue<qint64>(r.SIZE));
+        const auto fileDate = [&](double date, TreeListModel::KeyId valKey, TreeListModel::KeyId textKey,
+                                  TreeListModel::KeyId rtfKey) {
             m_Grid.setCell(row, valKey, date);
             const QString text = VbFormatDate(date, m_Settings.m_DateFormat);
             m_Grid.setCell(row, textKey, text);
@@ -260,11 +304,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
                 m_Grid.setCell(row, rtfKey, RtfEscapedWrapped(text));
         };
         if (m_Settings.m_bShowFileDateModified)
-            fileDate(r.DateLastModified, u"dateVal", u"date", u"RTFdate");
+            fileDate(r.DateLastModified, key(Cell_dateVal), key(Cell_date), key(Cell_RTFdate));
         if (m_Settings.m_bShowFileDateCreated)
-            fileDate(r.DateCreated, u"dateEval", u"dateE", u"RTFdateE");
+            fileDate(r.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowFileAttributes) {
-            m_Grid.setCell(row, u"attr", r.Attributes);
+            m_Grid.setCell(row, key(Cell_attr), r.Attributes);
             m_Grid.setCell(row, u"attr2", xFormatFileAttribute(r.Attributes));
         }
 
@@ -273,18 +317,18 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         const QString diskPath = JoinPath(folder, fileName);
         if (m_Settings.ShowOwner && !member) {
             const QString owner = GetFileOwner(diskPath);
-            m_Grid.setCell(row, u"owner", owner);
+            m_Grid.setCell(row, key(Cell_owner), owner);
             fileInfo |= 1;
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, u"RTFowner", RtfEscapedWrapped(owner));
+                m_Grid.setCell(row, key(Cell_RTFowner), RtfEscapedWrapped(owner));
         }
 
         trap.at(60);
         const auto audioCells = [&](qint32 seconds, qint32 bitRate, qint32 samplingRate) {
-            m_Grid.setCell(row, u"AudioDurationVal", seconds);
-            m_Grid.setCell(row, u"AudioDuration", ConvertToHHMMSS(seconds));
-            m_Grid.setCell(row, u"AudioBitrate", bitRate);
-            m_Grid.setCell(row, u"AudioSamplingrate", samplingRate);
+            m_Grid.setCell(row, key(Cell_AudioDurationVal), seconds);
+            m_Grid.setCell(row, key(Cell_AudioDuration), ConvertToHHMMSS(seconds));
+            m_Grid.setCell(row, key(Cell_AudioBitrate), bitRate);
+            m_Grid.setCell(row, key(Cell_AudioSamplingrate), samplingRate);
         };
         if (m_Settings.SearchMethod == 4) {
             audioCells(r.AudioDuration, r.AudioBitRate, r.AudioSamplingRate);
@@ -298,8 +342,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
 
         trap.at(70);
         if (r.PicWidth != -1) {
-            m_Grid.setCell(row, u"picW", r.PicWidth);
-            m_Grid.setCell(row, u"picH", r.PicHeight);
+            m_Grid.setCell(row, key(Cell_picW), r.PicWidth);
+            m_Grid.setCell(row, key(Cell_picH), r.PicHeight);
             fileInfo |= 4;
         } else if (m_Settings.ShowPicWidthHeight && m_Media && (!member || !r.ArchiveTempFileNr.isEmpty())) {
             const QString picture
@@ -307,8 +351,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             qint32 width = 0, height = 0;
             QString extension = r.Extension.toLower();
             if (m_Media->GetPictureDimensionAll(picture, width, height, extension).isEmpty()) {
-                m_Grid.setCell(row, u"picW", width);
-                m_Grid.setCell(row, u"picH", height);
+                m_Grid.setCell(row, key(Cell_picW), width);
+                m_Grid.setCell(row, key(Cell_picH), height);
                 fileInfo |= 4;
             }
         }
@@ -326,32 +370,34 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             if (linkCells) {
                 fileInfo |= 2;
                 if (r.NumberOfLinks > 1) {
-                    m_Grid.setCell(row, u"hardlinks", r.NumberOfLinks);
-                    m_Grid.setCell(row, u"hardlinkID", GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
+                    m_Grid.setCell(row, key(Cell_hardlinks), r.NumberOfLinks);
+                    m_Grid.setCell(
+                        row, key(Cell_hardlinkID), GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
                     m_Grid.setTextColour(row, m_Settings.m_HardlinkTextColor);
                     if (m_Settings.SearchMethod != 5)
                         m_Grid.setPicture(row, 3);
                 } else {
-                    m_Grid.setCell(row, u"hardlinks", 0);
-                    m_Grid.setCell(row, u"hardlinkID", u"-"_s);
+                    m_Grid.setCell(row, key(Cell_hardlinks), 0);
+                    m_Grid.setCell(row, key(Cell_hardlinkID), u"-"_s);
                 }
             }
         }
 
         trap.at(90);
         if (r.PercentMatch != 0)
-            m_Grid.setCell(row, u"similar", int(r.PercentMatch));
+            m_Grid.setCell(row, key(Cell_similar), int(r.PercentMatch));
         if (r.IsReferenceFile) {
             m_Grid.setTextColour(row, m_Settings.m_ReferenceFileTextColor);
-            m_Grid.setCell(row, u"IsRefFile", 1);
+            m_Grid.setCell(row, key(Cell_IsRefFile), 1);
         }
         if (fileInfo != 0)
-            m_Grid.setCell(row, u"GetFileInfo", fileInfo);
+            m_Grid.setCell(row, key(Cell_GetFileInfo), fileInfo);
 
         ++m_Counters.DupCount;
         m_Counters.FilesizeAll += r.SIZE;
         if (m_Progress)
-            m_Progress->setCounter(SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
+            m_Progress->setCounter(
+                SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
     });
 }
 

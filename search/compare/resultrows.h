@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace velmor {
 
 struct CompareSettings;
@@ -41,6 +43,42 @@ public:
     QString groupDateText(double date) const;
 
 private:
+    enum CellKey {
+        Cell_AudioBitrate,
+        Cell_AudioDuration,
+        Cell_AudioDurationVal,
+        Cell_AudioSamplingrate,
+        Cell_GetFileInfo,
+        Cell_IsRefFile,
+        Cell_RTFdate,
+        Cell_RTFdateE,
+        Cell_RTFowner,
+        Cell_RTFpath,
+        Cell_RTFpathA,
+        Cell_anz,
+        Cell_archiv,
+        Cell_attr,
+        Cell_date,
+        Cell_dateE,
+        Cell_dateEval,
+        Cell_dateG,
+        Cell_dateVal,
+        Cell_dupname,
+        Cell_hardlinkID,
+        Cell_hardlinks,
+        Cell_owner,
+        Cell_path,
+        Cell_pathA,
+        Cell_picH,
+        Cell_picW,
+        Cell_qnr,
+        Cell_similar,
+        Cell_size,
+        Cell_sizeG,
+        Cell_tmppath,
+        CellKeyCount
+    };
+    TreeListModel::KeyId key(CellKey k) const { return m_Keys[size_t(k)]; }
     QString escaped(const QString &text) const;
     QString folderText(const FileInfoRecord &record) const;
     void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
@@ -52,6 +90,7 @@ private:
     SearchLog *m_Log = nullptr;
     MediaFacts *m_Media = nullptr;
     TreeListRowId m_Root = 0;
+    std::array<TreeListModel::KeyId, CellKeyCount> m_Keys {};
 };
 
 } // namespace velmor

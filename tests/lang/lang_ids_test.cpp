@@ -23,10 +23,13 @@ bool skippedFolder(const QString &relative)
     return top == u"tests"_s || top == u"bench"_s || top.startsWith(u"build"_s) || top.startsWith(u'.');
 }
 
-// Text id -> first place that uses it, for every TL call with a literal id.
+// Text id -> first place that uses it, for every TL call with a literal id
+// and every control Tag literal: a quoted caption id, "T" and tooltip id,
+// either side a dash for none.
 std::map<qint32, QString> textIdsInCode()
 {
     static const QRegularExpression call(uR"(\bTL(?:List)?\s*\(\s*(\d+)\s*,)"_s);
+    static const QRegularExpression tag(uR"re("(-|\d+)T(-|\d+)")re"_s);
     std::map<qint32, QString> ids;
     QDirIterator it(kSourceDir, { u"*.cpp"_s, u"*.h"_s }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -42,6 +45,13 @@ std::map<qint32, QString> textIdsInCode()
             const qint32 id = m.captured(1).toInt();
             if (id > 0)
                 ids.emplace(id, relative);
+        }
+        for (const QRegularExpressionMatch &m : tag.globalMatch(text)) {
+            for (int side : { 1, 2 }) {
+                const qint32 id = m.captured(side).toInt();
+                if (id > 0)
+                    ids.emplace(id, relative + u" (Tag)"_s);
+            }
         }
     }
     return ids;

@@ -1,0 +1,189 @@
+// checkfile_bench DIR [--groups FILE]: walks DIR (every regular file, no
+// filters, symbolic links not followed) and hands each file to the per-file
+// check with the size and content criteria and MD5 checksums, using a fresh
+// checksum database in a temporary folder. Prints the figures; with --groups
+// writes one line per file of a group: the group number, a tab and the
+// file's path as its original bytes. Checksums are made ahead on up to eight
+// worker threads.
+#include "platform/filename.h"
+#include "platform/finddata.h"
+#include "records/contentchecksum.h"
+#include "records/hashingstate.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/checksumcachestore.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/compare/searchlog.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
+
+using namespace velmor;
+
+namespace {
+
+class StderrLog final : public SearchLog
+{
+public:
+    void LogProtokoll(const QString &text, bool error, bool, bool) override
+    {
+        std::fprintf(stderr, "%s%s\n", error ? "ERROR: " : "", text.toUtf8().constData());
+    }
+};
+
+struct Walker
+{
+    DuplicateSearch &search;
+    std::set<std::pair<dev_t, quint64>> onPath; // folders of the current path: no loops
+    qint64 count = 0;
+
+    void walk(const QString &folder, dev_t device, quint64 inode)
+    {
+        if (!onPath.insert({ device, inode }).second)
+            return;
+        QList<FindData> folders, files;
+        int error = 0;
+        const bool listed = ListDirectory(
+            folder,
+            [&](const FindData &fd) {
+                if (fd.isSymbolicLink())
+                    return true;
+                if (fd.isDirectory()) {
+                    folders << fd;
+                    return true;
+                }
+                if (S_ISREG(fd.mode))
+                    files << fd;
+                return true;
+            },
+            error);
+        // The folder's files are announced first, so their checksums are
+        // made ahead on the worker threads while the check goes in order.
+        QList<std::pair<double, double>> dates;
+        for (const FindData &fd : files) {
+            dates.append({ fd.lastWriteDate(), fd.creationDate() });
+            search.announce(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates.back().first,
+                dates.back().second, qint32(fd.attributes));
+        }
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const FindData &fd = files[i];
+            qint32 attributes = qint32(fd.attributes);
+            search.Search_CheckFile(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates[i].first,
+                dates[i].second, attributes, 0);
+        }
+        count += files.size();
+        if (!listed)
+            std::fprintf(stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), error);
+        for (const FindData &sub : folders)
+            walk(JoinPath(folder, sub.name), sub.device, sub.inode);
+        onPath.erase({ device, inode });
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--groups") == 0)) {
+        std::fprintf(stderr, "usage: checkfile_bench DIR [--groups FILE]\n");
+        return 2;
+    }
+    const QByteArray real = [&] {
+        char *resolved = ::realpath(argv[1], nullptr);
+        QByteArray r = resolved ? QByteArray(resolved) : QByteArray();
+        std::free(resolved);
+        return r;
+    }();
+    if (real.isEmpty()) {
+        std::fprintf(stderr, "no such folder: %s\n", argv[1]);
+        return 1;
+    }
+    const QString root = FileNameFromBytes(real);
+
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + QStringLiteral("/db"));
+    SetDBDataPath(data.path());
+    QString error;
+    if (!Create_Checksum_Database(error, false, true) || !Init_Database_Checksum(error)
+        || !BeginSearchTransaction(error)) {
+        std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    CurrentHashingState() = HashingState::ForChecksumAlgorithm(1, 1 << 20);
+    if (!InitCryptoProvider(error)) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+
+    CompareSettings settings;
+    settings.SearchMethod = 0;
+    settings.m_Suche_Size = settings.m_Suche_Content = true;
+    settings.m_GruppenID = 3;
+    settings.ContentCompareMode = 1;
+    settings.UseDatabase = true;
+    settings.SourceFolders = { root == QStringLiteral("/") ? QString() : root };
+    ChecksumCacheSettings cacheSettings;
+    cacheSettings.ChecksumType = 1;
+    cacheSettings.HashLength = CurrentHashingState().HashLength;
+    cacheSettings.SourceFolders = settings.SourceFolders;
+    ChecksumCache cache(*DBChecksum(), cacheSettings);
+    ChecksumCacheStore store(cache);
+    StderrLog log;
+
+    TreeListModel grid;
+    DuplicateSearch search(grid, settings);
+    search.setLog(&log);
+    search.setChecksumStore(&store);
+    search.rows().Report_Create_Root_Node();
+    search.enableChecksumPrefetch(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
+
+    struct stat st = {};
+    ::stat(real.constData(), &st);
+    Walker walker { search, {}, 0 };
+    const auto t0 = std::chrono::steady_clock::now();
+    walker.walk(root, st.st_dev, st.st_ino);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!CommitSearchTransaction(error))
+        std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
+
+    std::printf("files: %lld\n", static_cast<long long>(walker.count));
+    std::printf("groups: %lld\n", static_cast<long long>(search.counters().Groups));
+    std::printf("duplicates: %lld\n", static_cast<long long>(search.counters().DupCount));
+    std::printf("seconds: %.3f\n", seconds);
+
+    if (argc == 4) {
+        QFile out(QString::fromLocal8Bit(argv[3]));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        const TreeListRowId rootRow = search.rows().rootRow();
+        const auto pathKey = grid.keyId(u"path");
+        const auto nameKey = grid.keyId(u"dupname");
+        for (int g = 0; g < grid.childCount(rootRow); ++g) {
+            const TreeListRowId group = grid.child(rootRow, g);
+            for (int f = 0; f < grid.childCount(group); ++f) {
+                const TreeListRowId row = grid.child(group, f);
+                const QString path = JoinPath(grid.cellText(row, pathKey), grid.cellText(row, nameKey));
+                out.write(QByteArray::number(g) + '\t' + FileNameToBytes(path) + '\n');
+            }
+        }
+    }
+    ReleaseDBChecksum();
+    return 0;
+}

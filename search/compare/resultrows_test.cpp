@@ -1,0 +1,159 @@
+#include "search/compare/resultrows.h"
+
+#include "platform/compat/oledate.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/richtext.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+FileInfoRecord record(const QString &name, const QString &extension)
+{
+    FileInfoRecord r;
+    r.Name = name;
+    r.Extension = extension;
+    r.ExtensionLength = qint32(extension.size());
+    r.SIZE = 1234;
+    r.DateLastModified = OleDateFromParts(2024, 3, 5, 14, 7, 42);
+    r.Attributes = 0;
+    r.PicWidth = -1;
+    r.GroupID = -1;
+    return r;
+}
+
+TEST(ResultRows, GroupCaptionsByKind)
+{
+    struct Case
+    {
+        qint32 kind;
+        std::function<void(CompareSettings &, FileInfoRecord &)> set;
+        QVariant caption;
+    };
+    const Case cases[] = {
+        { 0, [](CompareSettings &s, FileInfoRecord &) { s.IgnoreChars = true, s.IgnoreCharsText = u"_"_s; },
+            u".txt"_s },
+        { 1, [](CompareSettings &, FileInfoRecord &r) { r.Name = u"Report"_s; }, u"Report.txt"_s },
+        { 2, [](CompareSettings &, FileInfoRecord &) {}, u"TXT"_s },
+        { 2, [](CompareSettings &, FileInfoRecord &r) { r.Extension.clear(), r.ExtensionLength = 0; },
+            u"[Ohne Dateiendung]"_s },
+        { 3, [](CompareSettings &, FileInfoRecord &) {}, QVariant::fromValue<qint64>(1234) },
+        { 4,
+            [](CompareSettings &s, FileInfoRecord &) {
+                s.IgnoreTime = true;
+                s.m_DateFormat = u"dd.mm.yyyy hh:nn:ss"_s;
+            },
+            u"05.03.2024"_s },
+        { 4,
+            [](CompareSettings &s, FileInfoRecord &) {
+                s.IgnoreSeconds = true;
+                s.m_DateFormat = u"dd.mm.yyyy hh:nn:ss"_s;
+            },
+            u"05.03.2024 14:07"_s },
+        { 6, [](CompareSettings &, FileInfoRecord &) {}, u"[Keine Attribute]"_s },
+        { 7,
+            [](CompareSettings &s, FileInfoRecord &r) {
+                s.QuellSerialsAllSame = true;
+                r.FileIndexLow = 255;
+                r.NumberOfLinks = 3;
+            },
+            u"0FF (3)"_s },
+        { 8, [](CompareSettings &, FileInfoRecord &) {}, u"__.txt"_s },
+        { 10, [](CompareSettings &, FileInfoRecord &r) { r.AudioDuration = 125; }, u"2:05"_s },
+    };
+    for (const Case &c : cases) {
+        CompareSettings s;
+        s.m_GruppenID = c.kind;
+        FileInfoRecord r = record(u"__"_s, u"txt"_s);
+        c.set(s, r);
+        CompareCounters counters;
+        TreeListModel grid;
+        ResultRows rows(grid, s, counters);
+        rows.Report_Create_Root_Node();
+        TreeListRowId group = 0;
+        EXPECT_EQ(rows.Search_AddNewGroup(group, r), 0);
+        EXPECT_EQ(grid.caption(group), c.caption) << c.kind;
+        if (c.kind != 3) {
+            EXPECT_EQ(grid.cell(group, u"dupname"), c.caption) << c.kind;
+        }
+        if (c.kind == 4) {
+            EXPECT_DOUBLE_EQ(grid.cell(group, u"dateG").toDouble(), r.DateLastModified);
+        }
+        EXPECT_EQ(counters.Groups, 1);
+    }
+}
+
+TEST(ResultRows, RichTextCaptionsForNamesOnly)
+{
+    CompareSettings s;
+    s.m_bUnicodeSupport = true;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    TreeListRowId group = 0;
+    s.m_GruppenID = 1;
+    rows.Search_AddNewGroup(group, record(u"Grüße"_s, u"txt"_s));
+    EXPECT_EQ(grid.caption(group).toString(), u"{\\rtf1\\ansicpg1252\\uc1 Gr\\'FC\\'DFe.txt}"_s);
+    EXPECT_EQ(grid.cell(group, u"dupname").toString(), u"Grüße.txt"_s);
+    s.m_GruppenID = 6;
+    rows.Search_AddNewGroup(group, record(u"x"_s, u"txt"_s));
+    EXPECT_EQ(grid.caption(group).toString(), u"[Keine Attribute]"_s);
+    EXPECT_EQ(RtfEscapedWrapped(u"a{\\}\r\nb\n\u20ac\u9c40"_s),
+        u"{\\rtf1\\ansicpg1252\\uc1 a\\{\\\\\\}\\line b\\'0A\\u8364?\\u-25536?}"_s);
+    EXPECT_EQ(RtfEscapedWrapped(QString()), QString());
+}
+
+TEST(ResultRows, FileRowsAndTotals)
+{
+    CompareSettings s;
+    s.SourceFolders = { u"/src"_s };
+    s.m_ZipTempPath = u"/tmp/z/"_s;
+    s.ShowHardlinks = false;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    EXPECT_EQ(grid.cell(rows.rootRow(), u"anz").toInt(), 0);
+    FileInfoRecord plain = record(u"a"_s, u"txt"_s);
+    plain.Path = u"/sub"_s;
+    plain.NumberOfLinks = 1;
+    FileInfoRecord member = record(u"b"_s, u"txt"_s);
+    member.ArchiveType = 4;
+    member.Path = u"/x.zip"_s;
+    member.PathInsideZip = u"in/side"_s;
+    member.SIZE = 100;
+    member.IsReferenceFile = true;
+    member.PercentMatch = 97;
+    TreeListRowId group = 0;
+    rows.Search_AddNewGroup(group, plain);
+    rows.Search_AddNodeFromCollection(plain, group);
+    rows.Search_AddNodeFromCollection(member, group);
+    EXPECT_EQ(grid.cellNumber(group, grid.keyId(u"anz")), 2);
+    EXPECT_EQ(grid.cellNumber(group, grid.keyId(u"size")), 1334);
+    EXPECT_EQ(counters.DupCount, 2);
+    EXPECT_EQ(counters.FilesizeAll, 1334);
+    const TreeListRowId p = grid.child(group, 0), m = grid.child(group, 1);
+    EXPECT_EQ(grid.cell(p, u"path").toString(), u"/src/sub"_s);
+    EXPECT_EQ(grid.cell(p, u"hardlinks").toInt(), 0);
+    EXPECT_EQ(grid.cell(p, u"hardlinkID").toString(), u"-"_s);
+    EXPECT_EQ(grid.cell(p, u"GetFileInfo").toInt(), 2);
+    EXPECT_EQ(grid.cell(m, u"path").toString(), u"/src/x.zip"_s);
+    EXPECT_EQ(grid.cell(m, u"pathA").toString(), u"in/side"_s);
+    EXPECT_EQ(grid.picture(m), 4);
+    EXPECT_FALSE(grid.cell(m, u"hardlinks").isValid());
+    EXPECT_FALSE(grid.cell(m, u"owner").isValid());
+    EXPECT_EQ(grid.cell(m, u"similar").toInt(), 97);
+    EXPECT_EQ(grid.cell(m, u"IsRefFile").toInt(), 1);
+    EXPECT_EQ(grid.textColour(m), s.m_ReferenceFileTextColor);
+    EXPECT_EQ(grid.textColour(p), s.g_ListTextColor);
+}
+
+} // namespace
+} // namespace velmor
