@@ -3,6 +3,7 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "tests/support/testenv.h"
+#include "ui/runtime/treelist/treelisttestgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
+using velmor::test::fillGrid;
 
 namespace {
 
@@ -46,37 +48,6 @@ private:
     bool m_accept;
 };
 
-void fillGrid(TreeListModel &m, int groups, int files)
-{
-    m.setColumnCount(3);
-    m.columnRef(0).tree = true;
-    m.columnRef(0).key = u"__Tree"_s;
-    m.columnRef(0).caption = u"Gruppe"_s;
-    m.columnRef(0).widthTwips = 3600;
-    m.columnRef(1).key = u"path"_s;
-    m.columnRef(1).caption = u"Dateipfad"_s;
-    m.columnRef(1).widthTwips = 4500;
-    m.columnRef(2).key = u"size"_s;
-    m.columnRef(2).caption = u"Größe"_s;
-    m.columnRef(2).style.numberFormat = u"*###,###,##0*;;;"_s;
-    m.columnRef(2).style.alignment = TreeListStyle::AlignRight;
-    m.columnRef(2).widthTwips = 1800;
-    m.levelRef(2).style.checkKind = TreeListStyle::TwoStateCheckBox;
-    m.setGridLines(3);
-    const TreeListRowId root = m.addRow(u"Suchergebnis"_s);
-    for (int g = 0; g < groups; ++g) {
-        const TreeListRowId group = m.addChild(root, u"Gruppe %1"_s.arg(g + 1));
-        m.setBackColour(group, 0x00f0e0d0);
-        for (int f = 0; f < files; ++f) {
-            const TreeListRowId file = m.addChild(group, u"bild%1.jpg"_s.arg(f));
-            m.setCell(file, u"path"_s, u"/home/anna/Bilder/%1"_s.arg(g));
-            m.setCell(file, u"size"_s, 1234567.0 * (f + 1));
-            m.setCheckState(file, f % 2);
-        }
-    }
-    m.expandAll();
-}
-
 int pdfPages(const QString &path)
 {
     QFile f(path);
@@ -99,6 +70,7 @@ TEST(TreeListPrint, ElevenArgumentCallPrintsEveryPageThroughTheDialog)
     ASSERT_TRUE(dir.isValid());
     TreeListModel grid;
     fillGrid(grid, 4, 40);
+    grid.expandAll();
     TreeListView view(&grid);
     view.resize(700, 400);
     const QString pdf = dir.filePath(u"grid.pdf"_s);
@@ -149,6 +121,7 @@ TEST(TreeListPrint, CancelPrintsNothingAndAFileDevicePrintsTheAskedPages)
     QTemporaryDir dir;
     TreeListModel grid;
     fillGrid(grid, 4, 40);
+    grid.expandAll();
     TreeListView view(&grid);
     const QString cancelled = dir.filePath(u"cancelled.pdf"_s);
     PdfDialog no(cancelled, false);
@@ -183,13 +156,14 @@ TEST(TreeListPrint, WideGridShrinksAndMultiLineRowsTakeTheirHeight)
 {
     TreeListModel grid;
     fillGrid(grid, 2, 10);
+    grid.expandAll();
     TreeListView view(&grid);
-    const QRectF page(0, 0, 800, 900); // the columns take 660
+    const QRectF page(0, 0, 800, 900); // the columns take 600
     const TreeListPrinter normal(view, page, 18, 100, {}, {});
     EXPECT_DOUBLE_EQ(normal.scale(), 1.0);
     grid.columnRef(1).widthTwips = 30000;
     const TreeListPrinter wide(view, page, 18, 100, {}, {});
-    EXPECT_NEAR(wide.scale(), 800.0 / (240 + 2000 + 120), 1e-9);
+    EXPECT_NEAR(wide.scale(), 800.0 / (200 + 2000 + 100 + 100), 1e-9);
 
     grid.columnRef(1).widthTwips = 4500;
     const int single = view.printRowHeight(2);
