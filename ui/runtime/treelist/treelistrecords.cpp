@@ -427,7 +427,8 @@ TreeListRowId TreeListRecords::decode(
                 in.fail();
                 break;
             }
-            if (key >= keyIds.size())
+            // A key the model could not take (its key table full) fails the record.
+            if (key >= keyIds.size() || keyIds[key] >= seen.size())
                 in.fail();
             if (!in.ok())
                 break;
