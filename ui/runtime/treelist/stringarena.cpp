@@ -7,13 +7,13 @@ namespace velmor {
 StringArena::Ref StringArena::add(QStringView text)
 {
     const auto n = static_cast<size_t>(text.size());
-    bool wide = false;
-    for (QChar c : text) {
-        if (c.unicode() > 0xff) {
-            wide = true;
-            break;
-        }
-    }
+    const char16_t *src = text.utf16();
+    // Branch-free loops the compiler vectorises: most cell texts are short
+    // Latin-1 names, written a million times in a fill.
+    char16_t any = 0;
+    for (size_t i = 0; i < n; ++i)
+        any |= src[i];
+    const bool wide = any > 0xff;
     const size_t need = wide ? n * 2 : n;
     if (need == 0)
         return { 0, wide ? WideBit : 0u };
@@ -37,10 +37,10 @@ StringArena::Ref StringArena::add(QStringView text)
         m_fill += need;
     }
     if (wide) {
-        std::memcpy(dst, text.utf16(), need);
+        std::memcpy(dst, src, need);
     } else {
         for (size_t i = 0; i < n; ++i)
-            dst[i] = static_cast<char>(text[qsizetype(i)].unicode());
+            dst[i] = static_cast<char>(src[i]);
     }
     m_used += need;
     return { offset, uint32_t(n) | (wide ? WideBit : 0u) };

@@ -69,7 +69,9 @@ void TreeListDelegate::paint(
 {
     painter->save();
     const QRect rect = option.rect;
-    const bool highlighted = index.data(TreeListItemModel::HighlightRole).toBool();
+    // Off screen (printing) nothing is highlighted and there is no focus frame.
+    const bool onScreen = option.widget != nullptr;
+    const bool highlighted = onScreen && index.data(TreeListItemModel::HighlightRole).toBool();
     const QVariant back = index.data(Qt::BackgroundRole);
     if (highlighted)
         painter->fillRect(rect, option.palette.highlight());
@@ -119,10 +121,17 @@ void TreeListDelegate::paint(
                 ? option.palette.highlightedText().color()
                 : (fore.isValid() ? fore.value<QColor>() : option.palette.text().color()));
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        QString line = text;
-        line.replace(u'\n', u' ');
-        const QString shown = painter->fontMetrics().elidedText(line, Qt::ElideRight, parts.text.width());
-        painter->drawText(parts.text, int(align | Qt::TextSingleLine), shown);
+        if (multiLine(index)) {
+            // Several lines: the text's own line breaks, long lines wrapped at the cell width.
+            QString lines = text;
+            lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            painter->drawText(parts.text, int(align | Qt::TextWordWrap), lines);
+        } else {
+            QString line = text;
+            line.replace(u'\n', u' ');
+            const QString shown = painter->fontMetrics().elidedText(line, Qt::ElideRight, parts.text.width());
+            painter->drawText(parts.text, int(align | Qt::TextSingleLine), shown);
+        }
     }
 
     const int lines = m_grid->gridLines();
@@ -133,7 +142,7 @@ void TreeListDelegate::paint(
         if (lines & 2)
             painter->drawLine(rect.topRight(), rect.bottomRight());
     }
-    if (index.data(TreeListItemModel::CurrentRole).toBool() && index.column() == 0) {
+    if (onScreen && index.data(TreeListItemModel::CurrentRole).toBool() && index.column() == 0) {
         QStyleOptionFocusRect focus;
         focus.rect = rect.adjusted(0, 0, -1, -1);
         focus.palette = option.palette;
@@ -149,8 +158,27 @@ QSize TreeListDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     opt.rect = QRect(0, 0, 100000, option.fontMetrics.height() + 4);
     const Parts parts = layout(opt, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const int width = parts.text.left() + option.fontMetrics.horizontalAdvance(text) + 2 * Gap;
-    return QSize(width, std::max(18, option.fontMetrics.height() + 4));
+    const QFontMetrics fm = option.fontMetrics;
+    int height = std::max(18, fm.height() + 4);
+    int textWidth = 0;
+    if (multiLine(index)) {
+        const QStringList lines
+            = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+        const TreeListStyle &style = m_grid->column(index.column()).style;
+        height = std::max(height,
+            int(lines.size()) * fm.lineSpacing() + 4 + TwipsToPixels(style.marginTop)
+                + TwipsToPixels(style.marginBottom));
+    } else {
+        textWidth = fm.horizontalAdvance(text);
+    }
+    return QSize(parts.text.left() + textWidth + 2 * Gap, height);
+}
+
+bool TreeListDelegate::multiLine(const QModelIndex &index) const
+{
+    return index.column() < m_grid->columnCount() && m_grid->column(index.column()).style.multiLine;
 }
 
 } // namespace velmor

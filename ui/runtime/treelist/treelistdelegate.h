@@ -38,6 +38,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The column style shows several lines (line breaks kept, long lines wrapped).
+    bool multiLine(const QModelIndex &index) const;
+
     TreeListModel *m_grid;
     QHash<int, QPixmap> m_pictures;
 };

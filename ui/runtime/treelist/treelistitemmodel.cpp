@@ -205,8 +205,44 @@ QVariant TreeListItemModel::headerData(int section, Qt::Orientation orientation,
     case Qt::DisplayRole:
         return col.caption.isEmpty() && !col.richCaption.isEmpty() ? RichTextToPlain(col.richCaption)
                                                                    : col.caption;
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::TextAlignmentRole: {
+        const int a = m_grid->headerStyle().alignment;
+        const Qt::Alignment h = a == TreeListStyle::AlignRight
+            ? Qt::AlignRight
+            : (a == TreeListStyle::AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::FontRole: {
+        // The title line's own style before the header style.
+        const TreeListStyle &line = *m_grid->lineStyle(0);
+        const std::optional<TreeListFont> &styleFont = line.font ? line.font : m_grid->headerStyle().font;
+        if (!styleFont)
+            return {};
+        const TreeListFont base = *styleFont;
+        QFont f;
+        if (!base.name.isEmpty())
+            f.setFamily(base.name);
+        if (base.size > 0)
+            f.setPointSizeF(base.size);
+        f.setBold(base.bold);
+        f.setItalic(base.italic);
+        f.setUnderline(base.underline);
+        return f;
+    }
+    case Qt::BackgroundRole: {
+        TreeListColour c = m_grid->lineStyle(0)->backColour;
+        if (c == NoColour)
+            c = m_grid->headerStyle().backColour;
+        if (c == NoColour)
+            c = m_grid->headerBackColour;
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
+    }
+    case Qt::ForegroundRole: {
+        TreeListColour c = m_grid->lineStyle(0)->textColour;
+        if (c == NoColour)
+            c = m_grid->headerStyle().textColour;
+        return c == NoColour ? QVariant() : QVariant(OleColorToQColor(quint32(c)));
+    }
     case Qt::DecorationRole:
     case PictureRole: {
         const TreeListStyle &t = col.titleStyle;

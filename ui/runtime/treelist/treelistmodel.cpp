@@ -63,8 +63,8 @@ uint32_t TreeListModel::slotAt(int index) const
     auto rem = uint32_t(index);
     for (;;) {
         const Kids &k = *m_kids[s];
-        const size_t i = k.size.lowerBound(rem);
-        rem -= k.size.prefix(i);
+        const size_t i = k.size().lowerBound(rem);
+        rem -= k.size().prefix(i);
         const uint32_t c = k.ids[i];
         if (rem == 0)
             return c;
@@ -87,7 +87,7 @@ int TreeListModel::listIndex(TreeListRowId row) const
     uint32_t idx = 0;
     while (s != VirtualRoot) {
         const uint32_t p = m_rows[s].parent;
-        idx += m_kids[p]->size.prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
+        idx += m_kids[p]->size().prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
         s = p;
     }
     return int(idx);
@@ -133,7 +133,7 @@ int TreeListModel::visibleStart(uint32_t s) const
     uint32_t idx = 0;
     while (s != VirtualRoot) {
         const uint32_t p = m_rows[s].parent;
-        idx += m_kids[p]->vis.prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
+        idx += m_kids[p]->vis().prefix(m_rows[s].slot) + (p == VirtualRoot ? 0 : 1);
         s = p;
     }
     return int(idx);
@@ -166,8 +166,8 @@ TreeListRowId TreeListModel::visibleRowAt(int line) const
     auto rem = uint32_t(line);
     for (;;) {
         const Kids &k = *m_kids[s];
-        const size_t i = k.vis.lowerBound(rem);
-        rem -= k.vis.prefix(i);
+        const size_t i = k.vis().lowerBound(rem);
+        rem -= k.vis().prefix(i);
         const uint32_t c = k.ids[i];
         if (rem == 0)
             return idOf(c);
@@ -182,9 +182,9 @@ void TreeListModel::bubble(uint32_t s, int64_t dSize, int64_t dVis)
         const uint32_t p = m_rows[s].parent;
         Kids &k = *m_kids[p];
         if (dSize)
-            k.size.add(m_rows[s].slot, dSize);
+            k.size().add(m_rows[s].slot, dSize);
         if (dVis)
-            k.vis.add(m_rows[s].slot, dVis);
+            k.vis().add(m_rows[s].slot, dVis);
         if (!passesVisibility(p))
             dVis = 0;
         if (!dSize && !dVis)
@@ -290,15 +290,12 @@ void TreeListModel::rebuildKids(uint32_t s)
         if (c != Dead)
             ids.push_back(c);
     }
-    std::vector<uint32_t> size(ids.size()), vis(ids.size());
+    std::vector<ChildSums::Values> values(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         m_rows[ids[i]].slot = uint32_t(i);
-        size[i] = subtree(ids[i]);
-        vis[i] = visContribution(ids[i]);
+        values[i] = { { subtree(ids[i]), 1, visContribution(ids[i]) } };
     }
-    k.size.assign(size);
-    k.vis.assign(vis);
-    k.alive.assign(std::vector<uint32_t>(ids.size(), 1));
+    k.sums.assign(values);
     k.ids = std::move(ids);
     k.dead = 0;
     m_highlightCacheValid = false;
@@ -365,7 +362,7 @@ void TreeListModel::insertChild(uint32_t parent, uint32_t child, size_t position
     int first = 0;
     if (shown) {
         const size_t at = append ? k.ids.size() : position;
-        first = (parent == VirtualRoot ? 0 : visibleStart(parent) + 1) + int(k.vis.prefix(at));
+        first = (parent == VirtualRoot ? 0 : visibleStart(parent) + 1) + int(k.vis().prefix(at));
         emit visibleRowsAboutToBeInserted(first, first + int(vis) - 1);
     } else if (!m_redraw) {
         m_pendingReset = true;
@@ -373,9 +370,7 @@ void TreeListModel::insertChild(uint32_t parent, uint32_t child, size_t position
     if (append) {
         c.slot = uint32_t(k.ids.size());
         k.ids.push_back(child);
-        k.size.push_back(subtree(child));
-        k.alive.push_back(1);
-        k.vis.push_back(vis);
+        k.sums.push_back(subtree(child), 1, vis);
     } else {
         k.ids.insert(k.ids.begin() + std::ptrdiff_t(position), child);
         rebuildKids(parent);
@@ -404,9 +399,9 @@ void TreeListModel::detach(uint32_t s)
     }
     const uint32_t slot = m_rows[s].slot;
     k.ids[slot] = Dead;
-    k.size.add(slot, -int64_t(size));
-    k.alive.add(slot, -1);
-    k.vis.add(slot, -int64_t(vis));
+    k.size().add(slot, -int64_t(size));
+    k.alive().add(slot, -1);
+    k.vis().add(slot, -int64_t(vis));
     ++k.dead;
     bubble(p, -int64_t(size), passesVisibility(p) ? -int64_t(vis) : 0);
     m_highlightCacheValid = false;
@@ -414,9 +409,7 @@ void TreeListModel::detach(uint32_t s)
         emit visibleRowsRemoved();
     if (k.ids.size() == k.dead) {
         k.ids.clear();
-        k.size.clear();
-        k.alive.clear();
-        k.vis.clear();
+        k.sums.clear();
         k.dead = 0;
         notifyRow(p); // loses its expander
     } else {
@@ -518,8 +511,12 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
     const uint32_t s = allocRow();
     if (caption.isValid()) {
         Row &r = m_rows[s];
-        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * 8));
-        r.cellCap = 8;
+        const int level = parent == VirtualRoot ? 0 : m_rows[parent].level + 1;
+        const uint16_t cap = std::max<uint16_t>(1, m_cellHint[std::min(level, 3)]);
+        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * cap));
+        if (!r.cells)
+            throw std::bad_alloc();
+        r.cellCap = cap;
         r.cellCount = 1;
         r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
         storeCell(r.cells[0], caption);
@@ -712,7 +709,7 @@ int TreeListModel::childCount(TreeListRowId row) const
     const uint32_t s = slotOf(row);
     if (s == Dead || !m_kids[s])
         return 0;
-    return int(m_kids[s]->alive.total());
+    return int(m_kids[s]->alive().total());
 }
 
 TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
@@ -721,9 +718,9 @@ TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
     if (s == Dead || !m_kids[s] || k < 0)
         return 0;
     const Kids &kids = *m_kids[s];
-    if (uint32_t(k) >= kids.alive.total())
+    if (uint32_t(k) >= kids.alive().total())
         return 0;
-    return idOf(kids.ids[kids.alive.lowerBound(uint32_t(k))]);
+    return idOf(kids.ids[kids.alive().lowerBound(uint32_t(k))]);
 }
 
 int TreeListModel::rowNumber(TreeListRowId row) const
@@ -731,7 +728,7 @@ int TreeListModel::rowNumber(TreeListRowId row) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return -1;
-    return int(m_kids[m_rows[s].parent]->alive.prefix(m_rows[s].slot));
+    return int(m_kids[m_rows[s].parent]->alive().prefix(m_rows[s].slot));
 }
 
 TreeListRowId TreeListModel::nextSibling(TreeListRowId row) const
@@ -977,7 +974,10 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     }
     default: {
         c.type = CellString;
-        const StringArena::Ref ref = m_arena.add(value.toString());
+        // A text is read in place: no copy of the QString on the way.
+        const StringArena::Ref ref = value.typeId() == QMetaType::QString
+            ? m_arena.add(*static_cast<const QString *>(value.constData()))
+            : m_arena.add(value.toString());
         c.payload = ref.offset;
         c.aux = ref.lengthWord;
         break;
@@ -1052,8 +1052,11 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     Row &r = m_rows[s];
     if (Cell *c = findCell(r, key))
         return c;
+    uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
     if (r.cellCount == r.cellCap) {
-        const uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
+        uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
+        if (hint > r.cellCount)
+            cap = hint;
         if (cap == r.cellCap)
             return nullptr;
         auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
@@ -1064,6 +1067,7 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     }
     Cell *c = &r.cells[r.cellCount++];
     *c = Cell { key, CellEmpty, 0, 0, 0 };
+    hint = std::max(hint, r.cellCount);
     return c;
 }
 
@@ -1462,13 +1466,13 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
         const Kids *k = m_kids[s].get();
         uint32_t next = Dead;
         if (k && k->ids.size() > k->dead) {
-            next = k->ids[k->alive.lowerBound(0)];
+            next = k->ids[k->alive().lowerBound(0)];
         } else {
             for (uint32_t x = s; x != VirtualRoot && next == Dead; x = m_rows[x].parent) {
                 const Kids &pk = *m_kids[m_rows[x].parent];
-                const uint32_t rank = pk.alive.prefix(m_rows[x].slot) + 1;
-                if (rank < pk.alive.total())
-                    next = pk.ids[pk.alive.lowerBound(rank)];
+                const uint32_t rank = pk.alive().prefix(m_rows[x].slot) + 1;
+                if (rank < pk.alive().total())
+                    next = pk.ids[pk.alive().lowerBound(rank)];
             }
         }
         s = next;
@@ -1520,9 +1524,9 @@ QString TreeListModel::checkInvariants() const
             return fail("list index", c);
         if (slotAt(index) != c)
             return fail("row at index", c);
-        if (k->size.at(r.slot) != subtree(c))
+        if (k->size().at(r.slot) != subtree(c))
             return fail("subtree size", c);
-        if (k->vis.at(r.slot) != visContribution(c))
+        if (k->vis().at(r.slot) != visContribution(c))
             return fail("visible count", c);
         if (r.check > 2)
             return fail("check state", c);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/runtime/treelist/fenwicktree.h"
+#include "ui/runtime/treelist/childsums.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
 #include "ui/runtime/treelist/treelistlevel.h"
@@ -166,6 +166,11 @@ public:
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }
     TreeListStyle &headerStyle() { return m_headerStyle; }
+    const TreeListStyle &headerStyle() const { return m_headerStyle; }
+    // The style of a display line; only the title line (0) has one of its own,
+    // over the header style. Null for other lines.
+    TreeListStyle *lineStyle(int line) { return line == 0 ? &m_titleLineStyle : nullptr; }
+    const TreeListStyle *lineStyle(int line) const { return line == 0 ? &m_titleLineStyle : nullptr; }
     void setHiddenPicture(int picture, bool hidden);
     bool isPictureHidden(int picture) const { return m_hiddenPictures.contains(picture); }
     int gridLines() const { return m_gridLines; }
@@ -195,7 +200,7 @@ public:
         Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
     // --- visible rows (for the view) ---------------------------------------------
-    int visibleCount() const { return int(m_kids[0]->vis.total()); }
+    int visibleCount() const { return int(m_kids[0]->vis().total()); }
     TreeListRowId visibleRowAt(int line) const;
     int visibleIndex(TreeListRowId row) const; // -1 when not visible
 
@@ -235,10 +240,12 @@ private:
     struct Kids
     {
         std::vector<uint32_t> ids; // Dead for removed slots until compaction
-        FenwickTree size; // rows in each child's subtree
-        FenwickTree alive; // 1 per live child
-        FenwickTree vis; // visible rows each child contributes
+        ChildSums sums;
         uint32_t dead = 0;
+        // Rows in each child's subtree, 1 per live child, visible rows each child contributes.
+        ChildSums::Ref size() const { return { sums, ChildSums::Size }; }
+        ChildSums::Ref alive() const { return { sums, ChildSums::Alive }; }
+        ChildSums::Ref vis() const { return { sums, ChildSums::Vis }; }
     };
     struct Row
     {
@@ -274,8 +281,8 @@ private:
     }
     uint32_t slotAt(int index) const;
     uint32_t flags(TreeListRowId row) const;
-    uint32_t subtree(uint32_t s) const { return 1 + (m_kids[s] ? m_kids[s]->size.total() : 0); }
-    uint32_t visBelow(uint32_t s) const { return m_kids[s] ? m_kids[s]->vis.total() : 0; }
+    uint32_t subtree(uint32_t s) const { return 1 + (m_kids[s] ? m_kids[s]->size().total() : 0); }
+    uint32_t visBelow(uint32_t s) const { return m_kids[s] ? m_kids[s]->vis().total() : 0; }
     bool filtered(uint32_t s) const;
     uint32_t visContribution(uint32_t s) const;
     bool passesVisibility(uint32_t s) const; // a change of s's contribution reaches its parent's
@@ -317,8 +324,12 @@ private:
     std::vector<TreeListLevel> m_levels;
     TreeListStyle m_defaultStyle;
     TreeListStyle m_headerStyle;
+    TreeListStyle m_titleLineStyle;
     TreeListFont m_font;
     int m_gridLines = 0;
+    // Cells a row of each level ended up with (levels past 3 share the last):
+    // a new row gets that room at once instead of growing into it.
+    uint16_t m_cellHint[4] = { 0, 0, 0, 0 };
     int m_maxStyledColumn = 0; // highest column with a cell colour or display text
     QVariant m_tag;
     TreeListRowId m_lastAdded = 0;

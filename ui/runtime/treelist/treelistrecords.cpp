@@ -22,12 +22,12 @@ enum : quint8 { TypeEmpty = 0, TypeBool = 1, TypeInt = 2, TypeDouble = 3, TypeSt
 class Writer
 {
 public:
-    // The bytes written so far; the buffer grows in doublings, not per field.
-    QByteArray take()
-    {
-        m_data.resize(m_size);
-        return std::move(m_data);
-    }
+    // Writes into buffer from its start; the buffer grows in doublings, not
+    // per field, and keeps its room for the next record.
+    explicit Writer(QByteArray &buffer)
+        : m_data(buffer)
+    { }
+    QByteArrayView bytes() const { return QByteArrayView(m_data.constData(), m_size); }
     qsizetype size() const { return m_size; }
     char *at(qsizetype pos) { return m_data.data() + pos; }
     template<class T> void put(T v)
@@ -62,7 +62,7 @@ private:
         return at;
     }
 
-    QByteArray m_data;
+    QByteArray &m_data;
     qsizetype m_size = 0;
 };
 
@@ -130,12 +130,13 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row)
+bool TreeListRecords::encodeInto(
+    const TreeListModel &model, TreeListRowId row, QByteArray &buffer, qsizetype &size)
 {
     using M = TreeListModel;
     const uint32_t top = model.rowSlot(row);
     if (top == M::Dead)
-        return QByteArray();
+        return false;
     std::vector<uint32_t> order;
     std::vector<uint32_t> stack { top };
     while (!stack.empty()) {
@@ -149,9 +150,30 @@ QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row
             }
         }
     }
+    // The key table comes first: collect the keys, then write everything once.
     std::vector<int> keyIndex(size_t(model.m_keyNames.size()), -1);
     std::vector<M::KeyId> keys;
-    Writer body;
+    for (uint32_t s : order) {
+        const M::Row &r = model.m_rows[s];
+        for (uint16_t i = 0; i < r.cellCount; ++i) {
+            int &index = keyIndex[r.cells[i].key];
+            if (index < 0) {
+                index = int(keys.size());
+                keys.push_back(r.cells[i].key);
+            }
+        }
+    }
+    Writer body(buffer);
+    body.putBytes(Magic, 4);
+    body.put<quint16>(TreeListRecords::Version);
+    body.put<quint32>(0); // payload length, filled in below
+    body.put<quint16>(quint16(keys.size()));
+    for (M::KeyId key : keys) {
+        const QString &name = model.m_keyNames[key];
+        body.put<quint16>(quint16(name.size()));
+        body.putUtf16(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
+    }
+    body.put<quint32>(quint32(order.size()));
     for (uint32_t s : order) {
         const M::Row &r = model.m_rows[s];
         quint8 flags = 0;
@@ -169,12 +191,7 @@ QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row
         body.put<quint16>(r.cellCount);
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             const M::Cell &c = r.cells[i];
-            int &index = keyIndex[c.key];
-            if (index < 0) {
-                index = int(keys.size());
-                keys.push_back(c.key);
-            }
-            body.put<quint16>(quint16(index));
+            body.put<quint16>(quint16(keyIndex[c.key]));
             switch (c.type) {
             case M::CellBool:
                 body.put<quint8>(TypeBool);
@@ -208,33 +225,36 @@ QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row
             }
         }
         const M::Kids *k = model.m_kids[s].get();
-        body.put<quint32>(k ? k->alive.total() : 0);
+        body.put<quint32>(k ? k->alive().total() : 0);
     }
-    Writer out;
-    out.putBytes(Magic, 4);
-    out.put<quint16>(Version);
-    out.put<quint32>(0); // payload length, filled in below
-    out.put<quint16>(quint16(keys.size()));
-    for (M::KeyId key : keys) {
-        const QString &name = model.m_keyNames[key];
-        out.put<quint16>(quint16(name.size()));
-        out.putUtf16(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
-    }
-    out.put<quint32>(quint32(order.size()));
-    const QByteArray bodyBytes = body.take();
-    out.putBytes(bodyBytes.constData(), bodyBytes.size());
-    qToLittleEndian<quint32>(quint32(out.size() - HeaderSize), out.at(6));
-    return out.take();
+    qToLittleEndian<quint32>(quint32(body.size() - HeaderSize), body.at(6));
+    size = body.size();
+    return true;
+}
+
+QByteArray TreeListRecords::encode(const TreeListModel &model, TreeListRowId row)
+{
+    QByteArray buffer;
+    qsizetype size = 0;
+    if (!encodeInto(model, row, buffer, size))
+        return QByteArray();
+    buffer.truncate(size);
+    return buffer;
 }
 
 bool TreeListRecords::write(const TreeListModel &model, TreeListRowId row, QIODevice &out, QString *error)
 {
-    const QByteArray data = encode(model, row);
-    if (data.isEmpty()) {
+    // One buffer for every record a save writes: its room is kept between calls.
+    thread_local QByteArray buffer;
+    qsizetype size = 0;
+    if (!encodeInto(model, row, buffer, size)) {
         setError(error, QStringLiteral("no such row"));
         return false;
     }
-    if (out.write(data) != data.size()) {
+    const bool written = out.write(buffer.constData(), size) == size;
+    if (buffer.size() > (qsizetype(64) << 20))
+        buffer = QByteArray(); // a huge group: do not keep its room
+    if (!written) {
         setError(error, out.errorString());
         return false;
     }
@@ -243,29 +263,36 @@ bool TreeListRecords::write(const TreeListModel &model, TreeListRowId row, QIODe
 
 TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, QIODevice &in, QString *error)
 {
-    const QByteArray header = in.read(HeaderSize);
-    if (header.size() != HeaderSize) {
+    char header[HeaderSize];
+    if (in.read(header, HeaderSize) != HeaderSize) {
         setError(error, QStringLiteral("record header cut short"));
         return 0;
     }
-    if (std::memcmp(header.constData(), Magic, 4) != 0) {
+    if (std::memcmp(header, Magic, 4) != 0) {
         setError(error, QStringLiteral("not a row record"));
         return 0;
     }
-    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 6);
+    const quint32 length = qFromLittleEndian<quint32>(header + 6);
     // Never allocate more than the file holds.
     if (!in.isSequential() && qint64(length) > in.size() - in.pos()) {
         setError(error, QStringLiteral("row record longer than the file"));
         return 0;
     }
-    QByteArray record = header;
     if (!in.isSequential()) {
-        record.resize(HeaderSize + qsizetype(length));
-        if (in.read(record.data() + HeaderSize, length) != qint64(length)) {
+        // One buffer for every record a load reads: its room is kept between calls.
+        thread_local QByteArray buffer;
+        buffer.resize(HeaderSize + qsizetype(length));
+        std::memcpy(buffer.data(), header, HeaderSize);
+        const bool complete = in.read(buffer.data() + HeaderSize, length) == qint64(length);
+        const TreeListRowId top = complete ? decode(model, parent, buffer, error) : 0;
+        if (!complete)
             setError(error, QStringLiteral("row record cut short"));
-            return 0;
-        }
-    } else {
+        if (buffer.size() > (qsizetype(64) << 20))
+            buffer = QByteArray(); // a huge group: do not keep its room
+        return top;
+    }
+    QByteArray record(header, HeaderSize);
+    {
         // A stream has no size to check against: grow with what arrives.
         constexpr qint64 Chunk = 1 << 20;
         qint64 missing = length;
@@ -304,141 +331,151 @@ TreeListRowId TreeListRecords::decode(
         return 0;
     }
 
-    // Two passes over the same bytes: the first only checks, so that a damaged
-    // record adds nothing; the second builds the rows.
+    // One pass that builds as it reads; a damaged record takes back every row
+    // it added, so that it adds nothing.
+    Reader in(record.sliced(HeaderSize));
+    const quint16 keyCount = in.get<quint16>();
+    in.need(qsizetype(keyCount) * 2);
     std::vector<M::KeyId> keyIds;
+    keyIds.reserve(keyCount);
+    QString text;
+    for (quint16 k = 0; k < keyCount && in.ok(); ++k) {
+        in.getString(in.get<quint16>(), &text);
+        if (in.ok())
+            keyIds.push_back(model.keyId(text));
+    }
+    // Per model key: the record row that last wrote it and its cell.
+    std::vector<std::pair<quint32, quint16>> seen(size_t(model.m_keyNames.size()), { 0, 0 });
+    const quint32 rowCount = in.get<quint32>();
+    constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
+    if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
+        in.fail();
     TreeListRowId top = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool build = pass == 1;
-        Reader in(record.sliced(HeaderSize));
-        const quint16 keyCount = in.get<quint16>();
-        in.need(qsizetype(keyCount) * 2);
-        QString text;
-        for (quint16 k = 0; k < keyCount && in.ok(); ++k) {
-            in.getString(in.get<quint16>(), build ? &text : nullptr);
-            if (build)
-                keyIds.push_back(model.keyId(text));
-        }
-        // Per model key: the record row that last wrote it and its cell.
-        std::vector<std::pair<quint32, quint16>> seen(build ? size_t(model.m_keyNames.size()) : 0, { 0, 0 });
-        const quint32 rowCount = in.get<quint32>();
-        constexpr qsizetype MinRowBytes = 1 + 1 + 4 + 4 + 4 + 2 + 4;
-        if (rowCount == 0 || !in.need(qsizetype(rowCount) * MinRowBytes))
+    uint32_t pending = M::Dead; // a row built but not yet in the tree
+    // Child counts must describe exactly rowCount rows in pre-order.
+    std::vector<std::pair<uint32_t, quint32>> open; // (slot, children still expected)
+    for (quint32 i = 0; i < rowCount && in.ok(); ++i) {
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        if (i > 0 && open.empty()) {
             in.fail();
-        // Child counts must describe exactly rowCount rows in pre-order.
-        std::vector<std::pair<uint32_t, quint32>> open; // (slot, children still expected)
-        for (quint32 i = 0; i < rowCount && in.ok(); ++i) {
-            while (!open.empty() && open.back().second == 0)
-                open.pop_back();
-            if (i > 0 && open.empty()) {
+            break;
+        }
+        if (!open.empty())
+            --open.back().second;
+        const quint8 flags = in.get<quint8>();
+        const quint8 check = in.get<quint8>();
+        const qint32 picture = in.get<qint32>();
+        const qint32 back = in.get<qint32>();
+        const qint32 textColour = in.get<qint32>();
+        const quint16 cellCount = in.get<quint16>();
+        if (!in.need(qsizetype(cellCount) * 3))
+            break;
+        const uint32_t s = model.allocRow();
+        pending = s;
+        {
+            M::Row &r = model.m_rows[s];
+            r.check = quint8(std::min<int>(check, 2));
+            r.picture = picture;
+            r.back = back;
+            r.text = textColour;
+            if (flags & FlagExpanded)
+                r.flags |= M::Expanded;
+            if (flags & FlagHidden)
+                r.flags |= M::Hidden;
+            if (flags & FlagBold)
+                r.flags |= M::Bold;
+            if (cellCount) {
+                r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
+                if (!r.cells)
+                    throw std::bad_alloc();
+                r.cellCap = cellCount;
+            }
+        }
+        for (quint16 c = 0; c < cellCount && in.ok(); ++c) {
+            const quint16 key = in.get<quint16>();
+            const quint8 type = in.get<quint8>();
+            quint8 cellType = M::CellEmpty;
+            quint64 payload = 0;
+            const char *latin1 = nullptr;
+            quint32 textLength = 0;
+            switch (type) {
+            case TypeEmpty:
+                break;
+            case TypeBool:
+                cellType = M::CellBool;
+                payload = in.get<quint8>() != 0 ? 1 : 0;
+                break;
+            case TypeInt:
+                cellType = M::CellInt;
+                payload = in.get<quint64>();
+                break;
+            case TypeDouble:
+                cellType = M::CellDouble;
+                payload = in.get<quint64>();
+                break;
+            case TypeString:
+                cellType = M::CellString;
+                in.getString(in.get<quint32>(), &text);
+                break;
+            case TypeLatin1:
+                cellType = M::CellString;
+                textLength = in.get<quint32>();
+                latin1 = in.getBytes(textLength);
+                break;
+            default:
                 in.fail();
                 break;
             }
-            if (!open.empty())
-                --open.back().second;
-            const quint8 flags = in.get<quint8>();
-            const quint8 check = in.get<quint8>();
-            const qint32 picture = in.get<qint32>();
-            const qint32 back = in.get<qint32>();
-            const qint32 textColour = in.get<qint32>();
-            const quint16 cellCount = in.get<quint16>();
-            in.need(qsizetype(cellCount) * 3);
-            uint32_t s = 0;
-            if (build) {
-                s = model.allocRow();
-                M::Row &r = model.m_rows[s];
-                r.check = quint8(std::min<int>(check, 2));
-                r.picture = picture;
-                r.back = back;
-                r.text = textColour;
-                if (flags & FlagExpanded)
-                    r.flags |= M::Expanded;
-                if (flags & FlagHidden)
-                    r.flags |= M::Hidden;
-                if (flags & FlagBold)
-                    r.flags |= M::Bold;
-                if (cellCount) {
-                    r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
-                    if (!r.cells)
-                        throw std::bad_alloc();
-                    r.cellCap = cellCount;
-                }
-            }
-            for (quint16 c = 0; c < cellCount && in.ok(); ++c) {
-                const quint16 key = in.get<quint16>();
-                if (key >= keyCount)
-                    in.fail();
-                QVariant value;
-                const char *latin1 = nullptr;
-                quint32 textLength = 0;
-                const quint8 type = in.get<quint8>();
-                switch (type) {
-                case TypeEmpty:
-                    break;
-                case TypeBool:
-                    value = in.get<quint8>() != 0;
-                    break;
-                case TypeInt:
-                    value = qlonglong(in.get<qint64>());
-                    break;
-                case TypeDouble: {
-                    const quint64 bits = in.get<quint64>();
-                    double d;
-                    std::memcpy(&d, &bits, sizeof d);
-                    value = d;
-                    break;
-                }
-                case TypeString:
-                    in.getString(in.get<quint32>(), build ? &text : nullptr);
-                    break;
-                case TypeLatin1:
-                    textLength = in.get<quint32>();
-                    latin1 = in.getBytes(textLength);
-                    break;
-                default:
-                    in.fail();
-                    break;
-                }
-                if (build) {
-                    M::Row &r = model.m_rows[s];
-                    // A key twice in one row (only in a forged file) keeps one cell.
-                    auto &[stamp, position] = seen[keyIds[key]];
-                    M::Cell *cell;
-                    if (stamp == i + 1) {
-                        cell = &r.cells[position];
-                    } else {
-                        stamp = i + 1;
-                        position = r.cellCount;
-                        cell = &r.cells[r.cellCount++];
-                        *cell = M::Cell { keyIds[key], M::CellEmpty, 0, 0, 0 };
-                    }
-                    if (type == TypeString) {
-                        model.storeText(*cell, model.m_arena.add(text));
-                    } else if (type == TypeLatin1) {
-                        model.storeText(*cell, model.m_arena.addLatin1(latin1, textLength));
-                    } else {
-                        model.storeCell(*cell, value);
-                    }
-                }
-            }
-            const quint32 children = in.get<quint32>();
-            if (children > rowCount || open.size() >= MaxDepth)
+            // A key the model could not take (its key table full) fails the record.
+            if (key >= keyIds.size() || keyIds[key] >= seen.size())
                 in.fail();
-            if (build) {
-                model.insertChild(open.empty() ? parentSlot : open.back().first, s, SIZE_MAX);
-                if (i == 0)
-                    top = model.idOf(s);
+            if (!in.ok())
+                break;
+            M::Row &r = model.m_rows[s];
+            // A key twice in one row (only in a forged file) keeps one cell.
+            auto &[stamp, position] = seen[keyIds[key]];
+            M::Cell *cell;
+            if (stamp == i + 1) {
+                cell = &r.cells[position];
+                if (cell->type == M::CellString)
+                    model.m_arena.release(cell->aux);
+            } else {
+                stamp = i + 1;
+                position = r.cellCount;
+                cell = &r.cells[r.cellCount++];
             }
-            open.emplace_back(s, children);
+            *cell = M::Cell { keyIds[key], cellType, 0, 0, payload };
+            if (type == TypeString) {
+                const StringArena::Ref ref = model.m_arena.add(text);
+                cell->payload = ref.offset;
+                cell->aux = ref.lengthWord;
+            } else if (type == TypeLatin1) {
+                const StringArena::Ref ref = model.m_arena.addLatin1(latin1, textLength);
+                cell->payload = ref.offset;
+                cell->aux = ref.lengthWord;
+            }
         }
-        while (!open.empty() && open.back().second == 0)
-            open.pop_back();
-        if (!in.ok() || !open.empty() || in.remaining() != 0) {
-            // The first pass has seen every byte the second one reads.
-            Q_ASSERT(!build);
-            setError(error, QStringLiteral("row record damaged"));
-            return 0;
-        }
+        const quint32 children = in.get<quint32>();
+        if (children > rowCount || open.size() >= MaxDepth)
+            in.fail();
+        if (!in.ok())
+            break;
+        model.insertChild(open.empty() ? parentSlot : open.back().first, s, SIZE_MAX);
+        pending = M::Dead;
+        if (i == 0)
+            top = model.idOf(s);
+        open.emplace_back(s, children);
+    }
+    while (!open.empty() && open.back().second == 0)
+        open.pop_back();
+    if (!in.ok() || !open.empty() || in.remaining() != 0) {
+        if (pending != M::Dead)
+            model.freeSubtree(pending);
+        if (top != 0)
+            model.removeRow(top);
+        setError(error, QStringLiteral("row record damaged"));
+        return 0;
     }
     model.m_lastAdded = top;
     return top;

@@ -30,6 +30,12 @@ public:
         TreeListModel &model, TreeListRowId parent, QIODevice &in, QString *error = nullptr);
     static TreeListRowId decode(
         TreeListModel &model, TreeListRowId parent, QByteArrayView record, QString *error = nullptr);
+
+private:
+    // The record of row from the start of buffer (which keeps its room); its
+    // length in size. False for no such row.
+    static bool encodeInto(
+        const TreeListModel &model, TreeListRowId row, QByteArray &buffer, qsizetype &size);
 };
 
 } // namespace velmor

@@ -4,11 +4,17 @@
 #include "platform/compat/twips.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"
+#include "ui/runtime/treelist/treelistprintdialog.h"
+#include "ui/runtime/treelist/treelistprinter.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -40,6 +46,20 @@ int vbShift(Qt::KeyboardModifiers m)
     return out;
 }
 
+// The standard print dialog with the page range of the layout.
+class StandardPrintDialog : public TreeListPrintDialog
+{
+public:
+    bool ask(QPrinter &printer, int pageCount, QWidget *parent) override
+    {
+        printer.setFromTo(1, std::max(1, pageCount));
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, std::max(1, pageCount));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
 } // namespace
 
 TreeListView::TreeListView(TreeListModel *grid, QWidget *parent)
@@ -57,6 +77,8 @@ TreeListView::TreeListView(TreeListModel *grid, QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
+    // Without it no drag reaches DragOver and DragDrop (the column drag needs them).
+    setAcceptDrops(true);
     setAllColumnsShowFocus(true);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
@@ -135,6 +157,8 @@ void TreeListView::refreshLayout()
             setColumnWidth(c, TwipsToPixels(col.widthTwips));
     }
     m_syncingWidths = false;
+    // Rows of several text lines need their own heights; a million uniform rows do not.
+    setUniformRowHeights(!hasMultiLineCells());
     m_items->refreshHeader();
     viewport()->update();
 }
@@ -155,8 +179,11 @@ void TreeListView::fitColumn(int column, int flags)
     int width = 0;
     for (int line = first; line <= last; ++line)
         width = std::max(width, m_delegate->sizeHint(option, m_items->index(line, column)).width());
-    if (flags & FitHeader)
-        width = std::max(width, header()->sectionSizeHint(column));
+    if (flags & FitHeader) {
+        const TreeListStyle &hs = m_grid->headerStyle();
+        width = std::max(width,
+            header()->sectionSizeHint(column) + TwipsToPixels(hs.marginLeft) + TwipsToPixels(hs.marginRight));
+    }
     setColumnWidthTwips(column, int(PixelsToTwips(width)));
 }
 
@@ -177,6 +204,10 @@ int TreeListView::lastRowInView() const
     QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
     if (!bottom.isValid())
         bottom = m_items->index(m_items->rowCount() - 1, 0);
+    // Option 0: a row the bottom edge cuts is not in view.
+    if (bottom.isValid() && m_rowRange == 0 && bottom.row() > 0
+        && visualRect(bottom).bottom() >= viewport()->height())
+        bottom = m_items->index(bottom.row() - 1, 0);
     return bottom.isValid() ? m_grid->listIndex(m_items->rowId(bottom)) : -1;
 }
 
@@ -190,8 +221,10 @@ void TreeListView::setTopIndex(int listIndex)
 
 int TreeListView::topIndex() const
 {
-    const QModelIndex top = indexAt(QPoint(0, 0));
-    return top.isValid() ? m_grid->listIndex(m_items->rowId(top)) : 0;
+    QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        top = m_items->index(0, 0);
+    return top.isValid() ? m_grid->listIndex(m_items->rowId(top)) : -1;
 }
 
 void TreeListView::trackMouse(const QPoint &pos)
@@ -412,6 +445,160 @@ bool TreeListView::viewportEvent(QEvent *event)
         return true;
     }
     return QTreeView::viewportEvent(event);
+}
+
+void TreeListView::setDragPicture(const QPixmap &picture)
+{
+    m_dragPicture = picture;
+    if (!m_dragLabel) {
+        m_dragLabel = new QLabel(viewport());
+        m_dragLabel->setObjectName(QStringLiteral("dragPicture"));
+        m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_dragLabel->hide();
+    }
+    m_dragLabel->setPixmap(picture);
+    m_dragLabel->resize(picture.deviceIndependentSize().toSize());
+    if (picture.isNull())
+        m_dragLabel->hide();
+}
+
+void TreeListView::placeDragPicture(const QPoint &viewportPos)
+{
+    if (!m_dragLabel || m_dragPicture.isNull())
+        return;
+    // Below right of the pointer, where it hides no drop position.
+    m_dragLabel->move(viewportPos + QPoint(12, 12));
+    m_dragLabel->show();
+    m_dragLabel->raise();
+}
+
+void TreeListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void TreeListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    emit DragOver(event);
+    placeDragPicture(pos); // after the handler, which may change the picture
+}
+
+void TreeListView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    if (m_dragLabel)
+        m_dragLabel->hide();
+}
+
+void TreeListView::dropEvent(QDropEvent *event)
+{
+    if (m_dragLabel)
+        m_dragLabel->hide();
+    trackMouse(event->position().toPoint());
+    emit DragDrop(event);
+}
+
+QStyleOptionViewItem TreeListView::printItemOption() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.widget = nullptr; // tells the delegate it paints off screen
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    return option;
+}
+
+bool TreeListView::hasMultiLineCells() const
+{
+    if (!m_grid)
+        return false;
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        if (m_grid->column(c).visible && m_grid->column(c).style.multiLine)
+            return true;
+    }
+    return false;
+}
+
+int TreeListView::printRowHeight(int line) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int h = 0;
+    const int columns = hasMultiLineCells() ? m_items->columnCount() : std::min(1, m_items->columnCount());
+    for (int c = 0; c < columns; ++c)
+        h = std::max(h, m_delegate->sizeHint(option, m_items->index(line, c)).height());
+    return h;
+}
+
+int TreeListView::titleLineHeight() const
+{
+    return std::max(header()->height(), fontMetrics().height() + 8);
+}
+
+void TreeListView::paintTitleCell(QPainter &painter, int column, const QRect &rect) const
+{
+    const TreeListStyle &hs = m_grid->headerStyle();
+    const QVariant back = m_items->headerData(column, Qt::Horizontal, Qt::BackgroundRole);
+    const QVariant fore = m_items->headerData(column, Qt::Horizontal, Qt::ForegroundRole);
+    const QVariant font = m_items->headerData(column, Qt::Horizontal, Qt::FontRole);
+    const auto align
+        = Qt::Alignment(m_items->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    painter.save();
+    painter.fillRect(rect, back.isValid() ? back.value<QColor>() : QColor(0xf0, 0xf0, 0xf0));
+    painter.setPen(OleColorToQColor(quint32(m_grid->gridLineColour)));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    if (font.isValid())
+        painter.setFont(font.value<QFont>());
+    painter.setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
+    const QRect text = rect.adjusted(TwipsToPixels(hs.marginLeft) + 2, TwipsToPixels(hs.marginTop),
+        -TwipsToPixels(hs.marginRight) - 2, -TwipsToPixels(hs.marginBottom));
+    const QString caption = m_items->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    painter.drawText(text, int(align | Qt::TextSingleLine),
+        painter.fontMetrics().elidedText(caption, Qt::ElideRight, text.width()));
+    painter.restore();
+}
+
+bool TreeListView::PrintGrid(QVariant &device, int marginLeft, int marginTop, int marginRight,
+    int marginBottom, int &firstPage, int &lastPage, int &options, const QString &header,
+    const QString &footer, short zoom)
+{
+    if (!m_grid)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    const bool ask = device.typeId() != QMetaType::QString && device.toInt() == -2;
+    if (device.typeId() == QMetaType::QString) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(device.toString());
+    }
+    const auto margins = QMarginsF(std::max(0, marginLeft), std::max(0, marginTop), std::max(0, marginRight),
+                             std::max(0, marginBottom))
+        / 100.0;
+    printer.setPageMargins(margins, QPageLayout::Inch);
+    auto layoutFor = [&](QPrinter &p) {
+        p.setResolution(96); // the layout works in screen pixels
+        return TreeListPrinter(*this, QRectF(QPointF(0, 0), p.pageRect(QPrinter::DevicePixel).size()),
+            options, zoom, header, footer);
+    };
+    int first = firstPage;
+    int last = lastPage;
+    if (ask) {
+        StandardPrintDialog standard;
+        TreeListPrintDialog &dialog = m_printDialog ? *m_printDialog : standard;
+        const int pages = layoutFor(printer).pageCount();
+        if (!dialog.ask(printer, pages, this))
+            return false;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            first = printer.fromPage() - 1;
+            last = printer.toPage() - 1;
+        }
+    }
+    const TreeListPrinter layout = layoutFor(printer); // the dialog may have changed the paper
+    const int printed = layout.print(printer, first, last);
+    if (printed <= 0)
+        return false;
+    firstPage = std::max(0, first);
+    lastPage = firstPage + printed - 1;
+    return true;
 }
 
 bool TreeListView::eventFilter(QObject *watched, QEvent *event)

@@ -5,12 +5,15 @@
 #include <QPointer>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QTreeView>
 
 namespace velmor {
 
 class TreeListDelegate;
 class TreeListItemModel;
+class TreeListPrintDialog;
 
 // The Qt view of a TreeListModel: header captions, column widths in twips
 // (15 per pixel), grid lines, the tree column with expanders, check boxes and
@@ -50,6 +53,34 @@ public:
     void setTopIndex(int listIndex);
     int topIndex() const;
     void cancelMouseAction() { m_pressed = false; }
+    // With the row-range option 1 the last row in view counts a row that the
+    // bottom edge cuts; with 0 only rows shown whole.
+    int rowRange() const { return m_rowRange; }
+    void setRowRange(int option) { m_rowRange = option; }
+    // The picture shown beside the pointer while something is dragged over the grid.
+    void setDragPicture(const QPixmap &picture);
+    QPixmap dragPicture() const { return m_dragPicture; }
+
+    // Prints the rows in view order with the shown columns. device: -2 asks
+    // with the print dialog, -1 uses the default printer, a text is the name
+    // of a PDF file to write. Margins in 1/100 inch; firstPage and lastPage
+    // from 0 (lastPage -1: to the end) come back as the pages printed;
+    // options: TreeListPrinter::RepeatTitles (titles on every page) and
+    // GridLines (a frame round every cell); header and footer texts; zoom
+    // in percent (the grid shrinks further to fit the page width).
+    bool PrintGrid(QVariant &device, int marginLeft, int marginTop, int marginRight, int marginBottom,
+        int &firstPage, int &lastPage, int &options, const QString &header, const QString &footer,
+        short zoom);
+    // The dialog PrintGrid asks; null: the standard print dialog. Not owned.
+    void setPrintDialog(TreeListPrintDialog *dialog) { m_printDialog = dialog; }
+
+    // For the printer: the cell option without a widget (no highlight), the
+    // height of a visible line, the title line and a title cell.
+    QStyleOptionViewItem printItemOption() const;
+    int printRowHeight(int line) const;
+    int titleLineHeight() const;
+    bool hasMultiLineCells() const;
+    void paintTitleCell(QPainter &painter, int column, const QRect &rect) const;
 
 signals:
     void MouseDown(int button, int shift, const QPoint &pos);
@@ -78,14 +109,17 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override { emit DragOver(event); }
-    void dropEvent(QDropEvent *event) override { emit DragDrop(event); }
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void toggleExpanded(TreeListRowId row);
     void editCheck(TreeListRowId row, int column);
     void selectRow(int listIndex, Qt::KeyboardModifiers modifiers);
     void trackMouse(const QPoint &pos);
+    void placeDragPicture(const QPoint &viewportPos);
 
     QPointer<TreeListModel> m_grid;
     TreeListItemModel *m_items;
@@ -96,6 +130,10 @@ private:
     bool m_pressed = false;
     bool m_headerResized = false;
     bool m_syncingWidths = false;
+    int m_rowRange = 0;
+    QPixmap m_dragPicture;
+    QLabel *m_dragLabel = nullptr;
+    TreeListPrintDialog *m_printDialog = nullptr;
 };
 
 } // namespace velmor

@@ -1,6 +1,7 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "tests/support/testenv.h"
+#include "ui/runtime/treelist/treelisttestgrid.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"
 
@@ -8,6 +9,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,48 +19,9 @@
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
+using velmor::test::fillGrid;
 
 namespace {
-
-// A result-like grid: root, groups of files, a tree column and three cell columns.
-void fillGrid(TreeListModel &m, int groups, int files)
-{
-    m.setColumnCount(4);
-    TreeListColumn &tree = m.columnRef(0);
-    tree.tree = true;
-    tree.key = u"__Tree"_s;
-    tree.caption = u"Gruppe"_s;
-    tree.widthTwips = 3000;
-    m.columnRef(1).key = u"path"_s;
-    m.columnRef(1).caption = u"Dateipfad"_s;
-    m.columnRef(1).widthTwips = 3000;
-    m.columnRef(2).key = u"size"_s;
-    m.columnRef(2).caption = u"Größe (Bytes)"_s;
-    m.columnRef(2).style.numberFormat = u"*###,###,##0*;;;"_s;
-    m.columnRef(2).style.alignment = TreeListStyle::AlignRight;
-    m.columnRef(3).key = u"similar"_s;
-    m.columnRef(3).caption = u"Übereinstimmung"_s;
-    m.columnRef(3).style.numberFormat = u"*##0*%;;;"_s;
-    m.columnRef(3).style.alignment = TreeListStyle::AlignRight;
-    m.levelRef(1).style.checkKind = TreeListStyle::ThreeStateCheckBox;
-    m.levelRef(2).style.checkKind = TreeListStyle::TwoStateCheckBox;
-    m.setGridLines(3);
-    const TreeListRowId root = m.addRow(u"Suchergebnis"_s);
-    m.setExpanded(root, true);
-    for (int g = 0; g < groups; ++g) {
-        const TreeListRowId group = m.addChild(root, u"Gruppe %1"_s.arg(g + 1));
-        m.setBackColour(group, 0x00f0e0d0);
-        m.setPicture(group, 90);
-        m.setCell(group, u"size"_s, 123456.0 * (g + 1));
-        for (int f = 0; f < files; ++f) {
-            const TreeListRowId file = m.addChild(group, u"bild%1.jpg"_s.arg(f));
-            m.setCell(file, u"path"_s, u"/home/anna/Bilder/%1"_s.arg(g));
-            m.setCell(file, u"size"_s, 1234567.0 * (f + 1));
-            m.setCell(file, u"similar"_s, 100 - f);
-            m.setCheckState(file, f == 0 ? 1 : 0);
-        }
-    }
-}
 
 QPoint cellPoint(TreeListView &view, int listIndex, int column, int dx = 0)
 {
@@ -269,4 +233,63 @@ TEST_F(TreeListViewTest, ShowsFormatsWidthsAndGrab)
     const QPoint probe
         = view->viewport()->mapTo(view.get(), QPoint(groupCell.right() - 3, groupCell.center().y()));
     EXPECT_EQ(image.pixelColor(probe * image.devicePixelRatio()), QColor(0xd0, 0xe0, 0xf0));
+}
+
+TEST_F(TreeListViewTest, RowRangeHeaderStyleDragPictureAndSeveralLines)
+{
+    grid.expandAll();
+    // Row range: a row cut by the bottom edge counts only with option 1.
+    const int rowH = view->visualRect(view->itemModel()->index(0, 0)).height();
+    view->resize(700, view->header()->height() + 2 * view->frameWidth() + 3 * rowH + rowH / 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->viewport()->height(), 3 * rowH + rowH / 2);
+    EXPECT_EQ(view->topIndex(), 0);
+    view->setRowRange(1);
+    EXPECT_EQ(view->lastRowInView(), 3);
+    view->setRowRange(0);
+    EXPECT_EQ(view->lastRowInView(), 2);
+
+    // Header style and the title line's style reach the header cells.
+    grid.headerStyle().alignment = TreeListStyle::AlignCentre;
+    grid.headerStyle().backColour = 0x00ff0000; // blue
+    grid.lineStyle(0)->font = TreeListFont { QString(), 14 };
+    EXPECT_EQ(grid.lineStyle(1), nullptr);
+    view->refreshLayout();
+    TreeListItemModel *items = view->itemModel();
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(items->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(), 14.0);
+
+    // The drag picture follows the pointer during a drag and goes at the drop.
+    QPixmap accept(32, 32);
+    accept.fill(Qt::green);
+    view->setDragPicture(accept);
+    QSignalSpy over(view.get(), &TreeListView::DragOver);
+    QMimeData mime;
+    mime.setText(u"x"_s);
+    const QPoint at = cellPoint(*view, 1, 2);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    EXPECT_EQ(over.count(), 1);
+    EXPECT_EQ(view->mouseColumn(), 2);
+    auto *picture = view->viewport()->findChild<QLabel *>(u"dragPicture"_s);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), at + QPoint(12, 12));
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_FALSE(picture->isVisible());
+
+    // A column of several lines: the row grows to hold them.
+    view->resize(700, 320);
+    grid.columnRef(1).style.multiLine = true;
+    grid.setCell(grid.rowAt(2), u"path"_s, u"/home/anna\nBilder\r\nUrlaub"_s);
+    view->refreshLayout();
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->itemRect(2, 1).height(), 3 * view->fontMetrics().lineSpacing());
+    EXPECT_EQ(view->itemRect(3, 1).height(), rowH);
+    test::saveGrab(view.get(), u"treelist_view_options"_s);
 }
