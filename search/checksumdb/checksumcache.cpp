@@ -3,6 +3,7 @@
 #include "search/checksumdb/cconnection.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/filename.h"
 
 #include <QtEndian>
 
@@ -96,15 +97,26 @@ QList<const char *> ChecksumCache::lookupStatements()
 
 // A plain file by its full path; a member by its path inside the archive and
 // the archive's full path.
-void ChecksumCache::bindFileKey(
-    SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const
+ChecksumCache::FileKey ChecksumCache::fileKey(const QString &path, const FileInfoRecord &rec) const
 {
-    if (rec.ArchiveType != 0) {
-        statement.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
-        statement.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
+    if (rec.ArchiveType == 0 && m_lastMiss.valid && !m_lastMiss.key.member && m_lastMiss.path == path)
+        return m_lastMiss.key;
+    FileKey key;
+    key.member = rec.ArchiveType != 0;
+    if (key.member) {
+        key.file = FileNameToBytes(QString(rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec)));
+        key.archive = FileNameToBytes(QString(m_settings.SourceFolders.value(rec.SourceNr) + rec.Path));
     } else {
-        statement.setText(1, path);
+        key.file = FileNameToBytes(path);
     }
+    return key;
+}
+
+void ChecksumCache::bindFileKey(SqliteStatement &statement, const FileKey &key) const
+{
+    statement.setTextBytes(1, key.file);
+    if (key.member)
+        statement.setTextBytes(2, key.archive);
 }
 
 // Parameters 2 (and 3) of a hash-row lookup: the type, or seconds and algorithm.
@@ -123,20 +135,28 @@ qint32 ChecksumCache::hashType(Kind kind, int slot) const
     return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
 }
 
-ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileInfoRecord &rec)
+ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
 {
-    cSelectCommand &query = m_db.selectCommand(rec.ArchiveType != 0 ? kFindMember : kFindPlain);
-    bindFileKey(query, path, rec);
-    cRecordset rows = query.execute();
-    if (rows.atEnd())
+    const qint64 changes = m_db.totalChanges();
+    if (m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key) {
+        m_lastMiss.valid = false;
         return {};
-    return { true, rows.int64Value(0) };
+    }
+    m_lastMiss.valid = false;
+    cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
+    bindFileKey(query, key);
+    cRecordset rows = query.execute();
+    if (!rows.atEnd())
+        return { true, rows.int64Value(0) };
+    m_lastMiss = { true, key.member ? QString() : path, key, changes };
+    return {};
 }
 
-qint64 ChecksumCache::insertFile(const QString &path, const FileInfoRecord &rec)
+qint64 ChecksumCache::insertFile(const FileKey &key)
 {
-    cCommand &insert = m_db.command(rec.ArchiveType != 0 ? kInsertMember : kInsertPlain);
-    bindFileKey(insert, path, rec);
+    m_lastMiss.valid = false;
+    cCommand &insert = m_db.command(key.member ? kInsertMember : kInsertPlain);
+    bindFileKey(insert, key);
     insert.execute();
     return m_db.lastInsertRowId();
 }
@@ -160,7 +180,7 @@ bool ChecksumCache::get(
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const bool ok = trap.run([&] {
         trap.at(10);
-        const Found file = findFile(path, rec);
+        const Found file = findFile(path, fileKey(path, rec));
         if (!file.known)
             return;
 
@@ -213,10 +233,11 @@ void ChecksumCache::save(
         const QByteArray checksum = kind == Kind::Audio ? audioToBytes(rec.HashAudioArray)
                                                         : rec.hashSlot(kind == Kind::Content ? 0 : slot);
         trap.at(10);
-        file = findFile(path, rec);
+        const FileKey key = fileKey(path, rec);
+        file = findFile(path, key);
         if (!file.known) {
             trap.at(20);
-            file.id = insertFile(path, rec);
+            file.id = insertFile(key);
         } else {
             trap.at(30);
             cSelectCommand &query = m_db.selectCommand(sql.find);
