@@ -135,19 +135,40 @@ qint32 ChecksumCache::hashType(Kind kind, int slot) const
     return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
 }
 
+size_t ChecksumCache::hashOf(const FileKey &key)
+{
+    return qHashMulti(0, key.member, key.file, key.archive);
+}
+
+void ChecksumCache::noteOwnWrites()
+{
+    m_ownChanges = m_db.totalChanges();
+}
+
 ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
 {
-    const qint64 changes = m_db.totalChanges();
-    if (m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key) {
-        m_lastMiss.valid = false;
-        return {};
+    if (!m_askedEmpty) {
+        m_askedEmpty = true;
+        cRecordset rows = m_db.selectCommand("SELECT id FROM files LIMIT 1").execute();
+        m_ownRowsOnly = rows.atEnd();
+        m_ownChanges = m_db.totalChanges();
     }
+    const qint64 changes = m_db.totalChanges();
+    if (m_ownRowsOnly && changes != m_ownChanges) {
+        m_ownRowsOnly = false;
+        m_inserted = {};
+    }
+    bool missing = m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key;
     m_lastMiss.valid = false;
-    cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
-    bindFileKey(query, key);
-    cRecordset rows = query.execute();
-    if (!rows.atEnd())
-        return { true, rows.int64Value(0) };
+    if (!missing && m_ownRowsOnly && !m_inserted.contains(hashOf(key)))
+        missing = true;
+    if (!missing) {
+        cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
+        bindFileKey(query, key);
+        cRecordset rows = query.execute();
+        if (!rows.atEnd())
+            return { true, rows.int64Value(0) };
+    }
     m_lastMiss = { true, key.member ? QString() : path, key, changes };
     return {};
 }
@@ -158,6 +179,8 @@ qint64 ChecksumCache::insertFile(const FileKey &key)
     cCommand &insert = m_db.command(key.member ? kInsertMember : kInsertPlain);
     bindFileKey(insert, key);
     insert.execute();
+    if (m_ownRowsOnly)
+        m_inserted.insert(hashOf(key));
     return m_db.lastInsertRowId();
 }
 
@@ -254,6 +277,7 @@ void ChecksumCache::save(
                 update.setDouble(3, rec.DateLastModified);
                 update.setInt64(4, hashId);
                 update.execute();
+                noteOwnWrites();
                 ++m_counters.Updated;
                 return;
             }
@@ -273,6 +297,7 @@ void ChecksumCache::save(
             insert.setBlob(5, checksum);
         }
         insert.execute();
+        noteOwnWrites();
         ++m_counters.Saved;
     });
     if (!ok)

@@ -3,6 +3,7 @@
 #include "records/fileinforecord.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +109,10 @@ private:
     };
 
     FileKey fileKey(const QString &path, const FileInfoRecord &rec) const;
+    static size_t hashOf(const FileKey &key);
+    // Counts the cache's own writes, so that a write of anyone else on the
+    // connection ends the own-rows answer.
+    void noteOwnWrites();
     void bindFileKey(SqliteStatement &statement, const FileKey &key) const;
     void bindHashKey(SqliteStatement &statement, Kind kind, int slot) const;
     qint32 hashType(Kind kind, int slot) const;
@@ -122,6 +127,16 @@ private:
     ChecksumCacheCounters m_counters;
     bool m_disabled = false;
     LastMiss m_lastMiss;
+    // A files table that was empty when the cache first looked holds only
+    // rows the cache inserted itself as long as the connection's change
+    // count is the one after the cache's last write: then a key that was
+    // never inserted is missing without a lookup (the first search into a
+    // new database). Hashes of the inserted keys; a hash that is there
+    // still asks the table.
+    bool m_askedEmpty = false;
+    bool m_ownRowsOnly = false;
+    qint64 m_ownChanges = 0;
+    QSet<size_t> m_inserted;
 };
 
 } // namespace velmor
