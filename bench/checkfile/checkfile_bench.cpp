@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -155,9 +156,18 @@ int main(int argc, char **argv)
     struct stat st = {};
     ::stat(real.constData(), &st);
     Walker walker { search, {}, 0 };
+    // The processor time of the walking thread alongside the wall time: on a
+    // busy machine it shows the check's own cost better than the clock does.
+    const auto threadSeconds = [] {
+        timespec ts = {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    };
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadSeconds();
     walker.walk(root, st.st_dev, st.st_ino);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double walkCpu = threadSeconds() - cpu0;
     if (!CommitSearchTransaction(error))
         std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
 
@@ -165,6 +175,7 @@ int main(int argc, char **argv)
     std::printf("groups: %lld\n", static_cast<long long>(search.counters().Groups));
     std::printf("duplicates: %lld\n", static_cast<long long>(search.counters().DupCount));
     std::printf("seconds: %.3f\n", seconds);
+    std::printf("walk cpu seconds: %.3f\n", walkCpu);
 
     if (argc == 4) {
         QFile out(QString::fromLocal8Bit(argv[3]));

@@ -179,4 +179,9 @@ qint64 cConnection::rowsChanged() const
     return m_db ? sqlite3_changes64(m_db) : 0;
 }
 
+qint64 cConnection::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
 } // namespace velmor

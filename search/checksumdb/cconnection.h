@@ -65,6 +65,9 @@ public:
     int lastErrorCode() const;
     // Rows changed by the last insert, update or delete.
     qint64 rowsChanged() const;
+    // Rows changed since the connection opened; a value that has not moved
+    // means this connection has written nothing in between.
+    qint64 totalChanges() const;
 
     sqlite3 *handle() const { return m_db; }
 

@@ -3,6 +3,7 @@
 #include "search/checksumdb/cconnection.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/filename.h"
 
 #include <QtEndian>
 
@@ -96,15 +97,26 @@ QList<const char *> ChecksumCache::lookupStatements()
 
 // A plain file by its full path; a member by its path inside the archive and
 // the archive's full path.
-void ChecksumCache::bindFileKey(
-    SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const
+ChecksumCache::FileKey ChecksumCache::fileKey(const QString &path, const FileInfoRecord &rec) const
 {
-    if (rec.ArchiveType != 0) {
-        statement.setText(1, rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec));
-        statement.setText(2, m_settings.SourceFolders.value(rec.SourceNr) + rec.Path);
+    if (rec.ArchiveType == 0 && m_lastMiss.valid && !m_lastMiss.key.member && m_lastMiss.path == path)
+        return m_lastMiss.key;
+    FileKey key;
+    key.member = rec.ArchiveType != 0;
+    if (key.member) {
+        key.file = FileNameToBytes(QString(rec.PathInsideZip + u'/' + GetRecordFileNameWithExtension(rec)));
+        key.archive = FileNameToBytes(QString(m_settings.SourceFolders.value(rec.SourceNr) + rec.Path));
     } else {
-        statement.setText(1, path);
+        key.file = FileNameToBytes(path);
     }
+    return key;
+}
+
+void ChecksumCache::bindFileKey(SqliteStatement &statement, const FileKey &key) const
+{
+    statement.setTextBytes(1, key.file);
+    if (key.member)
+        statement.setTextBytes(2, key.archive);
 }
 
 // Parameters 2 (and 3) of a hash-row lookup: the type, or seconds and algorithm.
@@ -123,21 +135,52 @@ qint32 ChecksumCache::hashType(Kind kind, int slot) const
     return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
 }
 
-ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileInfoRecord &rec)
+size_t ChecksumCache::hashOf(const FileKey &key)
 {
-    cSelectCommand &query = m_db.selectCommand(rec.ArchiveType != 0 ? kFindMember : kFindPlain);
-    bindFileKey(query, path, rec);
-    cRecordset rows = query.execute();
-    if (rows.atEnd())
-        return {};
-    return { true, rows.int64Value(0) };
+    return qHashMulti(0, key.member, key.file, key.archive);
 }
 
-qint64 ChecksumCache::insertFile(const QString &path, const FileInfoRecord &rec)
+void ChecksumCache::noteOwnWrites()
 {
-    cCommand &insert = m_db.command(rec.ArchiveType != 0 ? kInsertMember : kInsertPlain);
-    bindFileKey(insert, path, rec);
+    m_ownChanges = m_db.totalChanges();
+}
+
+ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
+{
+    if (!m_askedEmpty) {
+        m_askedEmpty = true;
+        cRecordset rows = m_db.selectCommand("SELECT id FROM files LIMIT 1").execute();
+        m_ownRowsOnly = rows.atEnd();
+        m_ownChanges = m_db.totalChanges();
+    }
+    const qint64 changes = m_db.totalChanges();
+    if (m_ownRowsOnly && changes != m_ownChanges) {
+        m_ownRowsOnly = false;
+        m_inserted = {};
+    }
+    bool missing = m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key;
+    m_lastMiss.valid = false;
+    if (!missing && m_ownRowsOnly && !m_inserted.contains(hashOf(key)))
+        missing = true;
+    if (!missing) {
+        cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
+        bindFileKey(query, key);
+        cRecordset rows = query.execute();
+        if (!rows.atEnd())
+            return { true, rows.int64Value(0) };
+    }
+    m_lastMiss = { true, key.member ? QString() : path, key, changes };
+    return {};
+}
+
+qint64 ChecksumCache::insertFile(const FileKey &key)
+{
+    m_lastMiss.valid = false;
+    cCommand &insert = m_db.command(key.member ? kInsertMember : kInsertPlain);
+    bindFileKey(insert, key);
     insert.execute();
+    if (m_ownRowsOnly)
+        m_inserted.insert(hashOf(key));
     return m_db.lastInsertRowId();
 }
 
@@ -160,7 +203,7 @@ bool ChecksumCache::get(
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const bool ok = trap.run([&] {
         trap.at(10);
-        const Found file = findFile(path, rec);
+        const Found file = findFile(path, fileKey(path, rec));
         if (!file.known)
             return;
 
@@ -213,10 +256,11 @@ void ChecksumCache::save(
         const QByteArray checksum = kind == Kind::Audio ? audioToBytes(rec.HashAudioArray)
                                                         : rec.hashSlot(kind == Kind::Content ? 0 : slot);
         trap.at(10);
-        file = findFile(path, rec);
+        const FileKey key = fileKey(path, rec);
+        file = findFile(path, key);
         if (!file.known) {
             trap.at(20);
-            file.id = insertFile(path, rec);
+            file.id = insertFile(key);
         } else {
             trap.at(30);
             cSelectCommand &query = m_db.selectCommand(sql.find);
@@ -233,6 +277,7 @@ void ChecksumCache::save(
                 update.setDouble(3, rec.DateLastModified);
                 update.setInt64(4, hashId);
                 update.execute();
+                noteOwnWrites();
                 ++m_counters.Updated;
                 return;
             }
@@ -252,6 +297,7 @@ void ChecksumCache::save(
             insert.setBlob(5, checksum);
         }
         insert.execute();
+        noteOwnWrites();
         ++m_counters.Saved;
     });
     if (!ok)

@@ -3,6 +3,7 @@
 #include "records/fileinforecord.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -86,12 +87,37 @@ private:
         bool known = false;
         qint64 id = 0;
     };
+    // A file's key in the files table: its path (a member: its path inside
+    // the archive) and, for a member, the archive's path; as bound.
+    struct FileKey
+    {
+        bool member = false;
+        QByteArray file;
+        QByteArray archive;
+        bool operator==(const FileKey &) const = default;
+    };
+    // The last files-table lookup that found nothing. Get and the Save
+    // after it ask for the same file; the miss holds while the connection
+    // has changed no row since (a rollback only takes rows away), and is
+    // used once. path: the plain file's path the key was made of.
+    struct LastMiss
+    {
+        bool valid = false;
+        QString path;
+        FileKey key;
+        qint64 changes = 0;
+    };
 
-    void bindFileKey(SqliteStatement &statement, const QString &path, const FileInfoRecord &rec) const;
+    FileKey fileKey(const QString &path, const FileInfoRecord &rec) const;
+    static size_t hashOf(const FileKey &key);
+    // Counts the cache's own writes, so that a write of anyone else on the
+    // connection ends the own-rows answer.
+    void noteOwnWrites();
+    void bindFileKey(SqliteStatement &statement, const FileKey &key) const;
     void bindHashKey(SqliteStatement &statement, Kind kind, int slot) const;
     qint32 hashType(Kind kind, int slot) const;
-    Found findFile(const QString &path, const FileInfoRecord &rec);
-    qint64 insertFile(const QString &path, const FileInfoRecord &rec);
+    Found findFile(const QString &path, const FileKey &key);
+    qint64 insertFile(const FileKey &key);
     bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot);
     void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot);
     bool usable(Kind kind, const QByteArray &stored) const;
@@ -100,6 +126,17 @@ private:
     ChecksumCacheSettings m_settings;
     ChecksumCacheCounters m_counters;
     bool m_disabled = false;
+    LastMiss m_lastMiss;
+    // A files table that was empty when the cache first looked holds only
+    // rows the cache inserted itself as long as the connection's change
+    // count is the one after the cache's last write: then a key that was
+    // never inserted is missing without a lookup (the first search into a
+    // new database). Hashes of the inserted keys; a hash that is there
+    // still asks the table.
+    bool m_askedEmpty = false;
+    bool m_ownRowsOnly = false;
+    qint64 m_ownChanges = 0;
+    QSet<size_t> m_inserted;
 };
 
 } // namespace velmor

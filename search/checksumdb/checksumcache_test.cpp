@@ -114,6 +114,32 @@ TEST_F(ChecksumCacheTest, ContentChecksumIsSavedFoundAndUpdatedInPlace)
     EXPECT_EQ(count("hashc"), 2);
 }
 
+// A cache that saw the files table empty answers misses from memory; rows
+// written beside it on the connection, by another cache or by plain SQL,
+// must still be found.
+TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
+{
+    ChecksumCache first(db(), m_settings);
+    ChecksumCache second(db(), m_settings);
+    const QString a = QStringLiteral("/photos/a.jpg");
+    FileInfoRecord rec = file(1000, 45000.25);
+    EXPECT_FALSE(first.DB_Get_Hash(a, rec));
+    EXPECT_FALSE(second.DB_Get_Hash(a, rec));
+    rec.setHashSlot(0, kMd5);
+    first.DB_Save_Hash(a, rec);
+    FileInfoRecord again = file(1000, 45000.25);
+    ASSERT_TRUE(second.DB_Get_Hash(a, again));
+    EXPECT_EQ(again.hashSlot(0), kMd5);
+
+    ASSERT_TRUE(db().execute(
+        QStringLiteral("INSERT INTO files (file) VALUES ('/photos/b.jpg');"
+                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+    FileInfoRecord b = file(1000, 45000.25);
+    ASSERT_TRUE(first.DB_Get_Hash(QStringLiteral("/photos/b.jpg"), b));
+    EXPECT_EQ(b.hashSlot(0), kMd5New);
+}
+
 TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
 {
     struct Case

@@ -284,6 +284,15 @@ bool Init_Database_Checksum(QString &errorText)
         if (sqlite3_db_readonly(db.handle(), "main") == 1)
             return cannotOpen(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
 
+        // The search writes one row per checksum inside one transaction: with
+        // the default page cache of 2 MB the pages of a large search spill
+        // to the file again and again before the commit. The cache size
+        // belongs to this connection only; the file and its durability at
+        // commit stay as they are. Set after the lock test, which must see a
+        // damaged or locked file first.
+        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;")))
+            return cannotOpen(db.lastErrorText());
+
         trap.at(60);
         qint64 version = -1;
         try {

@@ -68,8 +68,12 @@ void SqliteStatement::finishRun()
 
 void SqliteStatement::setText(int index, const QString &value)
 {
+    setTextBytes(index, FileNameToBytes(value));
+}
+
+void SqliteStatement::setTextBytes(int index, const QByteArray &bytes)
+{
     beginUse();
-    const QByteArray bytes = FileNameToBytes(value);
     check(sqlite3_bind_text64(
         m_stmt, index, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }

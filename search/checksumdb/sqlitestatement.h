@@ -28,6 +28,8 @@ public:
     ~SqliteStatement();
 
     void setText(int index, const QString &value);
+    // Binds bytes FileNameToBytes already gave.
+    void setTextBytes(int index, const QByteArray &bytes);
     void setInt32(int index, qint32 value);
     void setInt64(int index, qint64 value);
     void setDouble(int index, double value);

@@ -1,6 +1,7 @@
 #include "search/compare/resultrows.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbformat.h"
@@ -95,6 +96,27 @@ QString ResultRows::folderText(const FileInfoRecord &record) const
 void ResultRows::addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount)
 {
     m_Grid.setCell(row, key, m_Grid.cellNumber(row, key) + amount);
+}
+
+QString ResultRows::fileDateText(double date)
+{
+    // Formatting costs thousands of instructions per pattern letter, and
+    // files written together share their time to the millisecond: the text
+    // is made once per moment. The moment is the one the formatting itself
+    // reads the value as; the map is bounded by emptying it when full.
+    const QDateTime moment = OleDateToDateTime(date);
+    if (!moment.isValid())
+        return VbFormatDate(date, m_Settings.m_DateFormat);
+    const DateKey key { moment.date().toJulianDay(), moment.time().msecsSinceStartOfDay(),
+        std::trunc(date) != 0 };
+    const auto it = m_DateTexts.constFind(key);
+    if (it != m_DateTexts.constEnd())
+        return *it;
+    if (m_DateTexts.size() >= 4096)
+        m_DateTexts.clear();
+    const QString text = VbFormatDate(date, m_Settings.m_DateFormat);
+    m_DateTexts.insert(key, text);
+    return text;
 }
 
 TreeListRowId ResultRows::Report_Create_Root_Node()
@@ -298,7 +320,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         const auto fileDate = [&](double date, TreeListModel::KeyId valKey, TreeListModel::KeyId textKey,
                                   TreeListModel::KeyId rtfKey) {
             m_Grid.setCell(row, valKey, date);
-            const QString text = VbFormatDate(date, m_Settings.m_DateFormat);
+            const QString text = fileDateText(date);
             m_Grid.setCell(row, textKey, text);
             if (m_Settings.m_bUnicodeSupport)
                 m_Grid.setCell(row, rtfKey, RtfEscapedWrapped(text));

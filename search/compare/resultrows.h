@@ -3,6 +3,7 @@
 #include "records/fileinforecord.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -82,6 +83,8 @@ private:
     QString escaped(const QString &text) const;
     QString folderText(const FileInfoRecord &record) const;
     void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
+    // The date text of a file row (the date format of the settings).
+    QString fileDateText(double date);
 
     TreeListModel &m_Grid;
     const CompareSettings &m_Settings;
@@ -91,6 +94,20 @@ private:
     MediaFacts *m_Media = nullptr;
     TreeListRowId m_Root = 0;
     std::array<TreeListModel::KeyId, CellKeyCount> m_Keys {};
+    // Date texts by the day, the millisecond of the day and whether the
+    // value has a day part: all that the text depends on.
+    struct DateKey
+    {
+        qint64 day = 0;
+        int msecs = 0;
+        bool hasDay = false;
+        bool operator==(const DateKey &) const = default;
+        friend size_t qHash(const DateKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.day, k.msecs, k.hasDay);
+        }
+    };
+    QHash<DateKey, QString> m_DateTexts;
 };
 
 } // namespace velmor
