@@ -2,6 +2,8 @@
 
 #include "records/growexact.h"
 
+#include <algorithm>
+
 namespace velmor {
 
 void KeyTree::reset(qint32 capacity)
@@ -18,6 +20,7 @@ void KeyTree::growTo(qint32 capacity)
     growExact(m_Parent, n);
     growExact(m_Color, n);
     growExact(m_Key, n);
+    growExact(m_Head, n);
 }
 
 void KeyTree::release()
@@ -27,14 +30,40 @@ void KeyTree::release()
     m_Parent = {};
     m_Color = {};
     m_Key = {};
+    m_Head = {};
     m_Root = 0;
+}
+
+KeyTree::Head KeyTree::headOf(QStringView key)
+{
+    Head h;
+    const qsizetype n = std::min<qsizetype>(key.size(), 8);
+    for (qsizetype i = 0; i < 8; ++i) {
+        const quint64 unit = i < n ? key[i].unicode() : 0;
+        if (i < 4)
+            h.high |= unit << (48 - 16 * i);
+        else
+            h.low |= unit << (48 - 16 * (i - 4));
+    }
+    return h;
+}
+
+int KeyTree::compareWith(QStringView key, const Head &head, qint32 node) const
+{
+    const Head &other = m_Head[node];
+    if (head.high != other.high)
+        return head.high < other.high ? -1 : 1;
+    if (head.low != other.low)
+        return head.low < other.low ? -1 : 1;
+    return key.compare(m_Key[node]);
 }
 
 qint32 KeyTree::find(QStringView folded) const
 {
+    const Head head = headOf(folded);
     qint32 x = m_Root;
     while (x != 0) {
-        const int c = folded.compare(m_Key[x]);
+        const int c = compareWith(folded, head, x);
         if (c == 0)
             return x;
         x = c < 0 ? m_Left[x] : m_Right[x];
@@ -45,10 +74,11 @@ qint32 KeyTree::find(QStringView folded) const
 KeyTree::Probe KeyTree::probe(QStringView folded, bool allowDuplicate) const
 {
     Probe p;
+    const Head head = headOf(folded);
     qint32 x = m_Root;
     while (x != 0) {
         p.parent = x;
-        const int c = folded.compare(m_Key[x]);
+        const int c = compareWith(folded, head, x);
         if (c == 0 && !allowDuplicate) {
             p.equal = x;
             return p;
@@ -66,7 +96,7 @@ void KeyTree::insert(qint32 z, qint32 parent)
     m_Color[z] = 1;
     if (parent == 0)
         m_Root = z;
-    else if (QStringView(m_Key[z]).compare(m_Key[parent]) < 0)
+    else if (compareWith(m_Key[z], m_Head[z], parent) < 0)
         m_Left[parent] = z;
     else
         m_Right[parent] = z;
@@ -165,11 +195,14 @@ qint32 KeyTree::remove(qint32 z)
         m_Left[m_Parent[y]] = x;
     else
         m_Right[m_Parent[y]] = x;
-    if (y != z)
+    if (y != z) {
         m_Key[z] = std::move(m_Key[y]);
+        m_Head[z] = m_Head[y];
+    }
     if (m_Color[y] == 0)
         deleteFixup(x);
     m_Key[y] = QString();
+    m_Head[y] = {};
     m_Left[y] = m_Right[y] = m_Parent[y] = 0;
     m_Color[y] = 0;
     m_Parent[0] = 0;
@@ -239,6 +272,8 @@ int KeyTree::blackHeight(qint32 node, bool &ok) const
     if (node == 0)
         return 1;
     const qint32 l = m_Left[node], r = m_Right[node];
+    if (!(m_Head[node] == headOf(m_Key[node])))
+        ok = false;
     if (l != 0 && (m_Parent[l] != node || QStringView(m_Key[l]).compare(m_Key[node]) > 0))
         ok = false;
     if (r != 0 && (m_Parent[r] != node || QStringView(m_Key[r]).compare(m_Key[node]) < 0))

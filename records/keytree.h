@@ -27,7 +27,11 @@ public:
 
     qint32 root() const { return m_Root; }
     const QString &key(qint32 node) const { return m_Key[node]; }
-    void setKey(qint32 node, QString folded) { m_Key[node] = std::move(folded); }
+    void setKey(qint32 node, QString folded)
+    {
+        m_Head[node] = headOf(folded);
+        m_Key[node] = std::move(folded);
+    }
 
     qint32 find(QStringView folded) const;
     // The insertion walk: stops at the first equal key unless duplicates go right.
@@ -48,6 +52,19 @@ public:
     bool valid() const;
 
 private:
+    // The first eight code units of a key, packed in order: two keys whose
+    // heads differ compare as their heads do, so most steps of a probe
+    // never reach the key's characters, which lie elsewhere in memory.
+    // Equal heads (one key a prefix of the other, or a zero code unit)
+    // are decided by the whole keys.
+    struct Head
+    {
+        quint64 high = 0, low = 0;
+        bool operator==(const Head &) const = default;
+    };
+    static Head headOf(QStringView key);
+    int compareWith(QStringView key, const Head &head, qint32 node) const;
+
     void rotateLeft(qint32 x);
     void rotateRight(qint32 x);
     void insertFixup(qint32 z);
@@ -57,6 +74,7 @@ private:
     std::vector<qint32> m_Left, m_Right, m_Parent;
     std::vector<qint8> m_Color;
     std::vector<QString> m_Key;
+    std::vector<Head> m_Head;
     qint32 m_Root = 0;
 };
 
