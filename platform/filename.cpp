@@ -1,5 +1,7 @@
 #include "platform/filename.h"
 
+#include <algorithm>
+
 namespace velmor {
 
 namespace {
@@ -46,6 +48,10 @@ int validSequenceLength(const unsigned char *p, qsizetype left, char32_t &cp)
 
 QString FileNameFromBytes(QByteArrayView bytes)
 {
+    // Most names are plain ASCII: one conversion Qt does in bulk.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString out;
     out.reserve(bytes.size());
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -71,6 +77,10 @@ QString FileNameFromBytes(QByteArrayView bytes)
 
 QByteArray FileNameToBytes(QStringView name)
 {
+    // Without surrogates (escaped bytes or pairs) the bytes are the plain UTF-8 form.
+    const bool plain = std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
+    if (plain)
+        return name.toUtf8();
     QByteArray out;
     out.reserve(name.size());
     const qsizetype n = name.size();
