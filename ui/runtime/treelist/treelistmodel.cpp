@@ -778,24 +778,24 @@ void TreeListModel::setPicture(TreeListRowId row, int picture)
     changeVisibility(s, before);
 }
 
-void TreeListModel::setExpanded(TreeListRowId row, bool on)
+void TreeListModel::setVisibilityFlag(TreeListRowId row, uint8_t flag, bool on)
 {
     const uint32_t s = rowSlot(row);
-    if (s == Dead || bool(m_rows[s].flags & Expanded) == on)
+    if (s == Dead || bool(m_rows[s].flags & flag) == on)
         return;
     const uint32_t before = visContribution(s);
-    m_rows[s].flags ^= Expanded;
+    m_rows[s].flags ^= flag;
     changeVisibility(s, before);
+}
+
+void TreeListModel::setExpanded(TreeListRowId row, bool on)
+{
+    setVisibilityFlag(row, Expanded, on);
 }
 
 void TreeListModel::setHidden(TreeListRowId row, bool on)
 {
-    const uint32_t s = rowSlot(row);
-    if (s == Dead || bool(m_rows[s].flags & Hidden) == on)
-        return;
-    const uint32_t before = visContribution(s);
-    m_rows[s].flags ^= Hidden;
-    changeVisibility(s, before);
+    setVisibilityFlag(row, Hidden, on);
 }
 
 void TreeListModel::setBold(TreeListRowId row, bool on)

@@ -275,6 +275,7 @@ private:
     bool chainOpen(uint32_t s) const;
     int visibleStart(uint32_t s) const;
     void changeVisibility(uint32_t s, uint32_t before);
+    void setVisibilityFlag(TreeListRowId row, uint8_t flag, bool on);
     TreeListRowId idOf(uint32_t slot) const
     {
         return slot ? (TreeListRowId(m_rows[slot].gen) << 32) | slot : 0;
