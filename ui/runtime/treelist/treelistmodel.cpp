@@ -1097,7 +1097,7 @@ void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
     notifyRow(s);
 }
 
-void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
+void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, uint64_t payload)
 {
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey)
@@ -1107,26 +1107,22 @@ void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
         return;
     if (c->type == CellString)
         m_arena.release(c->aux);
-    c->type = CellDouble;
+    c->type = type;
     c->aux = 0;
-    std::memcpy(&c->payload, &value, sizeof value);
+    c->payload = payload;
     notifyRow(s);
+}
+
+void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof value);
+    setScalarCell(row, key, CellDouble, bits);
 }
 
 void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
 {
-    const uint32_t s = rowSlot(row);
-    if (s == Dead || key == NoKey)
-        return;
-    Cell *c = cellForWrite(s, key);
-    if (!c)
-        return;
-    if (c->type == CellString)
-        m_arena.release(c->aux);
-    c->type = CellInt;
-    c->aux = 0;
-    c->payload = uint64_t(value);
-    notifyRow(s);
+    setScalarCell(row, key, CellInt, uint64_t(value));
 }
 
 std::vector<std::pair<TreeListModel::KeyId, QVariant>> TreeListModel::cells(TreeListRowId row) const

@@ -276,6 +276,7 @@ private:
     int visibleStart(uint32_t s) const;
     void changeVisibility(uint32_t s, uint32_t before);
     void setVisibilityFlag(TreeListRowId row, uint8_t flag, bool on);
+    void setScalarCell(TreeListRowId row, KeyId key, uint8_t type, uint64_t payload);
     TreeListRowId idOf(uint32_t slot) const
     {
         return slot ? (TreeListRowId(m_rows[slot].gen) << 32) | slot : 0;
