@@ -183,6 +183,8 @@ void SearchRun::Init_Variablen()
     m_InitDone = true;
 }
 
+void SearchRun::Init_FilterOptionen() { velmor::Init_FilterOptionen(m_Setup); }
+
 void SearchRun::initMethodAndCriteria()
 {
     CompareSettings &s = m_Settings;

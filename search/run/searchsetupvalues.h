@@ -146,4 +146,9 @@ struct SearchSetupValues
     SetupCheck chkFilterverwendung;
 };
 
+// The set-up pages as they stand when the main window has loaded: the lists
+// filled (method, content modes, archive kinds, units, ...) with their
+// preselections and the number boxes at their defaults, nothing ticked.
+SearchSetupValues DefaultSearchSetupValues();
+
 } // namespace velmor
