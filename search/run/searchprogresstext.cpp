@@ -34,6 +34,13 @@ qint64 ResultPercent(qint64 dupCount, qint64 filesTotal, qint64 filesFound)
     return qint64(p);
 }
 
+bool MemoryLimitReached(qint64 rows, bool unicode, const std::function<qint64()> &residentBytes)
+{
+    if (rows <= (unicode ? 700000 : 930000) || !residentBytes)
+        return false;
+    return residentBytes() > 1650000000LL;
+}
+
 QString LogPathText(const QString &path)
 {
     QString out;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 namespace velmor {
 
@@ -20,6 +21,12 @@ qint32 ProgressPercent(qint64 found, qint64 total);
 // to a whole number. A total of 0 (files that came after the count) takes
 // the files met instead.
 qint64 ResultPercent(qint64 dupCount, qint64 filesTotal, qint64 filesFound);
+
+// The memory guard: with more result rows than the threshold (700,000 with
+// Unicode cells, else 930,000) the resident size is measured, and above
+// 1,650,000,000 bytes the search must stop. Below the threshold nothing is
+// measured.
+bool MemoryLimitReached(qint64 rows, bool unicode, const std::function<qint64()> &residentBytes);
 
 // A path for a log line: control characters as \xHH, so that a name holding
 // a line break cannot forge a second line.

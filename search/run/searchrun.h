@@ -195,7 +195,6 @@ private:
     std::unique_ptr<ChecksumCache> m_Cache;
     std::unique_ptr<ChecksumCacheStore> m_CacheStore;
     std::function<qint64()> m_MemoryMeasure;
-    std::function<void(const QString &)> m_PreviousLogWindow;
     int m_PrefetchThreads = 0;
 
     std::chrono::milliseconds m_PumpInterval { 50 };
