@@ -181,7 +181,11 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
     if (it == jobs.end())
         return Outcome::NotAsked;
     job = it.value();
-    jobs.erase(it);
+    if (job->taken)
+        return Outcome::NotAsked;
+    job->taken = true;
+    if (&jobs == &m_Firsts)
+        jobs.erase(it);
     if (job->state == Job::Queued) {
         job->state = Job::Running;
         lock.unlock();
@@ -237,7 +241,24 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
         checksum = std::move(job->checksum);
     else if (outcome == Outcome::Failed)
         errorText = job->error;
+    if (job) {
+        std::lock_guard lock(m_Lock);
+        job->checksum = QByteArray();
+        job->error = QString();
+    }
     return outcome;
+}
+
+void ChecksumPrefetch::markWhole(const QString &path)
+{
+    std::lock_guard lock(m_Lock);
+    if (m_Wholes.contains(path))
+        return;
+    auto job = std::make_shared<Job>();
+    job->whole = true;
+    job->state = Job::Finished;
+    job->taken = true;
+    m_Wholes.insert(path, job);
 }
 
 bool ChecksumPrefetch::settled(const QString &path)
@@ -246,7 +267,7 @@ bool ChecksumPrefetch::settled(const QString &path)
     std::lock_guard lock(m_Lock);
     for (const auto *jobs : { &m_Firsts, &m_Wholes }) {
         const auto it = jobs->constFind(path);
-        if (it != jobs->constEnd() && it.value()->state != Job::Finished)
+        if (it != jobs->constEnd() && !it.value()->taken && it.value()->state != Job::Finished)
             return false;
     }
     return true;

@@ -54,6 +54,8 @@ public:
         const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll = {});
     Outcome takeWhole(
         const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll = {});
+    // The check made the file's whole checksum itself: never queue it again.
+    void markWhole(const QString &path);
     // Nothing asked for the path is still to be done.
     bool settled(const QString &path);
 
@@ -69,6 +71,7 @@ private:
         QString group;
         bool whole = false;
         enum State { Queued, Running, Finished } state = Queued;
+        bool taken = false;
         HashResult result = HashResult::Failed;
         FirstBlockDigest first;
         QByteArray checksum;
@@ -100,7 +103,7 @@ private:
     std::deque<std::shared_ptr<Job>> m_Queue;
     std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
     QHash<QString, std::shared_ptr<Job>> m_Firsts;
-    QHash<QString, std::shared_ptr<Job>> m_Wholes;
+    QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
     QHash<QString, Group> m_Groups;
     int m_Waiters = 0;
     std::atomic<bool> m_Stop { false };

@@ -191,6 +191,8 @@ bool ContentComparer::ensureChecksum(
         made = HashResult::Interrupted;
         break;
     case ChecksumPrefetch::Outcome::NotAsked:
+        if (plain && m_Prefetch)
+            m_Prefetch->markWhole(diskPath);
         if (plain && m_Reader) {
             made = m_Reader->whole(
                 diskPath, [] { return SearchState.load() == SearchStop; }, ahead, errorText);

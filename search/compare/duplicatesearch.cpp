@@ -279,9 +279,10 @@ void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
     QByteArray first;
     const ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
     writeBack(r);
-    if (st == ContentComparer::Stage::Interrupted)
+    if (st == ContentComparer::Stage::Interrupted) {
+        k.unresolved[tagOf(r)].push_back(nr);
         return;
-    k.resolved[size_t(nr - 1)] = true;
+    }
     indexRecord(k, nr, r, int(st), first);
 }
 
@@ -312,7 +313,6 @@ bool DuplicateSearch::stagedMatch(
     if (it == m_Staged.end()) {
         it = m_Staged.insert(key, StagedKey());
         it->nodes.push_back(first.NodeNr);
-        it->resolved.push_back(false);
     }
     StagedKey &k = *it;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
@@ -327,6 +327,7 @@ bool DuplicateSearch::stagedMatch(
             writeBack(first);
         }
         const QByteArray firstTag = tagOf(first);
+        k.unresolved[firstTag].push_back(1);
         if (mode3)
             keepSmallest(k.firstOfTag, firstTag, 1);
         if (m_Settings.DontCompareHardlinks && first.ArchiveType == 0 && first.NumberOfLinks > 1)
@@ -359,11 +360,19 @@ bool DuplicateSearch::stagedMatch(
     QByteArray firstDigest;
     // A second name of the first candidate is its partner without a read.
     if (byIdentity == 0 || byIdentity != firstNr) {
-        if (!k.resolved[0])
-            resolveStored(k, 1);
+        // Candidates stored without being looked at (the first of the key; in
+        // mode 3 the first of a folder) are looked at now, the others stay unread.
+        const auto waiting = k.unresolved.find(tag);
+        if (waiting != k.unresolved.end()) {
+            const std::vector<qint32> nrs = std::move(*waiting);
+            k.unresolved.erase(waiting);
+            for (qint32 nr : nrs)
+                resolveStored(k, nr);
+        }
         if (SearchState.load() == SearchStop)
             return false;
-        st = m_Content.firstStage(rec, diskPath, false, firstDigest);
+        if (firstNr != 0)
+            st = m_Content.firstStage(rec, diskPath, false, firstDigest);
         const auto whole = [&] {
             if (m_Content.makeWhole(rec, diskPath))
                 return Stage::Whole;
@@ -409,9 +418,16 @@ bool DuplicateSearch::stagedMatch(
         return false; // the running number was taken outside the index: cannot happen
     rec.NodeNr = node;
     k.nodes.push_back(node);
-    k.resolved.push_back(st != Stage::Interrupted);
-    if (st != Stage::Interrupted)
+    if (st == Stage::Interrupted) {
+        k.unresolved[tag].push_back(nr);
+        // Its identity is known already; only its content waits.
+        if (m_Settings.DontCompareHardlinks && rec.ArchiveType == 0 && rec.NumberOfLinks > 1)
+            keepSmallest(k.byIdentity, identityOf(rec) + tag, nr);
+        if (mode3)
+            keepSmallest(k.firstOfTag, tag, nr);
+    } else {
         indexRecord(k, nr, rec, int(st), firstDigest);
+    }
     return false;
 }
 

@@ -133,7 +133,7 @@ private:
     struct StagedKey
     {
         std::vector<qint32> nodes;
-        std::vector<bool> resolved; // its first stage has run
+        QHash<QByteArray, std::vector<qint32>> unresolved; // tag -> stored without being looked at
         QHash<QByteArray, qint32> byWhole; // checksum + tag -> smallest running number
         QHash<QByteArray, std::vector<qint32>> byFirst; // first-block digest + tag -> running numbers
         QHash<QByteArray, qint32> byIdentity; // device and inode + tag -> smallest running number
