@@ -2,6 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
+#include "platform/fileops.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -163,18 +164,9 @@ Failure trashInto(const QString &path, const QString &trashFolder, const QString
             return w;
         }
         const QByteArray target = filesDir + '/' + name;
-        int rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-        if (rc != 0 && errno == EINVAL) {
-            // File systems without RENAME_NOREPLACE: the name is reserved by the info file.
-            struct stat st;
-            if (::lstat(target.constData(), &st) == 0)
-                errno = EEXIST;
-            else
-                rc = ::rename(src.constData(), target.constData());
-        }
-        if (rc == 0)
+        const int e = RenameNoReplace(path, FileNameFromBytes(target));
+        if (e == 0)
             return {};
-        const int e = errno;
         ::unlink(infoFile.constData());
         if (e == EEXIST)
             continue;
