@@ -1,6 +1,9 @@
 #include "search/run/searchrun.h"
 
+#include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/power.h"
@@ -53,7 +56,12 @@ public:
         if (onWait)
             onWait(waits);
     }
-    void Init_CreateSourceFolderMenu(qint32 n, const QString &path) override { menus << QString::number(n) + u' ' + path; }
+    void Init_CreateSourceFolderMenu(qint32 n, const QString &path) override
+    {
+        menus << QString::number(n) + u' ' + path;
+        if (onMenu)
+            onMenu();
+    }
     void appendLogLine(const QString &line) override { pane << line; }
     void setStatusPane(int pane, const QString &text) override { status[pane] = text; }
     bool playSoundChecked() const override { return playSound; }
@@ -75,6 +83,7 @@ public:
     bool playSound = false, saveReport = false;
     qint32 action = 0;
     std::function<void(int)> onPump, onWait;
+    std::function<void()> onMenu;
 };
 
 class FakePower final : public PowerBackend
@@ -495,6 +504,32 @@ TEST_F(SearchRunTest, ArchiveTempFolderIsPrivateSkippedAndRemoved)
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"b"_s } }));
     m_run.reset();
     EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.filePath(u"db"_s));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    m_setup.chkUseDB.Value = 1;
+    m_setup.chkUseDBfilecontent.Value = 1;
+    make("a", "same");
+    make("b", "same");
+    addSource(m_tree.path());
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r; });
+    m_window.onMenu = [] { throw RuntimeError(5, u"menu failed"_s); };
+    EXPECT_FALSE(search());
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, u"Search_Start"_s);
+    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_EQ(m_window.busy, 0);
+    ASSERT_NE(DBChecksum(), nullptr);
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+    ReleaseDBChecksum();
 }
 
 } // namespace
