@@ -368,8 +368,8 @@ TEST_F(ChecksumCacheTest, AnUpdateThatChangesNoRowIsAFailedSave)
         EXPECT_EQ(cache.counters().Saved, 1);
         EXPECT_EQ(cache.counters().Updated, 1);
         // The row goes unchanged, as when it went between the lookup and the update.
-        ASSERT_TRUE(db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON ") + QLatin1String(c.table)
-            + QStringLiteral(" BEGIN SELECT RAISE(IGNORE); END")));
+        ASSERT_TRUE(db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON ")
+            + QLatin1String(c.table) + QStringLiteral(" BEGIN SELECT RAISE(IGNORE); END")));
         FileInfoRecord third = file(3, 45002.0);
         c.save(cache, third);
         EXPECT_EQ(cache.counters().Updated, 1);
