@@ -219,9 +219,10 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
         [&] {
             auto lastRefresh = std::chrono::steady_clock::now();
             const QByteArray native = FileNameToBytes(MakeLongPathW(path));
-            Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+            QString why;
+            Fd fd(OpenRegularFileForReading(native, LinkRule::Refuse, why));
             if (fd.get() < 0) {
-                errorText = u"CreateFileWide: "_s + ErrnoText(errno);
+                errorText = u"CreateFileWide: "_s + why;
                 return HashResult::Failed;
             }
             struct stat st
