@@ -153,6 +153,13 @@ void SearchRun::Pause()
     });
 }
 
+bool SearchRun::pausedOrStopped()
+{
+    if (SearchState == SearchPaused)
+        Pause();
+    return SearchState == SearchStop;
+}
+
 // --- search log -------------------------------------------------------------------------
 
 void SearchRun::LogProtokoll(

@@ -185,6 +185,9 @@ private:
     void afterSearchActions();
     void clearLabel(RunLabel label);
     void pump();
+    // The run-state protocol of a loop: holds while paused; true on a stop.
+    bool pausedOrStopped();
+    bool collectionLoopStep(qint32 position, qint32 count);
     QString elapsedText();
     void archiveDispatch(const QString &fullPath, const QString &name, const QString &extension);
     bool enterFolder(const QString &folder, const FolderId &id, QSet<FolderId> &entered);

@@ -132,9 +132,7 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             } else {
                 pump();
             }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (pausedOrStopped())
                 break;
             // The entry's type without a stat where the listing tells it;
             // only links and unknown types cost a call.
@@ -342,9 +340,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             } else {
                 pump();
             }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (pausedOrStopped())
                 return;
 
             switch (v.kind) {

@@ -4,6 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/openforreading.h"
 #include "search/run/panel/progressbarbox.h"
+#include "search/run/searchprogresstext.h"
 
 #include <QAudioOutput>
 #include <QCheckBox>
@@ -99,18 +100,8 @@ SearchPanel::SearchPanel(QWidget *parent)
     fraStatistik = new krFrame(this);
     fraStatistik->setCaption(TL(5163, QStringLiteral("Statistik")));
     QGridLayout *stats = frameGrid(fraStatistik);
-    const std::pair<RunLabel, QString> pairs[] = {
-        { RunLabel::lblDups, TL(5157, QStringLiteral("Duplikate gefunden")) },
-        { RunLabel::lblGruppen, TL(5158, QStringLiteral("Gruppen erstellt")) },
-        { RunLabel::lblVergleiche, TL(5160, QStringLiteral("Dateivergleiche durchgeführt")) },
-        { RunLabel::lblChecksumCreated, TL(5169, QStringLiteral("Prüfsummen erstellt")) },
-        { RunLabel::lblArchive, TL(5159, QStringLiteral("Archive durchsucht")) },
-        { RunLabel::lblFilesExtracted, TL(5341, QStringLiteral("Dateien entpackt")) },
-        { RunLabel::lblFilterFiles, TL(5161, QStringLiteral("Dateien gefiltert")) },
-        { RunLabel::lblFilterFolder, TL(5162, QStringLiteral("Ordner gefiltert")) },
-    };
     int k = 0;
-    for (const auto &[l, text] : pairs) {
+    for (const auto &[l, text] : StatisticsPairs()) {
         QLabel *value = label(l);
         value->setParent(fraStatistik);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
