@@ -259,8 +259,11 @@ TEST_F(SearchRunTest, PauseHoldsUntilResumedAndSkipLeavesTheWalkGoing)
         if (m_run->StepNr != 2)
             return;
         ++walkPumps;
-        if (walkPumps == 2)
+        if (walkPumps == 2) {
+            // A second activation while the search runs starts nothing.
+            EXPECT_FALSE(m_run->Search_Start());
             m_run->cmdStop_Click(1);
+        }
         if (walkPumps == 8)
             m_run->cmdStop_Click(2); // skip: 4 belongs to the comparers, the walk goes on
     };

@@ -3,6 +3,11 @@
 #include "controls/frame/krframe.h"
 #include "search/run/panel/panelsearchwindow.h"
 #include "search/run/panel/progressbarbox.h"
+#include "platform/globals.h"
+#include "records/searchstate.h"
+#include "search/run/searchrun.h"
+#include "search/run/searchsetupvalues.h"
+#include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -11,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +111,46 @@ TEST(SearchPanel, DarkPane)
     test::saveGrab(&panel, QStringLiteral("search-panel-dark"));
     const QImage log = panel.rtfLog->viewport()->grab().toImage();
     EXPECT_EQ(log.pixelColor(log.width() - 3, log.height() - 3), QColor(0x20, 0x20, 0x20));
+}
+
+TEST(SearchPanel, AWholeSearchShowsOnThePanel)
+{
+    velmor::test::TempTree tree;
+    tree.createFile("a", "same content");
+    tree.createFile("sub/b", "same content");
+    tree.createFile("c", "other");
+    QTemporaryDir logDir;
+    g_SearchLogFile = logDir.filePath(QStringLiteral("search.txt"));
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    setup.chkSuchKriterien[2].Value = setup.chkSuchKriterien[3].Value = 1;
+    setup.cboContentCompare.ListIndex = 1;
+    setup.lvwSource.append({ true, tree.path(), QStringLiteral("1"), 5 });
+    setup.txtTempFolder.Text = logDir.path();
+
+    SearchPanel panel;
+    panel.resize(520, 640);
+    panel.show();
+    PanelSearchWindow window(panel);
+    SearchRun run(window, setup);
+    panel.onStop = [&run](int i) { run.cmdStop_Click(i); };
+    run.setRefreshIntervals(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    run.Init_Variablen();
+    EXPECT_EQ(panel.cboActionAfterSearch->count(), 3);
+    run.Init_FilterOptionen();
+    EXPECT_FALSE(run.Search_Start());
+    test::saveGrab(&panel, QStringLiteral("search-panel-run"));
+    EXPECT_EQ(panel.label(RunLabel::lblGruppen)->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel.label(RunLabel::lblStep)->text(), run.StepTexts.last());
+    EXPECT_TRUE(panel.rtfLog->toPlainText().contains(QStringLiteral("Gruppen: 1")));
+    EXPECT_FALSE(panel.picProgressBar->tag().isEmpty());
+    // The end of the search disables the run buttons.
+    EXPECT_FALSE(panel.cmdStop[1]->isEnabled());
+    // Pause from the button; a second click inside the wait resumes.
+    panel.setStopEnabled(1, true);
+    panel.cmdStop[1]->click();
+    EXPECT_EQ(SearchState, SearchPaused);
+    QTimer::singleShot(0, panel.cmdStop[1], &QPushButton::click);
+    run.Pause();
+    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(panel.cmdStop[1]->text(), QStringLiteral("Anhalten"));
 }
