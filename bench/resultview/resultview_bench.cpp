@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QMouseEvent>
 #include <QTextStream>
 
 #include <cstdio>
@@ -222,30 +223,6 @@ int main(int argc, char **argv)
     print("load_s", t.nsecsElapsed() / 1e9);
 
     result.ShowDupCount();
-    if (qEnvironmentVariableIsSet("RVB_PARTS")) {
-        t.restart();
-        qint64 sum = 0;
-        for (int i = 0; i < grid.rowCount(); ++i)
-            sum += ResultView::FormatFileSizeA(1, double(i * 37), u"###,##0.00"_s).size();
-        print("part_format_s", t.nsecsElapsed() / 1e9);
-        t.restart();
-        for (int i = 0; i < grid.rowCount(); ++i)
-            sum += qint64(grid.rowAt(i));
-        print("part_rowat_s", t.nsecsElapsed() / 1e9);
-        t.restart();
-        grid.setRedraw(false);
-        for (int i = 0; i < grid.rowCount(); ++i)
-            grid.setDisplayTextAt(i + 1, 9, u"x"_s);
-        grid.setRedraw(true);
-        print("part_display_s", t.nsecsElapsed() / 1e9);
-        t.restart();
-        grid.setRedraw(false);
-        for (int i = 0; i < grid.rowCount(); ++i)
-            grid.setDisplayTextAt(i + 1, 9, u"y"_s);
-        grid.setRedraw(true);
-        print("part_display2_s", t.nsecsElapsed() / 1e9);
-        print("sum", double(sum % 7));
-    }
     t.restart();
     result.Report_ChangeFileSize(1, false, false);
     print("unit_kb_s", t.nsecsElapsed() / 1e9);
@@ -269,6 +246,23 @@ int main(int argc, char **argv)
     t.restart();
     result.Report_Resize_Columns(false, -1);
     print("fit_s", t.nsecsElapsed() / 1e9);
+
+    // Mouse moves over the grid: a new cell each time (the costly case).
+    {
+        const int height = view.viewport()->height();
+        t.restart();
+        constexpr int Moves = 2000;
+        for (int k = 0; k < Moves; ++k) {
+            const QPoint p(40 + (k * 37) % 900, 5 + (k * 13) % std::max(10, height - 10));
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), view.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &move);
+        }
+        print("move_ms", t.nsecsElapsed() / 1e6 / Moves);
+    }
+    t.restart();
+    result.Group_ExpandThem(false, true, 0, true, false);
+    print("expand_them_s", t.nsecsElapsed() / 1e9);
     print("rss_mb", rssMb() - rssStart);
     printText("pane3", host.paneText(3).trimmed());
     printText("pane4", host.paneText(4).trimmed());
