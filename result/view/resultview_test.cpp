@@ -857,5 +857,119 @@ TEST_F(ResultViewTest, FitMeasuresSizeTextsWhereverTheColumnStands)
     EXPECT_GE(width, fm.horizontalAdvance(u"123,456,789,012.00"_s) * 15);
 }
 
+
+// --- font, column visibility, tooltips over the grid ------------------------------------------
+
+TEST_F(ResultViewTest, FontStepsAndTheFontDialog)
+{
+    const std::unique_ptr<QWidget> loaded(preview.window());
+    build({});
+    grid.clear();
+    result->Report_ChangeFontSize(true); // an empty result changes nothing
+    EXPECT_EQ(grid.font().size, 9);
+    build();
+    struct Case
+    {
+        double from;
+        bool larger;
+        double to;
+    };
+    const Case cases[] = { { 9, true, 10 }, { 18, true, 18 }, { 17.5, true, 18.5 }, { 7, false, 6 },
+        { 6.5, false, 6.5 }, { 6, false, 6 } };
+    for (const Case &c : cases) {
+        TreeListFont f = grid.font();
+        f.size = c.from;
+        grid.setFont(f);
+        result->Report_ChangeFontSize(c.larger);
+        EXPECT_EQ(grid.font().size, c.to) << c.from;
+        EXPECT_EQ(preview.thumbFont, c.to) << c.from;
+        if (c.from != c.to) {
+            EXPECT_EQ(grid.lineStyle(0)->font->size, c.to);
+            EXPECT_EQ(grid.levelSettings(0).style.font->size, c.to);
+        }
+    }
+    TreeListFont chosen;
+    chosen.name = u"DejaVu Serif"_s;
+    chosen.size = 13;
+    host.chosenFont = chosen;
+    result->Report_Select_Font_Type();
+    EXPECT_EQ(grid.font().name, u"DejaVu Serif"_s);
+    host.chosenFont.reset();
+    result->Report_Select_Font_Type(); // cancelled: nothing changes
+    EXPECT_EQ(grid.font().size, 13);
+}
+
+TEST_F(ResultViewTest, ColumnCommandsShowHideAndFit)
+{
+    build();
+    host.setChecked(114, true);
+    const int owner = result->List_Folder_GetColIndexByID(8);
+    EXPECT_FALSE(result->isColumnVisible(8));
+    result->Report_Change_Column_Visible(65);
+    EXPECT_TRUE(result->isColumnVisible(8));
+    EXPECT_TRUE(host.isChecked(65));
+    const int width = grid.column(owner).widthTwips;
+    result->Report_Change_Column_Visible(65);
+    EXPECT_FALSE(result->isColumnVisible(8));
+    EXPECT_EQ(grid.column(owner).widthTwips, width);
+    // A fit asked for while the window is busy changes nothing.
+    host.busy = true;
+    grid.columnRef(2).widthTwips = 15;
+    result->Report_Resize_Columns(false, -1);
+    EXPECT_EQ(grid.column(2).widthTwips, 15);
+    host.busy = false;
+    result->Report_Resize_Columns(false, 2);
+    EXPECT_GT(grid.column(2).widthTwips, 15);
+}
+
+TEST_F(ResultViewTest, RichTextColumnsAndCaptions)
+{
+    settings.m_bUnicodeSupport = true;
+    build();
+    result->Init_RichTextColumns();
+    EXPECT_EQ(grid.column(result->List_Folder_GetColIndexByID(2)).key, u"RTFpath"_s);
+    EXPECT_EQ(grid.column(result->List_Folder_GetColIndexByID(8)).key, u"RTFowner"_s);
+    EXPECT_EQ(grid.column(result->List_Folder_GetColIndexByID(5)).key, u"size"_s);
+    EXPECT_TRUE(grid.column(1).richCaption.startsWith(u"{\\rtf1"_s));
+    EXPECT_EQ(grid.column(1).titleStyle.tag.toString(), u"Gruppe - Dateiname ohne Endung"_s);
+    // Find reads the plain cell behind a rich-text column.
+    host.checked = { 95 };
+    host.find = u"/music"_s;
+    result->Report_Search(false, false);
+    EXPECT_EQ(grid.currentIndex(), fileIndex(1, 0));
+}
+
+TEST_F(ResultViewTest, TooltipsFollowThePointerCellByCell)
+{
+    build();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    result->Group_ExpandAll(true, false);
+    QApplication::processEvents();
+    const int sizeCol = result->sizeColumn();
+    const auto moveTo = [&](int row, int column, int dx = 0) {
+        const QRect r = view->itemRect(row, column);
+        QTest::mouseMove(view->viewport(), QPoint(r.left() + 20 + dx, r.center().y()));
+        QApplication::processEvents();
+    };
+    moveTo(fileIndex(0, 0), sizeCol);
+    EXPECT_TRUE(host.tooltip.startsWith(u"1,536 Bytes"_s)) << host.tooltip.toStdString();
+    const int calls = host.tooltipCalls;
+    moveTo(fileIndex(0, 0), sizeCol, 5); // same cell: the tooltip stays
+    EXPECT_EQ(host.tooltipCalls, calls);
+    moveTo(fileIndex(0, 0), result->List_Folder_GetColIndexByID(2));
+    EXPECT_EQ(host.tooltip, QString());
+    // An empty picture cell of a file is filled on demand.
+    grid.columnRef(result->List_Folder_GetColIndexByID(12)).visible = true;
+    view->refreshLayout();
+    commands.calls.clear();
+    moveTo(fileIndex(0, 1), result->List_Folder_GetColIndexByID(12));
+    EXPECT_EQ(commands.calls, QStringList { u"File_ShowPicWidthHeight"_s });
+    // The picture area names the archive of a member.
+    QTest::mouseMove(view->viewport(), QPoint(5, view->itemRect(fileIndex(1, 2), 1).center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(host.tooltip, u"ZIP-Archiv"_s);
+}
+
 } // namespace
 } // namespace velmor
