@@ -1,6 +1,7 @@
 #include "result/view/resultview.h"
 
 #include "controls/splitter/splitter2.h"
+#include "platform/compat/errortrap.h"
 #include "platform/compat/vbformat.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
@@ -368,6 +369,24 @@ TEST_F(ResultViewTest, SizeUnitPassAndItsMends)
         EXPECT_FALSE(grid.displayText(grid.rowAt(i), pos).contains(u"0.00"_s)) << i;
     EXPECT_EQ(grid.displayText(file, pos), u"2"_s);
     EXPECT_FALSE(host.busy);
+}
+
+TEST_F(ResultViewTest, AnErrorInTheSizePassStillLeavesTheBusyState)
+{
+    build();
+    QStringList reports;
+    const ErrorReporter previous
+        = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r.procedure; });
+    host.onPump = [] { throw RuntimeError(5, u"Invalid procedure call"_s); };
+    QTest::qWait(1600); // the first row is due for a refresh
+    result->Report_ChangeFileSize(1, false, false);
+    host.onPump = nullptr;
+    SetErrorReporter(previous);
+    EXPECT_EQ(reports, QStringList { u"Report_ChangeFileSize"_s });
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(host.waitCursor);
+    EXPECT_EQ(host.disableCalls, host.enableCalls);
+    EXPECT_EQ(host.paneText(1), QString());
 }
 
 TEST_F(ResultViewTest, SizeGroupsGetUnitCaptions)
