@@ -104,6 +104,7 @@ public:
     void setProgress(int) override {}
     void setTaskbarProgress(int) override {}
     void setLoadPanelLabel(int, const QString &) override {}
+    void setLblGesamt(const QString &) override {}
     void setCaption(const QString &) override {}
     QString caption() const override { return {}; }
     void DoEvents() override { QCoreApplication::processEvents(); }

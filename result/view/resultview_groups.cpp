@@ -59,7 +59,9 @@ void ResultView::Group_ExpandAll(bool expand, bool silent)
                 if (refreshDue()) {
                     const int i = m_Grid.listIndex(group);
                     const double p = expand ? (n - i) * 100.0 / n : (i + 1) * 100.0 / n;
-                    if (!silent)
+                    if (silent)
+                        m_Host.setLblGesamt(QString::number(std::lround(p)) + u'%');
+                    else
                         m_Host.setProgress(int(std::lround(p)));
                     pumped();
                 } else if (m_Host.inputWaiting()) {

@@ -78,6 +78,7 @@ public:
     void setProgress(int p) override { progress = p; }
     void setTaskbarProgress(int p) override { taskbar = p; }
     void setLoadPanelLabel(int item, const QString &text) override { labels[item] = text; }
+    void setLblGesamt(const QString &text) override { lblGesamt = text; }
     void setCaption(const QString &c) override { windowCaption = c; }
     QString caption() const override { return windowCaption; }
     void DoEvents() override
@@ -115,7 +116,7 @@ public:
     QSet<int> checked, bound;
     QMap<int, bool> enabled, menuVisible;
     QMap<int, QString> panes, labels;
-    QString find, windowCaption, clipboard, tooltip;
+    QString find, windowCaption, clipboard, tooltip, lblGesamt;
     QStringList messages;
     QList<int> menus;
     std::optional<QPoint> menuAt;
