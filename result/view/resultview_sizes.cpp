@@ -6,6 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/formatting.h"
+#include "records/searchstate.h"
 #include "result/view/resultpreview.h"
 #include "result/view/resultwindowhost.h"
 
@@ -194,6 +195,10 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
 
     // Progress and cancel after row i; false when the loop must end.
     const auto step = [&](int i, bool titleEachRefresh) {
+        // The clock and the input queue are asked every 64 rows: far below
+        // the refresh interval, and the pass stays cheap per row.
+        if ((i & 63) != 0)
+            return !(cancellable && SearchState.load(std::memory_order_relaxed) > 0 && cancelRequested());
         if (refreshDue()) {
             const double p = (double(i) + 1) * 100.0 / std::max(1, n);
             const int percent = int(std::lround(p));
