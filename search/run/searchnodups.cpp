@@ -167,9 +167,6 @@ void SearchRun::Search_DeleteTempFiles()
             const FileInfoRecord &r = files.Record(position);
             if (r.ArchiveType == 0 || r.GroupID != -1 || r.ArchiveTempFileNr.isEmpty())
                 continue;
-            // The prefix comes from our own counter; anything else is not ours to delete.
-            if (r.ArchiveTempFileNr.contains(u'/'))
-                continue;
             QString error;
             xDeleteFile_W(
                 m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + files.GetFileNameWithExtension(position),
