@@ -204,13 +204,18 @@ QByteArray BlockBits(const QByteArray &pixels, qint32 N, qint32 gridSize, bool p
         for (qint32 i = 0; i < L; ++i)
             list[i] = table[size_t(i)];
     }
-    const qint32 half = bw * bh * 256 * 3 / 2;
+    return BlockBitsFromSums(list, bw * bh * 256 * 3 / 2);
+}
+
+QByteArray BlockBitsFromSums(const QList<qint32> &sums, qint32 half)
+{
+    const qint32 L = qint32(sums.size());
     const qint32 band = L / 4;
     QByteArray bits(L, '\0');
     for (qint32 b = 0; b < 4; ++b) {
-        const qint32 m = GetMedian2(list, b * band, band);
+        const qint32 m = GetMedian2(sums, b * band, band);
         for (qint32 i = b * band; i < b * band + band; ++i) {
-            const qint32 v = list[i];
+            const qint32 v = sums[i];
             bits[i] = (v > m || (v == m && m > half)) ? 1 : 0;
         }
     }

@@ -75,6 +75,8 @@ QByteArray MedianBits(const QByteArray &pixels, qint32 N);
 // pixels are (N + 1) x N.
 QByteArray DifferenceBits(const QByteArray &pixels, qint32 N);
 QByteArray BlockBits(const QByteArray &pixels, qint32 N, qint32 gridSize, bool precise);
+// One entry per block sum: above its band's median, or equal to a median above half.
+QByteArray BlockBitsFromSums(const QList<qint32> &sums, qint32 half);
 // pixels are 32 x 32.
 QByteArray PerceptualBits(const QByteArray &pixels);
 } // namespace fingerprint
