@@ -1,6 +1,7 @@
 #include "media/mediainfo.h"
 
 #include "media/mediafile.h"
+#include "platform/compat/errortrap.h"
 #include "platform/compat/vbround.h"
 
 // The wide-character interface (wchar_t is 32-bit here).
@@ -119,14 +120,25 @@ void MediaInfoFile::Close()
 void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint32 &samplingRate)
 {
     MediaInfoFile info;
-    if (!info.Open(path))
-        return;
-    // QString::toDouble reads "." whatever the locale, as the library writes it.
-    const double ms = info.Get(MediaInfoFile::General, 0, u"Duration"_s).toDouble();
-    seconds = ms > 0 ? RoundHalfEvenToInt32(ms / 1000) : 0;
-    bitRate = RoundHalfEvenToInt32(info.Get(MediaInfoFile::General, 0, u"OverallBitRate"_s).toDouble());
-    QString rate = info.Get(MediaInfoFile::Audio, 0, u"SamplingRate"_s);
-    samplingRate = RoundHalfEvenToInt32(rate.section(u" / "_s, 0, 0).toDouble());
+    ErrorTrap trap(u"GetMP3MediaInfo"_s, u"MediaInfoDLL"_s, { debugRef(path) });
+    trap.run([&] {
+        if (!info.Open(path))
+            return;
+        // The library writes "." as its decimal point; QString::toDouble reads
+        // it so whatever the locale.
+        bool numeric = false;
+        const QString duration = info.Get(MediaInfoFile::Audio, 0, u"Duration"_s);
+        double ms = duration.size() < 16 ? duration.toDouble(&numeric) : 0;
+        if (!numeric)
+            ms = 0;
+        const double rate = info.Get(MediaInfoFile::Audio, 0, u"BitRate"_s).toDouble(&numeric);
+        if (numeric)
+            bitRate = RoundHalfEvenToInt32(rate);
+        const double sampling = info.Get(MediaInfoFile::Audio, 0, u"SamplingRate"_s).toDouble(&numeric);
+        if (numeric)
+            samplingRate = RoundHalfEvenToInt32(sampling);
+        seconds = ms > 0 ? RoundHalfEvenToInt32(ms / 1000) : 0;
+    });
 }
 
 QString GetMediaInfoReport(const QString &path, bool complete)
