@@ -404,6 +404,14 @@ std::optional<Picture> LoadPictureGdiplus(const QString &path, QString &errorTex
         errorText = TL(4030, u"Bildformat wird von GDI nicht unterstützt"_s);
         return std::nullopt;
     }
+    if (useGdiplus && !StartGdiplus()) {
+        if (!fallback) {
+            errorText = TL(4031, u"GDI-Initialisierung fehlgeschlagen: %1"_s,
+                GdiplusStatusText(GpGdiplusNotInitialized, false));
+            return std::nullopt;
+        }
+        useGdiplus = false;
+    }
     if (useGdiplus) {
         std::optional<Picture> picture = GdiplusFileToPicture(file, errorText);
         if (picture || !fallback)
