@@ -127,6 +127,27 @@ int loadFlags(FREE_IMAGE_FORMAT fif, LoadUse use, qint32 sizeHint)
     }
 }
 
+// A damaged header can claim billions of pixels; where the format can tell
+// its size without decoding, such a picture is refused before the library
+// tries to allocate it.
+bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
+{
+    constexpr quint64 kMaxPixelBytes = quint64(1) << 30;
+    if (FreeImage_FIFSupportsNoPixels(fif) != TRUE)
+        return false;
+    Dib header(FreeImage_LoadFromHandle(fif, readIo(), f, FIF_LOAD_NOPIXELS));
+    std::fseek(f, 0, SEEK_SET);
+    if (!header)
+        return false;
+    const quint64 bytes = quint64(FreeImage_GetWidth(header.get())) * FreeImage_GetHeight(header.get())
+        * std::max(FreeImage_GetBPP(header.get()), 8u) / 8;
+    if (bytes <= kMaxPixelBytes)
+        return false;
+    t_message = u"Picture too large ("_s + QString::number(FreeImage_GetWidth(header.get())) + u" x "_s
+        + QString::number(FreeImage_GetHeight(header.get())) + u')';
+    return true;
+}
+
 // Message reset, format detection and loading. Null with errorText set on failure.
 Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &errorText)
 {
@@ -139,6 +160,10 @@ Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &error
     }
     if (FreeImage_FIFSupportsReading(fif) != TRUE) {
         errorText = u"Format read error"_s;
+        return {};
+    }
+    if (f && tooLarge(fif, f.get())) {
+        errorText = u"Load error"_s;
         return {};
     }
     Dib dib(f ? FreeImage_LoadFromHandle(fif, readIo(), f.get(), loadFlags(fif, use, sizeHint)) : nullptr);

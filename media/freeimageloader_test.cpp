@@ -246,3 +246,27 @@ TEST_F(FreeImageLoaderTest, MessagesStayOnTheirThread)
     b.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+TEST_F(FreeImageLoaderTest, HeaderClaimingBillionsOfPixelsIsRefused)
+{
+    QByteArray bmp("BM", 2);
+    auto put32 = [&bmp](quint32 v) { bmp.append(reinterpret_cast<const char *>(&v), 4); };
+    auto put16 = [&bmp](quint16 v) { bmp.append(reinterpret_cast<const char *>(&v), 2); };
+    put32(54 + 64);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(100000);
+    put32(100000);
+    put16(1);
+    put16(24);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    bmp.append(QByteArray(64, '\x11'));
+    ASSERT_TRUE(WriteAll(file("huge.bmp"), bmp));
+    QString error;
+    Bitmap bitmap;
+    qint32 back = 0;
+    EXPECT_EQ(FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(error, u"Picture too large (100000 x 100000) (Load error)"_s);
+}
