@@ -19,14 +19,14 @@ namespace {
 
 QByteArray le16(quint16 v)
 {
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    PutLE16(b, v);
     return b;
 }
 QByteArray le32(quint32 v)
 {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    PutLE32(b, v);
     return b;
 }
 

@@ -250,18 +250,16 @@ TEST_F(FreeImageLoaderTest, MessagesStayOnTheirThread)
 TEST_F(FreeImageLoaderTest, HeaderClaimingBillionsOfPixelsIsRefused)
 {
     QByteArray bmp("BM", 2);
-    auto put32 = [&bmp](quint32 v) { bmp.append(reinterpret_cast<const char *>(&v), 4); };
-    auto put16 = [&bmp](quint16 v) { bmp.append(reinterpret_cast<const char *>(&v), 2); };
-    put32(54 + 64);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(100000);
-    put32(100000);
-    put16(1);
-    put16(24);
+    PutLE32(bmp, 54 + 64);
+    PutLE32(bmp, 0);
+    PutLE32(bmp, 54);
+    PutLE32(bmp, 40);
+    PutLE32(bmp, 100000);
+    PutLE32(bmp, 100000);
+    PutLE16(bmp, 1);
+    PutLE16(bmp, 24);
     for (int i = 0; i < 6; ++i)
-        put32(0);
+        PutLE32(bmp, 0);
     bmp.append(QByteArray(64, '\x11'));
     ASSERT_TRUE(WriteAll(file("huge.bmp"), bmp));
     QString error;

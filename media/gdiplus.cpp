@@ -316,6 +316,23 @@ GpStatus SaveImageWithEncoder(const QImage &image, const QString &path, const QU
     return GpOk;
 }
 
+QString SavePngThumbnail(GdiImage &thumbnail, const QString &pathWithoutExtension, bool makeBitmap, Bitmap &bitmap,
+    const QString &noEncoderText)
+{
+    QUuid png;
+    if (!GetEncoderClsid(u"image/png"_s, png))
+        return noEncoderText;
+    GpStatus status = thumbnail.SaveImageToFile(pathWithoutExtension + u".png"_s, png);
+    if (status != GpOk)
+        return callText("GdipSaveImageToFile", status);
+    if (makeBitmap) {
+        status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
+        if (status != GpOk)
+            return callText("GdipCreateHBITMAPFromBitmap", status);
+    }
+    return {};
+}
+
 std::optional<Picture> GdiplusFileToPicture(const QString &path, QString &errorText)
 {
     errorText.clear();
@@ -498,23 +515,8 @@ void LoadImageAndCreateThumbNailAndSavePic(const QString &path, const QString &t
             return;
         }
         trap.at(50);
-        QUuid png;
-        if (!GetEncoderClsid(u"image/png"_s, png)) {
-            errorText = u"GetEncoderClsid: "_s + GdiplusStatusText(GpOk, false);
-            return;
-        }
-        trap.at(60);
-        status = thumbnail.SaveImageToFile(thumbnailPathWithoutExtension + u".png"_s, png);
-        if (status != GpOk) {
-            errorText = callText("GdipSaveImageToFile", status);
-            return;
-        }
-        trap.at(70);
-        if (makeBitmap) {
-            status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
-            if (status != GpOk)
-                errorText = callText("GdipCreateHBITMAPFromBitmap", status);
-        }
+        errorText = SavePngThumbnail(thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap,
+            u"GetEncoderClsid: "_s + GdiplusStatusText(GpOk, false));
     });
 }
 

@@ -18,35 +18,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void put16(QByteArray &b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray &b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
 // The DIB of one icon image: colours by pixel (B, G, R, A for 32 bits; a
 // palette index otherwise) and the mask bits.
 QByteArray dibEntry(int w, int h, int bits, const std::function<quint32(int, int)> &pixel,
     const std::function<bool(int, int)> &masked = [](int, int) { return false; })
 {
     QByteArray b;
-    put32(b, 40);
-    put32(b, quint32(w));
-    put32(b, quint32(h * 2));
-    put16(b, 1);
-    put16(b, quint16(bits));
+    PutLE32(b, 40);
+    PutLE32(b, quint32(w));
+    PutLE32(b, quint32(h * 2));
+    PutLE16(b, 1);
+    PutLE16(b, quint16(bits));
     for (int i = 0; i < 6; ++i)
-        put32(b, 0);
+        PutLE32(b, 0);
     if (bits <= 8)
         for (int i = 0; i < (1 << bits); ++i)
-            put32(b, quint32(i * 0x10101 * (255 / ((1 << bits) - 1)))); // grey palette
+            PutLE32(b, quint32(i * 0x10101 * (255 / ((1 << bits) - 1)))); // grey palette
     const int pitch = ((w * bits + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
         QByteArray row(pitch, '\0');
@@ -83,17 +70,17 @@ struct DirEntry
 QByteArray iconFile(const QList<DirEntry> &entries, quint16 type = 1)
 {
     QByteArray b;
-    put16(b, 0);
-    put16(b, type);
-    put16(b, quint16(entries.size()));
+    PutLE16(b, 0);
+    PutLE16(b, type);
+    PutLE16(b, quint16(entries.size()));
     quint32 offset = 6 + 16 * quint32(entries.size());
     QByteArray data;
     for (const DirEntry &e : entries) {
         b.append(char(e.w)).append(char(e.h)).append(char(e.colorCount)).append('\0');
-        put16(b, quint16(e.planes));
-        put16(b, quint16(e.bits));
-        put32(b, e.size >= 0 ? quint32(e.size) : quint32(e.data.size()));
-        put32(b, e.offset >= 0 ? quint32(e.offset) : offset);
+        PutLE16(b, quint16(e.planes));
+        PutLE16(b, quint16(e.bits));
+        PutLE32(b, e.size >= 0 ? quint32(e.size) : quint32(e.data.size()));
+        PutLE32(b, e.offset >= 0 ? quint32(e.offset) : offset);
         offset += quint32(e.data.size());
         data.append(e.data);
     }

@@ -21,30 +21,20 @@ QByteArray wav(int milliseconds)
 {
     const quint32 rate = 44100, samples = quint32(qint64(rate) * milliseconds / 1000), bytes = samples * 2;
     QByteArray b;
-    auto put16 = [&b](quint16 v) {
-        char c[2];
-        qToLittleEndian(v, c);
-        b.append(c, 2);
-    };
-    auto put32 = [&b](quint32 v) {
-        char c[4];
-        qToLittleEndian(v, c);
-        b.append(c, 4);
-    };
     b.append("RIFF");
-    put32(36 + bytes);
+    PutLE32(b, 36 + bytes);
     b.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
+    PutLE32(b, 16);
+    PutLE16(b, 1);
+    PutLE16(b, 1);
+    PutLE32(b, rate);
+    PutLE32(b, rate * 2);
+    PutLE16(b, 2);
+    PutLE16(b, 16);
     b.append("data");
-    put32(bytes);
+    PutLE32(b, bytes);
     for (quint32 i = 0; i < samples; ++i)
-        put16(quint16((i * 37) & 0x3FFF));
+        PutLE16(b, quint16((i * 37) & 0x3FFF));
     return b;
 }
 

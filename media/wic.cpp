@@ -117,8 +117,9 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
     return true;
 }
 
-// The pixels of the frame as premultiplied BGRA (the converter and CopyPixels).
-bool decodeFrame(const Frame &frame, QImage &pixels, QString &errorText)
+// The pixels of the frame as premultiplied BGRA at the output size (the
+// converter, the scaler and CopyPixels).
+bool decodeFrame(const Frame &frame, QSize output, QImage &pixels, QString &errorText)
 {
     heif_image *raw = nullptr;
     const heif_error e
@@ -138,6 +139,9 @@ bool decodeFrame(const Frame &frame, QImage &pixels, QString &errorText)
     }
     const QImage view(plane, w, h, stride, QImage::Format_RGBA8888);
     pixels = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // No cubic filter in Qt: smooth (bilinear) scaling stands in for it.
+    if (!pixels.isNull() && pixels.size() != output)
+        pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (pixels.isNull()) {
         errorText = wicError(WINCODEC_ERR_OUTOFMEMORY, " (w9)");
         return false;
@@ -233,12 +237,7 @@ std::optional<Picture> Wic_Load_StdPicture(
         }
         trap.at(20);
         QImage pixels;
-        if (!decodeFrame(frame, pixels, errorText))
-            return;
-        // No cubic filter in Qt: smooth (bilinear) scaling stands in for it.
-        if (pixels.size() != output)
-            pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (pixels.isNull())
+        if (!decodeFrame(frame, output, pixels, errorText) || pixels.isNull())
             return;
         result = Picture(Picture::Type::Icon, std::move(pixels));
     });
@@ -269,10 +268,8 @@ void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString
         thumbnailWidth = output.width();
         trap.at(20);
         QImage pixels;
-        if (!decodeFrame(frame, pixels, errorText))
+        if (!decodeFrame(frame, output, pixels, errorText))
             return;
-        if (pixels.size() != output)
-            pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         trap.at(30);
         GdiImage thumbnail;
         GpStatus status = GdiImage::CreateBitmap(output.width(), output.height(), thumbnail);
@@ -281,22 +278,8 @@ void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString
             return;
         }
         thumbnail.image() = pixels;
-        QUuid png;
-        if (!GetEncoderClsid(u"image/png"_s, png)) {
-            errorText = u"no encoder found"_s;
-            return;
-        }
         trap.at(40);
-        status = thumbnail.SaveImageToFile(thumbnailPathWithoutExtension + u".png"_s, png);
-        if (status != GpOk) {
-            errorText = u"GdipSaveImageToFile: "_s + GdiplusStatusText(status, false);
-            return;
-        }
-        if (makeBitmap) {
-            status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
-            if (status != GpOk)
-                errorText = u"GdipCreateHBITMAPFromBitmap: "_s + GdiplusStatusText(status, false);
-        }
+        errorText = SavePngThumbnail(thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap, u"no encoder found"_s);
     });
 }
 

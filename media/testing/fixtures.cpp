@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -89,6 +90,20 @@ bool Write48BitTiff(int width, int height, const QString &path)
     const bool ok = FreeImage_Save(FIF_TIFF, dib, path.toUtf8().constData(), 0) == TRUE;
     FreeImage_Unload(dib);
     return ok;
+}
+
+void PutLE16(QByteArray &bytes, quint16 value)
+{
+    char c[2];
+    qToLittleEndian(value, c);
+    bytes.append(c, 2);
+}
+
+void PutLE32(QByteArray &bytes, quint32 value)
+{
+    char c[4];
+    qToLittleEndian(value, c);
+    bytes.append(c, 4);
 }
 
 QByteArray ReadAll(const QString &path)

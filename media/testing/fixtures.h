@@ -18,6 +18,9 @@ bool SaveImage(const QImage &image, const QString &path, const char *format = nu
 bool WriteHeic(const QImage &image, const QString &path);
 // A 16-bit-per-channel TIFF made through the picture library.
 bool Write48BitTiff(int width, int height, const QString &path);
+// Little-endian numbers appended to file bytes built in a test.
+void PutLE16(QByteArray &bytes, quint16 value);
+void PutLE32(QByteArray &bytes, quint32 value);
 QByteArray ReadAll(const QString &path);
 bool WriteAll(const QString &path, const QByteArray &bytes);
 
