@@ -130,7 +130,8 @@ int loadFlags(FREE_IMAGE_FORMAT fif, LoadUse use, qint32 sizeHint)
 // A damaged header can claim billions of pixels; where the format can tell
 // its size without decoding, such a picture is refused before the library
 // tries to allocate it.
-bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
+// The header's size goes to `size` (left empty where it cannot be read).
+bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f, QSize &size)
 {
     constexpr quint64 kMaxPixelBytes = quint64(1) << 30;
     if (FreeImage_FIFSupportsNoPixels(fif) != TRUE)
@@ -139,6 +140,7 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
     std::fseek(f, 0, SEEK_SET);
     if (!header)
         return false;
+    size = QSize(int(FreeImage_GetWidth(header.get())), int(FreeImage_GetHeight(header.get())));
     const quint64 bytes = quint64(FreeImage_GetWidth(header.get())) * FreeImage_GetHeight(header.get())
         * std::max(FreeImage_GetBPP(header.get()), 8u) / 8;
     if (bytes <= kMaxPixelBytes)
@@ -148,8 +150,10 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
     return true;
 }
 
-// Message reset, format detection and loading. Null with errorText set on failure.
-Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &errorText)
+// Message reset, format detection and loading. Null with errorText set on
+// failure. originalSize: the picture's own size, also when the decoder
+// scaled it down while decoding.
+Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &errorText, QSize *originalSize = nullptr)
 {
     resetMessage();
     File f = openFile(path);
@@ -162,7 +166,8 @@ Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &error
         errorText = u"Format read error"_s;
         return {};
     }
-    if (f && tooLarge(fif, f.get())) {
+    QSize headerSize;
+    if (f && tooLarge(fif, f.get(), headerSize)) {
         errorText = u"Load error"_s;
         return {};
     }
@@ -175,6 +180,10 @@ Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &error
         if (FIBITMAP *converted = FreeImage_ConvertTo32Bits(dib.get()))
             dib.reset(converted);
     }
+    if (originalSize)
+        *originalSize = headerSize.isEmpty()
+            ? QSize(int(FreeImage_GetWidth(dib.get())), int(FreeImage_GetHeight(dib.get())))
+            : headerSize;
     return dib;
 }
 
@@ -283,14 +292,14 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
     OrientationVariant variant, bool extraColumn, bool keepAspect)
 {
     bitmap = {};
-    Dib loaded = loadBitmap(path, LoadUse::Scaled, N > 0 ? 2 * N : 0, errorText);
+    QSize original;
+    Dib loaded = loadBitmap(path, LoadUse::Scaled, N > 0 ? 2 * N : 0, errorText, &original);
     if (loaded) {
         Dib scaled, scaledExtra, turned;
         if (!extraColumn) {
             QSize size(N, N);
             if (keepAspect)
-                size = SquareBoundFit(N, static_cast<qint32>(FreeImage_GetWidth(loaded.get())),
-                    static_cast<qint32>(FreeImage_GetHeight(loaded.get())));
+                size = SquareBoundFit(N, original.width(), original.height());
             if (size.width() > 0 && size.height() > 0)
                 scaled.reset(FreeImage_Rescale(loaded.get(), size.width(), size.height(), FILTER_BILINEAR));
         }

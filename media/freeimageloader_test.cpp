@@ -268,3 +268,16 @@ TEST_F(FreeImageLoaderTest, HeaderClaimingBillionsOfPixelsIsRefused)
     EXPECT_EQ(FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
     EXPECT_EQ(error, u"Picture too large (100000 x 100000) (Load error)"_s);
 }
+
+TEST_F(FreeImageLoaderTest, ReducedJpegDecodeKeepsTheFitOfTheWholePicture)
+{
+    ASSERT_TRUE(SaveImage(UniformImage(4000, 3000, qRgb(90, 90, 90)), file("land.jpg"), "jpeg"));
+    ASSERT_TRUE(SaveImage(UniformImage(3000, 4000, qRgb(90, 90, 90)), file("port.jpg"), "jpeg"));
+    for (const auto &[name, size] : { std::pair { "land.jpg", QSize(200, 150) }, { "port.jpg", QSize(150, 200) } }) {
+        QString error;
+        Bitmap bitmap;
+        qint32 back = 0;
+        EXPECT_EQ(FreeImageLoadScaledBitmap(file(name), {}, 200, error, bitmap, back, true, false, 0, false, true), 0);
+        EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), size) << name;
+    }
+}

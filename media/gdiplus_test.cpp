@@ -170,6 +170,15 @@ TEST_F(GdiplusTest, DimensionsRouteByExtensionList)
     ext = u"PPM"_s; // the picture library's header read
     EXPECT_TRUE(GetPictureDimensionAll(file(u"b.ppm"_s), w, h, ext).isEmpty());
     EXPECT_EQ(QSize(w, h), QSize(31, 21));
+    // TIFF through Qt's reader, WebP through the picture library
+    ASSERT_TRUE(SaveImage(PatternImage(33, 22), file(u"d.tif"_s), "tiff"));
+    ASSERT_TRUE(SaveImage(PatternImage(34, 23), file(u"e.webp"_s), "webp"));
+    ext.clear();
+    EXPECT_TRUE(GetPictureDimensionAll(file(u"d.tif"_s), w, h, ext).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(33, 22));
+    ext.clear();
+    EXPECT_TRUE(GetPictureDimensionAll(file(u"e.webp"_s), w, h, ext).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(34, 23));
     ext.clear();
     EXPECT_EQ(GetPictureDimensionAll(file(u"c.txt"_s), w, h, ext), u"No valid picture"_s);
 }
