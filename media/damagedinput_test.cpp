@@ -162,7 +162,8 @@ TEST(DamagedInput, EveryReaderSurvivesCutsAndFlips)
         ASSERT_FALSE(fixture.bytes.isEmpty()) << fixture.extension;
         int n = 0;
         for (const QByteArray &bytes : damaged(fixture.bytes, seed++)) {
-            const QString path = dir.path() + u"/case"_s + QString::number(n++) + u'.' + QLatin1String(fixture.extension);
+            const QString path
+                = dir.path() + u"/case"_s + QString::number(n++) + u'.' + QLatin1String(fixture.extension);
             ASSERT_TRUE(WriteAll(path, bytes));
             readEverything(path);
             QFile::remove(path);

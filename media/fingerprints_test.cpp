@@ -46,7 +46,8 @@ protected:
     void SetUp() override
     {
         m_saved = CurrentHashingState();
-        m_previousReporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r.procedure); });
+        m_previousReporter
+            = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r.procedure); });
     }
     void TearDown() override
     {
@@ -102,8 +103,8 @@ TEST(FingerprintMath, GreyAndLuma)
     {
         quint8 b, g, r;
         int luma;
-    } rows[] = { { 1, 1, 1, 0 }, { 2, 2, 2, 1 }, { 3, 3, 3, 3 }, { 128, 128, 128, 127 }, { 255, 255, 255, 255 },
-        { 0, 0, 255, 76 }, { 0, 255, 0, 149 }, { 255, 0, 0, 29 } };
+    } rows[] = { { 1, 1, 1, 0 }, { 2, 2, 2, 1 }, { 3, 3, 3, 3 }, { 128, 128, 128, 127 },
+        { 255, 255, 255, 255 }, { 0, 0, 255, 76 }, { 0, 255, 0, 149 }, { 255, 0, 0, 29 } };
     for (const auto &r : rows) {
         const quint8 px[] = { r.b, r.g, r.r, 0 };
         EXPECT_EQ(Luma(px), r.luma) << int(r.b) << "," << int(r.g) << "," << int(r.r);
@@ -198,7 +199,8 @@ TEST_F(FingerprintTest, RampsGiveDifferenceOnesAndZeros)
     ASSERT_TRUE(SaveImage(RampImage(180, 90), file("ramp.png")));
     ASSERT_TRUE(SaveImage(RampImage(180, 90, true), file("mirror.png")));
     ASSERT_TRUE(SaveImage(UniformImage(50, 40, qRgb(30, 90, 200)), file("uniform.png")));
-    for (const auto &[name, expected] : { std::pair { "ramp.png", 64 }, { "mirror.png", 0 }, { "uniform.png", 0 } }) {
+    for (const auto &[name, expected] :
+        { std::pair { "ramp.png", 64 }, { "mirror.png", 0 }, { "uniform.png", 0 } }) {
         FileInfoRecord r = recordWithSlot(0, 64);
         QString error;
         EXPECT_EQ(CreateDifferenceHash(file(name), 8, error, r, 0, 0), 0);

@@ -153,7 +153,8 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f, QSize &size)
 // Message reset, format detection and loading. Null with errorText set on
 // failure. originalSize: the picture's own size, also when the decoder
 // scaled it down while decoding.
-Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &errorText, QSize *originalSize = nullptr)
+Dib loadBitmap(
+    const QString &path, LoadUse use, qint32 sizeHint, QString &errorText, QSize *originalSize = nullptr)
 {
     resetMessage();
     File f = openFile(path);
@@ -228,8 +229,8 @@ Bitmap toBitmap(FIBITMAP *dib)
         const unsigned n = FreeImage_GetColorsUsed(dib);
         b.Palette.reserve(n);
         for (unsigned i = 0; i < n; ++i)
-            b.Palette.append(quint32(pal[i].rgbBlue) | (quint32(pal[i].rgbGreen) << 8)
-                | (quint32(pal[i].rgbRed) << 16));
+            b.Palette.append(
+                quint32(pal[i].rgbBlue) | (quint32(pal[i].rgbGreen) << 8) | (quint32(pal[i].rgbRed) << 16));
     }
     if (b.BitCount == 16) {
         b.RedMask = FreeImage_GetRedMask(dib);
@@ -314,7 +315,8 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
             if (variant == 0) {
                 bitmap = toBitmap(extraColumn ? rescale(loaded.get(), N + 1, N, scaledExtra) : scaled.get());
             } else if (!extraColumn) {
-                FIBITMAP *result = scaled ? applyVariant(scaled.get(), variant, turned, mirrorFailed) : nullptr;
+                FIBITMAP *result
+                    = scaled ? applyVariant(scaled.get(), variant, turned, mirrorFailed) : nullptr;
                 if (mirrorFailed)
                     errorText = mirrorError(variant, "a");
                 else
@@ -333,8 +335,8 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
     return composeError(errorText);
 }
 
-quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText, Bitmap &bitmap,
-    OrientationVariant variant, bool extraColumn)
+quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText,
+    Bitmap &bitmap, OrientationVariant variant, bool extraColumn)
 {
     bitmap = {};
     Dib loaded = loadBitmap(path, LoadUse::Copy, 0, errorText);

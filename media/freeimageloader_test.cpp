@@ -57,7 +57,8 @@ TEST(SquareBoundFit, FitsIntoTheBound)
         { 200, 200, 200, 200, 200 },
     };
     for (const auto &r : rows)
-        EXPECT_EQ(SquareBoundFit(r.bound, r.w, r.h), QSize(r.fw, r.fh)) << r.w << "x" << r.h << " into " << r.bound;
+        EXPECT_EQ(SquareBoundFit(r.bound, r.w, r.h), QSize(r.fw, r.fh))
+            << r.w << "x" << r.h << " into " << r.bound;
 }
 
 TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
@@ -79,8 +80,8 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
         QString error;
         Bitmap bitmap;
         qint32 back = 0;
-        EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.png"), {}, r.N, error, bitmap, back, true, false, r.variant,
-                      r.extra, r.keep),
+        EXPECT_EQ(FreeImageLoadScaledBitmap(
+                      file("p.png"), {}, r.N, error, bitmap, back, true, false, r.variant, r.extra, r.keep),
             0);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(back, r.N);
@@ -89,7 +90,9 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.png"), {}, 8, error, bitmap, back, true, false, 8, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("p.png"), {}, 8, error, bitmap, back, true, false, 8, false, false),
+        0);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_TRUE(bitmap.isNull());
 }
@@ -100,8 +103,8 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSavesAPngCopy)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.jpg"), file("copy"), 50, error, bitmap, back, false, true, 0, false,
-                  true),
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("p.jpg"), file("copy"), 50, error, bitmap, back, false, true, 0, false, true),
         0);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(QImage(file("copy.png")).size(), QSize(50, 34));
@@ -118,7 +121,14 @@ TEST_F(FreeImageLoaderTest, CornerCopiesTurnMirrorFirstThenCounterClockwise)
         OrientationVariant variant;
         int sx, sy; // source pixel that lands at the result's top left
     } rows[] = {
-        { 0, 0, 0 }, { 1, 3, 0 }, { 2, 3, 3 }, { 3, 0, 3 }, { 4, 3, 0 }, { 5, 0, 0 }, { 6, 0, 3 }, { 7, 3, 3 },
+        { 0, 0, 0 },
+        { 1, 3, 0 },
+        { 2, 3, 3 },
+        { 3, 0, 3 },
+        { 4, 3, 0 },
+        { 5, 0, 0 },
+        { 6, 0, 3 },
+        { 7, 3, 3 },
     };
     for (const auto &r : rows) {
         QString error;
@@ -174,12 +184,18 @@ TEST_F(FreeImageLoaderTest, FailuresGiveTheirTexts)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("text.xyz"), {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("text.xyz"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        0);
     EXPECT_EQ(error, u"Unknown format"_s);
     // the extension decides; the decoder's own message joins the text
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("broken.jpg"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("broken.jpg"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_TRUE(error.endsWith(u" (Load error)"_s)) << error.toStdString();
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("missing.png"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("missing.png"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_TRUE(error.startsWith(u"#2 - "_s) && error.endsWith(u" (Load error)"_s)) << error.toStdString();
 }
 
@@ -192,10 +208,14 @@ TEST_F(FreeImageLoaderTest, DeepPicturesConvertOnlyFromPng)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("deep.png"), {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("deep.png"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        0);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(bitmap.BitCount, 32);
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("deep.tif"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("deep.tif"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_EQ(error, u"Unable to create the bitmap (FreeImage_GetBitmap error)"_s);
     Target target;
     FreeImageLoadPicture(file("deep.tif"), target, error);
@@ -265,7 +285,9 @@ TEST_F(FreeImageLoaderTest, HeaderClaimingBillionsOfPixelsIsRefused)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_EQ(error, u"Picture too large (100000 x 100000) (Load error)"_s);
 }
 
@@ -273,11 +295,14 @@ TEST_F(FreeImageLoaderTest, ReducedJpegDecodeKeepsTheFitOfTheWholePicture)
 {
     ASSERT_TRUE(SaveImage(UniformImage(4000, 3000, qRgb(90, 90, 90)), file("land.jpg"), "jpeg"));
     ASSERT_TRUE(SaveImage(UniformImage(3000, 4000, qRgb(90, 90, 90)), file("port.jpg"), "jpeg"));
-    for (const auto &[name, size] : { std::pair { "land.jpg", QSize(200, 150) }, { "port.jpg", QSize(150, 200) } }) {
+    for (const auto &[name, size] :
+        { std::pair { "land.jpg", QSize(200, 150) }, { "port.jpg", QSize(150, 200) } }) {
         QString error;
         Bitmap bitmap;
         qint32 back = 0;
-        EXPECT_EQ(FreeImageLoadScaledBitmap(file(name), {}, 200, error, bitmap, back, true, false, 0, false, true), 0);
+        EXPECT_EQ(
+            FreeImageLoadScaledBitmap(file(name), {}, 200, error, bitmap, back, true, false, 0, false, true),
+            0);
         EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), size) << name;
     }
 }

@@ -95,8 +95,8 @@ void LoadImageAndCreateThumbNailAndSavePic(const QString &path, const QString &t
 
 // The thumbnail writers' last steps: the PNG at path + ".png" and, with
 // makeBitmap, the bitmap on white. The error text, empty on success.
-QString SavePngThumbnail(GdiImage &thumbnail, const QString &pathWithoutExtension, bool makeBitmap, Bitmap &bitmap,
-    const QString &noEncoderText);
+QString SavePngThumbnail(GdiImage &thumbnail, const QString &pathWithoutExtension, bool makeBitmap,
+    Bitmap &bitmap, const QString &noEncoderText);
 
 // Writes an image through the encoder of clsid to the file's bytes; used by
 // the thumbnail writers.

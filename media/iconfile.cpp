@@ -61,8 +61,8 @@ QImage decodeDib(QByteArrayView data)
     const quint16 bits = u16(p + 14);
     const quint32 compression = u32(p + 16);
     quint32 colorsUsed = u32(p + 32);
-    if (headerSize < 40 || headerSize > quint32(data.size()) || width <= 0 || width > 4096 || doubleHeight <= 0
-        || doubleHeight > 8192 || compression != 0)
+    if (headerSize < 40 || headerSize > quint32(data.size()) || width <= 0 || width > 4096
+        || doubleHeight <= 0 || doubleHeight > 8192 || compression != 0)
         return {};
     const qint32 height = doubleHeight / 2;
     if (height <= 0)

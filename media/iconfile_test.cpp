@@ -20,7 +20,8 @@ namespace {
 
 // The DIB of one icon image: colours by pixel (B, G, R, A for 32 bits; a
 // palette index otherwise) and the mask bits.
-QByteArray dibEntry(int w, int h, int bits, const std::function<quint32(int, int)> &pixel,
+QByteArray dibEntry(
+    int w, int h, int bits, const std::function<quint32(int, int)> &pixel,
     const std::function<bool(int, int)> &masked = [](int, int) { return false; })
 {
     QByteArray b;
@@ -103,7 +104,8 @@ constexpr quint32 kWhite = 0xFFFFFF;
 TEST(IconFile, ReadsTheDirectoryAndRefusesOtherFiles)
 {
     QTemporaryDir dir;
-    const QString cur = dir.path() + u"/c.cur"_s, ico = dir.path() + u"/a.ico"_s, empty = dir.path() + u"/e.ico"_s;
+    const QString cur = dir.path() + u"/c.cur"_s, ico = dir.path() + u"/a.ico"_s,
+                  empty = dir.path() + u"/e.ico"_s;
     const QByteArray entry = dibEntry(16, 16, 8, [](int x, int) { return quint32(x); });
     ASSERT_TRUE(WriteAll(cur, iconFile({ { 16, 16, 8, entry } }, 2)));
     ASSERT_TRUE(WriteAll(ico, iconFile({ { 16, 16, 8, entry }, { 0, 0, 32, entry, 0, 1 } })));
@@ -152,7 +154,9 @@ TEST(IconFile, PicturesOfFourEightAndThirtyTwoBitsAndPng)
     pngImage.fill(qRgba(0, 0, 255, 255));
     const QList<DirEntry> entries = {
         { 16, 16, 4, dibEntry(16, 16, 4, [](int x, int) { return quint32(x); }) },
-        { 16, 16, 8, dibEntry(16, 16, 8, [](int, int y) { return quint32(y * 16); }, [](int x, int) { return x < 2; }) },
+        { 16, 16, 8,
+            dibEntry(
+                16, 16, 8, [](int, int y) { return quint32(y * 16); }, [](int x, int) { return x < 2; }) },
         { 16, 16, 32, dibEntry(16, 16, 32, pixel32, masked) },
         { 0, 0, 32, pngBytes(pngImage) },
     };

@@ -41,7 +41,9 @@ bool ReadMediaFile(const QString &path, QByteArray &bytes, int &errorCode)
     MediaFd fd(OpenMediaFile(path, errorCode));
     if (fd.get() < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0) {
         errorCode = errno;
         return false;

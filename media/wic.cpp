@@ -76,7 +76,8 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
         return false;
     }
     const auto *bytes = reinterpret_cast<const uint8_t *>(frame.data.constData());
-    const heif_filetype_result type = heif_check_filetype(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
+    const heif_filetype_result type
+        = heif_check_filetype(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
     if (type == heif_filetype_no || type == heif_filetype_yes_unsupported) {
         errorText = wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)");
         return false;
@@ -86,8 +87,8 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
         errorText = wicError(WINCODEC_ERR_OUTOFMEMORY, " (w1)");
         return false;
     }
-    const heif_error read
-        = heif_context_read_from_memory_without_copy(frame.context.get(), bytes, size_t(frame.data.size()), nullptr);
+    const heif_error read = heif_context_read_from_memory_without_copy(
+        frame.context.get(), bytes, size_t(frame.data.size()), nullptr);
     if (read.code != heif_error_Ok) {
         errorText = read.code == heif_error_Unsupported_filetype
             ? wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)")
@@ -102,10 +103,12 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
     heif_context_get_list_of_top_level_image_IDs(frame.context.get(), ids.data(), count);
     heif_image_handle *handle = nullptr;
-    const heif_error got = heif_context_get_image_handle(frame.context.get(), ids[size_t(frameIndex)], &handle);
+    const heif_error got
+        = heif_context_get_image_handle(frame.context.get(), ids[size_t(frameIndex)], &handle);
     frame.handle.reset(handle);
     if (got.code != heif_error_Ok || !handle) {
-        errorText = got.code != heif_error_Ok ? wicError(codeOfHeifError(got), " (w3)") : u"Frame null (w3)"_s;
+        errorText
+            = got.code != heif_error_Ok ? wicError(codeOfHeifError(got), " (w3)") : u"Frame null (w3)"_s;
         return false;
     }
     frame.width = heif_image_handle_get_width(handle);
@@ -122,8 +125,8 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
 bool decodeFrame(const Frame &frame, QSize output, QImage &pixels, QString &errorText)
 {
     heif_image *raw = nullptr;
-    const heif_error e
-        = heif_decode_image(frame.handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    const heif_error e = heif_decode_image(
+        frame.handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     std::unique_ptr<heif_image, ImageFree> image(raw);
     if (e.code != heif_error_Ok || !image) {
         errorText = wicError(e.code != heif_error_Ok ? codeOfHeifError(e) : WINCODEC_ERR_BADIMAGE, " (w9)");
@@ -244,9 +247,9 @@ std::optional<Picture> Wic_Load_StdPicture(
     return result;
 }
 
-void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString &thumbnailPathWithoutExtension,
-    qint32 bound, QString &errorText, Bitmap &bitmap, qint32 &width, qint32 &height, qint32 &thumbnailWidth,
-    bool makeBitmap)
+void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path,
+    const QString &thumbnailPathWithoutExtension, qint32 bound, QString &errorText, Bitmap &bitmap,
+    qint32 &width, qint32 &height, qint32 &thumbnailWidth, bool makeBitmap)
 {
     bitmap = {};
     ErrorTrap trap(u"LoadWICimageAndCreateThumbNailAndSavePic"_s, kModule,
@@ -279,7 +282,8 @@ void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString
         }
         thumbnail.image() = pixels;
         trap.at(40);
-        errorText = SavePngThumbnail(thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap, u"no encoder found"_s);
+        errorText = SavePngThumbnail(
+            thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap, u"no encoder found"_s);
     });
 }
 

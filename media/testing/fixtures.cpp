@@ -53,7 +53,8 @@ bool WriteHeic(const QImage &source, const QString &path)
     bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok;
     heif_image *img = nullptr;
     if (ok)
-        ok = heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img)
+        ok = heif_image_create(
+                 image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img)
                  .code
             == heif_error_Ok;
     if (ok)
