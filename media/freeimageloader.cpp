@@ -254,7 +254,14 @@ FIBITMAP *applyVariant(FIBITMAP *dib, OrientationVariant variant, Dib &turned, b
     const int angle = (variant % 4) * 90;
     if (angle == 0)
         return dib;
-    turned.reset(FreeImage_Rotate(dib, angle, nullptr));
+    // The library turns 1-, 8-, 24- and 32-bit pictures only; 4-bit (many GIF
+    // and icon files) and 16-bit ones are widened first, same pixels.
+    Dib widened;
+    if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 4)
+        widened.reset(FreeImage_ConvertTo8Bits(dib));
+    else if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 16)
+        widened.reset(FreeImage_ConvertTo24Bits(dib));
+    turned.reset(FreeImage_Rotate(widened ? widened.get() : dib, angle, nullptr));
     return turned.get();
 }
 

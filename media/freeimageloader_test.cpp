@@ -4,6 +4,7 @@
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -305,4 +306,20 @@ TEST_F(FreeImageLoaderTest, ReducedJpegDecodeKeepsTheFitOfTheWholePicture)
             0);
         EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), size) << name;
     }
+}
+
+TEST_F(FreeImageLoaderTest, FourBitCornersTurnToo)
+{
+    ASSERT_TRUE(SaveImage(PatternImage(12, 12), file("s.png")));
+    FIBITMAP *full = FreeImage_Load(FIF_PNG, file("s.png").toUtf8().constData(), 0);
+    FIBITMAP *four = FreeImage_ConvertTo4Bits(full);
+    ASSERT_EQ(FreeImage_GetBPP(four), 4u);
+    ASSERT_TRUE(FreeImage_Save(FIF_BMP, four, file("s.bmp").toUtf8().constData(), 0));
+    FreeImage_Unload(four);
+    FreeImage_Unload(full);
+    QString error;
+    Bitmap bitmap;
+    EXPECT_EQ(FreeImageLoadBitmapCopy(file("s.bmp"), 2, 8, error, bitmap, 5), 0);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), QSize(8, 8));
 }
