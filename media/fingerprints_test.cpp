@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -319,4 +320,37 @@ TEST(FingerprintMath, PerceptualMatchesAnIndependentComputation)
     for (char c : QByteArray("1000000000010011000110110010110101100111011111001100011110011001"))
         expected.append(char(c - '0'));
     EXPECT_EQ(PerceptualBits(pixels), expected);
+}
+
+TEST_F(FingerprintTest, WorkerThreadsGiveTheSequentialResults)
+{
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = file(QByteArray("p" + QByteArray::number(i) + ".png").constData());
+        ASSERT_TRUE(SaveImage(PatternImage(40 + i * 7, 30 + i * 3), name));
+        files.append(name);
+    }
+    ASSERT_TRUE(WriteAll(file("bad.jpg"), QByteArray(300, 'x')));
+    files.append(file("bad.jpg"));
+    auto run = [&files](HashNumber k) {
+        QStringList out;
+        for (const QString &f : files) {
+            FileInfoRecord r = recordWithSlot(k, 64);
+            QString error;
+            const quint8 result = CreatePerceptualHash(f, 32, error, r, 0, k);
+            out.append(QString::number(result) + u' ' + QString::fromLatin1(r.hashSlot(k).toHex()) + u' ' + error);
+        }
+        return out;
+    };
+    QList<QStringList> expected;
+    for (HashNumber k = 0; k < 8; ++k)
+        expected.append(run(k));
+    QList<QStringList> got(8);
+    std::vector<std::thread> threads;
+    for (HashNumber k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] { got[k] = run(k); });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(expected[0].last().endsWith(u" (Load error)"_s)) << expected[0].last().toStdString();
 }
