@@ -156,6 +156,7 @@ TEST(DamagedInput, EveryReaderSurvivesCutsAndFlips)
         { "heic", ReadAll(heic) },
         { "ico", iconBytes() },
         { "jpg", jpegWithFalseExifCounts() },
+        { "wav", WavBytes(300) },
     };
     int seed = 1;
     for (const auto &fixture : fixtures) {

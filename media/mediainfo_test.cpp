@@ -14,32 +14,6 @@ using namespace velmor;
 using namespace velmor::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A PCM WAV of the given length: 44.1 kHz, 16-bit, mono.
-QByteArray wav(int milliseconds)
-{
-    const quint32 rate = 44100, samples = quint32(qint64(rate) * milliseconds / 1000), bytes = samples * 2;
-    QByteArray b;
-    b.append("RIFF");
-    PutLE32(b, 36 + bytes);
-    b.append("WAVEfmt ");
-    PutLE32(b, 16);
-    PutLE16(b, 1);
-    PutLE16(b, 1);
-    PutLE32(b, rate);
-    PutLE32(b, rate * 2);
-    PutLE16(b, 2);
-    PutLE16(b, 16);
-    b.append("data");
-    PutLE32(b, bytes);
-    for (quint32 i = 0; i < samples; ++i)
-        PutLE16(b, quint16((i * 37) & 0x3FFF));
-    return b;
-}
-
-} // namespace
-
 TEST(MediaInfo, LibraryTextsBecomeOurs)
 {
     EXPECT_EQ(MediaInfoPtrToString(L"3000"), u"3000"_s);
@@ -51,7 +25,7 @@ TEST(MediaInfo, LibraryTextsBecomeOurs)
 TEST(MediaInfo, LengthAndRatesOfAWavWithANameThatIsNotUtf8)
 {
     test::TempTree tree;
-    const QString path = FileNameFromBytes(tree.createFile("ton-\xe4.wav", wav(2600)));
+    const QString path = FileNameFromBytes(tree.createFile("ton-\xe4.wav", WavBytes(2600)));
     // A decimal comma in the C locale must not change how the duration is read.
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";

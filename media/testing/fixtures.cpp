@@ -107,6 +107,28 @@ void PutLE32(QByteArray &bytes, quint32 value)
     bytes.append(c, 4);
 }
 
+// A PCM WAV of the given length: 44.1 kHz, 16-bit, mono.
+QByteArray WavBytes(int milliseconds)
+{
+    const quint32 rate = 44100, samples = quint32(qint64(rate) * milliseconds / 1000), bytes = samples * 2;
+    QByteArray b;
+    b.append("RIFF");
+    PutLE32(b, 36 + bytes);
+    b.append("WAVEfmt ");
+    PutLE32(b, 16);
+    PutLE16(b, 1);
+    PutLE16(b, 1);
+    PutLE32(b, rate);
+    PutLE32(b, rate * 2);
+    PutLE16(b, 2);
+    PutLE16(b, 16);
+    b.append("data");
+    PutLE32(b, bytes);
+    for (quint32 i = 0; i < samples; ++i)
+        PutLE16(b, quint16((i * 37) & 0x3FFF));
+    return b;
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
