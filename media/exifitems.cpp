@@ -655,14 +655,15 @@ bool ExifImage::LoadExifImage(const QString &path)
     const QString ext = xGetExtension(path).toLower();
     if (ext.isEmpty() || !kinds.contains(u'/' + ext + u'/'))
         return false;
-    QByteArray bytes;
     int code = 0;
-    if (!ReadMediaFile(path, bytes, code) || bytes.isEmpty())
+    MediaFd fd(OpenMediaFile(path, code));
+    if (fd.get() < 0)
         return false;
     muteExiv2();
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()));
+        // exiv2 reads what it needs through the descriptor we opened, so a
+        // large TIFF is not read whole and names that are not UTF-8 open.
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd.get()));
         if (!image.get())
             return false;
         image->readMetadata();

@@ -338,7 +338,8 @@ TEST_F(FingerprintTest, WorkerThreadsGiveTheSequentialResults)
             FileInfoRecord r = recordWithSlot(k, 64);
             QString error;
             const quint8 result = CreatePerceptualHash(f, 32, error, r, 0, k);
-            out.append(QString::number(result) + u' ' + QString::fromLatin1(r.hashSlot(k).toHex()) + u' ' + error);
+            out.append(
+                QString::number(result) + u' ' + QString::fromLatin1(r.hashSlot(k).toHex()) + u' ' + error);
         }
         return out;
     };

@@ -1,5 +1,6 @@
 #include "media/freeimageloader.h"
 
+#include "media/iconfile.h"
 #include "media/mediafile.h"
 #include "platform/apierror.h"
 #include "platform/filename.h"
@@ -150,6 +151,28 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f, QSize &size)
     return true;
 }
 
+// The library's icon reader writes past its buffers on damaged icons; icons
+// go through our own reader, its first image as the library would load it.
+Dib loadIcon(const QString &path, QString &errorText, QSize *originalSize)
+{
+    IconFile icon;
+    const QImage image = icon.ReadIconFile(path) ? icon.IconEntryImage(0) : QImage();
+    Dib dib;
+    if (!image.isNull()) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        dib.reset(
+            FreeImage_ConvertFromRawBits(const_cast<BYTE *>(argb.constBits()), argb.width(), argb.height(),
+                int(argb.bytesPerLine()), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
+    }
+    if (!dib) {
+        errorText = u"Load error"_s;
+        return {};
+    }
+    if (originalSize)
+        *originalSize = image.size();
+    return dib;
+}
+
 // Message reset, format detection and loading. Null with errorText set on
 // failure. originalSize: the picture's own size, also when the decoder
 // scaled it down while decoding.
@@ -167,6 +190,8 @@ Dib loadBitmap(
         errorText = u"Format read error"_s;
         return {};
     }
+    if (fif == FIF_ICO)
+        return loadIcon(path, errorText, originalSize);
     QSize headerSize;
     if (f && tooLarge(fif, f.get(), headerSize)) {
         errorText = u"Load error"_s;
@@ -412,7 +437,10 @@ QString FreeImageGetPictureSize(const QString &path, qint32 &width, qint32 &heig
     const FREE_IMAGE_FORMAT fif = detectFormat(path, f.get());
     if (fif == FIF_UNKNOWN)
         return u"Unknown format"_s;
-    Dib dib(f ? FreeImage_LoadFromHandle(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS) : nullptr);
+    QString iconError;
+    Dib dib(fif == FIF_ICO ? loadIcon(path, iconError, nullptr)
+            : f            ? Dib(FreeImage_LoadFromHandle(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS))
+                           : Dib());
     if (!dib) {
         QString errorText = u"Load error"_s;
         composeError(errorText);

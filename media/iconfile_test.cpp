@@ -1,5 +1,7 @@
 #include "media/iconfile.h"
 
+#include "media/freeimageloader.h"
+
 #include "media/testing/fixtures.h"
 #include "tests/support/testenv.h"
 
@@ -217,4 +219,27 @@ TEST(IconFile, FalseSizesAndOffsetsGiveNoPicture)
         EXPECT_FALSE(file.IconEntryToPicture(i, kWhite)) << i;
     EXPECT_TRUE(file.IconEntryToPicture(4, kWhite));
     EXPECT_FALSE(file.IconEntryToPicture(5, kWhite));
+}
+
+TEST(IconFile, PictureLibraryLoadsGoThroughThisReader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/a.ico"_s;
+    ASSERT_TRUE(WriteAll(path,
+        iconFile(
+            { { 24, 20, 32, dibEntry(24, 20, 32, [](int x, int) { return 0xFF000000u | quint32(x * 10); }) },
+                { 16, 16, 8, dibEntry(16, 16, 8, [](int x, int) { return quint32(x); }) } })));
+    QString error;
+    Bitmap bitmap;
+    qint32 back = 0;
+    EXPECT_EQ(FreeImageLoadScaledBitmap(path, {}, 8, error, bitmap, back, true, false, 3, false, false), 0);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), QSize(8, 8));
+    qint32 w = 0, h = 0;
+    EXPECT_TRUE(FreeImageGetPictureSize(path, w, h).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(24, 20)); // the first image
+    // a damaged icon is refused, not read past its data
+    ASSERT_TRUE(WriteAll(path, iconFile({ { 16, 16, 32, QByteArray(60, '\x20') } })));
+    EXPECT_EQ(FreeImageLoadScaledBitmap(path, {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(error, u"Load error"_s);
 }
