@@ -1,10 +1,12 @@
 #include "app/core/language.h"
 #include "app/core/startup.h"
+#include "platform/programargs.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    velmor::SetProgramArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

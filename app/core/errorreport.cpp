@@ -9,6 +9,7 @@
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
+#include "platform/programargs.h"
 #include "platform/sysinfo.h"
 #include "platform/uptime.h"
 #include "records/searchstate.h"
@@ -166,14 +167,7 @@ QString ErrorReportEnvironment::screenText() const
 
 QString ErrorReportEnvironment::commandLine() const
 {
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    for (QString &a : args) {
-        if (a.contains(u' '))
-            a = u"\""_s + a + u"\""_s;
-    }
-    return args.join(u' ').trimmed();
+    return CommandW2();
 }
 
 QString ErrorReportEnvironment::appUpTime(double startOleDate, double nowOleDate) const

@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "platform/knownfolders.h"
 #include "platform/pathhelpers.h"
+#include "platform/programargs.h"
 #include "platform/sysinfo.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/toolkit/encoding/unicodefile.h"
@@ -195,7 +196,10 @@ bool runMain(const QString &executable, const QStringList &arguments)
 
 bool Main()
 {
-    return Main(runningExecutable(), QCoreApplication::arguments().mid(1));
+    // The kept argv keeps names that are not UTF-8; Qt's list is the fallback
+    // for a caller that never handed it over.
+    const QStringList args = ProgramArguments().isEmpty() ? QCoreApplication::arguments() : ProgramArguments();
+    return Main(runningExecutable(), args.mid(1));
 }
 
 bool Main(const QString &executable, const QStringList &arguments)
