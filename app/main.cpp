@@ -1,6 +1,7 @@
 #include "app/core/language.h"
 #include "app/core/startup.h"
 #include "platform/programargs.h"
+#include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
                                             .arg(VELMOR_VERSION_MAJOR)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
+    velmor::InstallMsgBoxForm();
     velmor::InstallLanguageInit();
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())

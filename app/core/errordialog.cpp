@@ -2,6 +2,7 @@
 
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/filename.h"
@@ -18,7 +19,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -105,7 +105,8 @@ QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFo
 
 void ErrorDialogServices::information(QWidget *owner, const QString &text, const QString &title)
 {
-    QMessageBox::information(owner, title.isEmpty() ? g_AppTitle : title, text);
+    Q_UNUSED(owner) // the box takes the active window as its owner
+    MsgBoxW(text, MB_ICONINFORMATION, title.isEmpty() ? g_AppTitle : title);
 }
 
 bool ErrorDialogServices::openUrl(const QUrl &url)

@@ -6,6 +6,7 @@
 #include "app/core/logs.h"
 #include "app/core/snippets.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <climits>
 #include <unistd.h>
@@ -34,7 +34,7 @@ namespace {
 StartupMessageBox &messageBox()
 {
     static StartupMessageBox box
-        = [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text); };
+        = [](const QString &text) { MsgBoxW(text, MB_ICONEXCLAMATION, QStringLiteral("Velmor")); };
     return box;
 }
 
