@@ -313,13 +313,13 @@ QString BuildFullErrorReport(const ErrorReportRequest &request)
     r += u"Lang: "_s + QString::number(g_LanguageId) + kCrLf;
     r += u"Stop:"_s + QString::number(SearchState.load()) + u","_s + QString::number(SearchStopReason.load())
         + kCrLf;
-    if (LoadedFormCount(u"frmMain"_s) > 0 && readers.searchCriteria) {
+    if (FormCount(u"frmMain"_s) > 0 && readers.searchCriteria) {
         QString states;
         for (qint32 v : readers.searchCriteria())
             states += QString::number(v);
         r += u"SM:"_s + states + kCrLf;
     }
-    if (LoadedFormCount(u"frmDupSearch"_s) > 0 && readers.statusBarPanes) {
+    if (FormCount(u"frmDupSearch"_s) > 0 && readers.statusBarPanes) {
         if (const std::optional<QStringList> panes = readers.statusBarPanes()) {
             for (int i = 0; i < 4; ++i)
                 r += u"Sb"_s + QString::number(i + 1) + u":"_s + panes->value(i) + kCrLf;

@@ -22,24 +22,6 @@ namespace {
 constexpr qint32 kGerman = 7;
 constexpr qint32 kArabic = 1;
 
-struct LoadedForm
-{
-    QPointer<QWidget> form;
-    QMetaObject::Connection destroyed;
-};
-
-std::vector<LoadedForm> &loadedForms()
-{
-    static std::vector<LoadedForm> forms;
-    return forms;
-}
-
-void dropDeadForms()
-{
-    auto &forms = loadedForms();
-    std::erase_if(forms, [](const LoadedForm &f) { return f.form.isNull(); });
-}
-
 // Slot i belongs to the window named in g_ToolTipOwners[i].
 std::vector<std::unique_ptr<CTooltip>> g_ToolTips;
 QStringList g_ToolTipOwners;
@@ -103,57 +85,6 @@ QString TextTableLookup(qint32 id)
 void InstallTextLookup()
 {
     SetTextLookup(&TextTableLookup);
-}
-
-void RegisterLoadedForm(QWidget *form)
-{
-    if (!form)
-        return;
-    dropDeadForms();
-    auto &forms = loadedForms();
-    for (const LoadedForm &f : forms) {
-        if (f.form == form)
-            return;
-    }
-    LoadedForm entry;
-    entry.form = form;
-    entry.destroyed = QObject::connect(form, &QObject::destroyed, [form] {
-        std::erase_if(
-            loadedForms(), [form](const LoadedForm &f) { return f.form.data() == form || f.form.isNull(); });
-    });
-    forms.push_back(std::move(entry));
-}
-
-void UnregisterLoadedForm(QWidget *form)
-{
-    auto &forms = loadedForms();
-    for (auto it = forms.begin(); it != forms.end(); ++it) {
-        if (it->form == form) {
-            QObject::disconnect(it->destroyed);
-            forms.erase(it);
-            break;
-        }
-    }
-    dropDeadForms();
-}
-
-QStringList LoadedFormNames()
-{
-    dropDeadForms();
-    QStringList names;
-    for (const LoadedForm &f : loadedForms())
-        names.append(f.form->objectName());
-    return names;
-}
-
-qint32 LoadedFormCount(const QString &name)
-{
-    qint32 count = 0;
-    for (const QString &n : LoadedFormNames()) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            ++count;
-    }
-    return count;
 }
 
 QString ControlTypeName(const QObject *control)

@@ -2,6 +2,7 @@
 
 #include "records/cstringcollection.h"
 #include "ui/toolkit/tooltip.h"
+#include "ui/toolkit/windowhelpers.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -33,14 +34,6 @@ inline bool g_ColorSchemeActive = false;
 inline quint32 g_ColorSchemeBack = 0xFFFFFF;
 inline quint32 g_ColorSchemeText = 0;
 
-// The program's loaded windows, by name (objectName), in load order. A window
-// enters the list when it is translated on load (or registers itself) and
-// leaves it when it is destroyed or unregisters.
-void RegisterLoadedForm(QWidget *form);
-void UnregisterLoadedForm(QWidget *form);
-QStringList LoadedFormNames();
-// Number of loaded windows of that name, compared without regard to case.
-qint32 LoadedFormCount(const QString &name);
 
 // The control kind the form translation and the colour set-up test: the
 // "typeName" dynamic property when set, else the class name without namespace.

@@ -117,7 +117,7 @@ TEST_F(Translation, TagsTranslateCaptionsTextsAndTooltips)
     EXPECT_EQ(textBox->text(), u"Text"_s);
     EXPECT_EQ(otherKind->text(), u"anders"_s);
     EXPECT_EQ(otherKind->toolTip(), u"x"_s);
-    EXPECT_EQ(LoadedFormCount(u"FRMTEST"_s), 1);
+    EXPECT_EQ(FormCount(u"FRMTEST"_s), 1);
 }
 
 TEST_F(Translation, GermanKeepsCaptionsButAttachesDesignedTooltips)
