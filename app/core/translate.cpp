@@ -3,6 +3,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
+#include "ui/toolkit/windowcolors.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -85,6 +86,11 @@ QString TextTableLookup(qint32 id)
 void InstallTextLookup()
 {
     SetTextLookup(&TextTableLookup);
+}
+
+void InstallWindowColors()
+{
+    SetWindowColorsSource([] { return WindowColors{g_ColorSchemeActive, g_ColorSchemeBack, g_ColorSchemeText}; });
 }
 
 QString ControlTypeName(const QObject *control)

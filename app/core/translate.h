@@ -33,6 +33,8 @@ void InstallTextLookup();
 inline bool g_ColorSchemeActive = false;
 inline quint32 g_ColorSchemeBack = 0xFFFFFF;
 inline quint32 g_ColorSchemeText = 0;
+// Lets the toolkit's windows read the scheme above. The program entry calls it.
+void InstallWindowColors();
 
 
 // The control kind the form translation and the colour set-up test: the
