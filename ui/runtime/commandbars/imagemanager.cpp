@@ -1,7 +1,9 @@
 #include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ constexpr std::array kIcons = {
     IconRow { 55, u"action-unavailable", QStyle::SP_DialogCancelButton },
     IconRow { 56, u"zoom-in", SP_None },
     IconRow { 57, u"zoom-out", SP_None },
-    IconRow { 59, u"preferences-desktop-keyboard-shortcuts", SP_None },
+    IconRow { 59, u"input-keyboard", SP_None },
     IconRow { 60, u"checkbox", SP_None },
     IconRow { 61, u"checkbox-checked", SP_None },
     IconRow { 62, u"checkbox-mixed", SP_None },
@@ -70,7 +72,7 @@ constexpr std::array kIcons = {
     IconRow { 74, u"go-up", QStyle::SP_ArrowUp },
     IconRow { 75, u"go-bottom", QStyle::SP_ArrowDown },
     IconRow { 76, u"go-top", QStyle::SP_ArrowUp },
-    IconRow { 80, u"preferences-desktop-locale", SP_None },
+    IconRow { 80, u"emoji-flags", SP_None },
     IconRow { 81, u"go-next", QStyle::SP_ArrowForward },
     IconRow { 82, u"go-previous", QStyle::SP_ArrowBack },
     IconRow { 86, u"edit-find", SP_None },
@@ -156,6 +158,16 @@ const IconRow *rowOf(qint32 id)
 void ensureTheme()
 {
     static const bool done = [] {
+        // Platforms without a desktop theme (offscreen among them) search only Qt's resources.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = data + u"/icons"_s;
+            if (!paths.contains(icons) && QFileInfo::exists(icons))
+                paths.append(icons);
+        }
+        if (!paths.contains(u"/usr/share/icons"_s) && QFileInfo::exists(u"/usr/share/icons"_s))
+            paths.append(u"/usr/share/icons"_s);
+        QIcon::setThemeSearchPaths(paths);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_s)
             QIcon::setThemeName(u"Adwaita"_s);
         return true;
@@ -183,10 +195,13 @@ ImageManager &ImageManager::instance()
 QIcon ImageManager::themeIcon(const QString &name)
 {
     ensureTheme();
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull())
-        icon = QIcon::fromTheme(name + u"-symbolic"_s);
-    return icon;
+    // A theme may name an icon it cannot draw (no image file Qt reads): such counts as none.
+    for (const QString &candidate : { name, QString(name + u"-symbolic"_s) }) {
+        QIcon icon = QIcon::fromTheme(candidate);
+        if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
+            return icon;
+    }
+    return {};
 }
 
 QIcon ImageManager::icon(qint32 id) const
@@ -197,7 +212,9 @@ QIcon ImageManager::icon(qint32 id) const
         return *cached;
     QIcon result;
     if (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) {
-        result = themeIcon(u"preferences-desktop-locale"_s);
+        result = themeIcon(u"emoji-flags"_s);
+        if (result.isNull())
+            result = standardIcon(QStyle::SP_FileIcon);
     } else if (const IconRow *row = rowOf(id)) {
         result = themeIcon(QString::fromUtf16(row->theme));
         if (result.isNull())
@@ -217,7 +234,22 @@ bool ImageManager::hasIcon(qint32 id) const
 QPixmap ImageManager::picture(qint32 id, int size) const
 {
     const QIcon i = icon(id);
-    return i.isNull() ? QPixmap() : i.pixmap(size, size);
+    if (i.isNull())
+        return {};
+    QPixmap drawn = i.pixmap(size, size);
+    if (drawn.deviceIndependentSize().toSize() == QSize(size, size))
+        return drawn;
+    // A theme with only smaller images, or one not square: centred on a square of the size asked.
+    const qreal ratio = drawn.devicePixelRatio();
+    drawn = drawn.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    drawn.setDevicePixelRatio(ratio);
+    QPixmap square(QSize(size, size) * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    const QSizeF shown = drawn.deviceIndependentSize();
+    p.drawPixmap(QPointF((size - shown.width()) / 2, (size - shown.height()) / 2), drawn);
+    return square;
 }
 
 QIcon ImageManager::namedIcon(const QString &name) const
