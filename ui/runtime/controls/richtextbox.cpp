@@ -2,7 +2,7 @@
 
 #include "platform/compat/cp1252.h"
 #include "platform/compat/olecolor.h"
-#include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "ui/runtime/controls/rtfplaintext.h"
 
 #include <QStringDecoder>
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,21 +22,13 @@ namespace {
 
 bool readAll(const QString &path, QByteArray &bytes, qint32 &errorNumber, QString &errorText)
 {
-    const QByteArray name = FileNameToBytes(path);
-    // Non-blocking, so a FIFO given as a file cannot hang the window.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenRegularFileForReading(path, LinkRule::Follow, errorText);
     if (fd < 0) {
         errorNumber = errno;
-        errorText = QString::fromLocal8Bit(std::strerror(errorNumber));
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        errorNumber = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        errorText = QString::fromLocal8Bit(std::strerror(errorNumber));
-        ::close(fd);
-        return false;
-    }
+    ::fstat(fd, &st);
     bytes.clear();
     bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
