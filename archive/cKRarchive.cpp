@@ -240,6 +240,10 @@ public:
     void reportFailedRun(const QString &procedure);
     // The output stream of the running extraction item or compression.
     ComPtr<cKRstream> m_runStream;
+    // The file of the running extraction item until the engine calls it good.
+    QString m_runOutput;
+    // Removes that file: nothing half-written may be taken for the item later.
+    void discardRunOutput();
 
     // ---- IUnknown ----
     HRESULT QueryInterface(const GUID &iid, void **out) override;
@@ -415,6 +419,14 @@ ComPtr<cKRstream> cKRarchive::Impl::createStream(const QString &path, bool forWr
     if (!s->frInit(path, forWriting, volumes, volumeSize, attributes, modified, initialSize))
         s.reset();
     return s;
+}
+
+void cKRarchive::Impl::discardRunOutput()
+{
+    if (m_runOutput.isEmpty())
+        return;
+    ::unlink(FileNameToBytes(m_runOutput).constData());
+    m_runOutput.clear();
 }
 
 bool cKRarchive::Impl::handleError(const QString &procedure, const QString &description)
@@ -747,9 +759,12 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
         if (!folder.isEmpty())
             krzip::CreatePath(folder);
     }
-    ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, item.size, true);
+    // Never sized from the header, which may claim any size: the file grows as it is written.
+    ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, 0, true);
     if (!s)
         return fail(QStringLiteral("Cannot create ") + outPath);
+    discardRunOutput();
+    m_runOutput = outPath;
     m_runStream = s;
     *out = static_cast<IOutStream *>(s.detach());
     return S_OK;
@@ -759,31 +774,16 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
 {
     if (m_mode == Mode::Update)
         return S_OK;
-    QString text;
-    switch (result) {
-    case 0:
-        break;
-    case 1:
-        text = QStringLiteral("Unsupported Method");
-        break;
-    case 2:
-        text = QStringLiteral("Data Error");
-        if (m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted)
-            text += QStringLiteral(". Wrong password?");
-        break;
-    case 3:
-        text = QStringLiteral("CRC Error");
-        break;
-    default:
-        text = QStringLiteral("Unknown error: %1").arg(result);
-        break;
-    }
+    const QString text = krzip::OperationResultText(result,
+        m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted);
     if (text.isEmpty()) {
+        m_runOutput.clear();
         // A good result clears an item error, but not the report of an output that could not be made.
         if (!m_runFailed)
             m_lastError.clear();
         return S_OK;
     }
+    discardRunOutput();
     m_lastError = text;
     // The file written for the selected item holds wrong data: the run goes on when the handler
     // lets it, but it is no success.
@@ -1165,6 +1165,8 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     d->m_marked.clear();
     if (!ok)
         d->reportFailedRun(procedure);
+    // An item the engine never called good (a stop, a cancel) is incomplete.
+    d->discardRunOutput();
     d->m_runStream.reset();
     if (ok && !d->m_runFailed && !d->m_targetReached) {
         d->handleError(procedure, QStringLiteral("Cannot create ") + target.path);
