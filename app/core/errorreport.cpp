@@ -13,6 +13,7 @@
 #include "platform/sysinfo.h"
 #include "platform/uptime.h"
 #include "records/searchstate.h"
+#include "ui/toolkit/graphics.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -48,28 +49,6 @@ QString boolText(bool b)
 QString megabytes(quint64 bytes)
 {
     return FormatSizeInUnit(2, static_cast<qint64>(bytes), true);
-}
-
-// The colour-depth text of the screen; X servers report 24 bits where Windows
-// counts 32, both being true colour.
-QString colorDepthText(int depth)
-{
-    switch (depth) {
-    case 1:
-        return u"Monchrom"_s;
-    case 4:
-        return u"16"_s;
-    case 8:
-        return u"256"_s;
-    case 16:
-        return u"HighColor (65536)"_s;
-    case 24:
-        return u"TrueColor (16777216)"_s;
-    case 32:
-        return u"TrueColor (4294967296)"_s;
-    default:
-        return u"UNKNOWN"_s;
-    }
 }
 
 class DialogPresenter : public ErrorReportPresenter
@@ -159,10 +138,10 @@ QString ErrorReportEnvironment::screenText() const
     const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     const QScreen *screen = gui ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
-        return u"0x0x"_s + colorDepthText(0);
+        return u"0x0x"_s + ColorDepthText(0);
     const QSize size = screen->size() * screen->devicePixelRatio();
     return QString::number(size.width()) + u"x"_s + QString::number(size.height()) + u"x"_s
-        + colorDepthText(screen->depth());
+        + GetColorDepthText();
 }
 
 QString ErrorReportEnvironment::commandLine() const
