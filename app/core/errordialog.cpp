@@ -3,6 +3,7 @@
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
+#include "ui/toolkit/commondialog.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/filename.h"
@@ -20,7 +21,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QProcess>
@@ -68,11 +68,10 @@ QString withTxtExtension(const QString &tmpPath)
 bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, owner);
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setMinMax(1, 9999);
-    if (dialog.exec() != QDialog::Accepted)
+    cCommonDialog dialog;
+    qint32 range = 0, fromPage = 0, toPage = 0, copies = 1;
+    bool toFile = false, collate = false;
+    if (!dialog.VBPrintDlg(printer, range, true, fromPage, toPage, true, copies, false, true, toFile, collate, owner))
         return false;
     QTextDocument document;
     document.setPlainText(text);
