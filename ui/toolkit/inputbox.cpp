@@ -18,7 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QRegularExpressionValidator>
+#include <QLineEdit>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
@@ -164,16 +164,18 @@ frmTextInputW::frmTextInputW(QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    txtInput = new QLineEdit(this);
+    txtInput = new TextBoxW(this);
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    QPalette tp = txtInput->palette();
+    QPalette tp = txtInput->lineEdit()->palette();
     tp.setColor(QPalette::Base, Qt::white);
     tp.setColor(QPalette::Text, Qt::black);
-    txtInput->setPalette(tp);
-    txtInput->installEventFilter(this);
-    cmdOK = new QPushButton(TL(1489, QStringLiteral("OK")), this);
+    txtInput->lineEdit()->setPalette(tp);
+    txtInput->lineEdit()->installEventFilter(this);
+    cmdOK = new BackstageButton(this);
+    cmdOK->setText(TL(1489, QStringLiteral("OK")));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(TL(400, QStringLiteral("Abbrechen")), this);
+    cmdCancel = new BackstageButton(this);
+    cmdCancel->setText(TL(400, QStringLiteral("Abbrechen")));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
@@ -197,7 +199,7 @@ frmTextInputW::frmTextInputW(QWidget *parent)
     const QScreen *screen = QGuiApplication::primaryScreen();
     setMaximumSize(screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX, FixHeight);
     if (g_LanguageId == 1) {
-        txtInput->setAlignment(Qt::AlignRight);
+        txtInput->lineEdit()->setAlignment(Qt::AlignRight);
         txtInput->setLayoutDirection(Qt::RightToLeft);
     }
     Set_DarkMode();
@@ -214,10 +216,10 @@ void frmTextInputW::Set_DarkMode()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ole(colors.back));
     setPalette(pal);
-    QPalette tp = txtInput->palette();
+    QPalette tp = txtInput->lineEdit()->palette();
     tp.setColor(QPalette::Base, ole(colors.back));
     tp.setColor(QPalette::Text, ole(colors.text));
-    txtInput->setPalette(tp);
+    txtInput->lineEdit()->setPalette(tp);
 }
 
 void frmTextInputW::showEvent(QShowEvent *event)
@@ -229,11 +231,11 @@ void frmTextInputW::showEvent(QShowEvent *event)
     if (!m_ToolTipText.isEmpty()) {
         if (!m_tooltip)
             m_tooltip = std::make_unique<CTooltip>();
-        SetControlToolTip(txtInput, *m_tooltip, m_ToolTipText, QString(), false);
+        SetControlToolTip(txtInput->lineEdit(), *m_tooltip, m_ToolTipText, QString(), false);
     }
     if (AllowNumbersOnly)
-        txtInput->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtInput));
-    txtInput->setFocus();
+        txtInput->setNumbersOnly(true);
+    txtInput->lineEdit()->setFocus();
 }
 
 void frmTextInputW::keyPressEvent(QKeyEvent *event)
@@ -250,7 +252,7 @@ void frmTextInputW::keyPressEvent(QKeyEvent *event)
 
 bool frmTextInputW::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtInput && event->type() == QEvent::KeyPress) {
+    if (watched == txtInput->lineEdit() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             cmdOK_Click();
@@ -278,8 +280,8 @@ bool frmTextInputW::eventFilter(QObject *watched, QEvent *event)
 
 void frmTextInputW::cmdOK_Click()
 {
-    if (IsFileName && !checkFileName(txtInput->text())) {
-        txtInput->setFocus();
+    if (IsFileName && !checkFileName(txtInput->Text())) {
+        txtInput->lineEdit()->setFocus();
         return;
     }
     hide();
@@ -288,7 +290,7 @@ void frmTextInputW::cmdOK_Click()
 
 void frmTextInputW::cmdCancel_Click()
 {
-    txtInput->clear();
+    txtInput->setText(QString());
     hide();
     done(QDialog::Rejected);
 }
@@ -297,7 +299,7 @@ void frmTextInputW::closeEvent(QCloseEvent *event)
 {
     // The close box answers like Cancel.
     if (isVisible() && result() != QDialog::Accepted)
-        txtInput->clear();
+        txtInput->setText(QString());
     QDialog::closeEvent(event);
 }
 
@@ -322,7 +324,7 @@ QString InputBoxW(const QString &Prompt, const QString &Caption, const QString &
         form.m_ToolTipText = Prompt;
         form.AllowNumbersOnly = NumbersOnly;
         form.exec();
-        result = form.txtInput->text();
+        result = form.txtInput->Text();
     });
     return result;
 }

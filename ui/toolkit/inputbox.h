@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QString>
+
+#include "ui/runtime/controls/backstagebutton.h"
+#include "ui/runtime/controls/textboxw.h"
 
 #include <memory>
 
@@ -41,9 +42,9 @@ public:
     explicit frmTextInputW(QWidget *parent = nullptr);
     ~frmTextInputW() override;
 
-    QLineEdit *txtInput;
-    QPushButton *cmdOK;
-    QPushButton *cmdCancel;
+    TextBoxW *txtInput;
+    BackstageButton *cmdOK;
+    BackstageButton *cmdCancel;
 
     QString m_HelpFileTopic;
     QString m_ToolTipText;

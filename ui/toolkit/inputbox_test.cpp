@@ -151,26 +151,26 @@ TEST(TextInputWindow, KeysAndSize)
     EXPECT_EQ(form.minimumWidth(), form.MinWidth);
     EXPECT_GT(form.maximumWidth(), form.MinWidth);
 
-    QTest::keyClicks(form.txtInput, u"a:b*c"_s);
-    EXPECT_EQ(form.txtInput->text(), u"abc"_s); // forbidden characters are dropped
+    QTest::keyClicks(form.txtInput->lineEdit(), u"a:b*c"_s);
+    EXPECT_EQ(form.txtInput->Text(), u"abc"_s); // forbidden characters are dropped
     test::saveGrab(&form, u"toolkit_textinput"_s);
 
-    QTest::keyClick(form.txtInput, Qt::Key_Escape, Qt::ShiftModifier);
+    QTest::keyClick(form.txtInput->lineEdit(), Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(form.isVisible());
     form.txtInput->setText(u"CON"_s);
-    QTest::keyClick(form.txtInput, Qt::Key_Return);
+    QTest::keyClick(form.txtInput->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(form.isVisible()); // refused, the window stays
     EXPECT_EQ(boxes.count(), 1);
     form.txtInput->setText(u"report"_s);
-    QTest::keyClick(form.txtInput, Qt::Key_Return);
+    QTest::keyClick(form.txtInput->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(form.txtInput->text(), u"report"_s);
+    EXPECT_EQ(form.txtInput->Text(), u"report"_s);
 
     form.show();
-    QTest::keyClick(form.txtInput, Qt::Key_Escape);
+    QTest::keyClick(form.txtInput->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.txtInput->text(), QString());
+    EXPECT_EQ(form.txtInput->Text(), QString());
 }
 
 TEST(TextInputWindow, ArabicReadsRightToLeft)
