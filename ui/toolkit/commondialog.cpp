@@ -19,6 +19,24 @@ QStringList splitParts(const QString &filter)
     return t.split(u'|');
 }
 
+// Filters, the chosen one, the default extension and the start name; gives
+// Qt's filter list.
+QStringList prepareFileDialog(QFileDialog &dialog, const QString &filter, qint32 filterIndex,
+    const QString &defaultExt, const QString &fileName)
+{
+    const QStringList filters = cCommonDialog::QtNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(filterIndex - 1));
+    }
+    if (!defaultExt.isEmpty())
+        dialog.setDefaultSuffix(defaultExt);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    return filters;
+}
+
 } // namespace
 
 cCommonDialog::cCommonDialog() = default;
@@ -57,16 +75,7 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles
                                    : fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, readOnly);
-    const QStringList filters = QtNameFilters(filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (filterIndex >= 1 && filterIndex <= filters.size())
-            dialog.selectNameFilter(filters.at(filterIndex - 1));
-    }
-    if (!defaultExt.isEmpty())
-        dialog.setDefaultSuffix(defaultExt);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    const QStringList filters = prepareFileDialog(dialog, filter, filterIndex, defaultExt, fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         fileName.clear();
         fileTitle.clear();
@@ -97,16 +106,7 @@ bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, boo
     QFileDialog dialog(owner, dlgTitle, initialDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
-    const QStringList filters = QtNameFilters(filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (filterIndex >= 1 && filterIndex <= filters.size())
-            dialog.selectNameFilter(filters.at(filterIndex - 1));
-    }
-    if (!defaultExt.isEmpty())
-        dialog.setDefaultSuffix(defaultExt);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    const QStringList filters = prepareFileDialog(dialog, filter, filterIndex, defaultExt, fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         fileName.clear();
         fileTitle.clear();

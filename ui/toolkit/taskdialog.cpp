@@ -111,6 +111,19 @@ QString linkedHtml(const QString &text)
     return html;
 }
 
+// With the library flags the values are resource ids whatever the handle flag says.
+bool usesHandle(qint32 flags, qint32 handleFlag)
+{
+    return (flags & handleFlag) && !(flags & (TDX_SHELL32_ICONS | TDX_IMAGERES_ICONS));
+}
+
+void setIconLabel(QLabel *label, const QIcon &icon, QStyle::PixelMetric metric)
+{
+    const int size = QApplication::style()->pixelMetric(metric);
+    label->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size));
+    label->setVisible(!icon.isNull());
+}
+
 QString shownText(QString text)
 {
     // The padding makes room for the controls on Windows; the layout slots do here.
@@ -778,22 +791,16 @@ void cTaskDialog::updateMainIcon()
 {
     if (!m_mainIconLabel)
         return;
-    const bool handle = (Flags & TDF_USE_HICON_MAIN) && !(Flags & (TDX_SHELL32_ICONS | TDX_IMAGERES_ICONS));
-    const QIcon icon = stockIcon(m_iconMain, handle, IconMainHandle);
-    const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    m_mainIconLabel->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size));
-    m_mainIconLabel->setVisible(!icon.isNull());
+    setIconLabel(m_mainIconLabel, stockIcon(m_iconMain, usesHandle(Flags, TDF_USE_HICON_MAIN), IconMainHandle),
+        QStyle::PM_MessageBoxIconSize);
 }
 
 void cTaskDialog::updateFooterIcon()
 {
     if (!m_footerIconLabel)
         return;
-    const bool handle = (Flags & TDF_USE_HICON_FOOTER) && !(Flags & (TDX_SHELL32_ICONS | TDX_IMAGERES_ICONS));
-    const QIcon icon = stockIcon(m_iconFooter, handle, IconFooterHandle);
-    const int size = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-    m_footerIconLabel->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size));
-    m_footerIconLabel->setVisible(!icon.isNull());
+    setIconLabel(m_footerIconLabel,
+        stockIcon(m_iconFooter, usesHandle(Flags, TDF_USE_HICON_FOOTER), IconFooterHandle), QStyle::PM_SmallIconSize);
 }
 
 QProgressBar *cTaskDialog::hWndProgress() const
@@ -1002,20 +1009,13 @@ void cTaskDialog::buildPage(const PageConfig &page)
     m_footerLabel = new QLabel(pageWidget);
     m_footerLabel->setWordWrap(true);
     setLabelText(m_footerLabel, page.footer, links);
-    if (links)
-        connect(m_footerLabel, &QLabel::linkActivated, this, [this](const QString &t) {
-            if (Flags & TDX_OPEN_LINKS)
-                if (ShellHandler *shell = CurrentShellHandler())
-                    shell->openUrl(QUrl(t));
-            emit HyperlinkClick(t);
-        });
     footer->addWidget(m_footerLabel, 1);
     m_slots[AreaFooter] = new QHBoxLayout;
     footer->addLayout(m_slots[AreaFooter]);
     if (page.flags & TDF_EXPAND_FOOTER_AREA)
         outer->addWidget(m_expandedLabel);
     if (links) {
-        for (QLabel *l : {m_contentLabel.data(), m_expandedLabel.data()}) {
+        for (QLabel *l : {m_contentLabel.data(), m_expandedLabel.data(), m_footerLabel.data()}) {
             connect(l, &QLabel::linkActivated, this, [this](const QString &t) {
                 if ((Flags & TDX_OPEN_LINKS))
                     if (ShellHandler *shell = CurrentShellHandler())
@@ -1026,18 +1026,11 @@ void cTaskDialog::buildPage(const PageConfig &page)
     }
 
     m_dialog->setWindowTitle(page.title.isEmpty() ? applicationTitle() : page.title);
-    {
-        const bool handle = (page.flags & TDF_USE_HICON_MAIN) && !(page.flags & (TDX_SHELL32_ICONS | TDX_IMAGERES_ICONS));
-        const QIcon icon = stockIcon(page.iconMain, handle, page.iconMainHandle);
-        const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-        m_mainIconLabel->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size));
-        m_mainIconLabel->setVisible(!icon.isNull());
-        const bool fhandle = (page.flags & TDF_USE_HICON_FOOTER) && !(page.flags & (TDX_SHELL32_ICONS | TDX_IMAGERES_ICONS));
-        const QIcon ficon = stockIcon(page.iconFooter, fhandle, page.iconFooterHandle);
-        const int fsize = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-        m_footerIconLabel->setPixmap(ficon.isNull() ? QPixmap() : ficon.pixmap(fsize));
-        m_footerIconLabel->setVisible(!ficon.isNull());
-    }
+    setIconLabel(m_mainIconLabel, stockIcon(page.iconMain, usesHandle(page.flags, TDF_USE_HICON_MAIN), page.iconMainHandle),
+        QStyle::PM_MessageBoxIconSize);
+    setIconLabel(m_footerIconLabel,
+        stockIcon(page.iconFooter, usesHandle(page.flags, TDF_USE_HICON_FOOTER), page.iconFooterHandle),
+        QStyle::PM_SmallIconSize);
     if (Width > 0)
         m_dialog->setMinimumWidth(Width * 3 / 2); // dialog units are about 1.5 px at 96 dpi
 }

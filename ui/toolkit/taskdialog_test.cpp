@@ -1,6 +1,7 @@
 #include "ui/toolkit/taskdialog.h"
 
 #include "platform/compat/oledate.h"
+#include "platform/shellhandler.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
@@ -289,4 +290,52 @@ TEST(TaskDialog, NoticeWithVerification)
     });
     EXPECT_EQ(simple.SimpleDialog(u"Done."_s, TDCBF_OK_BUTTON, title, QString(), 0, nullptr), 1);
     EXPECT_FALSE(title.isEmpty());
+}
+
+namespace {
+
+struct RecordingShell : ShellHandler
+{
+    QList<QUrl> opened;
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    bool openWith(const QString &) override { return false; }
+    bool showItems(const QStringList &) override { return false; }
+    bool showFolders(const QStringList &) override { return false; }
+    bool showItemProperties(const QStringList &) override { return false; }
+    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
+    void copyText(const QString &) override {}
+    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
+};
+
+} // namespace
+
+TEST(TaskDialog, LinksOpenAndStillRaiseTheirEvent)
+{
+    RecordingShell shell;
+    ShellHandler *previous = SetShellHandler(&shell);
+    cTaskDialog td;
+    td.Init();
+    td.Flags = TDF_ENABLE_HYPERLINKS | TDX_OPEN_LINKS;
+    td.setContent(u"See <a href=\"https://example.org/help\">the help</a> & more"_s);
+    QSignalSpy links(&td, &cTaskDialog::HyperlinkClick);
+    whenOpen(td, [&] {
+        QLabel *content = nullptr;
+        for (QLabel *l : td.hWndDlg()->findChildren<QLabel *>()) {
+            if (l->text().contains(u"href"_s))
+                content = l;
+        }
+        ASSERT_TRUE(content);
+        EXPECT_TRUE(content->text().contains(u"&amp; more"_s));
+        emit content->linkActivated(u"https://example.org/help"_s);
+        td.buttonById(1)->click();
+    });
+    td.ShowDialog();
+    SetShellHandler(previous);
+    EXPECT_EQ(links.count(), 1);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first(), QUrl(u"https://example.org/help"_s));
 }
