@@ -53,7 +53,7 @@ QString GetAppFullPathUnicode()
 {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n > 0)
+    if (n > 0 && size_t(n) < sizeof buffer)
         return FileNameFromBytes(QByteArrayView(buffer, n));
     const QStringList &args = storedArguments();
     if (args.isEmpty())

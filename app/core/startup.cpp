@@ -76,11 +76,8 @@ QString systemPlace(const QString &name)
 // The running program by its bytes, so that a folder name that is not UTF-8 still finds "dep".
 QString runningExecutable()
 {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n > 0 && size_t(n) < sizeof buffer)
-        return FileNameFromBytes(QByteArray(buffer, qsizetype(n)));
-    return QCoreApplication::applicationFilePath();
+    const QString path = GetAppFullPathUnicode();
+    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
 }
 
 // Creates a folder that is missing; false after the message naming it.
