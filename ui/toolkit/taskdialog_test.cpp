@@ -339,3 +339,64 @@ TEST(TaskDialog, LinksOpenAndStillRaiseTheirEvent)
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened.first(), QUrl(u"https://example.org/help"_s));
 }
+
+TEST(TaskDialog, TimerEventsExpansionAndProgress)
+{
+    cTaskDialog td;
+    td.Init();
+    td.Flags = TDF_CALLBACK_TIMER | TDF_SHOW_PROGRESS_BAR | TDX_INPUT;
+    td.setContent(u"Working"_s);
+    td.setExpandedInfo(u"Details"_s);
+    td.CommonButtons = TDCBF_OK_BUTTON;
+    QList<qint32> ticks;
+    QObject::connect(&td, &cTaskDialog::Timer, &td, [&](qint32 ms) {
+        ticks.append(ms);
+        if (ticks.size() == 1)
+            td.ResetTimer();
+        if (ticks.size() == 3)
+            td.ClickButton(1);
+    });
+    whenOpen(td, [&] {
+        td.ProgressSetRange(0, 50);
+        td.ProgressSetValue(20);
+        ASSERT_TRUE(td.hWndProgress());
+        EXPECT_EQ(td.hWndProgress()->maximum(), 50);
+        EXPECT_EQ(td.hWndProgress()->value(), 20);
+        const QString padded = td.Content();
+        EXPECT_TRUE(padded.endsWith(u"\r\n\r\n"_s));
+        // Expanding takes the padding back, collapsing gives it again.
+        for (QPushButton *b : td.hWndDlg()->findChildren<QPushButton *>()) {
+            if (b->isFlat())
+                b->click();
+        }
+        EXPECT_EQ(td.Content(), padded.left(padded.size() - 4));
+        for (QPushButton *b : td.hWndDlg()->findChildren<QPushButton *>()) {
+            if (b->isFlat())
+                b->click();
+        }
+        EXPECT_EQ(td.Content(), padded);
+    });
+    td.ShowDialog();
+    ASSERT_EQ(ticks.size(), 3);
+    EXPECT_LT(ticks.at(1), ticks.at(0) + 150); // counted anew after the reset
+}
+
+TEST(TaskDialog, TwoPickersWithTheirChecks)
+{
+    cTaskDialog td;
+    td.Init();
+    td.Flags = TDX_DATETIME;
+    td.DateTimeType = 5;
+    td.DateTimeSetInitial(OleDateFromParts(2025, 6, 7, 8, 9, 10));
+    td.setDateTimeChecked(2); // only the second
+    whenOpen(td, [&] {
+        ASSERT_TRUE(td.hWndDateTime() && td.hWndDateTime2());
+        EXPECT_FALSE(td.hWndDateTime()->isEnabled());
+        EXPECT_TRUE(td.hWndDateTime2()->isEnabled());
+        EXPECT_EQ(td.DateTimeChecked(), 2);
+        td.buttonById(1)->click();
+    });
+    td.ShowDialog();
+    EXPECT_EQ(td.ResultDateTimeChecked(), 2);
+    EXPECT_EQ(OleDateToDateTime(td.ResultDateTime()), QDateTime(QDate(2025, 6, 7), QTime(8, 9, 10)));
+}
