@@ -1,5 +1,7 @@
 #include "ui/toolkit/msgboxform.h"
 
+#include "ui/runtime/commandbars/imagemanager.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -53,10 +55,10 @@ QMessageBox::Icon standardIcon(qint32 style)
     }
 }
 
-// The program's own icon of that name: a theme icon, else the window icon.
+// The program's own icon of that name, else the window icon.
 QIcon userIcon(const QString &name)
 {
-    QIcon icon = QIcon::fromTheme(name.toLower());
+    QIcon icon = ImageManager::instance().namedIcon(name);
     if (icon.isNull())
         icon = QApplication::windowIcon();
     return icon;

@@ -97,6 +97,12 @@ TEST(MsgBoxForm, StyleShapesTheBox)
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(box->text(), u"Standby in 2 seconds.\nGo ahead?"_s);
 
+    MsgBoxRequest own = request(MB_ICONSTOP);
+    own.IconName = u"AAA"_s;
+    own.Style = MsgBoxStyleBits(own.Buttons, own.IconName, false);
+    std::unique_ptr<QMessageBox> ownIcon(CreateMsgBoxForm(own, nullptr));
+    EXPECT_FALSE(ownIcon->iconPixmap().isNull());
+
     // Escape on a box with only OK answers OK.
     whenBoxOpen([](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
     EXPECT_EQ(ShowMsgBoxForm(request(MB_ICONSTOP)), IDOK);
