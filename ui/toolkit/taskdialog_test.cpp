@@ -1,7 +1,7 @@
 #include "ui/toolkit/taskdialog.h"
 
 #include "platform/compat/oledate.h"
-#include "platform/shellhandler.h"
+#include "ui/toolkit/recordingshell_test.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
@@ -292,26 +292,6 @@ TEST(TaskDialog, NoticeWithVerification)
     EXPECT_FALSE(title.isEmpty());
 }
 
-namespace {
-
-struct RecordingShell : ShellHandler
-{
-    QList<QUrl> opened;
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    bool openWith(const QString &) override { return false; }
-    bool showItems(const QStringList &) override { return false; }
-    bool showFolders(const QStringList &) override { return false; }
-    bool showItemProperties(const QStringList &) override { return false; }
-    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
-    void copyText(const QString &) override {}
-    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
-};
-
-} // namespace
 
 TEST(TaskDialog, LinksOpenAndStillRaiseTheirEvent)
 {

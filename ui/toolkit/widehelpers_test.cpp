@@ -6,6 +6,7 @@
 #include "ui/runtime/treelist/treelisttext.h"
 #include "ui/toolkit/encoding/rtfescape.h"
 #include "ui/toolkit/help.h"
+#include "ui/toolkit/recordingshell_test.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -97,5 +98,14 @@ TEST(HelpTopics, OnlyWellFormedTopicsOpen)
     EXPECT_TRUE(boxes.requests().first().Prompt.contains(dir.filePath(u"VelmorManual"_s)));
     QDir(dir.path()).mkdir(u"VelmorManual"_s);
     EXPECT_FALSE(CHMisMissing());
+
+    RecordingShell shell;
+    ShellHandler *previous = SetShellHandler(&shell);
+    ShowHelpTopic(u"filter_file.htm#list"_s);
+    ZeigeHelpTopic(u"../../etc/passwd"_s);
+    SetShellHandler(previous);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first().toLocalFile(), dir.filePath(u"VelmorManual/filter_file.htm"_s));
+    EXPECT_EQ(shell.opened.first().fragment(), u"list"_s);
     g_HelpFile = saved;
 }
