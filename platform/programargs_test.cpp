@@ -36,7 +36,7 @@ QString unquote(const QString &s)
 TEST(ProgramArgs, NoArgumentsGiveEmptyCommand)
 {
     ArgsGuard guard;
-    const char *argv[] = {"/opt/velmor/velmor"};
+    const char *argv[] = { "/opt/velmor/velmor" };
     SetProgramArguments(1, argv);
     EXPECT_EQ(CommandW2(), QString());
 }
@@ -45,7 +45,7 @@ TEST(ProgramArgs, CommandReadsBackArgumentByArgument)
 {
     ArgsGuard guard;
     // A blank inside a name, a byte that is not UTF-8, an empty argument.
-    const char *argv[] = {"velmor", "-RESTART", "/tmp/my folder", "/tmp/caf\xff.txt", "", "x"};
+    const char *argv[] = { "velmor", "-RESTART", "/tmp/my folder", "/tmp/caf\xff.txt", "", "x" };
     SetProgramArguments(6, argv);
     const QString line = CommandW2();
     EXPECT_TRUE(line.startsWith(u"-RESTART \"/tmp/my folder\" "_s)) << line.toStdString();

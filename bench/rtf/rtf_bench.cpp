@@ -49,7 +49,8 @@ int readDocument(const char *path, const char *textOut)
     clock.start();
     const RtfDocument doc = ReadRtf(bytes, false);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    std::printf("bytes: %lld\nchars: %lld\nseconds: %.4f\n", qint64(bytes.size()), qint64(doc.text.size()), seconds);
+    std::printf(
+        "bytes: %lld\nchars: %lld\nseconds: %.4f\n", qint64(bytes.size()), qint64(doc.text.size()), seconds);
     if (textOut && !writeAll(QString::fromLocal8Bit(textOut), doc.text.toUtf8()))
         return 1;
     return 0;
@@ -62,7 +63,8 @@ int escapeTexts(const char *in, const char *out)
         return 1;
     if (bytes.startsWith("\xFF\xFE"))
         bytes.remove(0, 2);
-    const QString all = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString all
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     QElapsedTimer clock;
     clock.start();
     QByteArray result;
@@ -85,7 +87,8 @@ QByteArray generatedLog(qint64 targetBytes)
     text += QStringLiteral("...\r\n");
     qint64 n = 0;
     while (text.size() * 2 < targetBytes) {
-        text += QStringLiteral("26.12.2026 15:42:%1  Datei verglichen: /home/ann/Bilder/Urlaub %2/IMG_%3.jpg (Größe 2.345.678)\r\n")
+        text += QStringLiteral("26.12.2026 15:42:%1  Datei verglichen: /home/ann/Bilder/Urlaub %2/IMG_%3.jpg "
+                               "(Größe 2.345.678)\r\n")
                     .arg(n % 60, 2, 10, QLatin1Char('0'))
                     .arg(n % 97)
                     .arg(n);
@@ -98,12 +101,14 @@ QByteArray generatedLog(qint64 targetBytes)
 
 QByteArray generatedRtf(qint64 targetBytes)
 {
-    QByteArray b = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20 ";
+    QByteArray b = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 "
+                   "Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20 ";
     qint64 n = 0;
     while (b.size() < targetBytes) {
         b += "Zeile ";
         b += QByteArray::number(n);
-        b += ": {\\b Fett} normal {\\i\\cf1 kursiv} Gr\\'fc\\'dfe \\u8364? und weiter Text f\\'fcr die Messung\\par\n";
+        b += ": {\\b Fett} normal {\\i\\cf1 kursiv} Gr\\'fc\\'dfe \\u8364? und weiter Text f\\'fcr die "
+             "Messung\\par\n";
         ++n;
     }
     b += "}";
@@ -135,7 +140,8 @@ int loadGenerated()
     RTB_LoadText(box, rtfPath, rtf.size(), RichTextBox::FormatRtf, true, QStringLiteral("..."), true);
     QCoreApplication::processEvents();
     const double rtfSeconds = clock.nsecsElapsed() / 1e9;
-    std::printf("log_bytes: %lld\nlog_chars: %lld\nlog_load_s: %.3f\nrtf_bytes: %lld\nrtf_chars: %lld\nrtf_load_s: %.3f\n",
+    std::printf("log_bytes: %lld\nlog_chars: %lld\nlog_load_s: %.3f\nrtf_bytes: %lld\nrtf_chars: "
+                "%lld\nrtf_load_s: %.3f\n",
         qint64(log.size()), logChars, logSeconds, qint64(rtf.size()), qint64(box.TextLength()), rtfSeconds);
     return 0;
 }

@@ -22,8 +22,8 @@ TEST(AddControl, PropertiesTooltipsAndBinding)
     CommandBars bars;
     CommandBar *menu = bars.ActiveMenuBar();
     QString key = u"F4"_s;
-    CommandBarControl *start = AddControl(menu, controltype::Button, 3001, u"Suche starten"_s, 12, true, QString(), 0,
-        u"Controls"_s, true, 0, &key);
+    CommandBarControl *start = AddControl(menu, controltype::Button, 3001, u"Suche starten"_s, 12, true,
+        QString(), 0, u"Controls"_s, true, 0, &key);
     ASSERT_TRUE(start);
     EXPECT_EQ(key, u"115"_s);
     EXPECT_EQ(start->TooltipText(), u"Suche starten"_s);
@@ -33,15 +33,15 @@ TEST(AddControl, PropertiesTooltipsAndBinding)
     ASSERT_TRUE(bars.keyBindings().FindBinding(3001));
     EXPECT_EQ(bars.keyBindings().FindBinding(3001)->chord.keyCode, 115);
 
-    CommandBarControl *bare = AddControl(menu, controltype::Button, 3002, u"x"_s, -1, false, QString(), 0,
-        u"Controls"_s, false);
+    CommandBarControl *bare
+        = AddControl(menu, controltype::Button, 3002, u"x"_s, -1, false, QString(), 0, u"Controls"_s, false);
     EXPECT_EQ(bare->TooltipText(), QString());
     EXPECT_EQ(bare->DescriptionText(), QString());
     EXPECT_EQ(bare->IconId(), -1);
 
     // The description argument replaces the tooltip-derived one.
-    CommandBarControl *described = AddControl(menu, controltype::Button, 3003, u"y"_s, 9999, false, u"tip"_s, 0,
-        u"Controls"_s, true, 0, nullptr, false, true, true, false, u"long description"_s, 1);
+    CommandBarControl *described = AddControl(menu, controltype::Button, 3003, u"y"_s, 9999, false, u"tip"_s,
+        0, u"Controls"_s, true, 0, nullptr, false, true, true, false, u"long description"_s, 1);
     EXPECT_EQ(described->TooltipText(), u"tip"_s);
     EXPECT_EQ(described->DescriptionText(), u"long description"_s);
     EXPECT_FALSE(described->Enabled());

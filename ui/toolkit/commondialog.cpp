@@ -61,9 +61,9 @@ QStringList cCommonDialog::QtNameFilters(const QString &filter)
     return out;
 }
 
-bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, bool fileMustExist, bool multiSelect,
-    bool &readOnly, bool hideReadOnly, QString &filter, qint32 &filterIndex, QString &initialDir,
-    const QString &dlgTitle, const QString &defaultExt, QWidget *owner, qint32 &flags)
+bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, bool fileMustExist,
+    bool multiSelect, bool &readOnly, bool hideReadOnly, QString &filter, qint32 &filterIndex,
+    QString &initialDir, const QString &dlgTitle, const QString &defaultExt, QWidget *owner, qint32 &flags)
 {
     Q_UNUSED(hideReadOnly)
     m_apiReturn = 0;
@@ -73,7 +73,8 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
     QFileDialog dialog(owner, dlgTitle, initialDir);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles
-                                   : fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+            : fileMustExist        ? QFileDialog::ExistingFile
+                                   : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, readOnly);
     const QStringList filters = prepareFileDialog(dialog, filter, filterIndex, defaultExt, fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -97,9 +98,9 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
     return true;
 }
 
-bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, bool overwritePrompt, QString &filter,
-    qint32 &filterIndex, const QString &initialDir, const QString &dlgTitle, const QString &defaultExt,
-    QWidget *owner, qint32 &flags)
+bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, bool overwritePrompt,
+    QString &filter, qint32 &filterIndex, const QString &initialDir, const QString &dlgTitle,
+    const QString &defaultExt, QWidget *owner, qint32 &flags)
 {
     m_apiReturn = 0;
     m_extendedError = 0;
@@ -149,7 +150,8 @@ void cCommonDialog::setCustomColor(qint32 index, const QColor &color)
     m_customColors[size_t(index)] = color;
 }
 
-bool cCommonDialog::VBChooseColor(QColor &color, bool anyColor, bool fullOpen, bool disableFullOpen, QWidget *owner)
+bool cCommonDialog::VBChooseColor(
+    QColor &color, bool anyColor, bool fullOpen, bool disableFullOpen, QWidget *owner)
 {
     Q_UNUSED(anyColor)
     Q_UNUSED(fullOpen)
@@ -166,7 +168,8 @@ bool cCommonDialog::VBChooseColor(QColor &color, bool anyColor, bool fullOpen, b
     return ok;
 }
 
-bool cCommonDialog::VBChooseFont(QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags)
+bool cCommonDialog::VBChooseFont(
+    QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags)
 {
     Q_UNUSED(color)
     Q_UNUSED(minSize)
@@ -182,9 +185,9 @@ bool cCommonDialog::VBChooseFont(QFont &font, QWidget *owner, QColor &color, qin
     return true;
 }
 
-bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disablePageNumbers, qint32 &fromPage,
-    qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile, bool disablePrintToFile,
-    bool &printToFile, bool &collate, QWidget *owner)
+bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disablePageNumbers,
+    qint32 &fromPage, qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile,
+    bool disablePrintToFile, bool &printToFile, bool &collate, QWidget *owner)
 {
     m_apiReturn = 0;
     m_extendedError = 0;
@@ -197,7 +200,8 @@ bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disab
     dialog.setOptions(options);
     dialog.setMinMax(1, 65535);
     dialog.setPrintRange(printRange == 1 ? QAbstractPrintDialog::PageRange
-            : printRange == 2 ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+            : printRange == 2            ? QAbstractPrintDialog::Selection
+                                         : QAbstractPrintDialog::AllPages);
     if (fromPage > 0 && toPage >= fromPage)
         dialog.setFromTo(fromPage, toPage);
     printer.setCollateCopies(collate);
@@ -205,7 +209,8 @@ bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disab
         return false;
     m_apiReturn = 1;
     printRange = dialog.printRange() == QAbstractPrintDialog::PageRange ? 1
-        : dialog.printRange() == QAbstractPrintDialog::Selection ? 2 : 0;
+        : dialog.printRange() == QAbstractPrintDialog::Selection        ? 2
+                                                                        : 0;
     fromPage = printer.fromPage();
     toPage = printer.toPage();
     printToFile = !printer.outputFileName().isEmpty();

@@ -35,7 +35,8 @@ public:
     bool VBChooseColor(QColor &color, bool anyColor, bool fullOpen, bool disableFullOpen, QWidget *owner);
     QColor CustomColor(qint32 index);
     void setCustomColor(qint32 index, const QColor &color);
-    bool VBChooseFont(QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags);
+    bool VBChooseFont(
+        QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags);
     // printer receives the chosen printer; range 0 all, 1 pages, 2 selection.
     bool VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disablePageNumbers, qint32 &fromPage,
         qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile, bool disablePrintToFile,

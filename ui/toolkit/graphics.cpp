@@ -34,14 +34,16 @@ QString ColorDepthText(int bits)
 QString GetColorDepthText()
 {
     const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen() : nullptr;
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
     return ColorDepthText(screen ? screen->depth() : 0);
 }
 
 double GetDpiScaleFactor()
 {
     const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen() : nullptr;
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     return RoundHalfEven(dpi / 96.0, 2);
 }
@@ -68,8 +70,8 @@ void ZoomPicture1(PictureBox &source, PictureBox &target, bool shrinkTarget, qui
 {
     const QPixmap picture = source.Picture();
     QSize drawn;
-    ErrorTrap trap(QStringLiteral("ZoomPicture1"), QStringLiteral("z_Grafik"),
-        {debugRef(callSite), debugRef(drawn)});
+    ErrorTrap trap(
+        QStringLiteral("ZoomPicture1"), QStringLiteral("z_Grafik"), { debugRef(callSite), debugRef(drawn) });
     trap.run([&] {
         if (picture.isNull()) {
             target.Cls();
@@ -79,12 +81,13 @@ void ZoomPicture1(PictureBox &source, PictureBox &target, bool shrinkTarget, qui
         drawn = ZoomedSize(picture.size(), targetSize);
         if (shrinkTarget) {
             const QSize frame = target.size() - targetSize;
-            target.resize(QSize(qMin(targetSize.width(), drawn.width()), qMin(targetSize.height(), drawn.height())) + frame);
+            target.resize(
+                QSize(qMin(targetSize.width(), drawn.width()), qMin(targetSize.height(), drawn.height()))
+                + frame);
         }
         const bool shrinking = drawn != picture.size();
-        target.setPicture(shrinking
-                ? picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : picture);
+        target.setPicture(
+            shrinking ? picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : picture);
         target.update();
     });
 }

@@ -23,10 +23,10 @@ TEST(Graphics, ScreenFactsAndColours)
 
 TEST(Graphics, ZoomPicture1)
 {
-    EXPECT_EQ(ZoomedSize({50, 40}, {100, 100}), QSize(50, 40));
-    EXPECT_EQ(ZoomedSize({200, 200}, {100, 100}), QSize(100, 100));
-    EXPECT_EQ(ZoomedSize({1000, 10}, {100, 100}), QSize(100, 1));
-    EXPECT_EQ(ZoomedSize({10, 1000}, {100, 100}), QSize(1, 100));
+    EXPECT_EQ(ZoomedSize({ 50, 40 }, { 100, 100 }), QSize(50, 40));
+    EXPECT_EQ(ZoomedSize({ 200, 200 }, { 100, 100 }), QSize(100, 100));
+    EXPECT_EQ(ZoomedSize({ 1000, 10 }, { 100, 100 }), QSize(100, 1));
+    EXPECT_EQ(ZoomedSize({ 10, 1000 }, { 100, 100 }), QSize(1, 100));
 
     PictureBox source, target;
     QPixmap pic(400, 200);

@@ -50,7 +50,8 @@ void ShowHelpTopic(const QString &topic)
         if (!IsHelpTopic(topic) || CHMisMissing())
             return;
         const qsizetype hash = topic.indexOf(u'#');
-        QUrl url = QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/') + topic.left(hash < 0 ? topic.size() : hash));
+        QUrl url = QUrl::fromLocalFile(
+            HelpFolder() + QLatin1Char('/') + topic.left(hash < 0 ? topic.size() : hash));
         if (hash >= 0)
             url.setFragment(topic.mid(hash + 1));
         if (ShellHandler *shell = CurrentShellHandler())

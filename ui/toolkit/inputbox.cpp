@@ -27,8 +27,8 @@ namespace velmor {
 
 namespace {
 
-const QString kReservedNames = QStringLiteral(
-    ",CON,PRN,AUX,NUL,COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8,COM9,LPT1,LPT2,LPT3,LPT4,LPT5,LPT6,LPT7,LPT8,LPT9,");
+const QString kReservedNames = QStringLiteral(",CON,PRN,AUX,NUL,COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8,COM9,"
+                                              "LPT1,LPT2,LPT3,LPT4,LPT5,LPT6,LPT7,LPT8,LPT9,");
 
 // The file-name messages go through MsgBoxW so that a name outside any 8-bit
 // code page shows as typed.
@@ -48,11 +48,14 @@ QString FileNameCheckMessage(const QString &text)
     // "." and ".." name the folder itself and its parent, never a new file.
     if (kReservedNames.contains(QLatin1Char(',') + text + QLatin1Char(',')) || text == QStringLiteral(".")
         || text == QStringLiteral(".."))
-        return TL(5219, QStringLiteral("Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!"),
+        return TL(5219,
+            QStringLiteral(
+                "Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!"),
             text);
     for (const QChar c : kForbiddenFileNameChars) {
         if (text.contains(c))
-            return TL(5220, QStringLiteral("Der Name '%2' enthält das ungültige Zeichen '%1'!"), QString(c), text);
+            return TL(
+                5220, QStringLiteral("Der Name '%2' enthält das ungültige Zeichen '%1'!"), QString(c), text);
     }
     for (int code = 0; code <= 30; ++code) {
         if (text.contains(QChar(char16_t(code))))
@@ -66,7 +69,7 @@ bool IsValidEmail(const QString &text)
 {
     qsizetype a = 0, z = 0, s = 0, p = 0, q = 0, d = 0, dd = 0;
     ErrorTrap trap(QStringLiteral("IsValidEmail"), QStringLiteral("mTaskDialogHelper"),
-        {debugRef(a), debugRef(z), debugRef(s), debugRef(p), debugRef(q), debugRef(d), debugRef(dd)});
+        { debugRef(a), debugRef(z), debugRef(s), debugRef(p), debugRef(q), debugRef(d), debugRef(dd) });
     // An error gives false: an address that could not be checked is not valid.
     return trap.run(
         [&] {
@@ -96,14 +99,14 @@ bool IsNumberText(const QString &text, const QLocale &locale)
     return ok;
 }
 
-QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title, const QString &Default,
-    bool Trim, bool FileName, bool Email, bool NumbersOnly)
+QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title,
+    const QString &Default, bool Trim, bool FileName, bool Email, bool NumbersOnly)
 {
     QString text;
     bool accepted = false;
     ErrorTrap trap(QStringLiteral("TaskDialog_InputBoxWide"), QStringLiteral("mTaskDialogHelper"),
-        {debugRef(Prompt), debugRef(Title), debugRef(Default), debugRef(Trim), debugRef(FileName), debugRef(Email),
-            debugRef(NumbersOnly), debugRef(accepted)});
+        { debugRef(Prompt), debugRef(Title), debugRef(Default), debugRef(Trim), debugRef(FileName),
+            debugRef(Email), debugRef(NumbersOnly), debugRef(accepted) });
     QString shown = Default;
     trap.run([&] {
         for (;;) {
@@ -143,8 +146,8 @@ QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QSt
     return text;
 }
 
-QString InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title, const QString &Default, bool Trim,
-    bool FileName, bool Email, bool NumbersOnly)
+QString InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title, const QString &Default,
+    bool Trim, bool FileName, bool Email, bool NumbersOnly)
 {
     // The task-dialog form is always there: the text-input window is the
     // fallback of systems without one.
@@ -212,7 +215,8 @@ void frmTextInputW::Set_DarkMode()
     const WindowColors colors = CurrentWindowColors();
     if (!colors.dark)
         return;
-    const auto ole = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    const auto ole
+        = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ole(colors.back));
     setPalette(pal);
@@ -308,7 +312,7 @@ QString InputBoxW(const QString &Prompt, const QString &Caption, const QString &
 {
     QString result;
     ErrorTrap trap(QStringLiteral("InputBoxW"), QStringLiteral("UnicodeInputBox"),
-        {debugRef(Prompt), debugRef(Caption), debugRef(Default), debugRef(NumbersOnly)});
+        { debugRef(Prompt), debugRef(Caption), debugRef(Default), debugRef(NumbersOnly) });
     trap.run([&] {
         // The Enter that led here must not confirm the new window.
         for (int i = 0; i < 7 && IsKeyPressed(13); ++i) {

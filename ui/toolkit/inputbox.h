@@ -29,8 +29,8 @@ bool IsNumberText(const QString &text, const QLocale &locale = QLocale());
 // back in a new dialog.
 QString InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title, const QString &Default,
     bool Trim = false, bool FileName = false, bool Email = false, bool NumbersOnly = false);
-QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title, const QString &Default,
-    bool Trim, bool FileName, bool Email, bool NumbersOnly);
+QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title,
+    const QString &Default, bool Trim, bool FileName, bool Email, bool NumbersOnly);
 
 // The program's own text-input window: a text box with OK and Cancel, wider
 // but never higher or narrower than at load; the prompt is the box's tooltip.

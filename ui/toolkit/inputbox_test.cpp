@@ -58,17 +58,17 @@ TEST(InputChecks, FileNames)
         QString detail;
     };
     const Case cases[] = {
-        {u"CON"_s, 5219, {}},
-        {u"con"_s, 0, {}},
-        {u"CON.txt"_s, 0, {}},
-        {u"CON,PRN"_s, 5219, {}},
-        {u"."_s, 5219, {}},
-        {u".."_s, 5219, {}},
-        {u"a?b:c"_s, 5220, u"':'"_s}, // list order, not the name's
-        {u"tab\there"_s, 5221, u"Nr.9"_s},
-        {u"x"_s + QChar(char16_t(31)), 0, {}},
-        {QString(), 0, {}},
-        {u"Grüße 日本.txt"_s, 0, {}},
+        { u"CON"_s, 5219, {} },
+        { u"con"_s, 0, {} },
+        { u"CON.txt"_s, 0, {} },
+        { u"CON,PRN"_s, 5219, {} },
+        { u"."_s, 5219, {} },
+        { u".."_s, 5219, {} },
+        { u"a?b:c"_s, 5220, u"':'"_s }, // list order, not the name's
+        { u"tab\there"_s, 5221, u"Nr.9"_s },
+        { u"x"_s + QChar(char16_t(31)), 0, {} },
+        { QString(), 0, {} },
+        { u"Grüße 日本.txt"_s, 0, {} },
     };
     for (const Case &c : cases) {
         const QString message = FileNameCheckMessage(c.name);
@@ -87,17 +87,17 @@ TEST(InputChecks, FileNames)
 TEST(InputChecks, EmailAndNumbers)
 {
     const std::pair<QString, bool> mails[] = {
-        {u"ann@example.org"_s, true},
-        {u"@example.org"_s, true},
-        {u"ann@x.y"_s, true},
-        {u"ann@.org"_s, false},
-        {u"ann.@org.de"_s, false},
-        {u"ann@org"_s, false},
-        {u"ann@org.de."_s, false},
-        {u"a@b@c.de"_s, false},
-        {u"ann @org.de"_s, false},
-        {u"ann@org..de"_s, false},
-        {u"ann.example.org"_s, false},
+        { u"ann@example.org"_s, true },
+        { u"@example.org"_s, true },
+        { u"ann@x.y"_s, true },
+        { u"ann@.org"_s, false },
+        { u"ann.@org.de"_s, false },
+        { u"ann@org"_s, false },
+        { u"ann@org.de."_s, false },
+        { u"a@b@c.de"_s, false },
+        { u"ann @org.de"_s, false },
+        { u"ann@org..de"_s, false },
+        { u"ann.example.org"_s, false },
     };
     for (const auto &[mail, valid] : mails)
         EXPECT_EQ(IsValidEmail(mail), valid) << mail.toStdString();
@@ -113,28 +113,28 @@ TEST(InputChecks, EmailAndNumbers)
 TEST(InputBox, CancelGivesEmptyAndRejectedTextsComeBack)
 {
     ScriptedMsgBox boxes;
-    answerDialogs({QString()});
+    answerDialogs({ QString() });
     EXPECT_EQ(InputBoxWide(nullptr, u"Name:"_s, u"Profile"_s, u"default"_s), QString());
 
     // A reserved name comes back in the next dialog, with the message in full Unicode.
     QStringList shown;
-    answerDialogs({u"  CON  "_s, u"Grüße"_s}, &shown);
+    answerDialogs({ u"  CON  "_s, u"Grüße"_s }, &shown);
     EXPECT_EQ(InputBoxWide(nullptr, u"Name:"_s, QString(), u"x"_s, true, true), u"Grüße"_s);
-    EXPECT_EQ(shown, QStringList({u"x"_s, u"CON"_s}));
+    EXPECT_EQ(shown, QStringList({ u"x"_s, u"CON"_s }));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.requests().first().Buttons, 48);
 
-    answerDialogs({u"zwölf"_s, u"12"_s});
+    answerDialogs({ u"zwölf"_s, u"12"_s });
     EXPECT_EQ(InputBoxWide(nullptr, u"Anzahl:"_s, QString(), QString(), false, false, false, true), u"12"_s);
     ASSERT_EQ(boxes.count(), 2);
     EXPECT_TRUE(boxes.requests().last().Prompt.contains(u"Zahl"_s));
 
     // A bad address comes back silently.
-    answerDialogs({u"ann@org"_s, u"ann@org.de"_s});
+    answerDialogs({ u"ann@org"_s, u"ann@org.de"_s });
     EXPECT_EQ(InputBoxWide(nullptr, u"Mail:"_s, QString(), QString(), false, false, true), u"ann@org.de"_s);
     EXPECT_EQ(boxes.count(), 2);
 
-    answerDialogs({u"   "_s});
+    answerDialogs({ u"   "_s });
     EXPECT_EQ(InputBoxWide(nullptr, u"Name:"_s, QString(), QString(), true), QString());
 }
 

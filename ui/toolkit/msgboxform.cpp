@@ -25,17 +25,18 @@ QList<ButtonDef> buttonSet(qint32 style)
 {
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        return { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
     case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        return { { QMessageBox::Abort, IDABORT }, { QMessageBox::Retry, IDRETRY },
+            { QMessageBox::Ignore, IDIGNORE } };
     case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        return { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
     case MB_YESNO:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        return { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
     case MB_RETRYCANCEL:
-        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        return { { QMessageBox::Retry, IDRETRY }, { QMessageBox::Cancel, IDCANCEL } };
     default:
-        return {{QMessageBox::Ok, IDOK}};
+        return { { QMessageBox::Ok, IDOK } };
     }
 }
 
@@ -75,7 +76,8 @@ QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
     if (request.Style & MB_USERICON) {
         const QIcon icon = userIcon(request.IconName);
         if (!icon.isNull())
-            box->setIconPixmap(icon.pixmap(box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box)));
+            box->setIconPixmap(
+                icon.pixmap(box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box)));
     } else {
         box->setIcon(standardIcon(request.Style));
     }
@@ -117,8 +119,8 @@ qint32 ShowMsgBoxForm(const MsgBoxRequest &request)
                 box->done(IDABORT);
                 return;
             }
-            box->setWindowTitle(MsgBoxCaption(request.Title, request.TimeOutSeconds,
-                qint32(request.TimeOutSeconds - elapsed)));
+            box->setWindowTitle(MsgBoxCaption(
+                request.Title, request.TimeOutSeconds, qint32(request.TimeOutSeconds - elapsed)));
         });
         tick.start();
     }

@@ -50,7 +50,8 @@ TEST(MsgBoxForm, CountDownClosesWithAbortWhateverTheButtons)
     whenBoxOpen([&](QMessageBox *box) {
         captions << box->windowTitle();
         test::saveGrab(box, u"toolkit_msgbox_countdown"_s);
-        QObject::connect(box, &QWidget::windowTitleChanged, box, [&captions](const QString &t) { captions << t; });
+        QObject::connect(
+            box, &QWidget::windowTitleChanged, box, [&captions](const QString &t) { captions << t; });
     });
     QElapsedTimer clock;
     clock.start();
@@ -73,10 +74,10 @@ TEST(MsgBoxForm, AnswerBeforeTheEndComesBackAsGiven)
         qint32 expected;
     };
     const Case cases[] = {
-        {MB_OKCANCEL, QMessageBox::Ok, IDOK},
-        {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
-        {MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
+        { MB_OKCANCEL, QMessageBox::Ok, IDOK },
+        { MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL },
+        { MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO },
+        { MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE },
     };
     for (const Case &c : cases) {
         whenBoxOpen([&](QMessageBox *box) { box->button(c.press)->click(); });

@@ -21,7 +21,7 @@ struct RecordingShell : ShellHandler
     bool showFolders(const QStringList &) override { return false; }
     bool showItemProperties(const QStringList &) override { return false; }
     QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
-    void copyText(const QString &) override {}
+    void copyText(const QString &) override { }
     qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
 };
 

@@ -55,7 +55,8 @@ void colourAll(RichTextBox &box, quint32 ole)
 
 } // namespace
 
-bool LoadRtfInto(RichTextBox &Box, const QString &FileName, bool intoSelection, qint32 &errorNumber, QString &errorText)
+bool LoadRtfInto(
+    RichTextBox &Box, const QString &FileName, bool intoSelection, qint32 &errorNumber, QString &errorText)
 {
     QByteArray bytes;
     errorNumber = ReadFileBytes(FileName, bytes);
@@ -93,12 +94,13 @@ bool LoadRtfInto(RichTextBox &Box, const QString &FileName, bool intoSelection, 
     return true;
 }
 
-void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qint32 LoadFormat, bool ScrollToEnd,
-    const QString &StartText, bool IsRtf)
+void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qint32 LoadFormat,
+    bool ScrollToEnd, const QString &StartText, bool IsRtf)
 {
     const WindowColors colors = CurrentWindowColors();
     ErrorTrap trap(QStringLiteral("RTB_LoadText"), QStringLiteral("modMain"),
-        {debugRef(FileName), debugRef(FileSize), debugRef(LoadFormat), debugRef(ScrollToEnd), debugRef(IsRtf)});
+        { debugRef(FileName), debugRef(FileSize), debugRef(LoadFormat), debugRef(ScrollToEnd),
+            debugRef(IsRtf) });
     UpdateLock lock(Box);
     trap.run([&] {
         Box.setText(StartText);
@@ -132,8 +134,10 @@ void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qi
             else
                 loaded = Box.LoadFile(FileName, LoadFormat, intoSelection, errorNumber, errorText);
             if (!loaded) {
-                Box.setText(TL(3735, QStringLiteral("Die Datei '%1' kann nicht angezeigt werden!%!%!"), FileName)
-                    + QStringLiteral("ERROR: ") + QString::number(errorNumber) + QStringLiteral(" - ") + errorText);
+                Box.setText(
+                    TL(3735, QStringLiteral("Die Datei '%1' kann nicht angezeigt werden!%!%!"), FileName)
+                    + QStringLiteral("ERROR: ") + QString::number(errorNumber) + QStringLiteral(" - ")
+                    + errorText);
                 return;
             }
             if (intoSelection) {

@@ -35,7 +35,10 @@ QByteArray utf16(const QString &text)
 
 struct DarkScheme
 {
-    DarkScheme() { SetWindowColorsSource([] { return WindowColors{true, 0x202020, 0xE0E0E0}; }); }
+    DarkScheme()
+    {
+        SetWindowColorsSource([] { return WindowColors { true, 0x202020, 0xE0E0E0 }; });
+    }
     ~DarkScheme() { SetWindowColorsSource({}); }
 };
 
@@ -79,7 +82,8 @@ TEST(RichTextLoad, LogsStartTextsAndErrors)
     RTB_LoadText(box, log, 0, RichTextBox::FormatUnicodeText, false, u"..."_s, false);
     EXPECT_EQ(box.Text(), u"...started\nline 2\n"_s);
 
-    RTB_LoadText(box, dir.filePath(u"missing.txt"_s), 0, RichTextBox::FormatUnicodeText, false, u"..."_s, false);
+    RTB_LoadText(
+        box, dir.filePath(u"missing.txt"_s), 0, RichTextBox::FormatUnicodeText, false, u"..."_s, false);
     EXPECT_TRUE(box.Text().contains(u"missing.txt"_s));
     EXPECT_TRUE(box.Text().contains(u"ERROR: 2 - "_s)) << box.Text().toStdString();
     EXPECT_TRUE(box.updatesEnabled());

@@ -20,7 +20,9 @@ constexpr qint32 kDirectory = 16;
 
 bool isFolderOnDisk(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(FileNameToBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -29,7 +31,8 @@ bool isFolderOnDisk(const QString &path)
 qint32 cVBALSysImageList::SystemColourDepth() const
 {
     const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen() : nullptr;
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
     return screen ? screen->depth() : 0;
 }
 
@@ -59,8 +62,8 @@ qint32 cVBALSysImageList::indexOfIcon(const QString &name, const QIcon &icon)
     return index;
 }
 
-qint32 cVBALSysImageList::ItemIndex(const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes,
-    bool large)
+qint32 cVBALSysImageList::ItemIndex(
+    const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes, bool large)
 {
     Q_UNUSED(large) // theme icons scale to any size
     bool numeric = false;
@@ -87,8 +90,8 @@ qint32 cVBALSysImageList::ItemIndex(const QVariant &key, bool readFromDisk, QStr
     QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (icon.isNull()) {
         QStyle *style = QApplication::style();
-        icon = style->standardIcon(type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon
-                                                                                     : QStyle::SP_FileIcon);
+        icon = style->standardIcon(
+            type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     }
     typeName = type.comment();
     return indexOfIcon(type.name(), icon);
@@ -109,7 +112,8 @@ QIcon cVBALSysImageList::ItemCopyOfIcon(const QVariant &key)
     return index >= 0 && index < m_icons.size() ? m_icons.at(index) : QIcon();
 }
 
-QPixmap cVBALSysImageList::ImagePictureStrip(const QVariantList &keys, const QColor &background, bool readFromDisk)
+QPixmap cVBALSysImageList::ImagePictureStrip(
+    const QVariantList &keys, const QColor &background, bool readFromDisk)
 {
     if (!m_created || keys.isEmpty())
         return {};

@@ -28,8 +28,8 @@ public:
 
     // A number (or numeric text) is its own index. Else the type's icon
     // index, 0 and more, with the type's name in typeName; -1 when none.
-    qint32 ItemIndex(const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes = 0,
-        bool large = false);
+    qint32 ItemIndex(
+        const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes = 0, bool large = false);
     QPixmap ItemPicture(const QVariant &key, QString &typeName);
     QIcon ItemCopyOfIcon(const QVariant &key);
     // The list itself; empty before Create.

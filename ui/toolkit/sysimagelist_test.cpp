@@ -38,7 +38,7 @@ TEST(SysImageList, IndexesByTypeAndContent)
     EXPECT_FALSE(list.ItemCopyOfIcon(u"a.txt"_s).isNull());
 
     EXPECT_TRUE(list.ImagePictureStrip({}, Qt::white, false).isNull());
-    const QPixmap strip = list.ImagePictureStrip({u"a.txt"_s, u"b.png"_s, u"c.pdf"_s}, Qt::white, false);
+    const QPixmap strip = list.ImagePictureStrip({ u"a.txt"_s, u"b.png"_s, u"c.pdf"_s }, Qt::white, false);
     EXPECT_EQ(strip.size(), QSize(48, 16));
 }
 

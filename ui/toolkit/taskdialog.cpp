@@ -57,12 +57,12 @@ struct CommonDef
     QDialogButtonBox::StandardButton std;
 };
 const CommonDef kCommon[] = {
-    {TDCBF_OK_BUTTON, 1, QDialogButtonBox::Ok},
-    {TDCBF_YES_BUTTON, 6, QDialogButtonBox::Yes},
-    {TDCBF_NO_BUTTON, 7, QDialogButtonBox::No},
-    {TDCBF_CANCEL_BUTTON, 2, QDialogButtonBox::Cancel},
-    {TDCBF_RETRY_BUTTON, 4, QDialogButtonBox::Retry},
-    {TDCBF_CLOSE_BUTTON, 8, QDialogButtonBox::Close},
+    { TDCBF_OK_BUTTON, 1, QDialogButtonBox::Ok },
+    { TDCBF_YES_BUTTON, 6, QDialogButtonBox::Yes },
+    { TDCBF_NO_BUTTON, 7, QDialogButtonBox::No },
+    { TDCBF_CANCEL_BUTTON, 2, QDialogButtonBox::Cancel },
+    { TDCBF_RETRY_BUTTON, 4, QDialogButtonBox::Retry },
+    { TDCBF_CLOSE_BUTTON, 8, QDialogButtonBox::Close },
 };
 
 void removeId(QList<qint32> &list, qint32 id)
@@ -98,7 +98,9 @@ QString linkedHtml(const QString &text)
     QString html;
     qsizetype at = 0;
     auto plain = [](const QString &s) {
-        return s.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
+        return s.toHtmlEscaped()
+            .replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
+            .replace(u'\n', QStringLiteral("<br>"));
     };
     for (auto it = link.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -154,8 +156,7 @@ public:
     explicit TaskDialogWindow(QWidget *parent, std::function<bool()> cancel)
         : QDialog(parent)
         , m_cancel(std::move(cancel))
-    {
-    }
+    { }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -221,7 +222,8 @@ void cTaskDialog::Init()
     ComboAlign = ComboAlignInFooter = ComboOffsetX = ComboWidth = ComboHeight = 0;
     m_comboDropWidth = 0;
     SliderAlign = SliderAlignInFooter = SliderOffsetX = SliderWidth = 0;
-    DateTimeAlign = DateTimeAlignInContent = DateTimeAlignInFooter = DateTimeOffsetX = DateTimeAlignInButtons = 0;
+    DateTimeAlign = DateTimeAlignInContent = DateTimeAlignInFooter = DateTimeOffsetX = DateTimeAlignInButtons
+        = 0;
     DateTimeType = 0;
     SliderTickStyle = 0;
     ComboImageList.clear();
@@ -232,10 +234,10 @@ void cTaskDialog::Init()
     Width = 0;
     ClearCustomButtons();
     ClearRadioButtons();
-    m_held = {0};
-    m_elevated = {0};
-    m_disabled = {0};
-    m_disabledRadio = {0};
+    m_held = { 0 };
+    m_elevated = { 0 };
+    m_disabled = { 0 };
+    m_disabledRadio = { 0 };
     m_elevatedAny = m_disabledAny = m_disabledRadioAny = false;
     m_logoImage = QPixmap();
     m_sliderMin = 0;
@@ -246,7 +248,7 @@ void cTaskDialog::Init()
     m_sliderLarge = 2;
     m_buttonIconSize = 16;
     m_comboInitialItem = -1;
-    m_comboItems = {ComboItem{}};
+    m_comboItems = { ComboItem {} };
     m_comboInitialState.reset();
     m_initial.reset();
     m_rangeMinOn = m_rangeMaxOn = false;
@@ -489,7 +491,7 @@ double cTaskDialog::ResultDateTime() const
 
 void cTaskDialog::AddCustomButton(qint32 id, const QString &text, qint32 icon)
 {
-    m_custom.append(Button{id, text, icon});
+    m_custom.append(Button { id, text, icon });
 }
 
 void cTaskDialog::GetCustomButtons(QList<qint32> &ids, QStringList &texts) const
@@ -510,7 +512,7 @@ void cTaskDialog::ClearCustomButtons()
 
 void cTaskDialog::AddRadioButton(qint32 id, const QString &text)
 {
-    m_radio.append(Button{id, text, 0});
+    m_radio.append(Button { id, text, 0 });
 }
 
 void cTaskDialog::GetRadioButtons(QList<qint32> &ids, QStringList &texts) const
@@ -532,7 +534,7 @@ void cTaskDialog::SetCommonButtonIcon(qint32 button, qint32 icon)
 {
     for (int i = 0; i < 6; ++i) {
         // The icon slots run OK, Yes, No, Cancel, Retry, Close.
-        static const qint32 order[] = {1, 2, 4, 8, 16, 32};
+        static const qint32 order[] = { 1, 2, 4, 8, 16, 32 };
         if (order[i] == button)
             m_commonIcons[i] = icon;
     }
@@ -601,14 +603,15 @@ QList<qint32> cTaskDialog::zzGetButtonElevated(bool &any) const
 void cTaskDialog::ComboAddItem(const QString &text, qint32 image, qint32 overlay)
 {
     if (m_comboItems.size() >= 1 && m_comboItems.first().text.isEmpty() && m_comboItems.size() == 1)
-        m_comboItems[0] = ComboItem{text, image, overlay};
+        m_comboItems[0] = ComboItem { text, image, overlay };
     else
-        m_comboItems.append(ComboItem{text, image, overlay});
+        m_comboItems.append(ComboItem { text, image, overlay });
     if (m_combo)
         m_combo->addItem(ComboImageList.value(image), text);
 }
 
-qint32 cTaskDialog::zzComboGetItemData(QStringList &texts, QList<qint32> &images, QList<qint32> &overlays) const
+qint32 cTaskDialog::zzComboGetItemData(
+    QStringList &texts, QList<qint32> &images, QList<qint32> &overlays) const
 {
     texts.clear();
     images.clear();
@@ -623,7 +626,7 @@ qint32 cTaskDialog::zzComboGetItemData(QStringList &texts, QList<qint32> &images
 
 void cTaskDialog::ComboSetInitialState(const QString &text, qint32 image, qint32 overlay)
 {
-    m_comboInitialState = ComboItem{text, image, overlay};
+    m_comboInitialState = ComboItem { text, image, overlay };
 }
 
 void cTaskDialog::ComboSetCurrentState(const QString &text, qint32 image, qint32 overlay)
@@ -648,7 +651,7 @@ void cTaskDialog::DateTimeSetRange(bool enableMin, bool enableMax, double min, d
     m_rangeMaxOn = enableMax;
     m_rangeMin = OleDateToDateTime(min);
     m_rangeMax = OleDateToDateTime(max);
-    for (QDateTimeEdit *p : {m_picker1.data(), m_picker2.data()}) {
+    for (QDateTimeEdit *p : { m_picker1.data(), m_picker2.data() }) {
         if (!p)
             continue;
         if (enableMin)
@@ -722,8 +725,9 @@ cTaskDialog::PageConfig cTaskDialog::configFromThis() const
 void cTaskDialog::padPage(PageConfig &page, bool navigating)
 {
     // Footer placeholder: a footer-aligned control needs a footer area.
-    const bool footerControl = ((page.flags & TDX_INPUT) && InputAlign == 2) || ((page.flags & TDX_COMBO) && ComboAlign == 2)
-        || ((page.flags & TDX_SLIDER) && SliderAlign == 2) || ((page.flags & TDX_DATETIME) && DateTimeAlign == 2);
+    const bool footerControl = ((page.flags & TDX_INPUT) && InputAlign == 2)
+        || ((page.flags & TDX_COMBO) && ComboAlign == 2) || ((page.flags & TDX_SLIDER) && SliderAlign == 2)
+        || ((page.flags & TDX_DATETIME) && DateTimeAlign == 2);
     if (footerControl && page.footer.isEmpty())
         page.footer = QStringLiteral("$input");
     if (page.footer == QStringLiteral("$input")) {
@@ -731,8 +735,9 @@ void cTaskDialog::padPage(PageConfig &page, bool navigating)
         page.footer = QStringLiteral(" ");
     }
 
-    const bool contentControl = ((page.flags & TDX_INPUT) && InputAlign == 0) || ((page.flags & TDX_COMBO) && ComboAlign == 0)
-        || ((page.flags & TDX_SLIDER) && SliderAlign == 0) || ((page.flags & TDX_DATETIME) && DateTimeAlign == 0);
+    const bool contentControl = ((page.flags & TDX_INPUT) && InputAlign == 0)
+        || ((page.flags & TDX_COMBO) && ComboAlign == 0) || ((page.flags & TDX_SLIDER) && SliderAlign == 0)
+        || ((page.flags & TDX_DATETIME) && DateTimeAlign == 0);
     if (contentControl) {
         if (!page.content.isEmpty()) {
             if (!page.content.endsWith(kCrLf + kCrLf + QLatin1Char(' '))) {
@@ -762,7 +767,8 @@ void cTaskDialog::padPage(PageConfig &page, bool navigating)
         m_timerEvents = false;
     }
     if (!(page.flags & TDF_CALLBACK_TIMER)
-        && ((anyExtraBit(page.flags) && !page.expandedInfo.isEmpty() && !(page.flags & TDF_EXPAND_FOOTER_AREA))
+        && ((anyExtraBit(page.flags) && !page.expandedInfo.isEmpty()
+                && !(page.flags & TDF_EXPAND_FOOTER_AREA))
             || m_effectiveAutoclose > 0))
         page.flags |= TDF_CALLBACK_TIMER;
 }
@@ -791,7 +797,8 @@ void cTaskDialog::updateMainIcon()
 {
     if (!m_mainIconLabel)
         return;
-    setIconLabel(m_mainIconLabel, stockIcon(m_iconMain, usesHandle(Flags, TDF_USE_HICON_MAIN), IconMainHandle),
+    setIconLabel(m_mainIconLabel,
+        stockIcon(m_iconMain, usesHandle(Flags, TDF_USE_HICON_MAIN), IconMainHandle),
         QStyle::PM_MessageBoxIconSize);
 }
 
@@ -800,7 +807,8 @@ void cTaskDialog::updateFooterIcon()
     if (!m_footerIconLabel)
         return;
     setIconLabel(m_footerIconLabel,
-        stockIcon(m_iconFooter, usesHandle(Flags, TDF_USE_HICON_FOOTER), IconFooterHandle), QStyle::PM_SmallIconSize);
+        stockIcon(m_iconFooter, usesHandle(Flags, TDF_USE_HICON_FOOTER), IconFooterHandle),
+        QStyle::PM_SmallIconSize);
 }
 
 QProgressBar *cTaskDialog::hWndProgress() const
@@ -906,7 +914,7 @@ void cTaskDialog::buildPage(const PageConfig &page)
         auto *rb = new QRadioButton(r.text, pageWidget);
         texts->addWidget(rb);
         radios->addButton(rb, r.id);
-        m_radioWidgets.append({r.id, rb});
+        m_radioWidgets.append({ r.id, rb });
         if (r.id == page.defaultRadio || (page.defaultRadio == 0 && m_radioWidgets.size() == 1)) {
             rb->setChecked(true);
             m_resultRad = r.id;
@@ -919,7 +927,7 @@ void cTaskDialog::buildPage(const PageConfig &page)
     // Command links take the custom buttons.
     const bool commandLinks = page.flags & (TDF_USE_COMMAND_LINKS | TDF_USE_COMMAND_LINKS_NO_ICON);
     auto addButton = [&](qint32 id, QPushButton *b) {
-        m_buttons.append({id, b});
+        m_buttons.append({ id, b });
         connect(b, &QPushButton::clicked, this, [this, id] { onButton(id); });
         if (id == page.defaultButton)
             b->setDefault(true);
@@ -954,8 +962,10 @@ void cTaskDialog::buildPage(const PageConfig &page)
     if (!page.expandedInfo.isEmpty()) {
         m_expando = new QPushButton(pageWidget);
         m_expando->setFlat(true);
-        const QString collapsed = page.collapsedControlText.isEmpty() ? tr("Show details") : page.collapsedControlText;
-        const QString expanded = page.expandedControlText.isEmpty() ? tr("Hide details") : page.expandedControlText;
+        const QString collapsed
+            = page.collapsedControlText.isEmpty() ? tr("Show details") : page.collapsedControlText;
+        const QString expanded
+            = page.expandedControlText.isEmpty() ? tr("Hide details") : page.expandedControlText;
         m_expando->setText(m_expanded ? expanded : collapsed);
         connect(m_expando, &QPushButton::clicked, this, [this, collapsed, expanded] {
             m_expanded = !m_expanded;
@@ -1015,7 +1025,7 @@ void cTaskDialog::buildPage(const PageConfig &page)
     if (page.flags & TDF_EXPAND_FOOTER_AREA)
         outer->addWidget(m_expandedLabel);
     if (links) {
-        for (QLabel *l : {m_contentLabel.data(), m_expandedLabel.data(), m_footerLabel.data()}) {
+        for (QLabel *l : { m_contentLabel.data(), m_expandedLabel.data(), m_footerLabel.data() }) {
             connect(l, &QLabel::linkActivated, this, [this](const QString &t) {
                 if ((Flags & TDX_OPEN_LINKS))
                     if (ShellHandler *shell = CurrentShellHandler())
@@ -1026,7 +1036,8 @@ void cTaskDialog::buildPage(const PageConfig &page)
     }
 
     m_dialog->setWindowTitle(page.title.isEmpty() ? applicationTitle() : page.title);
-    setIconLabel(m_mainIconLabel, stockIcon(page.iconMain, usesHandle(page.flags, TDF_USE_HICON_MAIN), page.iconMainHandle),
+    setIconLabel(m_mainIconLabel,
+        stockIcon(page.iconMain, usesHandle(page.flags, TDF_USE_HICON_MAIN), page.iconMainHandle),
         QStyle::PM_MessageBoxIconSize);
     setIconLabel(m_footerIconLabel,
         stockIcon(page.iconFooter, usesHandle(page.flags, TDF_USE_HICON_FOOTER), page.iconFooterHandle),
@@ -1065,14 +1076,17 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
         if (claimArea(InputAlign)) {
             m_input = new QLineEdit(parent);
             m_input->setObjectName(QStringLiteral("TaskDialogInput"));
-            m_input->setAlignment(m_inputAlignText == 1 ? Qt::AlignRight : m_inputAlignText == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+            m_input->setAlignment(m_inputAlignText == 1 ? Qt::AlignRight
+                    : m_inputAlignText == 2             ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft);
             m_input->setEchoMode(m_inputPassword ? QLineEdit::Password : QLineEdit::Normal);
             m_input->setPlaceholderText(m_inputCue);
             if (!m_inputText.isEmpty()) {
                 m_input->setText(m_inputText);
                 m_input->selectAll();
             }
-            connect(m_input, &QLineEdit::textChanged, this, [this](const QString &t) { emit InputBoxChange(t); });
+            connect(
+                m_input, &QLineEdit::textChanged, this, [this](const QString &t) { emit InputBoxChange(t); });
             place(m_input, InputAlign, InputAlignInFooter, InputWidth);
         }
     }
@@ -1090,14 +1104,16 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
                 m_combo->view()->setMinimumWidth(m_comboDropWidth);
             if (m_combo->lineEdit() && !m_comboCue.isEmpty())
                 m_combo->lineEdit()->setPlaceholderText(m_comboCue);
-            connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int i) { emit ComboItemChanged(i); });
+            connect(
+                m_combo, &QComboBox::currentIndexChanged, this, [this](int i) { emit ComboItemChanged(i); });
             place(m_combo, ComboAlign, ComboAlignInFooter, ComboWidth);
         }
     }
     if (page.flags & TDX_DATETIME) {
         m_extraRequested = true;
         // The buttons row takes the pickers even when occupied.
-        const bool ok = DateTimeAlign == AreaButtons ? (m_areas[AreaButtons] = true) : claimArea(DateTimeAlign);
+        const bool ok
+            = DateTimeAlign == AreaButtons ? (m_areas[AreaButtons] = true) : claimArea(DateTimeAlign);
         if (ok) {
             auto *box = new QWidget(parent);
             auto *lay = new QHBoxLayout(box);
@@ -1110,22 +1126,27 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
             auto makePicker = [&](bool time, bool check, QPointer<QCheckBox> &checkBox) {
                 auto *p = new QDateTimeEdit(box);
                 p->setCalendarPopup(!time);
-                p->setDisplayFormat(time ? QLocale().timeFormat(QLocale::ShortFormat) + (QLocale().timeFormat(QLocale::ShortFormat).contains(u's') ? QString() : QStringLiteral(":ss"))
+                p->setDisplayFormat(time ? QLocale().timeFormat(QLocale::ShortFormat)
+                            + (QLocale().timeFormat(QLocale::ShortFormat).contains(u's')
+                                    ? QString()
+                                    : QStringLiteral(":ss"))
                                          : QLocale().dateFormat(QLocale::ShortFormat));
                 if (check) {
                     checkBox = new QCheckBox(box);
                     lay->addWidget(checkBox);
                     connect(checkBox, &QCheckBox::toggled, p, &QWidget::setEnabled);
-                    connect(checkBox, &QCheckBox::toggled, this, [this] { emit DateTimeChange(DateTimeValue(), DateTimeChecked()); });
+                    connect(checkBox, &QCheckBox::toggled, this,
+                        [this] { emit DateTimeChange(DateTimeValue(), DateTimeChecked()); });
                 }
                 lay->addWidget(p);
-                connect(p, &QDateTimeEdit::dateTimeChanged, this, [this] { emit DateTimeChange(DateTimeValue(), DateTimeChecked()); });
+                connect(p, &QDateTimeEdit::dateTimeChanged, this,
+                    [this] { emit DateTimeChange(DateTimeValue(), DateTimeChecked()); });
                 return p;
             };
             m_picker1 = makePicker(firstIsTime, firstCheck, m_pickerCheck1);
             if (twoPickers)
                 m_picker2 = makePicker(true, secondCheck, m_pickerCheck2);
-            for (QDateTimeEdit *p : {m_picker1.data(), m_picker2.data()}) {
+            for (QDateTimeEdit *p : { m_picker1.data(), m_picker2.data() }) {
                 if (!p)
                     continue;
                 if (m_rangeMinOn)
@@ -1147,7 +1168,9 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
             if (t == 6)
                 setChecked(m_pickerCheck2, m_picker2, m_checked1);
             lay->addStretch();
-            const qint32 align = DateTimeAlign == AreaFooter ? DateTimeAlignInFooter : DateTimeAlign == AreaButtons ? DateTimeAlignInButtons : DateTimeAlignInContent;
+            const qint32 align = DateTimeAlign == AreaFooter ? DateTimeAlignInFooter
+                : DateTimeAlign == AreaButtons               ? DateTimeAlignInButtons
+                                                             : DateTimeAlignInContent;
             place(box, DateTimeAlign, align, 0);
         }
     }
@@ -1161,8 +1184,10 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
             m_slider->setSingleStep(m_sliderSmall);
             m_slider->setPageStep(m_sliderLarge);
             m_slider->setValue(m_sliderValue);
-            m_slider->setTickPosition(SliderTickStyle == 1 ? QSlider::TicksAbove : SliderTickStyle == 2 ? QSlider::TicksBothSides
-                    : SliderTickStyle == 3 ? QSlider::NoTicks : QSlider::TicksBelow);
+            m_slider->setTickPosition(SliderTickStyle == 1 ? QSlider::TicksAbove
+                    : SliderTickStyle == 2                 ? QSlider::TicksBothSides
+                    : SliderTickStyle == 3                 ? QSlider::NoTicks
+                                                           : QSlider::TicksBelow);
             connect(m_slider, &QSlider::valueChanged, this, [this](int v) { emit SliderChange(v); });
             place(m_slider, SliderAlign, SliderAlignInFooter, SliderWidth > 0 ? qMax(10, SliderWidth) : 0);
         }
@@ -1173,8 +1198,8 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
 
 void cTaskDialog::focusDefaultControl()
 {
-    QWidget *controls[4] = {m_input, m_combo, m_picker1, m_slider};
-    const qint32 bits[4] = {TDX_INPUT, TDX_COMBO, TDX_DATETIME, TDX_SLIDER};
+    QWidget *controls[4] = { m_input, m_combo, m_picker1, m_slider };
+    const qint32 bits[4] = { TDX_INPUT, TDX_COMBO, TDX_DATETIME, TDX_SLIDER };
     if (DefaultCustomControl >= 1 && DefaultCustomControl <= 4) {
         if (QWidget *w = controls[DefaultCustomControl - 1])
             w->setFocus();
@@ -1299,7 +1324,8 @@ bool cTaskDialog::ShowDialog()
     m_closing = false;
 
     auto *dialog = new TaskDialogWindow(ParenthWnd, [this] {
-        const bool canCancel = (CommonButtons & TDCBF_CANCEL_BUTTON) || (Flags & TDF_ALLOW_DIALOG_CANCELLATION);
+        const bool canCancel
+            = (CommonButtons & TDCBF_CANCEL_BUTTON) || (Flags & TDF_ALLOW_DIALOG_CANCELLATION);
         if (canCancel)
             onButton(2);
         return canCancel;

@@ -197,8 +197,8 @@ public:
     void Init();
 
     // --- showing and driving
-    qint32 SimpleDialog(const QString &message, qint32 buttons, QString &title, const QString &mainInstruction,
-        qint32 icon, QWidget *owner);
+    qint32 SimpleDialog(const QString &message, qint32 buttons, QString &title,
+        const QString &mainInstruction, qint32 icon, QWidget *owner);
     bool ShowDialog();
     qint32 NavigatePage(cTaskDialog &page);
     void CloseDialog();
@@ -326,9 +326,9 @@ private:
     qint32 m_splitButton = 0;
     QList<qint32> m_commonIcons = QList<qint32>(6, 0);
     qint32 m_buttonIconSize = 16;
-    QList<qint32> m_held = {0}, m_elevated = {0}, m_disabled = {0}, m_disabledRadio = {0};
+    QList<qint32> m_held = { 0 }, m_elevated = { 0 }, m_disabled = { 0 }, m_disabledRadio = { 0 };
     bool m_elevatedAny = false, m_disabledAny = false, m_disabledRadioAny = false;
-    QList<ComboItem> m_comboItems = {ComboItem{}};
+    QList<ComboItem> m_comboItems = { ComboItem {} };
     std::optional<ComboItem> m_comboInitialState;
     qint32 m_comboInitialItem = 0;
     QPixmap m_logoImage;
@@ -337,7 +337,7 @@ private:
     qint32 m_resultMain = 0, m_resultRad = 0, m_resultVerify = 0;
 
     // Run-time state.
-    bool m_areas[3] = {false, false, false};
+    bool m_areas[3] = { false, false, false };
     bool m_extraRequested = false;
     qint32 m_effectiveAutoclose = 0;
     qint64 m_startMs = 0;
@@ -362,7 +362,7 @@ private:
     QPointer<QDateTimeEdit> m_picker1, m_picker2;
     QPointer<QCheckBox> m_pickerCheck1, m_pickerCheck2;
     QPointer<QSlider> m_slider;
-    QBoxLayout *m_slots[3] = {nullptr, nullptr, nullptr};
+    QBoxLayout *m_slots[3] = { nullptr, nullptr, nullptr };
     QList<QPair<qint32, QPointer<QPushButton>>> m_buttons;
     QList<QPair<qint32, QPointer<QWidget>>> m_radioWidgets;
     QTimer *m_timer = nullptr;

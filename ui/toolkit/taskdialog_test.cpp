@@ -30,7 +30,8 @@ namespace {
 // Runs the steps once the dialog exists, each in its own turn of the loop.
 void whenOpen(cTaskDialog &td, std::function<void()> step)
 {
-    QObject::connect(&td, &cTaskDialog::DialogCreated, &td, [step] { QTimer::singleShot(0, step); },
+    QObject::connect(
+        &td, &cTaskDialog::DialogCreated, &td, [step] { QTimer::singleShot(0, step); },
         Qt::SingleShotConnection);
 }
 
@@ -53,16 +54,16 @@ TEST(TaskDialog, SettingsAndLists)
     QStringList texts;
     QList<qint32> images, overlays;
     EXPECT_EQ(td.zzComboGetItemData(texts, images, overlays), 1);
-    EXPECT_EQ(texts, QStringList({u"a"_s, u"b"_s}));
+    EXPECT_EQ(texts, QStringList({ u"a"_s, u"b"_s }));
 
     td.SetButtonHold(5);
     td.ReleaseButtonHold(5);
-    EXPECT_EQ(td.zzGetButtonHolds(), QList<qint32>({0}));
+    EXPECT_EQ(td.zzGetButtonHolds(), QList<qint32>({ 0 }));
     td.EnableButton(1, 0);
     td.EnableButton(2, 0);
     td.EnableButton(3, 0);
     td.EnableButton(2, 1);
-    EXPECT_EQ(td.zzGetDisabledButtons(), QList<qint32>({1, 3}));
+    EXPECT_EQ(td.zzGetDisabledButtons(), QList<qint32>({ 1, 3 }));
 
     // Content takes its line break only once the flags ask for an input box.
     td.setContent(u"Name:"_s);
@@ -73,7 +74,7 @@ TEST(TaskDialog, SettingsAndLists)
 
     td.SetCommonButtonIcon(8, 7);
     td.SetCommonButtonIcon(64, 9);
-    EXPECT_EQ(td.zzGetCommonButtonIcon(), QList<qint32>({0, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(td.zzGetCommonButtonIcon(), QList<qint32>({ 0, 0, 0, 7, 0, 0 }));
     // Without a dialog the live members only store.
     td.setSliderValue(4);
     EXPECT_EQ(td.SliderValue(), 4);
@@ -124,7 +125,7 @@ TEST(TaskDialog, OneControlPerArea)
     td.Init();
     td.Flags = TDX_INPUT | TDX_COMBO | TDX_DATETIME;
     td.VerifyText = u"Do not ask again"_s;
-    td.InputAlign = AreaButtons;   // taken by the check box
+    td.InputAlign = AreaButtons; // taken by the check box
     td.ComboAlign = AreaContent;
     td.DateTimeAlign = AreaButtons; // placed all the same
     whenOpen(td, [&] {
@@ -291,7 +292,6 @@ TEST(TaskDialog, NoticeWithVerification)
     EXPECT_EQ(simple.SimpleDialog(u"Done."_s, TDCBF_OK_BUTTON, title, QString(), 0, nullptr), 1);
     EXPECT_FALSE(title.isEmpty());
 }
-
 
 TEST(TaskDialog, LinksOpenAndStillRaiseTheirEvent)
 {

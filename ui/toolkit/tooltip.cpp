@@ -104,7 +104,7 @@ void CTooltip::refreshText()
 {
     if (!m_popup)
         return;
-    static const char *const icons[] = {"", "\u2139 ", "\u26A0 ", "\u26D4 "};
+    static const char *const icons[] = { "", "\u2139 ", "\u26A0 ", "\u26D4 " };
     QString html;
     if (!Title.isEmpty() || Icon != 0) {
         const QString icon = Icon > 0 && Icon < 4 ? QString::fromUtf8(icons[Icon]) : QString();
@@ -114,7 +114,8 @@ void CTooltip::refreshText()
     m_popup->setTextFormat(Qt::RichText);
     // Without wrapping a line breaks only where the text has a line break.
     const QString style = m_wrap ? QStringLiteral("white-space:pre-wrap") : QStringLiteral("white-space:pre");
-    m_popup->setText(QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + html + QStringLiteral("</span>"));
+    m_popup->setText(
+        QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + html + QStringLiteral("</span>"));
     m_popup->setWordWrap(m_wrap);
     if (m_wrap)
         m_popup->setMaximumWidth(TipTextWidth());
@@ -137,7 +138,8 @@ void CTooltip::showTip()
     refreshText();
     QPoint at;
     if (Centered) {
-        at = m_control->mapToGlobal(QPoint(m_control->width() / 2 - m_popup->width() / 2, m_control->height()));
+        at = m_control->mapToGlobal(
+            QPoint(m_control->width() / 2 - m_popup->width() / 2, m_control->height()));
     } else {
         at = QCursor::pos() + QPoint(2, 16);
     }

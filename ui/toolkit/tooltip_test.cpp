@@ -38,7 +38,8 @@ TEST(Tooltip, ShowsAfterItsDelayAndHidesOnLeave)
     test::saveGrab(tip.popup(), u"toolkit_tooltip"_s);
 
     QEvent own(QEvent::ToolTip);
-    EXPECT_TRUE(QCoreApplication::sendEvent(edit, &own)); // taken by the filter: Qt shows no tooltip of its own
+    EXPECT_TRUE(
+        QCoreApplication::sendEvent(edit, &own)); // taken by the filter: Qt shows no tooltip of its own
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(edit, &leave);
     EXPECT_FALSE(tip.popup()->isVisible());

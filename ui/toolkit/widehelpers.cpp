@@ -24,7 +24,9 @@ void SetFormCaptionW(QWidget *window, const QString &caption, bool store)
 
 bool SetClipboardTextW(const QString &text, bool emptyFirst)
 {
-    QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::clipboard()
+        : nullptr;
     if (!clipboard)
         return false;
     if (emptyFirst)

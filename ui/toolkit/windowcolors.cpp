@@ -19,7 +19,7 @@ void SetWindowColorsSource(WindowColorsSource s)
 
 WindowColors CurrentWindowColors()
 {
-    return source() ? source()() : WindowColors{};
+    return source() ? source()() : WindowColors {};
 }
 
 } // namespace velmor

@@ -119,8 +119,8 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
         return;
     const QString name = form->objectName();
     ErrorTrap trap(QStringLiteral("Load_Form_Position"), QStringLiteral("z_Window"),
-        {debugRef(name), debugRef(section), debugRef(left), debugRef(top), debugRef(right), debugRef(bottom),
-            debugRef(iniFile)});
+        { debugRef(name), debugRef(section), debugRef(left), debugRef(top), debugRef(right), debugRef(bottom),
+            debugRef(iniFile) });
     trap.run([&] {
         if (ProfileGetItemWide(section, name + QStringLiteral("_Init"), QString(), iniFile) != kInitMarker)
             return;
@@ -153,7 +153,8 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
         if (!onScreen && primary) {
             const QRect area = primary->availableGeometry();
             rect.setSize(rect.size().boundedTo(area.size()));
-            rect.moveTopLeft(area.topLeft() + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
+            rect.moveTopLeft(area.topLeft()
+                + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
         }
         left = rect.left();
         top = rect.top();
@@ -168,7 +169,7 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
         return;
     const QString name = form->objectName();
     ErrorTrap trap(QStringLiteral("Save_Form_Position"), QStringLiteral("z_Window"),
-        {debugRef(name), debugRef(section), debugRef(iniFile)});
+        { debugRef(name), debugRef(section), debugRef(iniFile) });
     trap.run([&] {
         ProfileWriteItemWide(section, name + QStringLiteral("_Init"), kInitMarker, iniFile, true, false);
         const Qt::WindowStates state = form->windowState();
@@ -178,7 +179,11 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
         writeInt(section, name + QStringLiteral("_MinY"), -1, iniFile);
         writeInt(section, name + QStringLiteral("_MaxX"), -1, iniFile);
         writeInt(section, name + QStringLiteral("_MaxY"), -1, iniFile);
-        writeInt(section, name + QStringLiteral("_ShowCmd"), stateCode == 1 ? 2 : stateCode == 2 ? 3 : 1, iniFile);
+        writeInt(section, name + QStringLiteral("_ShowCmd"),
+            stateCode == 1       ? 2
+                : stateCode == 2 ? 3
+                                 : 1,
+            iniFile);
         // The restored rectangle; a minimised or maximised window keeps its normal one.
         QRect rect = form->normalGeometry();
         const QSize extra = form->frameGeometry().size() - form->size();

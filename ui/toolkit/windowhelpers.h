@@ -35,9 +35,12 @@ void SetRedrawOn(QWidget *window);
 void MakeWindowTopMost(QWidget *window);
 void MakeWindowNOTTopMost(QWidget *window);
 // Nothing to initialise on Linux; kept for the start-up's call.
-inline void InitCommonControlsXP() {}
+inline void InitCommonControlsXP() { }
 // There is no taskbar window to find: 0, outputs unchanged.
-inline quintptr GetTaskbarPosition(qint32 &, qint32 &, qint32 &, qint32 &, qint32 &) { return 0; }
+inline quintptr GetTaskbarPosition(qint32 &, qint32 &, qint32 &, qint32 &, qint32 &)
+{
+    return 0;
+}
 // The cursor in the window's client coordinates, in twips when asked.
 void Get_XY_Position(const QWidget *window, qint32 &x, qint32 &y, bool twips);
 // The list item under the cursor: the nearest one, -1 for an empty list.

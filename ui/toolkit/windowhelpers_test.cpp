@@ -94,7 +94,8 @@ TEST_F(Placement, MaximisedKeepsItsNormalRectangle)
     EXPECT_EQ(key(u"WindowState"_s), u"2"_s);
     EXPECT_EQ(key(u"ShowCmd"_s), u"3"_s);
     // The outer frame of the restored window.
-    EXPECT_EQ(key(u"Right"_s).toInt() - key(u"Left"_s).toInt(), 400 + form.frameGeometry().width() - form.width());
+    EXPECT_EQ(
+        key(u"Right"_s).toInt() - key(u"Left"_s).toInt(), 400 + form.frameGeometry().width() - form.width());
 }
 
 TEST(WindowHelpers, FormRegistryAndOptionIndex)
@@ -114,7 +115,7 @@ TEST(WindowHelpers, FormRegistryAndOptionIndex)
     EXPECT_FALSE(IsFormLoaded(&b));
 
     QRadioButton r0, r1, r2;
-    EXPECT_EQ(GetOptionButtonSelectedIndex({&r0, &r1, &r2}), 0);
+    EXPECT_EQ(GetOptionButtonSelectedIndex({ &r0, &r1, &r2 }), 0);
     r2.setChecked(true);
-    EXPECT_EQ(GetOptionButtonSelectedIndex({&r0, &r1, &r2}), 2);
+    EXPECT_EQ(GetOptionButtonSelectedIndex({ &r0, &r1, &r2 }), 2);
 }

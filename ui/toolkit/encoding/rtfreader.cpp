@@ -31,11 +31,11 @@ bool isLetter(char c)
 
 bool isDestination(QByteArrayView w)
 {
-    static const char *const kSkipped[] = {"fonttbl", "stylesheet", "info", "pict", "object", "header",
+    static const char *const kSkipped[] = { "fonttbl", "stylesheet", "info", "pict", "object", "header",
         "footer", "headerl", "headerr", "headerf", "footerl", "footerr", "footerf", "listtable",
         "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping", "datastore",
         "latentstyles", "xmlnstbl", "fldinst", "filetbl", "revtbl", "footnote", "annotation", "bkmkstart",
-        "bkmkend", "pn", "nonshppict", "mmathPr", "shppict", "objdata", "field"};
+        "bkmkend", "pn", "nonshppict", "mmathPr", "shppict", "objdata", "field" };
     for (const char *s : kSkipped) {
         if (w == QByteArrayView(s))
             return true;
@@ -52,7 +52,7 @@ public:
     {
         m_doc.text.reserve(in.size() / 2);
         m_colors.push_back(-1);
-        m_stack.push_back(GroupState{});
+        m_stack.push_back(GroupState {});
     }
 
     RtfDocument run()
@@ -169,7 +169,8 @@ private:
         r.underline = m_runLook.underline;
         r.strike = m_runLook.strike;
         r.halfPoints = m_runLook.halfPoints;
-        if (m_runLook.color > 0 && size_t(m_runLook.color) < m_colors.size() && m_colors[m_runLook.color] >= 0) {
+        if (m_runLook.color > 0 && size_t(m_runLook.color) < m_colors.size()
+            && m_colors[m_runLook.color] >= 0) {
             r.hasColor = true;
             r.rgb = quint32(m_colors[m_runLook.color]);
         }
@@ -308,7 +309,7 @@ private:
             else if (w == "cf")
                 look.color = qint32(qBound(qint64(0), param, qint64(1 << 20)));
             else
-                look = Look{};
+                look = Look {};
         } else if (w == "emdash") {
             emitChar(QChar(0x2014));
         } else if (w == "endash") {

@@ -16,8 +16,8 @@ struct RtfRun
     bool underline = false;
     bool strike = false;
     qint32 halfPoints = 24; // \fsN
-    bool hasColor = false;  // \cfN with an entry of the colour table
-    quint32 rgb = 0;        // 0xRRGGBB
+    bool hasColor = false; // \cfN with an entry of the colour table
+    quint32 rgb = 0; // 0xRRGGBB
 };
 
 struct RtfDocument

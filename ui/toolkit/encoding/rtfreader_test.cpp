@@ -24,16 +24,17 @@ TEST(RtfReader, TextOfTheDocument)
         QString text;
     };
     const Case cases[] = {
-        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 Hello\par World})", u"Hello\nWorld"_s},
-        {R"({\rtf1 a\line b\tab c})", u"a\nb\tc"_s},
-        {R"({\rtf1 caf\'e9 \'80})", u"café €"_s},
-        {"{\\rtf1 gr\xfc\xdf}", u"grüß"_s},
-        {R"({\rtf1\uc1 \u8364?\u-25536? x})", u"€\u9c40 x"_s},
-        {R"({\rtf1\uc2 \u8364\'80\'80 y})", u"€ y"_s},
-        {R"({\rtf1{\uc0 \u8364}\u8364?})", u"€€"_s},
-        {R"({\rtf1 a{\*\generator Writer;}b})", u"ab"_s},
-        {R"({\rtf1 x{\pict\bin4 }{}\par}y})", u"xy"_s}, // binary data holding braces
-        {R"({\rtf1 \{br\}\\})", u"{br}\\"_s},
+        { R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 Hello\par World})",
+            u"Hello\nWorld"_s },
+        { R"({\rtf1 a\line b\tab c})", u"a\nb\tc"_s },
+        { R"({\rtf1 caf\'e9 \'80})", u"café €"_s },
+        { "{\\rtf1 gr\xfc\xdf}", u"grüß"_s },
+        { R"({\rtf1\uc1 \u8364?\u-25536? x})", u"€\u9c40 x"_s },
+        { R"({\rtf1\uc2 \u8364\'80\'80 y})", u"€ y"_s },
+        { R"({\rtf1{\uc0 \u8364}\u8364?})", u"€€"_s },
+        { R"({\rtf1 a{\*\generator Writer;}b})", u"ab"_s },
+        { R"({\rtf1 x{\pict\bin4 }{}\par}y})", u"xy"_s }, // binary data holding braces
+        { R"({\rtf1 \{br\}\\})", u"{br}\\"_s },
     };
     for (const Case &c : cases)
         EXPECT_EQ(text(c.rtf), c.text) << c.rtf;
@@ -50,7 +51,7 @@ TEST(RtfReader, RunsCarryTheLook)
             if (pos >= r.start && pos < r.start + r.length)
                 return r;
         }
-        return RtfRun{};
+        return RtfRun {};
     };
     EXPECT_FALSE(at(0).bold);
     EXPECT_TRUE(at(6).bold);
