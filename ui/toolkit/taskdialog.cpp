@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -182,12 +183,32 @@ public:
     std::function<void()> m_help = [] {};
 };
 
+// Tells when its list is about to drop down.
+class TaskDialogCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> dropping;
+    void showPopup() override
+    {
+        if (dropping)
+            dropping();
+        QComboBox::showPopup();
+    }
+};
+
 } // namespace
 
 cTaskDialog::cTaskDialog(QObject *parent)
     : QObject(parent)
 {
     Title = applicationTitle();
+    if (const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            ? QGuiApplication::primaryScreen()
+            : nullptr) {
+        DPIScaleX = float(screen->logicalDotsPerInchX() / 96.0);
+        DPIScaleY = float(screen->logicalDotsPerInchY() / 96.0);
+    }
 }
 
 cTaskDialog::~cTaskDialog()
@@ -1093,7 +1114,9 @@ void cTaskDialog::createExtraControls(const PageConfig &page)
     if (page.flags & TDX_COMBO) {
         m_extraRequested = true;
         if (claimArea(ComboAlign)) {
-            m_combo = new QComboBox(parent);
+            auto *combo = new TaskDialogCombo(parent);
+            combo->dropping = [this] { emit ComboDropdown(); };
+            m_combo = combo;
             m_combo->setEditable(ComboStyle == 0);
             for (const ComboItem &item : m_comboItems)
                 m_combo->addItem(ComboImageList.value(item.image), item.text);

@@ -87,6 +87,9 @@ public:
     // --- settings without live effect
     qint32 PageIndex = 0;
     QWidget *ParenthWnd = nullptr;
+    // The screen's scale at creation; not reset by Init. Layouts scale by themselves.
+    float DPIScaleX = 1.0f;
+    float DPIScaleY = 1.0f;
     qint32 AutocloseTime = 0; // not reset by Init; reads the seconds left while open
     qint32 Flags = 0;
     qint32 CommonButtons = 0;

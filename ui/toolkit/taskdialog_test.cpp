@@ -135,6 +135,10 @@ TEST(TaskDialog, OneControlPerArea)
         ASSERT_TRUE(td.hWndDateTime());
         EXPECT_EQ(td.areaOf(td.hWndDateTime()), AreaButtons);
         EXPECT_EQ(td.hWndCombo()->count(), 1); // an empty combo shows one empty entry
+        QSignalSpy dropping(&td, &cTaskDialog::ComboDropdown);
+        td.hWndCombo()->showPopup();
+        td.hWndCombo()->hidePopup();
+        EXPECT_EQ(dropping.count(), 1);
         td.CloseDialog();
     });
     td.ShowDialog();
