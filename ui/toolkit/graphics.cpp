@@ -1,5 +1,7 @@
 #include "ui/toolkit/graphics.h"
 
+#include "platform/compat/msgboxhook.h"
+
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbround.h"
 #include "ui/runtime/controls/picturebox.h"
@@ -9,6 +11,44 @@
 #include <QScreen>
 
 namespace velmor {
+
+QString GetGdiplusStatusText(qint32 status)
+{
+    static const char *const texts[] = { "Generic Error.", "Invalid Parameter.", "Out Of Memory.",
+        "Object Busy.", "Insufficient Buffer.", "Not Implemented.", "Win32 Error.", "Wrong State.",
+        "Aborted.", "File Not Found.", "Value Overflow.", "Access Denied.", "Unknown Image Format.",
+        "FontFamily Not Found.", "FontStyle Not Found.", "Not TrueType Font.",
+        "Unsupported Gdiplus Version.", "Gdiplus Not Initialized.", "Property Not Found.",
+        "Property Not Supported." };
+    if (status >= 1 && status <= 20)
+        return QLatin1String(texts[status - 1]);
+    return QStringLiteral("Unknown GDI+ Error.");
+}
+
+qint32 CheckGdiplusStatus(qint32 status)
+{
+    if (status == 0)
+        return 0;
+    MsgBoxW(GetGdiplusStatusText(status) + QStringLiteral(" GDI+ Error:") + QString::number(status), 0,
+        QStringLiteral("GDI Error"));
+    return status;
+}
+
+Picture CreatePictureFromHandle(const Bitmap &handle, qint32 pictureType, qint32 /*palette*/)
+{
+    if (handle.isNull())
+        return {};
+    if (pictureType == 3) {
+        // An icon keeps its alpha: the fourth byte of 32-bit rows.
+        QByteArray pixels;
+        if (!ReadPixels32(handle, pixels))
+            return {};
+        QImage image(reinterpret_cast<const uchar *>(pixels.constData()), handle.Width, handle.Height,
+            handle.Width * 4, handle.BitCount == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        return Picture(Picture::Type::Icon, image.copy());
+    }
+    return Picture(Picture::Type::Bitmap, ImageFromBitmap(handle));
+}
 
 QString ColorDepthText(int bits)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "media/bitmap.h"
+#include "media/picture.h"
+
 #include <QSize>
 #include <QString>
 
@@ -8,6 +11,15 @@ class QScreen;
 namespace velmor {
 
 class PictureBox;
+
+// The English text of a GDI+ status as the result window reports it.
+QString GetGdiplusStatusText(qint32 status);
+// Status 0 returns at once; any other is shown in a "GDI Error" box first.
+qint32 CheckGdiplusStatus(qint32 status);
+
+// A picture that owns the bitmap: type 1 an opaque bitmap, 3 an icon with its
+// alpha. The palette handle has no meaning here (the bitmap carries its own).
+Picture CreatePictureFromHandle(const Bitmap &handle, qint32 pictureType, qint32 palette = 0);
 
 // The colour depth as the error report writes it: 1 "Monchrom", 4 "16",
 // 8 "256", 16 "HighColor (65536)", 24 "TrueColor (16777216)", 32
