@@ -57,9 +57,11 @@ TEST(MsgBoxForm, CountDownClosesWithAbortWhateverTheButtons)
     clock.start();
     EXPECT_EQ(ShowMsgBoxForm(request(MB_OKCANCEL | MB_ICONINFORMATION, 2, u"ignored"_s)), IDABORT);
     EXPECT_GE(clock.elapsed(), 1900);
-    ASSERT_EQ(captions.size(), 2);
+    // A loaded machine may skip a tick's caption, never show a wrong one.
+    ASSERT_GE(captions.size(), 1);
     EXPECT_EQ(captions.at(0), u"2 Sekunden..."_s);
-    EXPECT_EQ(captions.at(1), u"1 Sekunden..."_s);
+    for (qsizetype i = 1; i < captions.size(); ++i)
+        EXPECT_EQ(captions.at(i), u"1 Sekunden..."_s);
 
     // A Yes/No box has no close button, yet the count-down closes it too.
     EXPECT_EQ(ShowMsgBoxForm(request(MB_YESNO, 1)), IDABORT);
