@@ -115,6 +115,11 @@ void setFontBold(QWidget *w, bool bold)
     w->setFont(f);
 }
 
+void setTag(QObject *control, const QString &tag)
+{
+    control->setProperty("Tag", tag);
+}
+
 void setIndex(QObject *control, qint32 index)
 {
     control->setProperty("Index", index);

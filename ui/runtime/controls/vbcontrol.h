@@ -27,6 +27,9 @@ void setFontSize(QWidget *w, double points);
 bool fontBold(const QWidget *w);
 void setFontBold(QWidget *w, bool bold);
 
+// The translation Tag of a control: caption id, "T", tooltip id ("-" for none).
+void setTag(QObject *control, const QString &tag);
+
 // Members of a control array answer to Index; the others have none.
 void setIndex(QObject *control, qint32 index);
 // The control's Index, or -1 outside an array.
