@@ -6,8 +6,39 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace velmor {
+
+namespace {
+
+// Grid lines under and beside every cell; a style sheet would lose the palette's selection colours.
+class GridLineDelegate final : public QStyledItemDelegate
+{
+public:
+    GridLineDelegate(const bool *on, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_on(on)
+    {
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!*m_on)
+            return;
+        painter->save();
+        painter->setPen(QColor(0xD0, 0xD0, 0xD0));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const bool *m_on;
+};
+
+} // namespace
 
 void ListItem::setChecked(bool on)
 {
@@ -61,6 +92,7 @@ ListView::ListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setColumnCount(0);
+    setItemDelegate(new GridLineDelegate(&m_gridLines, this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
@@ -361,8 +393,7 @@ void ListView::setFullRowSelect(bool on)
 void ListView::setGridLines(bool on)
 {
     m_gridLines = on;
-    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
-                     : QString());
+    viewport()->update();
 }
 
 void ListView::setHideSelection(bool on)
