@@ -1,6 +1,7 @@
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmor {
 
@@ -193,6 +194,18 @@ void CommandBar::setPosition(qint32 position)
     emit m_bars->barChanged(this);
 }
 
+void CommandBar::setEnableDocking(qint32 flags)
+{
+    m_docking = flags;
+    emit changed();
+    emit m_bars->barChanged(this);
+}
+
+QRect CommandBar::WindowRect() const
+{
+    return m_bars->m_geometry ? m_bars->m_geometry(this) : QRect();
+}
+
 CommandBarControl *CommandBar::Control(qint32 position) const
 {
     if (position < 1 || position > ControlCount())
@@ -305,6 +318,33 @@ void CommandBars::DockRightOf(CommandBar *bar, CommandBar *leftNeighbour)
     emit barChanged(bar);
 }
 
+void CommandBars::DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position)
+{
+    if (!bar || bar->kind() != CommandBar::ToolBar)
+        return;
+    bar->m_position = qBound(barposition::Top, position, barposition::Floating);
+    m_dockedRightOf.remove(bar);
+    CommandBar *left = nullptr;
+    int leftEdge = INT_MIN;
+    for (qint32 n = 2; n <= Count(); ++n) {
+        CommandBar *other = Item(n);
+        if (other == bar || !other->Visible() || other->Position() != bar->m_position)
+            continue;
+        const QRect r = other->WindowRect();
+        // The point lies in the other bar's row and at or right of its left edge.
+        if (r.isEmpty() || screenPoint.y() < r.top() || screenPoint.y() > r.bottom() || screenPoint.x() < r.left())
+            continue;
+        if (r.left() > leftEdge) {
+            leftEdge = r.left();
+            left = other;
+        }
+    }
+    if (left && rightOf(left) != bar)
+        m_dockedRightOf.insert(bar, left);
+    emit barChanged(bar);
+    emit layoutRequested();
+}
+
 CommandBar *CommandBars::rightOf(const CommandBar *bar) const
 {
     return m_dockedRightOf.value(bar);
@@ -394,8 +434,10 @@ bool CommandBars::executeKey(const KeyChord &chord)
 {
     for (qint32 id : m_keys.commandsOf(chord)) {
         if (CommandBarControl *c = FindControlAnywhere(id)) {
-            // A key runs the command even where its control opens a popup.
-            fireExecute(c);
+            // As a click on that control: nothing while it is disabled. A key runs the
+            // command even where its control opens a popup.
+            if (c->Enabled())
+                fireExecute(c);
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include <QMultiHash>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -139,8 +140,11 @@ public:
     void setVisible(bool on);
     qint32 Position() const { return m_position; }
     void setPosition(qint32 position);
+    // Docking flags: 1 top, 2 bottom, 4 left, 8 right, 16 floating; 0 anywhere.
     qint32 EnableDocking() const { return m_docking; }
-    void setEnableDocking(qint32 flags) { m_docking = flags; }
+    void setEnableDocking(qint32 flags);
+    // The bar's rectangle on the screen as the view places it; empty without a view.
+    QRect WindowRect() const;
 
     qint32 ControlCount() const { return qint32(m_controls.size()); }
     // Position from 1; nullptr outside.
@@ -195,6 +199,11 @@ public:
     CommandBar *Add(const QString &title, qint32 position = barposition::Top);
     // Puts a toolbar into the dock row of another, right of it.
     void DockRightOf(CommandBar *bar, CommandBar *leftNeighbour);
+    // Docks a toolbar at a screen point on an edge: in the row of the bar the point
+    // lies in or right of, directly right of it; at the row's start when none.
+    void DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position);
+    // How the view tells the bars where they stand.
+    void setGeometryProvider(std::function<QRect(const CommandBar *)> provider) { m_geometry = std::move(provider); }
     CommandBar *rightOf(const CommandBar *bar) const;
 
     qint32 ContextMenuCount() const { return qint32(m_contextMenus.size()); }
@@ -215,7 +224,8 @@ public:
 
     KeyBindings &keyBindings() { return m_keys; }
     const KeyBindings &keyBindings() const { return m_keys; }
-    // Runs the command bound to a chord as a click on its first control; false when none.
+    // Runs the command bound to a chord as a click on its first control (nothing when that
+    // control is disabled); false when no control carries a bound id.
     bool executeKey(const KeyChord &chord);
 
     StatusBarModel &statusBar() { return m_status; }
@@ -266,6 +276,7 @@ private:
     std::vector<std::unique_ptr<CommandBar>> m_contextMenus;
     std::unique_ptr<CommandBar> m_scratch;
     QHash<const CommandBar *, CommandBar *> m_dockedRightOf;
+    std::function<QRect(const CommandBar *)> m_geometry;
     QMultiHash<qint32, CommandBarControl *> m_byId;
     KeyBindings m_keys;
     StatusBarModel m_status;

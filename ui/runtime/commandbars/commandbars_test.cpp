@@ -128,6 +128,9 @@ TEST(CommandBars, KeysClickTheFirstControlAnywhere)
     ASSERT_EQ(executed.count(), 3);
     EXPECT_EQ(executed.at(0).at(0).value<CommandBarControl *>(), b.contextOnly); // only in a context menu
     EXPECT_EQ(executed.at(1).at(0).value<CommandBarControl *>(), b.deepTwin);
+    b.contextOnly->setEnabled(false); // a click on a disabled control does nothing
+    EXPECT_TRUE(b.bars.executeKey({ 0, 46 }));
+    EXPECT_EQ(executed.count(), 3);
     keys.DeleteAll();
     EXPECT_EQ(keys.Count(), 0);
     EXPECT_FALSE(b.bars.executeKey({ 0, 46 }));

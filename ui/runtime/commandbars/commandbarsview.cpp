@@ -52,6 +52,20 @@ Qt::ToolBarArea areaOf(qint32 position)
     }
 }
 
+qint32 positionOfArea(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea:
+        return barposition::Bottom;
+    case Qt::LeftToolBarArea:
+        return barposition::Left;
+    case Qt::RightToolBarArea:
+        return barposition::Right;
+    default:
+        return barposition::Top;
+    }
+}
+
 class EditAction final : public QWidgetAction
 {
 public:
@@ -114,6 +128,13 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
     connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
+    m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
+        QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
+                                                         : static_cast<QWidget *>(m_toolBars.value(bar));
+        if (!w || w->isHidden())
+            return {};
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    });
 
     // Bars and controls made before the view.
     for (qint32 n = 2; n <= m_model->Count(); ++n)
@@ -136,6 +157,8 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
 CommandBarsView::~CommandBarsView()
 {
     qApp->removeEventFilter(this);
+    if (m_model)
+        m_model->setGeometryProvider({});
 }
 
 QAction *CommandBarsView::actionOf(const CommandBarControl *control) const
@@ -395,13 +418,29 @@ void CommandBarsView::applyBar(CommandBar *bar)
 {
     if (QToolBar *tb = m_toolBars.value(bar)) {
         tb->setWindowTitle(bar->Title());
+        const qint32 flags = bar->EnableDocking();
+        Qt::ToolBarAreas areas = Qt::AllToolBarAreas;
+        if (flags & 15) {
+            areas = {};
+            if (flags & 1)
+                areas |= Qt::TopToolBarArea;
+            if (flags & 2)
+                areas |= Qt::BottomToolBarArea;
+            if (flags & 4)
+                areas |= Qt::LeftToolBarArea;
+            if (flags & 8)
+                areas |= Qt::RightToolBarArea;
+        }
+        tb->setAllowedAreas(areas);
+        tb->setFloatable(flags == 0 || (flags & 16));
         if (tb->isHidden() == bar->Visible()) {
             m_relayouting = true;
             tb->setVisible(bar->Visible());
             m_relayouting = false;
             m_model->fireToolBarVisibleChanged(bar);
         }
-        if (m_window->toolBarArea(tb) != areaOf(bar->Position()) && bar->Position() != barposition::Floating)
+        if (!m_relayouting && m_window->toolBarArea(tb) != areaOf(bar->Position())
+            && bar->Position() != barposition::Floating)
             relayout();
     } else if (bar->kind() == CommandBar::MenuBar) {
         m_window->menuBar()->setVisible(bar->Visible());
@@ -539,6 +578,13 @@ bool CommandBarsView::restoreState(const QByteArray &state)
     // The bars' own flags follow what the layout restored; controls are never taken from it.
     for (auto it = m_toolBars.constBegin(); it != m_toolBars.constEnd(); ++it) {
         auto *bar = const_cast<CommandBar *>(it.key());
+        const qint32 position = it.value()->isFloating() ? barposition::Floating
+                                                           : positionOfArea(m_window->toolBarArea(it.value()));
+        if (position != bar->Position()) {
+            m_relayouting = true;
+            bar->setPosition(position);
+            m_relayouting = false;
+        }
         const bool shown = !it.value()->isHidden();
         if (bar->Visible() != shown) {
             m_relayouting = true;

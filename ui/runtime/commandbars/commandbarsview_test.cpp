@@ -202,6 +202,7 @@ TEST(CommandBarsView, LayoutSurvivesALanguageChangeAndRefusesForeignFiles)
     ASSERT_TRUE(w.view->LoadStateFromFile(file));
     EXPECT_FALSE(w.t2->Visible());
     EXPECT_EQ(w.window.toolBarArea(w.view->toolBarOf(w.t1)), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.t1->Position(), barposition::Bottom);
     EXPECT_NE(w.bars.FindControl(controltype::Any, 51), nullptr); // controls stay as built
     EXPECT_EQ(w.t2->ControlCount(), 3);
 
@@ -245,6 +246,29 @@ TEST(CommandBarsView, ToolbarContextMenuAndStatusPanes)
     EXPECT_EQ(tb->iconSize(), QSize(16, 16));
     w.bars.setRightToLeft(true);
     EXPECT_EQ(tb->layoutDirection(), Qt::RightToLeft);
+}
+
+TEST(CommandBarsView, DockingAtAPointAndDockingFlags)
+{
+    Window w;
+    CommandBar *t3 = w.bars.Add(u"Gruppen"_s);
+    t3->Add(controltype::Button, 201, u"Aufklappen"_s)->setIconId(2);
+    t3->setEnableDocking(1);
+    w.window.resize(800, 300);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QToolBar *tb1 = w.view->toolBarOf(w.t1);
+    QToolBar *tb3 = w.view->toolBarOf(t3);
+    EXPECT_EQ(tb3->allowedAreas(), Qt::TopToolBarArea);
+    EXPECT_FALSE(tb3->isFloatable());
+    EXPECT_GT(tb3->y(), tb1->y()); // a row of its own
+    const QRect left = w.t2->WindowRect();
+    ASSERT_FALSE(left.isEmpty());
+    w.bars.DockToolBar(t3, QPoint(left.right(), left.center().y()), barposition::Top);
+    EXPECT_EQ(w.bars.rightOf(t3), w.t2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tb3->y(), tb1->y()); // now in the row of Datei and Suche
+    EXPECT_GT(tb3->x(), w.view->toolBarOf(w.t2)->x());
 }
 
 TEST(CommandBarsView, GrabWithTheSplitButtonOpen)
