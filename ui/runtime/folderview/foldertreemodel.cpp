@@ -108,9 +108,23 @@ void FolderTreeModel::resetRoots(std::vector<std::unique_ptr<FolderNode>> roots)
 void FolderTreeModel::setDefaultRoots()
 {
     std::vector<std::unique_ptr<FolderNode>> roots;
-    roots.push_back(makeNode(nullptr, kComputer, u"Computer"_s, true, 0, specialfolder::Drives));
-    roots.push_back(makeNode(nullptr, kNetwork, u"Netzwerk"_s, true, 0, specialfolder::Network));
+    roots.push_back(makeNode(nullptr, kComputer, m_computerName, true, 0, specialfolder::Drives));
+    roots.push_back(makeNode(nullptr, kNetwork, m_networkName, true, 0, specialfolder::Network));
     resetRoots(std::move(roots));
+}
+
+void FolderTreeModel::setVirtualFolderNames(const QString &computer, const QString &network)
+{
+    m_computerName = computer;
+    m_networkName = network;
+    for (auto &r : m_roots) {
+        if (r->m_special == specialfolder::Drives)
+            r->m_name = computer;
+        else if (r->m_special == specialfolder::Network)
+            r->m_name = network;
+    }
+    if (rootCount() > 0)
+        emit dataChanged(index(0, 0), index(rootCount() - 1, 0));
 }
 
 bool FolderTreeModel::setRootFolder(const QString &path)
@@ -134,9 +148,9 @@ bool FolderTreeModel::setRootSpecialFolder(qint32 number)
         return false;
     std::vector<std::unique_ptr<FolderNode>> roots;
     if (number == specialfolder::Drives)
-        roots.push_back(makeNode(nullptr, kComputer, u"Computer"_s, true, 0, number));
+        roots.push_back(makeNode(nullptr, kComputer, m_computerName, true, 0, number));
     else
-        roots.push_back(makeNode(nullptr, kNetwork, u"Netzwerk"_s, true, 0, number));
+        roots.push_back(makeNode(nullptr, kNetwork, m_networkName, true, 0, number));
     resetRoots(std::move(roots));
     return true;
 }

@@ -71,6 +71,8 @@ public:
 
     // Top nodes: the two virtual folders (the default), one folder, or one special folder.
     void setDefaultRoots();
+    // The shown names of the two virtual folders (the picker passes its translated texts).
+    void setVirtualFolderNames(const QString &computer, const QString &network);
     bool setRootFolder(const QString &path);
     bool setRootSpecialFolder(qint32 number);
     void setShowFiles(bool on);
@@ -135,6 +137,8 @@ private:
     std::vector<std::unique_ptr<FolderNode>> &siblingsOf(FolderNode *node);
 
     std::vector<std::unique_ptr<FolderNode>> m_roots;
+    QString m_computerName = QStringLiteral("Computer");
+    QString m_networkName = QStringLiteral("Netzwerk");
     // Nodes a handler removed while it was told about new ones: freed once the telling ends.
     std::vector<std::unique_ptr<FolderNode>> m_removedWhileNotifying;
     int m_notifying = 0;
