@@ -154,20 +154,32 @@ bool FindDataOfPath(const QString &path, FindData &data, int &errorCode)
     return ReadFindData(AT_FDCWD, FileNameToBytes(path), data, errorCode);
 }
 
-bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
+namespace {
+
+DIR *openListing(const QString &folder, int &errorCode)
 {
     const QByteArray bytes = FileNameToBytes(folder);
     const int fd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         errorCode = errno;
-        return false;
+        return nullptr;
     }
     DIR *dir = ::fdopendir(fd);
     if (dir == nullptr) {
         errorCode = errno;
         ::close(fd);
-        return false;
     }
+    return dir;
+}
+
+} // namespace
+
+bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
+{
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
+        return false;
+    const int fd = ::dirfd(dir);
     SerialCache serials;
     FindData data;
     while (true) {
@@ -203,18 +215,10 @@ EntryKind kindOfMode(mode_t mode)
 bool ListDirectoryKinds(const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit,
     int &errorCode)
 {
-    const QByteArray bytes = FileNameToBytes(folder);
-    const int fd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        errorCode = errno;
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
         return false;
-    }
-    DIR *dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        errorCode = errno;
-        ::close(fd);
-        return false;
-    }
+    const int fd = ::dirfd(dir);
     while (true) {
         const struct dirent *entry = ::readdir(dir);
         if (entry == nullptr)
