@@ -774,8 +774,8 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
 {
     if (m_mode == Mode::Update)
         return S_OK;
-    const QString text = krzip::OperationResultText(result,
-        m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted);
+    const QString text = krzip::OperationResultText(
+        result, m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted);
     if (text.isEmpty()) {
         m_runOutput.clear();
         // A good result clears an item error, but not the report of an output that could not be made.

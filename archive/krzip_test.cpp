@@ -1027,7 +1027,10 @@ QByteArray ForgedTar(const QByteArray &data, qint64 claimedSize)
     std::memcpy(header.data() + 124, size.constData(), 11);
     std::memcpy(header.data() + 136, "00000000000", 11);
     header[156] = '0';
-    std::memcpy(header.data() + 257, "ustar\0" "00", 8);
+    std::memcpy(header.data() + 257,
+        "ustar\0"
+        "00",
+        8);
     std::memset(header.data() + 148, ' ', 8);
     unsigned sum = 0;
     for (char c : header)
@@ -1058,8 +1061,9 @@ TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
 {
     // Stored, so that a changed byte is a CRC error and the data is written before the check.
     const QString zip = path(QStringLiteral("damaged.zip"));
-    ASSERT_TRUE(Run7z(src, { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), zip,
-                               QStringLiteral("big.bin") }));
+    ASSERT_TRUE(Run7z(src,
+        { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), zip,
+            QStringLiteral("big.bin") }));
     QByteArray bytes = ReadAll(zip);
     bytes[5000] = char(bytes[5000] ^ 0x5A);
     WriteFile(zip, bytes);
@@ -1088,13 +1092,15 @@ TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
             Recorder going;
             a.setEvents(c.cancel ? &cancelling : &going);
             ASSERT_TRUE(a.OpenArchive(c.archive));
-            const QString target = newName ? QString(out + QStringLiteral("/renamed.tmp")) : QString(out + u'/' + c.member);
+            const QString target
+                = newName ? QString(out + QStringLiteral("/renamed.tmp")) : QString(out + u'/' + c.member);
             if (newName)
                 a.setExtractNewFilename(target);
             cancelling.output = target;
             EXPECT_FALSE(a.Extract(out, c.member));
             EXPECT_EQ(cancelling.cancelled, c.cancel);
-            EXPECT_FALSE(QFileInfo::exists(target)) << "left behind: " << QFileInfo(target).size() << " bytes";
+            EXPECT_FALSE(QFileInfo::exists(target))
+                << "left behind: " << QFileInfo(target).size() << " bytes";
             const QStringList left = QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot);
             EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
             for (const QString &f : left)
@@ -1128,8 +1134,9 @@ TEST_F(KrZipTest, ItemResultsBeyondTheChecksumsAreNamed)
 {
     // A zip item under a wrong password, and a gzip stream followed by bytes of no stream.
     const QString zip = make(QStringLiteral("z.zip"), { QStringLiteral("-psecret") });
-    ASSERT_TRUE(Run7z(src, { QStringLiteral("a"), QStringLiteral("-bd"), path(QStringLiteral("g.gz")),
-                               QStringLiteral("big.bin") }));
+    ASSERT_TRUE(Run7z(src,
+        { QStringLiteral("a"), QStringLiteral("-bd"), path(QStringLiteral("g.gz")),
+            QStringLiteral("big.bin") }));
     const QString gz = path(QStringLiteral("after.gz"));
     WriteFile(gz, ReadAll(path(QStringLiteral("g.gz"))) + QByteArray(100, 'x'));
     struct Case
@@ -1138,8 +1145,9 @@ TEST_F(KrZipTest, ItemResultsBeyondTheChecksumsAreNamed)
         QString password;
         QString text;
     };
-    for (const Case &c : std::vector<Case> { { zip, QStringLiteral("wrong"), QStringLiteral("wrong password") },
-             { gz, QString(), QStringLiteral("data after the end") } }) {
+    for (const Case &c :
+        std::vector<Case> { { zip, QStringLiteral("wrong"), QStringLiteral("wrong password") },
+            { gz, QString(), QStringLiteral("data after the end") } }) {
         SCOPED_TRACE(c.text.toStdString());
         cKRarchive a;
         Recorder r;

@@ -64,7 +64,8 @@ TEST(TextFile, ReadsEveryCommonEncoding)
         { "utf16be", swapped(le(text)), text },
         // Without a mark: a break at an offset that is no multiple of 4, and a short file.
         { "utf16le-section", le(QStringLiteral("[A]\r\nk=v\r\n")), QStringLiteral("[A]\r\nk=v\r\n") },
-        { "utf16be-section", swapped(le(QStringLiteral("[A]\r\nk=v\r\n"))), QStringLiteral("[A]\r\nk=v\r\n") },
+        { "utf16be-section", swapped(le(QStringLiteral("[A]\r\nk=v\r\n"))),
+            QStringLiteral("[A]\r\nk=v\r\n") },
         { "utf16le-short", le(QStringLiteral("k=v")), QStringLiteral("k=v") },
         { "latin1", QByteArray("K\xE4se"), QString::fromUtf16(u"K\x00E4se") },
         { "mark-only", kMark, QString() },
