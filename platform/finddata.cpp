@@ -212,8 +212,8 @@ EntryKind kindOfMode(mode_t mode)
 
 } // namespace
 
-bool ListDirectoryKinds(const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit,
-    int &errorCode)
+bool ListDirectoryKinds(
+    const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit, int &errorCode)
 {
     DIR *dir = openListing(folder, errorCode);
     if (dir == nullptr)
@@ -227,7 +227,7 @@ bool ListDirectoryKinds(const QString &folder, const std::function<bool(const QS
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         EntryKind kind = EntryKind::Other;
-        struct stat st {};
+        struct stat st = {};
         switch (entry->d_type) {
         case DT_DIR:
             kind = EntryKind::Folder;
@@ -236,7 +236,8 @@ bool ListDirectoryKinds(const QString &folder, const std::function<bool(const QS
             kind = EntryKind::File;
             break;
         case DT_LNK:
-            kind = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::FolderLink : EntryKind::FileLink;
+            kind = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::FolderLink
+                                                                           : EntryKind::FileLink;
             break;
         case DT_UNKNOWN:
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)

@@ -71,8 +71,8 @@ enum class EntryKind { Folder, File, FolderLink, FileLink, Other };
 // Calls visit with the name and kind of every entry except "." and "..", until it returns false.
 // Cheaper than ListDirectory: only entries the listing leaves untyped, and links (whose target
 // decides between FolderLink and FileLink, a dangling one counting as a file link), are read.
-bool ListDirectoryKinds(const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit,
-    int &errorCode);
+bool ListDirectoryKinds(
+    const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit, int &errorCode);
 
 // The OLE date of a moment in local time, whole seconds; ok is false when the date cannot
 // be held (after the year 9999 or before 100).

@@ -187,13 +187,19 @@ TEST(FindData, KindsListingTellsFoldersFilesAndLinks)
     QMap<QByteArray, EntryKind> seen;
     int error = 0;
     ASSERT_TRUE(ListDirectoryKinds(
-        tree.path(), [&](const QString &name, EntryKind kind) { seen.insert(FileNameToBytes(name), kind); return true; },
+        tree.path(),
+        [&](const QString &name, EntryKind kind) {
+            seen.insert(FileNameToBytes(name), kind);
+            return true;
+        },
         error));
-    const QMap<QByteArray, EntryKind> expected { { "dir", EntryKind::Folder }, { "file\xff", EntryKind::File },
-        { "to-dir", EntryKind::FolderLink }, { "to-file", EntryKind::FileLink }, { "dangling", EntryKind::FileLink },
+    const QMap<QByteArray, EntryKind> expected { { "dir", EntryKind::Folder },
+        { "file\xff", EntryKind::File }, { "to-dir", EntryKind::FolderLink },
+        { "to-file", EntryKind::FileLink }, { "dangling", EntryKind::FileLink },
         { "fifo", EntryKind::Other } };
     EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(ListDirectoryKinds(tree.path() + QStringLiteral("/missing"), [](const QString &, EntryKind) { return true; }, error));
+    EXPECT_FALSE(ListDirectoryKinds(
+        tree.path() + QStringLiteral("/missing"), [](const QString &, EntryKind) { return true; }, error));
     EXPECT_EQ(error, ENOENT);
 }
 

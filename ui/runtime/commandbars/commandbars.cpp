@@ -7,7 +7,8 @@ namespace velmor {
 
 // ---- CommandBarControl
 
-CommandBarControl::CommandBarControl(CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary)
+CommandBarControl::CommandBarControl(
+    CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary)
     : m_parent(parent)
     , m_type(type)
     , m_id(id)
@@ -157,8 +158,7 @@ CommandBar::CommandBar(CommandBars *bars, Kind kind, const QString &title, Comma
     , m_kind(kind)
     , m_owner(owner)
     , m_title(title)
-{
-}
+{ }
 
 qint32 CommandBar::Index() const
 {
@@ -213,7 +213,8 @@ CommandBarControl *CommandBar::Control(qint32 position) const
     return m_controls[size_t(position - 1)];
 }
 
-CommandBarControl *CommandBar::Add(qint32 type, qint32 id, const QString &caption, qint32 before, bool temporary)
+CommandBarControl *CommandBar::Add(
+    qint32 type, qint32 id, const QString &caption, qint32 before, bool temporary)
 {
     auto *control = new CommandBarControl(this, type, id, caption, temporary);
     control->setParent(this);
@@ -255,7 +256,8 @@ void CommandBar::forEachControl(const std::function<void(CommandBarControl *)> &
 CommandBarControl *CommandBar::FindControl(qint32 type, qint32 id, bool visibleOnly, bool recursive) const
 {
     for (CommandBarControl *c : m_controls) {
-        if (c->Id() == id && (type == controltype::Any || c->Type() == type) && (!visibleOnly || c->Visible()))
+        if (c->Id() == id && (type == controltype::Any || c->Type() == type)
+            && (!visibleOnly || c->Visible()))
             return c;
         if (recursive) {
             if (CommandBar *popup = c->PopupBar()) {
@@ -332,7 +334,8 @@ void CommandBars::DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32
             continue;
         const QRect r = other->WindowRect();
         // The point lies in the other bar's row and at or right of its left edge.
-        if (r.isEmpty() || screenPoint.y() < r.top() || screenPoint.y() > r.bottom() || screenPoint.x() < r.left())
+        if (r.isEmpty() || screenPoint.y() < r.top() || screenPoint.y() > r.bottom()
+            || screenPoint.x() < r.left())
             continue;
         if (r.left() > leftEdge) {
             leftEdge = r.left();

@@ -151,11 +151,13 @@ public:
     CommandBarControl *Control(qint32 position) const;
     const std::vector<CommandBarControl *> &controls() const { return m_controls; }
     // Adds a control; before 0 appends, else it goes before that position.
-    CommandBarControl *Add(qint32 type, qint32 id, const QString &caption, qint32 before = 0, bool temporary = false);
+    CommandBarControl *Add(
+        qint32 type, qint32 id, const QString &caption, qint32 before = 0, bool temporary = false);
     void Remove(CommandBarControl *control);
     void DeleteAll();
     // The first control with the id in this bar, its popups included when recursive.
-    CommandBarControl *FindControl(qint32 type, qint32 id, bool visibleOnly = false, bool recursive = false) const;
+    CommandBarControl *FindControl(
+        qint32 type, qint32 id, bool visibleOnly = false, bool recursive = false) const;
     // The popup control that opens this bar; nullptr for other bars.
     CommandBarControl *ownerControl() const { return m_owner; }
     CommandBars *bars() const { return m_bars; }
@@ -203,7 +205,10 @@ public:
     // lies in or right of, directly right of it; at the row's start when none.
     void DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position);
     // How the view tells the bars where they stand.
-    void setGeometryProvider(std::function<QRect(const CommandBar *)> provider) { m_geometry = std::move(provider); }
+    void setGeometryProvider(std::function<QRect(const CommandBar *)> provider)
+    {
+        m_geometry = std::move(provider);
+    }
     CommandBar *rightOf(const CommandBar *bar) const;
 
     qint32 ContextMenuCount() const { return qint32(m_contextMenus.size()); }
@@ -213,7 +218,8 @@ public:
 
     // The first control with the id: the toolbars from bar 2 on, depth first,
     // then the menu bar; context menus are not searched.
-    CommandBarControl *FindControl(qint32 type, qint32 id, bool visibleOnly = false, bool recursive = true) const;
+    CommandBarControl *FindControl(
+        qint32 type, qint32 id, bool visibleOnly = false, bool recursive = true) const;
     // The same, then the context menus: what a key binding clicks.
     CommandBarControl *FindControlAnywhere(qint32 id) const;
     // Every control with the id, context menus included, in no order.

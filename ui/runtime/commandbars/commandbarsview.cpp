@@ -118,8 +118,9 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
 {
     QMenuBar *menuBar = window->menuBar();
     menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(menuBar, &QWidget::customContextMenuRequested, this,
-        [this, menuBar](const QPoint &pos) { showToolBarMenu(m_model->ActiveMenuBar(), menuBar->mapToGlobal(pos)); });
+    connect(menuBar, &QWidget::customContextMenuRequested, this, [this, menuBar](const QPoint &pos) {
+        showToolBarMenu(m_model->ActiveMenuBar(), menuBar->mapToGlobal(pos));
+    });
     connect(m_model, &CommandBars::barAdded, this, &CommandBarsView::addToolBar);
     connect(m_model, &CommandBars::barChanged, this, &CommandBarsView::applyBar);
     connect(m_model, &CommandBars::controlAdded, this, &CommandBarsView::addControl);
@@ -130,7 +131,7 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
     m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
         QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
-                                                         : static_cast<QWidget *>(m_toolBars.value(bar));
+                                                        : static_cast<QWidget *>(m_toolBars.value(bar));
         if (!w || w->isHidden())
             return {};
         return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -304,22 +305,26 @@ void CommandBarsView::apply(CommandBarControl *control)
         a->setToolTip(tip);
     if (item.appliedIcon != control->IconId()) {
         item.appliedIcon = control->IconId();
-        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0 ? QIcon()
-                                                                         : ImageManager::instance().icon(control->IconId()));
+        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0
+                ? QIcon()
+                : ImageManager::instance().icon(control->IconId()));
     }
     if (auto *edit = dynamic_cast<EditAction *>(a)) {
         if (edit->edit()->text() != control->Text())
             edit->edit()->setText(control->Text());
         if (control->Width() > 0)
             edit->edit()->setFixedWidth(control->Width());
-        if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon && edit->edit()->actions().isEmpty())
-            edit->edit()->addAction(ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
+        if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon
+            && edit->edit()->actions().isEmpty())
+            edit->edit()->addAction(
+                ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
         edit->edit()->setEnabled(control->Enabled());
     } else if (auto *label = dynamic_cast<LabelAction *>(a)) {
         label->label()->setText(control->Caption());
     }
     if (control->Parent()->kind() == CommandBar::ToolBar) {
-        if (auto *button = qobject_cast<QToolButton *>(m_toolBars.value(control->Parent())->widgetForAction(a))) {
+        if (auto *button
+            = qobject_cast<QToolButton *>(m_toolBars.value(control->Parent())->widgetForAction(a))) {
             const bool hasIcon = !a->icon().isNull();
             Qt::ToolButtonStyle style = hasIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly;
             if (control->Style() == 1)
@@ -343,7 +348,8 @@ void CommandBarsView::click(CommandBarControl *control)
         if (a->isCheckable())
             a->setChecked(control->Checked());
     }
-    if (control->Parent() == m_model->scratchPopup() && control->Parameter().isValid() && control->Id() == 0) {
+    if (control->Parent() == m_model->scratchPopup() && control->Parameter().isValid()
+        && control->Id() == 0) {
         // The bar-area menu's own entries switch a toolbar.
         if (CommandBar *bar = m_model->Item(control->Parameter().toInt()))
             bar->setVisible(!bar->Visible());
@@ -579,7 +585,7 @@ bool CommandBarsView::restoreState(const QByteArray &state)
     for (auto it = m_toolBars.constBegin(); it != m_toolBars.constEnd(); ++it) {
         auto *bar = const_cast<CommandBar *>(it.key());
         const qint32 position = it.value()->isFloating() ? barposition::Floating
-                                                           : positionOfArea(m_window->toolBarArea(it.value()));
+                                                         : positionOfArea(m_window->toolBarArea(it.value()));
         if (position != bar->Position()) {
             m_relayouting = true;
             bar->setPosition(position);

@@ -283,7 +283,8 @@ TEST(CommandBarsView, GrabWithTheSplitButtonOpen)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
     QMenu *menu = w.view->menuOf(w.split->PopupBar());
-    menu->popup(w.window.mapToGlobal(button->geometry().bottomLeft() + QPoint(0, w.view->toolBarOf(w.t2)->y())));
+    menu->popup(
+        w.window.mapToGlobal(button->geometry().bottomLeft() + QPoint(0, w.view->toolBarOf(w.t2)->y())));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     // The open menu is a window of its own: draw both into one picture.
     QPixmap shot = w.window.grab();
@@ -319,9 +320,9 @@ TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
         grid->addWidget(label, i / 16, i % 16);
         ++i;
     }
-    for (const QString &name : { u"AAA"_s, u"ICON_PREVIEW"_s, u"ICON_GROUP"_s, u"ICON_LOG"_s, u"ICON_WORDPAD"_s,
-             u"ICON_IE"_s, u"ICON_IMAGEVIEWER"_s, u"ICON_WMP"_s, u"ICON_VLC"_s, u"ICON_EXIF"_s, u"ICON_MEDIAINFO"_s,
-             u"ICON_UNKNOWN"_s }) {
+    for (const QString &name : { u"AAA"_s, u"ICON_PREVIEW"_s, u"ICON_GROUP"_s, u"ICON_LOG"_s,
+             u"ICON_WORDPAD"_s, u"ICON_IE"_s, u"ICON_IMAGEVIEWER"_s, u"ICON_WMP"_s, u"ICON_VLC"_s,
+             u"ICON_EXIF"_s, u"ICON_MEDIAINFO"_s, u"ICON_UNKNOWN"_s }) {
         const QIcon icon = images.namedIcon(name);
         ASSERT_FALSE(icon.isNull()) << name.toStdString();
         auto *label = new QLabel(&sheet);

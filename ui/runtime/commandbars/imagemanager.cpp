@@ -151,7 +151,8 @@ constexpr qint32 kFirstLanguageIcon = 120, kLastLanguageIcon = 146;
 
 const IconRow *rowOf(qint32 id)
 {
-    const auto *it = std::find_if(kIcons.begin(), kIcons.end(), [id](const IconRow &r) { return r.id == id; });
+    const auto *it
+        = std::find_if(kIcons.begin(), kIcons.end(), [id](const IconRow &r) { return r.id == id; });
     return it == kIcons.end() ? nullptr : &*it;
 }
 

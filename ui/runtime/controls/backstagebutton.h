@@ -11,12 +11,10 @@ class BackstageButton final : public VbButton
 public:
     explicit BackstageButton(QWidget *parent = nullptr)
         : VbButton(QString(), parent)
-    {
-    }
+    { }
     explicit BackstageButton(const QString &caption, QWidget *parent = nullptr)
         : VbButton(caption, parent)
-    {
-    }
+    { }
 };
 
 } // namespace velmor

@@ -11,12 +11,10 @@ class CommandButtonW final : public VbButton
 public:
     explicit CommandButtonW(QWidget *parent = nullptr)
         : VbButton(QString(), parent)
-    {
-    }
+    { }
     explicit CommandButtonW(const QString &caption, QWidget *parent = nullptr)
         : VbButton(caption, parent)
-    {
-    }
+    { }
 };
 
 } // namespace velmor

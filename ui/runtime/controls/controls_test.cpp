@@ -31,12 +31,21 @@ TEST(Controls, TypeNamesAreTheClassNames)
 {
     QWidget host;
     const std::pair<QWidget *, const char *> cases[] = {
-        { new LabelW(&host), "LabelW" }, { new TextBoxW(&host), "TextBoxW" }, { new CheckBoxW(&host), "CheckBoxW" },
-        { new OptionButtonW(&host), "OptionButtonW" }, { new ComboBoxW(&host), "ComboBoxW" },
-        { new ListBoxW(&host), "ListBoxW" }, { new FrameW(&host), "FrameW" }, { new Frame(&host), "Frame" },
-        { new CommandButtonW(&host), "CommandButtonW" }, { new BackstageButton(&host), "BackstageButton" },
-        { new PictureBox(&host), "PictureBox" }, { new Slider(&host), "Slider" }, { new DTPicker(&host), "DTPicker" },
-        { new SpinBox(&host), "SpinBox" }, { new TabStrip(&host), "TabStrip" },
+        { new LabelW(&host), "LabelW" },
+        { new TextBoxW(&host), "TextBoxW" },
+        { new CheckBoxW(&host), "CheckBoxW" },
+        { new OptionButtonW(&host), "OptionButtonW" },
+        { new ComboBoxW(&host), "ComboBoxW" },
+        { new ListBoxW(&host), "ListBoxW" },
+        { new FrameW(&host), "FrameW" },
+        { new Frame(&host), "Frame" },
+        { new CommandButtonW(&host), "CommandButtonW" },
+        { new BackstageButton(&host), "BackstageButton" },
+        { new PictureBox(&host), "PictureBox" },
+        { new Slider(&host), "Slider" },
+        { new DTPicker(&host), "DTPicker" },
+        { new SpinBox(&host), "SpinBox" },
+        { new TabStrip(&host), "TabStrip" },
     };
     for (const auto &[w, name] : cases) {
         EXPECT_EQ(layout::typeName(w), QString::fromLatin1(name));

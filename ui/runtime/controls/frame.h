@@ -11,12 +11,10 @@ class Frame final : public VbFrame
 public:
     explicit Frame(QWidget *parent = nullptr)
         : VbFrame(QString(), parent)
-    {
-    }
+    { }
     explicit Frame(const QString &caption, QWidget *parent = nullptr)
         : VbFrame(caption, parent)
-    {
-    }
+    { }
 };
 
 } // namespace velmor

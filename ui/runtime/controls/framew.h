@@ -11,12 +11,10 @@ class FrameW final : public VbFrame
 public:
     explicit FrameW(QWidget *parent = nullptr)
         : VbFrame(QString(), parent)
-    {
-    }
+    { }
     explicit FrameW(const QString &caption, QWidget *parent = nullptr)
         : VbFrame(caption, parent)
-    {
-    }
+    { }
 };
 
 } // namespace velmor

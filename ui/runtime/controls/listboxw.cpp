@@ -170,7 +170,9 @@ qint32 ListBoxW::ItemAtPoint(const QPoint &point) const
         const QRect r = visualItemRect(item(i));
         if (r.isEmpty())
             continue;
-        const int d = point.y() < r.top() ? r.top() - point.y() : point.y() > r.bottom() ? point.y() - r.bottom() : 0;
+        const int d = point.y() < r.top() ? r.top() - point.y()
+            : point.y() > r.bottom()      ? point.y() - r.bottom()
+                                          : 0;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

@@ -20,8 +20,7 @@ public:
     GridLineDelegate(const bool *on, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_on(on)
-    {
-    }
+    { }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -95,7 +94,8 @@ ListView::ListView(QWidget *parent)
     setItemDelegate(new GridLineDelegate(&m_gridLines, this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
+    connect(
+        header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
     connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
@@ -104,7 +104,8 @@ ListView::ListView(QWidget *parent)
     });
 }
 
-qint32 ListView::ColumnHeaderAdd(const QString &key, const QString &text, qint32 width, qint32 alignment, qint32 position)
+qint32 ListView::ColumnHeaderAdd(
+    const QString &key, const QString &text, qint32 width, qint32 alignment, qint32 position)
 {
     const int n = columnCount();
     const int at = position <= 0 || position > n ? n : position - 1;
@@ -123,7 +124,9 @@ qint32 ListView::ColumnHeaderAdd(const QString &key, const QString &text, qint32
         topLevelItem(r)->setText(at, QString());
     h->setText(at, text);
     h->setIcon(at, QIcon());
-    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight
+        : alignment == 2                   ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
     h->setTextAlignment(at, int(a | Qt::AlignVCenter));
     setColumnWidth(at, width);
     m_columnKeys.insert(at, key);
@@ -402,7 +405,8 @@ void ListView::setHideSelection(bool on)
     QPalette p = palette();
     if (!on) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+            p.color(QPalette::Active, QPalette::HighlightedText));
     }
     setPalette(p);
 }

@@ -11,10 +11,10 @@ namespace {
 
 bool isSkippedDestination(QByteArrayView word)
 {
-    static const char *const kSkipped[] = { "fonttbl", "colortbl", "stylesheet", "info", "pict", "object",
-        "header", "footer", "headerl", "headerr", "footerl", "footerr", "listtable", "listoverridetable",
-        "rsidtbl", "generator", "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl",
-        "fldinst" };
+    static const char *const kSkipped[]
+        = { "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl",
+              "headerr", "footerl", "footerr", "listtable", "listoverridetable", "rsidtbl", "generator",
+              "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "fldinst" };
     for (const char *s : kSkipped) {
         if (word == QByteArrayView(s))
             return true;

@@ -38,6 +38,7 @@ qint32 indexOf(const QObject *control);
 } // namespace velmor::vb
 
 // moc expands this: the properties a window may set on any control by name.
+// clang-format off
 #define VELMOR_VB_CONTROL                                                                                   \
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledAll)                                               \
     Q_PROPERTY(bool Visible READ Visible WRITE setVisibleFlag)                                              \
@@ -64,3 +65,4 @@ public:                                                                         
     void setFontBold(bool b) { velmor::vb::setFontBold(this, b); }                                          \
                                                                                                             \
 private:
+// clang-format on

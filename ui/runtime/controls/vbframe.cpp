@@ -6,8 +6,7 @@ namespace velmor {
 
 VbFrame::VbFrame(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent)
-{
-}
+{ }
 
 void VbFrame::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -42,7 +42,8 @@ bool lessForTree(const std::unique_ptr<FolderNode> &a, const std::unique_ptr<Fol
 
 bool validName(const QString &name)
 {
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+        && !name.contains(QChar(0));
 }
 
 QString parentPathOf(const QString &path)
@@ -84,8 +85,8 @@ FolderTreeModel::FolderTreeModel(QObject *parent)
 
 FolderTreeModel::~FolderTreeModel() = default;
 
-std::unique_ptr<FolderNode> FolderTreeModel::makeNode(
-    FolderNode *parent, const QString &path, const QString &name, bool isFolder, quint32 attributes, qint32 special)
+std::unique_ptr<FolderNode> FolderTreeModel::makeNode(FolderNode *parent, const QString &path,
+    const QString &name, bool isFolder, quint32 attributes, qint32 special)
 {
     auto node = std::make_unique<FolderNode>();
     node->m_path = path;
@@ -132,7 +133,7 @@ bool FolderTreeModel::setRootFolder(const QString &path)
     QString p = path;
     while (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);
-    struct stat st {};
+    struct stat st = {};
     if (p.isEmpty() || ::stat(FileNameToBytes(p).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     const QString name = p == u"/"_s ? p : p.mid(p.lastIndexOf(u'/') + 1);
@@ -236,7 +237,8 @@ std::vector<std::unique_ptr<FolderNode>> FolderTreeModel::readFolder(FolderNode 
             const bool isFolder = kind == EntryKind::Folder || kind == EntryKind::FolderLink;
             if (!isFolder && !m_showFiles)
                 return true;
-            const quint32 attributes = kind == EntryKind::FolderLink || kind == EntryKind::FileLink ? shellattr::Link : 0;
+            const quint32 attributes
+                = kind == EntryKind::FolderLink || kind == EntryKind::FileLink ? shellattr::Link : 0;
             out.push_back(makeNode(node, QString(), name, isFolder, attributes));
             return true;
         },
@@ -592,7 +594,8 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_checkBoxes)
         f |= Qt::ItemIsUserCheckable;
-    if (m_allowRename && !n->m_path.startsWith(u"::"_s) && n->m_parent && !n->m_parent->m_path.startsWith(u"::"_s))
+    if (m_allowRename && !n->m_path.startsWith(u"::"_s) && n->m_parent
+        && !n->m_parent->m_path.startsWith(u"::"_s))
         f |= Qt::ItemIsEditable;
     if (!n->m_isFolder)
         f |= Qt::ItemNeverHasChildren;
