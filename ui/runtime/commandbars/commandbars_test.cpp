@@ -150,3 +150,25 @@ TEST(CommandBars, StatusPanesById)
     status.SetProgressValue(80);
     EXPECT_EQ(status.ProgressValue(), 50);
 }
+
+TEST(CommandBars, OrderedWalkOfBarsThenContextMenus)
+{
+    Bars b;
+    QStringList seen;
+    const std::function<void(CommandBar *, int)> walk = [&](CommandBar *bar, int depth) {
+        for (CommandBarControl *c : bar->controls()) {
+            seen.append(QString(depth, u'>') + QString::number(c->Type()) + u':' + QString::number(c->Id()));
+            if (c->PopupBar())
+                walk(c->PopupBar(), depth + 1);
+        }
+    };
+    for (qint32 n = 1; n <= b.bars.Count(); ++n)
+        walk(b.bars.Item(n), 0);
+    for (qint32 n = 1; n <= b.bars.ContextMenuCount(); ++n)
+        walk(b.bars.ContextMenu(n), 0);
+    EXPECT_EQ(seen,
+        (QStringList { u"2:0"_s, u">1:121"_s, u"1:5"_s, u"3:91"_s, u">2:0"_s, u">>2:0"_s, u">>>1:77"_s,
+            u">>>1:121"_s, u"1:121"_s, u"1:307"_s, u"1:121"_s }));
+    EXPECT_EQ(b.deep->Parent()->ownerControl()->Caption(), u"Noch mehr"_s);
+    EXPECT_EQ(b.deep->Parent()->Title(), u"Noch mehr"_s);
+}

@@ -44,6 +44,32 @@ void ListItem::setChecked(bool on)
     setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
 }
 
+namespace {
+constexpr int kSubItemTagRole = Qt::UserRole + 1;
+constexpr int kSubItemIconRole = Qt::UserRole + 2;
+} // namespace
+
+QString ListItem::SubItemTag(qint32 i) const
+{
+    return data(i, kSubItemTagRole).toString();
+}
+
+void ListItem::setSubItemTag(qint32 i, const QString &tag)
+{
+    setData(i, kSubItemTagRole, tag);
+}
+
+qint32 ListItem::SubItemIcon(qint32 i) const
+{
+    return data(i, kSubItemIconRole).toInt();
+}
+
+void ListItem::setSubItemIcon(qint32 i, qint32 iconId)
+{
+    setData(i, kSubItemIconRole, iconId);
+    setIcon(i, ImageManager::instance().icon(iconId));
+}
+
 void ListItem::setSmallIcon(qint32 iconId)
 {
     m_icon = iconId;

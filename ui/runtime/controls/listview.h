@@ -19,6 +19,12 @@ public:
     // Sub-item i (1 …) is column i + 1.
     QString SubItem(qint32 i) const { return text(i); }
     void setSubItem(qint32 i, const QString &t) { QTreeWidgetItem::setText(i, t); }
+    // A sub-item's own tag and picture (an image-manager id, or a picture of the form's own).
+    QString SubItemTag(qint32 i) const;
+    void setSubItemTag(qint32 i, const QString &tag);
+    qint32 SubItemIcon(qint32 i) const;
+    void setSubItemIcon(qint32 i, qint32 iconId);
+    void setSubItemPicture(qint32 i, const QIcon &picture) { setIcon(i, picture); }
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     bool Checked() const { return checkState(0) == Qt::Checked; }

@@ -62,6 +62,12 @@ TEST(ListView, ColumnsRowsKeysAndTags)
     EXPECT_EQ(usb->SubItem(1), u"Laufwerk"_s);
     EXPECT_EQ(usb->Tag(), u"tag-k2"_s);
     EXPECT_EQ(usb->SmallIcon(), 212);
+    usb->setSubItemTag(2, u"1"_s);
+    usb->setSubItemIcon(2, 251);
+    EXPECT_EQ(usb->SubItemTag(2), u"1"_s);
+    EXPECT_EQ(usb->SubItemIcon(2), 251);
+    EXPECT_EQ(usb->SubItem(2), u"3,1 GB"_s); // text untouched
+    EXPECT_FALSE(usb->icon(2).isNull());
     ListItem *first = list.ListItemAdd(1, u"k0"_s, u"/"_s);
     EXPECT_EQ(first->Index(), 1);
     EXPECT_EQ(usb->Index(), 3);
