@@ -129,6 +129,18 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
     connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
+    // Bars that go before their window leave it without controls, never with dangling ones.
+    connect(m_model, &QObject::destroyed, this, [this] {
+        for (const Item &item : std::as_const(m_items)) {
+            delete item.separator;
+            delete item.action;
+        }
+        m_items.clear();
+        m_controlOf.clear();
+        for (const QPointer<QMenu> &menu : std::as_const(m_menus))
+            delete menu.data();
+        m_menus.clear();
+    });
     m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
         QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
                                                         : static_cast<QWidget *>(m_toolBars.value(bar));
@@ -636,6 +648,8 @@ QRect CommandBarsView::GetClientRect() const
 
 bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_model)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);

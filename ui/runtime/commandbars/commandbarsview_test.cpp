@@ -248,6 +248,21 @@ TEST(CommandBarsView, ToolbarContextMenuAndStatusPanes)
     EXPECT_EQ(tb->layoutDirection(), Qt::RightToLeft);
 }
 
+TEST(CommandBarsView, BarsGoingFirstLeaveNoDanglingActions)
+{
+    QMainWindow window;
+    auto *bars = new CommandBars;
+    auto *view = new CommandBarsView(bars, &window);
+    CommandBar *tb = bars->Add(u"T"_s);
+    CommandBarControl *c = tb->Add(controltype::Button, 1, u"Eins"_s);
+    QToolBar *toolBar = view->toolBarOf(tb);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    Q_UNUSED(c)
+    delete bars;
+    EXPECT_TRUE(toolBar->actions().isEmpty());
+    EXPECT_EQ(view->model(), nullptr);
+}
+
 TEST(CommandBarsView, DockingAtAPointAndDockingFlags)
 {
     Window w;
