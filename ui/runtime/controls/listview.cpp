@@ -2,9 +2,11 @@
 
 #include "platform/compat/olecolor.h"
 #include "ui/runtime/commandbars/imagemanager.h"
+#include "ui/runtime/commandbars/keyevent.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -345,14 +347,64 @@ void ListView::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
+void ListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit KeyUp(VirtualKeyOfEvent(event), vb::shiftOf(event->modifiers()));
+}
+
 void ListView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        if (auto *item = static_cast<ListItem *>(itemAt(event->position().toPoint())))
+        if (auto *item = static_cast<ListItem *>(itemAt(at)))
             emit ItemClick(item);
         emit Click();
     }
+    emit MouseUp(vb::buttonOf(event->button()), vb::shiftOf(event->modifiers()), at);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    emit MouseMove(
+        vb::buttonOf(event->buttons()), vb::shiftOf(event->modifiers()), event->position().toPoint());
+}
+
+void ListView::setOLEDropMode(qint32 mode)
+{
+    m_dropMode = mode;
+    setAcceptDrops(mode != 0);
+    viewport()->setAcceptDrops(mode != 0);
+    setDropIndicatorShown(false);
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dropEvent(QDropEvent *event)
+{
+    if (m_dropMode == 0 || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit OLEDragDrop(event->mimeData(), event->position().toPoint());
 }
 
 void ListView::setCheckboxes(bool on)

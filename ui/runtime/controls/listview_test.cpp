@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +142,42 @@ TEST(ListView, LabelEditCanBeRefused)
     QCoreApplication::processEvents(); // the delegate commits through a queued call
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and drops its editor later
     EXPECT_EQ(row->Text(), u"/neu"_s);
+}
+
+TEST(ListView, DropsOfFileListsAndMouseEvents)
+{
+    ListView list;
+    fillSources(list);
+    QMimeData data;
+    data.setData(u"text/uri-list"_s, QByteArray("file:///tmp/caf%E9\r\n"));
+    QList<QByteArray> drops;
+    QObject::connect(&list, &ListView::OLEDragDrop,
+        [&](const QMimeData *dropped, const QPoint &) { drops.append(dropped->data(u"text/uri-list"_s)); });
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted()); // drop mode 0
+    list.setOLEDropMode(1);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent accepted(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &accepted);
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops.at(0), QByteArray("file:///tmp/caf%E9\r\n")); // the bytes as dropped
+
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy ups(&list, &ListView::MouseUp), keys(&list, &ListView::KeyUp);
+    const QPoint row = list.visualItemRect(list.ListItemAt(2)).center();
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::ShiftModifier, row);
+    ASSERT_EQ(ups.count(), 1);
+    EXPECT_EQ(ups.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(ups.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(list.HitTest(ups.at(0).at(2).toPoint()), list.ListItemAt(2));
+    QTest::keyClick(&list, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_GE(keys.count(), 1); // then Ctrl's own release
+    EXPECT_EQ(keys.at(0).at(0).toInt(), 46);
+    EXPECT_EQ(keys.at(0).at(1).toInt(), 2);
 }
 
 TEST(ListView, Grab)

@@ -27,6 +27,11 @@ void setFontSize(QWidget *w, double points);
 bool fontBold(const QWidget *w);
 void setFontBold(QWidget *w, bool bold);
 
+// The mouse button (1 left, 2 right, 4 middle) and shift state (1 Shift, 2 Ctrl, 4 Alt)
+// that mouse and key events pass.
+qint32 buttonOf(Qt::MouseButtons buttons);
+qint32 shiftOf(Qt::KeyboardModifiers modifiers);
+
 // The translation Tag of a control: caption id, "T", tooltip id ("-" for none).
 void setTag(QObject *control, const QString &tag);
 
