@@ -156,6 +156,12 @@ TEST(Controls, ListBoxNearestItemAtPoint)
     EXPECT_EQ(list.ItemAtPoint(QPoint(5, 290)), 2); // below the last entry
     ListBoxW empty;
     EXPECT_EQ(empty.ItemAtPoint(QPoint(1, 1)), -1);
+    QSignalSpy downs(&list, &ListBoxW::MouseDown), ups(&list, &ListBoxW::MouseUp);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    ASSERT_EQ(downs.count(), 1);
+    ASSERT_EQ(ups.count(), 1);
+    EXPECT_EQ(ups.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(list.ItemAtPoint(ups.at(0).at(2).toPoint()), 1);
 }
 
 TEST(Controls, TextBoxChangeAndDigitsOnly)
