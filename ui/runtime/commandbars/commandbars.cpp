@@ -30,8 +30,10 @@ CommandBars *CommandBarControl::bars() const
     return m_parent->bars();
 }
 
-void CommandBarControl::touch()
+void CommandBarControl::touch(bool look)
 {
+    if (look)
+        ++m_lookVersion;
     emit changed();
     emit bars()->controlChanged(this);
 }
@@ -98,7 +100,7 @@ void CommandBarControl::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setVisible(bool on)
@@ -106,7 +108,7 @@ void CommandBarControl::setVisible(bool on)
     if (on == m_visible)
         return;
     m_visible = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setChecked(bool on)
@@ -114,7 +116,7 @@ void CommandBarControl::setChecked(bool on)
     if (on == m_checked)
         return;
     m_checked = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setText(const QString &text)

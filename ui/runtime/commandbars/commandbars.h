@@ -91,6 +91,8 @@ public:
 
     // A click: the popups of types 2 and 3 never execute.
     void Execute();
+    // Counts changes of what the control looks like (all but enabled, visible and checked).
+    quint32 lookVersion() const { return m_lookVersion; }
 
 signals:
     void changed();
@@ -98,7 +100,7 @@ signals:
 private:
     friend class CommandBar;
     CommandBarControl(CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary);
-    void touch();
+    void touch(bool look = true);
 
     CommandBar *m_parent;
     std::unique_ptr<CommandBar> m_popupBar;
@@ -120,6 +122,7 @@ private:
     QString m_text;
     qint32 m_width = 0;
     qint32 m_editIconId = -1;
+    quint32 m_lookVersion = 0;
 };
 
 // A bar: the menu bar, a toolbar, a context menu or the bar of a popup.

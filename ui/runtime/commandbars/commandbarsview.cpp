@@ -309,6 +309,12 @@ void CommandBarsView::apply(CommandBarControl *control)
         a->setCheckable(mark);
     if (mark && !a->isChecked())
         a->setChecked(true);
+    if (auto *edit = dynamic_cast<EditAction *>(a))
+        edit->edit()->setEnabled(control->Enabled());
+    // The rest only when it changed: the busy state flips every control's enabled flag.
+    if (item.appliedLook == control->lookVersion())
+        return;
+    item.appliedLook = control->lookVersion();
     const QString caption = shownCaption(control->Caption());
     if (a->text() != caption)
         a->setText(caption);
@@ -330,7 +336,6 @@ void CommandBarsView::apply(CommandBarControl *control)
             && edit->edit()->actions().isEmpty())
             edit->edit()->addAction(
                 ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
-        edit->edit()->setEnabled(control->Enabled());
     } else if (auto *label = dynamic_cast<LabelAction *>(a)) {
         label->label()->setText(control->Caption());
     }

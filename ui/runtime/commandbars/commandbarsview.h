@@ -74,6 +74,7 @@ private:
         QAction *action = nullptr;
         QAction *separator = nullptr;
         qint32 appliedIcon = -2;
+        quint32 appliedLook = ~0u; // the control's look version last applied
     };
 
     QWidget *containerOf(const CommandBar *bar) const;
