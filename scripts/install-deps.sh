@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
   desktop-file-utils fonts-dejavu-core
+  adwaita-icon-theme libqt6svg6 # the command bars' icons: the theme's SVG images through Qt's SVG plug-ins
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
   # pictures, EXIF and media information; Qt's TIFF and WebP readers
