@@ -439,6 +439,31 @@ QString xMoveFileWithDate_W(const QString &source, const QString &target, qint32
     return result;
 }
 
+int RenameNoReplace(const QString &source, const QString &target)
+{
+    const QByteArray from = bytesOf(source);
+    const QByteArray to = bytesOf(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // The file system lacks the flag: a hard link fails on a taken name, as the flag would.
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return 0;
+        const int e = errno;
+        ::unlink(to.constData());
+        return e;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    // A folder, or a file system without hard links: only a check of the name is left.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 QString xCopyFile_W(const QString &source, const QString &target, bool failIfExists)
 {
     const QByteArray from = bytesOf(source);

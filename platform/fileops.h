@@ -21,6 +21,10 @@ QString xMoveFileWithDate_W(const QString &source, const QString &target, qint32
 // Copies the content, permission bits and times into a temporary file beside the target and
 // renames it onto the target. Refuses to copy a file onto itself (or a hard link of itself).
 QString xCopyFile_W(const QString &source, const QString &target, bool failIfExists);
+// Renames without ever replacing: 0, or the errno (EEXIST when the target name is taken).
+// Where the file system lacks RENAME_NOREPLACE a file is linked under the new name and the old
+// name removed; a folder (which cannot be linked) is renamed after checking the name is free.
+int RenameNoReplace(const QString &source, const QString &target);
 
 // Deletes the file for good; a file that is not there counts as deleted. With force a
 // write-protected file is made writable and tried once more. errorText is always written.

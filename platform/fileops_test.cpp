@@ -18,6 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace velmor;
@@ -543,4 +547,51 @@ TEST(FileOps, EmptyingAFolderThatCannotBeListedIsAFailure)
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "no unprivileged user to test with";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a folder that cannot be listed was reported as emptied";
+}
+
+TEST(FileOps, RenameNoReplaceNeverReplacesAnything)
+{
+    TempTree tree;
+    tree.createFile("taken", "old");
+    tree.createDir("folder-taken");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make; // the source "src"
+        QByteArray target;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        { "file to a free name", [&] { tree.createFile("src", "new"); }, "free", 0 },
+        { "file to a taken name", [&] { tree.createFile("src", "new"); }, "taken", EEXIST },
+        { "file onto a folder", [&] { tree.createFile("src", "new"); }, "folder-taken", EEXIST },
+        { "folder to a free name", [&] { tree.createFile("src/inner", "new"); }, "free", 0 },
+        { "folder to a taken name", [&] { tree.createFile("src/inner", "new"); }, "taken", EEXIST },
+        { "link moves as a link", [&] { ASSERT_EQ(::symlink("taken", tree.absolute("src").constData()), 0); },
+            "free", 0 },
+        { "hard link of the target", [&] { ASSERT_EQ(::link(tree.absolute("taken").constData(),
+                                                          tree.absolute("src").constData()), 0); },
+            "taken", EEXIST },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const struct stat before = statOf(tree.absolute("src"));
+        const int e = RenameNoReplace(q(tree.absolute("src")), q(tree.absolute(c.target)));
+        EXPECT_EQ(e, c.expected) << std::strerror(e);
+        EXPECT_EQ(contentOf(tree.absolute("taken")), "old");
+        if (c.expected == 0) {
+            EXPECT_FALSE(exists(tree.absolute("src")));
+            const struct stat after = statOf(tree.absolute(c.target));
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        } else {
+            EXPECT_EQ(statOf(tree.absolute("src")).st_ino, before.st_ino);
+        }
+        QString why;
+        xDeleteFolderR_W(q(tree.absolute("src")), why, true);
+        ::unlink(tree.absolute("src").constData());
+        xDeleteFolderR_W(q(tree.absolute("free")), why, true);
+        ::unlink(tree.absolute("free").constData());
+    }
 }

@@ -2,11 +2,13 @@
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
+#include "platform/fileops.h"
 
 #include <QDateTime>
 #include <QDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -56,10 +58,25 @@ bool deviceOfNearest(QString path, dev_t &dev)
     }
 }
 
-// The highest folder above the file on the file's own device: its volume's top folder.
+// The path with the links of its folder resolved. The last component stays as it is: it may be
+// the very link that is being trashed.
+QString withRealParent(const QString &absPath)
+{
+    if (absPath == QLatin1String("/"))
+        return absPath;
+    char *real = ::realpath(FileNameToBytes(parentOf(absPath)).constData(), nullptr);
+    if (!real)
+        return absPath;
+    const QString folder = FileNameFromBytes(real);
+    std::free(real);
+    return JoinPath(folder, QStringView(absPath).mid(absPath.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+// The highest folder above the file on the file's own device: its volume's top folder. Found
+// from the real folder, so that a link into another volume leads to that volume's top.
 QString topDirOf(const QString &absPath, dev_t dev)
 {
-    QString dir = parentOf(absPath);
+    QString dir = parentOf(withRealParent(absPath));
     struct stat st;
     while (dir != QLatin1String("/")) {
         const QString up = parentOf(dir);
@@ -163,18 +180,9 @@ Failure trashInto(const QString &path, const QString &trashFolder, const QString
             return w;
         }
         const QByteArray target = filesDir + '/' + name;
-        int rc = ::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-        if (rc != 0 && errno == EINVAL) {
-            // File systems without RENAME_NOREPLACE: the name is reserved by the info file.
-            struct stat st;
-            if (::lstat(target.constData(), &st) == 0)
-                errno = EEXIST;
-            else
-                rc = ::rename(src.constData(), target.constData());
-        }
-        if (rc == 0)
+        const int e = RenameNoReplace(path, FileNameFromBytes(target));
+        if (e == 0)
             return {};
-        const int e = errno;
         ::unlink(infoFile.constData());
         if (e == EEXIST)
             continue;
@@ -197,15 +205,17 @@ Failure moveToTrash(const QString &path)
     dev_t homeDev = 0;
     if (deviceOfNearest(home, homeDev) && homeDev == st.st_dev)
         return trashInto(abs, home, abs);
-    const QString top = topDirOf(abs, st.st_dev);
+    // The Path is relative to the top folder of the volume the file really is on.
+    const QString real = withRealParent(abs);
+    const QString top = topDirOf(real, st.st_dev);
     QString error;
     const QString folder = TopDirTrashFolder(top, error, true);
     if (folder.isEmpty())
         return { EACCES, error };
-    QString relative = abs.mid(top.size());
+    QString relative = real.mid(top.size());
     while (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
-    return trashInto(abs, folder, relative);
+    return trashInto(real, folder, relative);
 }
 
 // Deletes a file, link or folder tree for good, below an open folder; links are
@@ -326,9 +336,9 @@ bool xRecycleBinExists(const QString &driveRoot)
     dev_t homeDev = 0;
     if (deviceOfNearest(home, homeDev) && homeDev == st.st_dev)
         return true;
-    // The top folder of a folder on another volume: step down from abs itself.
-    const QString top
-        = S_ISDIR(st.st_mode) ? topDirOf(abs + QStringLiteral("/x"), st.st_dev) : topDirOf(abs, st.st_dev);
+    // The top folder of a folder on another volume: step down from abs itself (its files are
+    // below where it really is).
+    const QString top = S_ISDIR(st.st_mode) ? topDirOf(JoinPath(abs, u"x"), st.st_dev) : topDirOf(abs, st.st_dev);
     QString error;
     return !TopDirTrashFolder(top, error, false).isEmpty();
 }

@@ -5,10 +5,15 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +178,75 @@ TEST_F(TrashTest, SharesTheTrashWithGio)
     EXPECT_EQ(b[1], "Path=" + second.toPercentEncoding("/"));
     EXPECT_EQ(a[2].size(), b[2].size());
     EXPECT_TRUE(b[2].startsWith("DeletionDate="));
+}
+
+// A path through a link into another file system goes to that file system's own trash, at its
+// top, where gio and file managers look; a link that is itself trashed goes where it is.
+TEST_F(TrashTest, LinksIntoAnotherFileSystemLeadToThatFileSystemsTop)
+{
+    const QByteArray disk = tree.createDir("disk");
+    if (::mount("velmor-test", disk.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no second file system can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(disk.constData(), MNT_DETACH); });
+    const QByteArray uid = QByteArray::number(::getuid());
+    tree.createFile("disk/folder/h.txt", "h");
+    tree.createFile("disk/folder/deep/g.txt", "g");
+    tree.createFile("disk/folder/deep/k.txt", "k");
+    tree.createFile("disk/folder/deep/target.txt", "t");
+    tree.createDir("home");
+    tree.createDir("share");
+    const auto link = [&](const QByteArray &to, const QByteArray &name) {
+        ASSERT_EQ(::symlink(to.constData(), tree.absolute(name).constData()), 0) << name.constData();
+    };
+    link(tree.absolute("disk/folder"), "home/shortcut");
+    link("shortcut/deep", "home/chain");
+    link(tree.absolute("disk/folder/deep/target.txt"), "home/filelink");
+
+    // Whether the disk's trash can be used, asked through the link: a file in the way of
+    // .Trash-$uid counts only at the disk's top.
+    struct Blocker
+    {
+        QByteArray path;
+        bool usable;
+    };
+    for (const Blocker &b : std::vector<Blocker> {
+             { "disk/.Trash-" + uid, false }, { "disk/folder/.Trash-" + uid, true } }) {
+        SCOPED_TRACE(b.path.constData());
+        tree.createFile(b.path, "in the way");
+        EXPECT_EQ(xRecycleBinExists(FileNameFromBytes(tree.absolute("home/shortcut"))), b.usable);
+        ASSERT_EQ(::unlink(tree.absolute(b.path).constData()), 0);
+    }
+
+    struct Case
+    {
+        QByteArray trashed;
+        QByteArray trash; // the trash folder, below the tree
+        QByteArray name;
+        QByteArray path; // the info file's Path
+        QByteArray stays; // what must be left alone
+    };
+    const QByteArray diskTrash = "disk/.Trash-" + uid;
+    const std::vector<Case> cases = {
+        { "home/shortcut/h.txt", diskTrash, "h.txt", "folder/h.txt", "disk/folder" },
+        { "home/shortcut/deep/g.txt", diskTrash, "g.txt", "folder/deep/g.txt", "disk/folder/deep" },
+        { "home/chain/k.txt", diskTrash, "k.txt", "folder/deep/k.txt", "disk/folder/deep" },
+        { "home/filelink", "share/Trash", "filelink", tree.absolute("home/filelink").toPercentEncoding("/"),
+            "disk/folder/deep/target.txt" },
+        { "home/shortcut", "share/Trash", "shortcut", tree.absolute("home/shortcut").toPercentEncoding("/"),
+            "disk/folder/deep/target.txt" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trashed.constData());
+        struct stat before = {};
+        ASSERT_EQ(::lstat(tree.absolute(c.trashed).constData(), &before), 0);
+        EXPECT_EQ(MoveToTrash(FileNameFromBytes(tree.absolute(c.trashed))), QString());
+        struct stat after = {};
+        ASSERT_EQ(::lstat(tree.absolute(c.trash + "/files/" + c.name).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(readAll(tree.absolute(c.trash + "/info/" + c.name + ".trashinfo"))
+                        .contains(QByteArray("\nPath=" + c.path + "\n")));
+        EXPECT_FALSE(exists(tree.absolute(c.trashed)));
+        EXPECT_TRUE(exists(tree.absolute(c.stays)));
+    }
+    EXPECT_FALSE(exists(tree.absolute("disk/folder/.Trash-" + uid)));
 }

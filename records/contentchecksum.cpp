@@ -5,6 +5,7 @@
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
+#include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
 #include "records/blockreader.h"
 #include "records/progresspanel.h"
@@ -210,9 +211,10 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
         [&] {
             auto lastRefresh = std::chrono::steady_clock::now();
             const QByteArray native = FileNameToBytes(MakeLongPathW(path));
-            Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+            QString why;
+            Fd fd(OpenRegularFileForReading(native, LinkRule::Refuse, why));
             if (fd.get() < 0) {
-                errorText = u"CreateFileWide: "_s + ErrnoText(errno);
+                errorText = u"CreateFileWide: "_s + why;
                 return HashResult::Failed;
             }
             struct stat st

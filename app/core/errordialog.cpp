@@ -55,22 +55,6 @@ ErrorDialogServices &defaultServices()
     return services;
 }
 
-// Renames without replacing a file of the new name; 0 or errno.
-int renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray a = FileNameToBytes(from);
-    const QByteArray b = FileNameToBytes(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without the flag: a hard link fails on an existing name.
-    if (::link(a.constData(), b.constData()) != 0)
-        return errno;
-    ::unlink(a.constData());
-    return 0;
-}
-
 QString withTxtExtension(const QString &tmpPath)
 {
     QString path = tmpPath;
@@ -349,7 +333,7 @@ void frmFehler::cmdSpeichern_Click()
         if (!errorText.isEmpty())
             break;
         const QString txt = withTxtExtension(tmp);
-        const int code = renameNoReplace(tmp, txt);
+        const int code = RenameNoReplace(tmp, txt);
         if (code == 0) {
             target = txt;
         } else {

@@ -7,6 +7,7 @@
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
+#include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
 #include "records/blockreader.h"
 #include "records/searchstate.h"
@@ -29,10 +30,9 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-UniqueFd openForReading(const QString &path)
+UniqueFd openForReading(const QString &path, QString &why)
 {
-    const QByteArray native = FileNameToBytes(MakeLongPathW(path));
-    return UniqueFd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    return UniqueFd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
 }
 
 qint32 startBlock(const CompareSettings &s)
@@ -103,15 +103,16 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
 
     const bool ran = trap.run([&] {
         trap.at(10);
-        UniqueFd fd1 = openForReading(path1);
+        QString why;
+        UniqueFd fd1 = openForReading(path1, why);
         if (!fd1.valid()) {
-            errorText = (exact ? u"CreateFileWide1: "_s : u"CreateFileWide3: "_s) + ErrnoText(errno);
+            errorText = (exact ? u"CreateFileWide1: "_s : u"CreateFileWide3: "_s) + why;
             result = BytesOpenFirstFailed;
             return;
         }
-        UniqueFd fd2 = openForReading(path2);
+        UniqueFd fd2 = openForReading(path2, why);
         if (!fd2.valid()) {
-            errorText = (exact ? u"CreateFileWide2: "_s : u"CreateFileWide4: "_s) + ErrnoText(errno);
+            errorText = (exact ? u"CreateFileWide2: "_s : u"CreateFileWide4: "_s) + why;
             result = BytesOpenSecondFailed;
             return;
         }

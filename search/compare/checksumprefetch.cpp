@@ -1,6 +1,7 @@
 #include "search/compare/checksumprefetch.h"
 
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
 #include "records/contentchecksum.h"
 #include "ui/toolkit/encoding/uniquefd.h"
@@ -86,7 +87,8 @@ void ChecksumPrefetch::work()
 
 bool ChecksumPrefetch::digestOf(const QByteArray &nativePath, QByteArray &digest) const
 {
-    UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    QString why;
+    UniqueFd fd(OpenRegularFileForReading(nativePath, LinkRule::Refuse, why));
     struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0)
         return false;

@@ -15,6 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -371,6 +378,84 @@ TEST_F(DuplicateSearchTest, ChecksumsMadeAheadGiveTheSameResult)
         }
     }
     EXPECT_EQ(expected.size(), 27); // 25 pairs k, k + 35, the tiny and the empty files
+}
+
+// A file that a FIFO took the place of after the listing: each way of reading content refuses
+// it and the search goes on. A watchdog opens the FIFO's other end should a reader block in
+// open, so that a hang fails the test instead of stalling it.
+TEST_F(DuplicateSearchTest, AFifoInAListedFilesPlaceIsRefusedWithoutWaiting)
+{
+    struct Case
+    {
+        const char *name;
+        const char *extension;
+        int threads;
+        std::function<void(CompareSettings &)> set;
+    };
+    const std::vector<Case> cases = {
+        { "checksum", "bin", 0, [](CompareSettings &) {} },
+        { "checksum made ahead", "bin", 4, [](CompareSettings &) {} },
+        { "byte for byte", "bin", 0, [](CompareSettings &s) { s.ContentCompareMode = 0; } },
+        { "MP3 tags", "mp3", 0, [](CompareSettings &s) { s.IgnoreMP3Tags = true; } },
+        { "Exif block", "jpg", 0, [](CompareSettings &s) { s.IgnoreExif = true; } },
+    };
+    const QByteArray content = bytes(6000, 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CompareSettings saved = m_settings;
+        c.set(m_settings);
+        const QByteArray ext = c.extension;
+        const QString a = make(QByteArray(c.name + QByteArray("/a.") + ext).constData(), content);
+        const QString b = make(QByteArray(c.name + QByteArray("/b.") + ext).constData(), content);
+        const QString d = make(QByteArray(c.name + QByteArray("/d.") + ext).constData(), content);
+        QList<FindData> listed;
+        for (const QString &p : { a, b, d }) {
+            FindData fd;
+            int error = 0;
+            ASSERT_TRUE(FindDataOfPath(p, fd, error));
+            listed << fd;
+        }
+        const QByteArray fifo = FileNameToBytes(b) + ".fifo";
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        ASSERT_EQ(::rename(fifo.constData(), FileNameToBytes(b).constData()), 0);
+
+        std::atomic<bool> done { false }, hung { false };
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!done) {
+                const int w = ::open(FileNameToBytes(b).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (w >= 0) {
+                    hung = true;
+                    ::close(w);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        m_grid.clear();
+        m_log.lines.clear();
+        DuplicateSearch &search = start();
+        search.enableChecksumPrefetch(c.threads);
+        const QStringList paths = { a, b, d };
+        for (int i = 0; i < 3; ++i)
+            search.announce(xGetPath(paths[i]), xGetFileName(paths[i]), paths[i], listed[i].size,
+                listed[i].lastWriteDate(), listed[i].creationDate(), qint32(listed[i].attributes));
+        for (int i = 0; i < 3; ++i) {
+            qint32 attributes = qint32(listed[i].attributes);
+            search.Search_CheckFile(xGetPath(paths[i]), xGetFileName(paths[i]), paths[i], listed[i].size,
+                listed[i].lastWriteDate(), listed[i].creationDate(), attributes, 0);
+        }
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(hung) << "a read of the FIFO waited in open";
+        const QString log = m_log.lines.join(u'\n');
+        EXPECT_TRUE(log.contains(u"Not a regular file: a named pipe"_s)) << log.toStdString();
+        const QString dir = QString::fromLatin1(c.name);
+        EXPECT_EQ(groups(), (QList<QStringList> { { dir + u"/a."_s + QString::fromLatin1(ext),
+                                dir + u"/d."_s + QString::fromLatin1(ext) } }));
+        m_search.reset();
+        m_settings = saved;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
 #include "search/compare/searchlog.h"
 #include "ui/toolkit/encoding/uniquefd.h"
@@ -39,9 +40,10 @@ public:
     bool open(const QString &tag)
     {
         const QByteArray native = FileNameToBytes(MakeLongPathW(m_Path));
-        m_Fd.reset(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        QString why;
+        m_Fd.reset(OpenRegularFileForReading(native, LinkRule::Refuse, why));
         if (!m_Fd.valid())
-            return fail(errno, tag);
+            return fail(why, tag);
         struct stat st = {};
         if (::fstat(m_Fd.get(), &st) != 0)
             return fail(errno, tag);
@@ -78,13 +80,14 @@ public:
         return bytes;
     }
 
-    bool fail(int code, const QString &tag)
+    bool fail(int code, const QString &tag) { return fail(ErrnoText(code), tag); }
+    bool fail(const QString &why, const QString &tag)
     {
         if (m_Log)
             m_Log->LogProtokoll(
                 TL(3748,
                     QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                    m_Path, ErrnoText(code), tag),
+                    m_Path, why, tag),
                 true, true, true);
         return false;
     }
