@@ -1,6 +1,7 @@
 #include "search/archives/unrar/unrar.h"
 
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -39,15 +40,8 @@ bool exists(const QString &path)
 
 int openForReading(const QString &path)
 {
-    const int fd = ::open(bytesOf(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    QString why;
+    return OpenRegularFileForReading(path, LinkRule::Follow, why);
 }
 
 // RAR5 variable-length integer; false past the end.
