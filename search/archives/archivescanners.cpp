@@ -76,7 +76,7 @@ void ArchiveScanners::releaseArchives()
 {
     x7zip.reset();
     m_7ZipScanArchive.clear();
-    m_7ZipScanIndex = -1;
+    m_7ZipScanItems.clear();
     if (m_RarScanHandle)
         RARCloseArchive(m_RarScanHandle);
     m_RarScanHandle = nullptr;
@@ -234,10 +234,9 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
             if (!admit(m, archivePath))
                 continue;
             trap.at(50);
-            m_7ZipScanIndex = i;
+            m_7ZipScanItems.insert(path, i);
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
-            m_7ZipScanIndex = -1;
-            checkDuplicateLimit();
+                    checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
         m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
@@ -245,7 +244,7 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
     });
     x7zip.reset();
     m_7ZipScanArchive.clear();
-    m_7ZipScanIndex = -1;
+    m_7ZipScanItems.clear();
 }
 
 QString ArchiveScanners::claimTarget(const QString &prefix, const QString &memberName, QString &errorText)
@@ -287,6 +286,9 @@ void ArchiveScanners::clearExtractionLabels()
 QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
     const QString &memberName, QString &errorText, qint64 size, bool current)
 {
+    // Any member of the archive being scanned comes out of its open object,
+    // the current one and its partners alike.
+    Q_UNUSED(current);
     QString result;
     ErrorTrap trap(QStringLiteral("Search_CreateTempFileFrom7Zip"), kModule,
         { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
@@ -304,10 +306,11 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         if (target.isEmpty())
             return;
         trap.at(20);
-        if (current && archivePath == m_7ZipScanArchive && x7zip) {
+        // Reopening an archive of n members for a partner would cost O(n) each time.
+        if (archivePath == m_7ZipScanArchive && x7zip) {
             x7zip->setPreserveDirectoryStructure(false);
             x7zip->setExtractNewFilename(target);
-            x7zip->Extract(tempPath(), member, m_7ZipScanIndex);
+            x7zip->Extract(tempPath(), member, m_7ZipScanItems.value(member, -1));
             errorText = x7zip->LastError();
         } else {
             auto x7zipExtract = CreateMemberArchive(ArchiveKindFromExtension(xGetExtension(archivePath)));

@@ -6,6 +6,7 @@
 #include "search/compare/archivetempfiles.h"
 #include "search/run/archivescanner.h"
 
+#include <QHash>
 #include <QString>
 
 #include <chrono>
@@ -81,7 +82,7 @@ private:
     ArchiveScanHost &m_Host;
     std::unique_ptr<MemberArchive> x7zip;
     QString m_7ZipScanArchive;
-    int m_7ZipScanIndex = -1; // the item the 7-Zip-family scan stands on
+    QHash<QString, int> m_7ZipScanItems; // path -> item of the members handed to the check
     RarHandle m_RarScanHandle = nullptr;
     QString m_RarScanArchive;
     QString m_RarScanMember;

@@ -270,8 +270,9 @@ TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
     QDirIterator it(m_Dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (!f.endsWith(u".zip") && !f.endsWith(u".tar"))
+        if (!f.endsWith(u".zip") && !f.endsWith(u".tar")) {
             EXPECT_TRUE(f.startsWith(host.s.m_ZipTempPath)) << f.toStdString();
+        }
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/abs/x")));
     EXPECT_TRUE(tempFiles().filter(QStringLiteral("..")).isEmpty());

@@ -31,8 +31,10 @@ public:
     void setExtractCreateFilepath(bool value) override { m_a.setExtractCreateFilepath(value); }
     void setPreserveDirectoryStructure(bool value) override { m_a.setPreserveDirectoryStructure(value); }
     void setExtractNewFilename(const QString &value) override { m_a.setExtractNewFilename(value); }
-    bool Extract(const QString &targetFolder, const QString &filter, int) override
+    bool Extract(const QString &targetFolder, const QString &filter, int index) override
     {
+        if (index >= 0 && index < m_a.FileCount())
+            return m_a.ExtractItem(targetFolder, index);
         return m_a.Extract(targetFolder, filter);
     }
     QString LastError() const override { return m_a.LastError(); }

@@ -24,8 +24,8 @@ public:
     virtual void setExtractCreateFilepath(bool value) = 0;
     virtual void setPreserveDirectoryStructure(bool value) = 0;
     virtual void setExtractNewFilename(const QString &value) = 0;
-    // index: the item the scan stands on when the filter names it (the
-    // lookup by name is then not needed), else -1.
+    // index: the item, when the caller knows which one the filter names (the
+    // lookup by name, linear in the item count, is then not needed), else -1.
     virtual bool Extract(const QString &targetFolder, const QString &filter, int index = -1) = 0;
     virtual QString LastError() const = 0;
 };
