@@ -242,6 +242,10 @@ public:
     bool extractTarget(const QString &procedure);
     // The output stream of the running extraction item or compression.
     ComPtr<cKRstream> m_runStream;
+    // The file of the running extraction item until the engine calls it good.
+    QString m_runOutput;
+    // Removes that file: nothing half-written may be taken for the item later.
+    void discardRunOutput();
 
     // ---- IUnknown ----
     HRESULT QueryInterface(const GUID &iid, void **out) override;
@@ -417,6 +421,14 @@ ComPtr<cKRstream> cKRarchive::Impl::createStream(const QString &path, bool forWr
     if (!s->frInit(path, forWriting, volumes, volumeSize, attributes, modified, initialSize))
         s.reset();
     return s;
+}
+
+void cKRarchive::Impl::discardRunOutput()
+{
+    if (m_runOutput.isEmpty())
+        return;
+    ::unlink(FileNameToBytes(m_runOutput).constData());
+    m_runOutput.clear();
 }
 
 bool cKRarchive::Impl::handleError(const QString &procedure, const QString &description)
@@ -749,9 +761,12 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
         if (!folder.isEmpty())
             krzip::CreatePath(folder);
     }
-    ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, item.size, true);
+    // Never sized from the header, which may claim any size: the file grows as it is written.
+    ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, 0, true);
     if (!s)
         return fail(QStringLiteral("Cannot create ") + outPath);
+    discardRunOutput();
+    m_runOutput = outPath;
     m_runStream = s;
     *out = static_cast<IOutStream *>(s.detach());
     return S_OK;
@@ -761,31 +776,16 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
 {
     if (m_mode == Mode::Update)
         return S_OK;
-    QString text;
-    switch (result) {
-    case 0:
-        break;
-    case 1:
-        text = QStringLiteral("Unsupported Method");
-        break;
-    case 2:
-        text = QStringLiteral("Data Error");
-        if (m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted)
-            text += QStringLiteral(". Wrong password?");
-        break;
-    case 3:
-        text = QStringLiteral("CRC Error");
-        break;
-    default:
-        text = QStringLiteral("Unknown error: %1").arg(result);
-        break;
-    }
+    const QString text = krzip::OperationResultText(
+        result, m_current >= 0 && m_current < m_count && m_items[std::size_t(m_current)].encrypted);
     if (text.isEmpty()) {
+        m_runOutput.clear();
         // A good result clears an item error, but not the report of an output that could not be made.
         if (!m_runFailed)
             m_lastError.clear();
         return S_OK;
     }
+    discardRunOutput();
     m_lastError = text;
     // The file written for the selected item holds wrong data: the run goes on when the handler
     // lets it, but it is no success.
@@ -1185,6 +1185,8 @@ bool cKRarchive::Impl::extractTarget(const QString &procedure)
     m_marked.clear();
     if (!ok)
         reportFailedRun(procedure);
+    // An item the engine never called good (a stop, a cancel) is incomplete.
+    discardRunOutput();
     m_runStream.reset();
     if (ok && !m_runFailed && !m_targetReached) {
         handleError(procedure, QStringLiteral("Cannot create ") + target.path);

@@ -248,4 +248,32 @@ bool LinkBelow(const QString &folder, const QString &path)
     return false;
 }
 
+QString OperationResultText(std::int32_t result, bool encrypted)
+{
+    switch (result) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("Unsupported Method");
+    case 2:
+        return encrypted ? QStringLiteral("Data Error. Wrong password?") : QStringLiteral("Data Error");
+    case 3:
+        return QStringLiteral("CRC Error");
+    case 4:
+        return QStringLiteral("unavailable data");
+    case 5:
+        return QStringLiteral("unexpected end of data");
+    case 6:
+        return QStringLiteral("data after the end");
+    case 7:
+        return QStringLiteral("not an archive");
+    case 8:
+        return QStringLiteral("headers error");
+    case 9:
+        return QStringLiteral("wrong password");
+    default:
+        return QStringLiteral("Unknown error: %1").arg(result);
+    }
+}
+
 } // namespace velmor::krzip

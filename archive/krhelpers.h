@@ -51,4 +51,8 @@ bool SafeRelativePath(const QString &itemPath, QString &relative);
 // symbolic link.
 bool LinkBelow(const QString &folder, const QString &path);
 
+// The text of the engine's result of one extracted item: empty for 0, a text of its own for
+// every result the engine defines, "Unknown error: " and the code for any other.
+QString OperationResultText(std::int32_t result, bool encrypted);
+
 } // namespace velmor::krzip

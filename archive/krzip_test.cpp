@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <vector>
 #include <thread>
 
 #include <sys/stat.h>
@@ -1010,3 +1012,152 @@ TEST_F(KrZipTest, EventsFollowTheCreatingThread)
 }
 
 } // namespace
+
+namespace {
+
+// A ustar archive of one member of these bytes whose header claims claimedSize.
+QByteArray ForgedTar(const QByteArray &data, qint64 claimedSize)
+{
+    QByteArray header(512, '\0');
+    std::memcpy(header.data(), "m.bin", 5);
+    std::memcpy(header.data() + 100, "0000644", 7);
+    std::memcpy(header.data() + 108, "0000000", 7);
+    std::memcpy(header.data() + 116, "0000000", 7);
+    const QByteArray size = QByteArray::number(claimedSize, 8).rightJustified(11, '0');
+    std::memcpy(header.data() + 124, size.constData(), 11);
+    std::memcpy(header.data() + 136, "00000000000", 11);
+    header[156] = '0';
+    std::memcpy(header.data() + 257,
+        "ustar\0"
+        "00",
+        8);
+    std::memset(header.data() + 148, ' ', 8);
+    unsigned sum = 0;
+    for (char c : header)
+        sum += unsigned(static_cast<unsigned char>(c));
+    const QByteArray check = QByteArray::number(sum, 8).rightJustified(6, '0');
+    std::memcpy(header.data() + 148, check.constData(), 6);
+    header[154] = '\0';
+    return header + data;
+}
+
+// Cancels once the item's file has been begun.
+class CancelMidway : public Recorder
+{
+public:
+    void Progress(int FileIdx, double Current, double Total, bool &Cancel) override
+    {
+        Recorder::Progress(FileIdx, Current, Total, Cancel);
+        if (FileIdx >= 0 && Current > 0 && QFileInfo::exists(output))
+            Cancel = cancelled = true;
+    }
+    QString output;
+    bool cancelled = false;
+};
+
+} // namespace
+
+TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
+{
+    // Stored, so that a changed byte is a CRC error and the data is written before the check.
+    const QString zip = path(QStringLiteral("damaged.zip"));
+    ASSERT_TRUE(Run7z(src,
+        { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), zip,
+            QStringLiteral("big.bin") }));
+    QByteArray bytes = ReadAll(zip);
+    bytes[5000] = char(bytes[5000] ^ 0x5A);
+    WriteFile(zip, bytes);
+    const QString tar = path(QStringLiteral("forged.tar"));
+    WriteFile(tar, ForgedTar(Pattern(5000, 4), qint64(4) << 30));
+    WriteFile(src + QStringLiteral("/big.bin"), Pattern(6 << 20, 3));
+    const QString slow = make(QStringLiteral("slow.7z"), { QStringLiteral("-mx=1") });
+
+    struct Case
+    {
+        const char *name;
+        QString archive;
+        QString member;
+        bool cancel;
+    };
+    const std::vector<Case> cases = {
+        { "CRC error", zip, QStringLiteral("big.bin"), false },
+        { "header claims 4 GiB", tar, QStringLiteral("m.bin"), false },
+        { "cancelled midway", slow, QStringLiteral("big.bin"), true },
+    };
+    for (const Case &c : cases) {
+        for (const bool newName : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (newName ? " to a new name" : ""));
+            cKRarchive a;
+            CancelMidway cancelling;
+            Recorder going;
+            a.setEvents(c.cancel ? &cancelling : &going);
+            ASSERT_TRUE(a.OpenArchive(c.archive));
+            const QString target
+                = newName ? QString(out + QStringLiteral("/renamed.tmp")) : QString(out + u'/' + c.member);
+            if (newName)
+                a.setExtractNewFilename(target);
+            cancelling.output = target;
+            EXPECT_FALSE(a.Extract(out, c.member));
+            EXPECT_EQ(cancelling.cancelled, c.cancel);
+            EXPECT_FALSE(QFileInfo::exists(target))
+                << "left behind: " << QFileInfo(target).size() << " bytes";
+            const QStringList left = QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+            for (const QString &f : left)
+                QFile::remove(out + u'/' + f);
+        }
+    }
+}
+
+TEST(KrZipHelpers, EveryResultOfTheEngineHasItsText)
+{
+    const std::vector<std::pair<int, QString>> cases = {
+        { 0, QString() },
+        { 1, QStringLiteral("Unsupported Method") },
+        { 2, QStringLiteral("Data Error") },
+        { 3, QStringLiteral("CRC Error") },
+        { 4, QStringLiteral("unavailable data") },
+        { 5, QStringLiteral("unexpected end of data") },
+        { 6, QStringLiteral("data after the end") },
+        { 7, QStringLiteral("not an archive") },
+        { 8, QStringLiteral("headers error") },
+        { 9, QStringLiteral("wrong password") },
+        { 10, QStringLiteral("Unknown error: 10") },
+        { -1, QStringLiteral("Unknown error: -1") },
+    };
+    for (const auto &[code, text] : cases)
+        EXPECT_EQ(krzip::OperationResultText(code, false), text) << code;
+    EXPECT_EQ(krzip::OperationResultText(2, true), QStringLiteral("Data Error. Wrong password?"));
+}
+
+TEST_F(KrZipTest, ItemResultsBeyondTheChecksumsAreNamed)
+{
+    // A zip item under a wrong password, and a gzip stream followed by bytes of no stream.
+    const QString zip = make(QStringLiteral("z.zip"), { QStringLiteral("-psecret") });
+    ASSERT_TRUE(Run7z(src,
+        { QStringLiteral("a"), QStringLiteral("-bd"), path(QStringLiteral("g.gz")),
+            QStringLiteral("big.bin") }));
+    const QString gz = path(QStringLiteral("after.gz"));
+    WriteFile(gz, ReadAll(path(QStringLiteral("g.gz"))) + QByteArray(100, 'x'));
+    struct Case
+    {
+        QString archive;
+        QString password;
+        QString text;
+    };
+    for (const Case &c :
+        std::vector<Case> { { zip, QStringLiteral("wrong"), QStringLiteral("wrong password") },
+            { gz, QString(), QStringLiteral("data after the end") } }) {
+        SCOPED_TRACE(c.text.toStdString());
+        cKRarchive a;
+        Recorder r;
+        a.setEvents(&r);
+        a.setPassword(c.password);
+        ASSERT_TRUE(a.OpenArchive(c.archive));
+        a.setExtractNewFilename(out + QStringLiteral("/x"));
+        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+        EXPECT_EQ(a.LastError(), c.text);
+        EXPECT_EQ(r.errors, QStringList { c.text });
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/x")));
+    }
+}

@@ -569,8 +569,10 @@ TEST(FileOps, RenameNoReplaceNeverReplacesAnything)
         { "folder to a taken name", [&] { tree.createFile("src/inner", "new"); }, "taken", EEXIST },
         { "link moves as a link", [&] { ASSERT_EQ(::symlink("taken", tree.absolute("src").constData()), 0); },
             "free", 0 },
-        { "hard link of the target", [&] { ASSERT_EQ(::link(tree.absolute("taken").constData(),
-                                                          tree.absolute("src").constData()), 0); },
+        { "hard link of the target",
+            [&] {
+                ASSERT_EQ(::link(tree.absolute("taken").constData(), tree.absolute("src").constData()), 0);
+            },
             "taken", EEXIST },
     };
     for (const Case &c : cases) {

@@ -62,6 +62,11 @@ TEST(TextFile, ReadsEveryCommonEncoding)
         { "utf8", text.toUtf8(), text },
         { "utf16le", le(text), text },
         { "utf16be", swapped(le(text)), text },
+        // Without a mark: a break at an offset that is no multiple of 4, and a short file.
+        { "utf16le-section", le(QStringLiteral("[A]\r\nk=v\r\n")), QStringLiteral("[A]\r\nk=v\r\n") },
+        { "utf16be-section", swapped(le(QStringLiteral("[A]\r\nk=v\r\n"))),
+            QStringLiteral("[A]\r\nk=v\r\n") },
+        { "utf16le-short", le(QStringLiteral("k=v")), QStringLiteral("k=v") },
         { "latin1", QByteArray("K\xE4se"), QString::fromUtf16(u"K\x00E4se") },
         { "mark-only", kMark, QString() },
         { "utf8-mark-only", QByteArray("\xEF\xBB\xBF"), QString() },

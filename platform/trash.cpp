@@ -338,7 +338,8 @@ bool xRecycleBinExists(const QString &driveRoot)
         return true;
     // The top folder of a folder on another volume: step down from abs itself (its files are
     // below where it really is).
-    const QString top = S_ISDIR(st.st_mode) ? topDirOf(JoinPath(abs, u"x"), st.st_dev) : topDirOf(abs, st.st_dev);
+    const QString top
+        = S_ISDIR(st.st_mode) ? topDirOf(JoinPath(abs, u"x"), st.st_dev) : topDirOf(abs, st.st_dev);
     QString error;
     return !TopDirTrashFolder(top, error, false).isEmpty();
 }

@@ -209,8 +209,8 @@ TEST_F(TrashTest, LinksIntoAnotherFileSystemLeadToThatFileSystemsTop)
         QByteArray path;
         bool usable;
     };
-    for (const Blocker &b : std::vector<Blocker> {
-             { "disk/.Trash-" + uid, false }, { "disk/folder/.Trash-" + uid, true } }) {
+    for (const Blocker &b :
+        std::vector<Blocker> { { "disk/.Trash-" + uid, false }, { "disk/folder/.Trash-" + uid, true } }) {
         SCOPED_TRACE(b.path.constData());
         tree.createFile(b.path, "in the way");
         EXPECT_EQ(xRecycleBinExists(FileNameFromBytes(tree.absolute("home/shortcut"))), b.usable);

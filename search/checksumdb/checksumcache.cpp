@@ -277,8 +277,9 @@ void ChecksumCache::save(
                 update.setDouble(3, rec.DateLastModified);
                 update.setInt64(4, hashId);
                 update.execute();
+                const bool changed = m_db.rowsChanged() > 0;
                 noteOwnWrites();
-                ++m_counters.Updated;
+                ++(changed ? m_counters.Updated : m_counters.Failed);
                 return;
             }
         }

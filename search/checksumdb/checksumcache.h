@@ -33,11 +33,13 @@ struct ChecksumCacheSettings
     QStringList SourceFolders;
 };
 
-// Rows of the search written to the hash tables: new rows and rows updated.
+// Rows of the search written to the hash tables: new rows and rows updated, and saves that
+// wrote no row (the row found went before its update reached it).
 struct ChecksumCacheCounters
 {
     qint64 Saved = 0;
     qint64 Updated = 0;
+    qint64 Failed = 0;
 };
 
 // The cached content checksums, picture fingerprints and audio fingerprints

@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace velmor {
@@ -324,6 +327,56 @@ TEST_F(ChecksumCacheTest, AudioFingerprintsRoundTripPerLengthAndAlgorithm)
     FileInfoRecord back = file(9000, 45000.0);
     ASSERT_TRUE(cache30.DB_Get_Audio_Hash(QStringLiteral("/s.mp3"), back));
     EXPECT_EQ(back.HashAudioArray, values);
+}
+
+// An update that reaches no row saved nothing: it counts as a failed save, never as updated.
+TEST_F(ChecksumCacheTest, AnUpdateThatChangesNoRowIsAFailedSave)
+{
+    ChecksumCacheSettings picture = m_settings;
+    picture.ChecksumType = 70;
+    picture.HashLength = 64;
+    struct Case
+    {
+        const char *table;
+        ChecksumCacheSettings settings;
+        std::function<void(ChecksumCache &, FileInfoRecord &)> save;
+    };
+    const std::vector<Case> cases = {
+        { "hashc", m_settings,
+            [](ChecksumCache &c, FileInfoRecord &r) {
+                r.setHashSlot(0, QByteArray(16, char(r.SIZE)));
+                c.DB_Save_Hash(QStringLiteral("/c.bin"), r);
+            } },
+        { "hashp", picture,
+            [](ChecksumCache &c, FileInfoRecord &r) {
+                r.setHashSlot(0, QByteArray(64, char(r.SIZE)));
+                c.DB_Save_Pic_Hash(QStringLiteral("/p.jpg"), r, 0);
+            } },
+        { "hasha", m_settings,
+            [](ChecksumCache &c, FileInfoRecord &r) {
+                r.HashAudioArray = { qint32(r.SIZE) };
+                c.DB_Save_Audio_Hash(QStringLiteral("/a.mp3"), r);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        ChecksumCache cache(db(), c.settings);
+        FileInfoRecord first = file(1, 45000.0);
+        c.save(cache, first);
+        FileInfoRecord second = file(2, 45001.0);
+        c.save(cache, second);
+        EXPECT_EQ(cache.counters().Saved, 1);
+        EXPECT_EQ(cache.counters().Updated, 1);
+        // The row goes unchanged, as when it went between the lookup and the update.
+        ASSERT_TRUE(db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON ")
+            + QLatin1String(c.table) + QStringLiteral(" BEGIN SELECT RAISE(IGNORE); END")));
+        FileInfoRecord third = file(3, 45002.0);
+        c.save(cache, third);
+        EXPECT_EQ(cache.counters().Updated, 1);
+        EXPECT_EQ(cache.counters().Failed, 1);
+        EXPECT_FALSE(cache.isDisabled());
+        ASSERT_TRUE(db().execute(QStringLiteral("DROP TRIGGER keep")));
+    }
 }
 
 TEST_F(ChecksumCacheTest, EveryLookupIsServedByAnIndex)

@@ -451,8 +451,9 @@ TEST_F(DuplicateSearchTest, AFifoInAListedFilesPlaceIsRefusedWithoutWaiting)
         const QString log = m_log.lines.join(u'\n');
         EXPECT_TRUE(log.contains(u"Not a regular file: a named pipe"_s)) << log.toStdString();
         const QString dir = QString::fromLatin1(c.name);
-        EXPECT_EQ(groups(), (QList<QStringList> { { dir + u"/a."_s + QString::fromLatin1(ext),
-                                dir + u"/d."_s + QString::fromLatin1(ext) } }));
+        EXPECT_EQ(groups(),
+            (QList<QStringList> {
+                { dir + u"/a."_s + QString::fromLatin1(ext), dir + u"/d."_s + QString::fromLatin1(ext) } }));
         m_search.reset();
         m_settings = saved;
     }

@@ -23,21 +23,25 @@ bool matchesAt(QByteArrayView bytes, qsizetype offset, const unsigned char (&pat
 bool looksLikeUtf16WithoutBom(QByteArrayView bytes, const unsigned char (&lineBreak)[4], qsizetype highByte)
 {
     const qsizetype n = bytes.size();
-    if (n >= 8) {
-        const qsizetype m = qMin<qsizetype>(n, 1024);
-        for (qsizetype o = 0; o + 4 <= m; o += 4) {
-            if (matchesAt(bytes, o, lineBreak))
-                return true;
-        }
+    // Every character starts at an even offset, so a line break may sit at any of them.
+    const qsizetype m = qMin<qsizetype>(n, 1024);
+    for (qsizetype o = 0; o + 4 <= m; o += 2) {
+        if (matchesAt(bytes, o, lineBreak))
+            return true;
     }
-    if (n <= 20)
+    // Else the high bytes of the first ten characters, or of all in a shorter file. A short
+    // file also needs a zero byte: 8-bit text has none, and "1" LF would pass otherwise.
+    const qsizetype units = qMin<qsizetype>(n, 20) / 2;
+    if (units == 0)
         return false;
     const unsigned char *p = ubytes(bytes);
-    for (qsizetype i = highByte; i < highByte + 20; i += 2) {
-        if (p[i] > 15)
+    bool zero = n > 20;
+    for (qsizetype k = 0; k < units; ++k) {
+        if (p[2 * k + highByte] > 15)
             return false;
+        zero = zero || p[2 * k + highByte] == 0;
     }
-    return true;
+    return zero;
 }
 
 QString utf16Bytes(QByteArrayView bytes, bool bigEndian)

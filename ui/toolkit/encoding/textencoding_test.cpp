@@ -75,25 +75,41 @@ TEST(TextEncoding, EightBitBytes)
 
 TEST(TextEncoding, Utf16WithoutMarkGuesses)
 {
-    // "ab" CR LF: the line break at byte offset 4 is found by the scan.
-    EXPECT_TRUE(IsUTF16LEWithoutBOM(utf16le(u"ab\r\nxy")));
-    // "a" CR LF puts the break at offset 2 only; nine characters are too few
-    // for the high-byte test.
-    EXPECT_FALSE(IsUTF16LEWithoutBOM(utf16le(u"a\r\nbcdefg")));
-    // ...but eleven characters pass it.
-    EXPECT_TRUE(IsUTF16LEWithoutBOM(utf16le(u"a\r\nbcdefghi")));
-    // Seven bytes are never found by the scan.
-    EXPECT_FALSE(IsUTF16LEWithoutBOM(bytes({ 0x0D, 0, 0x0A, 0, 'a', 0, 'b' })));
-    // Twenty bytes without a break at a multiple of 4.
-    EXPECT_FALSE(IsUTF16LEWithoutBOM(utf16le(u"abcdefghij")));
-    EXPECT_FALSE(IsUTF16LEWithoutBOM("plain 8-bit text that is long enough\r\n"));
-    EXPECT_FALSE(IsUTF16LEWithoutBOM(QByteArray()));
-
-    QByteArray be = utf16le(u"ab\r\nxy");
-    for (qsizetype i = 0; i + 1 < be.size(); i += 2)
-        std::swap(be[i], be[i + 1]);
-    EXPECT_TRUE(IsUTF16BEWithoutBOM(be));
-    EXPECT_FALSE(IsUTF16BEWithoutBOM(utf16le(u"ab\r\nxy")));
+    const auto swapped = [](QByteArray b) {
+        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+            std::swap(b[i], b[i + 1]);
+        return b;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray data; // little-endian; each case is also tried swapped
+        bool expected;
+    };
+    const Case cases[] = {
+        { "break at offset 4", utf16le(u"ab\r\nxy"), true },
+        { "break at offset 2", utf16le(u"a\r\nbcdefg"), true },
+        { "break at offset 6, an INI section", utf16le(u"[A]\r\nk=v"), true },
+        { "break beyond the tenth character", utf16le(u"abcdefghijk\r\n\u4E2D\u6587"), true },
+        { "twenty bytes without a break", utf16le(u"abcdefghij"), true },
+        { "one character", utf16le(u"a"), true },
+        { "eleven characters of two scripts", utf16le(u"a\u0410\u0411cdefghij"), true },
+        { "8-bit text with a break", "plain 8-bit text that is long enough\r\n", false },
+        { "short 8-bit text", "ab", false },
+        { "short 8-bit line", "a\r\n", false },
+        { "a digit and a line feed", "1\n", false },
+        { "one byte", "a", false },
+        { "nothing", QByteArray(), false },
+        { "high bytes of another script", utf16le(u"\u4E2D\u6587\u4E2D\u6587"), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUTF16LEWithoutBOM(c.data), c.expected);
+        EXPECT_EQ(IsUTF16BEWithoutBOM(swapped(c.data)), c.expected);
+        // Never the other byte order for a text with Latin high bytes.
+        if (c.expected && c.data.size() >= 2 && c.data[0] != 0)
+            EXPECT_FALSE(IsUTF16BEWithoutBOM(c.data));
+    }
 }
 
 TEST(TextEncoding, LenientUtf8Decoder)
