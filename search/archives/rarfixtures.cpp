@@ -155,7 +155,7 @@ QByteArray Rar4Archive(const QList<RarMember> &members, quint16 mainFlags, bool 
     return out;
 }
 
-QList<QByteArray> Rar4VolumeSet(const QList<RarMember> &members, int split)
+QList<QByteArray> Rar4VolumeSet(const QList<RarMember> &members, int split, bool cut)
 {
     QByteArray first = rar4Start(0x0001 | 0x0010 | 0x0100);
     QByteArray second = rar4Start(0x0001 | 0x0010);
@@ -163,7 +163,7 @@ QList<QByteArray> Rar4VolumeSet(const QList<RarMember> &members, int split)
         const RarMember &m = members[i];
         if (i < split) {
             first += rar4File(m, 0, m.data, crcOf(m.data));
-        } else if (i == split) {
+        } else if (i == split && cut) {
             const QByteArray head = m.data.left(m.data.size() / 2);
             first += rar4File(m, 0x0002, head, crcOf(head));
             second += rar4File(m, 0x0001, m.data.mid(head.size()), crcOf(m.data));

@@ -18,9 +18,9 @@ struct RarMember
 
 // A stored RAR4 archive. mainFlags: 0x80 encrypted headers, 0x01 volume ...
 QByteArray Rar4Archive(const QList<RarMember> &members, quint16 mainFlags = 0, bool endHeader = true);
-// A two-volume RAR4 set whose member `split` is cut in the middle; the
-// members before it sit in the first volume, the rest in the second.
-QList<QByteArray> Rar4VolumeSet(const QList<RarMember> &members, int split);
+// A two-volume RAR4 set: the members before `split` sit in the first volume,
+// the rest in the second; with cut, member `split` is cut in the middle.
+QList<QByteArray> Rar4VolumeSet(const QList<RarMember> &members, int split, bool cut = true);
 // A RAR5 archive, each member stored or (huffman) compressed as one block of
 // literals.
 QByteArray Rar5Archive(const QList<RarMember> &members, bool huffman = false);

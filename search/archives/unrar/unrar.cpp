@@ -212,16 +212,25 @@ public:
             addVolume(missing, true);
         if (main.encryptedHeaders)
             return ERAR_SUCCESS; // refused at the first header
+        return startReader(0);
+    }
+
+    // A libarchive reader over the volumes from `first` on.
+    int startReader(size_t first)
+    {
+        if (m_a)
+            archive_read_free(m_a);
         m_a = archive_read_new();
         if (!m_a)
             return ERAR_NO_MEMORY;
+        m_Current = int(first);
         archive_read_support_format_rar(m_a);
         archive_read_support_format_rar5(m_a);
         archive_read_set_read_callback(m_a, &RarArchive::readCb);
         archive_read_set_skip_callback(m_a, &RarArchive::skipCb);
         archive_read_set_switch_callback(m_a, &RarArchive::switchCb);
-        archive_read_set_callback_data(m_a, m_Volumes.front().get());
-        for (size_t i = 1; i < m_Volumes.size(); ++i)
+        archive_read_set_callback_data(m_a, m_Volumes[first].get());
+        for (size_t i = first + 1; i < m_Volumes.size(); ++i)
             archive_read_append_callback_data(m_a, m_Volumes[i].get());
         if (archive_read_open1(m_a) != ARCHIVE_OK)
             return archive_errno(m_a) == ENOMEM ? ERAR_NO_MEMORY : ERAR_BAD_ARCHIVE;
@@ -238,6 +247,10 @@ public:
             return m_Failed;
         archive_entry *entry = nullptr;
         int r = archive_read_next_header(m_a, &entry);
+        // libarchive ends a RAR4 set at the end header of a volume that closes
+        // with a whole member; the members of the later volumes follow.
+        while (r == ARCHIVE_EOF && m_Main.volume && !m_Main.rar5 && continueAtNextVolume())
+            r = archive_read_next_header(m_a, &entry);
         if (r == ARCHIVE_EOF) {
             m_AtEnd = true;
             return ERAR_END_ARCHIVE;
@@ -359,6 +372,21 @@ public:
     }
 
 private:
+    bool continueAtNextVolume()
+    {
+        const size_t next = size_t(m_Current) + 1;
+        if (next >= m_Volumes.size() || m_Volumes[next]->missing)
+            return false;
+        Volume &from = *m_Volumes[size_t(m_Current)];
+        if (from.fd >= 0)
+            ::close(from.fd);
+        from.fd = -1;
+        Volume &to = *m_Volumes[next];
+        if (!announce(to) || (to.fd = openForReading(to.path)) < 0)
+            return false;
+        return startReader(next) == ERAR_SUCCESS;
+    }
+
     void addVolume(const QString &path, bool missing)
     {
         auto v = std::make_unique<Volume>();

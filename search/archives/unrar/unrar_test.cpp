@@ -162,6 +162,20 @@ TEST_F(UnrarTest, VolumeSetIsReadAsOneArchiveAndAMissingVolumeIsAskedFor)
     EXPECT_EQ(calls.volumes, QStringList { second });
     h.reset();
 
+    // A first volume that ends with a whole member: the second volume's members follow.
+    const QList<QByteArray> whole = test::Rar4VolumeSet(members, 2, false);
+    const QString wholeFirst = file(QStringLiteral("whole.part1.rar"), whole[0]);
+    file(QStringLiteral("whole.part2.rar"), whole[1]);
+    h = openRar(wholeFirst, RAR_OM_LIST, nullptr, &result);
+    ASSERT_TRUE(h);
+    names.clear();
+    while (RARReadHeaderEx(h.get(), &hd) == 0) {
+        names << hd.FileNameW;
+        ASSERT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
+    }
+    EXPECT_EQ(names, (QStringList { u"one.txt"_qs, u"split.bin"_qs, u"three.txt"_qs }));
+    h.reset();
+
     // Without its second volume: asked for with RAR_VOL_ASK, refused, ERAR_EOPEN.
     QFile::remove(second);
     for (bool withCallback : { true, false }) {
