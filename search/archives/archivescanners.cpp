@@ -158,6 +158,34 @@ bool ArchiveScanners::admit(const Member &m, const QString &archivePath, const s
 
 // --- 7-Zip family ------------------------------------------------------------------------------
 
+void ArchiveScanners::showScanProgress(const std::function<QString()> &caption)
+{
+    if (m_Host.progressRefreshDue()) {
+        m_Host.setLabel(RunLabel::lblZipProgress, caption());
+        m_Host.Search_ShowProgress();
+    } else {
+        m_Host.DoEventsIfInput();
+    }
+}
+
+bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
+{
+    ++m_Host.compareCounters().FilesFound;
+    ++m_Host.searchCounters().ArchiveMembersFound;
+    showScanProgress([&] {
+        return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100) + u"%)";
+    });
+    if (SearchState == SearchPaused)
+        m_Host.Pause();
+    if (SearchState == SearchStop)
+        return false;
+    if (SearchState == SearchStopArchive) {
+        SearchState = SearchRunning;
+        return false;
+    }
+    return true;
+}
+
 void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind)
 {
     qint32 count = 0, i = 0;
@@ -192,24 +220,8 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
         m_Host.setStopEnabled(4, true);
         for (i = 0; i < count; ++i) {
             trap.at(30);
-            ++m_Host.compareCounters().FilesFound;
-            ++m_Host.searchCounters().ArchiveMembersFound;
-            if (m_Host.progressRefreshDue()) {
-                m_Host.setLabel(RunLabel::lblZipProgress,
-                    formatCount(i + 1) + u" / " + total + u" (" + QString::number(qint64(i + 1) * 100 / count)
-                        + u"%)");
-                m_Host.Search_ShowProgress();
-            } else {
-                m_Host.DoEventsIfInput();
-            }
-            if (SearchState == SearchPaused)
-                m_Host.Pause();
-            if (SearchState == SearchStop)
+            if (!meetMember(i + 1, count, total))
                 break;
-            if (SearchState == SearchStopArchive) {
-                SearchState = SearchRunning;
-                break;
-            }
             trap.at(40);
             const QVariantList info = x7zip->FileInfo(i).toList();
             if (info.size() < 9)
@@ -502,13 +514,9 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             }
             if (!passedOver(hd)) {
                 ++count;
-                if (m_Host.progressRefreshDue()) {
-                    m_Host.setLabel(RunLabel::lblZipProgress,
-                        TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' ' + formatCount(count));
-                    m_Host.Search_ShowProgress();
-                } else {
-                    m_Host.DoEventsIfInput();
-                }
+                showScanProgress([&] {
+                    return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' ' + formatCount(count);
+                });
                 if (SearchState == SearchPaused)
                     m_Host.Pause();
                 if (SearchState == SearchStop)
@@ -577,25 +585,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
             }
             bool limitReached = false;
             if (!passedOver(hd) && !(hd.Flags & RHDF_SPLITBEFORE)) {
-                ++m_Host.searchCounters().ArchiveMembersFound;
-                ++m_Host.compareCounters().FilesFound;
-                ++n;
-                if (m_Host.progressRefreshDue()) {
-                    m_Host.setLabel(RunLabel::lblZipProgress,
-                        formatCount(n) + u" / " + total + u" ("
-                            + QString::number(count > 0 ? n * 100 / count : 100) + u"%)");
-                    m_Host.Search_ShowProgress();
-                } else {
-                    m_Host.DoEventsIfInput();
-                }
-                if (SearchState == SearchPaused)
-                    m_Host.Pause();
-                if (SearchState == SearchStop)
+                if (!meetMember(++n, count, total))
                     break;
-                if (SearchState == SearchStopArchive) {
-                    SearchState = SearchRunning;
-                    break;
-                }
                 trap.at(40);
                 const QString full = hd.FileNameW;
                 size = xGetFileSizeByValues(qint32(hd.UnpSize), qint32(hd.UnpSizeHigh));

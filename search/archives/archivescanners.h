@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace velmor {
@@ -59,11 +60,15 @@ private:
         bool datesGiven = false;
         bool dosDateTime = false;
     };
-    enum class Gate { Passed, Failed };
     // The member admission before the per-file check; false: excluded and counted.
     // passedGate is called once size limit and extension gate are passed.
     bool admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate = {});
     void exclude(qint64 size);
+    // Counts the n-th member met, refreshes the scan's labels when due and
+    // obeys the run state; false leaves the archive.
+    bool meetMember(qint64 n, qint64 count, const QString &total);
+    // The scan's progress label when a refresh is due, else pending input only.
+    void showScanProgress(const std::function<QString()> &caption);
     void checkDuplicateLimit();
     bool needsBytes() const;
     QString tempPath() const;

@@ -4,6 +4,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/filename.h"
 #include "platform/openforreading.h"
+#include "search/archives/unrar/entrycopy.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -202,43 +203,21 @@ private:
         }
         const double total = m_Items[size_t(index)].size;
         double done = 0;
-        bool ok = true;
-        for (;;) {
-            const void *buf = nullptr;
-            size_t size = 0;
-            la_int64_t offset = 0;
-            const int r = archive_read_data_block(m_a, &buf, &size, &offset);
-            if (r == ARCHIVE_EOF)
-                break;
-            if (r < ARCHIVE_WARN) {
-                m_LastError = errorText().contains(u"nsupported") ? QStringLiteral("Unsupported Method")
-                                                                  : QStringLiteral("Data Error");
-                ok = false;
-                break;
-            }
-            const char *p = static_cast<const char *>(buf);
-            for (size_t left = size; left > 0;) {
-                const ssize_t n = ::pwrite(out, p, left, off_t(offset));
-                if (n <= 0 && errno != EINTR) {
-                    m_LastError = QStringLiteral("Write error");
-                    ok = false;
-                    break;
-                }
-                if (n > 0)
-                    p += n, left -= size_t(n), offset += n;
-            }
-            if (!ok)
-                break;
+        const EntryCopy copied = CopyArchiveEntry(m_a, out, [&](const void *, size_t size) {
             done += double(size);
             bool cancel = false;
             if (m_Events)
                 m_Events->Progress(index, done, total, cancel);
-            if (cancel) {
-                m_LastError = QStringLiteral("User cancelled");
-                ok = false;
-                break;
-            }
-        }
+            return !cancel;
+        });
+        bool ok = copied == EntryCopy::Done;
+        if (copied == EntryCopy::ReadFailed)
+            m_LastError = errorText().contains(u"nsupported") ? QStringLiteral("Unsupported Method")
+                                                              : QStringLiteral("Data Error");
+        else if (copied == EntryCopy::WriteFailed)
+            m_LastError = QStringLiteral("Write error");
+        else if (copied == EntryCopy::Cancelled)
+            m_LastError = QStringLiteral("User cancelled");
         if (ok && ::ftruncate(out, off_t(total)) != 0)
             ok = false;
         ::close(out);

@@ -1,5 +1,7 @@
 #include "search/archives/unrar/unrar.h"
 
+#include "search/archives/unrar/entrycopy.h"
+
 #include "platform/filename.h"
 #include "platform/openforreading.h"
 
@@ -325,29 +327,14 @@ public:
                 return ERAR_ECREATE;
             }
         }
-        int result = ERAR_SUCCESS;
-        for (;;) {
-            const void *buf = nullptr;
-            size_t size = 0;
-            la_int64_t offset = 0;
-            const int r = archive_read_data_block(m_a, &buf, &size, &offset);
-            if (r == ARCHIVE_EOF)
-                break;
-            if (r < ARCHIVE_WARN) {
-                result = fail(dataError());
-                break;
-            }
-            if (write && size > 0 && !writeAll(out, buf, size, offset)) {
-                result = ERAR_EWRITE;
-                break;
-            }
-            if (m_Callback && size > 0
-                && m_Callback(UCM_PROCESSDATA, m_UserData, reinterpret_cast<qintptr>(buf), qintptr(size))
-                    == -1) {
-                result = ERAR_UNKNOWN;
-                break;
-            }
-        }
+        const EntryCopy copied = CopyArchiveEntry(m_a, out, [this](const void *buf, size_t size) {
+            return !m_Callback
+                || m_Callback(UCM_PROCESSDATA, m_UserData, reinterpret_cast<qintptr>(buf), qintptr(size)) != -1;
+        });
+        int result = copied == EntryCopy::Done ? ERAR_SUCCESS
+            : copied == EntryCopy::WriteFailed ? ERAR_EWRITE
+            : copied == EntryCopy::Cancelled   ? ERAR_UNKNOWN
+                                               : fail(dataError());
         if (out >= 0) {
             if (result == ERAR_SUCCESS && ::ftruncate(out, off_t(m_Size)) != 0)
                 result = ERAR_EWRITE;
@@ -424,22 +411,6 @@ private:
         char16_t buffer[128] = {};
         m_Callback(UCM_NEEDPASSWORDW, m_UserData, reinterpret_cast<qintptr>(buffer), qintptr(std::size(buffer)));
         // Whatever the answer, libarchive cannot decrypt RAR data.
-    }
-
-    static bool writeAll(int fd, const void *data, size_t size, la_int64_t offset)
-    {
-        const char *p = static_cast<const char *>(data);
-        while (size > 0) {
-            const ssize_t n = ::pwrite(fd, p, size, off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            size -= size_t(n);
-            offset += n;
-        }
-        return true;
     }
 
     static unsigned dosTime(time_t t)
