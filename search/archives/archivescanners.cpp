@@ -172,7 +172,7 @@ bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
 {
     ++m_Host.compareCounters().FilesFound;
     ++m_Host.searchCounters().ArchiveMembersFound;
-    showScanProgress([&] {
+    showScanProgress([&]() -> QString {
         return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100) + u"%)";
     });
     if (SearchState == SearchPaused)
@@ -514,7 +514,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             }
             if (!passedOver(hd)) {
                 ++count;
-                showScanProgress([&] {
+                showScanProgress([&]() -> QString {
                     return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' ' + formatCount(count);
                 });
                 if (SearchState == SearchPaused)
