@@ -27,6 +27,8 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 const QString kCountPattern = QStringLiteral("###,###,##0");
+// Members from this size on get the progress events (skip button, labels).
+constexpr qint64 kProgressEventsFrom = 1024 * 1024;
 const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
 
 QString formatCount(qint64 n)
@@ -319,14 +321,18 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             return;
         trap.at(20);
         // Reopening an archive of n members for a partner would cost O(n) each time.
+        // The engine's progress reaches this thread through a hand-off per event;
+        // a small member is out before a skip or a label could matter.
+        cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
         if (archivePath == m_7ZipScanArchive && x7zip) {
+            x7zip->setEvents(events);
             x7zip->setPreserveDirectoryStructure(false);
             x7zip->setExtractNewFilename(target);
             x7zip->Extract(tempPath(), member, m_7ZipScanItems.value(member, -1));
             errorText = x7zip->LastError();
         } else {
             auto x7zipExtract = CreateMemberArchive(ArchiveKindFromExtension(xGetExtension(archivePath)));
-            x7zipExtract->setEvents(this);
+            x7zipExtract->setEvents(events);
             x7zipExtract->OpenArchive(archivePath);
             x7zipExtract->setPreserveDirectoryStructure(false);
             x7zipExtract->setExtractCreateFilepath(false);

@@ -416,7 +416,7 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
 {
     QMap<QString, QByteArray> files;
     for (int i = 0; i < 6; ++i)
-        files.insert(QStringLiteral("m%1.bin").arg(i), QByteArray(200 * 1024, char('a' + i)));
+        files.insert(QStringLiteral("m%1.bin").arg(i), QByteArray(1200 * 1024, char('a' + i)));
     const QString zip = sevenZip(QStringLiteral("six.zip"), files, { u"-mx0"_qs });
     QList<RarMember> rarMembers;
     for (int i = 0; i < 6; ++i)
