@@ -2,10 +2,12 @@
 
 #include "search/run/runlabel.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 namespace velmor {
 
@@ -21,9 +23,19 @@ qint32 ProgressPercent(qint64 found, qint64 total);
 // the files met instead.
 qint64 ResultPercent(qint64 dupCount, qint64 filesTotal, qint64 filesFound);
 
+// The memory guard: with more result rows than the threshold (700,000 with
+// Unicode cells, else 930,000) the resident size is measured, and above
+// 1,650,000,000 bytes the search must stop. Below the threshold nothing is
+// measured.
+bool MemoryLimitReached(qint64 rows, bool unicode, const std::function<qint64()> &residentBytes);
+
 // A path for a log line: control characters as \xHH, so that a name holding
 // a line break cannot forge a second line.
 QString LogPathText(const QString &path);
+
+// The pairs of the statistics frame in their order: value label and its
+// description.
+QList<std::pair<RunLabel, QString>> StatisticsPairs();
 
 struct StatisticsLineValues
 {

@@ -4,6 +4,9 @@
 #include "search/run/searchrun.h"
 
 #include "app/core/logs.h"
+#include "platform/filename.h"
+#include "ui/toolkit/encoding/filebytes.h"
+#include "ui/toolkit/encoding/textencoding.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
@@ -15,12 +18,17 @@
 #include "platform/taskbarprogress.h"
 #include "records/searchstate.h"
 #include "search/checksumdb/checksumcache.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/checksumcachestore.h"
+#include "search/compare/folderreadahead.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -44,7 +52,6 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
     : m_Window(window)
     , m_Setup(setup)
 {
-    m_PreviousLogWindow = SetSearchLogWindow([this](const QString &line) { m_Window.appendLogLine(line); });
     if (g_RefreshInterval > 0)
         m_RefreshInterval = std::chrono::milliseconds(qint64(g_RefreshInterval * 86400000.0));
     if (g_RefreshIntervalLong > 0)
@@ -56,9 +63,10 @@ SearchRun::~SearchRun()
 {
     if (m_Scanner)
         m_Scanner->releaseArchives();
+    m_HandOff.reset();
+    m_Lister.reset();
     m_Search.reset();
     removeArchiveTempFolder();
-    SetSearchLogWindow(std::move(m_PreviousLogWindow));
 }
 
 void SearchRun::setArchiveScanner(ArchiveScanner *scanner)
@@ -145,12 +153,32 @@ void SearchRun::Pause()
     });
 }
 
+bool SearchRun::pausedOrStopped()
+{
+    if (SearchState == SearchPaused)
+        Pause();
+    return SearchState == SearchStop;
+}
+
 // --- search log -------------------------------------------------------------------------
 
 void SearchRun::LogProtokoll(
     const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow)
 {
-    velmor::LogProtokoll(LogText, Fehlermeldung, ShowErrorAtProgress, ShowAtLogWindow);
+    Q_UNUSED(ShowErrorAtProgress)
+    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"), { debugRef(g_SearchLogFile), debugRef(LogText) });
+    trap.run([&] {
+        // Opened and closed per line, so the log is complete whenever the
+        // program ends; a log that cannot be opened loses the line, pane too.
+        const int fd = ::open(FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return;
+        const QString line = LogLine(LogText, Fehlermeldung);
+        const int error = WriteAllBytes(fd, StringToUtf16LEBytes(line));
+        ::close(fd);
+        if (error == 0 && ShowAtLogWindow)
+            m_Window.appendLogLine(line);
+    });
 }
 
 // --- the message pump -----------------------------------------------------------------------
@@ -217,8 +245,13 @@ void SearchRun::clearLabel(RunLabel label) { setLabel(label, QStringLiteral("-")
 void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
     double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
 {
-    if (m_Search)
-        m_Search->Search_CheckFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+    if (!m_Search)
+        return;
+    // A member is checked at once, while its archive is open; the plain
+    // files waiting before it go first, so the order stays the walk's.
+    flushHandOff();
+    m_Search->m_CurrentSourceNr = CurrentSourceNr;
+    m_Search->Search_CheckFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
 }
 
 // --- progress display -------------------------------------------------------------------------
@@ -288,13 +321,9 @@ void SearchRun::Search_ShowProgress()
         }
 
         trap.at(50);
-        const qint64 rows = cc.Groups + cc.DupCount;
-        if (rows > (m_Settings.m_bUnicodeSupport ? 700000 : 930000)) {
-            const qint64 resident = m_MemoryMeasure ? m_MemoryMeasure() : 0;
-            if (resident > 1650000000LL) {
-                SearchState = SearchStop;
-                SearchStopReason = StopReasonMemory;
-            }
+        if (MemoryLimitReached(cc.Groups + cc.DupCount, m_Settings.m_bUnicodeSupport, m_MemoryMeasure)) {
+            SearchState = SearchStop;
+            SearchStopReason = StopReasonMemory;
         }
         m_LastProgressRefresh = Clock::now();
         doEvents();
