@@ -472,6 +472,22 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
         EXPECT_TRUE(host.log[0].startsWith(u"INFO: ")) << host.log[0].toStdString();
         EXPECT_EQ(tempFiles().size(), before.size() + 5) << "the skipped copy is gone";
         host.extracted.clear();
+        // Stop (3) during an extraction: nothing logged, no copy, the scan ends.
+        pumpAtExtraction = -1;
+        host.onPump = [&](int n) {
+            if (pumpAtExtraction < 0 && host.checked.size() == 2)
+                pumpAtExtraction = n;
+            if (pumpAtExtraction >= 0 && n == pumpAtExtraction + 1)
+                SearchState = SearchStop;
+        };
+        const QStringList beforeStop = tempFiles();
+        scan();
+        EXPECT_EQ(host.checked.size(), 2);
+        EXPECT_EQ(host.extracted.size(), 1);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+        EXPECT_EQ(tempFiles().size(), beforeStop.size() + 1);
+        EXPECT_EQ(SearchState, SearchStop);
+        host.extracted.clear();
         host.onPump = {};
     }
 }
