@@ -499,6 +499,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
         }
         trap.at(20);
         RARHeaderDataEx hd;
+        int skipError = 0; // a failure of the set shows again at the next header: logged once
         for (;;) {
             code = RARReadHeaderEx(h, &hd);
             if (code == ERAR_END_ARCHIVE)
@@ -515,7 +516,9 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             }
             if (code != 0) {
                 result = false;
-                m_Host.LogProtokoll(readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")), true);
+                if (code != skipError)
+                    m_Host.LogProtokoll(
+                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")), true);
                 break;
             }
             if (!passedOver(hd)) {
@@ -531,6 +534,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             code = RARProcessFileW(h, RAR_SKIP, {}, {});
             if (code != 0) {
                 result = false;
+                skipError = code;
                 m_Host.LogProtokoll(
                     TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
                         archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR_GetFileCount]", count),
@@ -576,6 +580,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         }
         m_RarScanHandle = h;
         m_RarScanArchive = archivePath;
+        m_RarScanExtractError = 0;
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
         qint64 n = 0;
@@ -586,7 +591,10 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
             if (code == ERAR_END_ARCHIVE)
                 break;
             if (code != 0) {
-                m_Host.LogProtokoll(readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
+                // The layer repeats a failure of the set (a missing volume) at every later
+                // call; the extraction that met it has logged it already.
+                if (code != m_RarScanExtractError)
+                    m_Host.LogProtokoll(readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
                 break;
             }
             bool limitReached = false;
@@ -621,11 +629,13 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                 continue;
             }
             code = RARProcessFileW(h, RAR_SKIP, {}, {});
-            if (code != 0)
+            if (code != 0) {
                 m_Host.LogProtokoll(
                     TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
                         archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR]", lastPart(hd.FileNameW)),
                     true);
+                m_RarScanExtractError = code;
+            }
         }
     });
     m_Host.setStopEnabled(4, false);
@@ -675,6 +685,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
             done = extract(m_RarScanHandle);
             m_RarMemberExtracted = true;
+            m_RarScanExtractError = code;
         } else {
             trap.at(20);
             RAROpenArchiveDataEx open;

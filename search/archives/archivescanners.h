@@ -92,6 +92,7 @@ private:
     QString m_RarScanArchive;
     QString m_RarScanMember;
     bool m_RarMemberExtracted = false;
+    int m_RarScanExtractError = 0; // the code of the last extraction through the scan's handle
     std::chrono::steady_clock::time_point m_RarCallbackRefresh {};
 };
 

@@ -406,7 +406,7 @@ TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
     QFile::remove(second);
     host.checked.clear();
     scanners.Search_ScanRAR(first);
-    ASSERT_FALSE(host.log.isEmpty());
+    ASSERT_EQ(host.log.size(), 1) << host.log.join(u'\n').toStdString();
     for (const QString &line : host.log)
         EXPECT_TRUE(line.startsWith(u"ERROR: ")) << line.toStdString();
     EXPECT_EQ(SearchState, SearchRunning);

@@ -253,6 +253,8 @@ public:
         // with a whole member; the members of the later volumes follow.
         while (r == ARCHIVE_EOF && m_Main.volume && !m_Main.rar5 && continueAtNextVolume())
             r = archive_read_next_header(m_a, &entry);
+        if (r == ARCHIVE_EOF && m_VolumeMissing)
+            return fail(ERAR_EOPEN); // libarchive may end quietly where a volume was missing
         if (r == ARCHIVE_EOF) {
             m_AtEnd = true;
             return ERAR_END_ARCHIVE;
@@ -303,7 +305,7 @@ public:
             return ERAR_BAD_ARCHIVE; // no header read, or the last one was processed
         m_HaveEntry = false;
         if (operation == RAR_SKIP) {
-            if (archive_read_data_skip(m_a) < ARCHIVE_WARN)
+            if (archive_read_data_skip(m_a) < ARCHIVE_WARN || m_VolumeMissing)
                 return fail(ERAR_BAD_DATA);
             return ERAR_SUCCESS;
         }
