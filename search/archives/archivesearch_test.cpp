@@ -78,6 +78,8 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     staged(QStringLiteral("c.dat"), C);
     ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/sub/s.7z", u"c.dat"_qs }));
     items.insert(root + u"/sub/s.7z --> c.dat", C);
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
+    items.insert(root + u"/c.gz --> c.dat", C);
     // RAR4 and a cbr holding RAR5 with a compressed member
     test::WriteBytes(root + u"/r.rar", test::Rar4Archive({ { "in/b.txt", B }, { "d.dat", D } }));
     items.insert(root + u"/r.rar --> in/b.txt", B);
