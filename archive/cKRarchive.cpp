@@ -555,6 +555,17 @@ bool cKRarchive::Impl::runWorker(std::function<HRESULT()> call)
         m_workerDone = false;
         m_workerResult = S_OK;
     }
+    if (!m_events) {
+        // Nothing to raise on this thread: a worker would only add a thread start and
+        // two hand-offs per run (a search extracts member after member).
+        try {
+            m_workerResult = call();
+        } catch (...) {
+            m_workerResult = E_FAIL;
+        }
+        m_workerDone = true;
+        return m_workerResult >= 0;
+    }
     std::thread worker([this, call = std::move(call)] {
         HRESULT r;
         try {
