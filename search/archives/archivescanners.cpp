@@ -76,9 +76,19 @@ ArchiveScanners::~ArchiveScanners()
 
 void ArchiveScanners::releaseArchives()
 {
+    release7Zip();
+    releaseRar();
+}
+
+void ArchiveScanners::release7Zip()
+{
     x7zip.reset();
     m_7ZipScanArchive.clear();
     m_7ZipScanItems.clear();
+}
+
+void ArchiveScanners::releaseRar()
+{
     if (m_RarScanHandle)
         RARCloseArchive(m_RarScanHandle);
     m_RarScanHandle = nullptr;
@@ -256,9 +266,7 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
         m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
         m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
     });
-    x7zip.reset();
-    m_7ZipScanArchive.clear();
-    m_7ZipScanItems.clear();
+    release7Zip();
 }
 
 QString ArchiveScanners::claimTarget(const QString &prefix, const QString &memberName, QString &errorText)
@@ -639,12 +647,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         }
     });
     m_Host.setStopEnabled(4, false);
-    if (m_RarScanHandle)
-        RARCloseArchive(m_RarScanHandle);
-    m_RarScanHandle = nullptr;
-    m_RarScanArchive.clear();
-    m_RarScanMember.clear();
-    m_RarMemberExtracted = false;
+    releaseRar();
     m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
     m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
 }

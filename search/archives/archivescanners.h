@@ -63,6 +63,8 @@ private:
     // The member admission before the per-file check; false: excluded and counted.
     // passedGate is called once size limit and extension gate are passed.
     bool admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate = {});
+    void release7Zip();
+    void releaseRar();
     void exclude(qint64 size);
     // Counts the n-th member met, refreshes the scan's labels when due and
     // obeys the run state; false leaves the archive.
