@@ -1,0 +1,9 @@
+#include "main/window/update/updatehooks.h"
+
+namespace velmor {
+
+void CheckNewversion(bool) {}
+void CheckNewBetaVersion(bool) {}
+void InternetUpdateStarten(bool) {}
+
+} // namespace velmor
