@@ -3,6 +3,7 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treeliststyle.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -105,6 +106,15 @@ public:
     void Select_Invert_Selection_Group();
     void Select_MatchHigherLower(bool higher, const QString &prompt);
     void Select_DupByHardlinks();
+    // SizeRelation 0 smaller, 1 equal, 2 greater than the entered bytes.
+    void Select_DupBySize(int SizeRelation);
+    void Select_DupByName(bool bSelect);
+    void Select_DupByPath(bool bSelect);
+    // The entered size as fixed point with four decimals; nothing on a bad or
+    // too large text (error number and description out).
+    static std::optional<qint64> parseSize(const QString &text, const QLocale &locale, int &errNumber,
+        QString &errText);
+    QString m_LastSizeText, m_LastNamePattern, m_LastPathPattern;
     void Select_AllButNotTheNewestOldest(bool bNewest, bool bDateModified);
     void Select_AllButNotTheShortestLongestFilePath(bool bShortest);
     void Select_AllButNotTheShortestLongestFileName(bool bShortest);
@@ -169,6 +179,7 @@ private:
     void deleteExtractedCopy(TreeListRowId row);
     void applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &files,
         const std::vector<int8_t> &wanted, bool keepOne);
+    void selectByPattern(bool bSelect, bool byPath);
     void keepOneRule(const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick);
     // Progress and input between rows; false when ESC asked to stop.
     bool poll(qint64 done, qint64 total);

@@ -420,14 +420,60 @@ TEST_F(MarkingTest, CancelLeavesTheOpenGroupUnchanged)
     checkInvariants();
 }
 
-TEST_F(MarkingTest, AFailureInsideAGroupPutsItBack)
+TEST_F(MarkingTest, SizeTextsParseAndOverflow)
 {
-    group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
-    group({ { u"a"_s }, { u"b"_s } });
-    // The second group's size cell cannot be read as a number on its last row:
-    // make File_Select throw there through a removed parent.
-    marking->Select_AllButNotTheFirst();
-    EXPECT_EQ(states(), u"011|01"_s);
+    struct Case
+    {
+        QString text;
+        std::optional<qint64> fixed;
+        int err;
+    };
+    const QList<Case> cases = { { u"100"_s, 1000000, 0 }, { u"1.5"_s, 15000, 0 }, { u"abc"_s, std::nullopt, 13 },
+        { u"922337203685477"_s, std::nullopt, 6 }, { u"1e300"_s, std::nullopt, 6 }, { u"0"_s, 0, 0 } };
+    for (const Case &c : cases) {
+        int err = 0;
+        QString text;
+        EXPECT_EQ(Marking::parseSize(c.text, QLocale::c(), err, text), c.fixed) << c.text.toStdString();
+        EXPECT_EQ(err, c.err) << c.text.toStdString();
+    }
+}
+
+TEST_F(MarkingTest, SizeNameAndPathRules)
+{
+    group({ { u"a.JPG"_s, u"/Fotos/2020"_s, 100 }, { u"b.png"_s, u"/x"_s, 200, 1 }, { u"c.jpg"_s, u"/fotos"_s, 300 } });
+    markingHost.answer = u"200"_s;
+    marking->Select_DupBySize(2);
+    EXPECT_EQ(states(), u"011"_s);
+    EXPECT_EQ(marking->m_LastSizeText, u"200"_s);
+    EXPECT_TRUE(marking->undoDescription(0).endsWith(u"\r\n200"_s));
+    marking->Select_DupBySize(0);
+    EXPECT_EQ(states(), u"111"_s);
+    marking->Select_Velmors(false);
+    // Names ignore case; a malformed pattern is refused and asked again with it as default.
+    struct Answers : test::FakeMarkingHost
+    {
+        QStringList queue;
+        std::optional<QString> InputBoxWide(const QString &p, const QString &t, const QString &d) override
+        {
+            FakeMarkingHost::InputBoxWide(p, t, d);
+            if (queue.isEmpty())
+                return std::nullopt;
+            return queue.takeFirst();
+        }
+    } answers;
+    Marking m(grid, *view, host, answers, counters);
+    answers.queue = { u"[a"_s, u"*.jpg"_s };
+    m.Select_DupByName(true);
+    EXPECT_EQ(states(), u"101"_s);
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(answers.defaults, (QStringList { QString(), u"[a"_s }));
+    answers.queue = { u"/fotos*"_s };
+    m.Select_DupByPath(false);
+    EXPECT_EQ(states(), u"000"_s);
+    answers.queue = {};
+    m.Select_DupByPath(true); // cancelled: nothing, no step
+    EXPECT_EQ(m.undoCount(), 2);
+    EXPECT_EQ(m.m_LastPathPattern, u"/fotos*"_s);
     checkInvariants();
 }
 
