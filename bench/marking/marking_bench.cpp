@@ -2,8 +2,8 @@
 //
 // Loads file rows "group, name, folder, size, mtime, ctime, picW, picH,
 // checked" (tab-separated, Unix seconds, picW -1 unmeasured) as name groups in
-// file order, sets the check states, runs one selection rule and optionally
-// its undo, and prints its figures.
+// file order, sets the check states, runs one selection rule (or the sweep
+// remove_checked) and optionally its undo, and prints its figures.
 #include "records/searchstate.h"
 #include "result/marking/marking.h"
 #include "result/marking/markinghost.h"
@@ -140,6 +140,8 @@ int main(int argc, char **argv)
         { u"longest_path"_s, [&] { marking.Select_AllButNotTheShortestLongestFilePath(false); } },
         { u"most_mp"_s, [&] { marking.Select_AllButNotTheMostMP(); } },
         { u"invert"_s, [&] { marking.Select_Invert_Selection_All_Groups(); } },
+        // Not a rule: the sweep that takes the checked rows out of the result.
+        { u"remove_checked"_s, [&] { marking.Report_RemoveSelectedFiles(); } },
     };
     std::function<void()> run;
     if (rule.startsWith(u"from_folder:")) {

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "records/searchstate.h"
+#include "result/marking/markingcommands.h"
 #include "result/marking/markingfakes.h"
 #include "result/marking/rowpaths.h"
 #include "result/view/resultview.h"
@@ -175,6 +176,20 @@ TEST_F(MarkingTest, FileSelectKeepsSelGroupBoxAndTotals)
     const TreeListRowId empty = grid.addChild(root, u"e"_s);
     marking->Report_Set_Group_Checkbox_Image(empty);
     EXPECT_EQ(grid.picture(empty), 90);
+}
+
+TEST_F(MarkingTest, TheViewsCommandsReachMarking)
+{
+    const TreeListRowId g = group({ { u"a"_s }, { u"b"_s } });
+    MarkingCommands wired(*marking, &commands);
+    wired.Report_ChangeCheckboxStatus(file(0, 0), false);
+    EXPECT_EQ(grid.picture(g), 92);
+    wired.File_ShowPicWidthHeight(file(0, 0), true);
+    EXPECT_EQ(commands.calls, QStringList { u"File_ShowPicWidthHeight"_s });
+    grid.setCurrentIndex(grid.listIndex(file(0, 0)));
+    wired.RemoveMarkedFile();
+    EXPECT_EQ(grid.childCount(g), 1);
+    checkInvariants();
 }
 
 TEST_F(MarkingTest, MarkedFilesPassOverGroupsAndDropAnEmptyStep)
