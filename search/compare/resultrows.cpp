@@ -82,6 +82,32 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
         m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
 }
 
+qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow)
+{
+    qint64 size = 0;
+    ErrorTrap trap(u"File_GetSize"_s, kModule, { debugRef(size) });
+    return trap.run([&]() -> qint64 {
+        trap.at(10);
+        QVariant value = grid.cell(fileRow, u"size");
+        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            value = grid.cell(grid.parentRow(fileRow), u"sizeG");
+        trap.at(20);
+        size = qint64(value.toDouble());
+        return size;
+    }, 0);
+}
+
+void ResultRows::Init_Treeview_Checkboxes(TreeListModel &grid)
+{
+    for (const int level : { 1, 2 }) {
+        TreeListStyle &style = grid.levelRef(level).style;
+        style.checkKind = level == 1 ? TreeListStyle::ThreeStateCheckBox : TreeListStyle::TwoStateCheckBox;
+        style.checkPictures[0] = 92;
+        style.checkPictures[1] = 93;
+        style.checkPictures[2] = 94;
+    }
+}
+
 QString ResultRows::escaped(const QString &text) const
 {
     return m_Settings.m_bUnicodeSupport ? RtfEscapedWrapped(text) : text;

@@ -155,5 +155,36 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_EQ(grid.textColour(p), s.g_ListTextColor);
 }
 
+TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)
+{
+    // Size groups without per-file sizes, and a saved result loaded by a
+    // window whose settings expect the other form.
+    CompareSettings s;
+    s.m_GruppenID = 3;
+    s.m_Suche_Size = true;
+    s.m_bShowFileSize = false;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    FileInfoRecord r = record(u"a"_s, u"txt"_s);
+    r.SIZE = 5000000000;
+    TreeListRowId group = 0;
+    rows.Search_AddNewGroup(group, r);
+    rows.Search_AddNodeFromCollection(r, group);
+    const TreeListRowId file = grid.child(group, 0);
+    EXPECT_FALSE(grid.cell(file, u"size").isValid());
+    EXPECT_EQ(ResultRows::File_GetSize(grid, file), 5000000000);
+    grid.setCell(file, u"size", 77.0);
+    EXPECT_EQ(ResultRows::File_GetSize(grid, file), 77);
+    const TreeListRowId bare = grid.addChild(grid.addChild(rows.rootRow()));
+    EXPECT_EQ(ResultRows::File_GetSize(grid, bare), 0);
+
+    ResultRows::Init_Treeview_Checkboxes(grid);
+    EXPECT_EQ(grid.levelSettings(1).style.checkKind, TreeListStyle::ThreeStateCheckBox);
+    EXPECT_EQ(grid.levelSettings(2).style.checkKind, TreeListStyle::TwoStateCheckBox);
+    EXPECT_EQ(grid.levelSettings(2).style.checkPictures[1], 93);
+}
+
 } // namespace
 } // namespace velmor

@@ -162,6 +162,9 @@ public:
     QString displayTextAt(int line, int column) const; // line 0: header caption
     void setDisplayTextAt(int line, int column, const QString &text);
     bool hasDisplayTextAt(int line, int column) const;
+    // Drops the display texts of one column on every row (the cells show
+    // their values again).
+    void clearDisplayTexts(int column);
     TreeListLevel &levelRef(int level);
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }
