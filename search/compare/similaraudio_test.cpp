@@ -6,6 +6,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparetestfakes.h"
+#include "search/compare/mediafactsimpl.h"
 #include "tests/support/temptree.h"
 
 #include <QFile>
@@ -261,6 +262,49 @@ TEST_F(SimilarAudioTest, RealFingerprintsOfGeneratedWaves)
     EXPECT_FALSE(groups()[0].contains(u"c.wav"_s));
     EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
     EXPECT_EQ(search.counters().ChecksumsCreated, 4);
+}
+
+QByteArray silence(int seconds)
+{
+    const quint32 rate = 2000, n = rate * quint32(seconds);
+    QByteArray h;
+    const auto u32 = [&](quint32 x) { h.append(reinterpret_cast<const char *>(&x), 4); };
+    const auto u16 = [&](quint16 x) { h.append(reinterpret_cast<const char *>(&x), 2); };
+    h.append("RIFF");
+    u32(36 + n);
+    h.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    h.append("data");
+    u32(n);
+    return h + QByteArray(qsizetype(n), char(0x80));
+}
+
+TEST_F(SimilarAudioTest, TrackLengthsThroughTheMediaLibrary)
+{
+    m_settings.SearchMethod = 4;
+    m_settings.m_Suche_SimAudio = false;
+    m_settings.m_Suche_AudioLength = true;
+    m_settings.m_GruppenID = 10;
+    m_settings.AudioSeconds = 2;
+    m_settings.AudioExt = u"/wav/"_s;
+    MediaFactsImpl media;
+    DuplicateSearch &search = start();
+    search.setMediaFacts(&media);
+    const QString bad = FileNameFromBytes(m_tree.createFile("0.wav", "RIFF and nothing else"));
+    for (const QString &p : { bad, FileNameFromBytes(m_tree.createFile("a.wav", silence(180))),
+             FileNameFromBytes(m_tree.createFile("b.wav", silence(182))),
+             FileNameFromBytes(m_tree.createFile("c.wav", silence(183))) })
+        feed(p);
+    // 180 and 182 lie within 2 s; 183 is 3 s from the reference file; an
+    // unreadable length never matches.
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a.wav"_s, u"b.wav"_s } }));
+    EXPECT_EQ(search.collection().Count(), 2);
 }
 
 } // namespace
