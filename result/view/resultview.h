@@ -194,6 +194,7 @@ private:
     void highlightOnly(int listIndex);
     void clearHighlights();
     int startRow() const; // current, else first highlighted, else -1
+    TreeListRowId adjacentGroup(bool backward, bool fromRootBothWays) const;
     QPoint menuPoint(int listIndex) const;
     QString iniValue(const QString &key, const QString &defaultValue) const;
     QString iniSection() const { return QStringLiteral("Optionen"); }

@@ -59,7 +59,9 @@ void ResultView::Group_ExpandAll(bool expand, bool silent)
                 if (refreshDue()) {
                     const int i = m_Grid.listIndex(group);
                     const double p = expand ? (n - i) * 100.0 / n : (i + 1) * 100.0 / n;
-                    if (!silent)
+                    if (silent)
+                        m_Host.setLblGesamt(QString::number(std::lround(p)) + u'%');
+                    else
                         m_Host.setProgress(int(std::lround(p)));
                     pumped();
                 } else if (m_Host.inputWaiting()) {
@@ -185,24 +187,34 @@ void ResultView::Report_ShowFile(bool forward, int wanted)
         Report_FilePreview_Show(false, false, -1, 1);
 }
 
+TreeListRowId ResultView::adjacentGroup(bool backward, bool fromRootBothWays) const
+{
+    // From the current row (else the first highlighted, else the root): the
+    // group beside its group; from the root its first group. A group the view
+    // filter hides is no candidate.
+    const TreeListRowId row = m_Grid.rowAt(std::max(0, startRow()));
+    if (!row)
+        return 0;
+    TreeListRowId candidate = 0;
+    const int level = m_Grid.level(row);
+    if (level == 0) {
+        candidate = backward && !fromRootBothWays ? 0 : m_Grid.firstChild(row);
+    } else {
+        const TreeListRowId group = level == 1 ? row : m_Grid.parentRow(row);
+        candidate = backward ? m_Grid.previousSibling(group) : m_Grid.nextSibling(group);
+    }
+    if (!candidate || m_Grid.isPictureHidden(m_Grid.picture(candidate)))
+        return 0;
+    return candidate;
+}
+
 void ResultView::Group_JumpNextOpen(bool backward)
 {
     ErrorTrap trap(u"Group_JumpNextOpen"_s, kModule, { debugRef(backward) });
     bool found = false;
     trap.run([&] {
-        const int start = std::max(0, startRow());
-        const TreeListRowId row = m_Grid.rowAt(start);
-        if (!row)
-            return;
-        TreeListRowId candidate = 0;
-        const int level = m_Grid.level(row);
-        if (level == 0)
-            candidate = backward ? 0 : m_Grid.firstChild(row);
-        else {
-            const TreeListRowId group = level == 1 ? row : m_Grid.parentRow(row);
-            candidate = backward ? m_Grid.previousSibling(group) : m_Grid.nextSibling(group);
-        }
-        if (!candidate || m_Grid.isPictureHidden(m_Grid.picture(candidate)))
+        TreeListRowId candidate = adjacentGroup(backward, false);
+        if (!candidate)
             return;
         m_Grid.setRedraw(false);
         while (candidate && !m_Grid.isExpanded(candidate))
@@ -227,19 +239,8 @@ void ResultView::Group_JumpNext(bool backward)
 {
     ErrorTrap trap(u"Group_JumpNext"_s, kModule, { debugRef(backward) });
     trap.run([&] {
-        const int start = std::max(0, startRow());
-        const TreeListRowId row = m_Grid.rowAt(start);
-        if (!row)
-            return;
-        TreeListRowId candidate = 0;
-        const int level = m_Grid.level(row);
-        if (level == 0) {
-            candidate = m_Grid.firstChild(row);
-        } else {
-            const TreeListRowId group = level == 1 ? row : m_Grid.parentRow(row);
-            candidate = backward ? m_Grid.previousSibling(group) : m_Grid.nextSibling(group);
-        }
-        if (!candidate || m_Grid.isPictureHidden(m_Grid.picture(candidate)))
+        const TreeListRowId candidate = adjacentGroup(backward, true);
+        if (!candidate)
             return;
         const int index = m_Grid.listIndex(candidate);
         highlightOnly(index);

@@ -6,9 +6,11 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/formatting.h"
+#include "records/searchstate.h"
 #include "result/view/resultpreview.h"
 #include "result/view/resultwindowhost.h"
 
+#include <cmath>
 #include <optional>
 
 namespace velmor {
@@ -42,15 +44,78 @@ QString hms(qint64 seconds)
         + u':' + QString::number(seconds % 60).rightJustified(2, u'0');
 }
 
+// value / divisor with the digits the two size patterns show, rounded half
+// away from zero, with the locale's separators. Whole byte counts divided by
+// a power of two up to GB never come close enough to a tie for the runtime's
+// 15-digit rounding to decide otherwise, so integer arithmetic gives its text
+// exactly; the general formatter costs a big-number conversion per row.
+std::optional<QString> fastSize(double bytes, qint64 unitDivisor, const QString &pattern, const QLocale &locale)
+{
+    int decimals = -1;
+    if (pattern == u"###,##0.00"_s)
+        decimals = 2;
+    else if (pattern == kWhole)
+        decimals = 0;
+    if (decimals < 0 || !(bytes >= 0) || bytes > 9007199254740992.0 || bytes != std::floor(bytes)
+        || unitDivisor > 1073741824)
+        return std::nullopt;
+    // Asking a system locale for its separators costs more than the rest.
+    struct Separators
+    {
+        QLocale locale;
+        QString group, point;
+    };
+    thread_local std::optional<Separators> cached;
+    if (!cached || !(cached->locale == locale))
+        cached = Separators { locale, locale.groupSeparator(), locale.decimalPoint() };
+    const qint64 scale = decimals == 2 ? 100 : 1;
+    const qint64 scaled = qint64(bytes) * scale;
+    qint64 q = scaled / unitDivisor;
+    if (2 * (scaled % unitDivisor) >= unitDivisor)
+        ++q;
+    // Built back to front in one buffer: one allocation per row.
+    const QString &group = cached->group;
+    const QString &point = cached->point;
+    char16_t buffer[96];
+    qsizetype at = std::size(buffer);
+    const auto put = [&](QStringView piece) {
+        for (qsizetype k = piece.size() - 1; k >= 0; --k)
+            buffer[--at] = piece[k].unicode();
+    };
+    if (decimals == 2) {
+        const qint64 cents = q % scale;
+        buffer[--at] = char16_t(u'0' + cents % 10);
+        buffer[--at] = char16_t(u'0' + cents / 10);
+        put(point);
+    }
+    qint64 whole = q / scale;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            put(group);
+        buffer[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole > 0 && at > 8);
+    return QString(reinterpret_cast<const QChar *>(buffer + at), std::size(buffer) - at);
+}
+
 } // namespace
 
 
 QString ResultView::FormatFileSizeA(int FormatType, double FileSize, const QString &sFormatString, const QLocale &locale)
 {
-    if (FormatType == 0)
+    if (FormatType == 0) {
+        if (const auto text = fastSize(FileSize, 1, kWhole, locale))
+            return *text;
         return VbFormatNumber(FileSize, kWhole, locale);
+    }
     const double d = divisor(FormatType);
-    return d > 0 ? VbFormatNumber(FileSize / d, sFormatString, locale) : QString();
+    if (d <= 0)
+        return QString();
+    if (const auto text = fastSize(FileSize, qint64(d), sFormatString, locale))
+        return *text;
+    return VbFormatNumber(FileSize / d, sFormatString, locale);
 }
 
 QString ResultView::FormatFileSizeB(int FormatType, double FileSize, const QLocale &locale)
@@ -130,6 +195,10 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
 
     // Progress and cancel after row i; false when the loop must end.
     const auto step = [&](int i, bool titleEachRefresh) {
+        // The clock and the input queue are asked every 64 rows: far below
+        // the refresh interval, and the pass stays cheap per row.
+        if ((i & 63) != 0)
+            return !(cancellable && SearchState.load(std::memory_order_relaxed) > 0 && cancelRequested());
         if (refreshDue()) {
             const double p = (double(i) + 1) * 100.0 / std::max(1, n);
             const int percent = int(std::lround(p));
@@ -159,6 +228,8 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
 
     if (unit == 0)
         m_Grid.clearDisplayTexts(pos);
+    else
+        m_Grid.reserveDisplayTexts(n);
     if (m_GruppenID == 3) {
         const int tree = List_Folder_GetColIndexByID(1);
         setTitle(tree, TL(3892, u"Gruppe - Dateigröße (%1)"_s, name));
@@ -181,8 +252,7 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
             }
             if (unit != 0) {
                 const QString &format = m_bFileRowsHaveSize ? u"###,##0.00"_s : m_sFormatSize;
-                m_Grid.setDisplayTextAt(i + 1, pos,
-                    FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), format, m_Locale));
+                m_Grid.setDisplayText(row, pos, FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), format, m_Locale));
             }
             if (!step(i, !m_bFileRowsHaveSize))
                 return false;
@@ -194,8 +264,8 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
             col.style.numberFormat.clear();
             for (int i = 0; i < n; ++i) {
                 const TreeListRowId row = m_Grid.rowAt(i);
-                m_Grid.setDisplayTextAt(i + 1, pos,
-                    FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), m_sFormatSize, m_Locale));
+                m_Grid.setDisplayText(
+                    row, pos, FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), m_sFormatSize, m_Locale));
                 if (!step(i, false))
                     return false;
             }

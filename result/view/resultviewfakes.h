@@ -16,6 +16,8 @@
 
 namespace velmor::test {
 
+using namespace Qt::StringLiterals;
+
 // A window frame that records what the result view asks of it.
 class FakeResultHost : public ResultWindowHost
 {
@@ -76,6 +78,7 @@ public:
     void setProgress(int p) override { progress = p; }
     void setTaskbarProgress(int p) override { taskbar = p; }
     void setLoadPanelLabel(int item, const QString &text) override { labels[item] = text; }
+    void setLblGesamt(const QString &text) override { lblGesamt = text; }
     void setCaption(const QString &c) override { windowCaption = c; }
     QString caption() const override { return windowCaption; }
     void DoEvents() override
@@ -113,7 +116,7 @@ public:
     QSet<int> checked, bound;
     QMap<int, bool> enabled, menuVisible;
     QMap<int, QString> panes, labels;
-    QString find, windowCaption, clipboard, tooltip;
+    QString find, windowCaption, clipboard, tooltip, lblGesamt;
     QStringList messages;
     QList<int> menus;
     std::optional<QPoint> menuAt;
@@ -125,19 +128,19 @@ public:
 class FakeCommands : public ResultCommands
 {
 public:
-    void RemoveMarkedFile() override { calls << u"RemoveMarkedFile"_qs; }
-    void RemoveMarkedGroupAndFiles() override { calls << u"RemoveMarkedGroupAndFiles"_qs; }
-    void Select_MarkedFiles(bool select) override { calls << u"Select_MarkedFiles %1"_qs.arg(select); }
-    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override { calls << u"Report_ChangeCheckboxStatus"_qs; }
-    void File_Delete(bool recycle) override { calls << u"File_Delete %1"_qs.arg(recycle); }
-    void File_Rename() override { calls << u"File_Rename"_qs; }
-    void File_ShowExplorerContextMenu() override { calls << u"File_ShowExplorerContextMenu"_qs; }
-    void OpenFolder(const QString &p, bool isFile) override { calls << u"OpenFolder %1 %2"_qs.arg(p).arg(isFile); }
-    void xShellOpen(const QString &f) override { calls << u"xShellOpen "_qs + f; }
-    void File_ShowOwner(TreeListRowId, int) override { calls << u"File_ShowOwner"_qs; }
-    void File_ShowHardlinks(TreeListRowId, int) override { calls << u"File_ShowHardlinks"_qs; }
-    void File_ShowPicWidthHeight(TreeListRowId, bool) override { calls << u"File_ShowPicWidthHeight"_qs; }
-    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override { calls << u"File_ShowMusic"_qs; }
+    void RemoveMarkedFile() override { calls << u"RemoveMarkedFile"_s; }
+    void RemoveMarkedGroupAndFiles() override { calls << u"RemoveMarkedGroupAndFiles"_s; }
+    void Select_MarkedFiles(bool select) override { calls << u"Select_MarkedFiles %1"_s.arg(select); }
+    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override { calls << u"Report_ChangeCheckboxStatus"_s; }
+    void File_Delete(bool recycle) override { calls << u"File_Delete %1"_s.arg(recycle); }
+    void File_Rename() override { calls << u"File_Rename"_s; }
+    void File_ShowExplorerContextMenu() override { calls << u"File_ShowExplorerContextMenu"_s; }
+    void OpenFolder(const QString &p, bool isFile) override { calls << u"OpenFolder %1 %2"_s.arg(p).arg(isFile); }
+    void xShellOpen(const QString &f) override { calls << u"xShellOpen "_s + f; }
+    void File_ShowOwner(TreeListRowId, int) override { calls << u"File_ShowOwner"_s; }
+    void File_ShowHardlinks(TreeListRowId, int) override { calls << u"File_ShowHardlinks"_s; }
+    void File_ShowPicWidthHeight(TreeListRowId, bool) override { calls << u"File_ShowPicWidthHeight"_s; }
+    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override { calls << u"File_ShowMusic"_s; }
     QStringList calls;
 };
 
@@ -146,7 +149,7 @@ class FakePreview : public ResultPreview
 public:
     void Report_FilePreview_Show(bool a, bool b, int c, int d) override
     {
-        shows << u"%1 %2 %3 %4"_qs.arg(a).arg(b).arg(c).arg(d);
+        shows << u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(c).arg(d);
     }
     void Report_FilePreview_Reset() override { ++resets; }
     void setCaptionAndIcon(const QString &c, const QString &) override { caption = c; }
@@ -155,7 +158,7 @@ public:
     {
         if (!widget) {
             widget = new QWidget;
-            widget->setObjectName(u"frmPreview"_qs);
+            widget->setObjectName(u"frmPreview"_s);
             widget->setAutoFillBackground(true);
             QPalette p = widget->palette();
             p.setColor(QPalette::Window, QColor(0xdd, 0xee, 0xff));
@@ -195,17 +198,17 @@ public:
             u"Änderungsdatum", u"Erstellungsdatum", u"Dateiattribute" };
         return QString::fromUtf16(c[i]);
     }
-    QString cboContentCompare() const override { return u"Byte für Byte"_qs; }
-    QString txtContentComparePercent() const override { return u"90"_qs; }
+    QString cboContentCompare() const override { return u"Byte für Byte"_s; }
+    QString txtContentComparePercent() const override { return u"90"_s; }
     bool txtContentComparePercentEnabled() const override { return percentEnabled; }
-    QString cboSimiliarImagesAlgo() const override { return u"dHash"_qs; }
-    QString txtSimilarPicsMatchPercent() const override { return u"95"_qs; }
-    QString cboSimilarImagesCompareSize() const override { return u"16x16"_qs; }
-    QString cboSimilarImagesChecksumBits() const override { return u"64"_qs; }
-    QString txtSimilarAudioSeconds() const override { return u"30"_qs; }
-    QString txtSimilarAudioMatch() const override { return u"80"_qs; }
-    QString cboSimilarAudioAlgo() const override { return u"Chromaprint"_qs; }
-    QString txtAudioSecondsDiff() const override { return u"2"_qs; }
+    QString cboSimiliarImagesAlgo() const override { return u"dHash"_s; }
+    QString txtSimilarPicsMatchPercent() const override { return u"95"_s; }
+    QString cboSimilarImagesCompareSize() const override { return u"16x16"_s; }
+    QString cboSimilarImagesChecksumBits() const override { return u"64"_s; }
+    QString txtSimilarAudioSeconds() const override { return u"30"_s; }
+    QString txtSimilarAudioMatch() const override { return u"80"_s; }
+    QString cboSimilarAudioAlgo() const override { return u"Chromaprint"_s; }
+    QString txtAudioSecondsDiff() const override { return u"2"_s; }
     bool percentEnabled = true;
 };
 

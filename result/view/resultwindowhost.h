@@ -64,6 +64,8 @@ public:
     virtual QString paneText(int paneId) const = 0;
     virtual void setProgress(int percent) = 0;
     virtual void setTaskbarProgress(int percent) = 0;
+    // The search panel's total label lblGesamt (opening all groups at the end of a search).
+    virtual void setLblGesamt(const QString &text) = 0;
     // The load panel's labels (Label1 items 21, 29, 31) while a saved result loads.
     virtual void setLoadPanelLabel(int item, const QString &text) = 0;
 

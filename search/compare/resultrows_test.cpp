@@ -163,6 +163,7 @@ TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)
     s.m_GruppenID = 3;
     s.m_Suche_Size = true;
     s.m_bShowFileSize = false;
+    s.m_bShowGroupSize = true;
     CompareCounters counters;
     TreeListModel grid;
     ResultRows rows(grid, s, counters);

@@ -1271,7 +1271,12 @@ QString TreeListModel::displayTextAt(int line, int column) const
 
 void TreeListModel::setDisplayTextAt(int line, int column, const QString &text)
 {
-    const uint32_t s = slotAt(line - 1);
+    setDisplayText(rowAt(line - 1), column, text);
+}
+
+void TreeListModel::setDisplayText(TreeListRowId row, int column, const QString &text)
+{
+    const uint32_t s = rowSlot(row);
     if (s == Dead || column < 0 || column > 0xffff)
         return;
     m_maxStyledColumn = std::max(m_maxStyledColumn, column);
