@@ -110,8 +110,8 @@ Bitmap BitmapFromImage(const QImage &image)
     b.Pitch = b.Width * 4;
     b.Bits.resize(qsizetype(b.Pitch) * b.Height);
     for (int y = 0; y < b.Height; ++y)
-        std::memcpy(b.Bits.data() + qsizetype(b.Height - 1 - y) * b.Pitch, argb.constScanLine(y),
-            size_t(b.Pitch));
+        std::memcpy(
+            b.Bits.data() + qsizetype(b.Height - 1 - y) * b.Pitch, argb.constScanLine(y), size_t(b.Pitch));
     return b;
 }
 

@@ -40,29 +40,19 @@ QByteArray jpegWithFalseExifCounts()
 {
     const QByteArray jpeg = encoded(PatternImage(16, 16), "jpeg");
     QByteArray tiff("II*\0\x08\0\0\0", 8);
-    auto put16 = [&tiff](quint16 v) {
-        char c[2];
-        qToLittleEndian(v, c);
-        tiff.append(c, 2);
-    };
-    auto put32 = [&tiff](quint32 v) {
-        char c[4];
-        qToLittleEndian(v, c);
-        tiff.append(c, 4);
-    };
-    put16(400); // entries claimed
-    put16(0x010F); // make: ASCII, a count far past the block
-    put16(2);
-    put32(0x7FFFFFF0);
-    put32(0x20);
-    put16(0x8769); // Exif IFD pointer past the end
-    put16(4);
-    put32(1);
-    put32(0x00FFFFFF);
-    put16(0x0112);
-    put16(3);
-    put32(1000000);
-    put32(0x10);
+    PutLE16(tiff, 400); // entries claimed
+    PutLE16(tiff, 0x010F); // make: ASCII, a count far past the block
+    PutLE16(tiff, 2);
+    PutLE32(tiff, 0x7FFFFFF0);
+    PutLE32(tiff, 0x20);
+    PutLE16(tiff, 0x8769); // Exif IFD pointer past the end
+    PutLE16(tiff, 4);
+    PutLE32(tiff, 1);
+    PutLE32(tiff, 0x00FFFFFF);
+    PutLE16(tiff, 0x0112);
+    PutLE16(tiff, 3);
+    PutLE32(tiff, 1000000);
+    PutLE32(tiff, 0x10);
     const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xFF\xE1", 2);
     segment.append(char((app1.size() + 2) >> 8)).append(char((app1.size() + 2) & 0xFF)).append(app1);
@@ -73,19 +63,14 @@ QByteArray iconBytes()
 {
     // one 32-bit 8 x 8 entry
     QByteArray dib;
-    auto put32 = [&dib](quint32 v) {
-        char c[4];
-        qToLittleEndian(v, c);
-        dib.append(c, 4);
-    };
-    put32(40);
-    put32(8);
-    put32(16);
+    PutLE32(dib, 40);
+    PutLE32(dib, 8);
+    PutLE32(dib, 16);
     dib.append("\1\0\x20\0", 4);
     for (int i = 0; i < 6; ++i)
-        put32(0);
+        PutLE32(dib, 0);
     for (int i = 0; i < 64; ++i)
-        put32(0x80FF8040);
+        PutLE32(dib, 0x80FF8040);
     dib.append(QByteArray(8 * 4, '\0'));
     QByteArray file("\0\0\1\0\1\0", 6);
     file.append(char(8)).append(char(8)).append('\0').append('\0');
@@ -171,13 +156,15 @@ TEST(DamagedInput, EveryReaderSurvivesCutsAndFlips)
         { "heic", ReadAll(heic) },
         { "ico", iconBytes() },
         { "jpg", jpegWithFalseExifCounts() },
+        { "wav", WavBytes(300) },
     };
     int seed = 1;
     for (const auto &fixture : fixtures) {
         ASSERT_FALSE(fixture.bytes.isEmpty()) << fixture.extension;
         int n = 0;
         for (const QByteArray &bytes : damaged(fixture.bytes, seed++)) {
-            const QString path = dir.path() + u"/case"_s + QString::number(n++) + u'.' + QLatin1String(fixture.extension);
+            const QString path
+                = dir.path() + u"/case"_s + QString::number(n++) + u'.' + QLatin1String(fixture.extension);
             ASSERT_TRUE(WriteAll(path, bytes));
             readEverything(path);
             QFile::remove(path);

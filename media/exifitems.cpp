@@ -20,8 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Integer value of an element, from a little-endian value of at least its size.
-template<class T>
-T element(QByteArrayView v)
+template<class T> T element(QByteArrayView v)
 {
     return qFromLittleEndian<T>(v.data());
 }
@@ -140,13 +139,15 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
     case 0x00FE:
         return nameByNumber(t,
             { { 0, "Full-resolution Image" }, { 1, "Reduced-resolution image" },
-                { 2, "Single page of multi-page image" }, { 3, "Single page of multi-page reduced-resolution image" },
-                { 4, "Transparency mask" }, { 5, "Transparency mask of reduced-resolution image" },
+                { 2, "Single page of multi-page image" },
+                { 3, "Single page of multi-page reduced-resolution image" }, { 4, "Transparency mask" },
+                { 5, "Transparency mask of reduced-resolution image" },
                 { 6, "Transparency mask of multi-page image" },
                 { 7, "Transparency mask of reduced-resolution multi-page image" } });
     case 0x0124:
     case 0x0125:
-        return nameByNumber(t, { { 0, "2-Dimensional encoding" }, { 1, "Uncompressed" }, { 2, "Fill bits added" } });
+        return nameByNumber(
+            t, { { 0, "2-Dimensional encoding" }, { 1, "Uncompressed" }, { 2, "Fill bits added" } });
     case 0x0128:
     case 0x5030:
     case 0xA210:
@@ -156,25 +157,28 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
     case 0x8822:
         return nameByNumber(t,
             { { 0, "Not Defined" }, { 1, "Manual" }, { 2, "Program AE" }, { 3, "Aperture-priority AE" },
-                { 4, "Shutter speed priority AE" }, { 5, "Creative (Slow speed)" }, { 6, "Action (High speed)" },
-                { 7, "Portrait" }, { 8, "Landscape" }, { 9, "Bulb" } });
+                { 4, "Shutter speed priority AE" }, { 5, "Creative (Slow speed)" },
+                { 6, "Action (High speed)" }, { 7, "Portrait" }, { 8, "Landscape" }, { 9, "Bulb" } });
     case 0x9207:
         return nameByNumber(t,
             { { 0, "Unknown" }, { 1, "Average" }, { 2, "Center-weighted average" }, { 3, "Spot" },
                 { 4, "Multi-spot" }, { 5, "Multi-segment" }, { 6, "Partial" }, { 255, "Other" } });
     case 0x9208:
         return nameByNumber(t,
-            { { 0, "Unknown" }, { 1, "Daylight" }, { 2, "Fluorescent" }, { 3, "Tungsten (incandescent light)" },
-                { 4, "Flash" }, { 9, "Fine weather" }, { 10, "Cloudy weather" }, { 11, "Shade" },
-                { 12, "Daylight fluorescent (D 5700 - 7100K)" }, { 13, "Day white fluorescent (N 4600 - 5400K)" },
-                { 14, "Cool white fluorescent (W 3900 - 4500K)" }, { 15, "White fluorescent (WW 3200 - 3700K)" },
-                { 17, "Standard light A" }, { 18, "Standard light B" }, { 19, "Standard light C" }, { 20, "D55" },
-                { 21, "D65" }, { 22, "D75" }, { 23, "D50" }, { 24, "ISO studio tungsten" },
+            { { 0, "Unknown" }, { 1, "Daylight" }, { 2, "Fluorescent" },
+                { 3, "Tungsten (incandescent light)" }, { 4, "Flash" }, { 9, "Fine weather" },
+                { 10, "Cloudy weather" }, { 11, "Shade" }, { 12, "Daylight fluorescent (D 5700 - 7100K)" },
+                { 13, "Day white fluorescent (N 4600 - 5400K)" },
+                { 14, "Cool white fluorescent (W 3900 - 4500K)" },
+                { 15, "White fluorescent (WW 3200 - 3700K)" }, { 17, "Standard light A" },
+                { 18, "Standard light B" }, { 19, "Standard light C" }, { 20, "D55" }, { 21, "D65" },
+                { 22, "D75" }, { 23, "D50" }, { 24, "ISO studio tungsten" },
                 { 255, "Other light source " } });
     case 0xA001:
         return nameByNumber(t, { { 1, "sRGB" } }, "Uncalibrated");
     case 0xA300:
-        return nameByNumber(t, { { 1, "Film Scanner" }, { 2, "Reflection Print Scanner" }, { 3, "Digital Camera" } });
+        return nameByNumber(
+            t, { { 1, "Film Scanner" }, { 2, "Reflection Print Scanner" }, { 3, "Digital Camera" } });
     case 0xA301:
         return nameByNumber(t, { { 1, "Directly photographed image" } }, nullptr);
     case 0xA401:
@@ -199,20 +203,22 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
     case 0x5023:
         return nameByText(t,
             { { 1, "Uncompressed" }, { 2, "CCITT 1D" }, { 3, "T4/Group 3 Fax" }, { 4, "T6/Group 4 Fax" },
-                { 5, "LZW" }, { 6, "JPEG (old-Style)" }, { 7, "JPEG" }, { 8, "Adobe Deflate" }, { 9, "JBIG B&W" },
-                { 10, "JBIG Color" }, { 99, "JPEG" }, { 262, "Kodak 262" }, { 32766, "Next" },
-                { 32767, "Sony ARW Compressed" }, { 32769, "Packed RAW" }, { 32770, "Samsung SRW Compressed" },
-                { 32771, "CCIRLEW" }, { 32772, "Samsung SRW Compressed 2" }, { 32773, "PackBits" },
-                { 32809, "Thunderscan" }, { 32867, "Kodak KDC Compressed" }, { 32895, "IT8CTPAD" },
-                { 32896, "IT8LW" }, { 32897, "IT8MP" }, { 32898, "IT8BL" }, { 32908, "PixarFilm" },
-                { 32909, "PixarLog" }, { 32946, "Deflate" }, { 32947, "DCS" }, { 33003, "Aperio JPEG 2000 YCbCr" },
-                { 33005, "Aperio JPEG 2000 RGB" }, { 34661, "JBIG" }, { 34676, "SGILog" }, { 34677, "SGILog24" },
-                { 34712, "JPEG 2000" }, { 34713, "Nikon NEF Compressed" }, { 34715, "JBIG2 TIFF FX" },
-                { 34718, "Microsoft Document Imaging (MDI) Binary Level Codec" },
+                { 5, "LZW" }, { 6, "JPEG (old-Style)" }, { 7, "JPEG" }, { 8, "Adobe Deflate" },
+                { 9, "JBIG B&W" }, { 10, "JBIG Color" }, { 99, "JPEG" }, { 262, "Kodak 262" },
+                { 32766, "Next" }, { 32767, "Sony ARW Compressed" }, { 32769, "Packed RAW" },
+                { 32770, "Samsung SRW Compressed" }, { 32771, "CCIRLEW" },
+                { 32772, "Samsung SRW Compressed 2" }, { 32773, "PackBits" }, { 32809, "Thunderscan" },
+                { 32867, "Kodak KDC Compressed" }, { 32895, "IT8CTPAD" }, { 32896, "IT8LW" },
+                { 32897, "IT8MP" }, { 32898, "IT8BL" }, { 32908, "PixarFilm" }, { 32909, "PixarLog" },
+                { 32946, "Deflate" }, { 32947, "DCS" }, { 33003, "Aperio JPEG 2000 YCbCr" },
+                { 33005, "Aperio JPEG 2000 RGB" }, { 34661, "JBIG" }, { 34676, "SGILog" },
+                { 34677, "SGILog24" }, { 34712, "JPEG 2000" }, { 34713, "Nikon NEF Compressed" },
+                { 34715, "JBIG2 TIFF FX" }, { 34718, "Microsoft Document Imaging (MDI) Binary Level Codec" },
                 { 34719, "Microsoft Document Imaging (MDI) Progressive Transform Codec" },
                 { 34720, "Microsoft Document Imaging (MDI) Vector" }, { 34887, "ESRI Lerc" },
-                { 34892, "Lossy JPEG" }, { 34925, "LZMA2" }, { 34926, "Zstd" }, { 34927, "WebP" }, { 34933, "PNG" },
-                { 34934, "JPEG XR" }, { 65000, "Kodak DCR Compressed" }, { 65535, "Pentax PEF Compressed" } });
+                { 34892, "Lossy JPEG" }, { 34925, "LZMA2" }, { 34926, "Zstd" }, { 34927, "WebP" },
+                { 34933, "PNG" }, { 34934, "JPEG XR" }, { 65000, "Kodak DCR Compressed" },
+                { 65535, "Pentax PEF Compressed" } });
     case 0x0106:
         return nameByText(t,
             { { 0, "WhiteIsZero" }, { 1, "BlackIsZero" }, { 2, "RGB" }, { 3, "RGB Palette" },
@@ -230,7 +236,8 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
         return nameByText(t,
             { { 1, "Standard Output Sensitivity" }, { 2, "Recommended Exposure Index" }, { 3, "ISO Speed" },
                 { 4, "Standard Output Sensitivity and Recommended Exposure Index" },
-                { 5, "Standard Output Sensitivity and ISO Speed" }, { 6, "Recommended Exposure Index and ISO Speed" },
+                { 5, "Standard Output Sensitivity and ISO Speed" },
+                { 6, "Recommended Exposure Index and ISO Speed" },
                 { 7, "Standard Output Sensitivity, Recommended Exposure Index and ISO Speed" } });
     case 0xA217:
         return nameByText(t,
@@ -263,12 +270,13 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
 // exiv2 group → GDI+ ids: IFD1 tags under the thumbnail ids, Interop's two under theirs.
 quint32 thumbnailId(quint16 tag)
 {
-    static const std::map<quint16, quint32> ids = { { 0x0100, 0x5020 }, { 0x0101, 0x5021 }, { 0x0102, 0x5022 },
-        { 0x0103, 0x5023 }, { 0x0106, 0x5024 }, { 0x010E, 0x5025 }, { 0x010F, 0x5026 }, { 0x0110, 0x5027 },
-        { 0x0111, 0x5028 }, { 0x0112, 0x5029 }, { 0x0115, 0x502A }, { 0x0116, 0x502B }, { 0x0117, 0x502C },
-        { 0x011A, 0x502D }, { 0x011B, 0x502E }, { 0x011C, 0x502F }, { 0x0128, 0x5030 }, { 0x012D, 0x5031 },
-        { 0x0131, 0x5032 }, { 0x0132, 0x5033 }, { 0x013B, 0x5034 }, { 0x013E, 0x5035 }, { 0x013F, 0x5036 },
-        { 0x0211, 0x5037 }, { 0x0212, 0x5038 }, { 0x0213, 0x5039 }, { 0x0214, 0x503A }, { 0x8298, 0x503B } };
+    static const std::map<quint16, quint32> ids = { { 0x0100, 0x5020 }, { 0x0101, 0x5021 },
+        { 0x0102, 0x5022 }, { 0x0103, 0x5023 }, { 0x0106, 0x5024 }, { 0x010E, 0x5025 }, { 0x010F, 0x5026 },
+        { 0x0110, 0x5027 }, { 0x0111, 0x5028 }, { 0x0112, 0x5029 }, { 0x0115, 0x502A }, { 0x0116, 0x502B },
+        { 0x0117, 0x502C }, { 0x011A, 0x502D }, { 0x011B, 0x502E }, { 0x011C, 0x502F }, { 0x0128, 0x5030 },
+        { 0x012D, 0x5031 }, { 0x0131, 0x5032 }, { 0x0132, 0x5033 }, { 0x013B, 0x5034 }, { 0x013E, 0x5035 },
+        { 0x013F, 0x5036 }, { 0x0211, 0x5037 }, { 0x0212, 0x5038 }, { 0x0213, 0x5039 }, { 0x0214, 0x503A },
+        { 0x8298, 0x503B } };
     const auto it = ids.find(tag);
     return it == ids.end() ? 0 : it->second;
 }
@@ -647,14 +655,15 @@ bool ExifImage::LoadExifImage(const QString &path)
     const QString ext = xGetExtension(path).toLower();
     if (ext.isEmpty() || !kinds.contains(u'/' + ext + u'/'))
         return false;
-    QByteArray bytes;
     int code = 0;
-    if (!ReadMediaFile(path, bytes, code) || bytes.isEmpty())
+    MediaFd fd(OpenMediaFile(path, code));
+    if (fd.get() < 0)
         return false;
     muteExiv2();
     try {
-        Exiv2::Image::AutoPtr image
-            = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()));
+        // exiv2 reads what it needs through the descriptor we opened, so a
+        // large TIFF is not read whole and names that are not UTF-8 open.
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd.get()));
         if (!image.get())
             return false;
         image->readMetadata();
@@ -695,7 +704,8 @@ QString ExifImage::GetPropData(quint32 id) const
 {
     if (!m_open)
         return {};
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [id](const PropertyItem &i) { return i.Id == id; });
+    const auto it
+        = std::find_if(m_items.begin(), m_items.end(), [id](const PropertyItem &i) { return i.Id == id; });
     if (it == m_items.end())
         return {};
     QString valueText;

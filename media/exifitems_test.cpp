@@ -19,14 +19,14 @@ namespace {
 
 QByteArray le16(quint16 v)
 {
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    PutLE16(b, v);
     return b;
 }
 QByteArray le32(quint32 v)
 {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
+    QByteArray b;
+    PutLE32(b, v);
     return b;
 }
 
@@ -154,18 +154,27 @@ TEST(ExifItems, FlashFieldsAndValuesOutsideAByte)
         int value;
         const char *text;
     } rows[] = {
-        { 0, "Flash did not fire, No strobe return detection function, Flash function present, No red-eye "
-             "reduction mode or unknown" },
-        { 16, "Flash did not fire, No strobe return detection function, Compulsory flash suppression, Flash "
-              "function present, No red-eye reduction mode or unknown" },
-        { 25, "Flash fired, No strobe return detection function, Auto mode, Flash function present, No red-eye "
-              "reduction mode or unknown" },
-        { 31, "Flash fired, Strobe return light detected, Auto mode, Flash function present, No red-eye reduction "
-              "mode or unknown" },
-        { 32, "Flash did not fire, No strobe return detection function, No flash function, No red-eye reduction "
-              "mode or unknown" },
-        { 73, "Flash fired, No strobe return detection function, Compulsory flash firing, Flash function present, "
-              "Red-eye reduction supported" },
+        { 0,
+            "Flash did not fire, No strobe return detection function, Flash function present, No red-eye "
+            "reduction mode or unknown" },
+        { 16,
+            "Flash did not fire, No strobe return detection function, Compulsory flash suppression, Flash "
+            "function present, No red-eye reduction mode or unknown" },
+        { 25,
+            "Flash fired, No strobe return detection function, Auto mode, Flash function present, No red-eye "
+            "reduction mode or unknown" },
+        { 31,
+            "Flash fired, Strobe return light detected, Auto mode, Flash function present, No red-eye "
+            "reduction "
+            "mode or unknown" },
+        { 32,
+            "Flash did not fire, No strobe return detection function, No flash function, No red-eye "
+            "reduction "
+            "mode or unknown" },
+        { 73,
+            "Flash fired, No strobe return detection function, Compulsory flash firing, Flash function "
+            "present, "
+            "Red-eye reduction supported" },
     };
     for (const auto &r : rows)
         EXPECT_EQ(text(0x9209, 3, le16(quint16(r.value))), QString::fromUtf8(r.text)) << r.value;
@@ -220,14 +229,16 @@ TEST(ExifPage, HtmlRowsAndMessages)
     const QString path = dir.path() + u"/photo.jpg"_s;
     ASSERT_TRUE(writeExifJpeg(path));
     const QString html = GetExifInfoHtml(path, u"/jpg/"_s, u"thumb \"1\".png"_s, true, true);
-    EXPECT_TRUE(html.startsWith(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
-                                u"<meta http-equiv='X-UA-Compatible' content='IE=Edge' /><style type='text/css'>"_s));
+    EXPECT_TRUE(
+        html.startsWith(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
+                        u"<meta http-equiv='X-UA-Compatible' content='IE=Edge' /><style type='text/css'>"_s));
     EXPECT_TRUE(html.contains(u"</style></head><body Style = 'font-family: verdana,arial; font-size:10pt; "
                               u"border-style: none;'><img src=\"thumb &quot;1&quot;.png\"/><br><table>"
                               u"<tr><td class='nobr'>"_s
         + TL(4122, u"Datei"_s) + u"</td><td class='nobr'>:</td><td>"_s + path + u"</td></tr>"_s));
-    EXPECT_TRUE(html.contains(u"<tr><td class='nobr'>Image input equipment manufacturer</td><td class='nobr'>:</td>"
-                              u"<td>Maker &lt;&amp;&gt; Co</td></tr>"_s));
+    EXPECT_TRUE(
+        html.contains(u"<tr><td class='nobr'>Image input equipment manufacturer</td><td class='nobr'>:</td>"
+                      u"<td>Maker &lt;&amp;&gt; Co</td></tr>"_s));
     EXPECT_FALSE(html.contains(u">Software used<"_s)); // empty value: no row
     EXPECT_TRUE(html.endsWith(u"</table></body></html>"_s));
     EXPECT_LT(html.indexOf(u"Image input equipment manufacturer"_s), html.indexOf(u"Exif Exposure time"_s));
@@ -239,9 +250,10 @@ TEST(ExifPage, HtmlRowsAndMessages)
     const QString message5410 = TL(5410, u"Es konnten keine EXIF-Daten gefunden werden."_s);
     const QString bare = dir.path() + u"/bare.png"_s;
     ASSERT_TRUE(SaveImage(PatternImage(8, 8), bare));
-    const QString expected = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
-                             u"<meta http-equiv='X-UA-Compatible' content='IE=Edge' /></head>"
-                             u"<body Style = 'font-family: verdana,arial; font-size:10pt;border-style: none;'><br>"_s
+    const QString expected
+        = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
+          u"<meta http-equiv='X-UA-Compatible' content='IE=Edge' /></head>"
+          u"<body Style = 'font-family: verdana,arial; font-size:10pt;border-style: none;'><br>"_s
         + message5410 + u"</body></html>"_s;
     EXPECT_EQ(GetExifInfoHtml(bare, u"/png/"_s, u"t.png"_s, true, true), expected);
     EXPECT_EQ(GetExifInfoHtml(bare, u"/png/"_s, QString(), false, true), message5410);

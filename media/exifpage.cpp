@@ -16,7 +16,8 @@ const QString kHead = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transition
 
 QString row(const QString &name, const QString &value)
 {
-    return u"<tr><td class='nobr'>"_s + name + u"</td><td class='nobr'>:</td><td>"_s + value + u"</td></tr>"_s;
+    return u"<tr><td class='nobr'>"_s + name + u"</td><td class='nobr'>:</td><td>"_s + value
+        + u"</td></tr>"_s;
 }
 
 } // namespace
@@ -49,8 +50,8 @@ QString HtmlEscape(const QString &text)
     return out;
 }
 
-QString GetExifInfoHtml(const QString &path, const QString &extension, const QString &imageSource, bool asHtml,
-    bool supported)
+QString GetExifInfoHtml(
+    const QString &path, const QString &extension, const QString &imageSource, bool asHtml, bool supported)
 {
     Q_UNUSED(extension);
     QString text;
@@ -90,12 +91,12 @@ QString GetExifInfoHtml(const QString &path, const QString &extension, const QSt
     const QString message = supported
         ? TL(5410, u"Es konnten keine EXIF-Daten gefunden werden."_s)
         : TL(5414,
-              u"Es können nur EXIF-Daten von Dateien mit den Endungen JPEG, JPG, TIF, TIFF, PNG, GIF und WAV angezeigt werden."_s);
+            u"Es können nur EXIF-Daten von Dateien mit den Endungen JPEG, JPG, TIF, TIFF, PNG, GIF und WAV angezeigt werden."_s);
     if (!asHtml)
         return message;
     return kHead
-        + u"</head><body Style = 'font-family: verdana,arial; font-size:10pt;border-style: none;'><br>"_s + message
-        + u"</body></html>"_s;
+        + u"</head><body Style = 'font-family: verdana,arial; font-size:10pt;border-style: none;'><br>"_s
+        + message + u"</body></html>"_s;
 }
 
 } // namespace velmor

@@ -9,8 +9,8 @@ namespace velmor {
 // value text, or the plain-text lines; a message when the caller says the type
 // carries no EXIF data (supported false) or none is found. Texts from the file
 // and the caller are HTML-escaped. extension is not used.
-QString GetExifInfoHtml(const QString &path, const QString &extension, const QString &imageSource, bool asHtml,
-    bool supported);
+QString GetExifInfoHtml(
+    const QString &path, const QString &extension, const QString &imageSource, bool asHtml, bool supported);
 
 // &, <, >, " and ' as character references.
 QString HtmlEscape(const QString &text);

@@ -28,8 +28,7 @@ constexpr double kPi = 3.14159265358979;
     throw RuntimeError(9, u"Subscript out of range"_s);
 }
 
-template<class T>
-void selectionSort(T *values, qsizetype n)
+template<class T> void selectionSort(T *values, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i) {
         qsizetype smallest = i;
@@ -46,16 +45,16 @@ enum class PixelReadTag { GetDIBits, GetDIBits1 };
 
 // Steps 1 to 5 of every fingerprint: load, then read the pixels. Returns
 // false when the routine ends here with `result`.
-bool loadPixels(const QString &file, qint32 N, QString &errorText, qint32 area, HashNumber k, bool extraColumn,
-    PixelReadTag tag, QByteArray &pixels, quint8 &result)
+bool loadPixels(const QString &file, qint32 N, QString &errorText, qint32 area, HashNumber k,
+    bool extraColumn, PixelReadTag tag, QByteArray &pixels, quint8 &result)
 {
     Bitmap bitmap;
     if (area != 0) {
         result = FreeImageLoadBitmapCopy(file, area, N, errorText, bitmap, k, extraColumn);
     } else {
         qint32 sizeBack = 0;
-        result = FreeImageLoadScaledBitmap(file, QString(), N, errorText, bitmap, sizeBack, true, false, k,
-            extraColumn, false);
+        result = FreeImageLoadScaledBitmap(
+            file, QString(), N, errorText, bitmap, sizeBack, true, false, k, extraColumn, false);
     }
     if (result == 1)
         return false;
@@ -84,8 +83,8 @@ void storeBits(FileInfoRecord &record, HashNumber k, const QByteArray &bits)
 
 using BitsFn = QByteArray (*)(const QByteArray &, qint32);
 
-quint8 runFingerprint(const char *name, const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 area, HashNumber k, bool extraColumn, PixelReadTag tag, BitsFn compute)
+quint8 runFingerprint(const char *name, const QString &file, qint32 N, QString &errorText,
+    FileInfoRecord &record, qint32 area, HashNumber k, bool extraColumn, PixelReadTag tag, BitsFn compute)
 {
     errorText.clear();
     quint8 result = 0;
@@ -259,8 +258,7 @@ QByteArray PerceptualBits(const QByteArray &pixels)
 
 namespace {
 
-template<class T>
-void dct(const T *input, double *table, qint32 row, qint32 N)
+template<class T> void dct(const T *input, double *table, qint32 row, qint32 N)
 {
     for (qint32 u = 0; u < N; ++u) {
         double sum = 0;
@@ -317,7 +315,8 @@ quint8 GetMedianFromByteArray(const QByteArray &values)
 qint32 GetHammingDistanceFromArray(const QByteArray &first, const QByteArray &second, qint32 length)
 {
     qint32 count = 0;
-    ErrorTrap trap(u"GetHammingDistanceFromArray"_s, u"CompareImages"_s, { debugRef(length), debugRef(count) });
+    ErrorTrap trap(
+        u"GetHammingDistanceFromArray"_s, u"CompareImages"_s, { debugRef(length), debugRef(count) });
     trap.run([&] {
         const qint32 n = std::max(length, 0);
         const auto *a = reinterpret_cast<const quint8 *>(first.constData());
@@ -348,8 +347,8 @@ qint32 GetHammingDistanceFromArray(const QByteArray &first, const QByteArray &se
     return GetHammingDistanceFromArray(first, second, CurrentHashingState().HashLength);
 }
 
-quint8 CreatePicHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k)
+quint8 CreatePicHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k)
 {
     errorText.clear();
     quint8 result = 0;
@@ -364,36 +363,37 @@ quint8 CreatePicHash(const QString &file, qint32 N, QString &errorText, FileInfo
     return result;
 }
 
-quint8 CreateAverageHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k)
+quint8 CreateAverageHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k)
 {
     return runFingerprint("CreateAverageHash", file, N, errorText, record, area, k, false,
         PixelReadTag::GetDIBits1, fingerprint::AverageBits);
 }
 
-quint8 CreateMedianHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k)
+quint8 CreateMedianHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k)
 {
     return runFingerprint("CreateMedianHash", file, N, errorText, record, area, k, false,
         PixelReadTag::GetDIBits1, fingerprint::MedianBits);
 }
 
-quint8 CreateDifferenceHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 area, HashNumber k)
+quint8 CreateDifferenceHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k)
 {
     return runFingerprint("CreateDifferenceHash", file, N, errorText, record, area, k, true,
         PixelReadTag::GetDIBits1, fingerprint::DifferenceBits);
 }
 
-quint8 CreatePerceptualHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 area, HashNumber k)
+quint8 CreatePerceptualHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k)
 {
     return runFingerprint("CreatePerceptualHash", file, N, errorText, record, area, k, false,
-        PixelReadTag::GetDIBits, [](const QByteArray &pixels, qint32) { return fingerprint::PerceptualBits(pixels); });
+        PixelReadTag::GetDIBits,
+        [](const QByteArray &pixels, qint32) { return fingerprint::PerceptualBits(pixels); });
 }
 
-quint8 CreateBlockHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 division, HashNumber k)
+quint8 CreateBlockHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 division, HashNumber k)
 {
     errorText.clear();
     quint8 result = 0;

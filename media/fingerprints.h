@@ -34,18 +34,18 @@ enum PictureHashMethod : qint32 {
 // The lengths come from CurrentHashingState() (HashLength, BlockGridSize),
 // which must stay fixed while routines run; they may run on worker threads,
 // each on its own record.
-quint8 CreatePicHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k);
-quint8 CreateAverageHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k);
-quint8 CreateMedianHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area,
-    HashNumber k);
-quint8 CreateDifferenceHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 area, HashNumber k);
-quint8 CreateBlockHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 division, HashNumber k);
-quint8 CreatePerceptualHash(const QString &file, qint32 N, QString &errorText, FileInfoRecord &record,
-    qint32 area, HashNumber k);
+quint8 CreatePicHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k);
+quint8 CreateAverageHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k);
+quint8 CreateMedianHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k);
+quint8 CreateDifferenceHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k);
+quint8 CreateBlockHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 division, HashNumber k);
+quint8 CreatePerceptualHash(
+    const QString &file, qint32 N, QString &errorText, FileInfoRecord &record, qint32 area, HashNumber k);
 // The routine of the method.
 quint8 CreatePictureFingerprint(PictureHashMethod method, const QString &file, qint32 N, QString &errorText,
     FileInfoRecord &record, qint32 option, HashNumber k);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -46,7 +47,8 @@ protected:
     void SetUp() override
     {
         m_saved = CurrentHashingState();
-        m_previousReporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r.procedure); });
+        m_previousReporter
+            = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r.procedure); });
     }
     void TearDown() override
     {
@@ -102,8 +104,8 @@ TEST(FingerprintMath, GreyAndLuma)
     {
         quint8 b, g, r;
         int luma;
-    } rows[] = { { 1, 1, 1, 0 }, { 2, 2, 2, 1 }, { 3, 3, 3, 3 }, { 128, 128, 128, 127 }, { 255, 255, 255, 255 },
-        { 0, 0, 255, 76 }, { 0, 255, 0, 149 }, { 255, 0, 0, 29 } };
+    } rows[] = { { 1, 1, 1, 0 }, { 2, 2, 2, 1 }, { 3, 3, 3, 3 }, { 128, 128, 128, 127 },
+        { 255, 255, 255, 255 }, { 0, 0, 255, 76 }, { 0, 255, 0, 149 }, { 255, 0, 0, 29 } };
     for (const auto &r : rows) {
         const quint8 px[] = { r.b, r.g, r.r, 0 };
         EXPECT_EQ(Luma(px), r.luma) << int(r.b) << "," << int(r.g) << "," << int(r.r);
@@ -198,7 +200,8 @@ TEST_F(FingerprintTest, RampsGiveDifferenceOnesAndZeros)
     ASSERT_TRUE(SaveImage(RampImage(180, 90), file("ramp.png")));
     ASSERT_TRUE(SaveImage(RampImage(180, 90, true), file("mirror.png")));
     ASSERT_TRUE(SaveImage(UniformImage(50, 40, qRgb(30, 90, 200)), file("uniform.png")));
-    for (const auto &[name, expected] : { std::pair { "ramp.png", 64 }, { "mirror.png", 0 }, { "uniform.png", 0 } }) {
+    for (const auto &[name, expected] :
+        { std::pair { "ramp.png", 64 }, { "mirror.png", 0 }, { "uniform.png", 0 } }) {
         FileInfoRecord r = recordWithSlot(0, 64);
         QString error;
         EXPECT_EQ(CreateDifferenceHash(file(name), 8, error, r, 0, 0), 0);
@@ -317,4 +320,38 @@ TEST(FingerprintMath, PerceptualMatchesAnIndependentComputation)
     for (char c : QByteArray("1000000000010011000110110010110101100111011111001100011110011001"))
         expected.append(char(c - '0'));
     EXPECT_EQ(PerceptualBits(pixels), expected);
+}
+
+TEST_F(FingerprintTest, WorkerThreadsGiveTheSequentialResults)
+{
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = file(QByteArray("p" + QByteArray::number(i) + ".png").constData());
+        ASSERT_TRUE(SaveImage(PatternImage(40 + i * 7, 30 + i * 3), name));
+        files.append(name);
+    }
+    ASSERT_TRUE(WriteAll(file("bad.jpg"), QByteArray(300, 'x')));
+    files.append(file("bad.jpg"));
+    auto run = [&files](HashNumber k) {
+        QStringList out;
+        for (const QString &f : files) {
+            FileInfoRecord r = recordWithSlot(k, 64);
+            QString error;
+            const quint8 result = CreatePerceptualHash(f, 32, error, r, 0, k);
+            out.append(
+                QString::number(result) + u' ' + QString::fromLatin1(r.hashSlot(k).toHex()) + u' ' + error);
+        }
+        return out;
+    };
+    QList<QStringList> expected;
+    for (HashNumber k = 0; k < 8; ++k)
+        expected.append(run(k));
+    QList<QStringList> got(8);
+    std::vector<std::thread> threads;
+    for (HashNumber k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] { got[k] = run(k); });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(expected[0].last().endsWith(u" (Load error)"_s)) << expected[0].last().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "media/freeimageloader.h"
 
+#include "media/iconfile.h"
 #include "media/mediafile.h"
 #include "platform/apierror.h"
 #include "platform/filename.h"
@@ -130,7 +131,8 @@ int loadFlags(FREE_IMAGE_FORMAT fif, LoadUse use, qint32 sizeHint)
 // A damaged header can claim billions of pixels; where the format can tell
 // its size without decoding, such a picture is refused before the library
 // tries to allocate it.
-bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
+// The header's size goes to `size` (left empty where it cannot be read).
+bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f, QSize &size)
 {
     constexpr quint64 kMaxPixelBytes = quint64(1) << 30;
     if (FreeImage_FIFSupportsNoPixels(fif) != TRUE)
@@ -139,6 +141,7 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
     std::fseek(f, 0, SEEK_SET);
     if (!header)
         return false;
+    size = QSize(int(FreeImage_GetWidth(header.get())), int(FreeImage_GetHeight(header.get())));
     const quint64 bytes = quint64(FreeImage_GetWidth(header.get())) * FreeImage_GetHeight(header.get())
         * std::max(FreeImage_GetBPP(header.get()), 8u) / 8;
     if (bytes <= kMaxPixelBytes)
@@ -148,8 +151,33 @@ bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f)
     return true;
 }
 
-// Message reset, format detection and loading. Null with errorText set on failure.
-Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &errorText)
+// The library's icon reader writes past its buffers on damaged icons; icons
+// go through our own reader, its first image as the library would load it.
+Dib loadIcon(const QString &path, QString &errorText, QSize *originalSize)
+{
+    IconFile icon;
+    const QImage image = icon.ReadIconFile(path) ? icon.IconEntryImage(0) : QImage();
+    Dib dib;
+    if (!image.isNull()) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        dib.reset(
+            FreeImage_ConvertFromRawBits(const_cast<BYTE *>(argb.constBits()), argb.width(), argb.height(),
+                int(argb.bytesPerLine()), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
+    }
+    if (!dib) {
+        errorText = u"Load error"_s;
+        return {};
+    }
+    if (originalSize)
+        *originalSize = image.size();
+    return dib;
+}
+
+// Message reset, format detection and loading. Null with errorText set on
+// failure. originalSize: the picture's own size, also when the decoder
+// scaled it down while decoding.
+Dib loadBitmap(
+    const QString &path, LoadUse use, qint32 sizeHint, QString &errorText, QSize *originalSize = nullptr)
 {
     resetMessage();
     File f = openFile(path);
@@ -162,7 +190,10 @@ Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &error
         errorText = u"Format read error"_s;
         return {};
     }
-    if (f && tooLarge(fif, f.get())) {
+    if (fif == FIF_ICO)
+        return loadIcon(path, errorText, originalSize);
+    QSize headerSize;
+    if (f && tooLarge(fif, f.get(), headerSize)) {
         errorText = u"Load error"_s;
         return {};
     }
@@ -175,6 +206,10 @@ Dib loadBitmap(const QString &path, LoadUse use, qint32 sizeHint, QString &error
         if (FIBITMAP *converted = FreeImage_ConvertTo32Bits(dib.get()))
             dib.reset(converted);
     }
+    if (originalSize)
+        *originalSize = headerSize.isEmpty()
+            ? QSize(int(FreeImage_GetWidth(dib.get())), int(FreeImage_GetHeight(dib.get())))
+            : headerSize;
     return dib;
 }
 
@@ -219,8 +254,8 @@ Bitmap toBitmap(FIBITMAP *dib)
         const unsigned n = FreeImage_GetColorsUsed(dib);
         b.Palette.reserve(n);
         for (unsigned i = 0; i < n; ++i)
-            b.Palette.append(quint32(pal[i].rgbBlue) | (quint32(pal[i].rgbGreen) << 8)
-                | (quint32(pal[i].rgbRed) << 16));
+            b.Palette.append(
+                quint32(pal[i].rgbBlue) | (quint32(pal[i].rgbGreen) << 8) | (quint32(pal[i].rgbRed) << 16));
     }
     if (b.BitCount == 16) {
         b.RedMask = FreeImage_GetRedMask(dib);
@@ -244,7 +279,14 @@ FIBITMAP *applyVariant(FIBITMAP *dib, OrientationVariant variant, Dib &turned, b
     const int angle = (variant % 4) * 90;
     if (angle == 0)
         return dib;
-    turned.reset(FreeImage_Rotate(dib, angle, nullptr));
+    // The library turns 1-, 8-, 24- and 32-bit pictures only; 4-bit (many GIF
+    // and icon files) and 16-bit ones are widened first, same pixels.
+    Dib widened;
+    if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 4)
+        widened.reset(FreeImage_ConvertTo8Bits(dib));
+    else if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 16)
+        widened.reset(FreeImage_ConvertTo24Bits(dib));
+    turned.reset(FreeImage_Rotate(widened ? widened.get() : dib, angle, nullptr));
     return turned.get();
 }
 
@@ -283,14 +325,14 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
     OrientationVariant variant, bool extraColumn, bool keepAspect)
 {
     bitmap = {};
-    Dib loaded = loadBitmap(path, LoadUse::Scaled, N > 0 ? 2 * N : 0, errorText);
+    QSize original;
+    Dib loaded = loadBitmap(path, LoadUse::Scaled, N > 0 ? 2 * N : 0, errorText, &original);
     if (loaded) {
         Dib scaled, scaledExtra, turned;
         if (!extraColumn) {
             QSize size(N, N);
             if (keepAspect)
-                size = SquareBoundFit(N, static_cast<qint32>(FreeImage_GetWidth(loaded.get())),
-                    static_cast<qint32>(FreeImage_GetHeight(loaded.get())));
+                size = SquareBoundFit(N, original.width(), original.height());
             if (size.width() > 0 && size.height() > 0)
                 scaled.reset(FreeImage_Rescale(loaded.get(), size.width(), size.height(), FILTER_BILINEAR));
         }
@@ -305,7 +347,8 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
             if (variant == 0) {
                 bitmap = toBitmap(extraColumn ? rescale(loaded.get(), N + 1, N, scaledExtra) : scaled.get());
             } else if (!extraColumn) {
-                FIBITMAP *result = scaled ? applyVariant(scaled.get(), variant, turned, mirrorFailed) : nullptr;
+                FIBITMAP *result
+                    = scaled ? applyVariant(scaled.get(), variant, turned, mirrorFailed) : nullptr;
                 if (mirrorFailed)
                     errorText = mirrorError(variant, "a");
                 else
@@ -324,8 +367,8 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
     return composeError(errorText);
 }
 
-quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText, Bitmap &bitmap,
-    OrientationVariant variant, bool extraColumn)
+quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText,
+    Bitmap &bitmap, OrientationVariant variant, bool extraColumn)
 {
     bitmap = {};
     Dib loaded = loadBitmap(path, LoadUse::Copy, 0, errorText);
@@ -394,7 +437,10 @@ QString FreeImageGetPictureSize(const QString &path, qint32 &width, qint32 &heig
     const FREE_IMAGE_FORMAT fif = detectFormat(path, f.get());
     if (fif == FIF_UNKNOWN)
         return u"Unknown format"_s;
-    Dib dib(f ? FreeImage_LoadFromHandle(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS) : nullptr);
+    QString iconError;
+    Dib dib(fif == FIF_ICO ? loadIcon(path, iconError, nullptr)
+            : f            ? Dib(FreeImage_LoadFromHandle(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS))
+                           : Dib());
     if (!dib) {
         QString errorText = u"Load error"_s;
         composeError(errorText);

@@ -39,8 +39,8 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
 // both ways gives result 1 with no bitmap and no error text. With extraColumn
 // an (N + 1) square is cut and turned and its top N rows kept, so that the
 // difference fingerprint gets its (N + 1) x N pixels from inside the picture.
-quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText, Bitmap &bitmap,
-    OrientationVariant variant, bool extraColumn = false);
+quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QString &errorText,
+    Bitmap &bitmap, OrientationVariant variant, bool extraColumn = false);
 
 // The whole picture for the picture viewer (camera raw as its preview or at
 // half size). Without a bitmap the target gets the empty picture.

@@ -4,6 +4,7 @@
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -57,7 +58,8 @@ TEST(SquareBoundFit, FitsIntoTheBound)
         { 200, 200, 200, 200, 200 },
     };
     for (const auto &r : rows)
-        EXPECT_EQ(SquareBoundFit(r.bound, r.w, r.h), QSize(r.fw, r.fh)) << r.w << "x" << r.h << " into " << r.bound;
+        EXPECT_EQ(SquareBoundFit(r.bound, r.w, r.h), QSize(r.fw, r.fh))
+            << r.w << "x" << r.h << " into " << r.bound;
 }
 
 TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
@@ -79,8 +81,8 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
         QString error;
         Bitmap bitmap;
         qint32 back = 0;
-        EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.png"), {}, r.N, error, bitmap, back, true, false, r.variant,
-                      r.extra, r.keep),
+        EXPECT_EQ(FreeImageLoadScaledBitmap(
+                      file("p.png"), {}, r.N, error, bitmap, back, true, false, r.variant, r.extra, r.keep),
             0);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(back, r.N);
@@ -89,7 +91,9 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSizesByVariantAndColumn)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.png"), {}, 8, error, bitmap, back, true, false, 8, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("p.png"), {}, 8, error, bitmap, back, true, false, 8, false, false),
+        0);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_TRUE(bitmap.isNull());
 }
@@ -100,8 +104,8 @@ TEST_F(FreeImageLoaderTest, ScaledLoadSavesAPngCopy)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("p.jpg"), file("copy"), 50, error, bitmap, back, false, true, 0, false,
-                  true),
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("p.jpg"), file("copy"), 50, error, bitmap, back, false, true, 0, false, true),
         0);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(QImage(file("copy.png")).size(), QSize(50, 34));
@@ -118,7 +122,14 @@ TEST_F(FreeImageLoaderTest, CornerCopiesTurnMirrorFirstThenCounterClockwise)
         OrientationVariant variant;
         int sx, sy; // source pixel that lands at the result's top left
     } rows[] = {
-        { 0, 0, 0 }, { 1, 3, 0 }, { 2, 3, 3 }, { 3, 0, 3 }, { 4, 3, 0 }, { 5, 0, 0 }, { 6, 0, 3 }, { 7, 3, 3 },
+        { 0, 0, 0 },
+        { 1, 3, 0 },
+        { 2, 3, 3 },
+        { 3, 0, 3 },
+        { 4, 3, 0 },
+        { 5, 0, 0 },
+        { 6, 0, 3 },
+        { 7, 3, 3 },
     };
     for (const auto &r : rows) {
         QString error;
@@ -174,12 +185,18 @@ TEST_F(FreeImageLoaderTest, FailuresGiveTheirTexts)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("text.xyz"), {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("text.xyz"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        0);
     EXPECT_EQ(error, u"Unknown format"_s);
     // the extension decides; the decoder's own message joins the text
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("broken.jpg"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("broken.jpg"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_TRUE(error.endsWith(u" (Load error)"_s)) << error.toStdString();
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("missing.png"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(FreeImageLoadScaledBitmap(
+                  file("missing.png"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_TRUE(error.startsWith(u"#2 - "_s) && error.endsWith(u" (Load error)"_s)) << error.toStdString();
 }
 
@@ -192,10 +209,14 @@ TEST_F(FreeImageLoaderTest, DeepPicturesConvertOnlyFromPng)
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("deep.png"), {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("deep.png"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        0);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(bitmap.BitCount, 32);
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("deep.tif"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("deep.tif"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_EQ(error, u"Unable to create the bitmap (FreeImage_GetBitmap error)"_s);
     Target target;
     FreeImageLoadPicture(file("deep.tif"), target, error);
@@ -250,23 +271,55 @@ TEST_F(FreeImageLoaderTest, MessagesStayOnTheirThread)
 TEST_F(FreeImageLoaderTest, HeaderClaimingBillionsOfPixelsIsRefused)
 {
     QByteArray bmp("BM", 2);
-    auto put32 = [&bmp](quint32 v) { bmp.append(reinterpret_cast<const char *>(&v), 4); };
-    auto put16 = [&bmp](quint16 v) { bmp.append(reinterpret_cast<const char *>(&v), 2); };
-    put32(54 + 64);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(100000);
-    put32(100000);
-    put16(1);
-    put16(24);
+    PutLE32(bmp, 54 + 64);
+    PutLE32(bmp, 0);
+    PutLE32(bmp, 54);
+    PutLE32(bmp, 40);
+    PutLE32(bmp, 100000);
+    PutLE32(bmp, 100000);
+    PutLE16(bmp, 1);
+    PutLE16(bmp, 24);
     for (int i = 0; i < 6; ++i)
-        put32(0);
+        PutLE32(bmp, 0);
     bmp.append(QByteArray(64, '\x11'));
     ASSERT_TRUE(WriteAll(file("huge.bmp"), bmp));
     QString error;
     Bitmap bitmap;
     qint32 back = 0;
-    EXPECT_EQ(FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false), 1);
+    EXPECT_EQ(
+        FreeImageLoadScaledBitmap(file("huge.bmp"), {}, 8, error, bitmap, back, true, false, 0, false, false),
+        1);
     EXPECT_EQ(error, u"Picture too large (100000 x 100000) (Load error)"_s);
+}
+
+TEST_F(FreeImageLoaderTest, ReducedJpegDecodeKeepsTheFitOfTheWholePicture)
+{
+    ASSERT_TRUE(SaveImage(UniformImage(4000, 3000, qRgb(90, 90, 90)), file("land.jpg"), "jpeg"));
+    ASSERT_TRUE(SaveImage(UniformImage(3000, 4000, qRgb(90, 90, 90)), file("port.jpg"), "jpeg"));
+    for (const auto &[name, size] :
+        { std::pair { "land.jpg", QSize(200, 150) }, { "port.jpg", QSize(150, 200) } }) {
+        QString error;
+        Bitmap bitmap;
+        qint32 back = 0;
+        EXPECT_EQ(
+            FreeImageLoadScaledBitmap(file(name), {}, 200, error, bitmap, back, true, false, 0, false, true),
+            0);
+        EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), size) << name;
+    }
+}
+
+TEST_F(FreeImageLoaderTest, FourBitCornersTurnToo)
+{
+    ASSERT_TRUE(SaveImage(PatternImage(12, 12), file("s.png")));
+    FIBITMAP *full = FreeImage_Load(FIF_PNG, file("s.png").toUtf8().constData(), 0);
+    FIBITMAP *four = FreeImage_ConvertTo4Bits(full);
+    ASSERT_EQ(FreeImage_GetBPP(four), 4u);
+    ASSERT_TRUE(FreeImage_Save(FIF_BMP, four, file("s.bmp").toUtf8().constData(), 0));
+    FreeImage_Unload(four);
+    FreeImage_Unload(full);
+    QString error;
+    Bitmap bitmap;
+    EXPECT_EQ(FreeImageLoadBitmapCopy(file("s.bmp"), 2, 8, error, bitmap, 5), 0);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), QSize(8, 8));
 }

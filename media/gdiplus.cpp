@@ -150,8 +150,8 @@ QString GdiplusStatusText(qint32 status, bool readFlag)
     static const char *const texts[] = { nullptr, "Generic Error", "Invalid Parameter", "Out Of Memory",
         "Object Busy", "Insufficient Buffer", "Not Implemented", "Win32 Error", "Wrong State", "Aborted",
         "File Not Found", "Value Overflow", "Access Denied", "Unknown Image Format", "Font Family Not Found",
-        "Font Style Not Found", "Not True Type Font", "Unsupported Gdiplus Version", "Gdiplus Not Initialized",
-        "Property Not Found", "Property Not Supported", "Profile Not Found" };
+        "Font Style Not Found", "Not True Type Font", "Unsupported Gdiplus Version",
+        "Gdiplus Not Initialized", "Property Not Found", "Property Not Supported", "Profile Not Found" };
     if (status == GpOutOfMemory && readFlag)
         return u"The file does not have a valid image format!"_s;
     if (status >= 1 && status <= 21)
@@ -296,7 +296,8 @@ GpStatus SaveImageWithEncoder(const QImage &image, const QString &path, const QU
     if (format.isEmpty())
         return GpInvalidParameter;
     const QByteArray name = FileNameToBytes(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    const int fd
+        = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0)
         return errno == EACCES || errno == EPERM ? GpAccessDenied : GpWin32Error;
     bool written = false;
@@ -314,6 +315,23 @@ GpStatus SaveImageWithEncoder(const QImage &image, const QString &path, const QU
         return GpWin32Error;
     }
     return GpOk;
+}
+
+QString SavePngThumbnail(GdiImage &thumbnail, const QString &pathWithoutExtension, bool makeBitmap,
+    Bitmap &bitmap, const QString &noEncoderText)
+{
+    QUuid png;
+    if (!GetEncoderClsid(u"image/png"_s, png))
+        return noEncoderText;
+    GpStatus status = thumbnail.SaveImageToFile(pathWithoutExtension + u".png"_s, png);
+    if (status != GpOk)
+        return callText("GdipSaveImageToFile", status);
+    if (makeBitmap) {
+        status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
+        if (status != GpOk)
+            return callText("GdipCreateHBITMAPFromBitmap", status);
+    }
+    return {};
 }
 
 std::optional<Picture> GdiplusFileToPicture(const QString &path, QString &errorText)
@@ -379,7 +397,8 @@ std::optional<Picture> standardLoad(const QString &path, QString &errorText)
 
 } // namespace
 
-std::optional<Picture> LoadPictureGdiplus(const QString &path, QString &errorText, bool fallback, bool preferGdiplus)
+std::optional<Picture> LoadPictureGdiplus(
+    const QString &path, QString &errorText, bool fallback, bool preferGdiplus)
 {
     errorText.clear();
     qsizetype start = 0, end = path.size();
@@ -394,7 +413,8 @@ std::optional<Picture> LoadPictureGdiplus(const QString &path, QString &errorTex
     QString ext = lower.right(4);
     if (!ext.startsWith(u'.'))
         ext = lower.right(5);
-    static const QString gdiList = u".bmp/.dib/.rle/.jpg/.jpeg/.jpe/.jfif/.gif/.emf/.wmf/.tif/.tiff/.png/.ico/"_s;
+    static const QString gdiList
+        = u".bmp/.dib/.rle/.jpg/.jpeg/.jpe/.jfif/.gif/.emf/.wmf/.tif/.tiff/.png/.ico/"_s;
     static const QString standardList = u".bmp/.ico/.rle/.jpg/.jpeg/.cur/.gif/.emf/.wmf/"_s;
     const QString key = ext + u'/';
     bool useGdiplus = false;
@@ -498,23 +518,8 @@ void LoadImageAndCreateThumbNailAndSavePic(const QString &path, const QString &t
             return;
         }
         trap.at(50);
-        QUuid png;
-        if (!GetEncoderClsid(u"image/png"_s, png)) {
-            errorText = u"GetEncoderClsid: "_s + GdiplusStatusText(GpOk, false);
-            return;
-        }
-        trap.at(60);
-        status = thumbnail.SaveImageToFile(thumbnailPathWithoutExtension + u".png"_s, png);
-        if (status != GpOk) {
-            errorText = callText("GdipSaveImageToFile", status);
-            return;
-        }
-        trap.at(70);
-        if (makeBitmap) {
-            status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
-            if (status != GpOk)
-                errorText = callText("GdipCreateHBITMAPFromBitmap", status);
-        }
+        errorText = SavePngThumbnail(thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap,
+            u"GetEncoderClsid: "_s + GdiplusStatusText(GpOk, false));
     });
 }
 

@@ -93,6 +93,11 @@ void LoadImageAndCreateThumbNailAndSavePic(const QString &path, const QString &t
     qint32 bound, QString &errorText, Bitmap &bitmap, qint32 &width, qint32 &height, qint32 &thumbnailWidth,
     bool makeBitmap);
 
+// The thumbnail writers' last steps: the PNG at path + ".png" and, with
+// makeBitmap, the bitmap on white. The error text, empty on success.
+QString SavePngThumbnail(GdiImage &thumbnail, const QString &pathWithoutExtension, bool makeBitmap,
+    Bitmap &bitmap, const QString &noEncoderText);
+
 // Writes an image through the encoder of clsid to the file's bytes; used by
 // the thumbnail writers.
 GpStatus SaveImageWithEncoder(const QImage &image, const QString &path, const QUuid &clsid);

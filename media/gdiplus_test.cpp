@@ -119,7 +119,9 @@ TEST_F(GdiplusTest, UnreadableFileIsAccessDenied)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
         qint32 w = 0, h = 0;
-        ::_exit(GetPictureDimension(file(u"locked.png"_s), w, h) == u"GdipLoadImageFromFile: Access Denied"_s ? 0 : 1);
+        ::_exit(GetPictureDimension(file(u"locked.png"_s), w, h) == u"GdipLoadImageFromFile: Access Denied"_s
+                ? 0
+                : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -152,7 +154,8 @@ TEST_F(GdiplusTest, ThumbnailsFitTheBound)
     QString error;
     Bitmap bitmap;
     qint32 w = 0, h = 0, tw = 0;
-    LoadImageAndCreateThumbNailAndSavePic(file(u"none.png"_s), file(u"t"_s), 200, error, bitmap, w, h, tw, false);
+    LoadImageAndCreateThumbNailAndSavePic(
+        file(u"none.png"_s), file(u"t"_s), 200, error, bitmap, w, h, tw, false);
     EXPECT_EQ(error, u"GdipLoadImageFromFile: File Not Found"_s);
     EXPECT_FALSE(QFile::exists(file(u"t.png"_s)));
 }
@@ -170,6 +173,15 @@ TEST_F(GdiplusTest, DimensionsRouteByExtensionList)
     ext = u"PPM"_s; // the picture library's header read
     EXPECT_TRUE(GetPictureDimensionAll(file(u"b.ppm"_s), w, h, ext).isEmpty());
     EXPECT_EQ(QSize(w, h), QSize(31, 21));
+    // TIFF through Qt's reader, WebP through the picture library
+    ASSERT_TRUE(SaveImage(PatternImage(33, 22), file(u"d.tif"_s), "tiff"));
+    ASSERT_TRUE(SaveImage(PatternImage(34, 23), file(u"e.webp"_s), "webp"));
+    ext.clear();
+    EXPECT_TRUE(GetPictureDimensionAll(file(u"d.tif"_s), w, h, ext).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(33, 22));
+    ext.clear();
+    EXPECT_TRUE(GetPictureDimensionAll(file(u"e.webp"_s), w, h, ext).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(34, 23));
     ext.clear();
     EXPECT_EQ(GetPictureDimensionAll(file(u"c.txt"_s), w, h, ext), u"No valid picture"_s);
 }

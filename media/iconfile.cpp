@@ -61,8 +61,8 @@ QImage decodeDib(QByteArrayView data)
     const quint16 bits = u16(p + 14);
     const quint32 compression = u32(p + 16);
     quint32 colorsUsed = u32(p + 32);
-    if (headerSize < 40 || headerSize > quint32(data.size()) || width <= 0 || width > 4096 || doubleHeight <= 0
-        || doubleHeight > 8192 || compression != 0)
+    if (headerSize < 40 || headerSize > quint32(data.size()) || width <= 0 || width > 4096
+        || doubleHeight <= 0 || doubleHeight > 8192 || compression != 0)
         return {};
     const qint32 height = doubleHeight / 2;
     if (height <= 0)
@@ -188,18 +188,24 @@ qint32 IconFile::IconEntryBitCount(qint32 index) const
     }
 }
 
-std::optional<Picture> IconFile::IconEntryToPicture(qint32 index, quint32 backgroundOleColor) const
+QImage IconFile::IconEntryImage(qint32 index) const
 {
     if (index < 0 || index >= Count())
-        return std::nullopt;
+        return {};
     const Entry &e = m_entries[index];
     if (qint64(e.ImageOffset) + e.BytesInRes > m_bytes.size() || e.BytesInRes == 0)
-        return std::nullopt;
+        return {};
     const QByteArrayView data(m_bytes.constData() + e.ImageOffset, qsizetype(e.BytesInRes));
     const bool png = data.size() >= 8 && data.first(8) == QByteArrayView("\x89PNG\r\n\x1a\n", 8);
-    const QImage image = png ? decodePng(data) : decodeDib(data);
+    return png ? decodePng(data) : decodeDib(data);
+}
+
+std::optional<Picture> IconFile::IconEntryToPicture(qint32 index, quint32 backgroundOleColor) const
+{
+    const QImage image = IconEntryImage(index);
     if (image.isNull())
         return std::nullopt;
+    const Entry &e = m_entries[index];
     // 32-bit images of a stored size are blended onto the viewer's background
     // here; 256-pixel ones (stored as 0) keep their alpha for the viewer.
     if (IconEntryBitCount(index) >= 32 && e.Width != 0 && e.Height != 0) {

@@ -40,6 +40,9 @@ public:
     // opaque; the others keep their transparency. None when the entry's data
     // lies outside the file or is too short for its picture.
     std::optional<Picture> IconEntryToPicture(qint32 index, quint32 backgroundOleColor) const;
+    // The image as stored, alpha from its fourth byte and mask; null where
+    // IconEntryToPicture gives none.
+    QImage IconEntryImage(qint32 index) const;
 
 private:
     QByteArray m_bytes;

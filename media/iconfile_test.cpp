@@ -1,5 +1,7 @@
 #include "media/iconfile.h"
 
+#include "media/freeimageloader.h"
+
 #include "media/testing/fixtures.h"
 #include "tests/support/testenv.h"
 
@@ -18,35 +20,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void put16(QByteArray &b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray &b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
 // The DIB of one icon image: colours by pixel (B, G, R, A for 32 bits; a
 // palette index otherwise) and the mask bits.
-QByteArray dibEntry(int w, int h, int bits, const std::function<quint32(int, int)> &pixel,
+QByteArray dibEntry(
+    int w, int h, int bits, const std::function<quint32(int, int)> &pixel,
     const std::function<bool(int, int)> &masked = [](int, int) { return false; })
 {
     QByteArray b;
-    put32(b, 40);
-    put32(b, quint32(w));
-    put32(b, quint32(h * 2));
-    put16(b, 1);
-    put16(b, quint16(bits));
+    PutLE32(b, 40);
+    PutLE32(b, quint32(w));
+    PutLE32(b, quint32(h * 2));
+    PutLE16(b, 1);
+    PutLE16(b, quint16(bits));
     for (int i = 0; i < 6; ++i)
-        put32(b, 0);
+        PutLE32(b, 0);
     if (bits <= 8)
         for (int i = 0; i < (1 << bits); ++i)
-            put32(b, quint32(i * 0x10101 * (255 / ((1 << bits) - 1)))); // grey palette
+            PutLE32(b, quint32(i * 0x10101 * (255 / ((1 << bits) - 1)))); // grey palette
     const int pitch = ((w * bits + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
         QByteArray row(pitch, '\0');
@@ -83,17 +73,17 @@ struct DirEntry
 QByteArray iconFile(const QList<DirEntry> &entries, quint16 type = 1)
 {
     QByteArray b;
-    put16(b, 0);
-    put16(b, type);
-    put16(b, quint16(entries.size()));
+    PutLE16(b, 0);
+    PutLE16(b, type);
+    PutLE16(b, quint16(entries.size()));
     quint32 offset = 6 + 16 * quint32(entries.size());
     QByteArray data;
     for (const DirEntry &e : entries) {
         b.append(char(e.w)).append(char(e.h)).append(char(e.colorCount)).append('\0');
-        put16(b, quint16(e.planes));
-        put16(b, quint16(e.bits));
-        put32(b, e.size >= 0 ? quint32(e.size) : quint32(e.data.size()));
-        put32(b, e.offset >= 0 ? quint32(e.offset) : offset);
+        PutLE16(b, quint16(e.planes));
+        PutLE16(b, quint16(e.bits));
+        PutLE32(b, e.size >= 0 ? quint32(e.size) : quint32(e.data.size()));
+        PutLE32(b, e.offset >= 0 ? quint32(e.offset) : offset);
         offset += quint32(e.data.size());
         data.append(e.data);
     }
@@ -116,7 +106,8 @@ constexpr quint32 kWhite = 0xFFFFFF;
 TEST(IconFile, ReadsTheDirectoryAndRefusesOtherFiles)
 {
     QTemporaryDir dir;
-    const QString cur = dir.path() + u"/c.cur"_s, ico = dir.path() + u"/a.ico"_s, empty = dir.path() + u"/e.ico"_s;
+    const QString cur = dir.path() + u"/c.cur"_s, ico = dir.path() + u"/a.ico"_s,
+                  empty = dir.path() + u"/e.ico"_s;
     const QByteArray entry = dibEntry(16, 16, 8, [](int x, int) { return quint32(x); });
     ASSERT_TRUE(WriteAll(cur, iconFile({ { 16, 16, 8, entry } }, 2)));
     ASSERT_TRUE(WriteAll(ico, iconFile({ { 16, 16, 8, entry }, { 0, 0, 32, entry, 0, 1 } })));
@@ -165,7 +156,9 @@ TEST(IconFile, PicturesOfFourEightAndThirtyTwoBitsAndPng)
     pngImage.fill(qRgba(0, 0, 255, 255));
     const QList<DirEntry> entries = {
         { 16, 16, 4, dibEntry(16, 16, 4, [](int x, int) { return quint32(x); }) },
-        { 16, 16, 8, dibEntry(16, 16, 8, [](int, int y) { return quint32(y * 16); }, [](int x, int) { return x < 2; }) },
+        { 16, 16, 8,
+            dibEntry(
+                16, 16, 8, [](int, int y) { return quint32(y * 16); }, [](int x, int) { return x < 2; }) },
         { 16, 16, 32, dibEntry(16, 16, 32, pixel32, masked) },
         { 0, 0, 32, pngBytes(pngImage) },
     };
@@ -226,4 +219,27 @@ TEST(IconFile, FalseSizesAndOffsetsGiveNoPicture)
         EXPECT_FALSE(file.IconEntryToPicture(i, kWhite)) << i;
     EXPECT_TRUE(file.IconEntryToPicture(4, kWhite));
     EXPECT_FALSE(file.IconEntryToPicture(5, kWhite));
+}
+
+TEST(IconFile, PictureLibraryLoadsGoThroughThisReader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/a.ico"_s;
+    ASSERT_TRUE(WriteAll(path,
+        iconFile(
+            { { 24, 20, 32, dibEntry(24, 20, 32, [](int x, int) { return 0xFF000000u | quint32(x * 10); }) },
+                { 16, 16, 8, dibEntry(16, 16, 8, [](int x, int) { return quint32(x); }) } })));
+    QString error;
+    Bitmap bitmap;
+    qint32 back = 0;
+    EXPECT_EQ(FreeImageLoadScaledBitmap(path, {}, 8, error, bitmap, back, true, false, 3, false, false), 0);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), QSize(8, 8));
+    qint32 w = 0, h = 0;
+    EXPECT_TRUE(FreeImageGetPictureSize(path, w, h).isEmpty());
+    EXPECT_EQ(QSize(w, h), QSize(24, 20)); // the first image
+    // a damaged icon is refused, not read past its data
+    ASSERT_TRUE(WriteAll(path, iconFile({ { 16, 16, 32, QByteArray(60, '\x20') } })));
+    EXPECT_EQ(FreeImageLoadScaledBitmap(path, {}, 8, error, bitmap, back, true, false, 0, false, false), 0);
+    EXPECT_EQ(error, u"Load error"_s);
 }

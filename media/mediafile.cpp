@@ -1,9 +1,8 @@
 #include "media/mediafile.h"
 
-#include "platform/filename.h"
+#include "platform/openforreading.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,23 +24,14 @@ int MediaFd::release()
 int OpenMediaFile(const QString &path, int &errorCode)
 {
     errorCode = 0;
-    const QByteArray name = FileNameToBytes(path);
-    if (name.isEmpty()) {
+    if (path.isEmpty()) {
         errorCode = ENOENT;
         return -1;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    QString errorText;
+    const int fd = OpenRegularFileForReading(path, LinkRule::Follow, errorText);
+    if (fd < 0)
         errorCode = errno;
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        errorCode = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -51,7 +41,9 @@ bool ReadMediaFile(const QString &path, QByteArray &bytes, int &errorCode)
     MediaFd fd(OpenMediaFile(path, errorCode));
     if (fd.get() < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0) {
         errorCode = errno;
         return false;

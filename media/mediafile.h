@@ -8,7 +8,7 @@ class QFile;
 namespace velmor {
 
 // Opens a picture or media file for reading by its name's bytes (names need
-// not be UTF-8). Regular files only and never blocking, so a FIFO in a
+// not be UTF-8), through the platform's regular-file open: a FIFO in a
 // picture's place cannot hang a search. Returns the descriptor, or -1 with
 // errorCode set to the errno.
 int OpenMediaFile(const QString &path, int &errorCode);

@@ -66,7 +66,9 @@ bool MediaInfoFile::Open(const QString &path)
     MediaFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0)
         return false;
     const auto size = static_cast<MediaInfo_int64u>(st.st_size);
@@ -99,8 +101,8 @@ QString MediaInfoFile::Get(StreamKind kind, int streamNumber, const QString &par
 {
     if (!m_handle || !m_open)
         return {};
-    return MediaInfoPtrToString(MediaInfo_Get(m_handle, static_cast<MediaInfo_stream_C>(kind), size_t(streamNumber),
-        wide(parameter).c_str(), MediaInfo_Info_Text, MediaInfo_Info_Name));
+    return MediaInfoPtrToString(MediaInfo_Get(m_handle, static_cast<MediaInfo_stream_C>(kind),
+        size_t(streamNumber), wide(parameter).c_str(), MediaInfo_Info_Text, MediaInfo_Info_Name));
 }
 
 QString MediaInfoFile::Inform() const

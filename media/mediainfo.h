@@ -40,8 +40,8 @@ private:
 
 // Length in whole seconds (milliseconds / 1000, halves to even; 0 when
 // missing or not above 0), bit rate and sampling rate of the first audio
-// stream; a rate that is not a number leaves its output. The outputs stay as they are when the file cannot be opened. Safe on
-// worker threads, one file per call.
+// stream; a rate that is not a number leaves its output. The outputs stay as they are when the file cannot be
+// opened. Safe on worker threads, one file per call.
 void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint32 &samplingRate);
 
 // The library's text report of a file (the preview's media-information page);

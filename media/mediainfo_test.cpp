@@ -14,42 +14,6 @@ using namespace velmor;
 using namespace velmor::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A PCM WAV of the given length: 44.1 kHz, 16-bit, mono.
-QByteArray wav(int milliseconds)
-{
-    const quint32 rate = 44100, samples = quint32(qint64(rate) * milliseconds / 1000), bytes = samples * 2;
-    QByteArray b;
-    auto put16 = [&b](quint16 v) {
-        char c[2];
-        qToLittleEndian(v, c);
-        b.append(c, 2);
-    };
-    auto put32 = [&b](quint32 v) {
-        char c[4];
-        qToLittleEndian(v, c);
-        b.append(c, 4);
-    };
-    b.append("RIFF");
-    put32(36 + bytes);
-    b.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    b.append("data");
-    put32(bytes);
-    for (quint32 i = 0; i < samples; ++i)
-        put16(quint16((i * 37) & 0x3FFF));
-    return b;
-}
-
-} // namespace
-
 TEST(MediaInfo, LibraryTextsBecomeOurs)
 {
     EXPECT_EQ(MediaInfoPtrToString(L"3000"), u"3000"_s);
@@ -61,7 +25,7 @@ TEST(MediaInfo, LibraryTextsBecomeOurs)
 TEST(MediaInfo, LengthAndRatesOfAWavWithANameThatIsNotUtf8)
 {
     test::TempTree tree;
-    const QString path = FileNameFromBytes(tree.createFile("ton-\xe4.wav", wav(2600)));
+    const QString path = FileNameFromBytes(tree.createFile("ton-\xe4.wav", WavBytes(2600)));
     // A decimal comma in the C locale must not change how the duration is read.
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";

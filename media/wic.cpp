@@ -76,7 +76,8 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
         return false;
     }
     const auto *bytes = reinterpret_cast<const uint8_t *>(frame.data.constData());
-    const heif_filetype_result type = heif_check_filetype(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
+    const heif_filetype_result type
+        = heif_check_filetype(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
     if (type == heif_filetype_no || type == heif_filetype_yes_unsupported) {
         errorText = wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)");
         return false;
@@ -86,8 +87,8 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
         errorText = wicError(WINCODEC_ERR_OUTOFMEMORY, " (w1)");
         return false;
     }
-    const heif_error read
-        = heif_context_read_from_memory_without_copy(frame.context.get(), bytes, size_t(frame.data.size()), nullptr);
+    const heif_error read = heif_context_read_from_memory_without_copy(
+        frame.context.get(), bytes, size_t(frame.data.size()), nullptr);
     if (read.code != heif_error_Ok) {
         errorText = read.code == heif_error_Unsupported_filetype
             ? wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)")
@@ -102,10 +103,12 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
     heif_context_get_list_of_top_level_image_IDs(frame.context.get(), ids.data(), count);
     heif_image_handle *handle = nullptr;
-    const heif_error got = heif_context_get_image_handle(frame.context.get(), ids[size_t(frameIndex)], &handle);
+    const heif_error got
+        = heif_context_get_image_handle(frame.context.get(), ids[size_t(frameIndex)], &handle);
     frame.handle.reset(handle);
     if (got.code != heif_error_Ok || !handle) {
-        errorText = got.code != heif_error_Ok ? wicError(codeOfHeifError(got), " (w3)") : u"Frame null (w3)"_s;
+        errorText
+            = got.code != heif_error_Ok ? wicError(codeOfHeifError(got), " (w3)") : u"Frame null (w3)"_s;
         return false;
     }
     frame.width = heif_image_handle_get_width(handle);
@@ -117,12 +120,13 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
     return true;
 }
 
-// The pixels of the frame as premultiplied BGRA (the converter and CopyPixels).
-bool decodeFrame(const Frame &frame, QImage &pixels, QString &errorText)
+// The pixels of the frame as premultiplied BGRA at the output size (the
+// converter, the scaler and CopyPixels).
+bool decodeFrame(const Frame &frame, QSize output, QImage &pixels, QString &errorText)
 {
     heif_image *raw = nullptr;
-    const heif_error e
-        = heif_decode_image(frame.handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    const heif_error e = heif_decode_image(
+        frame.handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     std::unique_ptr<heif_image, ImageFree> image(raw);
     if (e.code != heif_error_Ok || !image) {
         errorText = wicError(e.code != heif_error_Ok ? codeOfHeifError(e) : WINCODEC_ERR_BADIMAGE, " (w9)");
@@ -138,6 +142,9 @@ bool decodeFrame(const Frame &frame, QImage &pixels, QString &errorText)
     }
     const QImage view(plane, w, h, stride, QImage::Format_RGBA8888);
     pixels = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // No cubic filter in Qt: smooth (bilinear) scaling stands in for it.
+    if (!pixels.isNull() && pixels.size() != output)
+        pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (pixels.isNull()) {
         errorText = wicError(WINCODEC_ERR_OUTOFMEMORY, " (w9)");
         return false;
@@ -233,21 +240,16 @@ std::optional<Picture> Wic_Load_StdPicture(
         }
         trap.at(20);
         QImage pixels;
-        if (!decodeFrame(frame, pixels, errorText))
-            return;
-        // No cubic filter in Qt: smooth (bilinear) scaling stands in for it.
-        if (pixels.size() != output)
-            pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (pixels.isNull())
+        if (!decodeFrame(frame, output, pixels, errorText) || pixels.isNull())
             return;
         result = Picture(Picture::Type::Icon, std::move(pixels));
     });
     return result;
 }
 
-void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString &thumbnailPathWithoutExtension,
-    qint32 bound, QString &errorText, Bitmap &bitmap, qint32 &width, qint32 &height, qint32 &thumbnailWidth,
-    bool makeBitmap)
+void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path,
+    const QString &thumbnailPathWithoutExtension, qint32 bound, QString &errorText, Bitmap &bitmap,
+    qint32 &width, qint32 &height, qint32 &thumbnailWidth, bool makeBitmap)
 {
     bitmap = {};
     ErrorTrap trap(u"LoadWICimageAndCreateThumbNailAndSavePic"_s, kModule,
@@ -269,10 +271,8 @@ void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString
         thumbnailWidth = output.width();
         trap.at(20);
         QImage pixels;
-        if (!decodeFrame(frame, pixels, errorText))
+        if (!decodeFrame(frame, output, pixels, errorText))
             return;
-        if (pixels.size() != output)
-            pixels = pixels.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         trap.at(30);
         GdiImage thumbnail;
         GpStatus status = GdiImage::CreateBitmap(output.width(), output.height(), thumbnail);
@@ -281,22 +281,9 @@ void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString
             return;
         }
         thumbnail.image() = pixels;
-        QUuid png;
-        if (!GetEncoderClsid(u"image/png"_s, png)) {
-            errorText = u"no encoder found"_s;
-            return;
-        }
         trap.at(40);
-        status = thumbnail.SaveImageToFile(thumbnailPathWithoutExtension + u".png"_s, png);
-        if (status != GpOk) {
-            errorText = u"GdipSaveImageToFile: "_s + GdiplusStatusText(status, false);
-            return;
-        }
-        if (makeBitmap) {
-            status = thumbnail.CreateHBITMAP(qRgb(255, 255, 255), bitmap);
-            if (status != GpOk)
-                errorText = u"GdipCreateHBITMAPFromBitmap: "_s + GdiplusStatusText(status, false);
-        }
+        errorText = SavePngThumbnail(
+            thumbnail, thumbnailPathWithoutExtension, makeBitmap, bitmap, u"no encoder found"_s);
     });
 }
 

@@ -35,8 +35,8 @@ std::optional<Picture> Wic_Load_StdPicture(
 
 // Frame 0 fitted into the bound (0: its own size), saved as thumbnailPath +
 // ".png"; width and height receive the frame's size.
-void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path, const QString &thumbnailPathWithoutExtension,
-    qint32 bound, QString &errorText, Bitmap &bitmap, qint32 &width, qint32 &height, qint32 &thumbnailWidth,
-    bool makeBitmap);
+void LoadWICimageAndCreateThumbNailAndSavePic(const QString &path,
+    const QString &thumbnailPathWithoutExtension, qint32 bound, QString &errorText, Bitmap &bitmap,
+    qint32 &width, qint32 &height, qint32 &thumbnailWidth, bool makeBitmap);
 
 } // namespace velmor

@@ -29,7 +29,8 @@ int main(int argc, char **argv)
                 row[x] = qRgb(r, g, (b + x * y / 5000 + n * 13) & 0xFF);
             }
         }
-        QImageWriter writer(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/pic%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
+        QImageWriter writer(
+            QString::fromLocal8Bit(argv[1]) + QStringLiteral("/pic%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
         writer.setQuality(90);
         if (!writer.write(image)) {
             std::fprintf(stderr, "%s\n", qPrintable(writer.errorString()));

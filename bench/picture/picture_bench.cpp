@@ -42,7 +42,9 @@ void collect(const std::string &folder, std::vector<std::string> &out)
         if (name == "." || name == "..")
             continue;
         const std::string path = folder + "/" + name;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(path.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode))
@@ -62,7 +64,8 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: picture_bench DIR [--method aHash|bHash|dHash|pHash|mHash|md5|sha1|sha256|sha384|sha512]\n"
-        "                         [--size N] [--area 0-4] [--variant 0-7] [--grid 8|16] [--division 0|1] [--print]\n");
+        "                         [--size N] [--area 0-4] [--variant 0-7] [--grid 8|16] [--division 0|1] "
+        "[--print]\n");
     return 2;
 }
 
@@ -106,9 +109,10 @@ int main(int argc, char **argv)
         PictureHashMethod method;
         int checksumCode;
     } methods[] = { { "ahash", PictureHash_aHash, 0 }, { "bhash", PictureHash_bHash, 0 },
-        { "dhash", PictureHash_dHash, 0 }, { "phash", PictureHash_pHash, 0 }, { "mhash", PictureHash_mHash, 0 },
-        { "md5", PictureHash_MD5, 1 }, { "sha1", PictureHash_SHA1, 2 }, { "sha256", PictureHash_SHA256, 3 },
-        { "sha384", PictureHash_SHA384, 4 }, { "sha512", PictureHash_SHA512, 5 } };
+        { "dhash", PictureHash_dHash, 0 }, { "phash", PictureHash_pHash, 0 },
+        { "mhash", PictureHash_mHash, 0 }, { "md5", PictureHash_MD5, 1 }, { "sha1", PictureHash_SHA1, 2 },
+        { "sha256", PictureHash_SHA256, 3 }, { "sha384", PictureHash_SHA384, 4 },
+        { "sha512", PictureHash_SHA512, 5 } };
     const auto *chosen = std::find_if(std::begin(methods), std::end(methods),
         [&](const auto &m) { return method == QLatin1String(m.name); });
     if (chosen == std::end(methods) || size <= 0 || area < 0 || area > 4 || variant < 0 || variant > 7
@@ -138,8 +142,8 @@ int main(int argc, char **argv)
         const HashNumber k = HashNumber(variant);
         record.setHashSlot(k, QByteArray(state.HashLength, '\0'));
         QString error;
-        const quint8 result = CreatePictureFingerprint(chosen->method, FileNameFromBytes(path), size, error, record,
-            chosen->method == PictureHash_bHash ? division : area, k);
+        const quint8 result = CreatePictureFingerprint(chosen->method, FileNameFromBytes(path), size, error,
+            record, chosen->method == PictureHash_bHash ? division : area, k);
         const bool ok = result == 0 && error.isEmpty();
         if (!ok)
             ++failed;
@@ -159,7 +163,7 @@ int main(int argc, char **argv)
         }
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("pictures: %zu\nfailed: %d\nseconds: %.3f\nper_picture_ms: %.3f\n", files.size(), failed, seconds,
-        files.empty() ? 0.0 : seconds * 1000 / double(files.size()));
+    std::printf("pictures: %zu\nfailed: %d\nseconds: %.3f\nper_picture_ms: %.3f\n", files.size(), failed,
+        seconds, files.empty() ? 0.0 : seconds * 1000 / double(files.size()));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -52,7 +53,8 @@ bool WriteHeic(const QImage &source, const QString &path)
     bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok;
     heif_image *img = nullptr;
     if (ok)
-        ok = heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img)
+        ok = heif_image_create(
+                 image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img)
                  .code
             == heif_error_Ok;
     if (ok)
@@ -89,6 +91,42 @@ bool Write48BitTiff(int width, int height, const QString &path)
     const bool ok = FreeImage_Save(FIF_TIFF, dib, path.toUtf8().constData(), 0) == TRUE;
     FreeImage_Unload(dib);
     return ok;
+}
+
+void PutLE16(QByteArray &bytes, quint16 value)
+{
+    char c[2];
+    qToLittleEndian(value, c);
+    bytes.append(c, 2);
+}
+
+void PutLE32(QByteArray &bytes, quint32 value)
+{
+    char c[4];
+    qToLittleEndian(value, c);
+    bytes.append(c, 4);
+}
+
+// A PCM WAV of the given length: 44.1 kHz, 16-bit, mono.
+QByteArray WavBytes(int milliseconds)
+{
+    const quint32 rate = 44100, samples = quint32(qint64(rate) * milliseconds / 1000), bytes = samples * 2;
+    QByteArray b;
+    b.append("RIFF");
+    PutLE32(b, 36 + bytes);
+    b.append("WAVEfmt ");
+    PutLE32(b, 16);
+    PutLE16(b, 1);
+    PutLE16(b, 1);
+    PutLE32(b, rate);
+    PutLE32(b, rate * 2);
+    PutLE16(b, 2);
+    PutLE16(b, 16);
+    b.append("data");
+    PutLE32(b, bytes);
+    for (quint32 i = 0; i < samples; ++i)
+        PutLE16(b, quint16((i * 37) & 0x3FFF));
+    return b;
 }
 
 QByteArray ReadAll(const QString &path)

@@ -18,6 +18,11 @@ bool SaveImage(const QImage &image, const QString &path, const char *format = nu
 bool WriteHeic(const QImage &image, const QString &path);
 // A 16-bit-per-channel TIFF made through the picture library.
 bool Write48BitTiff(int width, int height, const QString &path);
+// Little-endian numbers appended to file bytes built in a test.
+void PutLE16(QByteArray &bytes, quint16 value);
+void PutLE32(QByteArray &bytes, quint32 value);
+// A PCM WAV of the given length: 44.1 kHz, 16-bit, mono.
+QByteArray WavBytes(int milliseconds);
 QByteArray ReadAll(const QString &path);
 bool WriteAll(const QString &path, const QByteArray &bytes);
 
