@@ -393,6 +393,18 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
         return HashResult::Failed;
     }
     g_bytesRead.fetch_add(len, std::memory_order_relaxed);
+    // Large files also bring their last block: near copies (a changed tag,
+    // a truncated download) differ there, and one more small read spares
+    // reading both whole.
+    if (size >= kFirstBlockTailFrom && size > 2 * len) {
+        QByteArray tail(qsizetype(len), Qt::Uninitialized);
+        if (!BlockReader::readFully(fd.get(), tail.data(), len, size - len, why)) {
+            errorText = u"ReadFile: "_s + why;
+            return HashResult::Failed;
+        }
+        g_bytesRead.fetch_add(len, std::memory_order_relaxed);
+        bytes += tail;
+    }
     out.digest = DigestOf(algorithmId, bytes);
     if (out.digest.isEmpty()) {
         errorText = u"CryptCreateHash: "_s + opensslErrorText();

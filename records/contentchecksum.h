@@ -35,9 +35,11 @@ void SetChecksumProgressPanel(ProgressPanel *panel);
 // Digest of whole data with the given algorithm; empty for an unknown id.
 QByteArray DigestOf(quint32 algorithmId, QByteArrayView data);
 
-// The first block of a file: the digest of its first bytes, and, when the
+// The first block of a file: the digest of its first bytes (for files of at
+// least kFirstBlockTailFrom bytes, of its first and last block), and, when the
 // block held the whole file, the file's checksum as CreateHashFromFile makes it
 // without cut regions. The digest alone is never a file's checksum.
+inline constexpr qint64 kFirstBlockTailFrom = 1 << 20;
 struct FirstBlockDigest
 {
     QByteArray digest;

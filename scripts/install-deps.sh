@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
+  qt6-multimedia-dev  # the search panel plays its after-search sound through QMediaPlayer
   desktop-file-utils fonts-dejavu-core
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for

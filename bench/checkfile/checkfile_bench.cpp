@@ -163,11 +163,14 @@ int main(int argc, char **argv)
     search.setLog(&log);
     search.setChecksumStore(&store);
     search.rows().Report_Create_Root_Node();
-    search.enableChecksumPrefetch(int(std::min(16u, std::max(1u, std::thread::hardware_concurrency()))));
+    int threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+    if (const char *given = std::getenv("CHECKFILE_THREADS"))
+        threads = std::atoi(given);
+    search.enableChecksumPrefetch(threads);
 
     struct stat st = {};
     ::stat(real.constData(), &st);
-    FolderReadAhead lister;
+    FolderReadAhead lister(256, true);
     CheckHandOff handOff(search);
     Walker walker { lister, handOff, {}, 0 };
     // The processor time of the walking thread alongside the wall time: on a

@@ -55,6 +55,7 @@ void CheckHandOff::add(WalkFile file)
 
 void CheckHandOff::flush()
 {
+    m_Search.submitAnnounced();
     while (!m_Waiting.empty() && SearchState.load() != SearchStop)
         checkFront();
     m_Waiting.clear();

@@ -3,13 +3,15 @@
 #include "records/searchstate.h"
 #include "search/compare/contentreader.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace velmor {
 
 namespace {
-// Workers hand this many requests over in one go at most.
-constexpr size_t kBatch = 256;
+// Requests reach the workers this many at a time: one wake for a batch, not
+// one per file. A check that needs a request still in the batch reads it itself.
+constexpr size_t kBatch = 64;
 } // namespace
 
 ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads)
@@ -30,6 +32,7 @@ void ChecksumPrefetch::stop()
         std::lock_guard lock(m_Lock);
         m_Stop = true;
         m_Queue.clear();
+        m_WholeQueue.clear();
         m_Batch.clear();
     }
     m_Wake.notify_all();
@@ -54,8 +57,7 @@ void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
     m_Firsts.insert(path, job);
     m_Batch.push_back(std::move(job));
     if (m_Batch.size() >= kBatch) {
-        m_Queue.insert(m_Queue.end(), m_Batch.begin(), m_Batch.end());
-        m_Batch.clear();
+        flushBatchLocked();
         m_Wake.notify_all();
     }
 }
@@ -75,7 +77,8 @@ void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker)
     job->whole = true;
     m_Wholes.insert(path, job);
     if (fromWorker) {
-        m_Queue.push_back(std::move(job));
+        // Ahead of the first blocks: the check in walk order needs it soon.
+        m_WholeQueue.push_back(std::move(job));
         m_Wake.notify_one();
     } else {
         m_Batch.push_back(std::move(job));
@@ -97,14 +100,20 @@ void ChecksumPrefetch::wholeForGroup(const QString &group)
     }
 }
 
+void ChecksumPrefetch::flushBatchLocked()
+{
+    for (std::shared_ptr<Job> &job : m_Batch)
+        (job->whole ? m_WholeQueue : m_Queue).push_back(std::move(job));
+    m_Batch.clear();
+}
+
 void ChecksumPrefetch::submit()
 {
     {
         std::lock_guard lock(m_Lock);
         if (m_Batch.empty())
             return;
-        m_Queue.insert(m_Queue.end(), m_Batch.begin(), m_Batch.end());
-        m_Batch.clear();
+        flushBatchLocked();
     }
     m_Wake.notify_all();
 }
@@ -145,11 +154,12 @@ void ChecksumPrefetch::work()
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
-            m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
+            m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty() || !m_WholeQueue.empty(); });
             if (m_Stop)
                 return;
-            job = std::move(m_Queue.front());
-            m_Queue.pop_front();
+            std::deque<std::shared_ptr<Job>> &from = m_WholeQueue.empty() ? m_Queue : m_WholeQueue;
+            job = std::move(from.front());
+            from.pop_front();
             if (job->state != Job::Queued)
                 continue; // the check read it itself
             job->state = Job::Running;
@@ -163,7 +173,7 @@ void ChecksumPrefetch::work()
             --m_Busy;
             if (!job->whole)
                 fileFirstLocked(*job);
-            notify = m_Waiters > 0;
+            notify = m_Awaited == job.get();
         }
         // Only a waiting check is woken: one wake per result was the cost
         // that this hand-off replaced.
@@ -175,7 +185,6 @@ void ChecksumPrefetch::work()
 ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
-    submit();
     std::unique_lock lock(m_Lock);
     const auto it = jobs.find(path);
     if (it == jobs.end())
@@ -186,7 +195,19 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
     job->taken = true;
     if (&jobs == &m_Firsts)
         jobs.erase(it);
-    if (job->state == Job::Queued) {
+    if (job->state == Job::Queued && job->whole) {
+        // A whole checksum is left to the workers (the walk's thread has the
+        // check to do); it only moves to the head of their queue.
+        const auto queued = std::find(m_WholeQueue.begin(), m_WholeQueue.end(), job);
+        if (queued != m_WholeQueue.end()) {
+            m_WholeQueue.erase(queued);
+        } else {
+            std::erase(m_Batch, job);
+            flushBatchLocked();
+        }
+        m_WholeQueue.push_front(job);
+        m_Wake.notify_all();
+    } else if (job->state == Job::Queued) {
         job->state = Job::Running;
         lock.unlock();
         run(*job);
@@ -195,20 +216,18 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
         if (!job->whole)
             fileFirstLocked(*job);
     }
-    ++m_Waiters;
     while (job->state != Job::Finished) {
+        m_Awaited = job.get();
         m_Finished.wait_for(lock, std::chrono::milliseconds(50));
+        m_Awaited = nullptr;
         if (job->state == Job::Finished || !poll)
             continue;
         lock.unlock();
         const bool goOn = poll();
         lock.lock();
-        if (!goOn) {
-            --m_Waiters;
+        if (!goOn)
             return Outcome::Interrupted;
-        }
     }
-    --m_Waiters;
     switch (job->result) {
     case HashResult::Done:
         return Outcome::Done;
@@ -263,7 +282,6 @@ void ChecksumPrefetch::markWhole(const QString &path)
 
 bool ChecksumPrefetch::settled(const QString &path)
 {
-    submit();
     std::lock_guard lock(m_Lock);
     for (const auto *jobs : { &m_Firsts, &m_Wholes }) {
         const auto it = jobs->constFind(path);

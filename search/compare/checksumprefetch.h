@@ -90,6 +90,7 @@ private:
     void work();
     void run(Job &job);
     // Under m_Lock.
+    void flushBatchLocked();
     void queueWholeLocked(const QString &path, bool front);
     void fileFirstLocked(const Job &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
@@ -101,11 +102,12 @@ private:
     std::condition_variable m_Wake;
     std::condition_variable m_Finished;
     std::deque<std::shared_ptr<Job>> m_Queue;
+    std::deque<std::shared_ptr<Job>> m_WholeQueue; // taken first
     std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
     QHash<QString, std::shared_ptr<Job>> m_Firsts;
     QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
     QHash<QString, Group> m_Groups;
-    int m_Waiters = 0;
+    const Job *m_Awaited = nullptr; // the one job the check waits for
     std::atomic<bool> m_Stop { false };
     std::atomic<int> m_Busy { 0 };
     std::vector<std::thread> m_Workers;

@@ -172,6 +172,12 @@ bool DuplicateSearch::announcedReady(const QString &fullPath)
     return !m_Prefetch || m_Prefetch->settled(fullPath);
 }
 
+void DuplicateSearch::submitAnnounced()
+{
+    if (m_Prefetch)
+        m_Prefetch->submit();
+}
+
 bool DuplicateSearch::stagedApplies() const
 {
     const CompareSettings &s = m_Settings;
@@ -324,14 +330,15 @@ bool DuplicateSearch::stagedMatch(
     FileInfoRecord first;
     if (m_Collection.AddRecord(key + u'1', rec, first) != 0)
         return false;
+    const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     auto it = m_Staged.find(key);
-    if (it == m_Staged.end()) {
+    const bool opened = it == m_Staged.end();
+    if (opened) {
         it = m_Staged.insert(key, StagedKey());
         it->nodes.push_back(first.NodeNr);
     }
     StagedKey &k = *it;
-    const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
-    if (k.nodes.size() == 1) {
+    if (opened) {
         // The first file of the key was stored without being looked at: its
         // identity now, its content when a candidate needs it.
         if (m_Settings.DontCompareHardlinks && first.ArchiveType == 0 && first.NumberOfLinks == 0) {

@@ -74,6 +74,9 @@ public:
     // True when everything asked ahead for the file is done (the batched
     // hand-off checks such files first); also true when nothing was asked.
     bool announcedReady(const QString &fullPath);
+    // Hands what was announced so far to the workers without waiting for a
+    // full batch.
+    void submitAnnounced();
     // The reader of first blocks and checksums (tests count with it); set
     // before enableChecksumPrefetch.
     void setContentReader(ContentReader *reader);

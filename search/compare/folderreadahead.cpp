@@ -1,9 +1,12 @@
 #include "search/compare/folderreadahead.h"
 
+#include "platform/filename.h"
+
 namespace velmor {
 
-FolderReadAhead::FolderReadAhead(int maxReady)
+FolderReadAhead::FolderReadAhead(int maxReady, bool descend)
     : m_MaxReady(std::max(maxReady, 1))
+    , m_Descend(descend)
     , m_Thread([this] { work(); })
 { }
 
@@ -98,6 +101,19 @@ void FolderReadAhead::work()
         FolderListing listing = list(job->folder);
         {
             std::lock_guard lock(m_Lock);
+            if (m_Descend && !m_Stop) {
+                for (qsizetype i = listing.entries.size() - 1; i >= 0; --i) {
+                    const FindData &fd = listing.entries[i];
+                    if (!fd.isDirectory() || fd.isSymbolicLink())
+                        continue;
+                    auto sub = std::make_shared<Job>();
+                    sub->folder = JoinPath(job->folder, fd.name);
+                    if (m_Jobs.contains(sub->folder))
+                        continue;
+                    m_Jobs.insert(sub->folder, sub);
+                    m_Queue.push_front(std::move(sub));
+                }
+            }
             job->listing = std::move(listing);
             job->done = true;
             // Counted only while it waits to be taken.

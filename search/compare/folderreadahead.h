@@ -41,10 +41,15 @@ struct FolderListing
 // reading that very folder. A folder prefetched but never taken costs only
 // memory until the lister is destroyed; the lister holds at most maxReady
 // finished listings and pauses until the walk takes some.
+//
+// With descend, the lister also queues the subfolders of every folder it
+// reads (in front, in listing order: the order a depth-first walk that
+// enters them in listing order takes), so it stays ahead of a walk that
+// enters most folders; a folder the walk skips then costs one listing.
 class FolderReadAhead
 {
 public:
-    explicit FolderReadAhead(int maxReady = 64);
+    explicit FolderReadAhead(int maxReady = 64, bool descend = false);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead &) = delete;
     FolderReadAhead &operator=(const FolderReadAhead &) = delete;
@@ -68,6 +73,7 @@ private:
     static FolderListing list(const QString &folder);
 
     const int m_MaxReady;
+    const bool m_Descend;
     std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::condition_variable m_Finished;

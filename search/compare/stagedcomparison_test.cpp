@@ -239,7 +239,8 @@ TEST_F(StagedComparisonTest, FirstBlockThatDiffersIsNeverReadPastItAndNothingIsR
     const QString a1 = make(u"a1"_s, a), h = make(u"h"_s, head), m = make(u"m"_s, middle),
                   l = make(u"l"_s, last), a2 = make(u"sub/a2"_s, a), other = make(u"o"_s, noise(40000, 2)),
                   a3 = make(u"sub/a3"_s, a);
-    const QStringList paths = { a1, h, m, l, a2, other, a3 };
+    // a2 meets a1 before h turns up: h still meets only first blocks.
+    const QStringList paths = { a1, a2, h, m, l, other, a3 };
     for (int threads : { 0, 4 }) {
         SCOPED_TRACE(threads);
         CountingReader reader;
@@ -437,6 +438,7 @@ TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
         const QString name = u"f"_s + QString::number(i);
         search->announce(m_tree.path(), name, m_tree.path() + u'/' + name, 100000, 45000, 45000, 128);
     }
+    search->submitAnnounced();
     ASSERT_TRUE(search->announcedReady(m_tree.path() + u"/nothing"_s));
     const auto waitFor = [](const std::function<bool()> &done) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -23,8 +23,10 @@
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/mediafactsimpl.h"
 #include "search/compare/checksumcachestore.h"
+#include "search/compare/folderreadahead.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchparameterlog.h"
@@ -294,7 +296,11 @@ bool SearchRun::Search_Start()
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
 
         trap.at(70);
+        m_Lister = std::make_unique<FolderReadAhead>();
+        m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
+        m_HandOff.reset();
+        m_Lister.reset();
 
         trap.at(80);
         endOfSearch(result);
@@ -322,8 +328,10 @@ void SearchRun::walkSources()
             const QString prefix = e.SourcePath == u"/" ? QStringLiteral("/") : e.SourcePath + u'/';
             m_TempFolderInSource = m_Settings.m_ZipTempPath.startsWith(prefix);
         }
-        if (m_Counters.FilesTotal > 0)
+        if (m_Counters.FilesTotal > 0) {
             Search_GetFiles(e.SourcePath == u"/" ? QString() : e.SourcePath);
+            flushHandOff();
+        }
         m_Window.Init_CreateSourceFolderMenu(i, e.SourcePath);
         if (cc.ExcludedFiles - filesExcludedBefore > 0)
             LogProtokoll(TL(5133, QStringLiteral("Dateien ausgeschlossen: %1 (%2)"),

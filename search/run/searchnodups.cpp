@@ -32,6 +32,22 @@ QString grouped(qint64 n) { return VbFormatNumber(double(n), QStringLiteral("###
 
 } // namespace
 
+// The refresh and run-state test between two records of the collection
+// loops; true when a stop ends the loop.
+bool SearchRun::collectionLoopStep(qint32 position, qint32 count)
+{
+    if (progressRefreshDue(true)) {
+        setLabel(RunLabel::lblDauer, elapsedText());
+        DrawProgressBar(qint32(100.0 / count * position));
+        setLabel(RunLabel::lblGesamt, grouped(position) + QStringLiteral(" / ") + grouped(count));
+        doEvents();
+        markProgressRefreshed();
+    } else {
+        pump();
+    }
+    return pausedOrStopped();
+}
+
 void SearchRun::Search_ShowOnlyFilesWithoutDups()
 {
     ErrorTrap trap(QStringLiteral("Search_ShowOnlyFilesWithoutDups"), kModule);
@@ -64,18 +80,7 @@ void SearchRun::Search_ShowOnlyFilesWithoutDups()
                 FileInfoRecord record = files.GetRecord(i);
                 m_Search->rows().Search_AddNodeFromCollection(record, group);
             }
-            if (progressRefreshDue(true)) {
-                setLabel(RunLabel::lblDauer, elapsedText());
-                DrawProgressBar(qint32(100.0 / count * i));
-                setLabel(RunLabel::lblGesamt, grouped(i) + QStringLiteral(" / ") + grouped(count));
-                doEvents();
-                markProgressRefreshed();
-            } else {
-                pump();
-            }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (collectionLoopStep(i, count))
                 break;
         }
         grid.setCell(group, u"anz", cc.DupCount);
@@ -128,18 +133,7 @@ void SearchRun::Search_LogFilesWithoutDups(QString &ErrorText)
                     ErrorText = QStringLiteral("WriteFile2: ") + GetAPIErrorText(true, error);
                 }
             }
-            if (progressRefreshDue(true)) {
-                setLabel(RunLabel::lblDauer, elapsedText());
-                DrawProgressBar(qint32(100.0 / count * position));
-                setLabel(RunLabel::lblGesamt, grouped(position) + QStringLiteral(" / ") + grouped(count));
-                doEvents();
-                markProgressRefreshed();
-            } else {
-                pump();
-            }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (collectionLoopStep(position, count))
                 break;
         }
     });

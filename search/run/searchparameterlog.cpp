@@ -8,6 +8,8 @@
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
 
+#include <functional>
+
 namespace velmor {
 
 namespace {
@@ -40,6 +42,23 @@ QString compareMethodCaption() { return TL(5027, QStringLiteral("Vergleichsmetho
 QString matchCaption() { return TL(5055, QStringLiteral("Übereinstimmung")); }
 QString pixelCaption() { return TL(5062, QStringLiteral("Pixel")); }
 QString secondsCaption() { return TL(5382, QStringLiteral("Sekunden")); }
+
+// The lines of a pattern list: how many were read, the filter type and each
+// entry in use, numbered from 1.
+void patternFilterLines(QStringList &lines, const FilterList &list, const QString &head,
+    const std::function<QString(qint32, const QString &)> &entry)
+{
+    if (list.Collected < 1)
+        return;
+    lines << head;
+    lines << (list.Inclusive == 1 ? TL(5344, QStringLiteral("Filterart: Inklusive"))
+                                  : TL(5345, QStringLiteral("Filterart: Exklusive")));
+    qint32 k = 0;
+    for (qint32 j = 0; j < list.Count; ++j) {
+        if (list.Enabled.value(j))
+            lines << entry(++k, list.Patterns.value(j));
+    }
+}
 
 } // namespace
 
@@ -149,28 +168,10 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
             lines << option(TL(4019, QStringLiteral("Dateien ab einer bestimmten Größe nicht entpacken:")) + u' '
                 + setup.txtFilterGröße[2].Text + u' ' + setup.cboFilterGrößeTyp[2].Text());
     }
-    const FilterList &folders = FolderFilters();
-    if (folders.Collected >= 1) {
-        lines << TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), folders.Collected);
-        lines << (folders.Inclusive == 1 ? TL(5344, QStringLiteral("Filterart: Inklusive"))
-                                         : TL(5345, QStringLiteral("Filterart: Exklusive")));
-        qint32 k = 0;
-        for (qint32 j = 0; j < folders.Count; ++j) {
-            if (folders.Enabled.value(j))
-                lines << TL(5343, QStringLiteral("%1.Ordnerfilter: %2"), ++k, folders.Patterns.value(j));
-        }
-    }
-    const FilterList &files = FileFilters();
-    if (files.Collected >= 1) {
-        lines << TL(5174, QStringLiteral("Dateifilter aktiviert: %1"), files.Collected);
-        lines << (files.Inclusive == 1 ? TL(5344, QStringLiteral("Filterart: Inklusive"))
-                                       : TL(5345, QStringLiteral("Filterart: Exklusive")));
-        qint32 k = 0;
-        for (qint32 j = 0; j < files.Count; ++j) {
-            if (files.Enabled.value(j))
-                lines << TL(5342, QStringLiteral("%1.Dateifilter: %2"), ++k, files.Patterns.value(j));
-        }
-    }
+    patternFilterLines(lines, FolderFilters(), TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), FolderFilters().Collected),
+        [](qint32 k, const QString &p) { return TL(5343, QStringLiteral("%1.Ordnerfilter: %2"), k, p); });
+    patternFilterLines(lines, FileFilters(), TL(5174, QStringLiteral("Dateifilter aktiviert: %1"), FileFilters().Collected),
+        [](qint32 k, const QString &p) { return TL(5342, QStringLiteral("%1.Dateifilter: %2"), k, p); });
     const DateSizeFilters &f = FilterSettings();
     if (f.SizeFilterOn == 1) {
         QString l = TL(5176, QStringLiteral("Filter für Dateigröße aktiviert")) + QStringLiteral(": ")

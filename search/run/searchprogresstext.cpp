@@ -55,16 +55,9 @@ QString LogPathText(const QString &path)
     return out;
 }
 
-QString StatisticsLine(const StatisticsLineValues &v)
+QList<std::pair<RunLabel, QString>> StatisticsPairs()
 {
-    auto label = [&](RunLabel l) {
-        const QString &t = v.labels[size_t(l)];
-        return t.isEmpty() ? QStringLiteral("-") : t;
-    };
-    QString line = TL(3674, QStringLiteral("Dauer :")) + u' ' + v.elapsed + QStringLiteral(", ")
-        + TL(3673, QStringLiteral("Fortschritt :")) + u' ' + v.percentTag + QStringLiteral("%, ")
-        + TL(3669, QStringLiteral("Datei :")) + u' ' + v.files + QStringLiteral(", ");
-    const std::pair<RunLabel, QString> pairs[] = {
+    return {
         { RunLabel::lblDups, TL(5157, QStringLiteral("Duplikate gefunden")) },
         { RunLabel::lblGruppen, TL(5158, QStringLiteral("Gruppen erstellt")) },
         { RunLabel::lblVergleiche, TL(5160, QStringLiteral("Dateivergleiche durchgeführt")) },
@@ -74,7 +67,18 @@ QString StatisticsLine(const StatisticsLineValues &v)
         { RunLabel::lblFilterFiles, TL(5161, QStringLiteral("Dateien gefiltert")) },
         { RunLabel::lblFilterFolder, TL(5162, QStringLiteral("Ordner gefiltert")) },
     };
-    for (const auto &[l, caption] : pairs)
+}
+
+QString StatisticsLine(const StatisticsLineValues &v)
+{
+    auto label = [&](RunLabel l) {
+        const QString &t = v.labels[size_t(l)];
+        return t.isEmpty() ? QStringLiteral("-") : t;
+    };
+    QString line = TL(3674, QStringLiteral("Dauer :")) + u' ' + v.elapsed + QStringLiteral(", ")
+        + TL(3673, QStringLiteral("Fortschritt :")) + u' ' + v.percentTag + QStringLiteral("%, ")
+        + TL(3669, QStringLiteral("Datei :")) + u' ' + v.files + QStringLiteral(", ");
+    for (const auto &[l, caption] : StatisticsPairs())
         line += label(l) + u' ' + caption + QStringLiteral(", ");
     line += QStringLiteral("RAM: ") + VbFormatNumber(double(v.ramBytes), QStringLiteral("###,###,##0"));
     return line;

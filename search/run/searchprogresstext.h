@@ -2,6 +2,7 @@
 
 #include "search/run/runlabel.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +32,10 @@ bool MemoryLimitReached(qint64 rows, bool unicode, const std::function<qint64()>
 // A path for a log line: control characters as \xHH, so that a name holding
 // a line break cannot forge a second line.
 QString LogPathText(const QString &path);
+
+// The pairs of the statistics frame in their order: value label and its
+// description.
+QList<std::pair<RunLabel, QString>> StatisticsPairs();
 
 struct StatisticsLineValues
 {

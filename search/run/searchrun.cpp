@@ -18,7 +18,9 @@
 #include "platform/taskbarprogress.h"
 #include "records/searchstate.h"
 #include "search/checksumdb/checksumcache.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/checksumcachestore.h"
+#include "search/compare/folderreadahead.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchprogresstext.h"
@@ -61,6 +63,8 @@ SearchRun::~SearchRun()
 {
     if (m_Scanner)
         m_Scanner->releaseArchives();
+    m_HandOff.reset();
+    m_Lister.reset();
     m_Search.reset();
     removeArchiveTempFolder();
 }
@@ -149,6 +153,13 @@ void SearchRun::Pause()
     });
 }
 
+bool SearchRun::pausedOrStopped()
+{
+    if (SearchState == SearchPaused)
+        Pause();
+    return SearchState == SearchStop;
+}
+
 // --- search log -------------------------------------------------------------------------
 
 void SearchRun::LogProtokoll(
@@ -234,8 +245,13 @@ void SearchRun::clearLabel(RunLabel label) { setLabel(label, QStringLiteral("-")
 void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
     double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
 {
-    if (m_Search)
-        m_Search->Search_CheckFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+    if (!m_Search)
+        return;
+    // A member is checked at once, while its archive is open; the plain
+    // files waiting before it go first, so the order stays the walk's.
+    flushHandOff();
+    m_Search->m_CurrentSourceNr = CurrentSourceNr;
+    m_Search->Search_CheckFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
 }
 
 // --- progress display -------------------------------------------------------------------------

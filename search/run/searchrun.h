@@ -20,6 +20,10 @@
 namespace velmor {
 
 class DuplicateSearch;
+class CheckHandOff;
+class FolderReadAhead;
+struct FolderListing;
+struct WalkFile;
 class ChecksumCache;
 class ChecksumCacheStore;
 class SearchWindow;
@@ -181,10 +185,18 @@ private:
     void afterSearchActions();
     void clearLabel(RunLabel label);
     void pump();
+    // The run-state protocol of a loop: holds while paused; true on a stop.
+    bool pausedOrStopped();
+    bool collectionLoopStep(qint32 position, qint32 count);
     QString elapsedText();
     void archiveDispatch(const QString &fullPath, const QString &name, const QString &extension);
     bool enterFolder(const QString &folder, const FolderId &id, QSet<FolderId> &entered);
     void walkFolder(const QString &folder, const FolderId &id);
+    FolderListing listFolder(const QString &folder);
+    void prefetchFolders(const QStringList &folders);
+    void handOff(const QString &folder, const QString &name, const QString &fullPath, const FindData &fd);
+    void checkHandedFile(WalkFile &file);
+    void flushHandOff();
     bool progressRefreshDueCount() const;
     bool isTempFolder(dev_t device, quint64 inode) const;
 
@@ -192,6 +204,8 @@ private:
     SearchSetupValues &m_Setup;
     ArchiveScanner *m_Scanner = nullptr;
     std::unique_ptr<DuplicateSearch> m_Search;
+    std::unique_ptr<FolderReadAhead> m_Lister;
+    std::unique_ptr<CheckHandOff> m_HandOff;
     std::unique_ptr<ChecksumCache> m_Cache;
     std::unique_ptr<ChecksumCacheStore> m_CacheStore;
     std::function<qint64()> m_MemoryMeasure;

@@ -1,6 +1,9 @@
 #include "search/run/searchrun.h"
 
+#include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/power.h"
@@ -10,6 +13,7 @@
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
+#include "search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"
@@ -31,51 +35,6 @@ namespace velmor {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Records what the run shows and runs a script at the Nth pump.
-class FakeWindow final : public HeadlessSearchWindow
-{
-public:
-    void setLabel(RunLabel label, const QString &text) override { labels[label] = text; }
-    void setStopCaption(int index, const QString &caption, bool bold) override
-    {
-        stopCaptions << QString::number(index) + u':' + caption + (bold ? u"*"_s : QString());
-    }
-    void processEvents() override
-    {
-        ++pumps;
-        if (onPump)
-            onPump(pumps);
-    }
-    void waitEvents(int) override
-    {
-        ++waits;
-        if (onWait)
-            onWait(waits);
-    }
-    void Init_CreateSourceFolderMenu(qint32 n, const QString &path) override { menus << QString::number(n) + u' ' + path; }
-    void appendLogLine(const QString &line) override { pane << line; }
-    void setStatusPane(int pane, const QString &text) override { status[pane] = text; }
-    bool playSoundChecked() const override { return playSound; }
-    bool saveReportChecked() const override { return saveReport; }
-    qint32 actionAfterSearch() const override { return action; }
-    void PlaySoundFile(const QString &file) override { played << file; }
-    bool Report_Save(bool, bool autoSave) override
-    {
-        saves += autoSave ? 1 : 0;
-        return true;
-    }
-    void DisableControls(bool, bool) override { ++busy; }
-    void EnableControls() override { --busy; }
-
-    std::map<RunLabel, QString> labels;
-    QStringList stopCaptions, menus, pane, played;
-    std::map<int, QString> status;
-    int pumps = 0, waits = 0, saves = 0, busy = 0;
-    bool playSound = false, saveReport = false;
-    qint32 action = 0;
-    std::function<void(int)> onPump, onWait;
-};
 
 class FakePower final : public PowerBackend
 {
@@ -185,7 +144,7 @@ protected:
     QTemporaryDir m_logDir;
     test::TempTree m_tree;
     SearchSetupValues m_setup;
-    mutable FakeWindow m_window;
+    mutable test::FakeSearchWindow m_window;
     std::unique_ptr<SearchRun> m_run;
 };
 
@@ -197,6 +156,8 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     make("b", bytes(3000, 2)); // same size, other content
     make("u", bytes(77, 3));
     addSource(m_tree.path());
+    m_setup.chkLogStatistic.Value = 1;
+    m_setup.txtLogStatisticMinutes.Text = u"0"_s;
     ScriptedMsgBox box;
     EXPECT_FALSE(search());
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"sub/a2"_s } }));
@@ -219,6 +180,13 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     EXPECT_TRUE(lines.contains(u"Duplikate: 2 (50%) (5.86 KB)"_s) || lines.contains(u"Duplikate: 2 (50%) (5,86 KB)"_s))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.last().startsWith(u"Zeitaufwand: 00:00:0"_s)) << lines.last().toStdString();
+    bool perSource = false, statistics = false;
+    for (const QString &l : lines) {
+        perSource = perSource || (l.startsWith(u"2 Duplikate mit insgesamt 5"_s) && l.endsWith(u"KB in '"_s + m_tree.path() + u"' gefunden"_s));
+        statistics = statistics || (l.startsWith(u"Dauer : "_s) && l.contains(u"Duplikate gefunden"_s) && l.contains(u", RAM: "_s));
+    }
+    EXPECT_TRUE(perSource);
+    EXPECT_TRUE(statistics);
     // The separator and the title go to the file only.
     EXPECT_FALSE(m_window.pane.join(QString()).contains(QString(50, u'-')));
 
@@ -291,8 +259,11 @@ TEST_F(SearchRunTest, PauseHoldsUntilResumedAndSkipLeavesTheWalkGoing)
         if (m_run->StepNr != 2)
             return;
         ++walkPumps;
-        if (walkPumps == 2)
+        if (walkPumps == 2) {
+            // A second activation while the search runs starts nothing.
+            EXPECT_FALSE(m_run->Search_Start());
             m_run->cmdStop_Click(1);
+        }
         if (walkPumps == 8)
             m_run->cmdStop_Click(2); // skip: 4 belongs to the comparers, the walk goes on
     };
@@ -495,6 +466,32 @@ TEST_F(SearchRunTest, ArchiveTempFolderIsPrivateSkippedAndRemoved)
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"b"_s } }));
     m_run.reset();
     EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.filePath(u"db"_s));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    m_setup.chkUseDB.Value = 1;
+    m_setup.chkUseDBfilecontent.Value = 1;
+    make("a", "same");
+    make("b", "same");
+    addSource(m_tree.path());
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r; });
+    m_window.onMenu = [] { throw RuntimeError(5, u"menu failed"_s); };
+    EXPECT_FALSE(search());
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, u"Search_Start"_s);
+    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_EQ(m_window.busy, 0);
+    ASSERT_NE(DBChecksum(), nullptr);
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+    ReleaseDBChecksum();
 }
 
 } // namespace

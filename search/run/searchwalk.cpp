@@ -10,7 +10,9 @@
 #include "records/searchstate.h"
 #include "records/wildcardfilters.h"
 #include "search/compare/comparecounters.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchprogresstext.h"
 
@@ -35,20 +37,6 @@ QString lowerExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
-// The walk lists a folder through this one function, so that the
-// comparison core's read-ahead lister can take its place.
-bool listFolder(const QString &folder, QList<FindData> &entries)
-{
-    int error = 0;
-    return ListDirectory(
-        folder,
-        [&](const FindData &fd) {
-            entries.append(fd);
-            return true;
-        },
-        error);
 }
 
 bool folderFiltered(const QString &name, const QString &path)
@@ -144,9 +132,7 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             } else {
                 pump();
             }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (pausedOrStopped())
                 break;
             // The entry's type without a stat where the listing tells it;
             // only links and unknown types cost a call.
@@ -202,6 +188,65 @@ bool SearchRun::progressRefreshDueCount() const { return Clock::now() - m_LastCo
 
 // --- the walk ------------------------------------------------------------------------------------
 
+// Folders are read ahead on a thread of the comparison core; without a
+// lister (no search running) the folder is read here.
+FolderListing SearchRun::listFolder(const QString &folder)
+{
+    if (m_Lister)
+        return m_Lister->take(folder);
+    FolderListing listing;
+    listing.listed = ListDirectory(
+        folder,
+        [&](const FindData &fd) {
+            listing.entries.append(fd);
+            return true;
+        },
+        listing.error);
+    return listing;
+}
+
+void SearchRun::prefetchFolders(const QStringList &folders)
+{
+    if (m_Lister && !folders.isEmpty())
+        m_Lister->prefetch(folders);
+}
+
+// Files reach the check through the batched hand-off, in walk order, once
+// their content has been read ahead on the worker threads.
+void SearchRun::handOff(const QString &folder, const QString &name, const QString &fullPath, const FindData &fd)
+{
+    WalkFile file;
+    file.folder = folder;
+    file.fileName = name;
+    file.fullPath = fullPath;
+    file.size = fd.size;
+    file.dateModified = fd.lastWriteDate();
+    file.dateCreated = fd.creationDate();
+    file.attributes = qint32(fd.attributes);
+    file.sourceNr = CurrentSourceNr;
+    if (m_HandOff)
+        m_HandOff->add(std::move(file));
+    else
+        checkHandedFile(file);
+}
+
+void SearchRun::checkHandedFile(WalkFile &f)
+{
+    m_Search->m_CurrentSourceNr = f.sourceNr;
+    m_Search->Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
+        f.archiveKind);
+    if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
+        SearchState = SearchStop;
+        SearchStopReason = StopReasonMaxDuplicates;
+    }
+}
+
+void SearchRun::flushHandOff()
+{
+    if (m_HandOff)
+        m_HandOff->flush();
+}
+
 void SearchRun::Search_GetFiles(const QString &folder)
 {
     dev_t device = 0;
@@ -224,55 +269,69 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             return;
         if (!enterFolder(folder, id, m_EnteredFolders))
             return;
-        QList<FindData> entries;
-        if (!listFolder(folder.isEmpty() ? QStringLiteral("/") : folder, entries))
+        const FolderListing listing = listFolder(folder.isEmpty() ? QStringLiteral("/") : folder);
+        if (!listing.listed)
             return;
         ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Search->counters();
+        const QList<FindData> &entries = listing.entries;
 
-        // First pass: the filter verdicts, so that the checksums of the
-        // folder's admitted files are made ahead while the check goes on in
-        // listing order.
+        // First pass: the verdicts on every entry, so that the lister reads
+        // the subfolders ahead in the order the walk will enter them.
         trap.at(20);
+        enum Kind { Skip, File, Folder, ExcludedFolder, TempFolder };
         struct Verdict
         {
-            bool regular = false;
+            Kind kind = Skip;
             bool excluded = false;
             bool gated = false;
-            double modified = 0;
-            double created = 0;
+            FolderId sub { 0, 0 };
         };
         std::vector<Verdict> verdicts(size_t(entries.size()));
+        QStringList ahead;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
+            const QString full = JoinPath(folder, fd.name);
+            if (fd.isDirectory()) {
+                if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
+                    continue;
+                if (folderFiltered(fd.name, full)) {
+                    v.kind = ExcludedFolder;
+                    continue;
+                }
+                v.sub = { fd.device, fd.inode };
+                if (fd.isSymbolicLink() && !folderIdentity(full, v.sub.device, v.sub.inode))
+                    continue;
+                if (isTempFolder(v.sub.device, v.sub.inode)) {
+                    v.kind = TempFolder;
+                    continue;
+                }
+                v.kind = Folder;
+                if (!m_EnteredFolders.contains(v.sub))
+                    ahead << full;
+                continue;
+            }
             // Only regular files: a link's size is its target's name length,
             // and a FIFO blocks the first read.
-            v.regular = !fd.isDirectory() && !fd.isSymbolicLink() && S_ISREG(fd.mode);
-            if (!v.regular)
+            if (fd.isSymbolicLink() || !S_ISREG(fd.mode))
                 continue;
-            const QString full = JoinPath(folder, fd.name);
+            v.kind = File;
             v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);
-            if (!v.excluded) {
+            if (!v.excluded && (m_Settings.m_Suche_SimPic || m_Settings.m_Suche_SimAudio)) {
                 const QString ext = QLatin1Char('/') + lowerExtension(fd.name) + QLatin1Char('/');
-                if (m_Settings.m_Suche_SimPic)
-                    v.gated = !m_Settings.m_PictureExtensions.contains(ext, Qt::CaseInsensitive);
-                else if (m_Settings.m_Suche_SimAudio)
-                    v.gated = !kAudioExtensions.contains(ext, Qt::CaseInsensitive);
-                if (ext == u"//")
-                    v.gated = m_Settings.m_Suche_SimPic || m_Settings.m_Suche_SimAudio;
-            }
-            if (!v.excluded && !v.gated) {
-                v.modified = fd.lastWriteDate();
-                v.created = fd.creationDate();
-                m_Search->announce(folder, fd.name, full, fd.size, v.modified, v.created, qint32(fd.attributes));
+                const QString &list = m_Settings.m_Suche_SimPic ? m_Settings.m_PictureExtensions : kAudioExtensions;
+                v.gated = ext == u"//" || !list.contains(ext, Qt::CaseInsensitive);
             }
         }
+        prefetchFolders(ahead);
 
         trap.at(30);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             const Verdict &v = verdicts[size_t(i)];
+            if (v.kind == Skip)
+                continue;
             name = fd.name;
             fullPath = JoinPath(folder, name);
             if (progressRefreshDue()) {
@@ -281,34 +340,24 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             } else {
                 pump();
             }
-            if (SearchState == SearchPaused)
-                Pause();
-            if (SearchState == SearchStop)
+            if (pausedOrStopped())
                 return;
 
-            if (fd.isDirectory()) {
-                if (CurrentIncludeSubfolders != 1)
-                    continue;
-                if (fd.isSymbolicLink() && m_Settings.m_SkipJunctions)
-                    continue;
-                if (folderFiltered(name, fullPath)) {
-                    ++m_Counters.FoldersExcluded;
-                    continue;
-                }
-                FolderId sub { fd.device, fd.inode };
-                if (fd.isSymbolicLink() && !folderIdentity(fullPath, sub.device, sub.inode))
-                    continue;
-                if (isTempFolder(sub.device, sub.inode)) {
-                    m_TempFolderInSource = false;
-                    continue;
-                }
-                walkFolder(fullPath, sub);
+            switch (v.kind) {
+            case ExcludedFolder:
+                ++m_Counters.FoldersExcluded;
+                continue;
+            case TempFolder:
+                m_TempFolderInSource = false;
+                continue;
+            case Folder:
+                walkFolder(fullPath, v.sub);
                 if (SearchState == SearchStop)
                     return;
                 continue;
+            default:
+                break;
             }
-            if (!v.regular)
-                continue;
 
             ++cc.FilesFound;
             size = fd.size;
@@ -316,12 +365,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
                 ++cc.ExcludedFiles;
                 cc.ExcludedBytes += size;
             } else {
-                qint32 attributes = qint32(fd.attributes);
-                m_Search->Search_CheckFile(folder, name, fullPath, size, v.modified, v.created, attributes, 0);
-                if (cc.DupCount >= m_Settings.m_MaxDuplicates) {
-                    SearchState = SearchStop;
-                    SearchStopReason = StopReasonMaxDuplicates;
-                }
+                handOff(folder, name, fullPath, fd);
                 if (SearchState == SearchStop)
                     return;
             }
