@@ -54,6 +54,7 @@ public:
         if (!contentOf)
             return m_Files.firstBlock(path, block, out, errorText);
         const QByteArray data = contentOf(path);
+        out.size = data.size();
         out.digest = DigestOf(CALG_MD5, QByteArrayView(data).first(std::min<qsizetype>(block, data.size())));
         if (data.size() <= block)
             out.checksum = checksumOf(data);
@@ -424,7 +425,7 @@ TEST_F(StagedComparisonTest, VanishedFileFailsAloneAndIsReportedOnce)
 TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
 {
     CountingReader reader;
-    reader.contentOf = [](const QString &) { return QByteArray(100000, 'z'); };
+    reader.contentOf = [](const QString &) { return QByteArray(2 << 20, 'z'); };
     std::atomic<int> reading { 0 };
     // A long read: ends only when told to stop.
     reader.slowWhole = [&](const std::function<bool()> &stopped) {
@@ -436,7 +437,7 @@ TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
     auto search = start(&reader, true, 4);
     for (int i = 0; i < 8; ++i) {
         const QString name = u"f"_s + QString::number(i);
-        search->announce(m_tree.path(), name, m_tree.path() + u'/' + name, 100000, 45000, 45000, 128);
+        search->announce(m_tree.path(), name, m_tree.path() + u'/' + name, 2 << 20, 45000, 45000, 128);
     }
     search->submitAnnounced();
     ASSERT_TRUE(search->announcedReady(m_tree.path() + u"/nothing"_s));
