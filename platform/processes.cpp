@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 extern char **environ;
@@ -235,6 +236,7 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
     ::fcntl(err.fd[0], F_SETFL, O_NONBLOCK);
     int status = 0;
     bool reaped = false;
+    useconds_t nap = 500; // after both pipes closed: the child is about to end
     for (;;) {
         pollfd fds[2];
         int n = 0;
@@ -254,7 +256,8 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
                 reaped = true;
                 break;
             }
-            ::usleep(20'000);
+            ::usleep(nap);
+            nap = std::min<useconds_t>(nap * 2, 20'000);
         }
         if (n > 0)
             QCoreApplication::processEvents();
