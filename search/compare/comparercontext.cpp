@@ -114,4 +114,31 @@ void ComparerContext::exclude(const FileInfoRecord &record) const
     counters.ExcludedBytes += record.SIZE;
 }
 
+void ComparerContext::storeMatch(FileInfoRecord &r, FileInfoRecord &q, qint32 position, qint32 percent) const
+{
+    if (q.GroupID == -1 && r.GroupID == -1) {
+        q.IsReferenceFile = true;
+        q.PercentMatch = 100;
+        collection.SetIsReferenceFile(position, true);
+        collection.SetPercentMatch(position, 100);
+        r.PercentMatch = quint8(percent);
+    } else if (q.GroupID == -1) {
+        q.PercentMatch = quint8(percent);
+        collection.SetPercentMatch(position, quint8(percent));
+    } else {
+        r.PercentMatch = quint8(percent);
+    }
+}
+
+qint32 ComparerContext::takeOutFailed(
+    const std::vector<qint32> &failed, qint32 result, const FileInfoRecord &q) const
+{
+    for (auto it = failed.rbegin(); it != failed.rend(); ++it)
+        collection.Remove(*it);
+    // The partner moved down by the candidates taken out before it.
+    if (result > 0 && !failed.empty())
+        return collection.PositionOfRecordId(q.RecordId);
+    return result;
+}
+
 } // namespace velmor

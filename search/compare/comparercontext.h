@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace velmor {
 
@@ -51,6 +52,13 @@ struct ComparerContext
     static bool sameFile(const FileInfoRecord &a, const FileInfoRecord &b);
     void showChecksumsCreated() const;
     void exclude(const FileInfoRecord &record) const;
+    // A match at position: two ungrouped files make the candidate the
+    // reference file (100) and give the new file the percent; otherwise the
+    // ungrouped one of the two takes the percent.
+    void storeMatch(FileInfoRecord &r, FileInfoRecord &q, qint32 position, qint32 percent) const;
+    // Takes the failed candidates out (highest first) and gives the
+    // partner's position after that, or the result unchanged when it is none.
+    qint32 takeOutFailed(const std::vector<qint32> &failed, qint32 result, const FileInfoRecord &q) const;
 };
 
 } // namespace velmor

@@ -242,18 +242,7 @@ qint32 SimilarAudio::Search_CompareSimilarAudio(
                     : 0;
                 if (upper >= 0 && percent >= s.m_AudioMatchPercent) {
                     result = pos;
-                    if (q.GroupID == -1 && r.GroupID == -1) {
-                        q.IsReferenceFile = true;
-                        q.PercentMatch = 100;
-                        m.collection.SetIsReferenceFile(pos, true);
-                        m.collection.SetPercentMatch(pos, 100);
-                        r.PercentMatch = quint8(percent);
-                    } else if (q.GroupID == -1) {
-                        q.PercentMatch = quint8(percent);
-                        m.collection.SetPercentMatch(pos, quint8(percent));
-                    } else {
-                        r.PercentMatch = quint8(percent);
-                    }
+                    m.storeMatch(r, q, pos, percent);
                     break;
                 }
             }
@@ -269,10 +258,7 @@ qint32 SimilarAudio::Search_CompareSimilarAudio(
             m.dropCopy(q, 0, candidatePath);
         if (newCopyMade)
             m.dropCopy(r, 0, newPath);
-        for (auto it = failed.rbegin(); it != failed.rend(); ++it)
-            m.collection.Remove(*it);
-        if (result > 0 && !failed.empty())
-            result = m.collection.PositionOfRecordId(q.RecordId);
+        result = m.takeOutFailed(failed, result, q);
     });
     return result;
 }

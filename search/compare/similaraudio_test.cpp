@@ -6,6 +6,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparetestfakes.h"
+#include "search/compare/similartestsupport.h"
 #include "search/compare/mediafactsimpl.h"
 #include "tests/support/temptree.h"
 
@@ -118,30 +119,8 @@ protected:
         m_search->rows().Report_Create_Root_Node();
         return *m_search;
     }
-    void feed(const QString &path)
-    {
-        FindData fd;
-        int error = 0;
-        ASSERT_TRUE(FindDataOfPath(path, fd, error)) << path.toStdString();
-        ++m_search->counters().FilesFound;
-        qint32 attributes = qint32(fd.attributes);
-        m_search->Search_CheckFile(xGetPath(path), xGetFileName(path), path, fd.size, fd.lastWriteDate(),
-            fd.creationDate(), attributes, 0);
-    }
-    QList<QStringList> groups() const
-    {
-        QList<QStringList> out;
-        const TreeListRowId root = m_search->rows().rootRow();
-        for (int g = 0; g < m_grid.childCount(root); ++g) {
-            const TreeListRowId group = m_grid.child(root, g);
-            QStringList names;
-            for (int f = 0; f < m_grid.childCount(group); ++f)
-                names << m_grid.cell(m_grid.child(group, f), u"dupname").toString();
-            names.sort();
-            out << names;
-        }
-        return out;
-    }
+    void feed(const QString &path) { test::FeedFile(*m_search, path); }
+    QList<QStringList> groups() const { return test::GroupNames(m_grid, *m_search); }
     // A stand-in fingerprint program whose answer depends on the file's name.
     void scriptedProgram()
     {

@@ -12,8 +12,6 @@
 #include "search/compare/comparesettings.h"
 #include "search/compare/mediafacts.h"
 
-#include <bit>
-#include <cstring>
 #include <vector>
 
 namespace velmor {
@@ -97,35 +95,11 @@ bool isExactChecksum(qint32 method)
     return method >= PictureHash_MD5 && method <= PictureHash_SHA512;
 }
 
-// Differing bytes among the first `length`, eight at a time: a byte of the
-// exclusive or that is not zero folds into its lowest bit.
-qint32 differingBytes(const QByteArray &a, const QByteArray &b, qint32 length)
-{
-    const char *pa = a.constData();
-    const char *pb = b.constData();
-    qint32 d = 0, i = 0;
-    for (; i + 8 <= length; i += 8) {
-        quint64 x, y;
-        std::memcpy(&x, pa + i, 8);
-        std::memcpy(&y, pb + i, 8);
-        quint64 t = x ^ y;
-        t |= t >> 4;
-        t |= t >> 2;
-        t |= t >> 1;
-        d += std::popcount(t & 0x0101010101010101ULL);
-    }
-    for (; i < length; ++i)
-        d += pa[i] != pb[i];
-    return d;
-}
-
 } // namespace
 
 qint32 SimilarPictures::percentOf(const QByteArray &a, const QByteArray &b, qint32 length) const
 {
-    if (a.size() < length || b.size() < length)
-        return qint32(100 - GetHammingDistanceFromArray(a, b, length) * 100.0 / length); // reports the fault
-    const qint32 d = differingBytes(a, b, length);
+    const qint32 d = GetHammingDistanceFromArray(a, b, length);
     return RoundHalfEvenToInt32(100.0 - d * 100.0 / double(length));
 }
 
@@ -365,18 +339,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
                     percent = percentOf(q.hashSlot(variant), r.hashSlot(0), length);
                     if (percent >= s.m_PictureMatchPercent) {
                         result = pos;
-                        if (q.GroupID == -1 && r.GroupID == -1) {
-                            q.PercentMatch = 100;
-                            q.IsReferenceFile = true;
-                            m.collection.SetPercentMatch(pos, 100);
-                            m.collection.SetIsReferenceFile(pos, true);
-                            r.PercentMatch = quint8(percent);
-                        } else if (q.GroupID == -1) {
-                            q.PercentMatch = quint8(percent);
-                            m.collection.SetPercentMatch(pos, quint8(percent));
-                        } else {
-                            r.PercentMatch = quint8(percent);
-                        }
+                        m.storeMatch(r, q, pos, percent);
                         matched = true;
                         break;
                     }
@@ -396,11 +359,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
             m.dropCopy(r, 0, newPath);
         if (candidateCopyMade)
             m.dropCopy(q, 0, candidatePath);
-        for (auto it = failed.rbegin(); it != failed.rend(); ++it)
-            m.collection.Remove(*it);
-        // The partner moved down by the candidates taken out before it.
-        if (result > 0 && !failed.empty())
-            result = m.collection.PositionOfRecordId(q.RecordId);
+        result = m.takeOutFailed(failed, result, q);
     });
     Q_UNUSED(completed);
     return result;
