@@ -255,7 +255,7 @@ qint32 SimilarAudio::Search_CompareSimilarAudio(
                 break;
         }
         if (candidateCopyMade)
-            m.dropCopy(q, 0, candidatePath);
+            m.dropCopy(q, pos, candidatePath); // the collection too: the copy is gone
         if (newCopyMade)
             m.dropCopy(r, 0, newPath);
         result = m.takeOutFailed(failed, result, q);

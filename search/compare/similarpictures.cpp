@@ -358,7 +358,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
         if (newCopyMade)
             m.dropCopy(r, 0, newPath);
         if (candidateCopyMade)
-            m.dropCopy(q, 0, candidatePath);
+            m.dropCopy(q, pos, candidatePath); // the collection too: the copy is gone
         result = m.takeOutFailed(failed, result, q);
     });
     Q_UNUSED(completed);

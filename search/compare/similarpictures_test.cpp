@@ -6,12 +6,14 @@
 #include "platform/pathhelpers.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
+#include "search/compare/archivetempfiles.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparetestfakes.h"
 #include "search/compare/similartestsupport.h"
 #include "search/compare/mediafactsimpl.h"
 #include "tests/support/temptree.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
@@ -368,6 +370,48 @@ TEST_F(SimilarPicturesTest, DatabaseOnlyForWholePicturesUnderTheSlotNumber)
     feed(b);
     EXPECT_EQ(m_store.gets, 0);
     EXPECT_TRUE(m_store.saved.isEmpty());
+}
+
+// Extracts a member by copying a picture prepared for it.
+class PictureArchive final : public ArchiveTempFiles
+{
+public:
+    bool Search_CheckandCreateTempFileFromArchive(const QString &, const QString &, const QString &memberName,
+        qint64, QString &prefix, bool reuse) override
+    {
+        extracted << memberName + (reuse ? u"+"_s : u"-"_s);
+        prefix = QString::number(extracted.size()) + u'_';
+        return QFile::copy(source, folder + prefix + memberName);
+    }
+    bool Search_Delete_Archive_Temp_File(const QString &path) override
+    {
+        deleted << path;
+        return QFile::remove(path);
+    }
+    QString source, folder;
+    QStringList extracted, deleted;
+};
+
+TEST_F(SimilarPicturesTest, MembersAreExtractedWhenComparedAndTheirCopiesGo)
+{
+    m_tree.createDir("zip");
+    m_settings.m_ZipTempPath = m_tree.path() + u"/zip/"_s;
+    PictureArchive archive;
+    archive.source = picture("src.png", scene(60, 40));
+    archive.folder = m_settings.m_ZipTempPath;
+    DuplicateSearch &search = start();
+    search.setArchive(&archive);
+    const QString zip = FileNameFromBytes(m_tree.createFile("p.zip", "zip"));
+    for (const QString &member : { u"m1.png"_s, u"m2.png"_s }) {
+        qint32 attributes = 0;
+        ++search.counters().FilesFound;
+        search.Search_CheckFile(zip, member, u"inside"_s, 500, 45000, 45000, attributes, 3);
+    }
+    // The new member from the open archive, the stored one on its own.
+    EXPECT_EQ(archive.extracted, (QStringList { u"m2.png+"_s, u"m1.png-"_s }));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"m1.png"_s, u"m2.png"_s } }));
+    EXPECT_EQ(archive.deleted.size(), 2);
+    EXPECT_TRUE(search.collection().ArchiveTempFileNr(1).isEmpty());
 }
 
 TEST_F(SimilarPicturesTest, HardLinksMatchWithoutAFingerprint)
