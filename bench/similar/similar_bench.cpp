@@ -24,6 +24,7 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -227,9 +228,11 @@ int main(int argc, char **argv)
     std::unique_ptr<ChecksumCacheStore> store;
     QString error;
     if (!dbDir.isEmpty()) {
+        QDir().mkpath(dbDir + u"/db"_s);
         SetDBDataPath(dbDir);
-        if (!Create_Checksum_Database(error, false, true) || !Init_Database_Checksum(error)
-            || !BeginSearchTransaction(error)) {
+        // Made only when missing: false with no text means it is there already.
+        Create_Checksum_Database(error, false, true);
+        if (!error.isEmpty() || !Init_Database_Checksum(error) || !BeginSearchTransaction(error)) {
             std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
             return 1;
         }
