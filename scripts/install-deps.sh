@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
   qt6-multimedia-dev  # the search panel plays its after-search sound through QMediaPlayer
   desktop-file-utils fonts-dejavu-core
+  adwaita-icon-theme libqt6svg6 # the command bars' icons: the theme's SVG images through Qt's SVG plug-ins
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
   # pictures, EXIF and media information; Qt's TIFF and WebP readers
