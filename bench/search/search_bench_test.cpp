@@ -88,9 +88,11 @@ TEST(SearchBench, GroupsEqualJdupes)
     ASSERT_TRUE(bench.waitForFinished(60000));
     ASSERT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().constData();
     const QByteArray figures = bench.readAllStandardOutput();
-    for (const char *name : { "files:", "files_total:", "folders:", "groups:", "duplicates:", "archives:", "members:",
-             "count_seconds:", "seconds:", "pump_calls:", "rss_mb:" })
-        EXPECT_TRUE(figures.contains(QByteArray(QByteArray("\n") + QByteArray(name))) || figures.startsWith(name)) << name;
+    for (const char *name : { "files:", "files_total:", "folders:", "groups:", "duplicates:", "archives:",
+             "members:", "count_seconds:", "seconds:", "pump_calls:", "rss_mb:" })
+        EXPECT_TRUE(
+            figures.contains(QByteArray(QByteArray("\n") + QByteArray(name))) || figures.startsWith(name))
+            << name;
 
     QProcess peer;
     peer.start(jdupes, { QStringLiteral("-rHz"), tree.path() });

@@ -45,7 +45,10 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-QString grouped(qint64 n) { return VbFormatNumber(double(n), QStringLiteral("###,###,##0")); }
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
 
 QString canonicalFolder(const QString &path)
 {
@@ -84,8 +87,8 @@ bool SearchRun::collectSourceFolders()
             m_Settings.SourceFolders.append(real == u"/" ? QString() : real);
             ++SourceCount;
         } else {
-            const QString message
-                = TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), LogPathText(path));
+            const QString message = TL(3681,
+                QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), LogPathText(path));
             if (!missing.isEmpty())
                 missing += QStringLiteral("\r\n");
             missing += message;
@@ -114,7 +117,8 @@ void SearchRun::buildStepList()
         steps << TL(5180, QStringLiteral("Vergleiche Dateien und erstelle Suchergebnis"));
     if (noDups)
         steps << TL(5181, QStringLiteral("Erstelle Suchergebnis mit Dateien ohne Duplikate"));
-    steps << TL(5182, QStringLiteral("Formatiere Dateigröße")) << TL(5183, QStringLiteral("Sortiere Gruppen"));
+    steps << TL(5182, QStringLiteral("Formatiere Dateigröße"))
+          << TL(5183, QStringLiteral("Sortiere Gruppen"));
     if (logNoDups)
         steps << TL(5184, QStringLiteral("Protokolliere Dateien ohne Duplikate"));
     if (m_Settings.m_ScanArchives)
@@ -122,8 +126,8 @@ void SearchRun::buildStepList()
     steps << TL(5347, QStringLiteral("Lösche Liste mit Dateien ohne Duplikate"));
     if (remove)
         steps << TL(5354,
-            QStringLiteral(
-                "Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind"));
+            QStringLiteral("Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern "
+                           "vorhanden sind"));
     if (expand)
         steps << TL(5355, QStringLiteral("Alle Gruppen im Suchergebnis werden aufgeklappt"));
     steps << TL(5356, QStringLiteral("Die Breite von allen Spalten wird optimiert"));
@@ -148,7 +152,8 @@ void SearchRun::writeParameterLog()
     const bool open = DBChecksumOpen();
     if (m_Settings.UseDatabase && !open)
         m_Settings.UseDatabase = false;
-    for (const QString &line : SearchParameterLines(m_Setup, m_Settings, Sources, m_Window.GetSearchDescription(false), open))
+    for (const QString &line :
+        SearchParameterLines(m_Setup, m_Settings, Sources, m_Window.GetSearchDescription(false), open))
         LogProtokoll(line, false, false, true);
 }
 
@@ -177,8 +182,7 @@ bool SearchRun::Search_Start()
             } catch (...) {
                 try {
                     db->rollbackTransaction();
-                } catch (...) {
-                }
+                } catch (...) { }
             }
         }
     });
@@ -217,7 +221,8 @@ bool SearchRun::Search_Start()
         setLabel(RunLabel::lblDauer, QStringLiteral("0:00:00"));
         m_ProgressBarTag.clear();
         DrawProgressBar(0);
-        for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblDups, RunLabel::lblGruppen })
+        for (RunLabel l :
+            { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblDups, RunLabel::lblGruppen })
             setLabel(l, QStringLiteral("0"));
         setLabel(RunLabel::lblSuchmethode, description);
         if (m_Settings.m_TaskbarProgress)
@@ -236,23 +241,27 @@ bool SearchRun::Search_Start()
 
         // The count phase.
         trap.at(50);
-        LogProtokoll(TL(3683, QStringLiteral("Die Anzahl der Dateien wird ermittelt...")), false, false, true);
+        LogProtokoll(
+            TL(3683, QStringLiteral("Die Anzahl der Dateien wird ermittelt...")), false, false, true);
         QuellSerialsAllSame = true;
         m_Settings.QuellSerialsAllSame = true;
         const Clock::time_point countStart = Clock::now();
         for (qint32 i = 0; i < SourceCount; ++i) {
             loopIndex = i;
-            if (i > 0 && QuellSerialsAllSame && Sources[i].SourceVolumeSerial != Sources[i - 1].SourceVolumeSerial)
+            if (i > 0 && QuellSerialsAllSame
+                && Sources[i].SourceVolumeSerial != Sources[i - 1].SourceVolumeSerial)
                 QuellSerialsAllSame = false;
             CurrentIncludeSubfolders = Sources[i].IncludeSubfolders;
             CurrentSourceNr = i + 1;
             setLabel(RunLabel::lblSourceNr,
                 TL(5177, QStringLiteral("%1 von %2"), i + 1, SourceCount) + QStringLiteral(" - ")
                     + Sources[i].SourcePath);
-            Search_GetSourceFolderFileCount(Sources[i].SourcePath == u"/" ? QString() : Sources[i].SourcePath);
+            Search_GetSourceFolderFileCount(
+                Sources[i].SourcePath == u"/" ? QString() : Sources[i].SourcePath);
         }
         m_Settings.QuellSerialsAllSame = QuellSerialsAllSame;
-        m_CountMilliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - countStart).count();
+        m_CountMilliseconds
+            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - countStart).count();
         if (SearchState > 0) {
             result = true;
             closed = true;
@@ -264,10 +273,11 @@ bool SearchRun::Search_Start()
 
         trap.at(60);
         showStep();
-        for (RunLabel l :
-            { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr, RunLabel::lblAktuellerOrdner })
+        for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
+                 RunLabel::lblAktuellerOrdner })
             clearLabel(l);
-        LogProtokoll(TL(3684, QStringLiteral("Dateianzahl: %1"), grouped(m_Counters.FilesTotal)), false, false, true);
+        LogProtokoll(
+            TL(3684, QStringLiteral("Dateianzahl: %1"), grouped(m_Counters.FilesTotal)), false, false, true);
         m_Window.setStatusPane(1, QString());
         m_Search->collection().Clear();
         m_LastProgressRefresh = Clock::now();
@@ -321,7 +331,8 @@ void SearchRun::walkSources()
         setLabel(RunLabel::lblSourceNr,
             TL(5177, QStringLiteral("%1 von %2"), i + 1, SourceCount) + QStringLiteral(" - ") + e.SourcePath);
         m_Search->counters().ExcludedBytes = 0;
-        LogProtokoll(TL(3685, QStringLiteral("Durchsuche: %1"), LogPathText(e.SourcePath)), false, false, true);
+        LogProtokoll(
+            TL(3685, QStringLiteral("Durchsuche: %1"), LogPathText(e.SourcePath)), false, false, true);
         CurrentIncludeSubfolders = e.IncludeSubfolders;
         m_TempFolderInSource = false;
         if (m_Settings.m_ScanArchives) {
@@ -372,24 +383,28 @@ void SearchRun::endOfSearch(bool &result)
         clearLabel(l);
     setLabel(RunLabel::lblGruppen, grouped(cc.Groups));
     // 3. duration
-    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"), ElapsedTimeText(qint64(
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_SearchStartClock).count())));
+    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
+        ElapsedTimeText(qint64(
+            std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_SearchStartClock).count())));
     // 4. stop reason
     switch (SearchStopReason.load()) {
     case StopReasonUser:
-        LogProtokoll(TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
+        LogProtokoll(
+            TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
         break;
     case StopReasonMaxDuplicates:
-        LogProtokoll(TL(5227,
-                         QStringLiteral("Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von %1 "
-                                        "Duplikaten gefunden wurde."),
-                         m_Settings.m_MaxDuplicates),
+        LogProtokoll(
+            TL(5227,
+                QStringLiteral("Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von %1 "
+                               "Duplikaten gefunden wurde."),
+                m_Settings.m_MaxDuplicates),
             false, false, true);
         break;
     case StopReasonMemory:
-        LogProtokoll(TL(5411,
-                         QStringLiteral("Die Suche wurde abgebrochen, da die maximale Speichernutzung für 32-bit "
-                                        "Anwendungen erreicht wurde.")),
+        LogProtokoll(
+            TL(5411,
+                QStringLiteral("Die Suche wurde abgebrochen, da die maximale Speichernutzung für 32-bit "
+                               "Anwendungen erreicht wurde.")),
             false, false, true);
         break;
     default:
@@ -401,8 +416,8 @@ void SearchRun::endOfSearch(bool &result)
     if (m_Settings.ShowOnlyFilesWithoutDups) {
         showStep();
         Search_ShowOnlyFilesWithoutDups();
-        LogProtokoll(TL(3157, QStringLiteral("Es wurden %1 Dateien ohne Duplikate gefunden."), cc.DupCount), false,
-            false, true);
+        LogProtokoll(TL(3157, QStringLiteral("Es wurden %1 Dateien ohne Duplikate gefunden."), cc.DupCount),
+            false, false, true);
     } else if (grid.rowCount() >= 2) {
         for (qint32 n = 0; n < SourceCount && n < qint32(cc.SourceDupCount.size()); ++n) {
             if (cc.SourceDupCount[size_t(n)] <= 0)
@@ -427,8 +442,8 @@ void SearchRun::endOfSearch(bool &result)
     m_Window.Report_ChangeFileSize(unit, false, false);
     // 8. sorting
     showStep();
-    for (RunLabel l :
-        { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr, RunLabel::lblAktuellerOrdner })
+    for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
+             RunLabel::lblAktuellerOrdner })
         clearLabel(l);
     doEvents();
     grid.sortLevel(1);
@@ -450,7 +465,8 @@ void SearchRun::endOfSearch(bool &result)
                 m_Counters.FoldersSearched, cc.FilesFound));
         } else {
             grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
-                ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound), FormatSizeAuto(cc.FilesizeAll, true)));
+                ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
+                FormatSizeAuto(cc.FilesizeAll, true)));
             LogProtokoll(TL(4038, QStringLiteral("Gruppen: %1"), grouped(cc.Groups)), false, false, true);
         }
         auto line = [this](qint32 id, const char16_t *text, qint64 value, qint64 total) {
@@ -462,7 +478,8 @@ void SearchRun::endOfSearch(bool &result)
         if (m_Counters.ArchivesScanned > 0)
             line(4051, u"Durchsuchte Archive: %1", m_Counters.ArchivesScanned, m_Counters.ArchivesTotal);
         if (m_Counters.ArchiveMembersFound > 0)
-            line(5358, u"Dateien aus Archiven: %1", m_Counters.ArchiveMembersFound, m_Counters.ArchiveMembersTotal);
+            line(5358, u"Dateien aus Archiven: %1", m_Counters.ArchiveMembersFound,
+                m_Counters.ArchiveMembersTotal);
         if (m_Counters.FilesExtracted > 0)
             line(5330, u"Entpackte Dateien: %1", m_Counters.FilesExtracted, -1);
         if (cc.Comparisons > 0)
@@ -487,10 +504,11 @@ void SearchRun::endOfSearch(bool &result)
             QString error;
             Search_LogFilesWithoutDups(error);
             if (!error.isEmpty())
-                LogProtokoll(TL(5167,
-                                 QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
-                                                "aufgetreten: %1"),
-                                 error),
+                LogProtokoll(
+                    TL(5167,
+                        QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
+                                       "aufgetreten: %1"),
+                        error),
                     true, false, true);
         } else {
             ++StepNr;
@@ -590,16 +608,21 @@ void SearchRun::afterSearchActions()
     if (answer != IDOK && answer != IDABORT)
         return;
     const qint32 code = action == 1 ? 4 : 5;
-    const qint32 ok = ExecuteSystemAction(code, true, [this](const QString &line) { LogProtokoll(line, false, false, true); });
+    const qint32 ok = ExecuteSystemAction(
+        code, true, [this](const QString &line) { LogProtokoll(line, false, false, true); });
     if (ok == 0) {
         int error = -1;
         const QString text = GetAPIErrorText(true, error);
         if (action == 1)
-            LogProtokoll(TL(5390, QStringLiteral("Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: %1"), text),
+            LogProtokoll(
+                TL(5390, QStringLiteral("Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: %1"),
+                    text),
                 true, false, true);
         else
-            LogProtokoll(
-                TL(5391, QStringLiteral("Beim Versetzen des PCs in den Ruhezustand ist ein Fehler aufgetreten: %1"), text),
+            LogProtokoll(TL(5391,
+                             QStringLiteral(
+                                 "Beim Versetzen des PCs in den Ruhezustand ist ein Fehler aufgetreten: %1"),
+                             text),
                 true, false, true);
     }
 }

@@ -16,7 +16,10 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-qint32 numberOf(const QString &text) { return text.trimmed().toInt(); }
+qint32 numberOf(const QString &text)
+{
+    return text.trimmed().toInt();
+}
 
 // Reads the ticked rows of a filter list; a row may hold several patterns
 // separated by "|", of which blank ones are skipped.
@@ -94,7 +97,8 @@ void Init_FilterOptionen(SearchSetupValues &setup)
 
         trap.at(20);
         f.DateFilterOn = quint8(setup.chkFilterDate.Value);
-        f.DateFilterType = qint16(setup.cboFilterDateType.ListIndex < 0 ? 0 : setup.cboFilterDateType.ListIndex);
+        f.DateFilterType
+            = qint16(setup.cboFilterDateType.ListIndex < 0 ? 0 : setup.cboFilterDateType.ListIndex);
         f.DateFilterDay = WholeDay(setup.dtpFileDate);
 
         trap.at(30);
@@ -129,12 +133,14 @@ void Init_FilterOptionen(SearchSetupValues &setup)
             && ((setup.chkDateifilterVerwenden.Value == 1 && files.Collected > 0)
                 || (setup.chkOrdnerfilter.Value == 1 && folders.Collected > 0) || f.SizeFilterOn == 1);
         if (ask
-            && MsgBoxW(TL(3679, QStringLiteral("Sollen die Datei- und Ordnerfilter bei der Suche verwendet werden?")),
+            && MsgBoxW(
+                   TL(3679,
+                       QStringLiteral("Sollen die Datei- und Ordnerfilter bei der Suche verwendet werden?")),
                    MB_YESNO | MB_ICONQUESTION)
                 == IDNO) {
             const quint8 fileFlags[3] = { files.WildcardsAsText, files.CaseSensitive, files.Inclusive };
-            const quint8 folderFlags[4]
-                = { folders.WildcardsAsText, folders.CaseSensitive, folders.Inclusive, folders.IncludeSubfolders };
+            const quint8 folderFlags[4] = { folders.WildcardsAsText, folders.CaseSensitive, folders.Inclusive,
+                folders.IncludeSubfolders };
             files = FilterList {};
             folders = FilterList {};
             files.WildcardsAsText = fileFlags[0];
@@ -154,7 +160,8 @@ bool CheckFileFilter(const DateSizeFilters &f, bool ignoreEmptyFiles, qint64 siz
 {
     bool excluded = false;
     ErrorTrap trap(QStringLiteral("Search_CheckFileFilter"), kModule,
-        { debugRef(size), debugRef(f.SizeFilterValue), debugRef(f.SizeFilter2Value), debugRef(name), debugRef(path) });
+        { debugRef(size), debugRef(f.SizeFilterValue), debugRef(f.SizeFilter2Value), debugRef(name),
+            debugRef(path) });
     trap.run([&] {
         trap.at(10);
         if (size == 0 && ignoreEmptyFiles) {
@@ -168,7 +175,8 @@ bool CheckFileFilter(const DateSizeFilters &f, bool ignoreEmptyFiles, qint64 siz
             if (datesGiven)
                 day = modified ? date1 : date2;
             else if (dosDateTime)
-                day = WholeDay(DosDateTimeToDate(quint16(quint32(date1) >> 16), quint16(quint32(date1) & 0xffff)));
+                day = WholeDay(
+                    DosDateTimeToDate(quint16(quint32(date1) >> 16), quint16(quint32(date1) & 0xffff)));
             else if (fd)
                 day = WholeDay(modified ? fd->lastWriteDate() : fd->creationDate());
             const bool before = f.DateFilterType == 0 || f.DateFilterType == 2;
@@ -196,7 +204,8 @@ bool CheckFileFilter(const DateSizeFilters &f, bool ignoreEmptyFiles, qint64 siz
     return excluded;
 }
 
-ArchiveChoice ArchiveDispatch(const QString &name, const QString &extension, const std::array<bool, 17> &kinds)
+ArchiveChoice ArchiveDispatch(
+    const QString &name, const QString &extension, const std::array<bool, 17> &kinds)
 {
     // Extensions by archive option (1 zip .. 16 cbt); rar and 001 have rules of their own.
     static const char *const byOption[17] = { nullptr, "zip", "rar", "7z", "iso", "cab", "tar", "gz", "epub",
@@ -223,7 +232,8 @@ ArchiveChoice ArchiveDispatch(const QString &name, const QString &extension, con
     if (extension == u"001") {
         static const std::pair<const char *, int> inner[] = { { "7z", 3 }, { "zip", 1 }, { "tar", 6 } };
         for (const auto &[kind, option] : inner) {
-            if (lower.endsWith(u'.' + QLatin1String(kind) + QStringLiteral(".001")) && kinds[size_t(option)]) {
+            if (lower.endsWith(u'.' + QLatin1String(kind) + QStringLiteral(".001"))
+                && kinds[size_t(option)]) {
                 choice.scanner = ArchiveChoice::SevenZip;
                 choice.innerKind = QLatin1String(kind);
                 return choice;

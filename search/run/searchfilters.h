@@ -58,6 +58,7 @@ struct ArchiveChoice
 };
 // name: the file name; extension its lower-case extension; kinds by archive
 // option 1..16.
-ArchiveChoice ArchiveDispatch(const QString &name, const QString &extension, const std::array<bool, 17> &kinds);
+ArchiveChoice ArchiveDispatch(
+    const QString &name, const QString &extension, const std::array<bool, 17> &kinds);
 
 } // namespace velmor

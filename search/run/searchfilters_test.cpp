@@ -29,7 +29,12 @@ TEST(SearchFilters, DateFilterTakesTheWholeDay)
     // The picker's value at 15:00 still means the 10th.
     f.DateFilterDay = WholeDay(day + 0.625);
     ASSERT_EQ(f.DateFilterDay, qint32(day));
-    struct Case { qint16 type; double fileDate; bool excluded; };
+    struct Case
+    {
+        qint16 type;
+        double fileDate;
+        bool excluded;
+    };
     const Case cases[] = {
         // modified before the 10th: the 9th at 13:00 is the 9th and goes.
         { 0, day - 1 + 13.0 / 24, true },
@@ -45,7 +50,8 @@ TEST(SearchFilters, DateFilterTakesTheWholeDay)
         f.DateFilterType = c.type;
         const qint32 d = WholeDay(c.fileDate);
         // 7-Zip members hand whole days; modified in date1, created in date2.
-        EXPECT_EQ(CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, nullptr, d, d, true, false), c.excluded)
+        EXPECT_EQ(
+            CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, nullptr, d, d, true, false), c.excluded)
             << c.type << " " << c.fileDate;
     }
     // A RAR member's DOS date-time of the 9th at 14:00, filter "before the 10th".
@@ -62,7 +68,12 @@ TEST(SearchFilters, SizeBoundsAndEmptyFiles)
     f.SizeFilterCompare = 0; // exclude smaller than 10 KB
     f.SizeFilterValue = 10;
     f.SizeFilterUnit = 1;
-    struct Case { qint64 size; bool second; bool excluded; };
+    struct Case
+    {
+        qint64 size;
+        bool second;
+        bool excluded;
+    };
     const Case cases[] = {
         { 10239, false, true },
         { 10240, false, false },
@@ -75,7 +86,8 @@ TEST(SearchFilters, SizeBoundsAndEmptyFiles)
         f.SizeFilter2Compare = 1;
         f.SizeFilter2Value = 100;
         f.SizeFilter2Unit = 2;
-        EXPECT_EQ(CheckFileFilter(f, false, c.size, QStringLiteral("a"), {}, nullptr, 0, 0, true, false), c.excluded)
+        EXPECT_EQ(CheckFileFilter(f, false, c.size, QStringLiteral("a"), {}, nullptr, 0, 0, true, false),
+            c.excluded)
             << c.size;
     }
     DateSizeFilters none;
@@ -89,7 +101,13 @@ TEST(SearchFilters, ArchiveDispatchTable)
     all.fill(true);
     std::array<bool, 17> only7z {};
     only7z[3] = true;
-    struct Case { const char *name; const std::array<bool, 17> *kinds; ArchiveChoice::Scanner scanner; const char *inner; };
+    struct Case
+    {
+        const char *name;
+        const std::array<bool, 17> *kinds;
+        ArchiveChoice::Scanner scanner;
+        const char *inner;
+    };
     const Case cases[] = {
         { "a.zip", &all, ArchiveChoice::SevenZip, "" },
         { "backup.tar.gz", &all, ArchiveChoice::None, "" },
@@ -112,7 +130,8 @@ TEST(SearchFilters, ArchiveDispatchTable)
     };
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
-        const ArchiveChoice choice = ArchiveDispatch(name, name.mid(name.lastIndexOf(u'.') + 1).toLower(), *c.kinds);
+        const ArchiveChoice choice
+            = ArchiveDispatch(name, name.mid(name.lastIndexOf(u'.') + 1).toLower(), *c.kinds);
         EXPECT_EQ(choice.scanner, c.scanner) << c.name;
         EXPECT_EQ(choice.innerKind, QLatin1String(c.inner)) << c.name;
     }
@@ -140,7 +159,8 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
         EXPECT_EQ(box.requests()[0].Style, MB_YESNO | MB_ICONQUESTION);
     }
     EXPECT_EQ(FileFilters().Collected, 2);
-    EXPECT_EQ(FileFilters().Patterns.mid(0, 2), (QStringList { QStringLiteral("*.tmp"), QStringLiteral("*.bak") }));
+    EXPECT_EQ(
+        FileFilters().Patterns.mid(0, 2), (QStringList { QStringLiteral("*.tmp"), QStringLiteral("*.bak") }));
     EXPECT_EQ(FolderFilters().Collected, 1);
     EXPECT_EQ(setup.txtFilterGröße[0].Text, QStringLiteral("0"));
     EXPECT_EQ(FilterSettings().SizeFilterOn, 1);

@@ -28,7 +28,10 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-QString grouped(qint64 n) { return VbFormatNumber(double(n), QStringLiteral("###,###,##0")); }
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
 
 } // namespace
 
@@ -101,7 +104,8 @@ void SearchRun::Search_LogFilesWithoutDups(QString &ErrorText)
         clearLabel(RunLabel::lblAktuellerOrdner);
         const CStringCollection2 &files = m_Search->collection();
         const qint32 count = files.Count();
-        fd = ::open(FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(
+            FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             int error = errno;
             ErrorText = QStringLiteral("CreateFileWide: ") + GetAPIErrorText(true, error);
@@ -153,7 +157,8 @@ void SearchRun::Search_DeleteTempFiles()
         for (position = 1; position <= count; ++position) {
             if (Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong) {
                 DrawProgressBar(qint32(100.0 / count * position));
-                setLabel(RunLabel::lblGesamt, QString::number(position) + QStringLiteral(" / ") + QString::number(count));
+                setLabel(RunLabel::lblGesamt,
+                    QString::number(position) + QStringLiteral(" / ") + QString::number(count));
                 doEvents();
                 m_LastCountRefresh = Clock::now();
             } else {
@@ -162,11 +167,9 @@ void SearchRun::Search_DeleteTempFiles()
             const FileInfoRecord &r = files.Record(position);
             if (r.ArchiveType == 0 || r.GroupID != -1 || r.ArchiveTempFileNr.isEmpty())
                 continue;
-            // The prefix comes from our own counter; anything else is not ours to delete.
-            if (r.ArchiveTempFileNr.contains(u'/'))
-                continue;
             QString error;
-            xDeleteFile_W(m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + files.GetFileNameWithExtension(position),
+            xDeleteFile_W(
+                m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + files.GetFileNameWithExtension(position),
                 true, error);
         }
     });

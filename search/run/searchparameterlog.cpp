@@ -14,9 +14,18 @@ namespace velmor {
 
 namespace {
 
-QString option(const QString &v) { return TL(5173, QStringLiteral("Option: %1"), v); }
-QString quoted(const QString &v) { return u'"' + v + u'"'; }
-bool ticked(const SetupCheck &c) { return c.Value == 1; }
+QString option(const QString &v)
+{
+    return TL(5173, QStringLiteral("Option: %1"), v);
+}
+QString quoted(const QString &v)
+{
+    return u'"' + v + u'"';
+}
+bool ticked(const SetupCheck &c)
+{
+    return c.Value == 1;
+}
 
 QString tickedItems(const SetupList &list, bool upper)
 {
@@ -38,10 +47,22 @@ bool anyTicked(const SetupList &list)
 }
 
 // Captions of the set-up pages' labels and boxes by their text ids.
-QString compareMethodCaption() { return TL(5027, QStringLiteral("Vergleichsmethode")); }
-QString matchCaption() { return TL(5055, QStringLiteral("Übereinstimmung")); }
-QString pixelCaption() { return TL(5062, QStringLiteral("Pixel")); }
-QString secondsCaption() { return TL(5382, QStringLiteral("Sekunden")); }
+QString compareMethodCaption()
+{
+    return TL(5027, QStringLiteral("Vergleichsmethode"));
+}
+QString matchCaption()
+{
+    return TL(5055, QStringLiteral("Übereinstimmung"));
+}
+QString pixelCaption()
+{
+    return TL(5062, QStringLiteral("Pixel"));
+}
+QString secondsCaption()
+{
+    return TL(5382, QStringLiteral("Sekunden"));
+}
 
 // The lines of a pattern list: how many were read, the filter type and each
 // entry in use, numbered from 1.
@@ -76,7 +97,8 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
     if (s.m_Suche_FileName && s.SearchMethod == 0) {
         lines << compareMethodCaption() + QStringLiteral(": ") + setup.cboFileNameCompareMethod.Text();
         if (setup.txtFileNameCompareOnlyFirstChars.Enabled)
-            lines << option(setup.txtFileNameCompareOnlyFirstChars.Text) + u' ' + TL(5075, QStringLiteral("Zeichen"));
+            lines << option(setup.txtFileNameCompareOnlyFirstChars.Text) + u' '
+                    + TL(5075, QStringLiteral("Zeichen"));
         if (ticked(setup.chkIgnoreChars) && !setup.txtIgnoreChars.Text.isEmpty())
             lines << option(TL(4007, QStringLiteral("Ignoriere folgende Zeichen im Dateinamen:"))) + u' '
                     + quoted(setup.txtIgnoreChars.Text);
@@ -122,8 +144,8 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
                     + setup.cboSimilarPicturesSource.Text();
         lines << TL(5059, QStringLiteral("Vergleichsgröße")) + QStringLiteral(": ")
                 + setup.cboSimilarImagesCompareSize.Text() + u' ' + pixelCaption();
-        lines << TL(5521, QStringLiteral("Prüfsumme")) + QStringLiteral(": ") + setup.cboSimilarImagesChecksumBits.Text()
-                + u' ' + TL(5522, QStringLiteral("Bit"));
+        lines << TL(5521, QStringLiteral("Prüfsumme")) + QStringLiteral(": ")
+                + setup.cboSimilarImagesChecksumBits.Text() + u' ' + TL(5522, QStringLiteral("Bit"));
         if (anyTicked(setup.lbSimilarPicProperties)) {
             lines << TL(5498, QStringLiteral("Vergleiche nur Bilder mit den gleichen Eigenschaften:"));
             lines << tickedItems(setup.lbSimilarPicProperties, false);
@@ -137,10 +159,11 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
         }
     }
     if (s.m_Suche_SimAudio) {
-        lines << TL(5383, QStringLiteral("Messdauer")) + QStringLiteral(": ") + setup.txtSimilarAudioSeconds.Text + u' '
-                + secondsCaption();
+        lines << TL(5383, QStringLiteral("Messdauer")) + QStringLiteral(": ")
+                + setup.txtSimilarAudioSeconds.Text + u' ' + secondsCaption();
         lines << matchCaption() + QStringLiteral(": ") + setup.txtSimilarAudioMatch.Text + u'%';
-        lines << TL(5552, QStringLiteral("Algorithmus")) + QStringLiteral(": ") + setup.cboSimilarAudioAlgo.Text();
+        lines << TL(5552, QStringLiteral("Algorithmus")) + QStringLiteral(": ")
+                + setup.cboSimilarAudioAlgo.Text();
     }
     if (s.m_Suche_AudioLength) {
         lines << TL(5496, QStringLiteral("Zeitunterschied ignorieren")) + QStringLiteral(": ")
@@ -163,14 +186,17 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
     const auto &mode = modes[qBound(0, setup.optSourceFolderCompareMethod, 3)];
     lines << option(TL(mode.first, QString::fromUtf16(mode.second)));
     if (s.m_ScanArchives && anyTicked(setup.lbArchive)) {
-        lines << option(TL(4036, QStringLiteral("Archivdateien")) + QStringLiteral(": ") + tickedItems(setup.lbArchive, false));
+        lines << option(TL(4036, QStringLiteral("Archivdateien")) + QStringLiteral(": ")
+            + tickedItems(setup.lbArchive, false));
         if (ticked(setup.chkZipSizeFilter))
-            lines << option(TL(4019, QStringLiteral("Dateien ab einer bestimmten Größe nicht entpacken:")) + u' '
-                + setup.txtFilterGröße[2].Text + u' ' + setup.cboFilterGrößeTyp[2].Text());
+            lines << option(TL(4019, QStringLiteral("Dateien ab einer bestimmten Größe nicht entpacken:"))
+                + u' ' + setup.txtFilterGröße[2].Text + u' ' + setup.cboFilterGrößeTyp[2].Text());
     }
-    patternFilterLines(lines, FolderFilters(), TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), FolderFilters().Collected),
+    patternFilterLines(lines, FolderFilters(),
+        TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), FolderFilters().Collected),
         [](qint32 k, const QString &p) { return TL(5343, QStringLiteral("%1.Ordnerfilter: %2"), k, p); });
-    patternFilterLines(lines, FileFilters(), TL(5174, QStringLiteral("Dateifilter aktiviert: %1"), FileFilters().Collected),
+    patternFilterLines(lines, FileFilters(),
+        TL(5174, QStringLiteral("Dateifilter aktiviert: %1"), FileFilters().Collected),
         [](qint32 k, const QString &p) { return TL(5342, QStringLiteral("%1.Dateifilter: %2"), k, p); });
     const DateSizeFilters &f = FilterSettings();
     if (f.SizeFilterOn == 1) {
@@ -178,8 +204,8 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
             + setup.cboFilterGröße[0].Text() + u' ' + setup.txtFilterGröße[0].Text + u' '
             + setup.cboFilterGrößeTyp[0].Text();
         if (ticked(setup.chkOptFilterGröße2))
-            l += QStringLiteral(" + ") + setup.cboFilterGröße[1].Text() + u' ' + setup.txtFilterGröße[1].Text + u' '
-                + setup.cboFilterGrößeTyp[1].Text();
+            l += QStringLiteral(" + ") + setup.cboFilterGröße[1].Text() + u' ' + setup.txtFilterGröße[1].Text
+                + u' ' + setup.cboFilterGrößeTyp[1].Text();
         lines << l;
     }
     if (f.DateFilterOn == 1)

@@ -13,7 +13,8 @@ QString ElapsedTimeText(qint64 seconds)
     const qint64 h = seconds / 3600;
     const qint64 m = (seconds / 60) % 60;
     const qint64 s = seconds % 60;
-    const QString tail = QStringLiteral(":%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    const QString tail
+        = QStringLiteral(":%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
     if (seconds < 32768)
         return QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) + tail;
     return QString::number(h) + tail;

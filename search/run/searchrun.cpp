@@ -36,9 +36,15 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-QString grouped(qint64 n) { return VbFormatNumber(double(n), QStringLiteral("###,###,##0")); }
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
 // Grouped from 1,000 on, plain digits below.
-QString groupedFrom1000(qint64 n) { return n > 999 ? grouped(n) : QString::number(n); }
+QString groupedFrom1000(qint64 n)
+{
+    return n > 999 ? grouped(n) : QString::number(n);
+}
 
 } // namespace
 
@@ -128,7 +134,8 @@ void SearchRun::CancelSearch()
     qint32 answer = 0;
     ErrorTrap trap(QStringLiteral("CancelSearch"), kModule, { debugRef(answer) });
     trap.run([&] {
-        answer = MsgBoxW(TL(4125, QStringLiteral("Soll die Suche abgebrochen werden?")), MB_YESNO | MB_ICONQUESTION);
+        answer = MsgBoxW(
+            TL(4125, QStringLiteral("Soll die Suche abgebrochen werden?")), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             SearchState = SearchStop;
             SearchStopReason = StopReasonUser;
@@ -166,11 +173,13 @@ void SearchRun::LogProtokoll(
     const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow)
 {
     Q_UNUSED(ShowErrorAtProgress)
-    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"), { debugRef(g_SearchLogFile), debugRef(LogText) });
+    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"),
+        { debugRef(g_SearchLogFile), debugRef(LogText) });
     trap.run([&] {
         // Opened and closed per line, so the log is complete whenever the
         // program ends; a log that cannot be opened loses the line, pane too.
-        const int fd = ::open(FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(
+            FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return;
         const QString line = LogLine(LogText, Fehlermeldung);
@@ -201,9 +210,15 @@ void SearchRun::doEvents()
     m_Window.processEvents();
 }
 
-bool SearchRun::hasPendingInput() { return Clock::now() - m_LastPump >= m_PumpInterval; }
+bool SearchRun::hasPendingInput()
+{
+    return Clock::now() - m_LastPump >= m_PumpInterval;
+}
 
-void SearchRun::DoEventsIfInput() { pump(); }
+void SearchRun::DoEventsIfInput()
+{
+    pump();
+}
 
 bool SearchRun::progressRefreshDue(bool longInterval) const
 {
@@ -230,7 +245,10 @@ void SearchRun::setCounter(Counter counter, const QString &text)
         setLabel(map[i], text);
 }
 
-void SearchRun::setSkipEnabled(bool on) { m_Window.setStopEnabled(2, on); }
+void SearchRun::setSkipEnabled(bool on)
+{
+    m_Window.setStopEnabled(2, on);
+}
 
 void SearchRun::setLabel(RunLabel label, const QString &text)
 {
@@ -238,12 +256,18 @@ void SearchRun::setLabel(RunLabel label, const QString &text)
     m_Window.setLabel(label, text);
 }
 
-void SearchRun::setStopEnabled(int index, bool enabled) { m_Window.setStopEnabled(index, enabled); }
+void SearchRun::setStopEnabled(int index, bool enabled)
+{
+    m_Window.setStopEnabled(index, enabled);
+}
 
-void SearchRun::clearLabel(RunLabel label) { setLabel(label, QStringLiteral("-")); }
+void SearchRun::clearLabel(RunLabel label)
+{
+    setLabel(label, QStringLiteral("-"));
+}
 
-void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-    double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
 {
     if (!m_Search)
         return;
@@ -251,14 +275,16 @@ void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName,
     // files waiting before it go first, so the order stays the walk's.
     flushHandOff();
     m_Search->m_CurrentSourceNr = CurrentSourceNr;
-    m_Search->Search_CheckFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+    m_Search->Search_CheckFile(
+        folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
 }
 
 // --- progress display -------------------------------------------------------------------------
 
 QString SearchRun::elapsedText()
 {
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_SearchStartClock).count();
+    const qint64 ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_SearchStartClock).count();
     m_ElapsedSeconds = qint32(qMin<qint64>(ms / 1000, std::numeric_limits<qint32>::max()));
     return ElapsedTimeText(m_ElapsedSeconds);
 }
@@ -276,8 +302,9 @@ void SearchRun::Search_ShowProgress()
 {
     ErrorTrap trap(QStringLiteral("Search_ShowProgress"), kModule,
         { debugRef(m_ElapsedSeconds), debugRef(m_Counters.SearchStart), debugRef(m_ProgressPercent),
-            debugRef(m_ProgressPercentShown), debugRef(m_Counters.FilesTotal), debugRef(m_Counters.ArchivesTotal),
-            debugRef(m_Counters.ArchivesScanned), debugRef(m_Settings.m_LogStatistics) });
+            debugRef(m_ProgressPercentShown), debugRef(m_Counters.FilesTotal),
+            debugRef(m_Counters.ArchivesTotal), debugRef(m_Counters.ArchivesScanned),
+            debugRef(m_Settings.m_LogStatistics) });
     trap.run([&] {
         const CompareCounters &cc = compareCounters();
         trap.at(10);
@@ -290,10 +317,12 @@ void SearchRun::Search_ShowProgress()
             m_Window.setCaption(QString::number(m_ProgressPercent) + QStringLiteral("% - ") + m_WindowTitle);
             m_ProgressPercentShown = m_ProgressPercent;
             if (m_Settings.m_TaskbarProgress)
-                TaskbarProgress::SetProgressTaskbar(m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
+                TaskbarProgress::SetProgressTaskbar(
+                    m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
         }
         trap.at(30);
-        const QString gesamt = grouped(cc.FilesFound) + QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
+        const QString gesamt
+            = grouped(cc.FilesFound) + QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
         setLabel(RunLabel::lblGesamt, gesamt);
         if (m_Counters.ArchivesTotal >= 1)
             setLabel(RunLabel::lblGesamtArchive,
@@ -308,7 +337,8 @@ void SearchRun::Search_ShowProgress()
 
         trap.at(40);
         const Clock::time_point now = Clock::now();
-        const auto interval = std::chrono::milliseconds(qint64(m_Settings.m_LogStatisticsInterval * 86400000.0));
+        const auto interval
+            = std::chrono::milliseconds(qint64(m_Settings.m_LogStatisticsInterval * 86400000.0));
         if (m_Settings.m_LogStatistics == 1 && now - m_LastStatisticsLog >= interval) {
             StatisticsLineValues v;
             v.elapsed = elapsed;

@@ -91,13 +91,16 @@ public:
     // --- search log ----------------------------------------------------------------------------------
     void LogProtokoll(
         const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow) override;
-    void LogProtokoll(const QString &text, bool Fehlermeldung) override { LogProtokoll(text, Fehlermeldung, false, true); }
+    void LogProtokoll(const QString &text, bool Fehlermeldung) override
+    {
+        LogProtokoll(text, Fehlermeldung, false, true);
+    }
 
     // --- walk, count, filter ----------------------------------------------------------------------------
     void Search_GetFiles(const QString &folder);
     void Search_GetSourceFolderFileCount(const QString &folder);
-    bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1, qint32 date2,
-        bool datesGiven, bool dosDateTime) override;
+    bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
+        qint32 date2, bool datesGiven, bool dosDateTime) override;
     // The plain-file form: dates from the find record.
     bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, const FindData &fd);
 
@@ -132,8 +135,9 @@ public:
     bool progressRefreshDue(bool longInterval = false) const override;
     void markProgressRefreshed() override { m_LastProgressRefresh = Clock::now(); }
     void DoEventsIfInput() override;
-    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind) override;
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+        qint64 size, double dateModified, double dateCreated, qint32 &attributes,
+        quint8 archiveKind) override;
 
     // --- state other windows read -------------------------------------------------------------------
     CompareSettings m_Settings;
@@ -164,7 +168,10 @@ private:
         dev_t device;
         quint64 inode;
         bool operator==(const FolderId &) const = default;
-        friend size_t qHash(const FolderId &k, size_t seed = 0) { return qHashMulti(seed, quint64(k.device), k.inode); }
+        friend size_t qHash(const FolderId &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, quint64(k.device), k.inode);
+        }
     };
 
     void initMethodAndCriteria();

@@ -111,7 +111,8 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QByteArray raw = f.readAll();
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
+        QString text
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
         QStringList lines;
         for (const QString &l : text.split(u"\r\n"_s, Qt::SkipEmptyParts))
             lines << l.mid(l.indexOf(u" - "_s) + 3);
@@ -130,7 +131,8 @@ protected:
             QStringList names;
             for (int k = 0; k < grid.childCount(group); ++k) {
                 const TreeListRowId row = grid.child(group, k);
-                const QString path = JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+                const QString path
+                    = JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
                 names << path.mid(m_tree.path().size() + 1);
             }
             names.sort();
@@ -177,13 +179,18 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     EXPECT_TRUE(lines.contains(u"Durchsuche: "_s + m_tree.path()));
     EXPECT_TRUE(lines.contains(u"Überprüfte Dateien: 4"_s));
     EXPECT_TRUE(lines.contains(u"Gruppen: 1"_s));
-    EXPECT_TRUE(lines.contains(u"Duplikate: 2 (50%) (5.86 KB)"_s) || lines.contains(u"Duplikate: 2 (50%) (5,86 KB)"_s))
+    EXPECT_TRUE(lines.contains(u"Duplikate: 2 (50%) (5.86 KB)"_s)
+        || lines.contains(u"Duplikate: 2 (50%) (5,86 KB)"_s))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.last().startsWith(u"Zeitaufwand: 00:00:0"_s)) << lines.last().toStdString();
     bool perSource = false, statistics = false;
     for (const QString &l : lines) {
-        perSource = perSource || (l.startsWith(u"2 Duplikate mit insgesamt 5"_s) && l.endsWith(u"KB in '"_s + m_tree.path() + u"' gefunden"_s));
-        statistics = statistics || (l.startsWith(u"Dauer : "_s) && l.contains(u"Duplikate gefunden"_s) && l.contains(u", RAM: "_s));
+        perSource = perSource
+            || (l.startsWith(u"2 Duplikate mit insgesamt 5"_s)
+                && l.endsWith(u"KB in '"_s + m_tree.path() + u"' gefunden"_s));
+        statistics = statistics
+            || (l.startsWith(u"Dauer : "_s) && l.contains(u"Duplikate gefunden"_s)
+                && l.contains(u", RAM: "_s));
     }
     EXPECT_TRUE(perSource);
     EXPECT_TRUE(statistics);
@@ -206,7 +213,8 @@ TEST_F(SearchRunTest, MissingSourcesAreLoggedAndNumberedAway)
     EXPECT_FALSE(search());
     ASSERT_EQ(m_run->SourceCount, 2);
     EXPECT_EQ(m_run->Sources[1].SourcePath, at("y"));
-    EXPECT_TRUE(log().contains(u"ERROR: Der Quellordner '"_s + at("gone") + u"' konnte nicht gefunden werden!"_s));
+    EXPECT_TRUE(
+        log().contains(u"ERROR: Der Quellordner '"_s + at("gone") + u"' konnte nicht gefunden werden!"_s));
     EXPECT_EQ(groups(), (QList<QStringList> { { u"x/a"_s, u"y/a"_s } }));
 
     // None there: one box listing each, one per line, and the window closes.
@@ -404,7 +412,8 @@ TEST_F(SearchRunTest, NothingFoundShowsTheSummaryAndCloses)
     ScriptedMsgBox box;
     EXPECT_TRUE(search());
     ASSERT_EQ(box.count(), 1);
-    EXPECT_EQ(box.requests()[0].Prompt, u"Es wurden 1 Ordner und 2 Dateien durchsucht und keine Duplikate gefunden."_s);
+    EXPECT_EQ(box.requests()[0].Prompt,
+        u"Es wurden 1 Ordner und 2 Dateien durchsucht und keine Duplikate gefunden."_s);
     EXPECT_EQ(box.requests()[0].Style, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -416,7 +425,11 @@ TEST_F(SearchRunTest, PowerActionAfterTheCountDown)
     FakePower power;
     PowerBackend *previous = SetPowerBackend(&power);
     m_window.action = 1;
-    struct Case { qint32 answer; int suspends; };
+    struct Case
+    {
+        qint32 answer;
+        int suspends;
+    };
     for (const Case &c : { Case { IDCANCEL, 0 }, Case { IDOK, 1 }, Case { IDABORT, 1 } }) {
         power.suspends = 0;
         ScriptedMsgBox box({ c.answer });
@@ -433,7 +446,8 @@ TEST_F(SearchRunTest, PowerActionAfterTheCountDown)
     EXPECT_FALSE(search());
     bool logged = false;
     for (const QString &l : log())
-        logged = logged || l.startsWith(u"ERROR: Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: "_s);
+        logged
+            = logged || l.startsWith(u"ERROR: Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: "_s);
     EXPECT_TRUE(logged);
     SetPowerBackend(previous);
 }

@@ -31,10 +31,22 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-qint32 number(const SetupText &t) { return t.Text.trimmed().toInt(); }
-bool ticked(const SetupCheck &c) { return c.Value == 1; }
-bool on(const SetupCheck &c) { return c.Value != 0; }
-qint32 tickedItem(const SetupList &l, int i) { return i < l.Items.size() && l.Items[i].Selected ? 1 : 0; }
+qint32 number(const SetupText &t)
+{
+    return t.Text.trimmed().toInt();
+}
+bool ticked(const SetupCheck &c)
+{
+    return c.Value == 1;
+}
+bool on(const SetupCheck &c)
+{
+    return c.Value != 0;
+}
+qint32 tickedItem(const SetupList &l, int i)
+{
+    return i < l.Items.size() && l.Items[i].Selected ? 1 : 0;
+}
 
 // "mp3, wav" -> "/mp3/wav/"; "" stays "".
 QString extensionList(const QString &text)
@@ -73,9 +85,9 @@ void SearchRun::Init_Variablen()
 
         // 2. after-search frame
         trap.at(20);
-        m_Window.fillActionAfterSearch({ QStringLiteral("-"),
-            TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
-            TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
+        m_Window.fillActionAfterSearch(
+            { QStringLiteral("-"), TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
+                TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
         if (ticked(m_Setup.chkPlaySoundAfterSearch) && xExistFileByAttributes(m_Setup.txtSoundFile.Text))
             m_Window.setPlaySoundChecked(true);
 
@@ -83,9 +95,9 @@ void SearchRun::Init_Variablen()
         trap.at(30);
         s.m_TaskbarProgress = true;
         s.sValidGDIpicExt = QStringLiteral("/bmp/dib/rle/jpg/jpeg/jpe/jfif/gif/emf/wmf/tif/tiff/png/ico/");
-        s.sValidFreeImagePicExt = QStringLiteral(
-            "/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/"
-            "pgm/ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/");
+        s.sValidFreeImagePicExt = QStringLiteral("/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/iff/j2c/j2k/jp2/jpx/"
+                                                 "kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/"
+                                                 "pgm/ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/");
 
         // 4. picture extensions
         trap.at(40);
@@ -115,7 +127,8 @@ void SearchRun::Init_Variablen()
         // 9. name similarity
         trap.at(90);
         s.PartialFilenameCompareMethod = qMax(0, m_Setup.cboPartialFilenameCompareMethod.ListIndex);
-        s.PartialFilenameCompareMethodDelimiterChars = m_Setup.txtPartialFileNameCompareMethodDelimiterChars.Text;
+        s.PartialFilenameCompareMethodDelimiterChars
+            = m_Setup.txtPartialFileNameCompareMethodDelimiterChars.Text;
         s.m_SimilarNames = m_Setup.cboCompareMethod.ListIndex == 1;
         s.PartialFilenameComparePercent = m_Setup.txtPartialFilenameCompare.Text.trimmed().toDouble() / 100.0;
 
@@ -123,7 +136,8 @@ void SearchRun::Init_Variablen()
         trap.at(100);
         s.m_LogStatistics = m_Setup.chkLogStatistic.Value;
         s.m_LogStatisticsInterval = number(m_Setup.txtLogStatisticMinutes) * 60 * 0.000011574;
-        s.m_MaxDuplicates = ticked(m_Setup.chkCancelSearchMaxDupCount) ? number(m_Setup.txtMaxDupCount) : 2000000;
+        s.m_MaxDuplicates
+            = ticked(m_Setup.chkCancelSearchMaxDupCount) ? number(m_Setup.txtMaxDupCount) : 2000000;
         ReportFileName.clear();
         m_sLastVorschauDatei.clear();
         m_Counters = SearchCounters {};
@@ -164,9 +178,9 @@ void SearchRun::Init_Variablen()
         s.m_bShowGroupAttributes = s.m_Suche_FileAttr && s.m_GruppenID != 6;
         Q_UNUSED(dateCriterion)
         s.m_ColumnExtraWidth = 32;
-        s.m_SelectionMode
-            = ProfileGetItemWide(QStringLiteral("Optionen"), QStringLiteral("SelectionMode"), QStringLiteral("0"))
-                  .toInt();
+        s.m_SelectionMode = ProfileGetItemWide(
+            QStringLiteral("Optionen"), QStringLiteral("SelectionMode"), QStringLiteral("0"))
+                                .toInt();
         const auto &c = m_Setup.txtColorMode;
         s.m_CheckedBackColor = c[1].BackColor;
         s.m_UserCheckedBackColor = c[2].BackColor;
@@ -175,15 +189,18 @@ void SearchRun::Init_Variablen()
         s.m_HardlinkTextColor = c[6].ForeColor;
         s.m_GroupBackColor = c[3].BackColor;
         s.m_GroupTextColor = c[3].ForeColor;
-        s.m_ShowInfoSymbols = ProfileGetItemWide(QStringLiteral("Optionen"), QStringLiteral("ShowInfoSymbols"),
-                                  QStringLiteral("1"))
+        s.m_ShowInfoSymbols = ProfileGetItemWide(QStringLiteral("Optionen"),
+                                  QStringLiteral("ShowInfoSymbols"), QStringLiteral("1"))
                                   .toInt()
             != 0;
     });
     m_InitDone = true;
 }
 
-void SearchRun::Init_FilterOptionen() { velmor::Init_FilterOptionen(m_Setup); }
+void SearchRun::Init_FilterOptionen()
+{
+    velmor::Init_FilterOptionen(m_Setup);
+}
 
 void SearchRun::initMethodAndCriteria()
 {
@@ -330,8 +347,8 @@ void SearchRun::initMethodAndCriteria()
         case 6:
         case 7:
         case 8: {
-            const HashingState digest = HashingState::ForChecksumAlgorithm(s.m_PictureHashAlgorithm - 3,
-                hash.ReadBlockSize);
+            const HashingState digest
+                = HashingState::ForChecksumAlgorithm(s.m_PictureHashAlgorithm - 3, hash.ReadBlockSize);
             hash.AlgorithmId = digest.AlgorithmId;
             hash.AlgorithmName = digest.AlgorithmName;
             hash.HashLength = digest.HashLength;
@@ -389,7 +406,8 @@ void SearchRun::initMethodAndCriteria()
         s.IgnoreMP3Tags = on(m_Setup.chkIgnoreMP3Tags);
         s.IgnoreFlacMetadata = on(m_Setup.chkIgnoreFlacMetadata);
         s.IgnoreExif = on(m_Setup.chkIgnoreExif);
-        s.CompareFileEndBlock = ticked(m_Setup.chkCompareFileEndFirst) ? number(m_Setup.txtCompareBuffer[3]) : 0;
+        s.CompareFileEndBlock
+            = ticked(m_Setup.chkCompareFileEndFirst) ? number(m_Setup.txtCompareBuffer[3]) : 0;
     }
     // 23. dates
     if (s.m_Suche_DateMod || s.m_Suche_DateCreate) {
@@ -426,7 +444,8 @@ void SearchRun::initSourcesAndArchives()
         s.m_ScanArchives = true;
         const bool checksums = (s.m_Suche_Content && s.ContentCompareMode >= 1)
             || (s.m_Suche_SimPic && s.m_SearchRotatedFlipped == 0);
-        s.DeleteTempFilesAfterCreateChecksum = checksums && on(m_Setup.chkZipDeleteTempFilesAfterCreateChecksum);
+        s.DeleteTempFilesAfterCreateChecksum
+            = checksums && on(m_Setup.chkZipDeleteTempFilesAfterCreateChecksum);
         s.m_LogPasswordProtected = on(m_Setup.chkZipLogPasswordProtectedFiles);
         s.m_ZipSizeFilter = on(m_Setup.chkZipSizeFilter);
         if (m_Setup.txtFilterGröße[2].Text.isEmpty())

@@ -48,7 +48,12 @@ protected:
 TEST_F(SearchSettingsTest, GroupKindOfTheCriteria)
 {
     // Boxes: 0 name, 1 extension, 2 size, 3 content, 4 modified, 5 created, 6 attributes.
-    struct Case { qint32 method; std::initializer_list<int> boxes; qint32 kind; };
+    struct Case
+    {
+        qint32 method;
+        std::initializer_list<int> boxes;
+        qint32 kind;
+    };
     const Case cases[] = {
         { 0, { 0, 1 }, 1 },
         { 0, { 0 }, 0 },
@@ -82,7 +87,13 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
 {
     m_setup.cboCompareMethod.ListIndex = 0;
     criteria({ 2, 3 });
-    struct Case { qint32 mode; qint32 length; quint32 id; const char *name; };
+    struct Case
+    {
+        qint32 mode;
+        qint32 length;
+        quint32 id;
+        const char *name;
+    };
     for (const Case &c : { Case { 1, 16, CALG_MD5, "MD5" }, Case { 2, 20, CALG_SHA1, "SHA1-160" },
              Case { 3, 32, CALG_SHA_256, "SHA2-256" }, Case { 5, 64, CALG_SHA_512, "SHA2-512" } }) {
         m_setup.cboContentCompare.ListIndex = c.mode;
@@ -92,7 +103,8 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
         EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.mode;
         EXPECT_EQ(CurrentHashingState().AlgorithmId, c.id);
         EXPECT_EQ(CurrentHashingState().AlgorithmName, QLatin1String(c.name));
-        EXPECT_EQ(CurrentHashingState().ChecksumActionText, u"Erstelle "_s + QLatin1String(c.name) + u" Prüfsumme"_s);
+        EXPECT_EQ(CurrentHashingState().ChecksumActionText,
+            u"Erstelle "_s + QLatin1String(c.name) + u" Prüfsumme"_s);
     }
     // Byte for byte at 95 %: the percent counts, ctype 0.
     m_setup.cboContentCompare.ListIndex = 0;
@@ -105,7 +117,15 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
 TEST_F(SearchSettingsTest, PictureFingerprintTypes)
 {
     m_setup.cboCompareMethod.ListIndex = 2;
-    struct Case { int algo; int size; int bits; qint32 n; qint32 length; qint32 ctype; };
+    struct Case
+    {
+        int algo;
+        int size;
+        int bits;
+        qint32 n;
+        qint32 length;
+        qint32 ctype;
+    };
     const Case cases[] = {
         { 0, 0, 0, 8, 64, 70 },
         { 0, 1, 0, 16, 256, 80 },
@@ -170,8 +190,14 @@ TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
     for (SetupListItem &item : m_setup.lbArchive.Items)
         item.Selected = item.Text == u"cbr";
     m_setup.chkZipSizeFilter.Value = 1;
-    struct Case { const char *text; int unit; qint64 bytes; };
-    for (const Case &c : { Case { "2", 3, 2147483648LL }, Case { "3000", 2, 3145728000LL }, Case { "", 2, 20LL << 20 } }) {
+    struct Case
+    {
+        const char *text;
+        int unit;
+        qint64 bytes;
+    };
+    for (const Case &c :
+        { Case { "2", 3, 2147483648LL }, Case { "3000", 2, 3145728000LL }, Case { "", 2, 20LL << 20 } }) {
         m_setup.txtFilterGröße[2].Text = QLatin1String(c.text);
         m_setup.cboFilterGrößeTyp[2].ListIndex = c.unit;
         const CompareSettings &s = init();

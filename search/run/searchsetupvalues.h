@@ -34,8 +34,14 @@ struct SetupList
     QList<SetupListItem> Items;
     qint32 ListIndex = -1;
     bool Enabled = true;
-    QString Text() const { return ListIndex >= 0 && ListIndex < Items.size() ? Items[ListIndex].Text : QString(); }
-    qint32 ItemData() const { return ListIndex >= 0 && ListIndex < Items.size() ? Items[ListIndex].ItemData : 0; }
+    QString Text() const
+    {
+        return ListIndex >= 0 && ListIndex < Items.size() ? Items[ListIndex].Text : QString();
+    }
+    qint32 ItemData() const
+    {
+        return ListIndex >= 0 && ListIndex < Items.size() ? Items[ListIndex].ItemData : 0;
+    }
 };
 struct SetupColorBox
 {
@@ -120,7 +126,8 @@ struct SearchSetupValues
     SetupCheck chkPlaySoundAfterSearch;
     SetupText txtSoundFile;
     SetupText txtTempFolder;
-    SetupCheck chkPrio, chkLogFilesWithNoDups, chkRemoveGroupsDupsNotInsideAllSources, chkAlleGruppenAufklappen;
+    SetupCheck chkPrio, chkLogFilesWithNoDups, chkRemoveGroupsDupsNotInsideAllSources,
+        chkAlleGruppenAufklappen;
 
     // --- archives ------------------------------------------------------------------------
     SetupCheck chkScanArchives;

@@ -13,7 +13,6 @@
 
 namespace velmor::test {
 
-
 // Records what the run shows and runs a script at the Nth pump.
 class FakeSearchWindow final : public HeadlessSearchWindow
 {

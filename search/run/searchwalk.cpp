@@ -30,7 +30,10 @@ namespace {
 const QString kModule = QStringLiteral("frmDupSearch");
 const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
 
-QString grouped(qint64 n) { return VbFormatNumber(double(n), QStringLiteral("###,###,##0")); }
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
 
 // The lower-case extension of a name: the text after its last dot.
 QString lowerExtension(const QString &name)
@@ -79,16 +82,18 @@ bool SearchRun::enterFolder(const QString &folder, const FolderId &id, QSet<Fold
 
 // --- the file filter ---------------------------------------------------------------------
 
-bool SearchRun::Search_CheckFileFilter(
-    qint64 size, const QString &name, const QString &path, qint32 date1, qint32 date2, bool datesGiven, bool dosDateTime)
+bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
+    qint32 date2, bool datesGiven, bool dosDateTime)
 {
-    return CheckFileFilter(
-        FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, nullptr, date1, date2, datesGiven, dosDateTime);
+    return CheckFileFilter(FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, nullptr, date1,
+        date2, datesGiven, dosDateTime);
 }
 
-bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, const FindData &fd)
+bool SearchRun::Search_CheckFileFilter(
+    qint64 size, const QString &name, const QString &path, const FindData &fd)
 {
-    return CheckFileFilter(FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, &fd, 0, 0, false, false);
+    return CheckFileFilter(
+        FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, &fd, 0, 0, false, false);
 }
 
 // --- the count -------------------------------------------------------------------------------
@@ -97,7 +102,8 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
 {
     QString name;
     ErrorTrap trap(QStringLiteral("Search_GetSourceFolderFileCount"), kModule,
-        { debugRef(folder), debugRef(name), debugRef(CurrentIncludeSubfolders), debugRef(m_Counters.FilesTotal) });
+        { debugRef(folder), debugRef(name), debugRef(CurrentIncludeSubfolders),
+            debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
         const QByteArray path = FileNameToBytes(folder.isEmpty() ? QStringLiteral("/") : folder);
@@ -105,7 +111,8 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
         if (fd < 0)
             return;
         struct stat st = {};
-        if (::fstat(fd, &st) != 0 || !enterFolder(folder, { st.st_dev, quint64(st.st_ino) }, m_CountedFolders)) {
+        if (::fstat(fd, &st) != 0
+            || !enterFolder(folder, { st.st_dev, quint64(st.st_ino) }, m_CountedFolders)) {
             ::close(fd);
             return;
         }
@@ -168,7 +175,8 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             ++m_Counters.FilesTotal;
             if (scanArchives) {
                 const QString ext = lowerExtension(name);
-                if (!ext.isEmpty() && ArchiveDispatch(name, ext, m_Settings.m_ArchiveKinds).scanner != ArchiveChoice::None)
+                if (!ext.isEmpty()
+                    && ArchiveDispatch(name, ext, m_Settings.m_ArchiveKinds).scanner != ArchiveChoice::None)
                     ++m_Counters.ArchivesTotal;
             }
         }
@@ -184,7 +192,10 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
     });
 }
 
-bool SearchRun::progressRefreshDueCount() const { return Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong; }
+bool SearchRun::progressRefreshDueCount() const
+{
+    return Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong;
+}
 
 // --- the walk ------------------------------------------------------------------------------------
 
@@ -213,7 +224,8 @@ void SearchRun::prefetchFolders(const QStringList &folders)
 
 // Files reach the check through the batched hand-off, in walk order, once
 // their content has been read ahead on the worker threads.
-void SearchRun::handOff(const QString &folder, const QString &name, const QString &fullPath, const FindData &fd)
+void SearchRun::handOff(
+    const QString &folder, const QString &name, const QString &fullPath, const FindData &fd)
 {
     WalkFile file;
     file.folder = folder;
@@ -233,8 +245,8 @@ void SearchRun::handOff(const QString &folder, const QString &name, const QStrin
 void SearchRun::checkHandedFile(WalkFile &f)
 {
     m_Search->m_CurrentSourceNr = f.sourceNr;
-    m_Search->Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
-        f.archiveKind);
+    m_Search->Search_CheckFile(
+        f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes, f.archiveKind);
     if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
         SearchState = SearchStop;
         SearchStopReason = StopReasonMaxDuplicates;
@@ -261,8 +273,8 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
     QString name, fullPath;
     qint64 size = 0;
     ErrorTrap trap(QStringLiteral("Search_GetFiles"), kModule,
-        { debugRef(folder), debugRef(name), debugRef(fullPath), debugRef(size), debugRef(m_Counters.FoldersSearched),
-            debugRef(m_Counters.FilesTotal) });
+        { debugRef(folder), debugRef(name), debugRef(fullPath), debugRef(size),
+            debugRef(m_Counters.FoldersSearched), debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
         if (SearchState == SearchStop)
@@ -320,7 +332,8 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);
             if (!v.excluded && (m_Settings.m_Suche_SimPic || m_Settings.m_Suche_SimAudio)) {
                 const QString ext = QLatin1Char('/') + lowerExtension(fd.name) + QLatin1Char('/');
-                const QString &list = m_Settings.m_Suche_SimPic ? m_Settings.m_PictureExtensions : kAudioExtensions;
+                const QString &list
+                    = m_Settings.m_Suche_SimPic ? m_Settings.m_PictureExtensions : kAudioExtensions;
                 v.gated = ext == u"//" || !list.contains(ext, Qt::CaseInsensitive);
             }
         }

@@ -11,7 +11,10 @@
 
 namespace velmor {
 
-void SearchWindow::processEvents() { QCoreApplication::processEvents(); }
+void SearchWindow::processEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 void SearchWindow::waitEvents(int ms)
 {
@@ -30,7 +33,8 @@ QString SearchWindow::GetSearchDescription(bool saveSearch)
 QString SearchWindow::SetAppTitle(const QString &description)
 {
     const QString program = g_AppTitle.isEmpty() ? QStringLiteral("Velmor") : g_AppTitle;
-    const QString title = program + QLatin1Char(' ') + TL(3738, QStringLiteral("- Suchergebnis '%1'"), description);
+    const QString title
+        = program + QLatin1Char(' ') + TL(3738, QStringLiteral("- Suchergebnis '%1'"), description);
     setCaption(title);
     return title;
 }
@@ -49,9 +53,11 @@ void SearchWindow::Group_ExpandAll(bool expand, bool force)
 
 HeadlessSearchWindow::HeadlessSearchWindow()
     : m_Grid(new TreeListModel)
-{
-}
+{ }
 
-HeadlessSearchWindow::~HeadlessSearchWindow() { delete m_Grid; }
+HeadlessSearchWindow::~HeadlessSearchWindow()
+{
+    delete m_Grid;
+}
 
 } // namespace velmor

@@ -26,20 +26,34 @@ public:
     virtual quintptr windowId() const { return 0; }
 
     // --- panel ------------------------------------------------------------------------
-    virtual void setLabel(RunLabel label, const QString &text) { Q_UNUSED(label) Q_UNUSED(text) }
+    virtual void setLabel(RunLabel label, const QString &text)
+    {
+        Q_UNUSED(label)
+        Q_UNUSED(text)
+    }
     // The percent bar, already clamped to 0..100.
     virtual void drawProgressBar(qint32 percent) { Q_UNUSED(percent) }
     // cmdStop(0..5).
-    virtual void setStopEnabled(int index, bool enabled) { Q_UNUSED(index) Q_UNUSED(enabled) }
+    virtual void setStopEnabled(int index, bool enabled)
+    {
+        Q_UNUSED(index)
+        Q_UNUSED(enabled)
+    }
     virtual void setStopCaption(int index, const QString &caption, bool bold)
     {
-        Q_UNUSED(index) Q_UNUSED(caption) Q_UNUSED(bold)
+        Q_UNUSED(index)
+        Q_UNUSED(caption)
+        Q_UNUSED(bold)
     }
     // cmdStop(3): whether it is pressed (the after-search frame shows).
     virtual bool optionsPressed() const { return false; }
     virtual void setOptionsPressed(bool pressed) { Q_UNUSED(pressed) }
     virtual void appendLogLine(const QString &line) { Q_UNUSED(line) }
-    virtual void setStatusPane(int pane, const QString &text) { Q_UNUSED(pane) Q_UNUSED(text) }
+    virtual void setStatusPane(int pane, const QString &text)
+    {
+        Q_UNUSED(pane)
+        Q_UNUSED(text)
+    }
     virtual void setCaption(const QString &caption) { Q_UNUSED(caption) }
 
     // The after-search frame: chkPlaySound, chkSaveReport, cboActionAfterSearch.
@@ -60,12 +74,14 @@ public:
     // --- busy protocol and menus ----------------------------------------------------------
     virtual void DisableControls(bool showProgress, bool progBarVisible)
     {
-        Q_UNUSED(showProgress) Q_UNUSED(progBarVisible)
+        Q_UNUSED(showProgress)
+        Q_UNUSED(progBarVisible)
     }
     virtual void EnableControls() { }
     virtual void Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path)
     {
-        Q_UNUSED(sourceNr) Q_UNUSED(path)
+        Q_UNUSED(sourceNr)
+        Q_UNUSED(path)
     }
 
     // --- result view, marking, saving -------------------------------------------------------
@@ -75,15 +91,22 @@ public:
     virtual QString SetAppTitle(const QString &description);
     virtual void Report_ChangeFileSize(qint32 unit, bool force, bool taskbar)
     {
-        Q_UNUSED(unit) Q_UNUSED(force) Q_UNUSED(taskbar)
+        Q_UNUSED(unit)
+        Q_UNUSED(force)
+        Q_UNUSED(taskbar)
     }
     virtual void Group_ExpandAll(bool expand, bool force);
-    virtual void Report_Resize_Columns(bool onlyAuto, int column) { Q_UNUSED(onlyAuto) Q_UNUSED(column) }
+    virtual void Report_Resize_Columns(bool onlyAuto, int column)
+    {
+        Q_UNUSED(onlyAuto)
+        Q_UNUSED(column)
+    }
     virtual void ShowDupCount() { }
     virtual void RemoveGroup_DupsNotExistAtAllSourcefolders(bool duringSearch) { Q_UNUSED(duringSearch) }
     virtual bool Report_Save(bool askName, bool autoSave)
     {
-        Q_UNUSED(askName) Q_UNUSED(autoSave)
+        Q_UNUSED(askName)
+        Q_UNUSED(autoSave)
         return false;
     }
     virtual void focusGrid() { }

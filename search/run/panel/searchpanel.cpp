@@ -42,7 +42,10 @@ QGridLayout *frameGrid(krFrame *frame)
     return g;
 }
 
-quint32 oleColour(const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
+quint32 oleColour(const QColor &c)
+{
+    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+}
 
 void colourFrame(krFrame *frame, const QPalette &pal)
 {
@@ -209,7 +212,10 @@ void SearchPanel::setLabel(RunLabel l, const QString &text)
         w->setText(text);
 }
 
-void SearchPanel::drawProgressBar(int percent) { picProgressBar->setPercent(percent); }
+void SearchPanel::drawProgressBar(int percent)
+{
+    picProgressBar->setPercent(percent);
+}
 
 void SearchPanel::setStopEnabled(int index, bool enabled)
 {
@@ -228,7 +234,10 @@ void SearchPanel::setStopCaption(int index, const QString &caption, bool bold)
     b->setFont(f);
 }
 
-bool SearchPanel::optionsPressed() const { return cmdStop[3]->isChecked(); }
+bool SearchPanel::optionsPressed() const
+{
+    return cmdStop[3]->isChecked();
+}
 
 void SearchPanel::setOptionsPressed(bool pressed)
 {

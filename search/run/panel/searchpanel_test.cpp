@@ -42,8 +42,13 @@ TEST(SearchPanel, BarFillsItsShareAndDrawsEachPercentOnce)
     panel.setLabel(RunLabel::lblDauer, QStringLiteral("00:01:05"));
     panel.setLabel(RunLabel::lblGesamt, QStringLiteral("370 / 1,000"));
     panel.show();
-    struct Case { int percent; const char *grab; };
-    for (const Case &c : { Case { 0, "search-panel-0" }, Case { 37, "search-panel-37" }, Case { 100, "search-panel-100" } }) {
+    struct Case
+    {
+        int percent;
+        const char *grab;
+    };
+    for (const Case &c :
+        { Case { 0, "search-panel-0" }, Case { 37, "search-panel-37" }, Case { 100, "search-panel-100" } }) {
         panel.drawProgressBar(c.percent);
         test::saveGrab(&panel, QString::fromLatin1(c.grab));
         ProgressBarBox &bar = *panel.picProgressBar;
@@ -81,7 +86,8 @@ TEST(SearchPanel, RunButtonsOptionsFrameAndLog)
     EXPECT_TRUE(window.optionsPressed());
     EXPECT_TRUE(panel.krFrames[1]->isVisible());
     EXPECT_FALSE(panel.krFrames[0]->isVisible());
-    window.fillActionAfterSearch({ QStringLiteral("-"), QStringLiteral("standby"), QStringLiteral("hibernate") });
+    window.fillActionAfterSearch(
+        { QStringLiteral("-"), QStringLiteral("standby"), QStringLiteral("hibernate") });
     panel.cboActionAfterSearch->setCurrentIndex(2);
     panel.chkSaveReport->setChecked(true);
     EXPECT_EQ(window.actionAfterSearch(), 2);
