@@ -10,6 +10,10 @@ packages=(
   desktop-file-utils fonts-dejavu-core
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
+  # pictures, EXIF and media information; Qt's TIFF and WebP readers
+  libfreeimage-dev libheif-dev libexiv2-dev libmediainfo-dev qt6-image-formats-plugins
+  # the picture benchmark's peer, and its JPEG tools
+  findimagedupes libjpeg-turbo-progs
   # the benchmark test compares the duplicate groups against it
   jdupes
 )

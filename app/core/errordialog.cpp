@@ -2,6 +2,8 @@
 
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "ui/toolkit/commondialog.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/filename.h"
@@ -18,9 +20,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QProcess>
@@ -68,11 +68,10 @@ QString withTxtExtension(const QString &tmpPath)
 bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, owner);
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setMinMax(1, 9999);
-    if (dialog.exec() != QDialog::Accepted)
+    cCommonDialog dialog;
+    qint32 range = 0, fromPage = 0, toPage = 0, copies = 1;
+    bool toFile = false, collate = false;
+    if (!dialog.VBPrintDlg(printer, range, true, fromPage, toPage, true, copies, false, true, toFile, collate, owner))
         return false;
     QTextDocument document;
     document.setPlainText(text);
@@ -89,7 +88,8 @@ QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFo
 
 void ErrorDialogServices::information(QWidget *owner, const QString &text, const QString &title)
 {
-    QMessageBox::information(owner, title.isEmpty() ? g_AppTitle : title, text);
+    Q_UNUSED(owner) // the box takes the active window as its owner
+    MsgBoxW(text, MB_ICONINFORMATION, title.isEmpty() ? g_AppTitle : title);
 }
 
 bool ErrorDialogServices::openUrl(const QUrl &url)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/compare/resultcounters.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -7,8 +9,9 @@
 namespace velmor {
 
 // The figures one search advances while it compares; the search run shows
-// them in its statistics.
-struct CompareCounters
+// them in its statistics. The result totals (DupCount, FilesizeAll and the
+// checked ones) are its ResultCounters part, which the result window hands on.
+struct CompareCounters : ResultCounters
 {
     qint64 FilesFound = 0; // raised by the walk for every file
     qint64 Comparisons = 0;
@@ -17,9 +20,6 @@ struct CompareCounters
     qint64 ExcludedBytes = 0;
     qint64 ChecksumsCreated = 0;
     qint64 DBChecksumsUsed = 0;
-    // The result totals: file rows and their bytes.
-    qint64 DupCount = 0;
-    qint64 FilesizeAll = 0;
     // Duplicates and their bytes by source number.
     std::vector<qint64> SourceDupCount;
     std::vector<qint64> SourceDupBytes;

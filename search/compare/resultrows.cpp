@@ -13,7 +13,7 @@
 #include "search/compare/comparisonkey.h"
 #include "search/compare/mediafacts.h"
 #include "search/compare/namekey.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
@@ -82,9 +82,35 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
         m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
 }
 
+qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow)
+{
+    qint64 size = 0;
+    ErrorTrap trap(u"File_GetSize"_s, kModule, { debugRef(size) });
+    return trap.run([&]() -> qint64 {
+        trap.at(10);
+        QVariant value = grid.cell(fileRow, u"size");
+        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            value = grid.cell(grid.parentRow(fileRow), u"sizeG");
+        trap.at(20);
+        size = qint64(value.toDouble());
+        return size;
+    }, 0);
+}
+
+void ResultRows::Init_Treeview_Checkboxes(TreeListModel &grid)
+{
+    for (const int level : { 1, 2 }) {
+        TreeListStyle &style = grid.levelRef(level).style;
+        style.checkKind = level == 1 ? TreeListStyle::ThreeStateCheckBox : TreeListStyle::TwoStateCheckBox;
+        style.checkPictures[0] = 92;
+        style.checkPictures[1] = 93;
+        style.checkPictures[2] = 94;
+    }
+}
+
 QString ResultRows::escaped(const QString &text) const
 {
-    return m_Settings.m_bUnicodeSupport ? RtfEscapedWrapped(text) : text;
+    return m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(text, true) : text;
 }
 
 QString ResultRows::folderText(const FileInfoRecord &record) const
@@ -307,11 +333,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             m_Grid.setPicture(row, r.ArchiveType);
             m_Grid.setCell(row, key(Cell_pathA), r.PathInsideZip);
             if (m_Settings.m_bUnicodeSupport) {
-                m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
-                m_Grid.setCell(row, key(Cell_RTFpathA), RtfEscapedWrapped(r.PathInsideZip));
+                m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
+                m_Grid.setCell(row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
             }
         } else if (m_Settings.m_bUnicodeSupport) {
-            m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
+            m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
         }
 
         trap.at(40);
@@ -323,7 +349,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             const QString text = fileDateText(date);
             m_Grid.setCell(row, textKey, text);
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, rtfKey, RtfEscapedWrapped(text));
+                m_Grid.setCell(row, rtfKey, GetRtfUnicodeEscapedString2(text, true));
         };
         if (m_Settings.m_bShowFileDateModified)
             fileDate(r.DateLastModified, key(Cell_dateVal), key(Cell_date), key(Cell_RTFdate));
@@ -342,7 +368,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             m_Grid.setCell(row, key(Cell_owner), owner);
             fileInfo |= 1;
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, key(Cell_RTFowner), RtfEscapedWrapped(owner));
+                m_Grid.setCell(row, key(Cell_RTFowner), GetRtfUnicodeEscapedString2(owner, true));
         }
 
         trap.at(60);

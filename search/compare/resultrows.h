@@ -43,6 +43,16 @@ public:
     // The date text of a group by the IgnoreTime and IgnoreSeconds rules.
     QString groupDateText(double date) const;
 
+    // The size in bytes of the file behind a file row: its own size cell when
+    // it has one, else its group's common size (sizeG). A saved result may
+    // carry either, whatever the loading window's search settings say; an
+    // empty cell gives 0.
+    static qint64 File_GetSize(const TreeListModel &grid, TreeListRowId fileRow);
+    // Check boxes of the group level (three states) and the file level (two),
+    // drawn with the pictures of icons 92 (unchecked), 93 (checked) and 94
+    // (partly checked).
+    static void Init_Treeview_Checkboxes(TreeListModel &grid);
+
 private:
     enum CellKey {
         Cell_AudioBitrate,

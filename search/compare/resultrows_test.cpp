@@ -3,7 +3,7 @@
 #include "platform/compat/oledate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +105,9 @@ TEST(ResultRows, RichTextCaptionsForNamesOnly)
     s.m_GruppenID = 6;
     rows.Search_AddNewGroup(group, record(u"x"_s, u"txt"_s));
     EXPECT_EQ(grid.caption(group).toString(), u"[Keine Attribute]"_s);
-    EXPECT_EQ(RtfEscapedWrapped(u"a{\\}\r\nb\n\u20ac\u9c40"_s),
+    EXPECT_EQ(GetRtfUnicodeEscapedString2(u"a{\\}\r\nb\n\u20ac\u9c40"_s, true),
         u"{\\rtf1\\ansicpg1252\\uc1 a\\{\\\\\\}\\line b\\'0A\\u8364?\\u-25536?}"_s);
-    EXPECT_EQ(RtfEscapedWrapped(QString()), QString());
+    EXPECT_EQ(GetRtfUnicodeEscapedString2(QString(), true), QString());
 }
 
 TEST(ResultRows, FileRowsAndTotals)
@@ -153,6 +153,38 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_EQ(grid.cell(m, u"IsRefFile").toInt(), 1);
     EXPECT_EQ(grid.textColour(m), s.m_ReferenceFileTextColor);
     EXPECT_EQ(grid.textColour(p), s.g_ListTextColor);
+}
+
+TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)
+{
+    // Size groups without per-file sizes, and a saved result loaded by a
+    // window whose settings expect the other form.
+    CompareSettings s;
+    s.m_GruppenID = 3;
+    s.m_Suche_Size = true;
+    s.m_bShowFileSize = false;
+    s.m_bShowGroupSize = true;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    FileInfoRecord r = record(u"a"_s, u"txt"_s);
+    r.SIZE = 5000000000;
+    TreeListRowId group = 0;
+    rows.Search_AddNewGroup(group, r);
+    rows.Search_AddNodeFromCollection(r, group);
+    const TreeListRowId file = grid.child(group, 0);
+    EXPECT_FALSE(grid.cell(file, u"size").isValid());
+    EXPECT_EQ(ResultRows::File_GetSize(grid, file), 5000000000);
+    grid.setCell(file, u"size", 77.0);
+    EXPECT_EQ(ResultRows::File_GetSize(grid, file), 77);
+    const TreeListRowId bare = grid.addChild(grid.addChild(rows.rootRow()));
+    EXPECT_EQ(ResultRows::File_GetSize(grid, bare), 0);
+
+    ResultRows::Init_Treeview_Checkboxes(grid);
+    EXPECT_EQ(grid.levelSettings(1).style.checkKind, TreeListStyle::ThreeStateCheckBox);
+    EXPECT_EQ(grid.levelSettings(2).style.checkKind, TreeListStyle::TwoStateCheckBox);
+    EXPECT_EQ(grid.levelSettings(2).style.checkPictures[1], 93);
 }
 
 } // namespace

@@ -230,7 +230,10 @@ QVariant TreeListItemModel::headerData(int section, Qt::Orientation orientation,
         return f;
     }
     case Qt::BackgroundRole: {
-        TreeListColour c = m_grid->lineStyle(0)->backColour;
+        // A title cell's own colour (a drop mark) before the title line's.
+        TreeListColour c = col.titleStyle.backColour;
+        if (c == NoColour)
+            c = m_grid->lineStyle(0)->backColour;
         if (c == NoColour)
             c = m_grid->headerStyle().backColour;
         if (c == NoColour)

@@ -1190,6 +1190,30 @@ void TreeListModel::moveColumn(int from, int to)
     TreeListColumn col = std::move(m_columns[size_t(from)]);
     m_columns.erase(m_columns.begin() + from);
     m_columns.insert(m_columns.begin() + to, std::move(col));
+    // Display texts and cell colours belong to the column, wherever it stands.
+    const auto moved = [from, to](quint64 key) {
+        const int c = int(key & 0xffff);
+        int n = c;
+        if (c == from)
+            n = to;
+        else if (from < to && c > from && c <= to)
+            n = c - 1;
+        else if (to < from && c >= to && c < from)
+            n = c + 1;
+        return (key & ~quint64(0xffff)) | quint64(n);
+    };
+    const auto remap = [&](auto &hash) {
+        if (hash.isEmpty())
+            return;
+        std::remove_reference_t<decltype(hash)> next;
+        next.reserve(hash.size());
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            next.insert(moved(it.key()), it.value());
+        hash.swap(next);
+    };
+    remap(m_displayTexts);
+    remap(m_cellColours);
+    m_maxStyledColumn = std::max(m_maxStyledColumn, std::max(from, to));
     emit columnsChanged();
 }
 
@@ -1247,12 +1271,30 @@ QString TreeListModel::displayTextAt(int line, int column) const
 
 void TreeListModel::setDisplayTextAt(int line, int column, const QString &text)
 {
-    const uint32_t s = slotAt(line - 1);
+    setDisplayText(rowAt(line - 1), column, text);
+}
+
+void TreeListModel::setDisplayText(TreeListRowId row, int column, const QString &text)
+{
+    const uint32_t s = rowSlot(row);
     if (s == Dead || column < 0 || column > 0xffff)
         return;
     m_maxStyledColumn = std::max(m_maxStyledColumn, column);
     m_displayTexts.insert((quint64(s) << 16) | uint32_t(column), text);
     notifyRow(s);
+}
+
+void TreeListModel::clearDisplayTexts(int column)
+{
+    if (m_displayTexts.isEmpty())
+        return;
+    for (auto it = m_displayTexts.begin(); it != m_displayTexts.end();) {
+        if (int(it.key() & 0xffff) == column)
+            it = m_displayTexts.erase(it);
+        else
+            ++it;
+    }
+    emit allRowsChanged();
 }
 
 bool TreeListModel::hasDisplayTextAt(int line, int column) const

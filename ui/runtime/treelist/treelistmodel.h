@@ -161,7 +161,13 @@ public:
     QString displayText(TreeListRowId row, int column) const;
     QString displayTextAt(int line, int column) const; // line 0: header caption
     void setDisplayTextAt(int line, int column, const QString &text);
+    void setDisplayText(TreeListRowId row, int column, const QString &text);
+    // Room for n more display texts before a pass that writes one per row.
+    void reserveDisplayTexts(qsizetype n) { m_displayTexts.reserve(m_displayTexts.size() + n); }
     bool hasDisplayTextAt(int line, int column) const;
+    // Drops the display texts of one column on every row (the cells show
+    // their values again).
+    void clearDisplayTexts(int column);
     TreeListLevel &levelRef(int level);
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }

@@ -1,0 +1,398 @@
+// Grid font, column visibility, column drag and drop, width fit, sorting.
+#include "result/view/resultview.h"
+
+#include "platform/compat/errortrap.h"
+#include "result/view/resultpreview.h"
+#include "result/view/resultwindowhost.h"
+#include "ui/runtime/treelist/treelistview.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <cmath>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = u"frmDupSearch"_s;
+constexpr int kTwipsPerPixel = 15;
+
+QFont qFont(const TreeListFont &f)
+{
+    QFont font;
+    if (!f.name.isEmpty())
+        font.setFamily(f.name);
+    if (f.size > 0)
+        font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+} // namespace
+
+// --- font --------------------------------------------------------------------------
+
+void ResultView::Report_Select_Font_Type()
+{
+    ErrorTrap trap(u"Report_Select_Font_Type"_s, kModule);
+    TreeListFont font = m_Grid.font();
+    m_Host.setWaitCursor(true);
+    m_Grid.setRedraw(false);
+    trap.run([&] {
+        if (m_Host.VBChooseFont(font))
+            m_Grid.setFont(font);
+    });
+    m_Grid.setRedraw(true);
+    if (m_View)
+        m_View->refreshLayout();
+    m_Host.setWaitCursor(false);
+}
+
+void ResultView::Report_ChangeFontSize(bool larger)
+{
+    if (m_Grid.rowCount() == 0)
+        return;
+    ErrorTrap trap(u"Report_ChangeFontSize"_s, kModule, { debugRef(larger) });
+    m_Host.setWaitCursor(true);
+    m_Grid.setRedraw(false);
+    trap.run([&] {
+        TreeListFont font = m_Grid.font();
+        const double before = font.size;
+        if (larger && font.size < 18)
+            font.size += 1;
+        else if (!larger && font.size >= 7)
+            font.size -= 1;
+        const bool changed = font.size != before;
+        if (changed) {
+            m_Grid.setFont(font);
+            TreeListFont title = m_Grid.lineStyle(0)->font.value_or(TreeListFont {});
+            title.size = font.size;
+            m_Grid.lineStyle(0)->font = title;
+            TreeListFont root = m_Grid.levelSettings(0).style.font.value_or(TreeListFont {});
+            root.size = font.size;
+            m_Grid.levelRef(0).style.font = root;
+            if (m_View)
+                m_View->refreshLayout();
+            if (m_Preview && m_Preview->isLoaded()) {
+                m_Preview->setThumbnailFontSize(font.size);
+                m_Preview->Resize_Thumbview();
+            }
+        }
+        if (m_Preview && m_Preview->isLoaded())
+            m_Preview->setThumbnailFontSize(m_Grid.font().size);
+        if (changed) {
+            m_Grid.setRedraw(true);
+            Report_Resize_Columns(false, -1);
+        }
+    });
+    m_Grid.setRedraw(true);
+    m_Host.setWaitCursor(false);
+}
+
+// --- visibility ----------------------------------------------------------------------
+
+void ResultView::Report_Change_Column_Visible(int commandId)
+{
+    ErrorTrap trap(u"Report_Change_Column_Visible"_s, kModule, { debugRef(commandId) });
+    trap.run([&] {
+        const bool on = !m_Host.isChecked(commandId);
+        m_Host.setChecked(commandId, on);
+        const int id = ReportColumnByCommand(commandId);
+        if (id == 0)
+            return;
+        const int index = List_Folder_GetColIndexByID(id);
+        m_Grid.columnRef(index).visible = on;
+        if (m_View)
+            m_View->refreshLayout();
+        if (on && m_Host.isChecked(114))
+            Report_Resize_Columns(false, index);
+    });
+}
+
+// --- width fit -------------------------------------------------------------------------
+
+void ResultView::Report_Resize_Columns(bool onlyIfAutomatic, int target)
+{
+    if (m_Host.isBusy() || !m_View)
+        return;
+    if (onlyIfAutomatic && !m_Host.isChecked(114))
+        return;
+    ErrorTrap trap(u"Report_Resize_Columns"_s, kModule, { debugRef(onlyIfAutomatic), debugRef(target) });
+    const bool redraw = m_Grid.redraw();
+    if (redraw)
+        m_Grid.setRedraw(false);
+    trap.run([&] {
+        const int ignoreTitle = m_Host.isChecked(137) ? 0 : int(TreeListView::FitHeader);
+        for (int i = 1; i < m_Grid.columnCount(); ++i) {
+            if (!m_Grid.column(i).visible || (target != -1 && target != i))
+                continue;
+            if (!m_bUnicodeSupport) {
+                m_View->fitColumn(i, m_AutoColResizeScope | ignoreTitle);
+                continue;
+            }
+            QString key = m_Grid.column(i).key;
+            switch (colID(i)) {
+            case 1: key = u"dupname"_s; break;
+            case 2: key = u"path"_s; break;
+            case 3: key = u"pathA"_s; break;
+            case 6: key = u"date"_s; break;
+            case 7: key = u"dateE"_s; break;
+            case 8: key = u"owner"_s; break;
+            default: break;
+            }
+            m_View->setColumnWidthTwips(i, Resize_Columns_GetMaxWidth(i, key));
+        }
+    });
+    if (redraw)
+        m_Grid.setRedraw(true);
+}
+
+int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
+{
+    if (!m_View)
+        return 0;
+    ErrorTrap trap(u"Resize_Columns_GetMaxWidth"_s, kModule, { debugRef(p), debugRef(key) });
+    const int result = trap.run([&]() -> int {
+        const QFontMetrics fm(qFont(m_Grid.font()));
+        const auto width = [&](const QString &text) { return double(fm.horizontalAdvance(text)) * kTwipsPerPixel; };
+        const double pic = 18.0 * kTwipsPerPixel;
+        const bool symbols = m_Host.isChecked(144);
+        const TreeListColumn &col = m_Grid.column(p);
+        trap.at(10);
+        double c = 0;
+        if (!m_Host.isChecked(137)) {
+            const QString title = m_bUnicodeSupport ? col.titleStyle.tag.toString() : col.caption;
+            const double w = width(title);
+            if (col.titleStyle.picturePlacement == 11)
+                c = w + 16 * kTwipsPerPixel;
+            else if (p == 1)
+                c = w + 2 * kTwipsPerPixel;
+            else
+                c = w;
+        }
+        double e = c;
+        trap.at(20);
+        m_View->setRowRange(1);
+        const int top = m_View->topIndex();
+        const int bottom = m_View->lastRowInView();
+        // Display texts wherever the size and audio columns stand: their
+        // values are numbers the grid formats or replaces.
+        const int id = colID(p);
+        const bool shownText = id == 5 || id >= 15;
+        const TreeListModel::KeyId k = m_Grid.findKey(key);
+        if (top >= 0 && bottom >= 0) {
+            const int first = m_Grid.visibleIndex(m_Grid.rowAt(top));
+            const int last = m_Grid.visibleIndex(m_Grid.rowAt(bottom));
+            for (int line = std::max(0, first); line <= last; ++line) {
+                const TreeListRowId row = m_Grid.visibleRowAt(line);
+                const QString text = shownText ? m_Grid.displayText(row, p)
+                    : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
+                double l = width(text);
+                if (id == 1) {
+                    l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
+                    if (symbols)
+                        l += std::round(pic);
+                }
+                e = std::max(e, l);
+            }
+        }
+        m_View->setRowRange(0);
+        trap.at(30);
+        if (id == 1) {
+            if (c == e)
+                e = std::round(e + m_Grid.indentTwips);
+            if (symbols)
+                e += std::round(pic);
+        }
+        return int(std::lround(col.style.marginRight + 2.0 * col.style.marginLeft + e));
+    }, 0);
+    m_View->setRowRange(0);
+    return result;
+}
+
+// --- column drag and drop --------------------------------------------------------------
+
+void ResultView::Set_DragAndDrop_Column()
+{
+    const qint32 normal = m_TitleBackColour;
+    for (int c = 0; c < m_Grid.columnCount(); ++c) {
+        TreeListColumn &col = m_Grid.columnRef(c);
+        if (!col.visible)
+            continue;
+        const bool target = c == m_MouseColumn && c != m_DragColumn && c != 1;
+        col.titleStyle.backColour = target ? WindowColour : normal;
+    }
+    if (m_View)
+        m_View->refreshLayout();
+}
+
+void ResultView::Set_DragAndDrop_Column_Reset()
+{
+    for (int c = 0; c < m_Grid.columnCount(); ++c)
+        m_Grid.columnRef(c).titleStyle.backColour = NoColour;
+    if (m_View)
+        m_View->refreshLayout();
+}
+
+void ResultView::tvwPL_DragOver()
+{
+    ErrorTrap trap(u"tvwPL_DragOver"_s, kModule);
+    trap.run([&] {
+        if (m_MouseColumn != m_DragHover) {
+            Set_DragAndDrop_Column();
+            m_DragHover = m_MouseColumn;
+        }
+        const bool refused = m_MouseColumn == m_DragColumn || m_MouseColumn < 2;
+        if (refused && m_DragPictureState != 0) {
+            if (m_View)
+                m_View->setDragPicture(m_Host.icon(55, 32));
+            m_DragPictureState = 0;
+        } else if (!refused && m_DragPictureState != 1) {
+            if (m_View)
+                m_View->setDragPicture(m_Host.icon(54, 32));
+            m_DragPictureState = 1;
+        }
+    });
+}
+
+void ResultView::tvwPL_DragDrop()
+{
+    ErrorTrap trap(u"tvwPL_DragDrop"_s, kModule);
+    trap.run([&] {
+        m_DragActive = false;
+        if (m_View)
+            m_View->setDragPicture(QPixmap());
+        Set_DragAndDrop_Column_Reset();
+        if (m_MouseColumn == m_DragColumn || m_MouseColumn < 2 || m_MouseColumn >= m_Grid.columnCount())
+            return;
+        m_Grid.moveColumn(m_DragColumn, m_MouseColumn);
+        List_Folder_SetNewColPosForAllColumns();
+        if (m_View)
+            m_View->refreshLayout();
+    });
+}
+
+void ResultView::List_Folder_SetNewColPosForAllColumns()
+{
+    for (int i = 1; i < m_Grid.columnCount(); ++i) {
+        const int id = colID(i);
+        if (id >= 1 && id <= kFixedColumns)
+            m_ColIndex[size_t(id - 1)] = i;
+    }
+}
+
+// --- sorting ---------------------------------------------------------------------------------
+
+void ResultView::tvwPL_GridColumnTitleClick(int c, int button)
+{
+    if (button != 1 && button != 2)
+        return;
+    if (m_DragDropped) {
+        // The release that ended a column drag is no sort request.
+        m_DragDropped = false;
+        return;
+    }
+    if (m_Grid.rowCount() < 2)
+        return;
+    if (m_TitleResized) {
+        m_TitleResized = false;
+        return;
+    }
+    ErrorTrap trap(u"tvwPL_GridColumnTitleClick"_s, kModule, { debugRef(c), debugRef(button) });
+    m_Host.setWaitCursor(true);
+    m_Grid.setRedraw(false);
+    trap.run([&] {
+        trap.at(10);
+        QString key;
+        int kind = TreeListLevel::SortDefault;
+        bool files = false;
+        const int number = TreeListLevel::SortNumber;
+        const int text = TreeListLevel::SortText;
+        switch (colID(c)) {
+        case 1:
+            if (m_GruppenID == 3)
+                key = u"sizeG"_s, kind = number;
+            else if (m_GruppenID == 4 || m_GruppenID == 5)
+                key = u"dateG"_s, kind = number;
+            else
+                kind = text;
+            break;
+        case 2: key = u"path"_s, files = true; break;
+        case 3: key = u"pathA"_s, files = true; break;
+        case 4: key = u"anz"_s, kind = number; break;
+        case 5: key = u"size"_s, kind = number; break;
+        case 6: key = u"dateVal"_s, kind = number, files = !m_Suche_DateMod; break;
+        case 7: key = u"dateEval"_s, kind = number, files = !m_Suche_DateCreate; break;
+        case 8: key = u"owner"_s, files = true; break;
+        case 9:
+            key = m_Suche_FileAttr ? u"attr"_s : u"attr2"_s, kind = text, files = !m_Suche_FileAttr;
+            break;
+        case 10: key = u"hardlinks"_s, kind = number, files = true; break;
+        case 11: key = u"similar"_s, kind = number, files = true; break;
+        case 12: key = u"picW"_s, kind = number, files = true; break;
+        case 13: key = u"picH"_s, kind = number, files = true; break;
+        case 14: key = u"hardlinkID"_s, kind = text, files = true; break;
+        case 15: key = u"AudioDurationVal"_s, kind = number, files = true; break;
+        case 16: key = u"AudioBitRate"_s, kind = number, files = true; break;
+        case 17: key = u"AudioSamplingRate"_s, kind = number, files = true; break;
+        default: break;
+        }
+        trap.at(20);
+        int direction = 0;
+        int level = files ? 2 : 1;
+        if (button == 1) {
+            const int current = m_Grid.levelSettings(level).sortKeys.value(0).order;
+            if (c != m_LastSortColumn && colID(c) == 5)
+                direction = 1;
+            else
+                direction = current == 1 ? 0 : 1;
+        } else {
+            level = 2;
+            if (colID(c) == 1)
+                key.clear();
+            kind = text;
+            direction = m_Grid.levelSettings(2).sortKeys.value(0).order == 1 ? 0 : 1;
+        }
+        TreeListLevel &settings = m_Grid.levelRef(level);
+        settings.sortMode = TreeListLevel::SortDefining;
+        settings.sortKeys = { TreeListLevel::SortKey { key, direction, kind } };
+        m_Grid.setSortMode(level, TreeListLevel::SortNow);
+        m_Grid.setSortMode(level, TreeListLevel::SortDone);
+        trap.at(30);
+        if (m_View) {
+            m_View->setPicture(95, m_Host.icon(95, 16));
+            m_View->setPicture(96, m_Host.icon(96, 16));
+        }
+        for (int i = 1; i < m_Grid.columnCount(); ++i) {
+            TreeListStyle &t = m_Grid.columnRef(i).titleStyle;
+            if (i == c) {
+                t.titlePicture = true;
+                t.picturePlacement = 11;
+                t.picture = direction == 0 ? 95 : 96;
+            } else {
+                t.picturePlacement = 0;
+            }
+        }
+        trap.at(40);
+        m_Grid.setHighlighted(-1, false);
+        if (button == 1 && level == 1) {
+            m_Grid.setCurrentIndex(0);
+            m_Grid.setTopIndex(0);
+        }
+    });
+    m_Grid.setRedraw(true);
+    if (m_View) {
+        m_View->refreshLayout();
+        if (button == 1 && m_Grid.currentIndex() == 0)
+            m_View->setTopIndex(0);
+    }
+    Report_Resize_Columns(true, -1);
+    m_Host.setWaitCursor(false);
+    m_LastSortColumn = c;
+}
+
+} // namespace velmor
