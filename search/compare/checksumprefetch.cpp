@@ -16,6 +16,10 @@ namespace {
 // and more only crowd the walk's thread and the queue's lock. Whole checksums
 // go to every worker.
 constexpr int kFirstBlockWorkers = 3;
+// ...unless they fall this far behind (first blocks that wait for the disk,
+// a run of small checksums): then every worker helps.
+constexpr size_t kBacklog = 512;
+constexpr size_t kSmallWholeBacklog = 32;
 // Whole checksums of files this large go to every worker.
 constexpr qint64 kLargeFile = 1 << 20;
 
@@ -89,8 +93,9 @@ void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bo
     m_Wholes.insert(path, job);
     if (fromWorker) {
         // Ahead of the first blocks: the check in walk order needs it soon.
-        (job->large ? m_WakeLarge : m_Wake).notify_one();
+        const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
         queueOf(*job).push_back(std::move(job));
+        (everyone ? m_WakeLarge : m_Wake).notify_one();
     } else {
         m_Batch.push_back(std::move(job));
     }
@@ -128,7 +133,7 @@ void ChecksumPrefetch::flushBatchLocked()
     m_Batch.clear();
     // Only the workers that can take something are woken.
     m_Wake.notify_all();
-    if (large)
+    if (large || m_Queue.size() > kBacklog || m_SmallWholeQueue.size() > kSmallWholeBacklog)
         m_WakeLarge.notify_all();
 }
 
@@ -184,16 +189,20 @@ void ChecksumPrefetch::work(bool takesFirsts)
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
+            const auto smallOnes = [&] {
+                return takesFirsts || m_SmallWholeQueue.size() > kSmallWholeBacklog;
+            };
+            const auto firsts = [&] { return takesFirsts || m_Queue.size() > kBacklog; };
             (takesFirsts ? m_Wake : m_WakeLarge).wait(lock, [&] {
-                return m_Stop || !m_WholeQueue.empty()
-                    || (takesFirsts && (!m_SmallWholeQueue.empty() || !m_Queue.empty()));
+                return m_Stop || !m_WholeQueue.empty() || (smallOnes() && !m_SmallWholeQueue.empty())
+                    || (firsts() && !m_Queue.empty());
             });
             if (m_Stop)
                 return;
-            std::deque<std::shared_ptr<Job>> &from = !takesFirsts ? m_WholeQueue
-                : !m_SmallWholeQueue.empty()                     ? m_SmallWholeQueue
-                : !m_WholeQueue.empty()                          ? m_WholeQueue
-                                                                 : m_Queue;
+            std::deque<std::shared_ptr<Job>> &from = smallOnes() && !m_SmallWholeQueue.empty()
+                ? m_SmallWholeQueue
+                : !m_WholeQueue.empty() ? m_WholeQueue
+                                        : m_Queue;
             job = std::move(from.front());
             from.pop_front();
             if (job->state != Job::Queued)
