@@ -7,7 +7,7 @@
 #include "result/view/resultcolumnlayout.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/mediafacts.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 
 namespace velmor {
 
@@ -69,7 +69,7 @@ void DetailCells::File_ShowOwner(TreeListRowId &NodeX, int index)
         const QString owner = File_GetPathFromNode ? GetFileOwner(File_GetPathFromNode(NodeX)) : QString();
         m_Grid.setCell(NodeX, u"owner", owner);
         if (m_Settings.m_bUnicodeSupport)
-            m_Grid.setCell(NodeX, u"RTFowner", RtfEscapedWrapped(owner));
+            m_Grid.setCell(NodeX, u"RTFowner", GetRtfUnicodeEscapedString2(owner, true));
         addBits(NodeX, 1);
         fit(ColOwner);
     });
