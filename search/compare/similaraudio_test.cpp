@@ -182,7 +182,7 @@ TEST_F(SimilarAudioTest, ScriptedProgramScoresNoticesAndFailures)
     EXPECT_EQ(search.counters().ChecksumsCreated, 3);
 }
 
-TEST_F(SimilarAudioTest, FailedCandidateLogsWithEightAndLeaves)
+TEST_F(SimilarAudioTest, FailedCandidatesAreLoggedOnceAndLeave)
 {
     scriptedProgram();
     const QString empty = FileNameFromBytes(m_tree.createFile("a_empty.mp3", "x"));
@@ -202,6 +202,17 @@ TEST_F(SimilarAudioTest, FailedCandidateLogsWithEightAndLeaves)
     EXPECT_EQ(search.collection().Count(), 0);
     ASSERT_EQ(m_log.lines.size(), 1);
     EXPECT_TRUE(m_log.lines[0].startsWith(u"INFO: "_s));
+
+    // Any other failure of a candidate is an error line with (8).
+    const QString garbage = FileNameFromBytes(m_tree.createFile("c_garbage.mp3", "x"));
+    feed(garbage);
+    m_log.lines.clear();
+    EXPECT_EQ(search.Search_CompareSimilarAudio(r, q, path, 1), -1);
+    EXPECT_EQ(search.collection().Count(), 0);
+    ASSERT_EQ(m_log.lines.size(), 1);
+    EXPECT_TRUE(m_log.lines[0].startsWith(u"ERROR: "_s));
+    EXPECT_TRUE(m_log.lines[0].contains(u"(8)"_s)) << m_log.lines[0].toStdString();
+    EXPECT_EQ(search.counters().ExcludedFiles, 0);
 }
 
 TEST_F(SimilarAudioTest, StopEndsAHangingProgramWithoutAnyLine)
