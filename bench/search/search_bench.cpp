@@ -12,6 +12,7 @@
 #include "platform/globals.h"
 #include "platform/sysinfo.h"
 #include "records/contentchecksum.h"
+#include "search/archives/archivescanners.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
@@ -170,6 +171,8 @@ int main(int argc, char **argv)
 
     BenchWindow window;
     SearchRun run(window, setup);
+    ArchiveScanners scanners(run);
+    run.setArchiveScanner(&scanners);
     run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
     const auto t0 = std::chrono::steady_clock::now();
     run.Init_Variablen();
