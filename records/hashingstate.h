@@ -21,6 +21,8 @@ struct HashingState
 {
     quint32 AlgorithmId = 0;
     qint32 HashLength = 0;
+    // Blocks per side of the block-mean fingerprint (8 with 64 entries, 16 with 256).
+    qint32 BlockGridSize = 8;
     QString AlgorithmName;
     QByteArray HashBuffer;
     qint32 ReadBlockSize = 16384;

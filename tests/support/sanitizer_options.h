@@ -12,5 +12,7 @@
     extern "C" const char *__lsan_default_suppressions()                                                    \
     {                                                                                                        \
         return "leak:libQt6Core\nleak:libQt6Gui\nleak:libQt6Widgets\nleak:libQt6DBus\nleak:libfontconfig\n"  \
-               "leak:libdbus\nleak:libglib\n";                                                               \
+               "leak:libdbus\nleak:libglib\n"                                                                \
+               /* the HEVC encoder behind the media tests' HEIC fixtures */                                  \
+               "leak:libx265\n";                                                                             \
     }

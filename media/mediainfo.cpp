@@ -1,0 +1,156 @@
+#include "media/mediainfo.h"
+
+#include "media/mediafile.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/vbround.h"
+
+// The wide-character interface (wchar_t is 32-bit here).
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <MediaInfoDLL/MediaInfoDLL_Static.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::wstring wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+} // namespace
+
+QString MediaInfoPtrToString(const wchar_t *text)
+{
+    if (!text)
+        return {};
+    return QString::fromWCharArray(text);
+}
+
+MediaInfoFile::MediaInfoFile()
+    : m_handle(MediaInfo_New())
+{
+    if (m_handle)
+        MediaInfo_Option(m_handle, L"Internet", L"No");
+}
+
+MediaInfoFile::~MediaInfoFile()
+{
+    if (m_handle) {
+        Close();
+        MediaInfo_Delete(m_handle);
+    }
+}
+
+QString MediaInfoFile::Option(const QString &option, const QString &value)
+{
+    if (!m_handle)
+        return {};
+    return MediaInfoPtrToString(MediaInfo_Option(m_handle, wide(option).c_str(), wide(value).c_str()));
+}
+
+bool MediaInfoFile::Open(const QString &path)
+{
+    Close();
+    if (!m_handle)
+        return false;
+    int code = 0;
+    MediaFd fd(OpenMediaFile(path, code));
+    if (fd.get() < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0)
+        return false;
+    const auto size = static_cast<MediaInfo_int64u>(st.st_size);
+    // The name lets the library use the extension as a hint, as when it opens files itself.
+    MediaInfo_Option(m_handle, L"File_FileName", wide(path).c_str());
+    MediaInfo_Open_Buffer_Init(m_handle, size, 0);
+    std::vector<MediaInfo_int8u> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const size_t state = MediaInfo_Open_Buffer_Continue(m_handle, buffer.data(), size_t(n));
+        if (state & 0x08) // finished
+            break;
+        const MediaInfo_int64u seekTo = MediaInfo_Open_Buffer_Continue_GoTo_Get(m_handle);
+        if (seekTo != MediaInfo_int64u(-1)) {
+            if (seekTo >= size || ::lseek(fd.get(), off_t(seekTo), SEEK_SET) < 0)
+                break;
+            MediaInfo_Open_Buffer_Init(m_handle, size, seekTo);
+        }
+    }
+    MediaInfo_Open_Buffer_Finalize(m_handle);
+    m_open = MediaInfo_Count_Get(m_handle, MediaInfo_Stream_General, size_t(-1)) > 0;
+    return m_open;
+}
+
+QString MediaInfoFile::Get(StreamKind kind, int streamNumber, const QString &parameter) const
+{
+    if (!m_handle || !m_open)
+        return {};
+    return MediaInfoPtrToString(MediaInfo_Get(m_handle, static_cast<MediaInfo_stream_C>(kind),
+        size_t(streamNumber), wide(parameter).c_str(), MediaInfo_Info_Text, MediaInfo_Info_Name));
+}
+
+QString MediaInfoFile::Inform() const
+{
+    if (!m_handle || !m_open)
+        return {};
+    return MediaInfoPtrToString(MediaInfo_Inform(m_handle, 0));
+}
+
+void MediaInfoFile::Close()
+{
+    if (m_handle && m_open)
+        MediaInfo_Close(m_handle);
+    m_open = false;
+}
+
+void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint32 &samplingRate)
+{
+    MediaInfoFile info;
+    ErrorTrap trap(u"GetMP3MediaInfo"_s, u"MediaInfoDLL"_s, { debugRef(path) });
+    trap.run([&] {
+        if (!info.Open(path))
+            return;
+        // The library writes "." as its decimal point; QString::toDouble reads
+        // it so whatever the locale.
+        bool numeric = false;
+        const QString duration = info.Get(MediaInfoFile::Audio, 0, u"Duration"_s);
+        double ms = duration.size() < 16 ? duration.toDouble(&numeric) : 0;
+        if (!numeric)
+            ms = 0;
+        const double rate = info.Get(MediaInfoFile::Audio, 0, u"BitRate"_s).toDouble(&numeric);
+        if (numeric)
+            bitRate = RoundHalfEvenToInt32(rate);
+        const double sampling = info.Get(MediaInfoFile::Audio, 0, u"SamplingRate"_s).toDouble(&numeric);
+        if (numeric)
+            samplingRate = RoundHalfEvenToInt32(sampling);
+        seconds = ms > 0 ? RoundHalfEvenToInt32(ms / 1000) : 0;
+    });
+}
+
+QString GetMediaInfoReport(const QString &path, bool complete)
+{
+    MediaInfoFile info;
+    if (complete)
+        info.Option(u"Complete"_s, u"1"_s);
+    if (!info.Open(path))
+        return {};
+    return info.Inform();
+}
+
+} // namespace velmor
