@@ -36,7 +36,10 @@ public:
     ~Marking();
     Q_DISABLE_COPY_MOVE(Marking)
 
-    // File_ShowPicWidthHeight of the detail cells (optional).
+    // The detail cells' picture reader (DetailCells::File_ShowPicWidthHeight):
+    // true when it stored the width and height, MegaPixel then their product.
+    // Without it the view's ResultCommands are asked and the cells read.
+    std::function<bool(TreeListRowId row, bool CheckColumnVisible, qint64 &MegaPixel)> File_ShowPicWidthHeight;
     void setCommands(ResultCommands *commands) { m_Commands = commands; }
 
     // --- window state ---------------------------------------------------------------

@@ -381,8 +381,15 @@ void Marking::Select_AllButNotTheMostMP()
         waitSelecting() };
     // Pixels of a row, -1 when its picture size cannot be read.
     const auto pixels = [&](TreeListRowId r) -> qint64 {
-        if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4) && m_Commands)
-            m_Commands->File_ShowPicWidthHeight(r, false);
+        if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4)) {
+            qint64 megaPixel = 0;
+            if (File_ShowPicWidthHeight) {
+                if (!File_ShowPicWidthHeight(r, false, megaPixel))
+                    return -1;
+            } else if (m_Commands) {
+                m_Commands->File_ShowPicWidthHeight(r, false);
+            }
+        }
         if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4))
             return -1;
         return qint64(m_Grid.cellNumber(r, kPicW)) * qint64(m_Grid.cellNumber(r, kPicH));

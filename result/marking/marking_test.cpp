@@ -407,6 +407,17 @@ TEST_F(MarkingTest, MostMegapixelsReadsUnknownPicturesOnDemand)
     marking->Select_AllButNotTheMostMP(); // known now: only doc.txt is asked again
     EXPECT_EQ(pics.calls.size(), 3);
     marking->setCommands(&commands);
+    // The detail cells' reader, when given, is the one asked.
+    int asked = 0;
+    marking->File_ShowPicWidthHeight = [&](TreeListRowId, bool visible, qint64 &) {
+        EXPECT_FALSE(visible);
+        ++asked;
+        return false;
+    };
+    marking->Select_Velmors(false);
+    marking->Select_AllButNotTheMostMP();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(states(), u"10"_s);
 }
 
 // ESC between rows: finished groups keep their changes, the group being read
