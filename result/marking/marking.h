@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -126,6 +127,11 @@ public:
     // Checks (or unchecks) the files directly in a folder or within its tree;
     // an empty folder: the current row's, the tree variant through the chooser.
     void Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int lCommandID, QString sFolder);
+    // Lets the user choose a folder inside the source folder that the command's
+    // caption names, then runs the tree variant on it.
+    void Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID);
+    // The result's source folders in source order (no trailing "/").
+    QStringList SourceFolders;
     // Checks (or unchecks) the other files of the groups that hold a file
     // within the folder; checking never leaves such a group fully checked.
     void Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID);

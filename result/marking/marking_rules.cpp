@@ -448,10 +448,20 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
         if (sFolder.isEmpty())
             sFolder = u"/"_s;
         if (bSubfolders) {
-            const QString answer = m_MarkingHost.SelectSingleFolder(bSelect
-                    ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
-                    : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
-                sFolder).trimmed();
+            // The chooser is rooted at the first source folder that holds the row's folder.
+            QString rootFolder;
+            for (const QString &source : SourceFolders) {
+                if (sFolder == source || sFolder.startsWith(folderKey(source) + u'/')) {
+                    rootFolder = source;
+                    break;
+                }
+            }
+            const QString answer = m_MarkingHost
+                                       .SelectSingleFolder({ bSelect
+                                               ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
+                                               : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
+                                           sFolder, false, rootFolder })
+                                       .trimmed();
             if (answer.isEmpty())
                 return;
             sFolder = answer;
@@ -480,12 +490,21 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
     });
 }
 
+void Marking::Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID)
+{
+    const QString source = m_MarkingHost.commandCaption(lCommandID);
+    const QString chosen = m_MarkingHost.SelectSingleFolder({ {}, source, true, {} }).trimmed();
+    if (chosen.isEmpty())
+        return;
+    Select_DupInSameFolderByPath(bSelect, true, lCommandID, chosen);
+}
+
 void Marking::Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID)
 {
     if (m_Grid.rowCount() < 2)
         return;
     if (bChooseFolder)
-        sFolder = m_MarkingHost.SelectSingleFolder(QString(), sFolder);
+        sFolder = m_MarkingHost.SelectSingleFolder({ {}, sFolder, true, {} });
     sFolder = sFolder.trimmed();
     if (sFolder.isEmpty())
         return;

@@ -574,10 +574,18 @@ TEST_F(MarkingTest, DuplicatesOfAFolderNeverCheckAWholeGroup)
     EXPECT_EQ(states(), u"101|10|01|01"_s);
     checkInvariants();
     // From the current row, the tree variant asks first; a cancel does nothing.
+    marking->SourceFolders = { u"/oth"_s, u"/other"_s };
     grid.setCurrentIndex(grid.listIndex(file(1, 1)));
     marking->Select_DupInSameFolderByPath(true, true, 305, QString());
-    EXPECT_EQ(markingHost.chooser.size(), 1);
+    EXPECT_EQ(markingHost.chooser, QStringList { u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?|/other|/other"_s });
     EXPECT_EQ(marking->undoCount(), 4);
+    // The chooser inside a source folder, then the tree variant.
+    markingHost.captions[1701] = u"/keep"_s;
+    markingHost.chosenFolder = u"/keep/sub"_s;
+    marking->Select_DupInSameFolderByPathSelection(false, 1701);
+    EXPECT_EQ(markingHost.chooser.value(1), u"|/keep|root"_s);
+    EXPECT_EQ(states(), u"100|10|01|01"_s);
+    checkInvariants();
 }
 
 TEST_F(MarkingTest, RemovingRowsKeepsTheTotals)
