@@ -175,6 +175,7 @@ private:
     using GroupRule = std::function<void(TreeListRowId group, std::vector<TreeListRowId> &files,
         std::vector<int8_t> &wanted)>;
 
+    void selectRow(TreeListRowId row, bool bSelect);
     void runFrame(const Frame &frame, bool keepOne, const GroupRule &rule);
     // The sweep frame over the groups from last to first: per file row (last
     // to first) whether it goes, then the group's closing step.

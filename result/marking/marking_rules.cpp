@@ -134,10 +134,10 @@ void Marking::applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &
     try {
         for (size_t k = 0; k < files.size(); ++k)
             if (wanted[k] == 0 && before[k] == 1)
-                File_Select(files[k], false);
+                selectRow(files[k], false);
         for (size_t k = 0; k < files.size(); ++k)
             if (wanted[k] == 1 && before[k] == 0)
-                File_Select(files[k], true);
+                selectRow(files[k], true);
     } catch (...) {
         for (size_t k = 0; k < files.size(); ++k)
             if (m_Grid.isValid(files[k]) && m_Grid.checkState(files[k]) != before[k])

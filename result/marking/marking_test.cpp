@@ -446,6 +446,27 @@ TEST_F(MarkingTest, CancelLeavesTheOpenGroupUnchanged)
     checkInvariants();
 }
 
+// A failure inside a group of a keep-one rule puts that group back.
+TEST_F(MarkingTest, AFailureInsideAGroupPutsItBack)
+{
+    group({ { u"a"_s, u"/a"_s, 10, 1 }, { u"b"_s }, { u"c"_s } });
+    group({ { u"d"_s }, { u"e"_s } });
+    // Reading the pictures of the first group takes its last row away under the rule.
+    bool once = true;
+    marking->File_ShowPicWidthHeight = [&](TreeListRowId, bool, qint64 &) {
+        if (once) {
+            once = false;
+            marking->File_RemoveFromReport(file(0, 2), false, false);
+        }
+        return false;
+    };
+    marking->Select_AllButNotTheMostMP();
+    EXPECT_EQ(states(), u"10|00"_s);
+    EXPECT_EQ(errors, QStringList { u"Select_AllButNotTheMostMP"_s });
+    EXPECT_FALSE(host.busy);
+    checkInvariants();
+}
+
 TEST_F(MarkingTest, SizeTextsParseAndOverflow)
 {
     struct Case
