@@ -39,7 +39,7 @@ void InstallWindowColors();
 
 // The control kind the form translation and the colour set-up test: the
 // "typeName" dynamic property when set, else the class name without namespace.
-// Until the common controls exist, a window marks its controls this way.
+// A control of a kind without a class of its own (an image) is marked this way.
 QString ControlTypeName(const QObject *control);
 // Marks a control with its kind and its translation Tag: caption id, the
 // letter T, tooltip id (either side "-" for none).

@@ -47,7 +47,8 @@ qint32 g_nextId = 10;
 void addButtons(CommandBar *bar, int count, qint32 firstId)
 {
     for (int i = 0; i < count; ++i) {
-        CommandBarControl *c = bar->Add(controltype::Button, firstId + i, u"Befehl "_s + QString::number(firstId + i));
+        CommandBarControl *c
+            = bar->Add(controltype::Button, firstId + i, u"Befehl "_s + QString::number(firstId + i));
         c->setIconId(i % 3 == 0 ? 9999 : 24 + (i % 20));
         c->setDescriptionText(c->Caption());
         c->setBeginGroup(i % 5 == 0);
@@ -61,7 +62,8 @@ qint32 build(CommandBars &bars)
     bars.ActiveMenuBar()->setTitle(u"Menubar"_s);
     qint32 id = 1;
     for (int m = 0; m < 9; ++m) {
-        CommandBarControl *menu = bars.ActiveMenuBar()->Add(controltype::Popup, 0, u"Menü "_s + QString::number(m));
+        CommandBarControl *menu
+            = bars.ActiveMenuBar()->Add(controltype::Popup, 0, u"Menü "_s + QString::number(m));
         addButtons(menu->PopupBar(), 18, id);
         id += 18;
         CommandBarControl *sub = menu->PopupBar()->Add(controltype::Popup, 0, u"Untermenü"_s);
@@ -71,8 +73,8 @@ qint32 build(CommandBars &bars)
     // Per-source-folder entries: eight popups of 99 folders each.
     CommandBarControl *folders = bars.ActiveMenuBar()->Add(controltype::Popup, 0, u"Ordner"_s);
     for (int family = 0; family < 8; ++family) {
-        CommandBarControl *popup = folders->PopupBar()->Add(controltype::Popup, family == 7 ? 1600 : 0,
-            u"Familie "_s + QString::number(family));
+        CommandBarControl *popup = folders->PopupBar()->Add(
+            controltype::Popup, family == 7 ? 1600 : 0, u"Familie "_s + QString::number(family));
         for (int n = 0; n < 99; ++n)
             popup->PopupBar()->Add(controltype::Button, 600 + family * 100 + n + (family == 7 ? 1 : 0),
                 u"/home/user/Quelle "_s + QString::number(n) + u"/a&b"_s);

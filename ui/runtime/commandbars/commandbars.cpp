@@ -1,12 +1,14 @@
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmor {
 
 // ---- CommandBarControl
 
-CommandBarControl::CommandBarControl(CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary)
+CommandBarControl::CommandBarControl(
+    CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary)
     : m_parent(parent)
     , m_type(type)
     , m_id(id)
@@ -28,8 +30,10 @@ CommandBars *CommandBarControl::bars() const
     return m_parent->bars();
 }
 
-void CommandBarControl::touch()
+void CommandBarControl::touch(bool look)
 {
+    if (look)
+        ++m_lookVersion;
     emit changed();
     emit bars()->controlChanged(this);
 }
@@ -96,7 +100,7 @@ void CommandBarControl::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setVisible(bool on)
@@ -104,7 +108,7 @@ void CommandBarControl::setVisible(bool on)
     if (on == m_visible)
         return;
     m_visible = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setChecked(bool on)
@@ -112,7 +116,7 @@ void CommandBarControl::setChecked(bool on)
     if (on == m_checked)
         return;
     m_checked = on;
-    touch();
+    touch(false);
 }
 
 void CommandBarControl::setText(const QString &text)
@@ -156,8 +160,7 @@ CommandBar::CommandBar(CommandBars *bars, Kind kind, const QString &title, Comma
     , m_kind(kind)
     , m_owner(owner)
     , m_title(title)
-{
-}
+{ }
 
 qint32 CommandBar::Index() const
 {
@@ -193,6 +196,18 @@ void CommandBar::setPosition(qint32 position)
     emit m_bars->barChanged(this);
 }
 
+void CommandBar::setEnableDocking(qint32 flags)
+{
+    m_docking = flags;
+    emit changed();
+    emit m_bars->barChanged(this);
+}
+
+QRect CommandBar::WindowRect() const
+{
+    return m_bars->m_geometry ? m_bars->m_geometry(this) : QRect();
+}
+
 CommandBarControl *CommandBar::Control(qint32 position) const
 {
     if (position < 1 || position > ControlCount())
@@ -200,7 +215,8 @@ CommandBarControl *CommandBar::Control(qint32 position) const
     return m_controls[size_t(position - 1)];
 }
 
-CommandBarControl *CommandBar::Add(qint32 type, qint32 id, const QString &caption, qint32 before, bool temporary)
+CommandBarControl *CommandBar::Add(
+    qint32 type, qint32 id, const QString &caption, qint32 before, bool temporary)
 {
     auto *control = new CommandBarControl(this, type, id, caption, temporary);
     control->setParent(this);
@@ -242,7 +258,8 @@ void CommandBar::forEachControl(const std::function<void(CommandBarControl *)> &
 CommandBarControl *CommandBar::FindControl(qint32 type, qint32 id, bool visibleOnly, bool recursive) const
 {
     for (CommandBarControl *c : m_controls) {
-        if (c->Id() == id && (type == controltype::Any || c->Type() == type) && (!visibleOnly || c->Visible()))
+        if (c->Id() == id && (type == controltype::Any || c->Type() == type)
+            && (!visibleOnly || c->Visible()))
             return c;
         if (recursive) {
             if (CommandBar *popup = c->PopupBar()) {
@@ -303,6 +320,34 @@ void CommandBars::DockRightOf(CommandBar *bar, CommandBar *leftNeighbour)
     m_dockedRightOf.insert(bar, leftNeighbour);
     bar->m_position = leftNeighbour->m_position;
     emit barChanged(bar);
+}
+
+void CommandBars::DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position)
+{
+    if (!bar || bar->kind() != CommandBar::ToolBar)
+        return;
+    bar->m_position = qBound(barposition::Top, position, barposition::Floating);
+    m_dockedRightOf.remove(bar);
+    CommandBar *left = nullptr;
+    int leftEdge = INT_MIN;
+    for (qint32 n = 2; n <= Count(); ++n) {
+        CommandBar *other = Item(n);
+        if (other == bar || !other->Visible() || other->Position() != bar->m_position)
+            continue;
+        const QRect r = other->WindowRect();
+        // The point lies in the other bar's row and at or right of its left edge.
+        if (r.isEmpty() || screenPoint.y() < r.top() || screenPoint.y() > r.bottom()
+            || screenPoint.x() < r.left())
+            continue;
+        if (r.left() > leftEdge) {
+            leftEdge = r.left();
+            left = other;
+        }
+    }
+    if (left && rightOf(left) != bar)
+        m_dockedRightOf.insert(bar, left);
+    emit barChanged(bar);
+    emit layoutRequested();
 }
 
 CommandBar *CommandBars::rightOf(const CommandBar *bar) const
@@ -394,8 +439,10 @@ bool CommandBars::executeKey(const KeyChord &chord)
 {
     for (qint32 id : m_keys.commandsOf(chord)) {
         if (CommandBarControl *c = FindControlAnywhere(id)) {
-            // A key runs the command even where its control opens a popup.
-            fireExecute(c);
+            // As a click on that control: nothing while it is disabled. A key runs the
+            // command even where its control opens a popup.
+            if (c->Enabled())
+                fireExecute(c);
             return true;
         }
     }

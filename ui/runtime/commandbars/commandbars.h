@@ -6,6 +6,7 @@
 #include <QMultiHash>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -90,6 +91,8 @@ public:
 
     // A click: the popups of types 2 and 3 never execute.
     void Execute();
+    // Counts changes of what the control looks like (all but enabled, visible and checked).
+    quint32 lookVersion() const { return m_lookVersion; }
 
 signals:
     void changed();
@@ -97,7 +100,7 @@ signals:
 private:
     friend class CommandBar;
     CommandBarControl(CommandBar *parent, qint32 type, qint32 id, const QString &caption, bool temporary);
-    void touch();
+    void touch(bool look = true);
 
     CommandBar *m_parent;
     std::unique_ptr<CommandBar> m_popupBar;
@@ -119,6 +122,7 @@ private:
     QString m_text;
     qint32 m_width = 0;
     qint32 m_editIconId = -1;
+    quint32 m_lookVersion = 0;
 };
 
 // A bar: the menu bar, a toolbar, a context menu or the bar of a popup.
@@ -139,19 +143,24 @@ public:
     void setVisible(bool on);
     qint32 Position() const { return m_position; }
     void setPosition(qint32 position);
+    // Docking flags: 1 top, 2 bottom, 4 left, 8 right, 16 floating; 0 anywhere.
     qint32 EnableDocking() const { return m_docking; }
-    void setEnableDocking(qint32 flags) { m_docking = flags; }
+    void setEnableDocking(qint32 flags);
+    // The bar's rectangle on the screen as the view places it; empty without a view.
+    QRect WindowRect() const;
 
     qint32 ControlCount() const { return qint32(m_controls.size()); }
     // Position from 1; nullptr outside.
     CommandBarControl *Control(qint32 position) const;
     const std::vector<CommandBarControl *> &controls() const { return m_controls; }
     // Adds a control; before 0 appends, else it goes before that position.
-    CommandBarControl *Add(qint32 type, qint32 id, const QString &caption, qint32 before = 0, bool temporary = false);
+    CommandBarControl *Add(
+        qint32 type, qint32 id, const QString &caption, qint32 before = 0, bool temporary = false);
     void Remove(CommandBarControl *control);
     void DeleteAll();
     // The first control with the id in this bar, its popups included when recursive.
-    CommandBarControl *FindControl(qint32 type, qint32 id, bool visibleOnly = false, bool recursive = false) const;
+    CommandBarControl *FindControl(
+        qint32 type, qint32 id, bool visibleOnly = false, bool recursive = false) const;
     // The popup control that opens this bar; nullptr for other bars.
     CommandBarControl *ownerControl() const { return m_owner; }
     CommandBars *bars() const { return m_bars; }
@@ -195,6 +204,14 @@ public:
     CommandBar *Add(const QString &title, qint32 position = barposition::Top);
     // Puts a toolbar into the dock row of another, right of it.
     void DockRightOf(CommandBar *bar, CommandBar *leftNeighbour);
+    // Docks a toolbar at a screen point on an edge: in the row of the bar the point
+    // lies in or right of, directly right of it; at the row's start when none.
+    void DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position);
+    // How the view tells the bars where they stand.
+    void setGeometryProvider(std::function<QRect(const CommandBar *)> provider)
+    {
+        m_geometry = std::move(provider);
+    }
     CommandBar *rightOf(const CommandBar *bar) const;
 
     qint32 ContextMenuCount() const { return qint32(m_contextMenus.size()); }
@@ -204,7 +221,8 @@ public:
 
     // The first control with the id: the toolbars from bar 2 on, depth first,
     // then the menu bar; context menus are not searched.
-    CommandBarControl *FindControl(qint32 type, qint32 id, bool visibleOnly = false, bool recursive = true) const;
+    CommandBarControl *FindControl(
+        qint32 type, qint32 id, bool visibleOnly = false, bool recursive = true) const;
     // The same, then the context menus: what a key binding clicks.
     CommandBarControl *FindControlAnywhere(qint32 id) const;
     // Every control with the id, context menus included, in no order.
@@ -215,7 +233,8 @@ public:
 
     KeyBindings &keyBindings() { return m_keys; }
     const KeyBindings &keyBindings() const { return m_keys; }
-    // Runs the command bound to a chord as a click on its first control; false when none.
+    // Runs the command bound to a chord as a click on its first control (nothing when that
+    // control is disabled); false when no control carries a bound id.
     bool executeKey(const KeyChord &chord);
 
     StatusBarModel &statusBar() { return m_status; }
@@ -266,6 +285,7 @@ private:
     std::vector<std::unique_ptr<CommandBar>> m_contextMenus;
     std::unique_ptr<CommandBar> m_scratch;
     QHash<const CommandBar *, CommandBar *> m_dockedRightOf;
+    std::function<QRect(const CommandBar *)> m_geometry;
     QMultiHash<qint32, CommandBarControl *> m_byId;
     KeyBindings m_keys;
     StatusBarModel m_status;

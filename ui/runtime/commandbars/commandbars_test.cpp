@@ -128,6 +128,9 @@ TEST(CommandBars, KeysClickTheFirstControlAnywhere)
     ASSERT_EQ(executed.count(), 3);
     EXPECT_EQ(executed.at(0).at(0).value<CommandBarControl *>(), b.contextOnly); // only in a context menu
     EXPECT_EQ(executed.at(1).at(0).value<CommandBarControl *>(), b.deepTwin);
+    b.contextOnly->setEnabled(false); // a click on a disabled control does nothing
+    EXPECT_TRUE(b.bars.executeKey({ 0, 46 }));
+    EXPECT_EQ(executed.count(), 3);
     keys.DeleteAll();
     EXPECT_EQ(keys.Count(), 0);
     EXPECT_FALSE(b.bars.executeKey({ 0, 46 }));
@@ -146,4 +149,26 @@ TEST(CommandBars, StatusPanesById)
     status.SetProgressMax(50);
     status.SetProgressValue(80);
     EXPECT_EQ(status.ProgressValue(), 50);
+}
+
+TEST(CommandBars, OrderedWalkOfBarsThenContextMenus)
+{
+    Bars b;
+    QStringList seen;
+    const std::function<void(CommandBar *, int)> walk = [&](CommandBar *bar, int depth) {
+        for (CommandBarControl *c : bar->controls()) {
+            seen.append(QString(depth, u'>') + QString::number(c->Type()) + u':' + QString::number(c->Id()));
+            if (c->PopupBar())
+                walk(c->PopupBar(), depth + 1);
+        }
+    };
+    for (qint32 n = 1; n <= b.bars.Count(); ++n)
+        walk(b.bars.Item(n), 0);
+    for (qint32 n = 1; n <= b.bars.ContextMenuCount(); ++n)
+        walk(b.bars.ContextMenu(n), 0);
+    EXPECT_EQ(seen,
+        (QStringList { u"2:0"_s, u">1:121"_s, u"1:5"_s, u"3:91"_s, u">2:0"_s, u">>2:0"_s, u">>>1:77"_s,
+            u">>>1:121"_s, u"1:121"_s, u"1:307"_s, u"1:121"_s }));
+    EXPECT_EQ(b.deep->Parent()->ownerControl()->Caption(), u"Noch mehr"_s);
+    EXPECT_EQ(b.deep->Parent()->Title(), u"Noch mehr"_s);
 }

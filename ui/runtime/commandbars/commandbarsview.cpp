@@ -52,6 +52,20 @@ Qt::ToolBarArea areaOf(qint32 position)
     }
 }
 
+qint32 positionOfArea(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea:
+        return barposition::Bottom;
+    case Qt::LeftToolBarArea:
+        return barposition::Left;
+    case Qt::RightToolBarArea:
+        return barposition::Right;
+    default:
+        return barposition::Top;
+    }
+}
+
 class EditAction final : public QWidgetAction
 {
 public:
@@ -104,8 +118,9 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
 {
     QMenuBar *menuBar = window->menuBar();
     menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(menuBar, &QWidget::customContextMenuRequested, this,
-        [this, menuBar](const QPoint &pos) { showToolBarMenu(m_model->ActiveMenuBar(), menuBar->mapToGlobal(pos)); });
+    connect(menuBar, &QWidget::customContextMenuRequested, this, [this, menuBar](const QPoint &pos) {
+        showToolBarMenu(m_model->ActiveMenuBar(), menuBar->mapToGlobal(pos));
+    });
     connect(m_model, &CommandBars::barAdded, this, &CommandBarsView::addToolBar);
     connect(m_model, &CommandBars::barChanged, this, &CommandBarsView::applyBar);
     connect(m_model, &CommandBars::controlAdded, this, &CommandBarsView::addControl);
@@ -114,6 +129,25 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
     connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
+    // Bars that go before their window leave it without controls, never with dangling ones.
+    connect(m_model, &QObject::destroyed, this, [this] {
+        for (const Item &item : std::as_const(m_items)) {
+            delete item.separator;
+            delete item.action;
+        }
+        m_items.clear();
+        m_controlOf.clear();
+        for (const QPointer<QMenu> &menu : std::as_const(m_menus))
+            delete menu.data();
+        m_menus.clear();
+    });
+    m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
+        QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
+                                                        : static_cast<QWidget *>(m_toolBars.value(bar));
+        if (!w || w->isHidden())
+            return {};
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    });
 
     // Bars and controls made before the view.
     for (qint32 n = 2; n <= m_model->Count(); ++n)
@@ -136,6 +170,8 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
 CommandBarsView::~CommandBarsView()
 {
     qApp->removeEventFilter(this);
+    if (m_model)
+        m_model->setGeometryProvider({});
 }
 
 QAction *CommandBarsView::actionOf(const CommandBarControl *control) const
@@ -273,6 +309,12 @@ void CommandBarsView::apply(CommandBarControl *control)
         a->setCheckable(mark);
     if (mark && !a->isChecked())
         a->setChecked(true);
+    if (auto *edit = dynamic_cast<EditAction *>(a))
+        edit->edit()->setEnabled(control->Enabled());
+    // The rest only when it changed: the busy state flips every control's enabled flag.
+    if (item.appliedLook == control->lookVersion())
+        return;
+    item.appliedLook = control->lookVersion();
     const QString caption = shownCaption(control->Caption());
     if (a->text() != caption)
         a->setText(caption);
@@ -281,22 +323,25 @@ void CommandBarsView::apply(CommandBarControl *control)
         a->setToolTip(tip);
     if (item.appliedIcon != control->IconId()) {
         item.appliedIcon = control->IconId();
-        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0 ? QIcon()
-                                                                         : ImageManager::instance().icon(control->IconId()));
+        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0
+                ? QIcon()
+                : ImageManager::instance().icon(control->IconId()));
     }
     if (auto *edit = dynamic_cast<EditAction *>(a)) {
         if (edit->edit()->text() != control->Text())
             edit->edit()->setText(control->Text());
         if (control->Width() > 0)
             edit->edit()->setFixedWidth(control->Width());
-        if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon && edit->edit()->actions().isEmpty())
-            edit->edit()->addAction(ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
-        edit->edit()->setEnabled(control->Enabled());
+        if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon
+            && edit->edit()->actions().isEmpty())
+            edit->edit()->addAction(
+                ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
     } else if (auto *label = dynamic_cast<LabelAction *>(a)) {
         label->label()->setText(control->Caption());
     }
     if (control->Parent()->kind() == CommandBar::ToolBar) {
-        if (auto *button = qobject_cast<QToolButton *>(m_toolBars.value(control->Parent())->widgetForAction(a))) {
+        if (auto *button
+            = qobject_cast<QToolButton *>(m_toolBars.value(control->Parent())->widgetForAction(a))) {
             const bool hasIcon = !a->icon().isNull();
             Qt::ToolButtonStyle style = hasIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly;
             if (control->Style() == 1)
@@ -320,7 +365,8 @@ void CommandBarsView::click(CommandBarControl *control)
         if (a->isCheckable())
             a->setChecked(control->Checked());
     }
-    if (control->Parent() == m_model->scratchPopup() && control->Parameter().isValid() && control->Id() == 0) {
+    if (control->Parent() == m_model->scratchPopup() && control->Parameter().isValid()
+        && control->Id() == 0) {
         // The bar-area menu's own entries switch a toolbar.
         if (CommandBar *bar = m_model->Item(control->Parameter().toInt()))
             bar->setVisible(!bar->Visible());
@@ -395,13 +441,29 @@ void CommandBarsView::applyBar(CommandBar *bar)
 {
     if (QToolBar *tb = m_toolBars.value(bar)) {
         tb->setWindowTitle(bar->Title());
+        const qint32 flags = bar->EnableDocking();
+        Qt::ToolBarAreas areas = Qt::AllToolBarAreas;
+        if (flags & 15) {
+            areas = {};
+            if (flags & 1)
+                areas |= Qt::TopToolBarArea;
+            if (flags & 2)
+                areas |= Qt::BottomToolBarArea;
+            if (flags & 4)
+                areas |= Qt::LeftToolBarArea;
+            if (flags & 8)
+                areas |= Qt::RightToolBarArea;
+        }
+        tb->setAllowedAreas(areas);
+        tb->setFloatable(flags == 0 || (flags & 16));
         if (tb->isHidden() == bar->Visible()) {
             m_relayouting = true;
             tb->setVisible(bar->Visible());
             m_relayouting = false;
             m_model->fireToolBarVisibleChanged(bar);
         }
-        if (m_window->toolBarArea(tb) != areaOf(bar->Position()) && bar->Position() != barposition::Floating)
+        if (!m_relayouting && m_window->toolBarArea(tb) != areaOf(bar->Position())
+            && bar->Position() != barposition::Floating)
             relayout();
     } else if (bar->kind() == CommandBar::MenuBar) {
         m_window->menuBar()->setVisible(bar->Visible());
@@ -539,6 +601,13 @@ bool CommandBarsView::restoreState(const QByteArray &state)
     // The bars' own flags follow what the layout restored; controls are never taken from it.
     for (auto it = m_toolBars.constBegin(); it != m_toolBars.constEnd(); ++it) {
         auto *bar = const_cast<CommandBar *>(it.key());
+        const qint32 position = it.value()->isFloating() ? barposition::Floating
+                                                         : positionOfArea(m_window->toolBarArea(it.value()));
+        if (position != bar->Position()) {
+            m_relayouting = true;
+            bar->setPosition(position);
+            m_relayouting = false;
+        }
         const bool shown = !it.value()->isHidden();
         if (bar->Visible() != shown) {
             m_relayouting = true;
@@ -584,6 +653,8 @@ QRect CommandBarsView::GetClientRect() const
 
 bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_model)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);

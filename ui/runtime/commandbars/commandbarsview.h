@@ -30,7 +30,7 @@ public:
     CommandBarsView(CommandBars *model, QMainWindow *window);
     ~CommandBarsView() override;
 
-    CommandBars *model() const { return m_model; }
+    CommandBars *model() const { return m_model.data(); }
     QAction *actionOf(const CommandBarControl *control) const;
     QToolBar *toolBarOf(const CommandBar *bar) const;
     // The menu of a popup's bar or of a context menu, built on first use.
@@ -74,6 +74,7 @@ private:
         QAction *action = nullptr;
         QAction *separator = nullptr;
         qint32 appliedIcon = -2;
+        quint32 appliedLook = ~0u; // the control's look version last applied
     };
 
     QWidget *containerOf(const CommandBar *bar) const;
@@ -90,7 +91,7 @@ private:
     void applyProgress();
     QAction *beforeAction(const CommandBarControl *control) const;
 
-    CommandBars *m_model;
+    QPointer<CommandBars> m_model;
     QMainWindow *m_window;
     QHash<const CommandBarControl *, Item> m_items;
     QHash<const QAction *, CommandBarControl *> m_controlOf;

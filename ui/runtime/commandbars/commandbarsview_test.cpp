@@ -202,6 +202,7 @@ TEST(CommandBarsView, LayoutSurvivesALanguageChangeAndRefusesForeignFiles)
     ASSERT_TRUE(w.view->LoadStateFromFile(file));
     EXPECT_FALSE(w.t2->Visible());
     EXPECT_EQ(w.window.toolBarArea(w.view->toolBarOf(w.t1)), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.t1->Position(), barposition::Bottom);
     EXPECT_NE(w.bars.FindControl(controltype::Any, 51), nullptr); // controls stay as built
     EXPECT_EQ(w.t2->ControlCount(), 3);
 
@@ -247,6 +248,44 @@ TEST(CommandBarsView, ToolbarContextMenuAndStatusPanes)
     EXPECT_EQ(tb->layoutDirection(), Qt::RightToLeft);
 }
 
+TEST(CommandBarsView, BarsGoingFirstLeaveNoDanglingActions)
+{
+    QMainWindow window;
+    auto *bars = new CommandBars;
+    auto *view = new CommandBarsView(bars, &window);
+    CommandBar *tb = bars->Add(u"T"_s);
+    CommandBarControl *c = tb->Add(controltype::Button, 1, u"Eins"_s);
+    QToolBar *toolBar = view->toolBarOf(tb);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    Q_UNUSED(c)
+    delete bars;
+    EXPECT_TRUE(toolBar->actions().isEmpty());
+    EXPECT_EQ(view->model(), nullptr);
+}
+
+TEST(CommandBarsView, DockingAtAPointAndDockingFlags)
+{
+    Window w;
+    CommandBar *t3 = w.bars.Add(u"Gruppen"_s);
+    t3->Add(controltype::Button, 201, u"Aufklappen"_s)->setIconId(2);
+    t3->setEnableDocking(1);
+    w.window.resize(800, 300);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QToolBar *tb1 = w.view->toolBarOf(w.t1);
+    QToolBar *tb3 = w.view->toolBarOf(t3);
+    EXPECT_EQ(tb3->allowedAreas(), Qt::TopToolBarArea);
+    EXPECT_FALSE(tb3->isFloatable());
+    EXPECT_GT(tb3->y(), tb1->y()); // a row of its own
+    const QRect left = w.t2->WindowRect();
+    ASSERT_FALSE(left.isEmpty());
+    w.bars.DockToolBar(t3, QPoint(left.right(), left.center().y()), barposition::Top);
+    EXPECT_EQ(w.bars.rightOf(t3), w.t2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tb3->y(), tb1->y()); // now in the row of Datei and Suche
+    EXPECT_GT(tb3->x(), w.view->toolBarOf(w.t2)->x());
+}
+
 TEST(CommandBarsView, GrabWithTheSplitButtonOpen)
 {
     Window w;
@@ -259,7 +298,8 @@ TEST(CommandBarsView, GrabWithTheSplitButtonOpen)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
     QMenu *menu = w.view->menuOf(w.split->PopupBar());
-    menu->popup(w.window.mapToGlobal(button->geometry().bottomLeft() + QPoint(0, w.view->toolBarOf(w.t2)->y())));
+    menu->popup(
+        w.window.mapToGlobal(button->geometry().bottomLeft() + QPoint(0, w.view->toolBarOf(w.t2)->y())));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     // The open menu is a window of its own: draw both into one picture.
     QPixmap shot = w.window.grab();
@@ -295,9 +335,9 @@ TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
         grid->addWidget(label, i / 16, i % 16);
         ++i;
     }
-    for (const QString &name : { u"AAA"_s, u"ICON_PREVIEW"_s, u"ICON_GROUP"_s, u"ICON_LOG"_s, u"ICON_WORDPAD"_s,
-             u"ICON_IE"_s, u"ICON_IMAGEVIEWER"_s, u"ICON_WMP"_s, u"ICON_VLC"_s, u"ICON_EXIF"_s, u"ICON_MEDIAINFO"_s,
-             u"ICON_UNKNOWN"_s }) {
+    for (const QString &name : { u"AAA"_s, u"ICON_PREVIEW"_s, u"ICON_GROUP"_s, u"ICON_LOG"_s,
+             u"ICON_WORDPAD"_s, u"ICON_IE"_s, u"ICON_IMAGEVIEWER"_s, u"ICON_WMP"_s, u"ICON_VLC"_s,
+             u"ICON_EXIF"_s, u"ICON_MEDIAINFO"_s, u"ICON_UNKNOWN"_s }) {
         const QIcon icon = images.namedIcon(name);
         ASSERT_FALSE(icon.isNull()) << name.toStdString();
         auto *label = new QLabel(&sheet);

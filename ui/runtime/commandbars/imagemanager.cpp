@@ -140,6 +140,7 @@ constexpr std::array kIcons = {
     IconRow { 244, u"package-x-generic", QStyle::SP_FileIcon },
     IconRow { 245, u"package-x-generic", QStyle::SP_FileIcon },
     IconRow { 246, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 247, u"input-keyboard", SP_None },
     IconRow { 248, u"package-x-generic", SP_None },
     IconRow { 249, u"go-top", QStyle::SP_ArrowUp },
     IconRow { 250, u"drive-multidisk", QStyle::SP_DriveHDIcon },
@@ -151,7 +152,8 @@ constexpr qint32 kFirstLanguageIcon = 120, kLastLanguageIcon = 146;
 
 const IconRow *rowOf(qint32 id)
 {
-    const auto *it = std::find_if(kIcons.begin(), kIcons.end(), [id](const IconRow &r) { return r.id == id; });
+    const auto *it
+        = std::find_if(kIcons.begin(), kIcons.end(), [id](const IconRow &r) { return r.id == id; });
     return it == kIcons.end() ? nullptr : &*it;
 }
 

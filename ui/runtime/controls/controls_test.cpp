@@ -31,12 +31,21 @@ TEST(Controls, TypeNamesAreTheClassNames)
 {
     QWidget host;
     const std::pair<QWidget *, const char *> cases[] = {
-        { new LabelW(&host), "LabelW" }, { new TextBoxW(&host), "TextBoxW" }, { new CheckBoxW(&host), "CheckBoxW" },
-        { new OptionButtonW(&host), "OptionButtonW" }, { new ComboBoxW(&host), "ComboBoxW" },
-        { new ListBoxW(&host), "ListBoxW" }, { new FrameW(&host), "FrameW" }, { new Frame(&host), "Frame" },
-        { new CommandButtonW(&host), "CommandButtonW" }, { new BackstageButton(&host), "BackstageButton" },
-        { new PictureBox(&host), "PictureBox" }, { new Slider(&host), "Slider" }, { new DTPicker(&host), "DTPicker" },
-        { new SpinBox(&host), "SpinBox" }, { new TabStrip(&host), "TabStrip" },
+        { new LabelW(&host), "LabelW" },
+        { new TextBoxW(&host), "TextBoxW" },
+        { new CheckBoxW(&host), "CheckBoxW" },
+        { new OptionButtonW(&host), "OptionButtonW" },
+        { new ComboBoxW(&host), "ComboBoxW" },
+        { new ListBoxW(&host), "ListBoxW" },
+        { new FrameW(&host), "FrameW" },
+        { new Frame(&host), "Frame" },
+        { new CommandButtonW(&host), "CommandButtonW" },
+        { new BackstageButton(&host), "BackstageButton" },
+        { new PictureBox(&host), "PictureBox" },
+        { new Slider(&host), "Slider" },
+        { new DTPicker(&host), "DTPicker" },
+        { new SpinBox(&host), "SpinBox" },
+        { new TabStrip(&host), "TabStrip" },
     };
     for (const auto &[w, name] : cases) {
         EXPECT_EQ(layout::typeName(w), QString::fromLatin1(name));
@@ -147,6 +156,12 @@ TEST(Controls, ListBoxNearestItemAtPoint)
     EXPECT_EQ(list.ItemAtPoint(QPoint(5, 290)), 2); // below the last entry
     ListBoxW empty;
     EXPECT_EQ(empty.ItemAtPoint(QPoint(1, 1)), -1);
+    QSignalSpy downs(&list, &ListBoxW::MouseDown), ups(&list, &ListBoxW::MouseUp);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    ASSERT_EQ(downs.count(), 1);
+    ASSERT_EQ(ups.count(), 1);
+    EXPECT_EQ(ups.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(list.ItemAtPoint(ups.at(0).at(2).toPoint()), 1);
 }
 
 TEST(Controls, TextBoxChangeAndDigitsOnly)

@@ -31,7 +31,8 @@ void DTPicker::setValue(double oleDate)
 {
     const double whole = std::floor(oleDate);
     const QDate date = kOleEpoch.date().addDays(qint64(whole));
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(std::llround((oleDate - whole) * 86400000.0)) % 86400000);
+    const QTime time
+        = QTime::fromMSecsSinceStartOfDay(int(std::llround((oleDate - whole) * 86400000.0)) % 86400000);
     setDateTime(QDateTime(date, time));
 }
 

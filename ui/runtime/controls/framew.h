@@ -1,30 +1,20 @@
 #pragma once
 
-#include "ui/runtime/controls/vbcontrol.h"
-
-#include <QGroupBox>
+#include "ui/runtime/controls/vbframe.h"
 
 namespace velmor {
 
-// A captioned container; Enabled reaches every control inside it, each time.
-class FrameW : public QGroupBox
+// A captioned container; its type name is what the windows test.
+class FrameW final : public VbFrame
 {
     Q_OBJECT
-    VELMOR_VB_CONTROL
-    Q_PROPERTY(QString Caption READ title WRITE setTitle)
-    Q_PROPERTY(qint32 BorderStyle READ BorderStyle WRITE setBorderStyle)
 public:
-    explicit FrameW(QWidget *parent = nullptr);
-    explicit FrameW(const QString &caption, QWidget *parent = nullptr);
-    // 0 none, 1 single line.
-    qint32 BorderStyle() const { return isFlat() ? 0 : 1; }
-    void setBorderStyle(qint32 style) { setFlat(style == 0); }
-
-signals:
-    void Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    explicit FrameW(QWidget *parent = nullptr)
+        : VbFrame(QString(), parent)
+    { }
+    explicit FrameW(const QString &caption, QWidget *parent = nullptr)
+        : VbFrame(caption, parent)
+    { }
 };
 
 } // namespace velmor

@@ -21,7 +21,9 @@ void LabelW::setCaption(const QString &caption)
 void LabelW::setVbAlignment(qint32 alignment)
 {
     m_alignment = alignment;
-    const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment h = alignment == 1 ? Qt::AlignRight
+        : alignment == 2                   ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
     setAlignment(h | (this->alignment() & Qt::AlignVertical_Mask));
 }
 

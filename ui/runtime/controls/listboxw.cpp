@@ -1,5 +1,10 @@
 #include "ui/runtime/controls/listboxw.h"
 
+#include "ui/runtime/commandbars/keyevent.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 namespace velmor {
 
 namespace {
@@ -170,13 +175,42 @@ qint32 ListBoxW::ItemAtPoint(const QPoint &point) const
         const QRect r = visualItemRect(item(i));
         if (r.isEmpty())
             continue;
-        const int d = point.y() < r.top() ? r.top() - point.y() : point.y() > r.bottom() ? point.y() - r.bottom() : 0;
+        const int d = point.y() < r.top() ? r.top() - point.y()
+            : point.y() > r.bottom()      ? point.y() - r.bottom()
+                                          : 0;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
         }
     }
     return best;
+}
+
+void ListBoxW::keyPressEvent(QKeyEvent *event)
+{
+    // Before the list acts on it, as the handlers that note user input expect.
+    emit KeyDown(VirtualKeyOfEvent(event), vb::shiftOf(event->modifiers()));
+    QListWidget::keyPressEvent(event);
+}
+
+void ListBoxW::keyReleaseEvent(QKeyEvent *event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit KeyUp(VirtualKeyOfEvent(event), vb::shiftOf(event->modifiers()));
+}
+
+void ListBoxW::mousePressEvent(QMouseEvent *event)
+{
+    emit MouseDown(
+        vb::buttonOf(event->button()), vb::shiftOf(event->modifiers()), event->position().toPoint());
+    QListWidget::mousePressEvent(event);
+}
+
+void ListBoxW::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    emit MouseUp(vb::buttonOf(event->button()), vb::shiftOf(event->modifiers()), event->position().toPoint());
 }
 
 } // namespace velmor

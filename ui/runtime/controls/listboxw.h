@@ -57,6 +57,17 @@ signals:
     void Click();
     void DblClick();
     void ItemCheck(qint32 index);
+    // Key code (virtual key) and shift state; button, shift state and the point in the viewport.
+    void KeyDown(qint32 keyCode, qint32 shift);
+    void KeyUp(qint32 keyCode, qint32 shift);
+    void MouseDown(qint32 button, qint32 shift, const QPoint &point);
+    void MouseUp(qint32 button, qint32 shift, const QPoint &point);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     qint32 m_style = 0;

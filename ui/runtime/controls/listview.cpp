@@ -2,16 +2,74 @@
 
 #include "platform/compat/olecolor.h"
 #include "ui/runtime/commandbars/imagemanager.h"
+#include "ui/runtime/commandbars/keyevent.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace velmor {
+
+namespace {
+
+// Grid lines under and beside every cell; a style sheet would lose the palette's selection colours.
+class GridLineDelegate final : public QStyledItemDelegate
+{
+public:
+    GridLineDelegate(const bool *on, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_on(on)
+    { }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!*m_on)
+            return;
+        painter->save();
+        painter->setPen(QColor(0xD0, 0xD0, 0xD0));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const bool *m_on;
+};
+
+} // namespace
 
 void ListItem::setChecked(bool on)
 {
     setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+namespace {
+constexpr int kSubItemTagRole = Qt::UserRole + 1;
+constexpr int kSubItemIconRole = Qt::UserRole + 2;
+} // namespace
+
+QString ListItem::SubItemTag(qint32 i) const
+{
+    return data(i, kSubItemTagRole).toString();
+}
+
+void ListItem::setSubItemTag(qint32 i, const QString &tag)
+{
+    setData(i, kSubItemTagRole, tag);
+}
+
+qint32 ListItem::SubItemIcon(qint32 i) const
+{
+    return data(i, kSubItemIconRole).toInt();
+}
+
+void ListItem::setSubItemIcon(qint32 i, qint32 iconId)
+{
+    setData(i, kSubItemIconRole, iconId);
+    setIcon(i, ImageManager::instance().icon(iconId));
 }
 
 void ListItem::setSmallIcon(qint32 iconId)
@@ -61,9 +119,11 @@ ListView::ListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setColumnCount(0);
+    setItemDelegate(new GridLineDelegate(&m_gridLines, this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
+    connect(
+        header(), &QHeaderView::sectionClicked, this, [this](int section) { emit ColumnClick(section + 1); });
     connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
@@ -72,7 +132,8 @@ ListView::ListView(QWidget *parent)
     });
 }
 
-qint32 ListView::ColumnHeaderAdd(const QString &key, const QString &text, qint32 width, qint32 alignment, qint32 position)
+qint32 ListView::ColumnHeaderAdd(
+    const QString &key, const QString &text, qint32 width, qint32 alignment, qint32 position)
 {
     const int n = columnCount();
     const int at = position <= 0 || position > n ? n : position - 1;
@@ -91,7 +152,9 @@ qint32 ListView::ColumnHeaderAdd(const QString &key, const QString &text, qint32
         topLevelItem(r)->setText(at, QString());
     h->setText(at, text);
     h->setIcon(at, QIcon());
-    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight
+        : alignment == 2                   ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
     h->setTextAlignment(at, int(a | Qt::AlignVCenter));
     setColumnWidth(at, width);
     m_columnKeys.insert(at, key);
@@ -284,14 +347,64 @@ void ListView::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
+void ListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit KeyUp(VirtualKeyOfEvent(event), vb::shiftOf(event->modifiers()));
+}
+
 void ListView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        if (auto *item = static_cast<ListItem *>(itemAt(event->position().toPoint())))
+        if (auto *item = static_cast<ListItem *>(itemAt(at)))
             emit ItemClick(item);
         emit Click();
     }
+    emit MouseUp(vb::buttonOf(event->button()), vb::shiftOf(event->modifiers()), at);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    emit MouseMove(
+        vb::buttonOf(event->buttons()), vb::shiftOf(event->modifiers()), event->position().toPoint());
+}
+
+void ListView::setOLEDropMode(qint32 mode)
+{
+    m_dropMode = mode;
+    setAcceptDrops(mode != 0);
+    viewport()->setAcceptDrops(mode != 0);
+    setDropIndicatorShown(false);
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dropEvent(QDropEvent *event)
+{
+    if (m_dropMode == 0 || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit OLEDragDrop(event->mimeData(), event->position().toPoint());
 }
 
 void ListView::setCheckboxes(bool on)
@@ -361,8 +474,7 @@ void ListView::setFullRowSelect(bool on)
 void ListView::setGridLines(bool on)
 {
     m_gridLines = on;
-    setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
-                     : QString());
+    viewport()->update();
 }
 
 void ListView::setHideSelection(bool on)
@@ -371,7 +483,8 @@ void ListView::setHideSelection(bool on)
     QPalette p = palette();
     if (!on) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+            p.color(QPalette::Active, QPalette::HighlightedText));
     }
     setPalette(p);
 }

@@ -4,6 +4,8 @@
 
 #include <QTreeWidget>
 
+class QMimeData;
+
 namespace velmor {
 
 class ListView;
@@ -19,6 +21,12 @@ public:
     // Sub-item i (1 …) is column i + 1.
     QString SubItem(qint32 i) const { return text(i); }
     void setSubItem(qint32 i, const QString &t) { QTreeWidgetItem::setText(i, t); }
+    // A sub-item's own tag and picture (an image-manager id, or a picture of the form's own).
+    QString SubItemTag(qint32 i) const;
+    void setSubItemTag(qint32 i, const QString &tag);
+    qint32 SubItemIcon(qint32 i) const;
+    void setSubItemIcon(qint32 i, qint32 iconId);
+    void setSubItemPicture(qint32 i, const QIcon &picture) { setIcon(i, picture); }
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     bool Checked() const { return checkState(0) == Qt::Checked; }
@@ -63,6 +71,7 @@ class ListView : public QTreeWidget
     Q_PROPERTY(bool HideSelection READ HideSelection WRITE setHideSelection)
     Q_PROPERTY(bool HideColumnHeaders READ isHeaderHidden WRITE setHeaderHidden)
     Q_PROPERTY(qint32 ListCount READ ListCount)
+    Q_PROPERTY(qint32 OLEDropMode READ OLEDropMode WRITE setOLEDropMode)
 public:
     explicit ListView(QWidget *parent = nullptr);
 
@@ -117,6 +126,9 @@ public:
     void setGridLines(bool on);
     bool HideSelection() const { return m_hideSelection; }
     void setHideSelection(bool on);
+    // 0 no drops, 1 manual: file lists dropped on the list reach OLEDragDrop.
+    qint32 OLEDropMode() const { return m_dropMode; }
+    void setOLEDropMode(qint32 mode);
 
 signals:
     void ItemClick(velmor::ListItem *item);
@@ -126,10 +138,21 @@ signals:
     void AfterLabelEdit(bool &cancel, QString &newText);
     void Click();
     void DblClick();
+    // Key code (virtual key) and shift state; button, shift state and the point in the viewport.
+    void KeyUp(qint32 keyCode, qint32 shift);
+    void MouseUp(qint32 button, qint32 shift, const QPoint &point);
+    void MouseMove(qint32 button, qint32 shift, const QPoint &point);
+    // Dropped data holding a file list (text/uri-list); its bytes are decoded by the handler.
+    void OLEDragDrop(const QMimeData *data, const QPoint &point);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
@@ -148,6 +171,7 @@ private:
     bool m_fullRowSelect = true;
     bool m_gridLines = false;
     bool m_hideSelection = true;
+    qint32 m_dropMode = 0;
     bool m_editing = false;
     bool m_codeEdit = false;
     QString m_textBeforeEdit;

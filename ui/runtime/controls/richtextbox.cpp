@@ -27,7 +27,7 @@ bool readAll(const QString &path, QByteArray &bytes, qint32 &errorNumber, QStrin
         errorNumber = errno;
         return false;
     }
-    struct stat st {};
+    struct stat st = {};
     ::fstat(fd, &st);
     bytes.clear();
     bytes.reserve(qsizetype(st.st_size));
@@ -140,7 +140,8 @@ void RichTextBox::setSelText(const QString &text)
 qint64 RichTextBox::SelColor() const
 {
     const QTextCharFormat f = textCursor().charFormat();
-    const QColor c = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : palette().color(QPalette::Text);
+    const QColor c = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                                 : palette().color(QPalette::Text);
     return QColorToOleColor(c);
 }
 
@@ -182,7 +183,8 @@ bool RichTextBox::ReadFileText(
     return true;
 }
 
-bool RichTextBox::LoadFile(const QString &path, qint32 format, bool intoSelection, qint32 &errorNumber, QString &errorText)
+bool RichTextBox::LoadFile(
+    const QString &path, qint32 format, bool intoSelection, qint32 &errorNumber, QString &errorText)
 {
     QString text;
     errorNumber = 0;

@@ -46,7 +46,8 @@ public:
     // Loads a file; on failure the box is unchanged and errorNumber (the
     // system's error code) and errorText say why. intoSelection replaces only
     // the selection and takes its formatting.
-    bool LoadFile(const QString &path, qint32 format, bool intoSelection, qint32 &errorNumber, QString &errorText);
+    bool LoadFile(
+        const QString &path, qint32 format, bool intoSelection, qint32 &errorNumber, QString &errorText);
     // Appends text at the end in a colour (OLE; -1 the box's text colour).
     void AppendText(const QString &text, qint64 oleColor = -1);
     void ScrollToCaret() { ensureCursorVisible(); }

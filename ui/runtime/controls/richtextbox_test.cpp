@@ -26,7 +26,8 @@ TEST(RichTextBox, LoadsTheThreeFormats)
     RichTextBox box;
     qint32 number = 0;
     QString error;
-    ASSERT_TRUE(box.LoadFile(log, RichTextBox::FormatUnicodeText, false, number, error)) << error.toStdString();
+    ASSERT_TRUE(box.LoadFile(log, RichTextBox::FormatUnicodeText, false, number, error))
+        << error.toStdString();
     EXPECT_EQ(box.Text(), u"Zeile \u00e4\nZeile 2"_s);
     ASSERT_TRUE(box.LoadFile(ansi, RichTextBox::FormatText, false, number, error));
     EXPECT_EQ(box.Text(), u"Gr\u00fc\u00df"_s);

@@ -177,7 +177,9 @@ void TextBoxW::setNumbersOnly(bool on)
 void TextBoxW::setVbAlignment(qint32 alignment)
 {
     m_alignment = alignment;
-    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment a = alignment == 1 ? Qt::AlignRight
+        : alignment == 2                   ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
     if (m_line)
         m_line->setAlignment(a | Qt::AlignVCenter);
 }

@@ -115,6 +115,23 @@ void setFontBold(QWidget *w, bool bold)
     w->setFont(f);
 }
 
+qint32 buttonOf(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+qint32 shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void setTag(QObject *control, const QString &tag)
+{
+    control->setProperty("Tag", tag);
+}
+
 void setIndex(QObject *control, qint32 index)
 {
     control->setProperty("Index", index);

@@ -27,6 +27,14 @@ void setFontSize(QWidget *w, double points);
 bool fontBold(const QWidget *w);
 void setFontBold(QWidget *w, bool bold);
 
+// The mouse button (1 left, 2 right, 4 middle) and shift state (1 Shift, 2 Ctrl, 4 Alt)
+// that mouse and key events pass.
+qint32 buttonOf(Qt::MouseButtons buttons);
+qint32 shiftOf(Qt::KeyboardModifiers modifiers);
+
+// The translation Tag of a control: caption id, "T", tooltip id ("-" for none).
+void setTag(QObject *control, const QString &tag);
+
 // Members of a control array answer to Index; the others have none.
 void setIndex(QObject *control, qint32 index);
 // The control's Index, or -1 outside an array.
@@ -35,6 +43,7 @@ qint32 indexOf(const QObject *control);
 } // namespace velmor::vb
 
 // moc expands this: the properties a window may set on any control by name.
+// clang-format off
 #define VELMOR_VB_CONTROL                                                                                   \
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledAll)                                               \
     Q_PROPERTY(bool Visible READ Visible WRITE setVisibleFlag)                                              \
@@ -61,3 +70,4 @@ public:                                                                         
     void setFontBold(bool b) { velmor::vb::setFontBold(this, b); }                                          \
                                                                                                             \
 private:
+// clang-format on

@@ -42,7 +42,8 @@ bool lessForTree(const std::unique_ptr<FolderNode> &a, const std::unique_ptr<Fol
 
 bool validName(const QString &name)
 {
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+        && !name.contains(QChar(0));
 }
 
 QString parentPathOf(const QString &path)
@@ -54,6 +55,13 @@ QString parentPathOf(const QString &path)
 }
 
 } // namespace
+
+QString FolderNode::Path() const
+{
+    if (!m_path.isEmpty() || !m_parent)
+        return m_path;
+    return JoinPath(m_parent->Path(), m_name);
+}
 
 FolderNode *FolderNode::Child(qint32 index) const
 {
@@ -77,8 +85,8 @@ FolderTreeModel::FolderTreeModel(QObject *parent)
 
 FolderTreeModel::~FolderTreeModel() = default;
 
-std::unique_ptr<FolderNode> FolderTreeModel::makeNode(
-    FolderNode *parent, const QString &path, const QString &name, bool isFolder, quint32 attributes, qint32 special)
+std::unique_ptr<FolderNode> FolderTreeModel::makeNode(FolderNode *parent, const QString &path,
+    const QString &name, bool isFolder, quint32 attributes, qint32 special)
 {
     auto node = std::make_unique<FolderNode>();
     node->m_path = path;
@@ -87,15 +95,12 @@ std::unique_ptr<FolderNode> FolderTreeModel::makeNode(
     node->m_attributes = attributes | (isFolder ? shellattr::Folder : 0);
     node->m_special = special;
     node->m_parent = parent;
-    m_alive.insert(node.get());
     return node;
 }
 
 void FolderTreeModel::resetRoots(std::vector<std::unique_ptr<FolderNode>> roots)
 {
     beginResetModel();
-    for (auto &r : m_roots)
-        forget(r.get());
     m_roots = std::move(roots);
     renumber(nullptr);
     endResetModel();
@@ -104,9 +109,23 @@ void FolderTreeModel::resetRoots(std::vector<std::unique_ptr<FolderNode>> roots)
 void FolderTreeModel::setDefaultRoots()
 {
     std::vector<std::unique_ptr<FolderNode>> roots;
-    roots.push_back(makeNode(nullptr, kComputer, u"Computer"_s, true, 0, specialfolder::Drives));
-    roots.push_back(makeNode(nullptr, kNetwork, u"Netzwerk"_s, true, 0, specialfolder::Network));
+    roots.push_back(makeNode(nullptr, kComputer, m_computerName, true, 0, specialfolder::Drives));
+    roots.push_back(makeNode(nullptr, kNetwork, m_networkName, true, 0, specialfolder::Network));
     resetRoots(std::move(roots));
+}
+
+void FolderTreeModel::setVirtualFolderNames(const QString &computer, const QString &network)
+{
+    m_computerName = computer;
+    m_networkName = network;
+    for (auto &r : m_roots) {
+        if (r->m_special == specialfolder::Drives)
+            r->m_name = computer;
+        else if (r->m_special == specialfolder::Network)
+            r->m_name = network;
+    }
+    if (rootCount() > 0)
+        emit dataChanged(index(0, 0), index(rootCount() - 1, 0));
 }
 
 bool FolderTreeModel::setRootFolder(const QString &path)
@@ -114,7 +133,7 @@ bool FolderTreeModel::setRootFolder(const QString &path)
     QString p = path;
     while (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);
-    struct stat st {};
+    struct stat st = {};
     if (p.isEmpty() || ::stat(FileNameToBytes(p).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     const QString name = p == u"/"_s ? p : p.mid(p.lastIndexOf(u'/') + 1);
@@ -130,9 +149,9 @@ bool FolderTreeModel::setRootSpecialFolder(qint32 number)
         return false;
     std::vector<std::unique_ptr<FolderNode>> roots;
     if (number == specialfolder::Drives)
-        roots.push_back(makeNode(nullptr, kComputer, u"Computer"_s, true, 0, number));
+        roots.push_back(makeNode(nullptr, kComputer, m_computerName, true, 0, number));
     else
-        roots.push_back(makeNode(nullptr, kNetwork, u"Netzwerk"_s, true, 0, number));
+        roots.push_back(makeNode(nullptr, kNetwork, m_networkName, true, 0, number));
     resetRoots(std::move(roots));
     return true;
 }
@@ -210,23 +229,17 @@ std::vector<std::unique_ptr<FolderNode>> FolderTreeModel::readFolder(FolderNode 
         return out;
     }
     int error = 0;
-    const QString folder = node->m_path;
-    ok = ListDirectory(
-        folder,
-        [&](const FindData &d) {
-            if (!m_showHidden && d.name.startsWith(u'.'))
+    ok = ListDirectoryKinds(
+        node->Path(),
+        [&](const QString &name, EntryKind kind) {
+            if (!m_showHidden && name.startsWith(u'.'))
                 return true;
-            bool isFolder = d.isDirectory();
-            quint32 attributes = 0;
-            const QString path = JoinPath(folder, d.name);
-            if (d.isSymbolicLink()) {
-                attributes |= shellattr::Link;
-                struct stat st {};
-                isFolder = ::stat(FileNameToBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-            }
+            const bool isFolder = kind == EntryKind::Folder || kind == EntryKind::FolderLink;
             if (!isFolder && !m_showFiles)
                 return true;
-            out.push_back(makeNode(node, path, d.name, isFolder, attributes));
+            const quint32 attributes
+                = kind == EntryKind::FolderLink || kind == EntryKind::FileLink ? shellattr::Link : 0;
+            out.push_back(makeNode(node, QString(), name, isFolder, attributes));
             return true;
         },
         error);
@@ -256,11 +269,14 @@ void FolderTreeModel::insertChildren(FolderNode *parent, std::vector<std::unique
     }
     renumber(parent);
     endInsertRows();
-    // A handler may remove the node it is told about, or others.
+    // A handler may remove the node it is told about, or others: those are kept until the telling ends.
+    ++m_notifying;
     for (FolderNode *n : added) {
-        if (m_alive.contains(n))
+        if (!n->m_removed)
             emit nodeAdded(n);
     }
+    if (--m_notifying == 0)
+        m_removedWhileNotifying.clear();
 }
 
 bool FolderTreeModel::list(FolderNode *node)
@@ -305,9 +321,7 @@ void FolderTreeModel::Refresh(FolderNode *node)
     for (auto &f : fresh) {
         const bool kept = std::any_of(node->m_children.begin(), node->m_children.end(),
             [&](const std::unique_ptr<FolderNode> &c) { return c->m_name == f->m_name; });
-        if (kept)
-            forget(f.get());
-        else
+        if (!kept)
             added.push_back(std::move(f));
     }
     insertChildren(node, std::move(added));
@@ -358,10 +372,10 @@ FolderNode *FolderTreeModel::nodeOfPath(const QString &path)
         return nullptr;
     // Down from there, one name at a time.
     FolderNode *at = best;
-    while (at->m_path != target) {
+    for (QString atPath = at->Path(); atPath != target; atPath = at->Path()) {
         if (!list(at))
             return nullptr;
-        const QString rest = target.mid(at->m_path == u"/"_s ? 1 : at->m_path.size() + 1);
+        const QString rest = target.mid(atPath == u"/"_s ? 1 : atPath.size() + 1);
         const QString name = rest.section(u'/', 0, 0);
         FolderNode *next = nullptr;
         for (auto &c : at->m_children) {
@@ -391,23 +405,18 @@ std::vector<std::unique_ptr<FolderNode>> &FolderTreeModel::siblingsOf(FolderNode
     return node->m_parent ? node->m_parent->m_children : m_roots;
 }
 
-void FolderTreeModel::forget(FolderNode *node)
-{
-    m_alive.remove(node);
-    for (auto &c : node->m_children)
-        forget(c.get());
-}
-
 void FolderTreeModel::RemoveNode(FolderNode *node)
 {
-    if (!node || !m_alive.contains(node))
+    if (!node || node->m_removed)
         return;
     auto &list = siblingsOf(node);
     FolderNode *parent = node->m_parent;
     const int row = node->m_row;
     beginRemoveRows(indexOf(parent), row, row);
-    forget(node);
-    list.erase(list.begin() + row); // node is gone from here on
+    node->m_removed = true;
+    if (m_notifying > 0)
+        m_removedWhileNotifying.push_back(std::move(list[size_t(row)]));
+    list.erase(list.begin() + row); // node may be gone from here on
     renumber(parent);
     endRemoveRows();
 }
@@ -418,7 +427,7 @@ FolderNode *FolderTreeModel::CreateSubFolder(FolderNode *node, const QString &na
         errorText = u"Invalid folder name"_s;
         return nullptr;
     }
-    const QString path = JoinPath(node->m_path, name);
+    const QString path = JoinPath(node->Path(), name);
     if (::mkdir(FileNameToBytes(path).constData(), 0777) != 0) {
         errorText = QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
@@ -427,7 +436,7 @@ FolderNode *FolderTreeModel::CreateSubFolder(FolderNode *node, const QString &na
         list(node);
     } else {
         std::vector<std::unique_ptr<FolderNode>> one;
-        one.push_back(makeNode(node, path, name, true, 0));
+        one.push_back(makeNode(node, QString(), name, true, 0));
         insertChildren(node, std::move(one));
     }
     for (auto &c : node->m_children) {
@@ -437,16 +446,9 @@ FolderNode *FolderTreeModel::CreateSubFolder(FolderNode *node, const QString &na
     return nullptr;
 }
 
-void FolderTreeModel::repath(FolderNode *node, const QString &path)
-{
-    node->m_path = path;
-    for (auto &c : node->m_children)
-        repath(c.get(), JoinPath(path, c->m_name));
-}
-
 bool FolderTreeModel::RenameNode(FolderNode *node, const QString &newName, QString &errorText)
 {
-    if (!node || !m_alive.contains(node) || node->m_path.startsWith(u"::"_s) || !node->m_parent
+    if (!node || node->m_removed || node->m_path.startsWith(u"::"_s) || !node->m_parent
         || node->m_parent->m_path.startsWith(u"::"_s)) {
         errorText = u"This item cannot be renamed"_s;
         return false;
@@ -457,13 +459,15 @@ bool FolderTreeModel::RenameNode(FolderNode *node, const QString &newName, QStri
     }
     if (newName == node->m_name)
         return true;
-    const QString target = JoinPath(parentPathOf(node->m_path), newName);
-    if (const int e = RenameNoReplace(node->m_path, target); e != 0) {
+    const QString source = node->Path();
+    const QString target = JoinPath(parentPathOf(source), newName);
+    if (const int e = RenameNoReplace(source, target); e != 0) {
         errorText = QString::fromLocal8Bit(std::strerror(e));
         return false;
     }
     node->m_name = newName;
-    repath(node, target);
+    if (!node->m_path.isEmpty())
+        node->m_path = target; // its children join the new path by themselves
     const QModelIndex i = indexOf(node);
     emit dataChanged(i, i);
     emit nodeRenamed(node, newName);
@@ -541,7 +545,7 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return n->m_name; // plain text: a name is never markup
     case Qt::ToolTipRole:
-        return n->m_path.startsWith(u"::"_s) ? QVariant() : QVariant(n->m_path);
+        return n->m_path.startsWith(u"::"_s) ? QVariant() : QVariant(n->Path());
     case Qt::CheckStateRole:
         return m_checkBoxes ? QVariant(n->m_ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::DecorationRole: {
@@ -590,7 +594,8 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_checkBoxes)
         f |= Qt::ItemIsUserCheckable;
-    if (m_allowRename && !n->m_path.startsWith(u"::"_s) && n->m_parent && !n->m_parent->m_path.startsWith(u"::"_s))
+    if (m_allowRename && !n->m_path.startsWith(u"::"_s) && n->m_parent
+        && !n->m_parent->m_path.startsWith(u"::"_s))
         f |= Qt::ItemIsEditable;
     if (!n->m_isFolder)
         f |= Qt::ItemNeverHasChildren;

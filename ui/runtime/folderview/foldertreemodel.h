@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractItemModel>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -26,7 +25,8 @@ inline constexpr qint32 Drives = 17, Network = 18;
 class FolderNode
 {
 public:
-    QString Path() const { return m_path; }
+    // The node's path, or "::computer" and "::network" for the virtual folders.
+    QString Path() const;
     QString DisplayName() const { return m_name; }
     QString Name() const { return m_name; }
     FolderNode *Parent() const { return m_parent; }
@@ -44,12 +44,13 @@ public:
 
 private:
     friend class FolderTreeModel;
-    QString m_path;
+    QString m_path; // top nodes and mount points only; the others join their parent's path
     QString m_name;
     quint32 m_attributes = 0;
     bool m_isFolder = false;
     bool m_listed = false;
     bool m_ticked = false;
+    bool m_removed = false;
     qint32 m_special = 0;
     qint32 m_row = 0;
     FolderNode *m_parent = nullptr;
@@ -70,6 +71,8 @@ public:
 
     // Top nodes: the two virtual folders (the default), one folder, or one special folder.
     void setDefaultRoots();
+    // The shown names of the two virtual folders (the picker passes its translated texts).
+    void setVirtualFolderNames(const QString &computer, const QString &network);
     bool setRootFolder(const QString &path);
     bool setRootSpecialFolder(qint32 number);
     void setShowFiles(bool on);
@@ -101,7 +104,6 @@ public:
     // Renames on disk without ever replacing a taken name; "", ".", ".." and names
     // with "/" are refused. False with errorText on failure, and nothing changes.
     bool RenameNode(FolderNode *node, const QString &newName, QString &errorText);
-    bool isAlive(const FolderNode *node) const { return m_alive.contains(node); }
 
     QModelIndex indexOf(const FolderNode *node) const;
     FolderNode *nodeOf(const QModelIndex &index) const;
@@ -126,18 +128,20 @@ signals:
     void renameFailed(velmor::FolderNode *node, const QString &errorText);
 
 private:
-    std::unique_ptr<FolderNode> makeNode(FolderNode *parent, const QString &path, const QString &name,
+    static std::unique_ptr<FolderNode> makeNode(FolderNode *parent, const QString &path, const QString &name,
         bool isFolder, quint32 attributes, qint32 special = 0);
     void resetRoots(std::vector<std::unique_ptr<FolderNode>> roots);
     void insertChildren(FolderNode *parent, std::vector<std::unique_ptr<FolderNode>> nodes);
     void renumber(FolderNode *parent);
-    void forget(FolderNode *node);
-    void repath(FolderNode *node, const QString &path);
     std::vector<std::unique_ptr<FolderNode>> readFolder(FolderNode *node, bool &ok);
     std::vector<std::unique_ptr<FolderNode>> &siblingsOf(FolderNode *node);
 
     std::vector<std::unique_ptr<FolderNode>> m_roots;
-    QSet<const FolderNode *> m_alive;
+    QString m_computerName = QStringLiteral("Computer");
+    QString m_networkName = QStringLiteral("Netzwerk");
+    // Nodes a handler removed while it was told about new ones: freed once the telling ends.
+    std::vector<std::unique_ptr<FolderNode>> m_removedWhileNotifying;
+    int m_notifying = 0;
     bool m_showFiles = false;
     bool m_showHidden = false;
     bool m_checkBoxes = false;

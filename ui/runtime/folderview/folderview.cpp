@@ -98,7 +98,8 @@ void FolderView::setSelected(FolderNode *node, bool on)
     if (on)
         setSelectedNode(node);
     else if (node)
-        selectionModel()->select(m_model->indexOf(node), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        selectionModel()->select(
+            m_model->indexOf(node), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 void FolderView::setExpanded(FolderNode *node, bool on)
@@ -135,7 +136,8 @@ void FolderView::keyReleaseEvent(QKeyEvent *event)
     if (event->isAutoRepeat())
         return;
     const Qt::KeyboardModifiers m = event->modifiers();
-    const qint32 shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    const qint32 shift
+        = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
     emit KeyUp(VirtualKeyOfEvent(event), shift);
 }
 

@@ -1,20 +1,14 @@
-#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/vbframe.h"
 
 #include <QMouseEvent>
 
 namespace velmor {
 
-FrameW::FrameW(QWidget *parent)
-    : QGroupBox(parent)
-{
-}
-
-FrameW::FrameW(const QString &caption, QWidget *parent)
+VbFrame::VbFrame(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent)
-{
-}
+{ }
 
-void FrameW::mouseReleaseEvent(QMouseEvent *event)
+void VbFrame::mouseReleaseEvent(QMouseEvent *event)
 {
     QGroupBox::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
