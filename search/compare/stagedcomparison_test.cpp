@@ -180,7 +180,8 @@ protected:
     // Hands the files over as the walk does: through the batched hand-off
     // when checksums are made ahead, else one by one.
     void feed(DuplicateSearch &search, const QStringList &paths, int threads,
-        const std::function<void(const QString &)> &beforeCheck = {})
+        const std::function<void(const QString &)> &beforeCheck = {},
+        const std::function<void(const QString &)> &afterListing = {})
     {
         CheckHandOff handOff(
             search,
@@ -203,6 +204,8 @@ protected:
             file.dateModified = fd.lastWriteDate();
             file.dateCreated = fd.creationDate();
             file.attributes = qint32(fd.attributes);
+            if (afterListing)
+                afterListing(p);
             handOff.add(std::move(file));
         }
         handOff.flush();
@@ -416,7 +419,8 @@ TEST_F(StagedComparisonTest, VanishedFileFailsAloneAndIsReportedOnce)
         SCOPED_TRACE(threads);
         m_log.lines.clear();
         auto search = start(nullptr, true, threads);
-        feed(*search, paths, threads, [&](const QString &path) {
+        // Gone after its listing, before any worker could read it ahead.
+        feed(*search, paths, threads, {}, [&](const QString &path) {
             if (path == gone)
                 QFile::remove(gone);
         });
