@@ -288,8 +288,6 @@ TEST_F(MarkingTest, EscDuringUndoStillRemovesTheStep)
 {
     group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
     marking->Select_Velmors(true);
-    host.onPump = [] { SearchState.store(SearchStop); };
-    host.onPump = nullptr;
     SearchState.store(SearchStop); // pressed before the first poll
     marking->UNDO();
     EXPECT_EQ(marking->undoCount(), 0);
