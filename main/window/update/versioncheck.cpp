@@ -95,7 +95,10 @@ bool IsNewerVersion(const QString &published, const QString &installed)
 
 qint64 HourBoundaries(double from, double to)
 {
-    return qint64(std::floor(to * 24.0)) - qint64(std::floor(from * 24.0));
+    // Stored dates keep 15 digits, so 11:00 may read back a hair before the
+    // hour; a few milliseconds of slack keep it on its own hour.
+    constexpr double slack = 1e-6;
+    return qint64(std::floor(to * 24.0 + slack)) - qint64(std::floor(from * 24.0 + slack));
 }
 
 bool ReleaseCheckDue(qint64 hours)
