@@ -3,7 +3,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
-#include "result/files/fileopshost.h"
+#include "result/files/fileopsfakes.h"
 #include "result/view/resultview.h"
 #include "result/view/resultviewfakes.h"
 #include "search/compare/resultcounters.h"
@@ -20,58 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class FakeFileOpsHost : public FileOpsHost
-{
-public:
-    explicit FakeFileOpsHost(TreeListModel &grid)
-        : m_Grid(grid)
-    {
-    }
-    SourceFolderContext &sourceFolders() override { return sources; }
-    void Init_CreateSourceFolderMenu(int source, const QString &path) override { menus << QString::number(source) + path; }
-    TreeListRowId Report_Create_Root_Node() override
-    {
-        const TreeListRowId root = m_Grid.addRow(u"Suchergebnis"_s);
-        m_Grid.setCell(root, u"anz"_s, 0);
-        m_Grid.setCell(root, u"size"_s, 0);
-        return root;
-    }
-    void setSavedOrLoaded() override { ++savedOrLoaded; }
-    QString searchLogFile() const override { return log; }
-    void setLoadedResultLog(const QString &path) override { loadedLog = path; }
-    std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &def, bool) override
-    {
-        defaults << def;
-        if (answers.isEmpty())
-            return std::nullopt;
-        return answers.takeFirst();
-    }
-    QString SelectSingleFolder(const QString &, const QString &) override { return {}; }
-    void showLoadPanel(bool) override {}
-    void setLoadPanelText(int, const QString &) override {}
-    void addToFilterList(int, const QString &) override {}
-    void showFileManager(const QStringList &) override {}
-
-    SourceFolderContext sources;
-    QStringList menus, answers, defaults;
-    QString log, loadedLog;
-    int savedOrLoaded = 0;
-
-private:
-    TreeListModel &m_Grid;
-};
-
-struct TestHost : test::FakeResultHost
-{
-    QList<int> answers; // MsgBoxW answers in order (default 6)
-    QStringList boxes;
-    int MsgBoxW(const QString &prompt, int style) override
-    {
-        boxes << prompt;
-        (void)style;
-        return answers.isEmpty() ? 6 : answers.takeFirst();
-    }
-};
+using TestHost = test::ScriptedResultHost;
 
 QByteArray readAll(const QString &path)
 {
@@ -157,7 +106,7 @@ protected:
     TestHost host;
     ResultCounters counters;
     ResultView view { grid, host, counters };
-    FakeFileOpsHost files { grid };
+    test::FakeFileOpsHost files { grid };
     SavedResults saver { grid, view, host, files, counters };
 };
 

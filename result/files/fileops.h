@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/fileidentity.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velmor {
+
+struct ResultCounters;
+class FileOpsHost;
+class Marking;
+class ResultPreview;
+class ResultView;
+class ResultWindowHost;
+class SearchLog;
+
+// The file commands on result rows: deleting (for good or to the trash),
+// moving, copying and renaming. Before any of them touches a file it lstats
+// it and compares it with its row (the fid cell, else size and date): a file
+// changed or gone since the search is skipped, logged and counted in one
+// message at the end. No command removes the last copy of a group unless
+// the user highlighted every file of it.
+class FileOps
+{
+public:
+    FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files, Marking &marking,
+        ResultCounters &counters);
+    Q_DISABLE_COPY_MOVE(FileOps)
+
+    void setPreview(ResultPreview *preview) { m_Preview = preview; }
+    void setLog(SearchLog *log) { m_Log = log; }
+
+    QString m_sLastVorschauDatei; // the file the preview shows
+
+    // How the file of a row stands now.
+    enum class RowState { Unchanged, Changed, Vanished };
+    RowState checkRow(TreeListRowId row, std::optional<FileId> *now = nullptr) const;
+
+    // What the last multi-file command did.
+    struct Outcome
+    {
+        qint64 collected = 0, done = 0;
+        qint64 skippedChanged = 0, skippedVanished = 0, skippedLastCopy = 0;
+    };
+    const Outcome &lastOutcome() const { return m_Outcome; }
+
+    // --- deleting --------------------------------------------------------------------------
+    // Datensicherheit -1: for good, else to the trash. "" when the file is gone.
+    QString Delete_File(const QString &Datei, qint32 Datensicherheit, quint8 DontLogActions, bool FileManager,
+        QString &LogText);
+    void File_Delete(bool recycle);
+    void File_DeleteOtherFiles(bool recycle);
+    void Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &keepPath, bool recycle);
+
+    // The row a single-row command acts on: the current row, else the first
+    // highlighted one; 0 when none.
+    TreeListRowId commandRow() const;
+    bool confirmDelete() const;
+
+private:
+    struct Collected
+    {
+        TreeListRowId row;
+        QString path;
+    };
+    std::vector<Collected> collectHighlighted() const;
+    // The groups of the collected rows where no staying file would be left
+    // unchanged: their rows are dropped from the list and counted.
+    void dropLastCopies(std::vector<Collected> &rows);
+    bool isProtected(TreeListRowId row) const;
+    void removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed);
+    void noteSkip(RowState state, const QString &path);
+    void reportSkips();
+    void finishFrame(TreeListRowId selectAfter, bool changed, const QString &summary);
+
+    TreeListModel &m_Grid;
+    ResultView &m_View;
+    ResultWindowHost &m_Host;
+    FileOpsHost &m_Files;
+    Marking &m_Marking;
+    ResultCounters &m_Counters;
+    ResultPreview *m_Preview = nullptr;
+    SearchLog *m_Log = nullptr;
+    Outcome m_Outcome;
+};
+
+// Two paths name one directory entry: the same name in the same folder
+// (after resolving the folders' links and mounts).
+bool IsSameDirectoryEntry(const QString &a, const QString &b);
+
+} // namespace velmor

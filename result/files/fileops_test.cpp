@@ -1,0 +1,259 @@
+#include "result/files/fileops.h"
+
+#include "platform/fileidentity.h"
+#include "platform/filename.h"
+#include "result/files/fileopsfakes.h"
+#include "result/marking/marking.h"
+#include "result/marking/markingfakes.h"
+#include "result/view/resultview.h"
+#include "search/compare/resultcounters.h"
+#include "search/compare/searchlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct RecordingLog : SearchLog
+{
+    QStringList lines;
+    void LogProtokoll(const QString &text, bool error, bool, bool) override
+    {
+        lines << (error ? u"ERROR: "_s : QString()) + text;
+    }
+};
+
+class FileOpsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_OldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + u"/share"_s));
+        QDir().mkpath(dir.path() + u"/share"_s);
+        QDir().mkpath(dir.path() + u"/t"_s);
+        ops.setLog(&log);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_OldDataHome); }
+
+    QString file(const QString &name, const QByteArray &content = "same")
+    {
+        const QString path = dir.path() + u"/t/"_s + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    // A group of file rows as the search writes them (fid from the disk now).
+    TreeListRowId group(const QStringList &paths)
+    {
+        const TreeListRowId g = grid.addChild(root, u"g"_s);
+        for (const QString &p : paths) {
+            const TreeListRowId row = grid.addChild(g, p);
+            const qsizetype slash = p.lastIndexOf(u'/');
+            grid.setCell(row, u"path"_s, p.left(slash));
+            grid.setCell(row, u"dupname"_s, p.mid(slash + 1));
+            grid.setCell(row, u"qnr"_s, 0);
+            grid.setCell(row, u"archiv"_s, 0);
+            if (const auto id = LstatIdentity(p)) {
+                grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(id->size));
+                grid.setCell(row, u"fid"_s, FileIdentityText(*id));
+            }
+            ++counters.DupCount;
+        }
+        grid.setCell(g, u"anz"_s, int(paths.size()));
+        return g;
+    }
+    void highlight(const std::vector<TreeListRowId> &rows)
+    {
+        grid.setHighlighted(-1, false);
+        for (const TreeListRowId r : rows)
+            grid.setHighlighted(grid.listIndex(r), true);
+    }
+    bool exists(const QString &path) const { return LstatIdentity(path).has_value(); }
+    QStringList trashed() const
+    {
+        return QDir(dir.path() + u"/share/Trash/files"_s).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    QByteArray m_OldDataHome;
+    TreeListModel grid;
+    test::ScriptedResultHost host;
+    ResultCounters counters;
+    ResultView view { grid, host, counters };
+    test::FakeMarkingHost markingHost;
+    Marking marking { grid, view, host, markingHost, counters };
+    test::FakeFileOpsHost files { grid };
+    RecordingLog log;
+    FileOps ops { grid, view, host, files, marking, counters };
+    TreeListRowId root = 0;
+};
+
+TEST_F(FileOpsTest, TrashesHighlightedFilesAndKeepsOneCopy)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    const TreeListRowId g = group({ a, b, c });
+    highlight({ grid.child(g, 1), grid.child(g, 2) });
+    ops.File_Delete(true);
+    EXPECT_EQ(ops.lastOutcome().done, 2);
+    EXPECT_TRUE(exists(a));
+    EXPECT_FALSE(exists(b));
+    EXPECT_FALSE(exists(c));
+    EXPECT_EQ(trashed(), (QStringList { u"b"_s, u"c"_s }));
+    EXPECT_EQ(grid.childCount(g), 1);
+    EXPECT_EQ(counters.DupCount, 1);
+    EXPECT_FALSE(host.busy);
+    EXPECT_TRUE(host.boxes.isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty()); // the window's own deletes log nothing
+
+    // A fully highlighted group is the user's choice.
+    const QString d = file(u"d"_s), e = file(u"e"_s);
+    const TreeListRowId g2 = group({ d, e });
+    highlight({ grid.child(g2, 0), grid.child(g2, 1) });
+    ops.File_Delete(false);
+    EXPECT_EQ(ops.lastOutcome().done, 2);
+    EXPECT_FALSE(exists(d));
+    EXPECT_FALSE(grid.isValid(g2));
+}
+
+TEST_F(FileOpsTest, ChangedOrVanishedFilesAreSkippedWithOneMessage)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s), d = file(u"d"_s);
+    const TreeListRowId g = group({ a, b, c, d });
+    file(u"b"_s, "changed since the search");
+    QFile::remove(c);
+    // Replaced by another file of the same size: a new inode.
+    QFile::remove(d);
+    file(u"d"_s);
+    highlight({ grid.child(g, 1), grid.child(g, 2), grid.child(g, 3) });
+    ops.File_Delete(true);
+    const auto &o = ops.lastOutcome();
+    EXPECT_EQ(o.done, 0);
+    EXPECT_EQ(o.skippedChanged, 2);
+    EXPECT_EQ(o.skippedVanished, 1);
+    EXPECT_TRUE(exists(b));
+    EXPECT_TRUE(exists(d));
+    EXPECT_EQ(host.boxes.size(), 1); // one message at the end
+    EXPECT_EQ(log.lines.size(), 3);
+    for (const QString &line : log.lines) {
+        EXPECT_TRUE(line.startsWith(u"ERROR: "_s));
+        EXPECT_FALSE(line.contains(u"GELÖSCHT"_s));
+    }
+    EXPECT_EQ(grid.childCount(g), 4);
+}
+
+TEST_F(FileOpsTest, NoDeleteLeavesAGroupWithoutAnUnchangedCopy)
+{
+    // The staying file changed: the group is left alone.
+    const QString a = file(u"a"_s), b = file(u"b"_s);
+    const TreeListRowId g = group({ a, b });
+    file(u"a"_s, "edited");
+    highlight({ grid.child(g, 1) });
+    ops.File_Delete(true);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_TRUE(exists(b));
+    EXPECT_EQ(host.boxes.size(), 1);
+
+    // The staying row is the same entry reached through a linked folder.
+    QDir().mkpath(dir.path() + u"/real"_s);
+    QFile f(dir.path() + u"/real/x"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ASSERT_EQ(::symlink("real", QFile::encodeName(dir.path() + u"/alias"_s).constData()), 0);
+    const TreeListRowId g2 = group({ dir.path() + u"/real/x"_s, dir.path() + u"/alias/x"_s });
+    highlight({ grid.child(g2, 0) });
+    host.boxes.clear();
+    ops.File_Delete(false);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_TRUE(exists(dir.path() + u"/real/x"_s));
+
+    // Two hard links: deleting one leaves the other.
+    const QString h1 = file(u"h1"_s);
+    const QString h2 = dir.path() + u"/t/h2"_s;
+    ASSERT_EQ(::link(QFile::encodeName(h1).constData(), QFile::encodeName(h2).constData()), 0);
+    const TreeListRowId g3 = group({ h1, h2 });
+    highlight({ grid.child(g3, 1) });
+    ops.File_Delete(false);
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_TRUE(exists(h1));
+    EXPECT_FALSE(exists(h2));
+}
+
+TEST_F(FileOpsTest, DeleteOthersChecksTheKeptFileAndNeverDeletesIt)
+{
+    QDir().mkpath(dir.path() + u"/real"_s);
+    QFile f(dir.path() + u"/real/keep"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("same");
+    f.close();
+    ASSERT_EQ(::symlink("real", QFile::encodeName(dir.path() + u"/alias"_s).constData()), 0);
+    const QString keep = dir.path() + u"/real/keep"_s, alias = dir.path() + u"/alias/keep"_s;
+    const QString o1 = file(u"o1"_s), o2 = file(u"o2"_s);
+    const TreeListRowId g = group({ keep, alias, o1, o2 });
+
+    // The kept file changed: nothing goes.
+    QFile k(keep);
+    ASSERT_TRUE(k.open(QIODevice::Append));
+    k.write("!");
+    k.close();
+    ops.Delete_AllOtherFilesFromGroup(g, keep, true);
+    EXPECT_TRUE(exists(o1));
+    EXPECT_TRUE(exists(o2));
+    EXPECT_EQ(host.boxes.size(), 1);
+    EXPECT_FALSE(host.busy);
+
+    // Unchanged: the others go, the second path to it stays.
+    grid.setCell(grid.child(g, 0), u"fid"_s, FileIdentityText(*LstatIdentity(keep)));
+    grid.setCell(grid.child(g, 1), u"fid"_s, FileIdentityText(*LstatIdentity(alias)));
+    grid.setCell(grid.child(g, 0), u"size"_s, QVariant::fromValue<qint64>(5));
+    grid.setCell(grid.child(g, 1), u"size"_s, QVariant::fromValue<qint64>(5));
+    host.boxes.clear();
+    ops.Delete_AllOtherFilesFromGroup(g, keep, true);
+    EXPECT_EQ(ops.lastOutcome().done, 2);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_TRUE(exists(keep));
+    EXPECT_FALSE(exists(o1));
+    EXPECT_FALSE(exists(o2));
+    EXPECT_EQ(grid.childCount(g), 2);
+}
+
+TEST_F(FileOpsTest, DeleteFileLogsOnlyWhatHappened)
+{
+    const QString a = file(u"a"_s);
+    QString logText;
+    EXPECT_EQ(ops.Delete_File(a, 1, 0, true, logText), QString());
+    EXPECT_TRUE(logText.endsWith(a));
+    EXPECT_TRUE(log.lines.isEmpty()); // the file manager logs it itself
+    EXPECT_EQ(trashed(), QStringList { u"a"_s });
+
+    // The trash cannot be made: the file stays and the line is the failure's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(a + u"-not-a-folder"_s));
+    file(u"a-not-a-folder"_s);
+    const QString b = file(u"b"_s);
+    logText.clear();
+    const QString result = ops.Delete_File(b, 1, 0, false, logText);
+    if (!result.isEmpty()) { // a per-volume trash may take it where the home one fails
+        EXPECT_TRUE(exists(b));
+        EXPECT_TRUE(logText.isEmpty());
+        EXPECT_TRUE(log.lines.isEmpty());
+    }
+
+    // For good, a file already gone counts as deleted.
+    EXPECT_EQ(ops.Delete_File(dir.path() + u"/t/none"_s, -1, 0, false, logText), QString());
+    EXPECT_EQ(log.lines.size(), 1);
+}
+
+} // namespace
+} // namespace velmor
