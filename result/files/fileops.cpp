@@ -3,6 +3,9 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/pathhelpers.h"
 #include "platform/filename.h"
 #include "platform/trash.h"
 #include "result/files/fileopshost.h"
@@ -23,6 +26,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace velmor {
 
@@ -439,6 +444,113 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
     m_Host.EnableControls();
     m_Host.setPaneText(1, QString());
     reportSkips();
+}
+
+// --- moving and copying -----------------------------------------------------------------
+
+void FileOps::File_Moving()
+{
+    moveOrCopy(true);
+}
+
+void FileOps::File_Copying()
+{
+    moveOrCopy(false);
+}
+
+void FileOps::moveOrCopy(bool move)
+{
+    m_Outcome = {};
+    std::vector<Collected> rows = collectHighlighted();
+    if (rows.empty())
+        return;
+    m_Outcome.collected = qint64(rows.size());
+    const QString key = move ? u"File_Moving_Path"_s : u"File_Copying_Path"_s;
+    const QString start = ProfileGetItemWide(u"Optionen"_s, key, g_SystemDrive, m_View.IniFile);
+    const QString chosen
+        = m_Files.SelectSingleFolder(TL(3613, u"Wählen Sie bitte einen Ordner aus:"_s), start);
+    if (chosen.isEmpty())
+        return;
+    ProfileWriteItemWide(u"Optionen"_s, key, chosen, m_View.IniFile);
+    const QString folder = AddBackslashF(chosen);
+
+    m_Host.DisableControls(false, true);
+    TreeListRowId selectAfter = 0;
+    bool changed = false;
+    const auto failed = [&](const QString &name, const QString &error) {
+        m_Host.MsgBoxW(move ? TL(5313, u"Beim Verschieben der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s,
+                                 name, folder, error)
+                            : TL(5314, u"Beim Kopieren der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s,
+                                  name, folder, error),
+            48);
+    };
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const TreeListRowId row = it->row;
+        const QString &path = it->path;
+        if (move && isProtected(row)) {
+            m_Host.MsgBoxW(TL(5375,
+                               u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht verschoben werden!"_s,
+                               path),
+                48);
+            continue;
+        }
+        const QString name = m_Grid.cell(row, u"dupname").toString();
+        const QString target = folder + name;
+        std::optional<FileId> source;
+        if (move) {
+            if (const RowState state = checkRow(row, &source); state != RowState::Unchanged) {
+                noteSkip(state, path);
+                continue;
+            }
+        } else {
+            source = LstatIdentity(path);
+        }
+        // Onto itself or another hard link of itself: the file would be lost or truncated.
+        const auto there = LstatIdentity(target);
+        if (there && source && there->sameFile(*source)) {
+            failed(name, TL(5219, u"Quelle und Ziel sind dieselbe Datei."_s));
+            continue;
+        }
+        struct stat st;
+        const bool exists = there || ::lstat(FileNameToBytes(target).constData(), &st) == 0;
+        if (exists
+            && m_Host.MsgBoxW(
+                   TL(5312, u"Soll die Datei '%1' in dem Ordner '%2' überschrieben werden?"_s, name, folder), 36)
+                != 6)
+            continue;
+        if (move) {
+            if (path == m_sLastVorschauDatei && m_Preview)
+                m_Preview->Report_FilePreview_Reset();
+            // A free name is taken without replacing, so nothing that appeared
+            // since the question is overwritten; across file systems it is copied.
+            QString error;
+            const int rc = exists ? EXDEV : RenameNoReplace(path, target);
+            if (rc == EXDEV) // replacing as asked, or another file system
+                error = xMoveFile_W(path, target);
+            else if (rc != 0)
+                error = u"#"_s + QString::number(rc) + u" - "_s + QString::fromLocal8Bit(strerror(rc));
+            if (error.isEmpty())
+                removeDone(row, selectAfter, changed);
+            else
+                failed(name, error);
+        } else {
+            const QString error = xCopyFile_W(path, target, false);
+            if (error.isEmpty())
+                ++m_Outcome.done;
+            else
+                failed(name, error);
+        }
+    }
+    if (move) {
+        finishFrame(selectAfter, changed,
+            TL(5363, u"Dateien verschoben: %1 von %2"_s, QString::number(m_Outcome.done),
+                QString::number(m_Outcome.collected)));
+    } else {
+        m_Host.setPaneText(1,
+            TL(5362, u"Dateien kopiert: %1 von %2"_s, QString::number(m_Outcome.done),
+                QString::number(m_Outcome.collected)));
+        m_Host.EnableControls();
+    }
 }
 
 } // namespace velmor

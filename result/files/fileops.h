@@ -56,6 +56,10 @@ public:
     void File_DeleteOtherFiles(bool recycle);
     void Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &keepPath, bool recycle);
 
+    // --- moving and copying -------------------------------------------------------------
+    void File_Moving();
+    void File_Copying();
+
     // The row a single-row command acts on: the current row, else the first
     // highlighted one; 0 when none.
     TreeListRowId commandRow() const;
@@ -75,6 +79,7 @@ private:
     void removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed);
     void noteSkip(RowState state, const QString &path);
     void reportSkips();
+    void moveOrCopy(bool move);
     void finishFrame(TreeListRowId selectAfter, bool changed, const QString &summary);
 
     TreeListModel &m_Grid;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -253,6 +254,83 @@ TEST_F(FileOpsTest, DeleteFileLogsOnlyWhatHappened)
     // For good, a file already gone counts as deleted.
     EXPECT_EQ(ops.Delete_File(dir.path() + u"/t/none"_s, -1, 0, false, logText), QString());
     EXPECT_EQ(log.lines.size(), 1);
+}
+
+TEST_F(FileOpsTest, MovesAndCopiesIntoTheChosenFolder)
+{
+    view.IniFile = dir.path() + u"/config4.ini"_s;
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    const TreeListRowId g = group({ a, b, c });
+    QDir().mkpath(dir.path() + u"/to"_s);
+
+    // Cancelling the picker changes nothing.
+    highlight({ grid.child(g, 1) });
+    ops.File_Moving();
+    EXPECT_EQ(host.disableCalls, 0);
+    EXPECT_FALSE(QFile::exists(view.IniFile));
+
+    // Moving: a taken name is asked about; No keeps both and the row.
+    files.chosenFolder = dir.path() + u"/to"_s;
+    QFile taken(dir.path() + u"/to/c"_s);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("other");
+    taken.close();
+    highlight({ grid.child(g, 1), grid.child(g, 2) });
+    host.answers = { 7 };
+    ops.File_Moving();
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_FALSE(exists(b));
+    EXPECT_TRUE(exists(dir.path() + u"/to/b"_s));
+    EXPECT_TRUE(exists(c));
+    EXPECT_EQ(grid.childCount(g), 2);
+    EXPECT_EQ(host.paneText(1), u"Dateien verschoben: 1 von 2"_s);
+
+    // The next time the picker opens where the user chose last.
+    files.pickerStarts.clear();
+    highlight({ grid.child(g, 0) });
+    host.boxes.clear();
+    ops.File_Copying();
+    EXPECT_EQ(files.pickerStarts, QStringList { QString() });
+    EXPECT_TRUE(exists(dir.path() + u"/to/a"_s));
+    EXPECT_TRUE(exists(a));
+    EXPECT_EQ(grid.childCount(g), 2); // copying leaves the result as it was
+
+    // Copying or moving onto the file itself (a hard link of it) is refused.
+    const QString h = dir.path() + u"/to/c2"_s;
+    ASSERT_EQ(::link(QFile::encodeName(c).constData(), QFile::encodeName(h).constData()), 0);
+    grid.setCell(grid.child(g, 1), u"dupname"_s, u"c2"_s);
+    grid.setCell(grid.child(g, 1), u"path"_s, QString(dir.path() + u"/t"_s));
+    ASSERT_TRUE(QFile::rename(c, dir.path() + u"/t/c2"_s));
+    grid.setCell(grid.child(g, 1), u"fid"_s, FileIdentityText(*LstatIdentity(dir.path() + u"/t/c2"_s)));
+    highlight({ grid.child(g, 1) });
+    host.boxes.clear();
+    host.answers = { 6, 6 };
+    files.pickerStarts.clear();
+    ops.File_Copying();
+    ops.File_Moving();
+    EXPECT_EQ(files.pickerStarts.last(), dir.path() + u"/to"_s); // the move's last folder
+    EXPECT_EQ(host.boxes.size(), 2);
+    EXPECT_EQ(LstatIdentity(h)->size, 4); // never truncated
+    EXPECT_TRUE(exists(dir.path() + u"/t/c2"_s));
+}
+
+TEST_F(FileOpsTest, MovesAcrossFileSystems)
+{
+    QTemporaryDir other(u"/dev/shm/velmor-fileops-XXXXXX"_s);
+    if (!other.isValid())
+        GTEST_SKIP();
+    struct stat a, b;
+    if (::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    view.IniFile = dir.path() + u"/config4.ini"_s;
+    const QString x = file(u"x"_s, "payload"), y = file(u"y"_s, "payload");
+    const TreeListRowId g = group({ x, y });
+    files.chosenFolder = other.path();
+    highlight({ grid.child(g, 0) });
+    ops.File_Moving();
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_FALSE(exists(x));
+    EXPECT_EQ(LstatIdentity(other.path() + u"/x"_s)->size, 7);
 }
 
 } // namespace

@@ -37,7 +37,11 @@ public:
             return std::nullopt;
         return answers.takeFirst();
     }
-    QString SelectSingleFolder(const QString &, const QString &) override { return {}; }
+    QString SelectSingleFolder(const QString &, const QString &start) override
+    {
+        pickerStarts << start;
+        return chosenFolder;
+    }
     void showLoadPanel(bool) override {}
     void setLoadPanelText(int, const QString &) override {}
     void addToFilterList(int, const QString &) override {}
@@ -45,7 +49,8 @@ public:
 
     SourceFolderContext sources;
     QStringList menus, answers, defaults;
-    QString log, loadedLog;
+    QString log, loadedLog, chosenFolder;
+    QStringList pickerStarts;
     int savedOrLoaded = 0;
 
 private:
