@@ -120,11 +120,11 @@ void FileOps::noteSkip(RowState state, const QString &path)
     if (state == RowState::Vanished) {
         ++m_Outcome.skippedVanished;
         if (m_Log)
-            m_Log->LogProtokoll(TL(5212, u"Übersprungen, nicht mehr vorhanden: %1"_s, path), true, false, true);
+            m_Log->LogProtokoll(TL(9225, u"Übersprungen, nicht mehr vorhanden: %1"_s, path), true, false, true);
     } else {
         ++m_Outcome.skippedChanged;
         if (m_Log)
-            m_Log->LogProtokoll(TL(5213, u"Übersprungen, seit der Suche geändert: %1"_s, path), true, false, true);
+            m_Log->LogProtokoll(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path), true, false, true);
     }
 }
 
@@ -133,13 +133,13 @@ void FileOps::reportSkips()
     const qint64 changed = m_Outcome.skippedChanged + m_Outcome.skippedVanished;
     QString text;
     if (changed > 0)
-        text = TL(5214,
+        text = TL(9227,
             u"%1 Datei(en) wurden übersprungen, weil sie seit der Suche geändert wurden oder nicht mehr vorhanden sind (siehe Protokoll)."_s,
             QString::number(changed));
     if (m_Outcome.skippedLastCopy > 0) {
         if (!text.isEmpty())
             text += u"\n\n"_s;
-        text += TL(5215,
+        text += TL(9228,
             u"%1 Datei(en) wurden nicht gelöscht, weil sonst keine unveränderte Kopie ihrer Gruppe bliebe (siehe Protokoll)."_s,
             QString::number(m_Outcome.skippedLastCopy));
     }
@@ -249,7 +249,7 @@ void FileOps::dropLastCopies(std::vector<Collected> &rows)
             return false;
         ++m_Outcome.skippedLastCopy;
         if (m_Log) {
-            m_Log->LogProtokoll(TL(5216, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, c.path),
+            m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, c.path),
                 true, false, true);
         }
         return true;
@@ -368,11 +368,11 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
     if (!keepRow || checkRow(keepRow, &keepId) != RowState::Unchanged) {
         m_Outcome.skippedLastCopy = m_Grid.childCount(group) - (keepRow ? 1 : 0);
         if (m_Log) {
-            m_Log->LogProtokoll(TL(5217, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath),
+            m_Log->LogProtokoll(TL(9230, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath),
                 true, false, true);
         }
         m_Host.EnableControls();
-        m_Host.MsgBoxW(TL(5218,
+        m_Host.MsgBoxW(TL(9231,
                            u"Die zu behaltende Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden. Es wurde keine Datei gelöscht."_s,
                            keepPath),
             48);
@@ -413,7 +413,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
         if ((now->sameFile(*keepId) && keepId->links <= 1) || IsSameDirectoryEntry(path, keepPath)) {
             ++m_Outcome.skippedLastCopy;
             if (m_Log) {
-                m_Log->LogProtokoll(TL(5216, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path),
+                m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path),
                     true, false, true);
             }
             row = next;
@@ -508,7 +508,7 @@ void FileOps::moveOrCopy(bool move)
         // Onto itself or another hard link of itself: the file would be lost or truncated.
         const auto there = LstatIdentity(target);
         if (there && source && there->sameFile(*source)) {
-            failed(name, TL(5219, u"Quelle und Ziel sind dieselbe Datei."_s));
+            failed(name, TL(9232, u"Quelle und Ziel sind dieselbe Datei."_s));
             continue;
         }
         struct stat st;

@@ -288,7 +288,7 @@ bool SavedResults::Report_Save(bool AskName, bool AutoName)
             const QString given = answer->trimmed();
             candidate = given;
             if (!isValidResultName(given)) {
-                m_Host.MsgBoxW(TL(5207, u"Der Name '%1' ist als Dateiname nicht erlaubt."_s, given), 48);
+                m_Host.MsgBoxW(TL(9220, u"Der Name '%1' ist als Dateiname nicht erlaubt."_s, given), 48);
                 continue;
             }
             if (bodyExists(given)
@@ -316,7 +316,7 @@ bool SavedResults::writeAll(const QString &name)
 {
     const QString folder = resultFolder();
     const auto failed = [&](const QString &what) {
-        fail(TL(5208, u"Das Suchergebnis '%1' konnte nicht gespeichert werden: %2"_s, name, what));
+        fail(TL(9221, u"Das Suchergebnis '%1' konnte nicht gespeichert werden: %2"_s, name, what));
         return false;
     };
     TempFile body(folder), header(folder), log(folder);
@@ -338,7 +338,7 @@ bool SavedResults::writeAll(const QString &name)
         buffer = TreeListRecords::encode(m_Grid, group);
         if (buffer.isEmpty() || !writeAllBytes(body.fd(), buffer.constData(), buffer.size())
             || faultAt(StepBody))
-            return failed(TL(5209, u"Fehler beim Schreiben von '%1'"_s, name + u".vsr4a"_s));
+            return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".vsr4a"_s));
         index += 1 + m_Grid.childCount(group);
         if (clock.elapsed() > lastRefresh + kSaveRefreshMs) {
             const qint64 elapsed = clock.elapsed() / 1000;
@@ -362,11 +362,11 @@ bool SavedResults::writeAll(const QString &name)
         }
     }
     if (!body.syncAndClose())
-        return failed(TL(5209, u"Fehler beim Schreiben von '%1'"_s, name + u".vsr4a"_s));
+        return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".vsr4a"_s));
 
     // Header: a fresh UTF-16 file, so no key of an earlier save survives.
     const auto headerFailed = [&] {
-        return failed(TL(5209, u"Fehler beim Schreiben von '%1'"_s, name + u".ini4a"_s));
+        return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".ini4a"_s));
     };
     if (!writeAllBytes(header.fd(), "\xFF\xFE", 2) || !header.syncAndClose())
         return headerFailed();
@@ -417,7 +417,7 @@ bool SavedResults::writeAll(const QString &name)
     if (logOk && !runLog.isEmpty() && ::stat(FileNameToBytes(runLog).constData(), &st) == 0)
         logOk = xCopyFile_W(runLog, log.path(), false).isEmpty();
     if (!logOk || faultAt(StepLog))
-        return failed(TL(5209, u"Fehler beim Schreiben von '%1'"_s, name + u".txt"_s));
+        return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".txt"_s));
 
     // All three are whole: replace the old files, the header last.
     if (faultAt(StepRename) || !body.renameTo(folder + name + u".vsr4a"_s)
@@ -438,7 +438,7 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
         const QString text = get(key, def);
         const auto v = wholeNumber(text);
         if (!v || *v < lo || *v > hi) {
-            error = TL(5210, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, key, text);
+            error = TL(9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, key, text);
             return false;
         }
         out = *v;
@@ -473,7 +473,7 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
     h.criteria = get(u"SearchCriteria"_s, QString()).left(7);
     const double lc = leadingNumber(get(u"ListCount"_s, u"0"_s));
     if (lc < 0 || lc > 1.0e12) {
-        error = TL(5210, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s,
+        error = TL(9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s,
             get(u"ListCount"_s, u"0"_s));
         return false;
     }
@@ -494,13 +494,13 @@ bool SavedResults::validateRecord(TreeListRowId group, int, QString &error) cons
         return ok && std::isfinite(d) && d >= 0;
     };
     if (!sizeOk(group, u"size") || !sizeOk(group, u"sizeG")) {
-        error = TL(5211, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+        error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
         return false;
     }
     for (int k = 0; k < m_Grid.childCount(group); ++k) {
         const TreeListRowId file = m_Grid.child(group, k);
         if (m_Grid.childCount(file) > 0 || !sizeOk(file, u"size")) {
-            error = TL(5211, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
             return false;
         }
     }
@@ -564,7 +564,7 @@ bool SavedResults::Report_Laden()
     const auto spans = recordSpans(body);
     if (h.listCount > qint64(spans.size())) {
         fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s,
-            TL(5211, u"Der Inhalt des Suchergebnisses ist beschädigt."_s)));
+            TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s)));
         return false;
     }
 
