@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,6 +64,48 @@ public:
     void File_Moving();
     void File_Copying();
 
+    // --- single-file commands -----------------------------------------------------------
+    void File_Rename();
+    void File_Move_First_Child();
+    void File_Show_Properties();
+    void File_AddFilerFilter() { addFilter(true); }
+    void File_AddFolderFilter() { addFilter(false); }
+    void FileManager_Show();
+
+    // --- opening -----------------------------------------------------------------------------
+    // Copied from the set-up page when the window loads.
+    bool m_bExternalPrgOpenFolder = false;
+    QString m_sExternalPrgOpenFolder = QStringLiteral("xdg-open \"%2\"");
+    QString m_sExternalAppForOpenFiles;
+    bool m_bExternalPrgOpenFiles = false;
+    void File_OpenWithAssosiatedProgram(bool bOpenWith);
+    void File_OpenFolderWithExplorer();
+    void OpenFolder(const QString &sPath, bool IsFile);
+    void File_OpenFileWithExternalApp();
+    void File_OpenWithExternalApp(const QStringList &files);
+    void File_ShowExplorerContextMenu();
+
+    // --- two files ------------------------------------------------------------------------
+    void File_Swap_FileNames();
+    void File_Compare_Files();
+    // The document-compare adapter's command (a word processor over UNO) for
+    // a file type, or nothing: not a listed type, or no office installed.
+    std::optional<QStringList> GetWordObject(const QString &FileExtension) const;
+
+    // What the commands hand to the desktop; tests replace them.
+    struct Desktop
+    {
+        std::function<qint64(const QString &program, const QStringList &arguments)> start;
+        std::function<void(const QString &path, bool openWith)> open;
+        std::function<void(const QString &path)> openFolderAndSelect;
+        std::function<void(const QString &path)> properties;
+        std::function<void(const QString &path)> contextMenu;
+        // The office program and our compare script; empty when absent.
+        std::function<QString()> officeProgram;
+        std::function<QString()> compareScript;
+    };
+    Desktop &desktop() { return m_Desktop; }
+
     // The row a single-row command acts on: the current row, else the first
     // highlighted one; 0 when none.
     TreeListRowId commandRow() const;
@@ -80,6 +126,12 @@ private:
     void noteSkip(RowState state, const QString &path);
     void reportSkips();
     void moveOrCopy(bool move);
+    void addFilter(bool file);
+    // The two highlighted plain file rows of the swap and compare, or nothing.
+    std::optional<std::pair<TreeListRowId, TreeListRowId>> twoRows();
+    QString targetOf(TreeListRowId row) const; // the archive for a member
+    void setRowName(TreeListRowId row, const QString &name);
+    bool startCommand(const QStringList &command, QString *error);
     void finishFrame(TreeListRowId selectAfter, bool changed, const QString &summary);
 
     TreeListModel &m_Grid;
@@ -91,7 +143,18 @@ private:
     ResultPreview *m_Preview = nullptr;
     SearchLog *m_Log = nullptr;
     Outcome m_Outcome;
+    Desktop m_Desktop;
 };
+
+// A command template split into program and arguments as a shell would
+// split it (without running one), each placeholder "%n" replaced from
+// values in one pass: a replaced text is never looked at again, so no file
+// name can add an argument or bring in a placeholder. An argument that is
+// exactly listKey becomes one argument per entry of list.
+QStringList ExpandCommandTemplate(const QString &commandTemplate, const QHash<QString, QString> &values,
+    const QString &listKey = QString(), const QStringList &list = QStringList());
+// A file name as the user may give it: no "/", no NUL, not "." or "..".
+bool IsPlainFileName(const QString &name);
 
 // Two paths name one directory entry: the same name in the same folder
 // (after resolving the folders' links and mounts).

@@ -31,6 +31,12 @@ struct RecordingLog : SearchLog
     }
 };
 
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 class FileOpsTest : public ::testing::Test
 {
 protected:
@@ -331,6 +337,186 @@ TEST_F(FileOpsTest, MovesAcrossFileSystems)
     EXPECT_EQ(ops.lastOutcome().done, 1);
     EXPECT_FALSE(exists(x));
     EXPECT_EQ(LstatIdentity(other.path() + u"/x"_s)->size, 7);
+}
+
+TEST(CommandTemplates, FileNamesNeverAddArgumentsOrPlaceholders)
+{
+    struct Case
+    {
+        QString tmpl;
+        QHash<QString, QString> values;
+        QStringList expected;
+    };
+    const QString evil = u"/t/a b; rm -rf ~ $(reboot) \"q\" %2.txt"_s;
+    const Case cases[] = {
+        { u"xdg-open \"%2\""_s, { { u"%2"_s, u"/t/dir with blanks"_s } }, { u"xdg-open"_s, u"/t/dir with blanks"_s } },
+        { u"prog --file=%1 %2"_s, { { u"%1"_s, evil }, { u"%2"_s, u"/x"_s } },
+            { u"prog"_s, u"--file="_s + evil, u"/x"_s } },
+        { u"prog %1 %1"_s, { { u"%1"_s, u"%2"_s }, { u"%2"_s, u"NO"_s } }, { u"prog"_s, u"%2"_s, u"%2"_s } },
+        { u"\"my prog\" \"%1\" %9"_s, { { u"%1"_s, u"a\"b"_s } }, { u"my prog"_s, u"a\"b"_s, u"%9"_s } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExpandCommandTemplate(c.tmpl, c.values), c.expected) << c.tmpl.toStdString();
+    // The file list: an argument that is exactly "%1" is one argument per file.
+    EXPECT_EQ(ExpandCommandTemplate(u"viewer -a %1 end"_s, { { u"%1"_s, u"x y"_s } }, u"%1"_s, { u"x"_s, u"y z"_s }),
+        (QStringList { u"viewer"_s, u"-a"_s, u"x"_s, u"y z"_s, u"end"_s }));
+}
+
+TEST_F(FileOpsTest, RenameChecksTheNameAndTheFile)
+{
+    const QString a = file(u"a.txt"_s), b = file(u"b.txt"_s);
+    const TreeListRowId g = group({ a, b });
+    const TreeListRowId row = grid.child(g, 0);
+    grid.setCurrentIndex(grid.listIndex(row));
+    // A taken name is refused and asked again with the old name; "../x" is no name.
+    files.answers = { u"b.txt"_s, u"../x"_s, u"A.txt"_s };
+    ops.File_Rename();
+    EXPECT_EQ(files.defaults, (QStringList { u"a.txt"_s, u"a.txt"_s, u"a.txt"_s }));
+    EXPECT_EQ(host.boxes.size(), 2);
+    EXPECT_TRUE(exists(dir.path() + u"/t/A.txt"_s));
+    EXPECT_TRUE(exists(b));
+    EXPECT_EQ(grid.cell(row, u"dupname").toString(), u"A.txt"_s);
+    EXPECT_EQ(grid.captionText(row), u"A.txt"_s);
+
+    // A file changed since the search keeps its name.
+    file(u"b.txt"_s, "edited");
+    grid.setCurrentIndex(grid.listIndex(grid.child(g, 1)));
+    files.answers = { u"c.txt"_s };
+    host.boxes.clear();
+    ops.File_Rename();
+    EXPECT_TRUE(exists(b));
+    EXPECT_EQ(host.boxes.size(), 1);
+
+    // A protected folder: refused before the box.
+    files.sources.paths = { dir.path() };
+    files.sources.protectedFlags = { 1 };
+    files.sources.serials = { 5 };
+    files.defaults.clear();
+    ops.File_Rename();
+    EXPECT_TRUE(files.defaults.isEmpty());
+}
+
+TEST_F(FileOpsTest, SwapExchangesNamesAndPutsBothBackOnFailure)
+{
+    QDir().mkpath(dir.path() + u"/t2"_s);
+    const QString a = file(u"a.jpg"_s, "AAAA"), b = file(u"b.png"_s, "BBBB");
+    const TreeListRowId g = group({ a, b });
+    highlight({ root, grid.child(g, 0), grid.child(g, 1) });
+    ops.File_Swap_FileNames();
+    EXPECT_EQ(readBytes(dir.path() + u"/t/b.jpg"_s), QByteArray("AAAA"));
+    EXPECT_EQ(readBytes(dir.path() + u"/t/a.png"_s), QByteArray("BBBB"));
+    EXPECT_EQ(grid.cell(grid.child(g, 0), u"dupname").toString(), u"b.jpg"_s);
+    EXPECT_EQ(grid.highlightedCount(), 2); // the root row lost its highlight
+
+    // A name in the way at each of the four steps: both files keep their names.
+    const QString p1 = dir.path() + u"/t/b.jpg"_s, p2 = dir.path() + u"/t/a.png"_s;
+    const QString blockers[] = { dir.path() + u"/t/a.jpg.temp"_s, dir.path() + u"/t/b.png.temp"_s,
+        dir.path() + u"/t/a.jpg"_s, dir.path() + u"/t/b.png"_s };
+    for (const QString &blocker : blockers) {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("X");
+        f.close();
+        host.boxes.clear();
+        ops.File_Swap_FileNames();
+        EXPECT_EQ(host.boxes.size(), 1) << blocker.toStdString();
+        EXPECT_EQ(readBytes(p1), QByteArray("AAAA")) << blocker.toStdString();
+        EXPECT_EQ(readBytes(p2), QByteArray("BBBB")) << blocker.toStdString();
+        EXPECT_EQ(readBytes(blocker), QByteArray("X"));
+        EXPECT_EQ(grid.cell(grid.child(g, 0), u"dupname").toString(), u"b.jpg"_s);
+        QFile::remove(blocker);
+    }
+    // Names without extension and with one.
+    const QString r = file(u"readme"_s), n = file(u"notes.txt"_s);
+    const TreeListRowId g2 = group({ r, n });
+    highlight({ grid.child(g2, 0), grid.child(g2, 1) });
+    ops.File_Swap_FileNames();
+    EXPECT_TRUE(exists(dir.path() + u"/t/notes"_s));
+    EXPECT_TRUE(exists(dir.path() + u"/t/readme.txt"_s));
+}
+
+TEST_F(FileOpsTest, OpeningAndComparingStartProgramsWithArgumentLists)
+{
+    std::vector<QStringList> started;
+    ops.desktop().start = [&](const QString &program, const QStringList &args) {
+        started.push_back(QStringList { program } + args);
+        return qint64(1);
+    };
+    QStringList selected;
+    ops.desktop().openFolderAndSelect = [&](const QString &p) { selected << p; };
+    const QString odd = file(u"x $(id); \"%2\".doc"_s), other = file(u"y.doc"_s);
+    const TreeListRowId g = group({ odd, other });
+    grid.setCurrentIndex(grid.listIndex(grid.child(g, 0)));
+
+    ops.File_OpenFolderWithExplorer();
+    EXPECT_EQ(selected, QStringList { odd });
+    ops.m_bExternalPrgOpenFolder = true;
+    ops.m_sExternalPrgOpenFolder = u"fm --select \"%1\" --in %2"_s;
+    ops.File_OpenFolderWithExplorer();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList { u"fm"_s, u"--select"_s, odd, u"--in"_s, dir.path() + u"/t"_s }));
+
+    // The external program on a group row: every file, one list.
+    ops.m_sExternalAppForOpenFiles = u"viewer %1"_s;
+    grid.setCurrentIndex(grid.listIndex(g));
+    ops.File_OpenFileWithExternalApp();
+    EXPECT_EQ(started.back(), (QStringList { u"viewer"_s, odd, other }));
+    ops.m_bExternalPrgOpenFiles = true;
+    ops.File_OpenFileWithExternalApp();
+    EXPECT_EQ(started.back(), (QStringList { u"viewer"_s, other }));
+
+    // Compare: a listed type goes to the office adapter when there is one.
+    QTemporaryDir bin;
+    const QString script = bin.path() + u"/compare_documents.py"_s;
+    QFile(script).open(QIODevice::WriteOnly);
+    ops.desktop().officeProgram = [&]() -> QString { return bin.path() + u"/fake-soffice"_s; };
+    ops.desktop().compareScript = [&] { return script; };
+    highlight({ grid.child(g, 0), grid.child(g, 1) });
+    started.clear();
+    ops.File_Compare_Files();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].mid(0, 4), (QStringList { u"python3"_s, script, u"--office"_s, bin.path() + u"/fake-soffice"_s }));
+    EXPECT_EQ(started[0].mid(started[0].size() - 3), (QStringList { u"--"_s, odd, other }));
+
+    // No office: the compare template, placeholders from the table.
+    ops.desktop().officeProgram = [] { return QString(); };
+    files.compare.compareTemplate = u"meld %1 %2 --dirs %3 %4 --names %5 %6"_s;
+    started.clear();
+    ops.File_Compare_Files();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList { u"meld"_s, odd, other, u"--dirs"_s, dir.path() + u"/t"_s, dir.path() + u"/t"_s,
+                              u"--names"_s, u"x $(id); \"%2\".doc"_s, u"y.doc"_s }));
+    // A blank after a comma in the type list never matches.
+    ops.desktop().officeProgram = [&]() -> QString { return bin.path() + u"/fake-soffice"_s; };
+    files.compare.wordProcessorTypes = u"txt, doc"_s;
+    EXPECT_FALSE(ops.GetWordObject(u"doc"_s));
+    EXPECT_TRUE(ops.GetWordObject(u"TXT"_s));
+}
+
+TEST_F(FileOpsTest, SingleRowCommands)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    const TreeListRowId g = group({ a, b, c });
+    const TreeListRowId last = grid.child(g, 2);
+    grid.setCurrentIndex(grid.listIndex(last));
+    ops.File_Move_First_Child();
+    EXPECT_EQ(grid.firstChild(g), last);
+    files.answers = { u"a-edited"_s };
+    ops.File_AddFolderFilter();
+    EXPECT_EQ(files.defaults.last(), dir.path() + u"/t"_s);
+    EXPECT_EQ(files.filters, QStringList { u"0a-edited"_s });
+    files.answers = { u"c"_s };
+    ops.File_AddFilerFilter();
+    EXPECT_EQ(files.filters.last(), u"1c"_s);
+
+    ops.FileManager_Show();
+    EXPECT_EQ(host.boxes.size(), 1); // nothing checked
+    counters.DupCountSelected = 1;
+    files.sources.serials = { 1, qint32(0x80000000u) };
+    files.sources.paths = { u"/a"_s, u"/b"_s };
+    files.sources.protectedFlags = { 0, 0 };
+    ops.FileManager_Show();
+    EXPECT_EQ(files.fileManager, QStringList { u"1,-2147483648"_s });
 }
 
 } // namespace

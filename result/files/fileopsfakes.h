@@ -44,13 +44,15 @@ public:
     }
     void showLoadPanel(bool) override {}
     void setLoadPanelText(int, const QString &) override {}
-    void addToFilterList(int, const QString &) override {}
-    void showFileManager(const QStringList &) override {}
+    void addToFilterList(int list, const QString &entry) override { filters << QString::number(list) + entry; }
+    void showFileManager(const QString &serials) override { fileManager << serials; }
+    CompareProgram compareProgram() const override { return compare; }
 
     SourceFolderContext sources;
     QStringList menus, answers, defaults;
     QString log, loadedLog, chosenFolder;
-    QStringList pickerStarts;
+    QStringList pickerStarts, filters, fileManager;
+    CompareProgram compare;
     int savedOrLoaded = 0;
 
 private:

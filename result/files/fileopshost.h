@@ -70,8 +70,17 @@ public:
     // --- other windows -----------------------------------------------------------------
     // The main window's filter lists (0 excluded folders, 1 excluded files).
     virtual void addToFilterList(int list, const QString &entry) = 0;
-    // Hands the checked files to the file manager.
-    virtual void showFileManager(const QStringList &files) = 0;
+    // Hides the result window (and the preview) and opens the file manager on
+    // the checked rows with the source volumes' serial list ("1,-2").
+    virtual void showFileManager(const QString &serialList) = 0;
+    // The compare settings of the main window's set-up page, read each time.
+    struct CompareProgram
+    {
+        bool useWordProcessor = true;
+        QString wordProcessorTypes = QStringLiteral("doc,docx,rtf,txt");
+        QString compareTemplate;
+    };
+    virtual CompareProgram compareProgram() const { return {}; }
 };
 
 } // namespace velmor
