@@ -1,16 +1,22 @@
 #include "app/core/language.h"
 #include "app/core/startup.h"
+#include "app/core/translate.h"
+#include "platform/programargs.h"
+#include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    velmor::SetProgramArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(VELMOR_VERSION_MAJOR)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
+    velmor::InstallMsgBoxForm();
+    velmor::InstallWindowColors();
     velmor::InstallLanguageInit();
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())

@@ -154,20 +154,32 @@ bool FindDataOfPath(const QString &path, FindData &data, int &errorCode)
     return ReadFindData(AT_FDCWD, FileNameToBytes(path), data, errorCode);
 }
 
-bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
+namespace {
+
+DIR *openListing(const QString &folder, int &errorCode)
 {
     const QByteArray bytes = FileNameToBytes(folder);
     const int fd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         errorCode = errno;
-        return false;
+        return nullptr;
     }
     DIR *dir = ::fdopendir(fd);
     if (dir == nullptr) {
         errorCode = errno;
         ::close(fd);
-        return false;
     }
+    return dir;
+}
+
+} // namespace
+
+bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
+{
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
+        return false;
+    const int fd = ::dirfd(dir);
     SerialCache serials;
     FindData data;
     while (true) {
@@ -183,6 +195,63 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
             continue; // gone since it was listed
         data.name = FileNameFromBytes(QByteArrayView(name, qsizetype(strlen(name))));
         if (!visit(data))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+namespace {
+
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    return S_ISREG(mode) ? EntryKind::File : EntryKind::Other;
+}
+
+} // namespace
+
+bool ListDirectoryKinds(
+    const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit, int &errorCode)
+{
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
+        return false;
+    const int fd = ::dirfd(dir);
+    while (true) {
+        const struct dirent *entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        EntryKind kind = EntryKind::Other;
+        struct stat st = {};
+        switch (entry->d_type) {
+        case DT_DIR:
+            kind = EntryKind::Folder;
+            break;
+        case DT_REG:
+            kind = EntryKind::File;
+            break;
+        case DT_LNK:
+            kind = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::FolderLink
+                                                                           : EntryKind::FileLink;
+            break;
+        case DT_UNKNOWN:
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone since it was listed
+            if (S_ISLNK(st.st_mode))
+                kind = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::FolderLink
+                                                                               : EntryKind::FileLink;
+            else
+                kind = kindOfMode(st.st_mode);
+            break;
+        default:
+            break;
+        }
+        if (!visit(FileNameFromBytes(QByteArrayView(name, qsizetype(strlen(name)))), kind))
             break;
     }
     ::closedir(dir);

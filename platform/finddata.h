@@ -66,6 +66,14 @@ bool FindDataOfPath(const QString &path, FindData &data, int &errorCode);
 // left out. Returns false with errorCode set when the folder cannot be opened.
 bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode);
 
+// What a directory entry is, as far as a listing tells without reading each entry.
+enum class EntryKind { Folder, File, FolderLink, FileLink, Other };
+// Calls visit with the name and kind of every entry except "." and "..", until it returns false.
+// Cheaper than ListDirectory: only entries the listing leaves untyped, and links (whose target
+// decides between FolderLink and FileLink, a dangling one counting as a file link), are read.
+bool ListDirectoryKinds(
+    const QString &folder, const std::function<bool(const QString &, EntryKind)> &visit, int &errorCode);
+
 // The OLE date of a moment in local time, whole seconds; ok is false when the date cannot
 // be held (after the year 9999 or before 100).
 double OleDateFromFileTime(const FileTime &time, bool *ok = nullptr);

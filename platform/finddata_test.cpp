@@ -5,6 +5,7 @@
 #include "tests/support/temptree.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -171,6 +172,34 @@ TEST(FindData, ListingReachesEveryNameExactly)
 
     EXPECT_FALSE(ListDirectory(
         tree.path() + QStringLiteral("/none"), [](const FindData &) { return true; }, error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST(FindData, KindsListingTellsFoldersFilesAndLinks)
+{
+    test::TempTree tree;
+    tree.createFile("dir/x");
+    tree.createFile("file\xff");
+    ASSERT_EQ(::symlink(tree.absolute("dir").constData(), tree.absolute("to-dir").constData()), 0);
+    ASSERT_EQ(::symlink(tree.absolute("file\xff").constData(), tree.absolute("to-file").constData()), 0);
+    ASSERT_EQ(::symlink("/nonexistent/velmor", tree.absolute("dangling").constData()), 0);
+    ASSERT_EQ(::mkfifo(tree.absolute("fifo").constData(), 0600), 0);
+    QMap<QByteArray, EntryKind> seen;
+    int error = 0;
+    ASSERT_TRUE(ListDirectoryKinds(
+        tree.path(),
+        [&](const QString &name, EntryKind kind) {
+            seen.insert(FileNameToBytes(name), kind);
+            return true;
+        },
+        error));
+    const QMap<QByteArray, EntryKind> expected { { "dir", EntryKind::Folder },
+        { "file\xff", EntryKind::File }, { "to-dir", EntryKind::FolderLink },
+        { "to-file", EntryKind::FileLink }, { "dangling", EntryKind::FileLink },
+        { "fifo", EntryKind::Other } };
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(ListDirectoryKinds(
+        tree.path() + QStringLiteral("/missing"), [](const QString &, EntryKind) { return true; }, error));
     EXPECT_EQ(error, ENOENT);
 }
 

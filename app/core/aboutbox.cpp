@@ -10,6 +10,9 @@
 #include "platform/inifile.h"
 #include "platform/shellhandler.h"
 #include "platform/shellops.h"
+#include "ui/runtime/controls/backstagebutton.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/picturebox.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -139,11 +142,11 @@ frmInfo::frmInfo(AboutBoxServices *services, QWidget *parent)
     SetControlKind(Image1, u"Image"_s);
 
     const auto label = [&](int index, int left, int top, const QString &text, const QString &tag) {
-        auto *l = new QLabel(text, this);
-        l->setTextFormat(Qt::PlainText);
+        auto *l = new LabelW(this);
+        l->setCaption(text);
         l->setFont(uiFont);
         l->move(twipsPoint(left, top));
-        SetControlKind(l, u"LabelW"_s, tag);
+        vb::setTag(l, tag);
         Label1[static_cast<size_t>(index)] = l;
         return l;
     };
@@ -176,19 +179,19 @@ frmInfo::frmInfo(AboutBoxServices *services, QWidget *parent)
             l->installEventFilter(this);
     }
 
-    cmdOK = new QPushButton(u"OK"_s, this);
+    cmdOK = new BackstageButton(u"OK"_s, this);
     cmdOK->setGeometry(QRect(twipsPoint(3420, 4740), QSize(TwipsToPixels(1260), TwipsToPixels(405))));
     cmdOK->setFont(uiFont);
-    SetControlKind(cmdOK, u"BackstageButton"_s, u"3957T-"_s);
+    vb::setTag(cmdOK, u"3957T-"_s);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     const QSize donateSize(TwipsToPixels(930), TwipsToPixels(465));
     for (int i = 0; i < 2; ++i) {
-        auto *pic = new QLabel(this);
+        auto *pic = new PictureBox(this);
         pic->setGeometry(QRect(twipsPoint(6960, 150), donateSize));
-        pic->setPixmap(donatePicture(i == 0 ? u"Donate"_s : u"Spenden"_s, donateSize));
+        pic->setPicture(donatePicture(i == 0 ? u"Donate"_s : u"Spenden"_s, donateSize));
         pic->setCursor(Qt::PointingHandCursor);
-        SetControlKind(pic, u"PictureBox"_s, u"-T-"_s);
+        vb::setTag(pic, u"-T-"_s);
         pic->installEventFilter(this);
         picDonate[static_cast<size_t>(i)] = pic;
     }

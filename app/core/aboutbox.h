@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ui/runtime/controls/backstagebutton.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/picturebox.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -7,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
 
 namespace velmor {
 
@@ -55,9 +58,9 @@ public:
     void picDonate_Click(int index);
 
     QLabel *Image1 = nullptr;
-    std::array<QLabel *, 13> Label1 {}; // indexes 0, 1, 2, 3, 4, 6, 8, 11, 12
-    QPushButton *cmdOK = nullptr;
-    std::array<QLabel *, 2> picDonate {};
+    std::array<LabelW *, 13> Label1 {}; // indexes 0, 1, 2, 3, 4, 6, 8, 11, 12
+    BackstageButton *cmdOK = nullptr;
+    std::array<PictureBox *, 2> picDonate {};
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,6 +2,8 @@
 
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "ui/toolkit/commondialog.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/filename.h"
@@ -10,6 +12,9 @@
 #include "platform/inifile.h"
 #include "platform/shellhandler.h"
 #include "platform/shellops.h"
+#include "ui/runtime/controls/backstagebutton.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/encoding/unicodefile.h"
 
 #include <QApplication>
@@ -18,9 +23,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QProcess>
@@ -68,11 +71,10 @@ QString withTxtExtension(const QString &tmpPath)
 bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, owner);
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setMinMax(1, 9999);
-    if (dialog.exec() != QDialog::Accepted)
+    cCommonDialog dialog;
+    qint32 range = 0, fromPage = 0, toPage = 0, copies = 1;
+    bool toFile = false, collate = false;
+    if (!dialog.VBPrintDlg(printer, range, true, fromPage, toPage, true, copies, false, true, toFile, collate, owner))
         return false;
     QTextDocument document;
     document.setPlainText(text);
@@ -89,7 +91,8 @@ QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFo
 
 void ErrorDialogServices::information(QWidget *owner, const QString &text, const QString &title)
 {
-    QMessageBox::information(owner, title.isEmpty() ? g_AppTitle : title, text);
+    Q_UNUSED(owner) // the box takes the active window as its owner
+    MsgBoxW(text, MB_ICONINFORMATION, title.isEmpty() ? g_AppTitle : title);
 }
 
 bool ErrorDialogServices::openUrl(const QUrl &url)
@@ -169,36 +172,36 @@ frmFehler::frmFehler(ErrorDialogServices *services, QWidget *parent)
     ImageLogo->setPixmap(icon.pixmap(ImageLogo->size()));
     SetControlKind(ImageLogo, u"Image"_s);
 
-    lblEinleitung = new QLabel(this);
+    lblEinleitung = new LabelW(this);
     lblEinleitung->setGeometry(twipsRect(1050, 75, 6885, 945));
     lblEinleitung->setWordWrap(true);
     lblEinleitung->setTextFormat(Qt::PlainText);
     lblEinleitung->setFont(uiFont);
     lblEinleitung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetControlKind(lblEinleitung, u"LabelW"_s, u"-T-"_s);
+    vb::setTag(lblEinleitung, u"-T-"_s);
 
     const auto makeBox = [&](const QRect &rect) {
-        auto *box = new QPlainTextEdit(this);
+        auto *box = new TextBoxW(this, true);
         box->setGeometry(rect);
-        box->setReadOnly(true);
+        box->setLocked(true);
         box->setFont(uiFont);
         QPalette p = box->palette();
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);
         box->setPalette(p);
-        SetControlKind(box, u"TextBoxW"_s, u"-T-"_s);
+        vb::setTag(box, u"-T-"_s);
         return box;
     };
     txtInfo = makeBox(twipsRect(120, 1080, 7860, 4770));
-    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtInfo->plainTextEdit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->plainTextEdit()->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     const auto makeButton = [&](int left, const QString &caption, const QString &tag) {
-        auto *button = new QPushButton(caption, this);
+        auto *button = new BackstageButton(caption, this);
         button->setGeometry(twipsRect(left, 6015, 1530, 450));
         button->setFont(uiFont);
         button->setAutoDefault(false);
-        SetControlKind(button, u"BackstageButton"_s, tag);
+        vb::setTag(button, tag);
         button->installEventFilter(this);
         return button;
     };
@@ -209,8 +212,8 @@ frmFehler::frmFehler(ErrorDialogServices *services, QWidget *parent)
     cmdBeenden = makeButton(6465, u"Beenden"_s, u"444T-"_s);
 
     txtHelp = makeBox(twipsRect(120, 6585, 7875, 735));
-    txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtHelp->plainTextEdit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtHelp->plainTextEdit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(cmdDrucken, &QPushButton::clicked, this, &frmFehler::cmdDrucken_Click);
     connect(cmdSpeichern, &QPushButton::clicked, this, &frmFehler::cmdSpeichern_Click);
@@ -273,18 +276,18 @@ void frmFehler::load()
 
 void frmFehler::setReport(const QString &report)
 {
-    txtInfo->setPlainText(report);
+    txtInfo->setText(report);
 }
 
 void frmFehler::appendReport(const QString &report)
 {
-    txtInfo->setPlainText(txtInfo->toPlainText() + u"\r\n"_s + report);
+    txtInfo->setText(txtInfo->Text() + u"\r\n"_s + report);
 }
 
 QString frmFehler::report() const
 {
     // The box keeps paragraphs, not line ends: give the report its CR LF back.
-    QString text = txtInfo->toPlainText();
+    QString text = txtInfo->Text();
     text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(u'\n', u"\r\n"_s);
     return text;
@@ -296,7 +299,7 @@ bool frmFehler::eventFilter(QObject *watched, QEvent *event)
         const QList<QObject *> order = { cmdDrucken, cmdEmail, cmdWeiter, cmdBeenden, cmdSpeichern };
         const qsizetype index = order.indexOf(watched);
         if (index >= 0)
-            txtHelp->setPlainText(m_helpTexts.at(index));
+            txtHelp->setText(m_helpTexts.at(index));
     }
     return QDialog::eventFilter(watched, event);
 }

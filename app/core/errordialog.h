@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui/runtime/controls/backstagebutton.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/textboxw.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QUrl>
 
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace velmor {
 
@@ -64,14 +66,14 @@ public:
     void SetTextToClipboard();
 
     QLabel *ImageLogo = nullptr;
-    QLabel *lblEinleitung = nullptr;
-    QPlainTextEdit *txtInfo = nullptr;
-    QPushButton *cmdDrucken = nullptr;
-    QPushButton *cmdSpeichern = nullptr;
-    QPushButton *cmdEmail = nullptr;
-    QPushButton *cmdWeiter = nullptr;
-    QPushButton *cmdBeenden = nullptr;
-    QPlainTextEdit *txtHelp = nullptr;
+    LabelW *lblEinleitung = nullptr;
+    TextBoxW *txtInfo = nullptr;
+    BackstageButton *cmdDrucken = nullptr;
+    BackstageButton *cmdSpeichern = nullptr;
+    BackstageButton *cmdEmail = nullptr;
+    BackstageButton *cmdWeiter = nullptr;
+    BackstageButton *cmdBeenden = nullptr;
+    TextBoxW *txtHelp = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

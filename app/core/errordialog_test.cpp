@@ -137,12 +137,12 @@ TEST_F(ErrorDialog, LoadTranslatesButtonsAndShowsHelpLines)
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(dialog.cmdDrucken, &enter);
-    EXPECT_EQ(dialog.txtHelp->toPlainText(), u"Prints the report."_s);
+    EXPECT_EQ(dialog.txtHelp->Text(), u"Prints the report."_s);
     QCoreApplication::sendEvent(dialog.cmdDrucken, &leave);
     QCoreApplication::sendEvent(dialog.cmdBeenden, &enter);
-    EXPECT_EQ(dialog.txtHelp->toPlainText(), u"Ends the program."_s);
+    EXPECT_EQ(dialog.txtHelp->Text(), u"Ends the program."_s);
     QCoreApplication::sendEvent(dialog.cmdBeenden, &leave);
-    EXPECT_EQ(dialog.txtHelp->toPlainText(), u"Ends the program."_s) << "the text stays after leaving";
+    EXPECT_EQ(dialog.txtHelp->Text(), u"Ends the program."_s) << "the text stays after leaving";
 
     dialog.show();
     test::saveGrab(&dialog, u"frmFehler"_s);

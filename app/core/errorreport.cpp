@@ -9,9 +9,11 @@
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
+#include "platform/programargs.h"
 #include "platform/sysinfo.h"
 #include "platform/uptime.h"
 #include "records/searchstate.h"
+#include "ui/toolkit/graphics.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -47,28 +49,6 @@ QString boolText(bool b)
 QString megabytes(quint64 bytes)
 {
     return FormatSizeInUnit(2, static_cast<qint64>(bytes), true);
-}
-
-// The colour-depth text of the screen; X servers report 24 bits where Windows
-// counts 32, both being true colour.
-QString colorDepthText(int depth)
-{
-    switch (depth) {
-    case 1:
-        return u"Monchrom"_s;
-    case 4:
-        return u"16"_s;
-    case 8:
-        return u"256"_s;
-    case 16:
-        return u"HighColor (65536)"_s;
-    case 24:
-        return u"TrueColor (16777216)"_s;
-    case 32:
-        return u"TrueColor (4294967296)"_s;
-    default:
-        return u"UNKNOWN"_s;
-    }
 }
 
 class DialogPresenter : public ErrorReportPresenter
@@ -158,22 +138,15 @@ QString ErrorReportEnvironment::screenText() const
     const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     const QScreen *screen = gui ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
-        return u"0x0x"_s + colorDepthText(0);
+        return u"0x0x"_s + ColorDepthText(0);
     const QSize size = screen->size() * screen->devicePixelRatio();
     return QString::number(size.width()) + u"x"_s + QString::number(size.height()) + u"x"_s
-        + colorDepthText(screen->depth());
+        + GetColorDepthText();
 }
 
 QString ErrorReportEnvironment::commandLine() const
 {
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    for (QString &a : args) {
-        if (a.contains(u' '))
-            a = u"\""_s + a + u"\""_s;
-    }
-    return args.join(u' ').trimmed();
+    return CommandW2();
 }
 
 QString ErrorReportEnvironment::appUpTime(double startOleDate, double nowOleDate) const
@@ -319,13 +292,13 @@ QString BuildFullErrorReport(const ErrorReportRequest &request)
     r += u"Lang: "_s + QString::number(g_LanguageId) + kCrLf;
     r += u"Stop:"_s + QString::number(SearchState.load()) + u","_s + QString::number(SearchStopReason.load())
         + kCrLf;
-    if (LoadedFormCount(u"frmMain"_s) > 0 && readers.searchCriteria) {
+    if (FormCount(u"frmMain"_s) > 0 && readers.searchCriteria) {
         QString states;
         for (qint32 v : readers.searchCriteria())
             states += QString::number(v);
         r += u"SM:"_s + states + kCrLf;
     }
-    if (LoadedFormCount(u"frmDupSearch"_s) > 0 && readers.statusBarPanes) {
+    if (FormCount(u"frmDupSearch"_s) > 0 && readers.statusBarPanes) {
         if (const std::optional<QStringList> panes = readers.statusBarPanes()) {
             for (int i = 0; i < 4; ++i)
                 r += u"Sb"_s + QString::number(i + 1) + u":"_s + panes->value(i) + kCrLf;

@@ -5,6 +5,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
+#include "platform/programargs.h"
 #include "platform/inifile.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
@@ -189,10 +190,7 @@ QString userLocaleName()
 LanguageEnvironment CurrentLanguageEnvironment()
 {
     LanguageEnvironment env;
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    env.commandLine = args.join(u' ').trimmed();
+    env.commandLine = CommandW2();
     env.localeName = userLocaleName();
     return env;
 }

@@ -6,6 +6,7 @@
 #include "app/core/logs.h"
 #include "app/core/snippets.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
@@ -14,6 +15,7 @@
 #include "platform/inifile.h"
 #include "platform/knownfolders.h"
 #include "platform/pathhelpers.h"
+#include "platform/programargs.h"
 #include "platform/sysinfo.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/toolkit/encoding/unicodefile.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 
 #include <climits>
 #include <unistd.h>
@@ -33,7 +34,7 @@ namespace {
 StartupMessageBox &messageBox()
 {
     static StartupMessageBox box
-        = [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Velmor"), text); };
+        = [](const QString &text) { MsgBoxW(text, MB_ICONEXCLAMATION, QStringLiteral("Velmor")); };
     return box;
 }
 
@@ -75,11 +76,8 @@ QString systemPlace(const QString &name)
 // The running program by its bytes, so that a folder name that is not UTF-8 still finds "dep".
 QString runningExecutable()
 {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n > 0 && size_t(n) < sizeof buffer)
-        return FileNameFromBytes(QByteArray(buffer, qsizetype(n)));
-    return QCoreApplication::applicationFilePath();
+    const QString path = GetAppFullPathUnicode();
+    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
 }
 
 // Creates a folder that is missing; false after the message naming it.
@@ -195,7 +193,10 @@ bool runMain(const QString &executable, const QStringList &arguments)
 
 bool Main()
 {
-    return Main(runningExecutable(), QCoreApplication::arguments().mid(1));
+    // The kept argv keeps names that are not UTF-8; Qt's list is the fallback
+    // for a caller that never handed it over.
+    const QStringList args = ProgramArguments().isEmpty() ? QCoreApplication::arguments() : ProgramArguments();
+    return Main(runningExecutable(), args.mid(1));
 }
 
 bool Main(const QString &executable, const QStringList &arguments)

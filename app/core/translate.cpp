@@ -3,6 +3,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
+#include "ui/toolkit/windowcolors.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -21,24 +22,6 @@ namespace {
 
 constexpr qint32 kGerman = 7;
 constexpr qint32 kArabic = 1;
-
-struct LoadedForm
-{
-    QPointer<QWidget> form;
-    QMetaObject::Connection destroyed;
-};
-
-std::vector<LoadedForm> &loadedForms()
-{
-    static std::vector<LoadedForm> forms;
-    return forms;
-}
-
-void dropDeadForms()
-{
-    auto &forms = loadedForms();
-    std::erase_if(forms, [](const LoadedForm &f) { return f.form.isNull(); });
-}
 
 // Slot i belongs to the window named in g_ToolTipOwners[i].
 std::vector<std::unique_ptr<CTooltip>> g_ToolTips;
@@ -105,55 +88,9 @@ void InstallTextLookup()
     SetTextLookup(&TextTableLookup);
 }
 
-void RegisterLoadedForm(QWidget *form)
+void InstallWindowColors()
 {
-    if (!form)
-        return;
-    dropDeadForms();
-    auto &forms = loadedForms();
-    for (const LoadedForm &f : forms) {
-        if (f.form == form)
-            return;
-    }
-    LoadedForm entry;
-    entry.form = form;
-    entry.destroyed = QObject::connect(form, &QObject::destroyed, [form] {
-        std::erase_if(
-            loadedForms(), [form](const LoadedForm &f) { return f.form.data() == form || f.form.isNull(); });
-    });
-    forms.push_back(std::move(entry));
-}
-
-void UnregisterLoadedForm(QWidget *form)
-{
-    auto &forms = loadedForms();
-    for (auto it = forms.begin(); it != forms.end(); ++it) {
-        if (it->form == form) {
-            QObject::disconnect(it->destroyed);
-            forms.erase(it);
-            break;
-        }
-    }
-    dropDeadForms();
-}
-
-QStringList LoadedFormNames()
-{
-    dropDeadForms();
-    QStringList names;
-    for (const LoadedForm &f : loadedForms())
-        names.append(f.form->objectName());
-    return names;
-}
-
-qint32 LoadedFormCount(const QString &name)
-{
-    qint32 count = 0;
-    for (const QString &n : LoadedFormNames()) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            ++count;
-    }
-    return count;
+    SetWindowColorsSource([] { return WindowColors{g_ColorSchemeActive, g_ColorSchemeBack, g_ColorSchemeText}; });
 }
 
 QString ControlTypeName(const QObject *control)
@@ -172,77 +109,6 @@ void SetControlKind(QObject *control, const QString &typeName, const QString &ta
 {
     control->setProperty("typeName", typeName);
     control->setProperty("Tag", tag);
-}
-
-CTooltip::CTooltip() = default;
-
-CTooltip::~CTooltip()
-{
-    if (m_control)
-        m_control->removeEventFilter(this);
-}
-
-void CTooltip::CreateForControls(QWidget *control, bool isComboBox)
-{
-    Q_UNUSED(isComboBox) // a combo box's edit part is the combo box itself here
-    if (m_control)
-        m_control->removeEventFilter(this);
-    m_delay.stop();
-    m_control = control;
-    if (m_control)
-        m_control->installEventFilter(this);
-}
-
-bool CTooltip::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_control)
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Enter:
-        // Shown after the object's own delay, not the style's.
-        if (!TipText.isEmpty())
-            m_delay.start(qMax(0, DelayTime), this);
-        break;
-    case QEvent::Leave:
-    case QEvent::MouseButtonPress:
-    case QEvent::Hide:
-        m_delay.stop();
-        if (QToolTip::isVisible())
-            QToolTip::hideText();
-        break;
-    case QEvent::ToolTip:
-        return !TipText.isEmpty(); // the control's own tooltip stays silent
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void CTooltip::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_delay.timerId())
-        return QObject::timerEvent(event);
-    m_delay.stop();
-    show();
-}
-
-void CTooltip::show()
-{
-    if (!m_control || !m_control->isVisible() || TipText.isEmpty())
-        return;
-    const QString text = Title.isEmpty() ? TipText : Title + u"\n"_s + TipText;
-    QToolTip::showText(QCursor::pos(), text, m_control);
-}
-
-void SetControlToolTip(
-    QWidget *control, CTooltip &tooltip, const QString &tipText, const QString &title, bool isComboBox)
-{
-    tooltip.DelayTime = 500;
-    tooltip.Icon = 0;
-    tooltip.Style = 0;
-    tooltip.Title = title;
-    tooltip.TipText = tipText;
-    tooltip.CreateForControls(control, isComboBox);
 }
 
 void TranslateAllObjects(QWidget *window)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/cstringcollection.h"
+#include "ui/toolkit/tooltip.h"
+#include "ui/toolkit/windowhelpers.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -31,55 +33,17 @@ void InstallTextLookup();
 inline bool g_ColorSchemeActive = false;
 inline quint32 g_ColorSchemeBack = 0xFFFFFF;
 inline quint32 g_ColorSchemeText = 0;
+// Lets the toolkit's windows read the scheme above. The program entry calls it.
+void InstallWindowColors();
 
-// The program's loaded windows, by name (objectName), in load order. A window
-// enters the list when it is translated on load (or registers itself) and
-// leaves it when it is destroyed or unregisters.
-void RegisterLoadedForm(QWidget *form);
-void UnregisterLoadedForm(QWidget *form);
-QStringList LoadedFormNames();
-// Number of loaded windows of that name, compared without regard to case.
-qint32 LoadedFormCount(const QString &name);
 
 // The control kind the form translation and the colour set-up test: the
 // "typeName" dynamic property when set, else the class name without namespace.
-// Until the common controls exist, a window marks its controls this way.
+// A control of a kind without a class of its own (an image) is marked this way.
 QString ControlTypeName(const QObject *control);
 // Marks a control with its kind and its translation Tag: caption id, the
 // letter T, tooltip id (either side "-" for none).
 void SetControlKind(QObject *control, const QString &typeName, const QString &tag = {});
-
-// A tooltip that belongs to one control and is shown in place of the
-// control's own tooltip text. Releasing the object detaches it.
-class CTooltip : public QObject
-{
-public:
-    CTooltip();
-    ~CTooltip() override;
-
-    qint32 Style = 0; // 0 standard, 1 balloon
-    qint32 DelayTime = 500;
-    qint32 Icon = 0;
-    QString Title;
-    QString TipText;
-
-    // Detaches from a previous control and attaches to this one.
-    void CreateForControls(QWidget *control, bool isComboBox = false);
-    QWidget *control() const { return m_control; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
-
-private:
-    void show();
-
-    QPointer<QWidget> m_control;
-    QBasicTimer m_delay;
-};
-
-void SetControlToolTip(
-    QWidget *control, CTooltip &tooltip, const QString &tipText, const QString &title, bool isComboBox);
 
 // Translates a window's controls from their Tags and attaches their tooltips
 // through the program-wide tooltip slots; registers the window as loaded.

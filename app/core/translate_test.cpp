@@ -117,7 +117,7 @@ TEST_F(Translation, TagsTranslateCaptionsTextsAndTooltips)
     EXPECT_EQ(textBox->text(), u"Text"_s);
     EXPECT_EQ(otherKind->text(), u"anders"_s);
     EXPECT_EQ(otherKind->toolTip(), u"x"_s);
-    EXPECT_EQ(LoadedFormCount(u"FRMTEST"_s), 1);
+    EXPECT_EQ(FormCount(u"FRMTEST"_s), 1);
 }
 
 TEST_F(Translation, GermanKeepsCaptionsButAttachesDesignedTooltips)
@@ -200,24 +200,3 @@ TEST_F(Translation, ControlKindFallsBackToClassName)
     EXPECT_EQ(ControlTypeName(&plain), u"LabelW"_s);
 }
 
-TEST_F(Translation, AttachedTooltipShowsAfterItsDelay)
-{
-    QWidget window;
-    auto *label = control<QLabel>(&window, u"LabelW"_s, u"-T-"_s, u"x"_s);
-    window.show();
-    CTooltip tip;
-    SetControlToolTip(label, tip, u"Attached tip"_s, QString(), false);
-    tip.DelayTime = 20;
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(label, &enter);
-    QDeadlineTimer deadline(5000);
-    while (QToolTip::text() != u"Attached tip"_s && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_EQ(QToolTip::text(), u"Attached tip"_s);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(label, &leave);
-    QDeadlineTimer hidden(5000);
-    while (QToolTip::isVisible() && !hidden.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_FALSE(QToolTip::isVisible());
-}

@@ -16,7 +16,7 @@
 #include "search/compare/comparesettings.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QHeaderView>
@@ -287,7 +287,7 @@ void ResultView::setTitle(int column, const QString &plain)
     col.caption = plain;
     // The plain text stays in the title's tag, which the fit measures.
     col.titleStyle.tag = plain;
-    col.richCaption = m_bUnicodeSupport ? RtfEscapedWrapped(plain) : QString();
+    col.richCaption = m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(plain, true) : QString();
 }
 
 void ResultView::Init_Treeview_Columns()

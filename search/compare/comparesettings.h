@@ -97,6 +97,89 @@ struct CompareSettings
     // the root is the empty text, so that folder + Path + "/" + name holds.
     QStringList SourceFolders;
     QString m_ZipTempPath; // the archive temporary folder, ending in "/"
+
+    // --- the rest of the search settings ----------------------------------------------
+    // Set by the search run's Init_Variablen. Where a field above already
+    // holds a setting it is not repeated: m_SearchMethod is SearchMethod,
+    // m_ContentMatchPercent ContentComparePercent, m_CompareEndBlockSize
+    // CompareFileEndBlock, m_ReadBufferSizes CompareBuffer,
+    // m_FileNameCompareMode/Chars FileNameCompareMethod/OnlyFirstCharsCount,
+    // m_IgnoreCharsOn/m_IgnoreChars IgnoreChars/IgnoreCharsText,
+    // m_IgnoreTextOn/m_IgnoreTexts IgnoreText/IgnoreTextText,
+    // m_PartialNameMeasure/Threshold PartialFilenameCompareMethod/Percent,
+    // m_TrackLengthTolerance AudioSeconds, m_TrackLengthExtensions AudioExt,
+    // m_TrackLengthSameName/Extension AudioOnlySameFileName/Type,
+    // m_DeleteExtractedAfterChecksum DeleteTempFilesAfterCreateChecksum,
+    // m_ShowPicSize ShowPicWidthHeight, m_AudioPropertyExtensions
+    // ShowAudioPropertiesExt, m_FileShow*/m_GroupShow* m_bShowFile*/m_bShowGroup*,
+    // m_SourceFolderCompareMode SourceFolderCompareMode.
+    bool m_SimilarNames = false;
+    std::array<quint8, 7> m_CriteriaChecked {}; // the seven criteria boxes, method 0 only
+    bool m_Suche_SimAudio = false;
+    bool m_Suche_AudioLength = false;
+    bool m_DBCheckFileSize = false;
+    bool m_DBCheckDate = false;
+    qint32 ChecksumType = 0; // ctype under which the database stores checksums
+
+    // similar audio
+    qint32 m_AudioAlgorithm = 0; // 1, 2, 4 or 5
+    qint32 m_AudioSeconds = 0; // seconds to fingerprint (not the track-length tolerance)
+    qint32 m_AudioMatchPercent = 0;
+    qint32 m_AudioSameExtension = 0;
+    QString m_AudioFingerprintProgram;
+    std::array<quint32, 32> m_BitValues {};
+
+    // similar pictures
+    qint32 m_PictureHashAlgorithm = 0;
+    qint32 m_PictureSource = 0; // 0 whole picture, 1..4 a corner
+    qint32 m_PictureSourceSize = 0;
+    qint32 m_PictureMatchPercent = 0;
+    qint32 m_PictureHashSize = 0; // N
+    qint32 m_PictureHashOption = 0; // 0 fast, 1 precise
+    qint32 m_PictureHashBlockBits = 8; // 8 or 16 (bHash)
+    qint32 m_PictureSameName = 0;
+    qint32 m_PictureSameExtension = 0;
+    qint32 m_PictureSameSize = 0;
+    qint32 m_PictureSameOrientation = 0;
+    qint32 m_PictureSameAspectRatio = 0;
+    qint32 m_SearchRotatedFlipped = 0;
+    std::array<qint32, 8> m_FlipRotateVariants {}; // element v (1..7): variant v ticked
+    QString m_PictureExtensions; // "/jpg/png/"
+
+    // platform and viewer
+    bool m_TaskbarProgress = true;
+    QString sValidGDIpicExt;
+    QString sValidFreeImagePicExt;
+    qint32 m_FormatSizeType = 0;
+    QString m_sFormatSize = QStringLiteral("###,##0.00");
+
+    // sources and walk
+    bool m_IgnoreEmptyFiles = false;
+    bool m_SkipJunctions = false;
+    bool m_DisableWow64Redirection = false;
+    qint32 m_MaxDuplicates = 2000000;
+    qint32 m_LogStatistics = 0;
+    double m_LogStatisticsInterval = 0; // days
+
+    // archives
+    bool m_ScanArchives = false;
+    std::array<bool, 17> m_ArchiveKinds {}; // by archive option 1..16 (1 zip, 2 rar, 3 7z, ... 16 cbt)
+    bool m_LogPasswordProtected = false;
+    bool m_ZipSizeFilter = false;
+    qint64 m_ZipSizeFilterSize = 0;
+
+    // result rows
+    qint32 m_ColumnExtraWidth = 32;
+    qint32 m_SelectionMode = 0;
+    bool m_ShowInfoSymbols = true;
+    qint32 m_CheckedBackColor = 0;
+    qint32 m_UserCheckedBackColor = 0;
+
+    // external programs
+    bool m_OpenFolderExternal = false;
+    QString m_ExternalFolderProgram;
+    QString m_ExternalFileProgram;
+    bool m_OpenFilesSeparately = false;
 };
 
 } // namespace velmor

@@ -14,7 +14,7 @@
 #include "search/compare/comparisonkey.h"
 #include "search/compare/mediafacts.h"
 #include "search/compare/namekey.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
@@ -111,7 +111,7 @@ void ResultRows::Init_Treeview_Checkboxes(TreeListModel &grid)
 
 QString ResultRows::escaped(const QString &text) const
 {
-    return m_Settings.m_bUnicodeSupport ? RtfEscapedWrapped(text) : text;
+    return m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(text, true) : text;
 }
 
 QString ResultRows::folderText(const FileInfoRecord &record) const
@@ -334,11 +334,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             m_Grid.setPicture(row, r.ArchiveType);
             m_Grid.setCell(row, key(Cell_pathA), r.PathInsideZip);
             if (m_Settings.m_bUnicodeSupport) {
-                m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
-                m_Grid.setCell(row, key(Cell_RTFpathA), RtfEscapedWrapped(r.PathInsideZip));
+                m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
+                m_Grid.setCell(row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
             }
         } else if (m_Settings.m_bUnicodeSupport) {
-            m_Grid.setCell(row, key(Cell_RTFpath), RtfEscapedWrapped(folder));
+            m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
         }
 
         trap.at(40);
@@ -350,7 +350,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             const QString text = fileDateText(date);
             m_Grid.setCell(row, textKey, text);
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, rtfKey, RtfEscapedWrapped(text));
+                m_Grid.setCell(row, rtfKey, GetRtfUnicodeEscapedString2(text, true));
         };
         if (m_Settings.m_bShowFileDateModified)
             fileDate(r.DateLastModified, key(Cell_dateVal), key(Cell_date), key(Cell_RTFdate));
@@ -374,7 +374,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             m_Grid.setCell(row, key(Cell_owner), owner);
             fileInfo |= 1;
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, key(Cell_RTFowner), RtfEscapedWrapped(owner));
+                m_Grid.setCell(row, key(Cell_RTFowner), GetRtfUnicodeEscapedString2(owner, true));
         }
 
         trap.at(60);
@@ -419,7 +419,9 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
                 xGetHardlinkCount2(diskPath, r, error);
                 if (!error.isEmpty() && m_Log)
                     m_Log->LogProtokoll(error, true, false, true);
-                linkCells = true;
+                // A failed read is no single link: the cells stay empty.
+                fileInfo |= 2;
+                linkCells = r.NumberOfLinks > 0;
             }
             if (linkCells) {
                 fileInfo |= 2;

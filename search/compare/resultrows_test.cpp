@@ -4,7 +4,7 @@
 #include "platform/fileidentity.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,9 +109,9 @@ TEST(ResultRows, RichTextCaptionsForNamesOnly)
     s.m_GruppenID = 6;
     rows.Search_AddNewGroup(group, record(u"x"_s, u"txt"_s));
     EXPECT_EQ(grid.caption(group).toString(), u"[Keine Attribute]"_s);
-    EXPECT_EQ(RtfEscapedWrapped(u"a{\\}\r\nb\n\u20ac\u9c40"_s),
+    EXPECT_EQ(GetRtfUnicodeEscapedString2(u"a{\\}\r\nb\n\u20ac\u9c40"_s, true),
         u"{\\rtf1\\ansicpg1252\\uc1 a\\{\\\\\\}\\line b\\'0A\\u8364?\\u-25536?}"_s);
-    EXPECT_EQ(RtfEscapedWrapped(QString()), QString());
+    EXPECT_EQ(GetRtfUnicodeEscapedString2(QString(), true), QString());
 }
 
 TEST(ResultRows, FileRowsAndTotals)
@@ -157,6 +157,16 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_EQ(grid.cell(m, u"IsRefFile").toInt(), 1);
     EXPECT_EQ(grid.textColour(m), s.m_ReferenceFileTextColor);
     EXPECT_EQ(grid.textColour(p), s.g_ListTextColor);
+
+    // With the hard-link cells asked for, a file whose links cannot be read
+    // gets no cells (it is not a file of one link), only the bit.
+    s.ShowHardlinks = true;
+    FileInfoRecord gone = record(u"gone"_s, u"txt"_s);
+    rows.Search_AddNodeFromCollection(gone, group);
+    const TreeListRowId g = grid.child(group, 2);
+    EXPECT_FALSE(grid.cell(g, u"hardlinks").isValid());
+    EXPECT_FALSE(grid.cell(g, u"hardlinkID").isValid());
+    EXPECT_EQ(grid.cell(g, u"GetFileInfo").toInt(), 2);
 }
 
 TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)

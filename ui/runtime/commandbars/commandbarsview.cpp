@@ -1,0 +1,693 @@
+#include "ui/runtime/commandbars/commandbarsview.h"
+
+#include "ui/runtime/commandbars/imagemanager.h"
+#include "ui/runtime/commandbars/keyevent.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+using namespace Qt::StringLiterals;
+
+namespace velmor {
+
+namespace {
+
+// Written before the window's state, so a file of another kind restores nothing.
+constexpr quint32 kStateMagic = 0x564C4242; // "VLBB"
+constexpr int kStateVersion = 1;
+constexpr qint32 kNoIcon = 9999;
+
+// Captions are kept as given (folder paths among them); only the view escapes "&".
+QString shownCaption(const QString &caption)
+{
+    QString text = caption;
+    return text.replace(u'&', u"&&"_s);
+}
+
+Qt::ToolBarArea areaOf(qint32 position)
+{
+    switch (position) {
+    case barposition::Bottom:
+        return Qt::BottomToolBarArea;
+    case barposition::Left:
+        return Qt::LeftToolBarArea;
+    case barposition::Right:
+        return Qt::RightToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+qint32 positionOfArea(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea:
+        return barposition::Bottom;
+    case Qt::LeftToolBarArea:
+        return barposition::Left;
+    case Qt::RightToolBarArea:
+        return barposition::Right;
+    default:
+        return barposition::Top;
+    }
+}
+
+class EditAction final : public QWidgetAction
+{
+public:
+    EditAction(CommandBarControl *control, QObject *parent)
+        : QWidgetAction(parent)
+    {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(u"edit"_s + QString::number(control->Id()));
+        QObject::connect(edit, &QLineEdit::textEdited, control, [control](const QString &text) {
+            control->setText(text);
+            control->bars()->fireControlNotify(control, notify::EditChanged);
+        });
+        QObject::connect(edit, &QLineEdit::editingFinished, control, [control, edit] {
+            if (!edit->hasFocus())
+                control->bars()->fireControlNotify(control, notify::EditLostFocus);
+        });
+        QObject::connect(edit, &QLineEdit::returnPressed, control, [control] { control->Execute(); });
+        setDefaultWidget(edit);
+        m_edit = edit;
+    }
+    QLineEdit *edit() const { return m_edit; }
+
+private:
+    QLineEdit *m_edit;
+};
+
+class LabelAction final : public QWidgetAction
+{
+public:
+    explicit LabelAction(QObject *parent)
+        : QWidgetAction(parent)
+    {
+        m_label = new QLabel;
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setContentsMargins(4, 0, 4, 0);
+        setDefaultWidget(m_label);
+    }
+    QLabel *label() const { return m_label; }
+
+private:
+    QLabel *m_label;
+};
+
+} // namespace
+
+CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
+    : QObject(window)
+    , m_model(model)
+    , m_window(window)
+{
+    QMenuBar *menuBar = window->menuBar();
+    menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(menuBar, &QWidget::customContextMenuRequested, this, [this, menuBar](const QPoint &pos) {
+        showToolBarMenu(m_model->ActiveMenuBar(), menuBar->mapToGlobal(pos));
+    });
+    connect(m_model, &CommandBars::barAdded, this, &CommandBarsView::addToolBar);
+    connect(m_model, &CommandBars::barChanged, this, &CommandBarsView::applyBar);
+    connect(m_model, &CommandBars::controlAdded, this, &CommandBarsView::addControl);
+    connect(m_model, &CommandBars::controlRemoving, this, &CommandBarsView::removeControl);
+    connect(m_model, &CommandBars::controlChanged, this, &CommandBarsView::apply);
+    connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
+    connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
+    connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
+    // Bars that go before their window leave it without controls, never with dangling ones.
+    connect(m_model, &QObject::destroyed, this, [this] {
+        for (const Item &item : std::as_const(m_items)) {
+            delete item.separator;
+            delete item.action;
+        }
+        m_items.clear();
+        m_controlOf.clear();
+        for (const QPointer<QMenu> &menu : std::as_const(m_menus))
+            delete menu.data();
+        m_menus.clear();
+    });
+    m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
+        QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
+                                                        : static_cast<QWidget *>(m_toolBars.value(bar));
+        if (!w || w->isHidden())
+            return {};
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    });
+
+    // Bars and controls made before the view.
+    for (qint32 n = 2; n <= m_model->Count(); ++n)
+        addToolBar(m_model->Item(n));
+    const std::function<void(CommandBar *)> addAll = [&](CommandBar *bar) {
+        for (CommandBarControl *c : bar->controls()) {
+            addControl(c);
+            if (c->PopupBar())
+                addAll(c->PopupBar());
+        }
+    };
+    for (qint32 n = 1; n <= m_model->Count(); ++n)
+        addAll(m_model->Item(n));
+    setupStatusBar();
+    applyOptions();
+    window->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+CommandBarsView::~CommandBarsView()
+{
+    qApp->removeEventFilter(this);
+    if (m_model)
+        m_model->setGeometryProvider({});
+}
+
+QAction *CommandBarsView::actionOf(const CommandBarControl *control) const
+{
+    return m_items.value(control).action;
+}
+
+QToolBar *CommandBarsView::toolBarOf(const CommandBar *bar) const
+{
+    return m_toolBars.value(bar);
+}
+
+QWidget *CommandBarsView::containerOf(const CommandBar *bar) const
+{
+    switch (bar->kind()) {
+    case CommandBar::MenuBar:
+        return m_window->menuBar();
+    case CommandBar::ToolBar:
+        return m_toolBars.value(bar);
+    default:
+        return m_menus.value(bar).data(); // built when first shown
+    }
+}
+
+QMenu *CommandBarsView::menuOf(CommandBar *bar)
+{
+    if (QMenu *menu = m_menus.value(bar))
+        return menu;
+    auto *menu = new QMenu(m_window);
+    menu->setTitle(shownCaption(bar->Title()));
+    menu->setToolTipsVisible(true);
+    menu->installEventFilter(this);
+    m_menus.insert(bar, menu);
+    for (CommandBarControl *c : bar->controls())
+        addControl(c);
+    return menu;
+}
+
+void CommandBarsView::fillMenu(QMenu &menu, CommandBar *bar)
+{
+    menu.clear();
+    menu.setToolTipsVisible(true);
+    menu.installEventFilter(this);
+    for (CommandBarControl *c : bar->controls()) {
+        if (!m_items.contains(c)) {
+            // A bar without a menu of its own yet: its actions are made here.
+            QMenu *own = menuOf(bar);
+            Q_UNUSED(own)
+        }
+        const Item &item = m_items.value(c);
+        if (item.separator)
+            menu.addAction(item.separator);
+        if (item.action)
+            menu.addAction(item.action);
+    }
+}
+
+QAction *CommandBarsView::beforeAction(const CommandBarControl *control) const
+{
+    const CommandBar *bar = control->Parent();
+    const qint32 index = control->Index();
+    for (qint32 i = index + 1; i <= bar->ControlCount(); ++i) {
+        const Item item = m_items.value(bar->Control(i));
+        if (item.separator)
+            return item.separator;
+        if (item.action)
+            return item.action;
+    }
+    return nullptr;
+}
+
+void CommandBarsView::addControl(CommandBarControl *control)
+{
+    QWidget *container = containerOf(control->Parent());
+    if (!container || m_items.contains(control))
+        return; // a popup's menu takes its controls when it is built
+    const bool inToolBar = control->Parent()->kind() == CommandBar::ToolBar;
+    Item item;
+    if (control->Type() == controltype::Edit) {
+        item.action = new EditAction(control, container);
+    } else if (control->Type() == controltype::Label && inToolBar) {
+        item.action = new LabelAction(container);
+    } else {
+        item.action = new QAction(container);
+        if (control->isPopup()) {
+            QMenu *menu = menuOf(control->PopupBar());
+            item.action->setMenu(menu);
+        }
+        connect(item.action, &QAction::triggered, this, [this, control] { click(control); });
+    }
+    item.separator = new QAction(container);
+    item.separator->setSeparator(true);
+    m_controlOf.insert(item.action, control);
+    m_items.insert(control, item);
+    QAction *before = beforeAction(control);
+    container->insertAction(before, item.separator);
+    container->insertAction(before, item.action);
+    if (auto *toolBar = qobject_cast<QToolBar *>(container)) {
+        if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(item.action))) {
+            if (control->Type() == controltype::ButtonPopup || control->Type() == controltype::Popup)
+                button->setPopupMode(QToolButton::InstantPopup);
+            else if (control->Type() == controltype::SplitButtonPopup)
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->setObjectName(u"button"_s + QString::number(control->Id()));
+        }
+    }
+    apply(control);
+}
+
+void CommandBarsView::removeControl(CommandBarControl *control)
+{
+    const Item item = m_items.take(control);
+    m_controlOf.remove(item.action);
+    if (CommandBar *popup = control->PopupBar()) {
+        if (QMenu *menu = m_menus.take(popup))
+            menu->deleteLater();
+    }
+    delete item.separator;
+    delete item.action;
+}
+
+void CommandBarsView::apply(CommandBarControl *control)
+{
+    auto it = m_items.find(control);
+    if (it == m_items.end())
+        return;
+    Item &item = *it;
+    QAction *a = item.action;
+    a->setVisible(control->Visible());
+    a->setEnabled(control->Enabled());
+    item.separator->setVisible(control->BeginGroup() && control->Visible());
+    const bool mark = control->Checked();
+    // Only a marked control is checkable: an unmarked one shows no box.
+    if (a->isCheckable() != mark)
+        a->setCheckable(mark);
+    if (mark && !a->isChecked())
+        a->setChecked(true);
+    if (auto *edit = dynamic_cast<EditAction *>(a))
+        edit->edit()->setEnabled(control->Enabled());
+    // The rest only when it changed: the busy state flips every control's enabled flag.
+    if (item.appliedLook == control->lookVersion())
+        return;
+    item.appliedLook = control->lookVersion();
+    const QString caption = shownCaption(control->Caption());
+    if (a->text() != caption)
+        a->setText(caption);
+    const QString tip = control->TooltipText().isEmpty() ? control->Caption() : control->TooltipText();
+    if (a->toolTip() != tip)
+        a->setToolTip(tip);
+    if (item.appliedIcon != control->IconId()) {
+        item.appliedIcon = control->IconId();
+        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0
+                ? QIcon()
+                : ImageManager::instance().icon(control->IconId()));
+    }
+    if (auto *edit = dynamic_cast<EditAction *>(a)) {
+        if (edit->edit()->text() != control->Text())
+            edit->edit()->setText(control->Text());
+        if (control->Width() > 0)
+            edit->edit()->setFixedWidth(control->Width());
+        if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon
+            && edit->edit()->actions().isEmpty())
+            edit->edit()->addAction(
+                ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
+    } else if (auto *label = dynamic_cast<LabelAction *>(a)) {
+        label->label()->setText(control->Caption());
+    }
+    if (control->Parent()->kind() == CommandBar::ToolBar) {
+        if (auto *button
+            = qobject_cast<QToolButton *>(m_toolBars.value(control->Parent())->widgetForAction(a))) {
+            const bool hasIcon = !a->icon().isNull();
+            Qt::ToolButtonStyle style = hasIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly;
+            if (control->Style() == 1)
+                style = Qt::ToolButtonTextOnly;
+            else if (control->Style() == 3 && hasIcon)
+                style = Qt::ToolButtonTextBesideIcon;
+            if (button->toolButtonStyle() != style)
+                button->setToolButtonStyle(style);
+        }
+    }
+}
+
+void CommandBarsView::click(CommandBarControl *control)
+{
+    QAction *a = actionOf(control);
+    if (a) {
+        // Undo Qt's toggle: the mark stays the model's until the handler sets it.
+        const QSignalBlocker block(a);
+        if (a->isCheckable() != control->Checked())
+            a->setCheckable(control->Checked());
+        if (a->isCheckable())
+            a->setChecked(control->Checked());
+    }
+    if (control->Parent() == m_model->scratchPopup() && control->Parameter().isValid()
+        && control->Id() == 0) {
+        // The bar-area menu's own entries switch a toolbar.
+        if (CommandBar *bar = m_model->Item(control->Parameter().toInt()))
+            bar->setVisible(!bar->Visible());
+        return;
+    }
+    control->Execute();
+}
+
+void CommandBarsView::addToolBar(CommandBar *bar)
+{
+    if (bar->kind() != CommandBar::ToolBar || m_toolBars.contains(bar))
+        return;
+    auto *toolBar = new QToolBar(bar->Title(), m_window);
+    toolBar->setObjectName(u"CommandBar"_s + QString::number(bar->Index()));
+    toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    toolBar->setIconSize(m_model->IconSize());
+    connect(toolBar, &QWidget::customContextMenuRequested, this,
+        [this, bar, toolBar](const QPoint &pos) { showToolBarMenu(bar, toolBar->mapToGlobal(pos)); });
+    connect(toolBar, &QToolBar::visibilityChanged, this, [this, bar, toolBar](bool) {
+        if (m_relayouting)
+            return;
+        const bool shown = !toolBar->isHidden();
+        if (shown != bar->Visible()) {
+            bar->setVisible(shown);
+            m_model->fireToolBarVisibleChanged(bar);
+        }
+    });
+    m_toolBars.insert(bar, toolBar);
+    m_window->addToolBarBreak(areaOf(bar->Position()));
+    m_window->addToolBar(areaOf(bar->Position()), toolBar);
+    toolBar->setVisible(bar->Visible());
+}
+
+void CommandBarsView::relayout()
+{
+    m_relayouting = true;
+    const auto done = qScopeGuard([this] { m_relayouting = false; });
+    QList<CommandBar *> order;
+    for (qint32 n = 2; n <= m_model->Count(); ++n)
+        order.append(m_model->Item(n));
+    for (CommandBar *bar : order)
+        m_window->removeToolBar(m_toolBars.value(bar));
+    // Rows: a bar starts one unless it docks right of another; its right neighbours follow it.
+    QList<CommandBar *> placed;
+    const std::function<void(CommandBar *)> place = [&](CommandBar *bar) {
+        placed.append(bar);
+        QToolBar *tb = m_toolBars.value(bar);
+        m_window->addToolBar(areaOf(bar->Position()), tb);
+        tb->setVisible(bar->Visible());
+        for (CommandBar *other : order) {
+            if (!placed.contains(other) && m_model->rightOf(other) == bar)
+                place(other);
+        }
+    };
+    for (CommandBar *bar : order) {
+        if (placed.contains(bar))
+            continue;
+        CommandBar *left = m_model->rightOf(bar);
+        if (left && !placed.contains(left))
+            continue; // placed with its left neighbour
+        if (!placed.isEmpty())
+            m_window->addToolBarBreak(areaOf(bar->Position()));
+        place(bar);
+    }
+    for (CommandBar *bar : order) {
+        if (!placed.contains(bar))
+            place(bar);
+    }
+}
+
+void CommandBarsView::applyBar(CommandBar *bar)
+{
+    if (QToolBar *tb = m_toolBars.value(bar)) {
+        tb->setWindowTitle(bar->Title());
+        const qint32 flags = bar->EnableDocking();
+        Qt::ToolBarAreas areas = Qt::AllToolBarAreas;
+        if (flags & 15) {
+            areas = {};
+            if (flags & 1)
+                areas |= Qt::TopToolBarArea;
+            if (flags & 2)
+                areas |= Qt::BottomToolBarArea;
+            if (flags & 4)
+                areas |= Qt::LeftToolBarArea;
+            if (flags & 8)
+                areas |= Qt::RightToolBarArea;
+        }
+        tb->setAllowedAreas(areas);
+        tb->setFloatable(flags == 0 || (flags & 16));
+        if (tb->isHidden() == bar->Visible()) {
+            m_relayouting = true;
+            tb->setVisible(bar->Visible());
+            m_relayouting = false;
+            m_model->fireToolBarVisibleChanged(bar);
+        }
+        if (!m_relayouting && m_window->toolBarArea(tb) != areaOf(bar->Position())
+            && bar->Position() != barposition::Floating)
+            relayout();
+    } else if (bar->kind() == CommandBar::MenuBar) {
+        m_window->menuBar()->setVisible(bar->Visible());
+    }
+}
+
+void CommandBarsView::applyOptions()
+{
+    const QSize size = m_model->IconSize();
+    m_window->setIconSize(size);
+    QFont font = m_window->font();
+    if (!m_model->FontName().isEmpty())
+        font.setFamily(m_model->FontName());
+    if (m_model->FontSize() > 0)
+        font.setPointSizeF(m_model->FontSize());
+    const Qt::LayoutDirection direction = m_model->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    m_window->menuBar()->setFont(font);
+    m_window->menuBar()->setLayoutDirection(direction);
+    for (QToolBar *tb : std::as_const(m_toolBars)) {
+        tb->setIconSize(size);
+        tb->setFont(font);
+        tb->setLayoutDirection(direction);
+    }
+    for (const QPointer<QMenu> &menu : std::as_const(m_menus)) {
+        if (menu) {
+            menu->setFont(font);
+            menu->setLayoutDirection(direction);
+        }
+    }
+}
+
+void CommandBarsView::showPopup(CommandBar *bar, const QPoint &point, bool atCursor)
+{
+    QMenu *menu = menuOf(bar);
+    ++m_openPopups;
+    const auto done = qScopeGuard([this] { --m_openPopups; });
+    menu->exec(atCursor ? QCursor::pos() : point);
+}
+
+void CommandBarsView::showToolBarMenu(CommandBar *bar, const QPoint &globalPos)
+{
+    CommandBar *popup = m_model->scratchPopup();
+    popup->DeleteAll();
+    if (QMenu *old = m_menus.take(popup))
+        old->deleteLater();
+    for (qint32 n = 2; n <= m_model->Count(); ++n) {
+        CommandBar *tb = m_model->Item(n);
+        CommandBarControl *entry = popup->Add(controltype::Button, 0, tb->Title());
+        entry->setParameter(n);
+        entry->setChecked(tb->Visible());
+    }
+    emit ToolBarContextMenu(bar, popup);
+    if (popup->ControlCount() == 0)
+        return;
+    showPopup(popup, globalPos, false);
+}
+
+void CommandBarsView::setupStatusBar()
+{
+    QStatusBar *status = m_window->statusBar();
+    StatusBarModel &model = m_model->statusBar();
+    for (const StatusPane &p : model.panes())
+        applyPane(p.id);
+    m_progress = new QProgressBar(status);
+    m_progress->setObjectName(u"ProgBar"_s);
+    m_progress->setMaximumWidth(200);
+    m_progress->setTextVisible(false);
+    status->addPermanentWidget(m_progress);
+    connect(&model, &StatusBarModel::paneAdded, this, &CommandBarsView::applyPane);
+    connect(&model, &StatusBarModel::paneChanged, this, &CommandBarsView::applyPane);
+    connect(&model, &StatusBarModel::progressChanged, this, &CommandBarsView::applyProgress);
+    applyProgress();
+}
+
+void CommandBarsView::applyPane(qint32 id)
+{
+    const StatusBarModel &model = m_model->statusBar();
+    QLabel *label = m_paneLabels.value(id);
+    if (!label) {
+        label = new QLabel(m_window->statusBar());
+        label->setObjectName(u"pane"_s + QString::number(id));
+        label->setTextFormat(Qt::PlainText);
+        m_paneLabels.insert(id, label);
+        m_window->statusBar()->addWidget(label, 0);
+    }
+    for (const StatusPane &p : model.panes()) {
+        if (p.id != id)
+            continue;
+        label->setText(p.text);
+        label->setToolTip(p.tooltip);
+        label->setVisible(p.visible);
+        if (p.width > 0)
+            label->setMinimumWidth(p.width);
+    }
+}
+
+void CommandBarsView::applyProgress()
+{
+    const StatusBarModel &model = m_model->statusBar();
+    m_window->statusBar()->setVisible(model.Visible());
+    m_progress->setMaximum(model.ProgressMax());
+    m_progress->setValue(model.ProgressValue());
+    m_progress->setVisible(model.ProgressVisible());
+}
+
+QStatusBar *CommandBarsView::statusBar() const
+{
+    return m_window->statusBar();
+}
+
+QByteArray CommandBarsView::saveState() const
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kStateMagic << qint32(kStateVersion) << m_window->saveState(kStateVersion);
+    return out;
+}
+
+bool CommandBarsView::restoreState(const QByteArray &state)
+{
+    QDataStream s(state);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    qint32 version = 0;
+    QByteArray windowState;
+    s >> magic >> version >> windowState;
+    if (s.status() != QDataStream::Ok || magic != kStateMagic || version != kStateVersion)
+        return false;
+    m_relayouting = true;
+    const bool ok = m_window->restoreState(windowState, kStateVersion);
+    m_relayouting = false;
+    if (!ok)
+        return false;
+    // The bars' own flags follow what the layout restored; controls are never taken from it.
+    for (auto it = m_toolBars.constBegin(); it != m_toolBars.constEnd(); ++it) {
+        auto *bar = const_cast<CommandBar *>(it.key());
+        const qint32 position = it.value()->isFloating() ? barposition::Floating
+                                                         : positionOfArea(m_window->toolBarArea(it.value()));
+        if (position != bar->Position()) {
+            m_relayouting = true;
+            bar->setPosition(position);
+            m_relayouting = false;
+        }
+        const bool shown = !it.value()->isHidden();
+        if (bar->Visible() != shown) {
+            m_relayouting = true;
+            bar->setVisible(shown);
+            m_relayouting = false;
+        }
+    }
+    return true;
+}
+
+bool CommandBarsView::SaveStateToFile(const QString &path, QString &errorText) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorText = file.errorString();
+        return false;
+    }
+    file.write(saveState());
+    if (!file.commit()) {
+        errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CommandBarsView::LoadStateFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A layout is a few kilobytes; anything far larger is not ours.
+    if (file.size() > (1 << 20))
+        return false;
+    return restoreState(file.readAll());
+}
+
+QRect CommandBarsView::GetClientRect() const
+{
+    if (QWidget *central = m_window->centralWidget())
+        return central->geometry();
+    return m_window->rect();
+}
+
+bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_model)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window || m_model->keyBindings().Count() == 0)
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const KeyChord chord = KeyChordOfEvent(key);
+        if (chord.isValid() && m_model->executeKey(chord))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        // An entry that keeps its menu open runs without closing it.
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu)
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QAction *a = menu->actionAt(mouse->position().toPoint());
+        CommandBarControl *control = m_controlOf.value(a);
+        if (control && !control->CloseSubMenuOnClick() && a->isEnabled() && !a->menu()) {
+            click(control);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == m_window)
+            emit ResizeClient(GetClientRect());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/runtime/commandbars/commandbars.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+
+namespace velmor {
+
+// The Qt face of a window's CommandBars on its QMainWindow: the menu bar,
+// one QToolBar per toolbar (named "CommandBar<n>" by bar number, so a saved
+// layout survives a change of language), QMenus for popups and context menus,
+// the status bar, and the window's key bindings. One QAction per control.
+// Qt's own toggle of a checkable action is undone before Execute: the handler
+// reads the old check mark and sets the new one itself.
+class CommandBarsView final : public QObject
+{
+    Q_OBJECT
+public:
+    CommandBarsView(CommandBars *model, QMainWindow *window);
+    ~CommandBarsView() override;
+
+    CommandBars *model() const { return m_model.data(); }
+    QAction *actionOf(const CommandBarControl *control) const;
+    QToolBar *toolBarOf(const CommandBar *bar) const;
+    // The menu of a popup's bar or of a context menu, built on first use.
+    QMenu *menuOf(CommandBar *bar);
+    // Fills a menu with a bar's controls (what a context menu shows).
+    void fillMenu(QMenu &menu, CommandBar *bar);
+    // True while a popup shown through the command bars is open.
+    bool contextMenuOpen() const { return m_openPopups > 0; }
+    // What a click on the control's action does: restore the mark, then execute.
+    void click(CommandBarControl *control);
+
+    // The window's layout of the bars, as the layout file holds it.
+    QByteArray saveState() const;
+    // False, restoring nothing, for data of another kind, version or a damaged one.
+    bool restoreState(const QByteArray &state);
+    bool SaveStateToFile(const QString &path, QString &errorText) const;
+    // A missing, foreign or damaged file restores nothing and is no error.
+    bool LoadStateFromFile(const QString &path);
+
+    // The area the bars leave free: the central widget's rectangle.
+    QRect GetClientRect() const;
+    // Places the toolbars again by their positions and dock rows.
+    void relayout();
+
+    QStatusBar *statusBar() const;
+    QProgressBar *progressPane() const { return m_progress; }
+    QLabel *paneLabel(qint32 id) const { return m_paneLabels.value(id); }
+
+signals:
+    // Before a toolbar's context menu shows: bar (nullptr off the bars) and the
+    // popup, already holding one entry per toolbar; the handler may change it.
+    void ToolBarContextMenu(velmor::CommandBar *bar, velmor::CommandBar *popup);
+    void ResizeClient(const QRect &clientRect);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Item
+    {
+        QAction *action = nullptr;
+        QAction *separator = nullptr;
+        qint32 appliedIcon = -2;
+        quint32 appliedLook = ~0u; // the control's look version last applied
+    };
+
+    QWidget *containerOf(const CommandBar *bar) const;
+    void addControl(CommandBarControl *control);
+    void removeControl(CommandBarControl *control);
+    void apply(CommandBarControl *control);
+    void applyBar(CommandBar *bar);
+    void applyOptions();
+    void addToolBar(CommandBar *bar);
+    void showPopup(CommandBar *bar, const QPoint &point, bool atCursor);
+    void showToolBarMenu(CommandBar *bar, const QPoint &globalPos);
+    void setupStatusBar();
+    void applyPane(qint32 id);
+    void applyProgress();
+    QAction *beforeAction(const CommandBarControl *control) const;
+
+    QPointer<CommandBars> m_model;
+    QMainWindow *m_window;
+    QHash<const CommandBarControl *, Item> m_items;
+    QHash<const QAction *, CommandBarControl *> m_controlOf;
+    QHash<const CommandBar *, QToolBar *> m_toolBars;
+    QHash<const CommandBar *, QPointer<QMenu>> m_menus;
+    QHash<qint32, QLabel *> m_paneLabels;
+    QProgressBar *m_progress = nullptr;
+    int m_openPopups = 0;
+    bool m_relayouting = false;
+};
+
+} // namespace velmor

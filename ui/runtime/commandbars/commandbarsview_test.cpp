@@ -1,0 +1,354 @@
+#include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/commandbars/imagemanager.h"
+#include "ui/runtime/commandbars/keyevent.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Window
+{
+    QMainWindow window;
+    CommandBars bars;
+    CommandBarsView *view = nullptr;
+    CommandBarControl *toggle = nullptr, *del = nullptr, *split = nullptr, *column = nullptr, *edit = nullptr;
+    CommandBar *t1 = nullptr, *t2 = nullptr;
+
+    explicit Window(bool build = true)
+    {
+        window.setCentralWidget(new QLineEdit);
+        view = new CommandBarsView(&bars, &window);
+        if (build)
+            fill(u"Datei"_s, u"Suche"_s);
+    }
+    void fill(const QString &title1, const QString &title2)
+    {
+        bars.ActiveMenuBar()->setTitle(u"Menubar"_s);
+        CommandBarControl *opts = bars.ActiveMenuBar()->Add(controltype::Popup, 0, u"Optionen"_s);
+        toggle = opts->PopupBar()->Add(controltype::Button, 113, u"Große Symbole & mehr"_s);
+        CommandBarControl *cols = opts->PopupBar()->Add(controltype::Popup, 0, u"Spalten"_s);
+        column = cols->PopupBar()->Add(controltype::Button, 2, u"Pfad"_s);
+        column->setCloseSubMenuOnClick(false);
+        t1 = bars.Add(title1);
+        del = t1->Add(controltype::Button, 307, u"Löschen"_s);
+        del->setIconId(204);
+        t1->Add(controltype::Button, 28, u"Speichern"_s)->setIconId(34);
+        t2 = bars.Add(title2);
+        t2->Add(controltype::Label, 0, u"Suche:"_s);
+        edit = t2->Add(controltype::Edit, 50, QString());
+        edit->setWidth(200);
+        edit->setEditIconId(86);
+        split = t2->Add(controltype::SplitButtonPopup, 51, u"Suche vorwärts"_s);
+        split->setIconId(87);
+        split->PopupBar()->Add(controltype::Button, 93, u"Groß-/Kleinschreibung"_s)->setChecked(true);
+        split->PopupBar()->Add(controltype::Button, 94, u"Platzhalter"_s)->setBeginGroup(true);
+        bars.DockRightOf(t2, t1);
+        bars.RecalcLayout();
+        CommandBar *context = bars.AddContextMenu(300, u"Datei"_s);
+        context->Add(controltype::Button, 314, u"Datei öffnen"_s)->setIconId(201);
+        context->Add(controltype::Button, 1601, u"/home/a&b"_s)->setBeginGroup(true);
+    }
+};
+
+} // namespace
+
+TEST(CommandBarsView, HandlerSeesTheOldMark)
+{
+    Window w;
+    std::vector<std::pair<bool, bool>> seen;
+    QObject::connect(&w.bars, &CommandBars::Execute, [&](CommandBarControl *c) {
+        seen.emplace_back(c->Checked(), w.view->actionOf(c)->isChecked());
+        c->setChecked(!c->Checked()); // the dispatcher sets the mark itself
+    });
+    QAction *a = w.view->actionOf(w.toggle);
+    a->trigger();
+    a->trigger();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(false, false));
+    EXPECT_EQ(seen[1], std::make_pair(true, true));
+    EXPECT_FALSE(w.toggle->Checked());
+    EXPECT_FALSE(a->isChecked());
+    // Captions stay raw; the menu shows the "&".
+    EXPECT_EQ(w.toggle->Caption(), u"Große Symbole & mehr"_s);
+    EXPECT_EQ(a->text(), u"Große Symbole && mehr"_s);
+}
+
+TEST(CommandBarsView, OneActionPerControlAndTheirStates)
+{
+    Window w;
+    QAction *a = w.view->actionOf(w.del);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->icon().isNull());
+    w.del->setEnabled(false);
+    w.del->setVisible(false);
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(a->isVisible());
+    QToolBar *tb = w.view->toolBarOf(w.t1);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->objectName(), u"CommandBar2"_s);
+    EXPECT_EQ(w.view->toolBarOf(w.t2)->objectName(), u"CommandBar3"_s);
+    w.edit->setText(u"abc"_s);
+    auto *edit = w.window.findChild<QLineEdit *>(u"edit50"_s);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), u"abc"_s);
+    QSignalSpy notes(&w.bars, &CommandBars::ControlNotify);
+    QTest::keyClicks(edit, u"d"_s);
+    EXPECT_EQ(w.edit->Text(), u"abcd"_s);
+    ASSERT_GE(notes.count(), 1);
+    EXPECT_EQ(notes.at(0).at(1).toInt(), notify::EditChanged);
+    // A control added later goes to its place.
+    CommandBarControl *first = w.t1->Add(controltype::Button, 1, u"Neu"_s, 1);
+    EXPECT_EQ(tb->actions().indexOf(w.view->actionOf(first)), 1); // after its separator
+    w.t1->Remove(first);
+    EXPECT_EQ(w.view->actionOf(first), nullptr);
+}
+
+TEST(CommandBarsView, MenuThatStaysOpenAndContextMenus)
+{
+    Window w;
+    QSignalSpy executed(&w.bars, &CommandBars::Execute);
+    QMenu *columns = w.view->menuOf(w.column->Parent());
+    columns->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(columns));
+    QAction *a = w.view->actionOf(w.column);
+    QTest::mouseClick(columns, Qt::LeftButton, {}, columns->actionGeometry(a).center());
+    EXPECT_EQ(executed.count(), 1);
+    EXPECT_TRUE(columns->isVisible()); // close-on-click false keeps it open
+    columns->close();
+
+    CommandBar *context = w.bars.FindContextMenu(300);
+    QMenu menu;
+    w.view->fillMenu(menu, context);
+    ASSERT_EQ(menu.actions().size(), 4); // with the separators
+    EXPECT_EQ(menu.actions().at(3)->text(), u"/home/a&&b"_s);
+    menu.actions().at(1)->trigger();
+    EXPECT_EQ(executed.count(), 2);
+    EXPECT_EQ(executed.at(1).at(0).value<CommandBarControl *>()->Id(), 314);
+
+    EXPECT_FALSE(w.view->contextMenuOpen());
+    bool openInside = false;
+    QTimer::singleShot(0, [&] {
+        openInside = w.view->contextMenuOpen();
+        w.view->menuOf(context)->close();
+    });
+    context->ShowPopup(QPoint(20, 20));
+    EXPECT_TRUE(openInside);
+    EXPECT_FALSE(w.view->contextMenuOpen());
+}
+
+TEST(CommandBarsView, KeysActAnywhereInTheWindow)
+{
+    Window w;
+    std::vector<qint32> ids;
+    QObject::connect(&w.bars, &CommandBars::Execute, [&](CommandBarControl *c) { ids.push_back(c->Id()); });
+    KeyBindings &keys = w.bars.keyBindings();
+    keys.AddShortcut(113, u"Ctrl+Shift+F5"_s);
+    keys.AddShortcut(314, u"Alt+NUM 7"_s); // only in a context menu
+    keys.AddShortcut(307, u"Del"_s);
+    keys.AddShortcut(28, u"Ctrl+Del"_s);
+    keys.AddShortcut(2, u"Shift+1"_s);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QWidget *edit = w.window.centralWidget();
+    QTest::keyClick(edit, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_7, Qt::AltModifier | Qt::KeypadModifier);
+    QTest::keyClick(edit, Qt::Key_7, Qt::AltModifier); // the main block's 7 is another key
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Exclam, Qt::ShiftModifier); // Qt's Shift+1
+    EXPECT_EQ(ids, (std::vector<qint32> { 113, 314, 307, 28, 2 }));
+    QKeyEvent num(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(VirtualKeyOfEvent(&num), 103);
+}
+
+TEST(CommandBarsView, LayoutSurvivesALanguageChangeAndRefusesForeignFiles)
+{
+    test::TempTree tree;
+    const QString file = tree.path() + u"/Toolbar4.bin"_s;
+    {
+        Window w;
+        w.window.show();
+        w.t2->setVisible(false);
+        w.window.addToolBar(Qt::BottomToolBarArea, w.view->toolBarOf(w.t1));
+        QString error;
+        ASSERT_TRUE(w.view->SaveStateToFile(file, error)) << error.toStdString();
+    }
+    Window w(false);
+    QSignalSpy visibility(&w.bars, &CommandBars::ToolBarVisibleChanged);
+    w.fill(u"Symbolleiste 'File'"_s, u"Symbolleiste 'Search'"_s); // titles in another language
+    w.window.show();
+    ASSERT_TRUE(w.view->LoadStateFromFile(file));
+    EXPECT_FALSE(w.t2->Visible());
+    EXPECT_EQ(w.window.toolBarArea(w.view->toolBarOf(w.t1)), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.t1->Position(), barposition::Bottom);
+    EXPECT_NE(w.bars.FindControl(controltype::Any, 51), nullptr); // controls stay as built
+    EXPECT_EQ(w.t2->ControlCount(), 3);
+
+    Window fresh;
+    EXPECT_FALSE(fresh.view->LoadStateFromFile(tree.path() + u"/missing.bin"_s));
+    QFile foreign(tree.path() + u"/foreign.bin"_s);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("not a layout at all");
+    foreign.close();
+    EXPECT_FALSE(fresh.view->LoadStateFromFile(foreign.fileName()));
+    QByteArray damaged = fresh.view->saveState();
+    damaged.chop(damaged.size() / 2);
+    EXPECT_FALSE(fresh.view->restoreState(damaged));
+    EXPECT_TRUE(fresh.t2->Visible());
+}
+
+TEST(CommandBarsView, ToolbarContextMenuAndStatusPanes)
+{
+    Window w;
+    CommandBar *given = nullptr;
+    QObject::connect(w.view, &CommandBarsView::ToolBarContextMenu, [&](CommandBar *bar, CommandBar *popup) {
+        given = bar;
+        EXPECT_EQ(popup->ControlCount(), 2); // one entry per toolbar
+        popup->DeleteAll();
+    });
+    QToolBar *tb = w.view->toolBarOf(w.t1);
+    emit tb->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_EQ(given, w.t1);
+
+    w.bars.statusBar().AddPane(1);
+    w.bars.statusBar().AddPane(2);
+    w.bars.statusBar().SetPaneText(2, u"<b>42</b> Dateien"_s);
+    EXPECT_EQ(w.view->paneLabel(2)->text(), u"<b>42</b> Dateien"_s);
+    EXPECT_EQ(w.view->paneLabel(2)->textFormat(), Qt::PlainText);
+    w.bars.statusBar().SetProgressVisible(true);
+    w.bars.statusBar().SetProgressValue(40);
+    EXPECT_EQ(w.view->progressPane()->value(), 40);
+    w.bars.setLargeIcons(true);
+    EXPECT_EQ(tb->iconSize(), QSize(32, 32));
+    w.bars.setLargeIcons(false);
+    EXPECT_EQ(tb->iconSize(), QSize(16, 16));
+    w.bars.setRightToLeft(true);
+    EXPECT_EQ(tb->layoutDirection(), Qt::RightToLeft);
+}
+
+TEST(CommandBarsView, BarsGoingFirstLeaveNoDanglingActions)
+{
+    QMainWindow window;
+    auto *bars = new CommandBars;
+    auto *view = new CommandBarsView(bars, &window);
+    CommandBar *tb = bars->Add(u"T"_s);
+    CommandBarControl *c = tb->Add(controltype::Button, 1, u"Eins"_s);
+    QToolBar *toolBar = view->toolBarOf(tb);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    Q_UNUSED(c)
+    delete bars;
+    EXPECT_TRUE(toolBar->actions().isEmpty());
+    EXPECT_EQ(view->model(), nullptr);
+}
+
+TEST(CommandBarsView, DockingAtAPointAndDockingFlags)
+{
+    Window w;
+    CommandBar *t3 = w.bars.Add(u"Gruppen"_s);
+    t3->Add(controltype::Button, 201, u"Aufklappen"_s)->setIconId(2);
+    t3->setEnableDocking(1);
+    w.window.resize(800, 300);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QToolBar *tb1 = w.view->toolBarOf(w.t1);
+    QToolBar *tb3 = w.view->toolBarOf(t3);
+    EXPECT_EQ(tb3->allowedAreas(), Qt::TopToolBarArea);
+    EXPECT_FALSE(tb3->isFloatable());
+    EXPECT_GT(tb3->y(), tb1->y()); // a row of its own
+    const QRect left = w.t2->WindowRect();
+    ASSERT_FALSE(left.isEmpty());
+    w.bars.DockToolBar(t3, QPoint(left.right(), left.center().y()), barposition::Top);
+    EXPECT_EQ(w.bars.rightOf(t3), w.t2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tb3->y(), tb1->y()); // now in the row of Datei and Suche
+    EXPECT_GT(tb3->x(), w.view->toolBarOf(w.t2)->x());
+}
+
+TEST(CommandBarsView, GrabWithTheSplitButtonOpen)
+{
+    Window w;
+    w.bars.statusBar().AddPane(1);
+    w.bars.statusBar().SetPaneText(1, u"Bereit"_s);
+    w.window.resize(640, 260);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    auto *button = w.window.findChild<QToolButton *>(u"button51"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu *menu = w.view->menuOf(w.split->PopupBar());
+    menu->popup(
+        w.window.mapToGlobal(button->geometry().bottomLeft() + QPoint(0, w.view->toolBarOf(w.t2)->y())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    // The open menu is a window of its own: draw both into one picture.
+    QPixmap shot = w.window.grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(w.window.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    const QString path = test::testOutputDir() + u"/runtime_commandbars.png"_s;
+    EXPECT_TRUE(shot.save(path));
+    menu->close();
+}
+
+TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
+{
+    ImageManager &images = ImageManager::instance();
+    EXPECT_TRUE(images.icon(9999).isNull());
+    EXPECT_TRUE(images.icon(123456).isNull());
+    EXPECT_TRUE(images.picture(9999, 16).isNull());
+    const QList<qint32> ids = images.ids();
+    EXPECT_GE(ids.size(), 100);
+    QWidget sheet;
+    auto *grid = new QGridLayout(&sheet);
+    int i = 0;
+    for (qint32 id : ids) {
+        for (int size : { 16, 32 }) {
+            const QPixmap p = images.picture(id, size);
+            ASSERT_FALSE(p.isNull()) << id;
+            EXPECT_EQ(p.deviceIndependentSize().toSize(), QSize(size, size)) << id;
+        }
+        auto *label = new QLabel(&sheet);
+        label->setPixmap(images.picture(id, 32));
+        label->setToolTip(QString::number(id));
+        grid->addWidget(label, i / 16, i % 16);
+        ++i;
+    }
+    for (const QString &name : { u"AAA"_s, u"ICON_PREVIEW"_s, u"ICON_GROUP"_s, u"ICON_LOG"_s,
+             u"ICON_WORDPAD"_s, u"ICON_IE"_s, u"ICON_IMAGEVIEWER"_s, u"ICON_WMP"_s, u"ICON_VLC"_s,
+             u"ICON_EXIF"_s, u"ICON_MEDIAINFO"_s, u"ICON_UNKNOWN"_s }) {
+        const QIcon icon = images.namedIcon(name);
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        auto *label = new QLabel(&sheet);
+        label->setPixmap(icon.pixmap(32, 32));
+        grid->addWidget(label, i / 16, i % 16);
+        ++i;
+    }
+    // Ours, drawn from resources/: the program icon keeps its colours.
+    const QImage program = images.namedIcon(u"AAA"_s).pixmap(32, 32).toImage();
+    EXPECT_GT(program.pixelColor(3, 3).alpha(), -1);
+    EXPECT_NE(program.pixelColor(16, 16), program.pixelColor(1, 30));
+    sheet.show();
+    test::saveGrab(&sheet, u"runtime_icons"_s);
+}

@@ -1,0 +1,312 @@
+#include "ui/runtime/commandbars/imagemanager.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace velmor {
+
+namespace {
+
+struct IconRow
+{
+    qint32 id;
+    const char16_t *theme; // freedesktop icon name
+    QStyle::StandardPixmap fallback;
+};
+
+// Which picture an id shows is ours to choose; 9999 must stay without one.
+constexpr auto SP_None = QStyle::SP_CustomBase;
+constexpr std::array kIcons = {
+    IconRow { 1, u"system-file-manager", QStyle::SP_DirIcon },
+    IconRow { 2, u"list-add", SP_None },
+    IconRow { 3, u"window-close", QStyle::SP_DialogCloseButton },
+    IconRow { 6, u"view-reveal", SP_None },
+    IconRow { 8, u"list-remove", SP_None },
+    IconRow { 14, u"emblem-shared", QStyle::SP_FileLinkIcon },
+    IconRow { 17, u"text-x-generic", QStyle::SP_FileDialogDetailedView },
+    IconRow { 18, u"edit-find", SP_None },
+    IconRow { 19, u"folder", QStyle::SP_DirIcon },
+    IconRow { 20, u"document-send", SP_None },
+    IconRow { 21, u"list-add", SP_None },
+    IconRow { 22, u"folder-new", QStyle::SP_FileDialogNewFolder },
+    IconRow { 23, u"zoom-fit-best", SP_None },
+    IconRow { 24, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 25, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 26, u"system-search", QStyle::SP_MediaPlay },
+    IconRow { 27, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 28, u"media-optical", QStyle::SP_DriveCDIcon },
+    IconRow { 29, u"preferences-system", SP_None },
+    IconRow { 30, u"help-about", QStyle::SP_MessageBoxInformation },
+    IconRow { 31, u"object-flip-horizontal", SP_None },
+    IconRow { 32, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 33, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 34, u"document-save", QStyle::SP_DialogSaveButton },
+    IconRow { 35, u"software-update-available", QStyle::SP_BrowserReload },
+    IconRow { 36, u"view-list", QStyle::SP_FileDialogDetailedView },
+    IconRow { 37, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 38, u"document-open-recent", QStyle::SP_DialogOpenButton },
+    IconRow { 39, u"document-print", SP_None },
+    IconRow { 40, u"document-properties", SP_None },
+    IconRow { 41, u"avatar-default", SP_None },
+    IconRow { 47, u"drive-harddisk", QStyle::SP_DriveHDIcon },
+    IconRow { 52, u"view-grid", SP_None },
+    IconRow { 53, u"emblem-favorite", SP_None },
+    IconRow { 54, u"emblem-ok", QStyle::SP_DialogApplyButton },
+    IconRow { 55, u"action-unavailable", QStyle::SP_DialogCancelButton },
+    IconRow { 56, u"zoom-in", SP_None },
+    IconRow { 57, u"zoom-out", SP_None },
+    IconRow { 59, u"input-keyboard", SP_None },
+    IconRow { 60, u"checkbox", SP_None },
+    IconRow { 61, u"checkbox-checked", SP_None },
+    IconRow { 62, u"checkbox-mixed", SP_None },
+    IconRow { 66, u"go-down", QStyle::SP_ArrowDown },
+    IconRow { 72, u"edit-select", SP_None },
+    IconRow { 74, u"go-up", QStyle::SP_ArrowUp },
+    IconRow { 75, u"go-bottom", QStyle::SP_ArrowDown },
+    IconRow { 76, u"go-top", QStyle::SP_ArrowUp },
+    IconRow { 80, u"emoji-flags", SP_None },
+    IconRow { 81, u"go-next", QStyle::SP_ArrowForward },
+    IconRow { 82, u"go-previous", QStyle::SP_ArrowBack },
+    IconRow { 86, u"edit-find", SP_None },
+    IconRow { 87, u"go-down", QStyle::SP_ArrowDown },
+    IconRow { 88, u"go-up", QStyle::SP_ArrowUp },
+    IconRow { 89, u"go-previous", QStyle::SP_ArrowBack },
+    IconRow { 90, u"checkbox", SP_None },
+    IconRow { 91, u"checkbox-checked", SP_None },
+    IconRow { 92, u"checkbox", SP_None },
+    IconRow { 93, u"checkbox-checked", SP_None },
+    IconRow { 94, u"checkbox-mixed", SP_None },
+    IconRow { 95, u"view-sort-ascending", QStyle::SP_ArrowUp },
+    IconRow { 96, u"view-sort-descending", QStyle::SP_ArrowDown },
+    IconRow { 97, u"folder", QStyle::SP_DirIcon },
+    IconRow { 98, u"text-x-generic", QStyle::SP_FileIcon },
+    IconRow { 100, u"edit-select-all", SP_None },
+    IconRow { 101, u"view-list", SP_None },
+    IconRow { 102, u"view-conceal", SP_None },
+    IconRow { 103, u"checkbox", SP_None },
+    IconRow { 104, u"checkbox-checked", SP_None },
+    IconRow { 105, u"checkbox-mixed", SP_None },
+    IconRow { 106, u"starred", SP_None },
+    IconRow { 107, u"non-starred", SP_None },
+    IconRow { 200, u"document-edit", SP_None },
+    IconRow { 201, u"document-open", QStyle::SP_DialogOpenButton },
+    IconRow { 202, u"document-properties", SP_None },
+    IconRow { 203, u"edit-copy", SP_None },
+    IconRow { 204, u"user-trash", QStyle::SP_TrashIcon },
+    IconRow { 206, u"application-x-addon", SP_None },
+    IconRow { 207, u"list-remove", SP_None },
+    IconRow { 208, u"open-menu", SP_None },
+    IconRow { 209, u"view-dual", SP_None },
+    IconRow { 210, u"edit-find-replace", SP_None },
+    IconRow { 211, u"edit-delete", SP_None },
+    IconRow { 212, u"drive-removable-media", QStyle::SP_DriveFDIcon },
+    IconRow { 213, u"list-add", SP_None },
+    IconRow { 214, u"list-add", SP_None },
+    IconRow { 215, u"document-revert", SP_None },
+    IconRow { 216, u"edit-select", SP_None },
+    IconRow { 217, u"format-indent-more", SP_None },
+    IconRow { 218, u"format-indent-less", SP_None },
+    IconRow { 219, u"insert-text", SP_None },
+    IconRow { 220, u"folder-saved-search", QStyle::SP_DirIcon },
+    IconRow { 221, u"edit-copy", SP_None },
+    IconRow { 222, u"edit-cut", SP_None },
+    IconRow { 223, u"document-open", SP_None },
+    IconRow { 225, u"edit-select-all", SP_None },
+    IconRow { 226, u"view-list-bullet", SP_None },
+    IconRow { 228, u"edit-undo", SP_None },
+    IconRow { 229, u"camera-photo", SP_None },
+    IconRow { 230, u"web-browser", SP_None },
+    IconRow { 231, u"dialog-information", QStyle::SP_MessageBoxInformation },
+    IconRow { 232, u"video-x-generic", QStyle::SP_MediaPlay },
+    IconRow { 233, u"audio-x-generic", QStyle::SP_MediaVolume },
+    IconRow { 234, u"text-editor", SP_None },
+    IconRow { 235, u"edit-select-all", SP_None },
+    IconRow { 236, u"edit-copy", SP_None },
+    IconRow { 237, u"image-x-generic", SP_None },
+    IconRow { 238, u"media-optical", QStyle::SP_DriveCDIcon },
+    IconRow { 239, u"x-office-document", QStyle::SP_FileIcon },
+    IconRow { 240, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 241, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 242, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 243, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 244, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 245, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 246, u"package-x-generic", QStyle::SP_FileIcon },
+    IconRow { 247, u"input-keyboard", SP_None },
+    IconRow { 248, u"package-x-generic", SP_None },
+    IconRow { 249, u"go-top", QStyle::SP_ArrowUp },
+    IconRow { 250, u"drive-multidisk", QStyle::SP_DriveHDIcon },
+    IconRow { 251, u"changes-prevent", SP_None },
+};
+
+// The language entries' icons 120 to 146 all show the locale symbol.
+constexpr qint32 kFirstLanguageIcon = 120, kLastLanguageIcon = 146;
+
+const IconRow *rowOf(qint32 id)
+{
+    const auto *it
+        = std::find_if(kIcons.begin(), kIcons.end(), [id](const IconRow &r) { return r.id == id; });
+    return it == kIcons.end() ? nullptr : &*it;
+}
+
+void ensureTheme()
+{
+    static const bool done = [] {
+        // Platforms without a desktop theme (offscreen among them) search only Qt's resources.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = data + u"/icons"_s;
+            if (!paths.contains(icons) && QFileInfo::exists(icons))
+                paths.append(icons);
+        }
+        if (!paths.contains(u"/usr/share/icons"_s) && QFileInfo::exists(u"/usr/share/icons"_s))
+            paths.append(u"/usr/share/icons"_s);
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_s)
+            QIcon::setThemeName(u"Adwaita"_s);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+QIcon standardIcon(QStyle::StandardPixmap sp)
+{
+    if (sp == SP_None || !qApp)
+        return {};
+    return QApplication::style()->standardIcon(sp);
+}
+
+} // namespace
+
+ImageManager::ImageManager() = default;
+
+ImageManager &ImageManager::instance()
+{
+    static ImageManager store;
+    return store;
+}
+
+QIcon ImageManager::themeIcon(const QString &name)
+{
+    ensureTheme();
+    // A theme may name an icon it cannot draw (no image file Qt reads): such counts as none.
+    for (const QString &candidate : { name, QString(name + u"-symbolic"_s) }) {
+        QIcon icon = QIcon::fromTheme(candidate);
+        if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
+            return icon;
+    }
+    return {};
+}
+
+QIcon ImageManager::icon(qint32 id) const
+{
+    if (const auto own = m_own.constFind(id); own != m_own.constEnd())
+        return *own;
+    if (const auto cached = m_cache.constFind(id); cached != m_cache.constEnd())
+        return *cached;
+    QIcon result;
+    if (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) {
+        result = themeIcon(u"emoji-flags"_s);
+        if (result.isNull())
+            result = standardIcon(QStyle::SP_FileIcon);
+    } else if (const IconRow *row = rowOf(id)) {
+        result = themeIcon(QString::fromUtf16(row->theme));
+        if (result.isNull())
+            result = standardIcon(row->fallback);
+        if (result.isNull())
+            result = standardIcon(QStyle::SP_FileIcon); // a listed id always shows something
+    }
+    m_cache.insert(id, result);
+    return result;
+}
+
+bool ImageManager::hasIcon(qint32 id) const
+{
+    return !icon(id).isNull();
+}
+
+QPixmap ImageManager::picture(qint32 id, int size) const
+{
+    const QIcon i = icon(id);
+    if (i.isNull())
+        return {};
+    QPixmap drawn = i.pixmap(size, size);
+    if (drawn.deviceIndependentSize().toSize() == QSize(size, size))
+        return drawn;
+    // A theme with only smaller images, or one not square: centred on a square of the size asked.
+    const qreal ratio = drawn.devicePixelRatio();
+    drawn = drawn.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    drawn.setDevicePixelRatio(ratio);
+    QPixmap square(QSize(size, size) * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    const QSizeF shown = drawn.deviceIndependentSize();
+    p.drawPixmap(QPointF((size - shown.width()) / 2, (size - shown.height()) / 2), drawn);
+    return square;
+}
+
+QIcon ImageManager::namedIcon(const QString &name) const
+{
+    struct Named
+    {
+        const char16_t *name;
+        const char16_t *theme;
+    };
+    static constexpr std::array kNamed = {
+        Named { u"ICON_PREVIEW", u"view-reveal" },
+        Named { u"ICON_GROUP", u"view-grid" },
+        Named { u"ICON_LOG", u"text-x-generic" },
+        Named { u"ICON_WORDPAD", u"text-editor" },
+        Named { u"ICON_IE", u"web-browser" },
+        Named { u"ICON_IMAGEVIEWER", u"image-x-generic" },
+        Named { u"ICON_WMP", u"audio-x-generic" },
+        Named { u"ICON_VLC", u"video-x-generic" },
+        Named { u"ICON_EXIF", u"camera-photo" },
+        Named { u"ICON_MEDIAINFO", u"dialog-information" },
+        Named { u"ICON_UNKNOWN", u"dialog-question" },
+    };
+    if (name.compare(u"AAA"_s, Qt::CaseInsensitive) == 0) {
+        static const QIcon program(u":/velmor/icons/aaa.svg"_s);
+        return program;
+    }
+    for (const Named &n : kNamed) {
+        if (name.compare(QStringView(n.name), Qt::CaseInsensitive) == 0) {
+            QIcon i = themeIcon(QString::fromUtf16(n.theme));
+            return i.isNull() ? standardIcon(QStyle::SP_FileIcon) : i;
+        }
+    }
+    return themeIcon(name);
+}
+
+QList<qint32> ImageManager::ids() const
+{
+    QList<qint32> out;
+    for (const IconRow &r : kIcons)
+        out.append(r.id);
+    for (qint32 id = kFirstLanguageIcon; id <= kLastLanguageIcon; ++id)
+        out.append(id);
+    for (auto it = m_own.constBegin(); it != m_own.constEnd(); ++it)
+        out.append(it.key());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void ImageManager::setIcon(qint32 id, const QIcon &icon)
+{
+    if (icon.isNull())
+        m_own.remove(id);
+    else
+        m_own.insert(id, icon);
+}
+
+} // namespace velmor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace velmor {
+
+// The icon store the command bars, grids and buttons share: an icon id (or a
+// window icon's name such as "AAA") gives an icon of the desktop's theme
+// (Adwaita where none is set), else one of Qt's standard icons. Id 9999 and
+// ids without an entry give none. One store lives as long as the program.
+class ImageManager final
+{
+public:
+    static ImageManager &instance();
+
+    // No icon (a null QIcon) for 9999 and for ids the table lacks.
+    QIcon icon(qint32 id) const;
+    bool hasIcon(qint32 id) const;
+    // The icon as a picture of size × size pixels; a null pixmap for none.
+    QPixmap picture(qint32 id, int size) const;
+    // A named icon: the window icons ("AAA", "ICON_PREVIEW", ...); else a theme name.
+    QIcon namedIcon(const QString &name) const;
+    // Every id with an icon, ascending.
+    QList<qint32> ids() const;
+    // Puts an icon of one's own under an id (a null icon removes it).
+    void setIcon(qint32 id, const QIcon &icon);
+
+    // The theme icon of a freedesktop name, trying its symbolic form too.
+    static QIcon themeIcon(const QString &name);
+
+private:
+    ImageManager();
+    mutable QHash<qint32, QIcon> m_cache;
+    QHash<qint32, QIcon> m_own;
+};
+
+} // namespace velmor

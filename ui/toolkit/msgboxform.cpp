@@ -1,0 +1,150 @@
+#include "ui/toolkit/msgboxform.h"
+
+#include "ui/runtime/commandbars/imagemanager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace velmor {
+
+namespace {
+
+struct ButtonDef
+{
+    QMessageBox::StandardButton button;
+    qint32 id;
+};
+
+QList<ButtonDef> buttonSet(qint32 style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
+    case MB_ABORTRETRYIGNORE:
+        return { { QMessageBox::Abort, IDABORT }, { QMessageBox::Retry, IDRETRY },
+            { QMessageBox::Ignore, IDIGNORE } };
+    case MB_YESNOCANCEL:
+        return { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
+    case MB_YESNO:
+        return { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
+    case MB_RETRYCANCEL:
+        return { { QMessageBox::Retry, IDRETRY }, { QMessageBox::Cancel, IDCANCEL } };
+    default:
+        return { { QMessageBox::Ok, IDOK } };
+    }
+}
+
+QMessageBox::Icon standardIcon(qint32 style)
+{
+    switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// The program's own icon of that name, else the window icon.
+QIcon userIcon(const QString &name)
+{
+    QIcon icon = ImageManager::instance().namedIcon(name);
+    if (icon.isNull())
+        icon = QApplication::windowIcon();
+    return icon;
+}
+
+} // namespace
+
+QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
+{
+    auto *box = new QMessageBox(owner);
+    box->setWindowTitle(request.Caption);
+    box->setText(QString(request.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box->setTextFormat(Qt::PlainText);
+    if (request.Style & MB_USERICON) {
+        const QIcon icon = userIcon(request.IconName);
+        if (!icon.isNull())
+            box->setIconPixmap(
+                icon.pixmap(box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box)));
+    } else {
+        box->setIcon(standardIcon(request.Style));
+    }
+    const QList<ButtonDef> defs = buttonSet(request.Style);
+    QMessageBox::StandardButtons buttons;
+    for (const ButtonDef &d : defs)
+        buttons |= d.button;
+    box->setStandardButtons(buttons);
+    const qint32 wanted = MsgBoxDefaultAnswer(request.Style);
+    for (const ButtonDef &d : defs) {
+        if (d.id == wanted)
+            box->setDefaultButton(d.button);
+        if (d.id == IDCANCEL || defs.size() == 1)
+            box->setEscapeButton(d.button);
+    }
+    if (request.Topmost)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box;
+}
+
+qint32 ShowMsgBoxForm(const MsgBoxRequest &request)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return MsgBoxDefaultAnswer(request.Style);
+    QPointer<QMessageBox> box = CreateMsgBoxForm(request, QApplication::activeWindow());
+    bool timedOut = false;
+    QTimer tick;
+    QElapsedTimer clock;
+    if (request.TimeOutSeconds > 0) {
+        clock.start();
+        tick.setInterval(1000);
+        QObject::connect(&tick, &QTimer::timeout, box, [&] {
+            const qint64 elapsed = clock.elapsed() / 1000;
+            if (elapsed >= request.TimeOutSeconds) {
+                tick.stop();
+                timedOut = true;
+                // Closed whatever its buttons: a Yes/No box must not stay open
+                // and answer "timed out" to a later click.
+                box->done(IDABORT);
+                return;
+            }
+            box->setWindowTitle(MsgBoxCaption(
+                request.Title, request.TimeOutSeconds, qint32(request.TimeOutSeconds - elapsed)));
+        });
+        tick.start();
+    }
+    box->exec();
+    tick.stop();
+    if (!box)
+        return 0;
+    qint32 result = 0;
+    if (timedOut) {
+        result = IDABORT;
+    } else if (QAbstractButton *clicked = box->clickedButton()) {
+        const QMessageBox::StandardButton b = box->standardButton(clicked);
+        for (const ButtonDef &d : buttonSet(request.Style)) {
+            if (d.button == b)
+                result = d.id;
+        }
+    }
+    delete box;
+    return result;
+}
+
+void InstallMsgBoxForm()
+{
+    SetMsgBoxHandler(&ShowMsgBoxForm);
+}
+
+} // namespace velmor

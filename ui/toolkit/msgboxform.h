@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/compat/msgboxhook.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace velmor {
+
+// The QMessageBox form of MsgBoxW: the style's button set, icon, default
+// button and topmost flag; with a count-down the caption shows the seconds
+// left once a second and the box closes itself with IDABORT when they run out,
+// whatever its buttons. Seconds are counted on a steady clock.
+qint32 ShowMsgBoxForm(const MsgBoxRequest &request);
+
+// Makes every MsgBoxW show the form. The start-up calls it once.
+void InstallMsgBoxForm();
+
+// Builds the box for a request without showing it (tests grab it).
+QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner);
+
+} // namespace velmor

@@ -1,0 +1,120 @@
+#include "ui/toolkit/msgboxform.h"
+
+#include "tests/support/testenv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs the action on the open box once it is shown; keeps polling until then.
+void whenBoxOpen(std::function<void(QMessageBox *)> action)
+{
+    QTimer::singleShot(20, [action] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            action(box);
+        else
+            whenBoxOpen(action);
+    });
+}
+
+MsgBoxRequest request(qint32 buttons, qint32 timeout = 0, const QString &title = {})
+{
+    MsgBoxRequest r;
+    r.Prompt = u"Standby in 2 seconds.\r\nGo ahead?"_s;
+    r.Buttons = buttons;
+    r.Style = buttons;
+    r.Title = title;
+    r.TimeOutSeconds = timeout;
+    r.Caption = MsgBoxCaption(title, timeout, timeout);
+    return r;
+}
+
+} // namespace
+
+TEST(MsgBoxForm, CountDownClosesWithAbortWhateverTheButtons)
+{
+    QStringList captions;
+    whenBoxOpen([&](QMessageBox *box) {
+        captions << box->windowTitle();
+        test::saveGrab(box, u"toolkit_msgbox_countdown"_s);
+        QObject::connect(
+            box, &QWidget::windowTitleChanged, box, [&captions](const QString &t) { captions << t; });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ShowMsgBoxForm(request(MB_OKCANCEL | MB_ICONINFORMATION, 2, u"ignored"_s)), IDABORT);
+    EXPECT_GE(clock.elapsed(), 1900);
+    // A loaded machine may skip a tick's caption, never show a wrong one.
+    ASSERT_GE(captions.size(), 1);
+    EXPECT_EQ(captions.at(0), u"2 Sekunden..."_s);
+    for (qsizetype i = 1; i < captions.size(); ++i)
+        EXPECT_EQ(captions.at(i), u"1 Sekunden..."_s);
+
+    // A Yes/No box has no close button, yet the count-down closes it too.
+    EXPECT_EQ(ShowMsgBoxForm(request(MB_YESNO, 1)), IDABORT);
+}
+
+TEST(MsgBoxForm, AnswerBeforeTheEndComesBackAsGiven)
+{
+    struct Case
+    {
+        qint32 buttons;
+        QMessageBox::StandardButton press;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        { MB_OKCANCEL, QMessageBox::Ok, IDOK },
+        { MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL },
+        { MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO },
+        { MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE },
+    };
+    for (const Case &c : cases) {
+        whenBoxOpen([&](QMessageBox *box) { box->button(c.press)->click(); });
+        EXPECT_EQ(ShowMsgBoxForm(request(c.buttons, 20)), c.expected) << c.buttons;
+    }
+}
+
+TEST(MsgBoxForm, StyleShapesTheBox)
+{
+    MsgBoxRequest r = request(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, 0, u"Title"_s);
+    r.Topmost = true;
+    std::unique_ptr<QMessageBox> box(CreateMsgBoxForm(r, nullptr));
+    EXPECT_EQ(box->windowTitle(), u"Title"_s);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->escapeButton(), nullptr);
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(box->text(), u"Standby in 2 seconds.\nGo ahead?"_s);
+
+    MsgBoxRequest own = request(MB_ICONSTOP);
+    own.IconName = u"AAA"_s;
+    own.Style = MsgBoxStyleBits(own.Buttons, own.IconName, false);
+    std::unique_ptr<QMessageBox> ownIcon(CreateMsgBoxForm(own, nullptr));
+    EXPECT_FALSE(ownIcon->iconPixmap().isNull());
+
+    // Escape on a box with only OK answers OK.
+    whenBoxOpen([](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
+    EXPECT_EQ(ShowMsgBoxForm(request(MB_ICONSTOP)), IDOK);
+}
+
+TEST(MsgBoxForm, InstalledFormAnswersMsgBoxW)
+{
+    InstallMsgBoxForm();
+    whenBoxOpen([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    EXPECT_EQ(MsgBoxW(u"Sure?"_s, MB_OKCANCEL), IDCANCEL);
+    SetMsgBoxHandler({});
+}

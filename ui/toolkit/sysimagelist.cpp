@@ -1,0 +1,152 @@
+#include "ui/toolkit/sysimagelist.h"
+
+#include "platform/filename.h"
+#include "ui/runtime/commandbars/imagemanager.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+namespace velmor {
+
+namespace {
+
+constexpr qint32 kDirectory = 16;
+
+bool isFolderOnDisk(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(FileNameToBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+qint32 cVBALSysImageList::SystemColourDepth() const
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
+    return screen ? screen->depth() : 0;
+}
+
+bool cVBALSysImageList::Create()
+{
+    m_icons.clear();
+    m_byName.clear();
+    m_created = true;
+    return true;
+}
+
+void cVBALSysImageList::Destroy()
+{
+    m_icons.clear();
+    m_byName.clear();
+    m_created = false;
+}
+
+qint32 cVBALSysImageList::indexOfIcon(const QString &name, const QIcon &icon)
+{
+    const auto it = m_byName.constFind(name);
+    if (it != m_byName.constEnd())
+        return *it;
+    m_icons.append(icon);
+    const qint32 index = qint32(m_icons.size()) - 1;
+    m_byName.insert(name, index);
+    return index;
+}
+
+qint32 cVBALSysImageList::ItemIndex(
+    const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes, bool large)
+{
+    Q_UNUSED(large) // theme icons scale to any size
+    bool numeric = false;
+    const qint32 number = key.toString().trimmed().toInt(&numeric);
+    if (numeric)
+        return number;
+    if (!m_created)
+        return -1;
+    const QString path = key.toString();
+    QMimeType type;
+    if ((attributes & kDirectory) || (readFromDisk && isFolderOnDisk(path))) {
+        type = m_mime.mimeTypeForName(QStringLiteral("inode/directory"));
+    } else if (readFromDisk && QFileInfo::exists(path)) {
+        type = m_mime.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+        if (type.isDefault())
+            type = m_mime.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    } else {
+        // A bare extension names a file of that type.
+        const QString name = path.contains(u'.') ? path : QStringLiteral("x.") + path;
+        type = m_mime.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    }
+    if (!type.isValid())
+        return -1;
+    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    if (icon.isNull()) {
+        QStyle *style = QApplication::style();
+        icon = style->standardIcon(
+            type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    }
+    typeName = type.comment();
+    return indexOfIcon(type.name(), icon);
+}
+
+QPixmap cVBALSysImageList::ItemPicture(const QVariant &key, QString &typeName)
+{
+    const qint32 index = ItemIndex(key, false, typeName);
+    if (index < 0 || index >= m_icons.size())
+        return {};
+    return m_icons.at(index).pixmap(IconSizeX, IconSizeY);
+}
+
+QIcon cVBALSysImageList::ItemCopyOfIcon(const QVariant &key)
+{
+    QString typeName;
+    const qint32 index = ItemIndex(key, false, typeName);
+    return index >= 0 && index < m_icons.size() ? m_icons.at(index) : QIcon();
+}
+
+QPixmap cVBALSysImageList::ImagePictureStrip(
+    const QVariantList &keys, const QColor &background, bool readFromDisk)
+{
+    if (!m_created || keys.isEmpty())
+        return {};
+    QPixmap strip(IconSizeX * int(keys.size()), IconSizeY);
+    strip.fill(background);
+    QPainter painter(&strip);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QString typeName;
+        const qint32 index = ItemIndex(keys.at(i), readFromDisk, typeName);
+        if (index >= 0 && index < m_icons.size())
+            m_icons.at(index).paint(&painter, QRect(int(i) * IconSizeX, 0, IconSizeX, IconSizeY));
+    }
+    return strip;
+}
+
+void SetAppIcon(QWidget *window, const QString &iconName, bool alsoTopOwner)
+{
+    if (!window)
+        return;
+    const QIcon icon = ImageManager::instance().namedIcon(iconName);
+    if (icon.isNull())
+        return;
+    window->setWindowIcon(icon);
+    if (!alsoTopOwner)
+        return;
+    QWidget *top = window;
+    for (int step = 0; step < 40; ++step) {
+        QWidget *owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+        if (!owner || owner == top)
+            break;
+        top = owner;
+    }
+    top->setWindowIcon(icon);
+}
+
+} // namespace velmor

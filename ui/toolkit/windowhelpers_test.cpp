@@ -1,0 +1,121 @@
+#include "ui/toolkit/windowhelpers.h"
+
+#include "platform/inifile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSection = u"WindowPos"_s;
+
+struct Placement : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString ini = dir.filePath(u"config4.ini"_s);
+    QWidget form;
+    Placement() { form.setObjectName(u"frmMain"_s); }
+    QString key(const QString &k) { return ProfileGetItemWide(kSection, u"frmMain_"_s + k, u"?"_s, ini); }
+};
+
+} // namespace
+
+TEST_F(Placement, NothingSavedLeavesTheWindowAlone)
+{
+    form.setGeometry(10, 20, 300, 200);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(&form, kSection, left, top, 640, 480, false, false, ini);
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(left, -1);
+}
+
+TEST_F(Placement, SaveAndLoadRoundTripThroughTheUtf16File)
+{
+    form.setGeometry(40, 60, 500, 300);
+    Save_Form_Position(&form, kSection, ini);
+    EXPECT_EQ(key(u"Init"_s), u"1-2"_s);
+    EXPECT_EQ(key(u"Left"_s), u"40"_s);
+    EXPECT_EQ(key(u"Bottom"_s), u"360"_s);
+    EXPECT_EQ(key(u"ShowCmd"_s), u"1"_s);
+    EXPECT_EQ(key(u"WindowState"_s), u"0"_s);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == QByteArray("\xFF\xFE"));
+
+    QWidget again;
+    again.setObjectName(u"frmMain"_s);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(&again, kSection, left, top, 640, 480, false, false, ini);
+    EXPECT_EQ(again.geometry(), QRect(40, 60, 500, 300));
+    EXPECT_EQ(left, 40);
+    EXPECT_EQ(top, 60);
+}
+
+TEST_F(Placement, MissingKeysTakeTheDefaultsAndCentre)
+{
+    ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+    form.resize(200, 100);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(&form, kSection, left, top, 640, 480, false, false, ini);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(left, qMax(0, (screen.width() - 200) / 2));
+    EXPECT_EQ(form.geometry(), QRect(left, top, 640 - left, 480 - top));
+}
+
+TEST_F(Placement, ARectangleOnNoScreenComesBackOnThePrimary)
+{
+    ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Left"_s, u"9000"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Top"_s, u"9000"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Right"_s, u"9400"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, u"9300"_s, ini);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(&form, kSection, left, top, 640, 480, false, false, ini);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.geometry()));
+    EXPECT_EQ(form.size(), QSize(400, 300));
+}
+
+TEST_F(Placement, MaximisedKeepsItsNormalRectangle)
+{
+    form.setGeometry(30, 30, 400, 300);
+    form.show();
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    Save_Form_Position(&form, kSection, ini);
+    EXPECT_EQ(key(u"WindowState"_s), u"2"_s);
+    EXPECT_EQ(key(u"ShowCmd"_s), u"3"_s);
+    // The outer frame of the restored window.
+    EXPECT_EQ(
+        key(u"Right"_s).toInt() - key(u"Left"_s).toInt(), 400 + form.frameGeometry().width() - form.width());
+}
+
+TEST(WindowHelpers, FormRegistryAndOptionIndex)
+{
+    auto *a = new QWidget;
+    a->setObjectName(u"frmDupSearch"_s);
+    QWidget b;
+    b.setObjectName(u"FRMDUPSEARCH"_s);
+    RegisterLoadedForm(a);
+    RegisterLoadedForm(&b);
+    RegisterLoadedForm(a);
+    EXPECT_EQ(FormCount(u"frmdupsearch"_s), 2);
+    EXPECT_TRUE(IsFormLoaded(a));
+    delete a;
+    EXPECT_EQ(FormCount(u"frmDupSearch"_s), 1);
+    UnregisterLoadedForm(&b);
+    EXPECT_FALSE(IsFormLoaded(&b));
+
+    QRadioButton r0, r1, r2;
+    EXPECT_EQ(GetOptionButtonSelectedIndex({ &r0, &r1, &r2 }), 0);
+    r2.setChecked(true);
+    EXPECT_EQ(GetOptionButtonSelectedIndex({ &r0, &r1, &r2 }), 2);
+}
