@@ -55,6 +55,10 @@ Marking::Marking(TreeListModel &grid, ResultView &view, ResultWindowHost &host, 
     kInfo = m_Grid.keyId(u"GetFileInfo");
     kSimilar = m_Grid.keyId(u"similar");
     kHardlinks = m_Grid.keyId(u"hardlinks");
+    kArchiv = m_Grid.keyId(u"archiv");
+    kTmpPath = m_Grid.keyId(u"tmppath");
+    kHardlinkID = m_Grid.keyId(u"hardlinkID");
+    kQnr = m_Grid.keyId(u"qnr");
 }
 
 Marking::~Marking() = default;

@@ -3,6 +3,7 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treeliststyle.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -69,6 +70,30 @@ public:
     void File_RemoveFromReport(TreeListRowId row, bool RefreshFilepreview, bool DoUndoReset);
     void Report_RemoveGroup(TreeListRowId group = 0);
 
+    // Command 302: checks the other files of the current row's group and unchecks it.
+    void File_SelectAllOtherFilesFromThisFolder(int lControlID);
+
+    // --- removing rows by a condition ------------------------------------------------------
+    void File_RemoveFromSameFolder(QString &sFolder, bool bChooseFolder);
+    void Report_RemoveSelectedFiles();
+    void Remove_FilesNotExist();
+    void Remove_Hardlinks();
+    void RemoveMarkedGroupAndFiles();
+    void RemoveMarkedFile();
+    void RemoveMarkedFiles();
+    void RemoveGroup_WithXfiles();
+    void RemoveGroup_WithAllFilesSelected();
+    void RemoveGroup_WithSomeFilesSelected();
+    void RemoveGroup_Selected();
+    void RemoveGroup_IfHardlinkOnly();
+    void RemoveGroup_ContainOnlyHardlinkWithSameID();
+    void RemoveGroup_WithAllFilesFromArchives();
+    void RemoveGroup_DupsNotExistAtAllSourcefolders(bool bAfterSearch);
+    int SourceFolderCount = 0;
+    // The extracted copy of an archive member's row, or empty when its cells
+    // would name a file outside the archive temporary folder.
+    QString extractedCopy(TreeListRowId row) const;
+
     // --- selection rules ----------------------------------------------------------------
     bool ChangeThisGroup(TreeListRowId group) const;
     void Select_MarkAllFiles();
@@ -81,6 +106,15 @@ public:
     void Select_Invert_Selection_Group();
     void Select_MatchHigherLower(bool higher, const QString &prompt);
     void Select_DupByHardlinks();
+    // SizeRelation 0 smaller, 1 equal, 2 greater than the entered bytes.
+    void Select_DupBySize(int SizeRelation);
+    void Select_DupByName(bool bSelect);
+    void Select_DupByPath(bool bSelect);
+    // The entered size as fixed point with four decimals; nothing on a bad or
+    // too large text (error number and description out).
+    static std::optional<qint64> parseSize(const QString &text, const QLocale &locale, int &errNumber,
+        QString &errText);
+    QString m_LastSizeText, m_LastNamePattern, m_LastPathPattern;
     void Select_AllButNotTheNewestOldest(bool bNewest, bool bDateModified);
     void Select_AllButNotTheShortestLongestFilePath(bool bShortest);
     void Select_AllButNotTheShortestLongestFileName(bool bShortest);
@@ -133,8 +167,19 @@ private:
         std::vector<int8_t> &wanted)>;
 
     void runFrame(const Frame &frame, bool keepOne, const GroupRule &rule);
+    // The sweep frame over the groups from last to first: per file row (last
+    // to first) whether it goes, then the group's closing step.
+    void runFileSweep(const QString &procedure, const QString &waitText, bool honourHidden,
+        const std::function<bool(TreeListRowId file)> &removeIt);
+    // The same with one test per group (remaining file rows passed in).
+    void runGroupSweep(const QString &procedure, const QString &waitText, bool showBusy,
+        const std::function<bool(TreeListRowId group)> &removeIt);
+    void closeGroup(TreeListRowId group);
+    void removeHighlighted(bool groupsToo);
+    void deleteExtractedCopy(TreeListRowId row);
     void applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &files,
         const std::vector<int8_t> &wanted, bool keepOne);
+    void selectByPattern(bool bSelect, bool byPath);
     void keepOneRule(const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick);
     // Progress and input between rows; false when ESC asked to stop.
     bool poll(qint64 done, qint64 total);
@@ -157,7 +202,7 @@ private:
     qint64 m_UnchangedGroups = 0;
 
     TreeListModel::KeyId kSel, kAnz, kSize, kPath, kName, kDateVal, kDateEval, kPicW, kPicH, kInfo,
-        kSimilar, kHardlinks;
+        kSimilar, kHardlinks, kArchiv, kTmpPath, kHardlinkID, kQnr;
 };
 
 } // namespace velmor

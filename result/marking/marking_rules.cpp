@@ -58,7 +58,8 @@ void Marking::runFrame(const Frame &frame, bool keepOne, const GroupRule &rule)
     Busy busy(*this);
     setWaitText(frame.waitText);
     if (frame.undoCommand) {
-        QString d = caption(frame.undoCommand, frame.undoDefault);
+        // A negative id: the description's first line is given as it is.
+        QString d = frame.undoCommand > 0 ? caption(frame.undoCommand, frame.undoDefault) : frame.undoDefault;
         if (!frame.undoDetail.isEmpty())
             d += u"\r\n"_s + frame.undoDetail;
         UNDO_record_Init(d);

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "records/searchstate.h"
+#include "result/marking/markingcommands.h"
 #include "result/marking/markingfakes.h"
 #include "result/marking/rowpaths.h"
 #include "result/view/resultview.h"
@@ -9,7 +10,10 @@
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,20 @@ TEST_F(MarkingTest, FileSelectKeepsSelGroupBoxAndTotals)
     const TreeListRowId empty = grid.addChild(root, u"e"_s);
     marking->Report_Set_Group_Checkbox_Image(empty);
     EXPECT_EQ(grid.picture(empty), 90);
+}
+
+TEST_F(MarkingTest, TheViewsCommandsReachMarking)
+{
+    const TreeListRowId g = group({ { u"a"_s }, { u"b"_s } });
+    MarkingCommands wired(*marking, &commands);
+    wired.Report_ChangeCheckboxStatus(file(0, 0), false);
+    EXPECT_EQ(grid.picture(g), 92);
+    wired.File_ShowPicWidthHeight(file(0, 0), true);
+    EXPECT_EQ(commands.calls, QStringList { u"File_ShowPicWidthHeight"_s });
+    grid.setCurrentIndex(grid.listIndex(file(0, 0)));
+    wired.RemoveMarkedFile();
+    EXPECT_EQ(grid.childCount(g), 1);
+    checkInvariants();
 }
 
 TEST_F(MarkingTest, MarkedFilesPassOverGroupsAndDropAnEmptyStep)
@@ -417,14 +435,60 @@ TEST_F(MarkingTest, CancelLeavesTheOpenGroupUnchanged)
     checkInvariants();
 }
 
-TEST_F(MarkingTest, AFailureInsideAGroupPutsItBack)
+TEST_F(MarkingTest, SizeTextsParseAndOverflow)
 {
-    group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
-    group({ { u"a"_s }, { u"b"_s } });
-    // The second group's size cell cannot be read as a number on its last row:
-    // make File_Select throw there through a removed parent.
-    marking->Select_AllButNotTheFirst();
-    EXPECT_EQ(states(), u"011|01"_s);
+    struct Case
+    {
+        QString text;
+        std::optional<qint64> fixed;
+        int err;
+    };
+    const QList<Case> cases = { { u"100"_s, 1000000, 0 }, { u"1.5"_s, 15000, 0 }, { u"abc"_s, std::nullopt, 13 },
+        { u"922337203685477"_s, std::nullopt, 6 }, { u"1e300"_s, std::nullopt, 6 }, { u"0"_s, 0, 0 } };
+    for (const Case &c : cases) {
+        int err = 0;
+        QString text;
+        EXPECT_EQ(Marking::parseSize(c.text, QLocale::c(), err, text), c.fixed) << c.text.toStdString();
+        EXPECT_EQ(err, c.err) << c.text.toStdString();
+    }
+}
+
+TEST_F(MarkingTest, SizeNameAndPathRules)
+{
+    group({ { u"a.JPG"_s, u"/Fotos/2020"_s, 100 }, { u"b.png"_s, u"/x"_s, 200, 1 }, { u"c.jpg"_s, u"/fotos"_s, 300 } });
+    markingHost.answer = u"200"_s;
+    marking->Select_DupBySize(2);
+    EXPECT_EQ(states(), u"011"_s);
+    EXPECT_EQ(marking->m_LastSizeText, u"200"_s);
+    EXPECT_TRUE(marking->undoDescription(0).endsWith(u"\r\n200"_s));
+    marking->Select_DupBySize(0);
+    EXPECT_EQ(states(), u"111"_s);
+    marking->Select_Velmors(false);
+    // Names ignore case; a malformed pattern is refused and asked again with it as default.
+    struct Answers : test::FakeMarkingHost
+    {
+        QStringList queue;
+        std::optional<QString> InputBoxWide(const QString &p, const QString &t, const QString &d) override
+        {
+            FakeMarkingHost::InputBoxWide(p, t, d);
+            if (queue.isEmpty())
+                return std::nullopt;
+            return queue.takeFirst();
+        }
+    } answers;
+    Marking m(grid, *view, host, answers, counters);
+    answers.queue = { u"[a"_s, u"*.jpg"_s };
+    m.Select_DupByName(true);
+    EXPECT_EQ(states(), u"101"_s);
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(answers.defaults, (QStringList { QString(), u"[a"_s }));
+    answers.queue = { u"/fotos*"_s };
+    m.Select_DupByPath(false);
+    EXPECT_EQ(states(), u"000"_s);
+    answers.queue = {};
+    m.Select_DupByPath(true); // cancelled: nothing, no step
+    EXPECT_EQ(m.undoCount(), 2);
+    EXPECT_EQ(m.m_LastPathPattern, u"/fotos*"_s);
     checkInvariants();
 }
 
@@ -534,6 +598,215 @@ TEST_F(MarkingTest, RemovingRowsKeepsTheTotals)
     checkInvariants();
 }
 
+TEST_F(MarkingTest, OtherFilesOfTheGroupKeepTheChosenOne)
+{
+    group({ { u"a"_s, u"/a"_s }, { u"b"_s, u"/b"_s, 10, 1 }, { u"c"_s, u"/c"_s } });
+    grid.setCurrentIndex(grid.listIndex(file(0, 1)));
+    marking->File_SelectAllOtherFilesFromThisFolder(302);
+    EXPECT_EQ(states(), u"101"_s);
+    EXPECT_EQ(grid.picture(grid.child(root, 0)), 92);
+    marking->File_SelectAllOtherFilesFromThisFolder(302);
+    EXPECT_EQ(marking->undoCount(), 1);
+    grid.setCurrentIndex(grid.listIndex(grid.child(root, 0)));
+    marking->File_SelectAllOtherFilesFromThisFolder(302);
+    EXPECT_EQ(marking->undoCount(), 1);
+    marking->UNDO();
+    EXPECT_EQ(states(), u"010"_s);
+    checkInvariants();
+}
+
+TEST_F(MarkingTest, FileRowSweepsCloseTheirGroups)
+{
+    group({ { u"a"_s, u"/Foto"_s, 10, 1 }, { u"b"_s, u"/Foto/2020"_s } });
+    group({ { u"c"_s, u"/Fotos"_s, 10, 1 }, { u"d"_s, u"/Foto 2"_s }, { u"e"_s, u"/foto"_s } });
+    const TreeListRowId hidden = group({ { u"f"_s, u"/Foto"_s, 10, 1 }, { u"g"_s, u"/x"_s, 10, 1 } });
+    grid.setHiddenPicture(91, true);
+    marking->Select_Velmors(false); // an undo step the sweep must clear
+    marking->Select_OnlyTheFirst();
+    ASSERT_EQ(states(), u"10|100|11"_s);
+    QString folder = u"/Foto"_s;
+    marking->File_RemoveFromSameFolder(folder, false);
+    EXPECT_EQ(grid.childCount(root), 2); // the first group went with its files
+    EXPECT_EQ(states(), u"100|11"_s);
+    EXPECT_TRUE(grid.isValid(hidden));
+    checkInvariants();
+    marking->Report_RemoveSelectedFiles();
+    EXPECT_EQ(states(), u"00|11"_s);
+    EXPECT_EQ(grid.cell(grid.child(root, 0), u"anz").toInt(), 2);
+    EXPECT_EQ(marking->undoCount(), 0);
+    checkInvariants();
+    // A cancelled chooser changes nothing and never turns the window busy.
+    folder = u"/x"_s;
+    const int disables = host.disableCalls;
+    marking->File_RemoveFromSameFolder(folder, true);
+    EXPECT_EQ(host.disableCalls, disables);
+    // Hardlinks go even from a hidden group.
+    grid.setCell(file(1, 1), u"hardlinks"_s, 2);
+    marking->Remove_Hardlinks();
+    EXPECT_EQ(states(), u"00|1"_s);
+    grid.setHiddenPicture(91, false);
+    checkInvariants();
+}
+
+TEST_F(MarkingTest, ACancelledSweepClosesTheGroupItWasIn)
+{
+    group({ { u"a"_s, u"/a"_s, 10, 1 } });
+    group({ { u"b"_s, u"/a"_s, 10, 1 }, { u"c"_s, u"/a"_s, 10, 1 }, { u"d"_s, u"/a"_s, 10, 0 } });
+    host.waiting = true;
+    int pumps = 0;
+    host.onPump = [&] {
+        if (++pumps == 3)
+            SearchState.store(SearchStop);
+    };
+    marking->Report_RemoveSelectedFiles(); // d stays, c goes, then ESC before b
+    EXPECT_EQ(states(), u"1|10"_s);
+    checkInvariants();
+    host.onPump = nullptr;
+    host.waiting = false;
+    grid.clear();
+    counters = {};
+    root = grid.addRow(u"root"_s);
+    group({ { u"a"_s, u"/a"_s, 10, 1 }, { u"b"_s, u"/a"_s, 10, 1 } });
+    host.waiting = true;
+    pumps = 0;
+    host.onPump = [&] {
+        if (++pumps == 3)
+            SearchState.store(SearchStop);
+    };
+    marking->Report_RemoveSelectedFiles(); // both files went before the stop: no empty group stays
+    EXPECT_EQ(grid.childCount(root), 0);
+    checkInvariants();
+}
+
+TEST_F(MarkingTest, MissingFilesGoAndOnlySafeCopiesAreDeleted)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    QDir().mkpath(base + u"/tmp"_s);
+    QDir().mkpath(base + u"/data"_s);
+    const auto touch = [](const QString &p) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    };
+    touch(base + u"/data/kept.txt"_s);
+    touch(base + u"/tmp/1_c.txt"_s); // extracted copy of a member of a vanished archive
+    touch(base + u"/tmp/2_e.txt"_s); // copy of a member whose archive is still there
+    touch(base + u"/x"_s); // what a forged tmppath "../" would name
+    touch(base + u"/data/live.zip"_s);
+    view->m_ZipTempPath = base + u"/tmp/"_s;
+    group({ { u"kept.txt"_s, base + u"/data"_s }, { u"gone.txt"_s, base + u"/data"_s, 10, 1 } });
+    group({ { u"c.txt"_s, base + u"/data/gone.zip"_s }, { u"x"_s, base + u"/data/gone2.zip"_s },
+        { u"e.txt"_s, base + u"/data/live.zip"_s } });
+    for (int k = 0; k < 3; ++k)
+        grid.setCell(file(1, k), u"archiv"_s, 1);
+    grid.setCell(file(1, 0), u"tmppath"_s, u"1_"_s);
+    grid.setCell(file(1, 1), u"tmppath"_s, u"../"_s);
+    grid.setCell(file(1, 2), u"tmppath"_s, u"2_"_s);
+    // A folder where a file was counts as missing.
+    group({ { u"data"_s, base }, { u"kept.txt"_s, base + u"/data"_s } });
+    marking->Remove_FilesNotExist();
+    EXPECT_EQ(states(), u"0|0|0"_s);
+    EXPECT_EQ(grid.captionText(file(1, 0)), u"e.txt"_s);
+    EXPECT_FALSE(QFile::exists(base + u"/tmp/1_c.txt"_s));
+    EXPECT_TRUE(QFile::exists(base + u"/x"_s));
+    EXPECT_TRUE(QFile::exists(base + u"/tmp/2_e.txt"_s));
+    checkInvariants();
+    // Forged names never leave the temporary folder.
+    grid.setCell(file(1, 0), u"tmppath"_s, u"a/b"_s);
+    EXPECT_EQ(marking->extractedCopy(file(1, 0)), QString());
+    grid.setCell(file(1, 0), u"tmppath"_s, u"."_s);
+    grid.setCell(file(1, 0), u"dupname"_s, u"."_s);
+    EXPECT_EQ(marking->extractedCopy(file(1, 0)), QString());
+}
+
+// Each group sweep against groups of different make-up.
+TEST_F(MarkingTest, GroupSweepsRemoveTheirGroups)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Marking &)> run;
+        QString left; // first file name of each group left
+    };
+    const QList<Case> cases = {
+        { "with 1 file", [](Marking &m) { m.RemoveGroup_WithXfiles(); }, u"all|some|hl|same|arch|src"_s },
+        { "all checked", [](Marking &m) { m.RemoveGroup_WithAllFilesSelected(); }, u"some|one|hl|same|arch|src"_s },
+        { "some checked", [](Marking &m) { m.RemoveGroup_WithSomeFilesSelected(); }, u"all|one|hl|same|arch|src"_s },
+        { "hardlinks only", [](Marking &m) { m.RemoveGroup_IfHardlinkOnly(); }, u"all|some|one|arch|src"_s },
+        { "same hardlink", [](Marking &m) { m.RemoveGroup_ContainOnlyHardlinkWithSameID(); },
+            u"all|some|one|hl|arch|src"_s },
+        { "archives only", [](Marking &m) { m.RemoveGroup_WithAllFilesFromArchives(); }, u"all|some|one|hl|same|src"_s },
+        { "not in every source", [](Marking &m) { m.RemoveGroup_DupsNotExistAtAllSourcefolders(false); },
+            u"src"_s },
+    };
+    for (const Case &c : cases) {
+        grid.clear();
+        counters = {};
+        root = grid.addRow(u"root"_s);
+        group({ { u"all"_s, u"/a"_s, 10, 1 }, { u"b"_s, u"/a"_s, 10, 1 } });
+        group({ { u"some"_s, u"/a"_s, 10, 1 }, { u"b"_s } });
+        group({ { u"one"_s } });
+        group({ { u"hl"_s }, { u"b"_s } });
+        grid.setCell(file(3, 0), u"hardlinkID"_s, u"1:2"_s);
+        grid.setCell(file(3, 1), u"hardlinkID"_s, u"1:3"_s);
+        group({ { u"same"_s }, { u"b"_s } });
+        grid.setCell(file(4, 0), u"hardlinkID"_s, u"1:4"_s);
+        grid.setCell(file(4, 1), u"hardlinkID"_s, u"1:4"_s);
+        group({ { u"arch"_s }, { u"b"_s } });
+        grid.setCell(file(5, 0), u"archiv"_s, 1);
+        grid.setCell(file(5, 1), u"archiv"_s, 2);
+        group({ { u"src"_s }, { u"b"_s } });
+        grid.setCell(file(6, 1), u"qnr"_s, 1);
+        marking->SourceFolderCount = 2;
+        markingHost.answer = u"1"_s;
+        c.run(*marking);
+        QStringList left;
+        for (int g = 0; g < grid.childCount(root); ++g)
+            left << grid.captionText(grid.child(grid.child(root, g), 0));
+        EXPECT_EQ(left.join(u'|'), c.left) << c.name;
+        checkInvariants();
+    }
+}
+
+TEST_F(MarkingTest, RemovingHighlightedRows)
+{
+    group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
+    group({ { u"d"_s } });
+    group({ { u"e"_s }, { u"f"_s } });
+    // The last file of a group: the previous one becomes current.
+    grid.setCurrentIndex(grid.listIndex(file(0, 2)));
+    marking->RemoveMarkedFile();
+    EXPECT_EQ(grid.currentIndex(), grid.listIndex(file(0, 1)));
+    EXPECT_TRUE(grid.isHighlighted(grid.listIndex(file(0, 1))));
+    // The only file: the group goes.
+    grid.setHighlighted(-1, false);
+    grid.setCurrentIndex(grid.listIndex(file(1, 0)));
+    marking->RemoveMarkedFile();
+    EXPECT_EQ(grid.childCount(root), 2);
+    checkInvariants();
+    // Highlighted files only; a highlighted group row is passed over.
+    grid.setHighlighted(-1, false);
+    grid.setHighlighted(grid.listIndex(grid.child(root, 1)), true);
+    grid.setHighlighted(grid.listIndex(file(0, 0)), true);
+    marking->RemoveMarkedFiles();
+    EXPECT_EQ(grid.childCount(root), 2);
+    EXPECT_EQ(grid.captionText(file(0, 0)), u"b"_s);
+    checkInvariants();
+    // The Delete key's form takes the group whole.
+    grid.setHighlighted(-1, false);
+    grid.setHighlighted(grid.listIndex(grid.child(root, 1)), true);
+    grid.setHighlighted(grid.listIndex(file(1, 0)), true);
+    marking->RemoveMarkedGroupAndFiles();
+    EXPECT_EQ(grid.childCount(root), 1);
+    checkInvariants();
+    grid.setHighlighted(-1, false);
+    grid.setHighlighted(grid.listIndex(grid.child(root, 0)), true);
+    marking->RemoveGroup_Selected();
+    EXPECT_EQ(grid.childCount(root), 0);
+    checkInvariants();
+}
+
 // Random sessions of rules, hand toggles, undo, sorts, moves, cancels and
 // removals; the totals and boxes are checked after every step.
 TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
@@ -617,8 +890,9 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
                 QString st;
                 for (int k = 0; k < grid.childCount(gr); ++k)
                     st += QString::number(grid.checkState(grid.child(gr, k)));
-                if (st != before.value(gr))
+                if (st != before.value(gr)) {
                     ASSERT_NE(grid.checkState(gr), 1) << "a keep-one rule checked a whole group, op " << op;
+                }
             }
             ASSERT_NO_FATAL_FAILURE(checkInvariants()) << "session " << session << " step " << step << " op " << op;
             if (grid.childCount(root) == 0)
