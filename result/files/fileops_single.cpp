@@ -14,7 +14,7 @@
 #include "result/view/resultview.h"
 #include "result/view/resultwindowhost.h"
 #include "search/compare/resultcounters.h"
-#include "search/compare/richtext.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 #include "search/compare/searchlog.h"
 
 #include <QCursor>
@@ -102,7 +102,7 @@ QString FileOps::targetOf(TreeListRowId row) const
 void FileOps::setRowName(TreeListRowId row, const QString &name)
 {
     m_Grid.setCell(row, u"dupname"_s, name);
-    m_Grid.setCaption(row, m_View.m_bUnicodeSupport ? RtfEscapedWrapped(name) : name);
+    m_Grid.setCaption(row, m_View.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(name, true) : name);
 }
 
 // --- single-file commands ---------------------------------------------------------------
