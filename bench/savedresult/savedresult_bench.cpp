@@ -42,6 +42,12 @@ void print(const char *name, double value)
     std::fflush(stdout);
 }
 
+void printCount(const char *name, qint64 value)
+{
+    std::printf("%s: %lld\n", name, static_cast<long long>(value));
+    std::fflush(stdout);
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: savedresult_bench ROWS GROUPS [--data DIR]\n"
@@ -88,12 +94,12 @@ int main(int argc, char **argv)
         Window w;
         w.view.ReportFileName = load + u".vsr4a"_s;
         const bool ok = w.saved.Report_Laden();
-        print("load_ok", ok ? 1 : 0);
+        printCount("load_ok", ok ? 1 : 0);
         const TreeListRowId root = w.grid.topLevelCount() ? w.grid.topLevelRow(0) : TreeListRowId(0);
-        print("groups", root ? w.grid.childCount(root) : 0);
-        print("files", double(w.counters.DupCount));
-        print("dupcount", double(w.counters.DupCount));
-        print("dupcount_selected", double(w.counters.DupCountSelected));
+        printCount("groups", root ? w.grid.childCount(root) : 0);
+        printCount("files", w.counters.DupCount);
+        printCount("dupcount", w.counters.DupCount);
+        printCount("dupcount_selected", w.counters.DupCountSelected);
         print("rss_mb", rssMb());
         return ok ? 0 : 1;
     }

@@ -485,26 +485,25 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
 // of bytes. Anything else is damage.
 bool SavedResults::validateRecord(TreeListRowId group, int, QString &error) const
 {
-    const auto sizeOk = [&](TreeListRowId row, QStringView key) {
+    const TreeListModel::KeyId kSize = m_Grid.findKey(u"size"), kSizeG = m_Grid.findKey(u"sizeG");
+    const auto sizeOk = [&](TreeListRowId row, TreeListModel::KeyId key) {
+        if (key == 0xffff)
+            return true;
         const QVariant c = m_Grid.cell(row, key);
-        if (!c.isValid() || c.toString().isEmpty())
+        if (!c.isValid())
             return true;
         bool ok = false;
         const double d = c.toDouble(&ok);
-        return ok && std::isfinite(d) && d >= 0;
+        return (ok && std::isfinite(d) && d >= 0) || (!ok && c.toString().isEmpty());
     };
-    if (!sizeOk(group, u"size") || !sizeOk(group, u"sizeG")) {
-        error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
-        return false;
-    }
-    for (int k = 0; k < m_Grid.childCount(group); ++k) {
+    bool sound = sizeOk(group, kSize) && sizeOk(group, kSizeG);
+    for (int k = 0, n = m_Grid.childCount(group); sound && k < n; ++k) {
         const TreeListRowId file = m_Grid.child(group, k);
-        if (m_Grid.childCount(file) > 0 || !sizeOk(file, u"size")) {
-            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
-            return false;
-        }
+        sound = m_Grid.childCount(file) == 0 && sizeOk(file, kSize);
     }
-    return true;
+    if (!sound)
+        error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+    return sound;
 }
 
 void SavedResults::recomputeTotals()
@@ -515,8 +514,7 @@ void SavedResults::recomputeTotals()
     for (int g = 0; g < m_Grid.childCount(root); ++g) {
         const TreeListRowId group = m_Grid.child(root, g);
         qint64 sel = 0;
-        for (int k = 0; k < m_Grid.childCount(group); ++k) {
-            const TreeListRowId file = m_Grid.child(group, k);
+        for (TreeListRowId file = m_Grid.firstChild(group); file; file = m_Grid.nextSibling(file)) {
             const qint64 size = ResultRows::File_GetSize(m_Grid, file);
             ++c.DupCount;
             c.FilesizeAll += size;
@@ -673,26 +671,25 @@ void SavedResults::Report_Laden_Process_SearchResult()
     const TreeListColour checkedBack = m_Files.checkedBackColour();
     const TreeListColour compressed = m_Files.compressedTextColour();
     const TreeListColour hardlink = m_Files.hardlinkTextColour();
-    const TreeListModel::KeyId kThumb = m_Grid.keyId(u"thumbnailpath");
-    const TreeListModel::KeyId kLinks = m_Grid.keyId(u"hardlinks");
-    const int rows = m_Grid.rowCount();
-    for (int i = 0; i < rows; ++i) {
-        const TreeListRowId row = m_Grid.rowAt(i);
-        switch (m_Grid.level(row)) {
-        case 1:
-            m_Grid.setBackColour(row, TreeListColour(m_View.m_GroupBackColor));
-            m_Grid.setTextColour(row, TreeListColour(m_View.m_GroupTextColor));
-            break;
-        case 2:
-            m_Grid.setCell(row, kThumb, QVariant());
+    const TreeListModel::KeyId kThumb = m_Grid.findKey(u"thumbnailpath");
+    const TreeListModel::KeyId kLinks = m_Grid.findKey(u"hardlinks");
+    if (m_Grid.topLevelCount() == 0)
+        return;
+    // Walked by children: the rows in tree order without a search per row.
+    const TreeListRowId root = m_Grid.topLevelRow(0);
+    for (int g = 0, groups = m_Grid.childCount(root); g < groups; ++g) {
+        const TreeListRowId group = m_Grid.child(root, g);
+        m_Grid.setBackColour(group, TreeListColour(m_View.m_GroupBackColor));
+        m_Grid.setTextColour(group, TreeListColour(m_View.m_GroupTextColor));
+        for (TreeListRowId row = m_Grid.firstChild(group); row; row = m_Grid.nextSibling(row)) {
+            if (kThumb != 0xffff && m_Grid.cell(row, kThumb).isValid())
+                m_Grid.setCell(row, kThumb, QVariant());
             m_Grid.setBackColour(row,
                 m_Grid.checkState(row) == 0 ? TreeListColour(m_View.WindowColour) : checkedBack);
+            const bool linked = kLinks != 0xffff && m_Grid.cellNumber(row, kLinks) > 1;
             m_Grid.setTextColour(row, m_Grid.picture(row) != 0 ? compressed
-                    : m_Grid.cellNumber(row, kLinks) > 1           ? hardlink
-                                                                  : TreeListColour(m_View.TextColour));
-            break;
-        default:
-            break;
+                    : linked                                  ? hardlink
+                                                              : TreeListColour(m_View.TextColour));
         }
     }
 }
