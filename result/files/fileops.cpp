@@ -102,6 +102,17 @@ bool FileOps::isProtected(TreeListRowId row) const
     return src.isProtected(m_Grid.cell(row, u"qnr").toInt());
 }
 
+bool FileOps::refusedAsProtected(TreeListRowId row, const QString &path)
+{
+    if (!isProtected(row))
+        return false;
+    m_Host.MsgBoxW(TL(5374,
+                       u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht gelöscht werden!"_s,
+                       path),
+        48);
+    return true;
+}
+
 bool FileOps::confirmDelete() const
 {
     return m_Host.isChecked(110);
@@ -308,13 +319,8 @@ void FileOps::File_Delete(bool recycle)
         const QString &path = it->path;
         if (!m_Grid.isValid(row))
             continue;
-        if (isProtected(row)) {
-            m_Host.MsgBoxW(TL(5374,
-                               u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht gelöscht werden!"_s,
-                               path),
-                48);
+        if (refusedAsProtected(row, path))
             continue;
-        }
         if (confirm && m_Host.MsgBoxW(TL(3703, u"Soll die Datei%!%!%1%!%!gelöscht werden?"_s, path), 36) != 6)
             continue;
         if (const RowState state = checkRow(row); state != RowState::Unchanged) {
@@ -394,11 +400,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
             row = next;
             continue;
         }
-        if (isProtected(row)) {
-            m_Host.MsgBoxW(TL(5374,
-                               u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht gelöscht werden!"_s,
-                               path),
-                48);
+        if (refusedAsProtected(row, path)) {
             row = next;
             continue;
         }

@@ -122,6 +122,8 @@ private:
     // unchanged: their rows are dropped from the list and counted.
     void dropLastCopies(std::vector<Collected> &rows);
     bool isProtected(TreeListRowId row) const;
+    // Shows the delete refusal for a file of a protected source folder.
+    bool refusedAsProtected(TreeListRowId row, const QString &path);
     void removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed);
     void noteSkip(RowState state, const QString &path);
     void reportSkips();

@@ -10,6 +10,7 @@
 #include "platform/pathhelpers.h"
 #include "platform/volumes.h"
 #include "records/searchstate.h"
+#include "result/files/fileops.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/marking.h"
 #include "result/view/resultview.h"
@@ -248,8 +249,7 @@ QString SavedResults::AutoSaveName(const QString &folder)
 
 bool SavedResults::isValidResultName(const QString &name)
 {
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
-        && !name.contains(QChar(0));
+    return IsPlainFileName(name);
 }
 
 void SavedResults::fail(const QString &text)
