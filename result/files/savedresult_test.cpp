@@ -7,6 +7,10 @@
 #include "result/view/resultview.h"
 #include "result/view/resultviewfakes.h"
 #include "search/compare/resultcounters.h"
+#include "ui/runtime/treelist/treelistprintdialog.h"
+#include "ui/runtime/treelist/treelistview.h"
+
+#include <QPrinter>
 
 #include <QDir>
 #include <QFile>
@@ -322,6 +326,35 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
     view.ReportFileName = u"../fz.vsr4a"_s;
     EXPECT_FALSE(saver.Report_Laden());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// Printing goes through the grid's print call with the dialog: a PDF here.
+TEST_F(SavedResultTest, PrintWritesTheGridThroughTheDialog)
+{
+    struct PdfDialog : TreeListPrintDialog
+    {
+        QString file;
+        int asked = 0;
+        bool ask(QPrinter &printer, int, QWidget *) override
+        {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        }
+    } dialog;
+    dialog.file = dir.path() + u"/result.pdf"_s;
+    TreeListView gridView(&grid);
+    gridView.setPrintDialog(&dialog);
+    view.setView(&gridView);
+    files.Report_Create_Root_Node();
+    saver.Report_print(); // only the root row: nothing
+    EXPECT_EQ(dialog.asked, 0);
+    buildDefault();
+    saver.Report_print();
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(readAll(dialog.file).startsWith("%PDF"));
+    view.setView(nullptr);
 }
 
 } // namespace
