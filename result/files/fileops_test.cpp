@@ -251,11 +251,10 @@ TEST_F(FileOpsTest, DeleteFileLogsOnlyWhatHappened)
     const QString b = file(u"b"_s);
     logText.clear();
     const QString result = ops.Delete_File(b, 1, 0, false, logText);
-    if (!result.isEmpty()) { // a per-volume trash may take it where the home one fails
-        EXPECT_TRUE(exists(b));
-        EXPECT_TRUE(logText.isEmpty());
-        EXPECT_TRUE(log.lines.isEmpty());
-    }
+    EXPECT_TRUE(result.contains(u"Papierkorb"_s)) << result.toStdString(); // never deleted instead
+    EXPECT_TRUE(exists(b));
+    EXPECT_TRUE(logText.isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty());
 
     // For good, a file already gone counts as deleted.
     EXPECT_EQ(ops.Delete_File(dir.path() + u"/t/none"_s, -1, 0, false, logText), QString());
