@@ -51,6 +51,29 @@ std::optional<std::pair<QByteArray, QByteArray>> resolvedEntry(const QString &pa
 
 } // namespace
 
+// The busy state of one command: left early by leave(), else on any way out.
+class FileOpsBusy
+{
+public:
+    explicit FileOpsBusy(ResultWindowHost &host)
+        : m_Host(host)
+    {
+        m_Host.DisableControls(false, true);
+    }
+    ~FileOpsBusy() { leave(); }
+    Q_DISABLE_COPY_MOVE(FileOpsBusy)
+    void leave()
+    {
+        if (m_On)
+            m_Host.EnableControls();
+        m_On = false;
+    }
+
+private:
+    ResultWindowHost &m_Host;
+    bool m_On = true;
+};
+
 bool IsSameDirectoryEntry(const QString &a, const QString &b)
 {
     if (a == b)
@@ -281,7 +304,7 @@ void FileOps::removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &ch
         m_Marking.Report_RemoveGroup(group);
 }
 
-void FileOps::finishFrame(TreeListRowId selectAfter, bool changed, const QString &summary)
+void FileOps::finishFrame(FileOpsBusy &busy, TreeListRowId selectAfter, bool changed, const QString &summary)
 {
     if (selectAfter && m_Grid.isValid(selectAfter)) {
         const int index = m_Grid.listIndex(selectAfter);
@@ -293,7 +316,7 @@ void FileOps::finishFrame(TreeListRowId selectAfter, bool changed, const QString
     if (changed)
         m_Marking.UNDO_reset();
     m_View.ShowDupCount();
-    m_Host.EnableControls();
+    busy.leave();
     if (m_View.m_FilePreview_Visible)
         m_View.Report_FilePreview_Show(false, false, true, 1);
     m_Host.setPaneText(1, summary);
@@ -310,7 +333,7 @@ void FileOps::File_Delete(bool recycle)
         return;
     m_Outcome.collected = qint64(rows.size());
     const bool confirm = confirmDelete();
-    m_Host.DisableControls(false, true);
+    FileOpsBusy busy(m_Host);
     dropLastCopies(rows);
     TreeListRowId selectAfter = 0;
     bool changed = false;
@@ -336,7 +359,7 @@ void FileOps::File_Delete(bool recycle)
         else
             m_Host.MsgBoxW(result, 64);
     }
-    finishFrame(selectAfter, changed,
+    finishFrame(busy, selectAfter, changed,
         TL(5361, u"Dateien gelöscht: %1 von %2"_s, QString::number(m_Outcome.done),
             QString::number(m_Outcome.collected)));
 }
@@ -363,7 +386,7 @@ void FileOps::File_DeleteOtherFiles(bool recycle)
 void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &keepPath, bool recycle)
 {
     m_Outcome = {};
-    m_Host.DisableControls(false, true);
+    FileOpsBusy busy(m_Host);
     // The kept file must still be there as the search found it.
     TreeListRowId keepRow = 0;
     for (int k = 0; k < m_Grid.childCount(group) && !keepRow; ++k) {
@@ -377,7 +400,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
             m_Log->LogProtokoll(TL(9230, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath),
                 true, false, true);
         }
-        m_Host.EnableControls();
+        busy.leave();
         m_Host.MsgBoxW(TL(9231,
                            u"Die zu behaltende Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden. Es wurde keine Datei gelöscht."_s,
                            keepPath),
@@ -443,7 +466,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
     if (m_View.m_FilePreview_Visible)
         m_View.Report_FilePreview_Show(false, false, true, 1);
     m_View.ShowDupCount();
-    m_Host.EnableControls();
+    busy.leave();
     m_Host.setPaneText(1, QString());
     reportSkips();
 }
@@ -476,7 +499,7 @@ void FileOps::moveOrCopy(bool move)
     ProfileWriteItemWide(u"Optionen"_s, key, chosen, m_View.IniFile);
     const QString folder = AddBackslashF(chosen);
 
-    m_Host.DisableControls(false, true);
+    FileOpsBusy busy(m_Host);
     TreeListRowId selectAfter = 0;
     bool changed = false;
     const auto failed = [&](const QString &name, const QString &error) {
@@ -544,14 +567,14 @@ void FileOps::moveOrCopy(bool move)
         }
     }
     if (move) {
-        finishFrame(selectAfter, changed,
+        finishFrame(busy, selectAfter, changed,
             TL(5363, u"Dateien verschoben: %1 von %2"_s, QString::number(m_Outcome.done),
                 QString::number(m_Outcome.collected)));
     } else {
         m_Host.setPaneText(1,
             TL(5362, u"Dateien kopiert: %1 von %2"_s, QString::number(m_Outcome.done),
                 QString::number(m_Outcome.collected)));
-        m_Host.EnableControls();
+        busy.leave();
     }
 }
 

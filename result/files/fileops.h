@@ -15,6 +15,7 @@
 namespace velmor {
 
 struct ResultCounters;
+class FileOpsBusy;
 class FileOpsHost;
 class Marking;
 class ResultPreview;
@@ -134,7 +135,7 @@ private:
     QString targetOf(TreeListRowId row) const; // the archive for a member
     void setRowName(TreeListRowId row, const QString &name);
     bool startCommand(const QStringList &command, QString *error);
-    void finishFrame(TreeListRowId selectAfter, bool changed, const QString &summary);
+    void finishFrame(FileOpsBusy &busy, TreeListRowId selectAfter, bool changed, const QString &summary);
 
     TreeListModel &m_Grid;
     ResultView &m_View;
