@@ -40,11 +40,6 @@ QString Setting(const QString &key, const QString &defaultValue = {})
     return ProfileGetItemWide(kSection, key, defaultValue);
 }
 
-QString InstalledVersion()
-{
-    return QString::number(g_AppMajor) + u'.' + QString::number(g_AppMinor) + u'.' + QString::number(g_AppRevision);
-}
-
 QString Bytes(qint64 n)
 {
     return QLocale().toString(n);
@@ -214,7 +209,7 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     txtProxyPW->setText(UnscrambleProxyPassword(Setting(u"ProxyPW"_qs)));
     chkPrgStartVersionPruefen->setValue(Setting(u"PrgStartAutoCheck"_qs, u"0"_qs).toInt() != 0 ? 1 : 0);
     chkUpdateOberflaeche->setValue(Setting(u"UpdateShowGUI"_qs, u"1"_qs).toInt() != 0 ? 1 : 0);
-    lblVersionInstall->setText(InstalledVersion());
+    lblVersionInstall->setText(InstalledVersionText());
     tabMenu_TabClick(1);
 
     connect(tabMenu, &QTabBar::currentChanged, this, [this](int index) { tabMenu_TabClick(index + 1); });

@@ -47,11 +47,6 @@ void Done(const std::function<void()> &finished)
         finished();
 }
 
-QString InstalledVersion()
-{
-    return QString::number(g_AppMajor) + u'.' + QString::number(g_AppMinor) + u'.' + QString::number(g_AppRevision);
-}
-
 } // namespace
 
 UpdateCheckServices &UpdateChecks()
@@ -155,7 +150,7 @@ void CheckNewBetaVersion(bool Manual, std::function<void()> finished)
                         MB_OK | MB_ICONEXCLAMATION);
                 return Done(finished);
             }
-            if (!reply.version.isEmpty() && IsNewerVersion(reply.version, InstalledVersion())) {
+            if (!reply.version.isEmpty() && IsNewerVersion(reply.version, InstalledVersionText())) {
                 if (MsgBoxW(TL(5310,
                                 u"Eine neue Betaversion steht zum Download zur Verfügung. Soll die Downloadseite mit "
                                 u"Ihrem Internetbrowser geöffnet werden?"_qs),

@@ -1,5 +1,7 @@
 #include "main/window/update/versioncheck.h"
 
+#include "platform/globals.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -82,6 +84,11 @@ VersionReply ParseVersionFile(const DownloadResult &reply)
     }
     result.version = version;
     return result;
+}
+
+QString InstalledVersionText()
+{
+    return QString::number(g_AppMajor) + u'.' + QString::number(g_AppMinor) + u'.' + QString::number(g_AppRevision);
 }
 
 bool IsNewerVersion(const QString &published, const QString &installed)

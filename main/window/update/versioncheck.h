@@ -24,6 +24,8 @@ VersionReply ParseVersionFile(const DownloadResult &reply);
 
 // True for major.minor.revision of 1 to 9 digits each.
 bool IsVersionText(const QString &version);
+// The running program's version, always three numbers.
+QString InstalledVersionText();
 // Newer by numbers (4.5.100 is newer than 4.5.99); false unless both are versions.
 bool IsNewerVersion(const QString &published, const QString &installed);
 
