@@ -17,6 +17,8 @@
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/tabstrip.h"
 #include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/help.h"
+#include "ui/toolkit/windowhelpers.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -24,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -154,8 +157,10 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     cmdUPDATE = new CommandButtonW(TL(1150, u"Prüfen"_qs), this);
     cmdDownload = new CommandButtonW(TL(1140, u"Download"_qs), this);
     cmdDownload->setEnabled(false);
+    cmdHelp = new CommandButtonW(u"?"_qs, this);
     version->addWidget(cmdUPDATE, 3, 0);
     version->addWidget(cmdDownload, 3, 1);
+    version->addWidget(cmdHelp, 3, 2);
 
     auto *options = new QGridLayout(krFrame[1]);
     chkPrgStartVersionPruefen = new CheckBoxW(TL(1833, u"Automatisch auf eine neue Version prüfen"_qs), this);
@@ -175,6 +180,7 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     options->addWidget(cboDownloadPath, 3, 0);
     options->addWidget(cmdOrdnerNeu, 3, 1);
     options->addWidget(cmdOrdnerOffnen, 3, 2);
+    options->setColumnStretch(0, 1);
 
     auto *proxyGrid = new QGridLayout(krFrame[2]);
     chkUseProxy = new CheckBoxW(TL(1799, u"Proxyserver verwenden"_qs), this);
@@ -211,10 +217,13 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     chkUpdateOberflaeche->setValue(Setting(u"UpdateShowGUI"_qs, u"1"_qs).toInt() != 0 ? 1 : 0);
     lblVersionInstall->setText(InstalledVersionText());
     tabMenu_TabClick(1);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(this, u"WindowPos"_qs, left, top, 0, 0, false, true);
 
     connect(tabMenu, &QTabBar::currentChanged, this, [this](int index) { tabMenu_TabClick(index + 1); });
     connect(cmdUPDATE, &CommandButtonW::Click, this, &frmInternetUpdate::cmdUPDATE_Click);
     connect(cmdDownload, &CommandButtonW::Click, this, &frmInternetUpdate::cmdDownload_Click);
+    connect(cmdHelp, &CommandButtonW::Click, this, [] { ShowHelpTopic(u"internetupdate.htm"_qs); });
     connect(cmdPasswordHide, &CommandButtonW::Click, this, [this] {
         txtProxyPW->setPasswordChar(txtProxyPW->PasswordChar().isEmpty() ? u"*"_qs : QString());
     });
@@ -457,12 +466,22 @@ void frmInternetUpdate::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmInternetUpdate::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic(u"internetupdate.htm"_qs);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmInternetUpdate::done(int result)
 {
     // Every way out (close box, Esc, a direct check's own close) passes here.
     if (m_Busy)
         return;
     saveSettings();
+    Save_Form_Position(this, u"WindowPos"_qs);
     QDialog::done(result);
 }
 

@@ -71,6 +71,7 @@ public:
     LabelW *lblFortschrittWert = nullptr;
     CommandButtonW *cmdUPDATE = nullptr;
     CommandButtonW *cmdDownload = nullptr;
+    CommandButtonW *cmdHelp = nullptr;
     CheckBoxW *chkPrgStartVersionPruefen = nullptr;
     CheckBoxW *chkUpdateOberflaeche = nullptr;
     ComboBoxW *cboDownloadPath = nullptr;
@@ -91,6 +92,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ProxySettings proxy() const;

@@ -204,3 +204,46 @@ TEST_F(UpdateDialogTest, DirectCheckWithoutNewerVersionClosesItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdateDialogTest, CancelAndPortableEdition)
+{
+    const QByteArray package(400000, 'q');
+    const QByteArray sha = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+    server->setResponse(u"/version.txt"_qs, Answer(200, "#4.6.0\nsha256-portable=" + sha + "\n"));
+    server->setResponse(u"/history.txt"_qs, Answer(200, ""));
+    server->setResponse(u"/get"_qs, Answer(200, package, -1, 100000, true)); // stalls after a quarter
+    frmInternetUpdate dialog;
+    Prepare(dialog);
+    dialog.m_IsPortable = true;
+    dialog.show();
+    EXPECT_EQ(dialog.chkUpdateOberflaeche->Value(), 0);
+    EXPECT_FALSE(dialog.chkUpdateOberflaeche->isEnabled());
+    dialog.cmdUPDATE_Click();
+    ASSERT_TRUE(Until([&] { return dialog.cmdDownload->isEnabled() && !dialog.busy(); }));
+    dialog.cmdDownload_Click();
+    EXPECT_EQ(dialog.cmdDownload->text(), u"Abbrechen"_qs);
+    const QString target = dir.filePath(u"update/Velmor_Portable_4.6.0.zip"_qs);
+    ASSERT_TRUE(Until([&] { return QFile::exists(target + u".part"_qs); }));
+    dialog.cmdDownload_Click(); // cancel
+    ASSERT_TRUE(Until([&] { return !dialog.busy(); }));
+    EXPECT_TRUE(dialog.txtInfo->toPlainText().contains(u"Download vom Anwender abgebrochen."_qs));
+    EXPECT_EQ(dialog.cmdDownload->text(), u"Download"_qs);
+    EXPECT_FALSE(QFile::exists(target + u".part"_qs));
+    EXPECT_TRUE(dialog.cmdUPDATE->isEnabled());
+
+    // The whole package: no install question in the portable edition.
+    server->setResponse(u"/get"_qs, Answer(200, package));
+    int asked = 0;
+    SetMsgBoxHandler([&](const MsgBoxRequest &) { return ++asked, qint32(IDYES); });
+    dialog.cmdDownload_Click();
+    ASSERT_TRUE(Until([&] { return !dialog.busy(); }));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(g_InstallMode, 0);
+    dialog.close();
+    EXPECT_EQ(ProfileGetItemWide(u"Update"_qs, u"UpdateShowGUI"_qs, {}), u"0"_qs);
+}
+
+} // namespace
