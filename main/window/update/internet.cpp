@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -260,6 +261,18 @@ bool HasDefaultRoute(const QByteArray &routeTable)
 
 bool xInternetGetConnectedState()
 {
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        switch (QNetworkInformation::instance()->reachability()) {
+        case QNetworkInformation::Reachability::Online:
+        case QNetworkInformation::Reachability::Site:
+            return true;
+        case QNetworkInformation::Reachability::Disconnected:
+        case QNetworkInformation::Reachability::Local:
+            return false;
+        default:
+            break; // unknown: the routing table decides
+        }
+    }
     QFile routes(u"/proc/net/route"_qs);
     if (!routes.open(QIODevice::ReadOnly))
         return false;

@@ -66,7 +66,8 @@ bool IsFetchableAddress(const QString &url);
 void DownloadFileToDiskOrString(const QString &url, const ProxySettings &proxy,
     std::function<void(const DownloadResult &)> finished, QObject *context = nullptr);
 
-// The system reports a connection: a default route in /proc/net/route.
+// The system reports a connection: the network-information backend's
+// reachability, else a default route in /proc/net/route.
 bool xInternetGetConnectedState();
 bool HasDefaultRoute(const QByteArray &routeTable);
 // A HEAD request to the first test address, else the second; empty addresses

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -223,6 +224,10 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     connect(tabMenu, &QTabBar::currentChanged, this, [this](int index) { tabMenu_TabClick(index + 1); });
     connect(cmdUPDATE, &CommandButtonW::Click, this, &frmInternetUpdate::cmdUPDATE_Click);
     connect(cmdDownload, &CommandButtonW::Click, this, &frmInternetUpdate::cmdDownload_Click);
+    // txtProxyPort_Validate: when the field is left.
+    for (QLineEdit *edit : txtProxyPort->findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::editingFinished, this,
+            [this] { txtProxyPort->setText(ValidatedPortText(txtProxyPort->Text())); });
     connect(cmdHelp, &CommandButtonW::Click, this, [] { ShowHelpTopic(u"internetupdate.htm"_qs); });
     connect(cmdPasswordHide, &CommandButtonW::Click, this, [this] {
         txtProxyPW->setPasswordChar(txtProxyPW->PasswordChar().isEmpty() ? u"*"_qs : QString());

@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -193,6 +194,10 @@ TEST_F(UpdateDialogTest, DirectCheckWithoutNewerVersionClosesItself)
     frmInternetUpdate dialog;
     Prepare(dialog);
     dialog.txtProxyPW->setText(u"secret"_qs);
+    dialog.txtProxyPort->setText(u"0"_qs);
+    for (QLineEdit *edit : dialog.txtProxyPort->findChildren<QLineEdit *>())
+        emit edit->editingFinished(); // the field is left
+    EXPECT_EQ(dialog.txtProxyPort->Text(), u"8080"_qs);
     dialog.m_UpdateDirektStarten = true;
     dialog.show();
     ASSERT_TRUE(Until([&] { return !dialog.isVisible(); }));
