@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "result/window/barsdump.h"
+#include "result/window/menubar.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QFile>
@@ -22,8 +23,7 @@ protected:
         m_reporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); });
     }
     void TearDown() override { SetErrorReporter(m_reporter); }
-    // The menu bar's "Symbolleisten" list stands in for the menu-bar builder.
-    void addToolbarsMenu() { bars.ActiveMenuBar()->Add(controltype::Popup, 130, u"Symbolleisten"_s); }
+    void addMenuBar() { Init_Menu_Main(bars, 0, u"/nonexistent/config4.ini"_s); }
 
     // Every control of the toolbars 2 to 8 whose state matches, by id.
     QSet<qint32> idsWhere(const std::function<bool(const CommandBarControl &)> &pick) const
@@ -53,7 +53,7 @@ private:
 
 TEST_F(ToolbarsTest, BuildsSevenToolbarsWithTheirStartStates)
 {
-    addToolbarsMenu();
+    addMenuBar();
     Init_ToolbarMain(bars);
     ASSERT_TRUE(reports.isEmpty()) << reports.value(0).error.Description.toStdString();
     ASSERT_EQ(bars.Count(), 8);
@@ -100,7 +100,7 @@ TEST_F(ToolbarsTest, BuildsSevenToolbarsWithTheirStartStates)
     EXPECT_EQ(bars.rightOf(bars.Item(7)), bars.Item(6));
     EXPECT_EQ(bars.rightOf(bars.Item(8)), bars.Item(7));
 
-    const CommandBar *switches = bars.ActiveMenuBar()->Control(1)->PopupBar();
+    const CommandBar *switches = bars.FindControl(controltype::Any, 130)->PopupBar();
     ASSERT_EQ(switches->ControlCount(), 9);
     const qint32 order[] = { 131, 136, 135, 133, 132, 134, 400, 122, 113 };
     for (int i = 0; i < 9; ++i)
@@ -120,10 +120,10 @@ TEST_F(ToolbarsTest, WithoutTheToolbarsMenuTheToolbarsStillStand)
 
 TEST_F(ToolbarsTest, DumpMatchesTheCheckedInPicture)
 {
-    addToolbarsMenu();
+    addMenuBar();
     Init_ToolbarMain(bars);
     const QString dump = DumpCommandBars(bars).join(u'\n') + u'\n';
-    QFile expected(QStringLiteral(VELMOR_RESULTWINDOW_TESTDATA "/toolbars.dump"));
+    QFile expected(QStringLiteral(VELMOR_RESULTWINDOW_TESTDATA "/bars.dump"));
     if (qEnvironmentVariableIsSet("VELMOR_UPDATE_DUMPS") && expected.open(QIODevice::WriteOnly)) {
         expected.write(dump.toUtf8());
         return;
