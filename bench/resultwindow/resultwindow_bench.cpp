@@ -1,11 +1,11 @@
 // The result window's benchmark and check modes.
-//   resultwindow_bench --dump-bars   the command bars as built on an empty
-//                                    data folder, in the built-in German
+//   resultwindow_bench --dump-bars [--external CMD]
+//       the command bars as built on an empty data folder, in the built-in
+//       German; CMD is the external-program command the context menus see
 // The timing mode (--rows N) and --data DIR --close need the window itself.
 
 #include "result/window/barsdump.h"
-#include "result/window/menubar.h"
-#include "result/window/toolbars.h"
+#include "result/window/commandbarsetup.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ using namespace velmor;
 
 namespace {
 
-int dumpBars()
+int dumpBars(const QString &externalProgram)
 {
     QTemporaryDir data;
     if (!data.isValid()) {
@@ -27,8 +27,7 @@ int dumpBars()
         return 1;
     }
     CommandBars bars;
-    Init_Menu_Main(bars, 0, data.filePath(u"config4.ini"_s));
-    Init_ToolbarMain(bars);
+    BuildResultWindowBars(bars, 0, data.filePath(u"config4.ini"_s), externalProgram.trimmed());
     for (const QString &line : DumpCommandBars(bars))
         std::printf("%s\n", line.toUtf8().constData());
     return 0;
@@ -41,13 +40,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == u"--dump-bars"_s) {
-        if (args.size() > 1) {
-            std::fprintf(stderr, "resultwindow_bench: --external and --folders are not available yet\n");
-            return 2;
+        QString external;
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            if (args[i] == u"--external"_s && i + 1 < args.size()) {
+                external = args[++i];
+            } else {
+                std::fprintf(stderr, "resultwindow_bench: %s is not available yet\n", args[i].toUtf8().constData());
+                return 2;
+            }
         }
-        return dumpBars();
+        return dumpBars(external);
     }
-    std::fprintf(stderr, "usage: resultwindow_bench --dump-bars\n"
-                         "(--rows N and --data DIR --close are not available yet)\n");
+    std::fprintf(stderr, "usage: resultwindow_bench --dump-bars [--external CMD]\n"
+                         "(--folders N, --rows N and --data DIR --close are not available yet)\n");
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "result/window/barsdump.h"
+#include "result/window/commandbarsetup.h"
 #include "result/window/menubar.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
@@ -120,8 +121,8 @@ TEST_F(ToolbarsTest, WithoutTheToolbarsMenuTheToolbarsStillStand)
 
 TEST_F(ToolbarsTest, DumpMatchesTheCheckedInPicture)
 {
-    addMenuBar();
-    Init_ToolbarMain(bars);
+    BuildResultWindowBars(bars, 0, u"/nonexistent/config4.ini"_s, QString());
+    EXPECT_TRUE(reports.isEmpty());
     const QString dump = DumpCommandBars(bars).join(u'\n') + u'\n';
     QFile expected(QStringLiteral(VELMOR_RESULTWINDOW_TESTDATA "/bars.dump"));
     if (qEnvironmentVariableIsSet("VELMOR_UPDATE_DUMPS") && expected.open(QIODevice::WriteOnly)) {
