@@ -1,6 +1,6 @@
 #include "result/window/commandbarsetup.h"
 
-#include "platform/compat/errortrap.h"
+#include "result/window/reportrecorder.h"
 #include "platform/inifile.h"
 #include "result/window/menubar.h"
 #include "tests/support/temptree.h"
@@ -16,11 +16,6 @@ namespace {
 class CommandBarSetupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_reporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); });
-    }
-    void TearDown() override { SetErrorReporter(m_reporter); }
     QString ini() const { return m_tree.path() + u"/config4.ini"_s; }
     CommandBarSetup setup(const ResultWindowOptions &options = {}) const
     {
@@ -32,11 +27,9 @@ protected:
         return bars.ActiveMenuBar()->FindControl(controltype::Any, id, false, true)->Checked();
     }
 
-    QList<ErrorReportRequest> reports;
+    test::ReportRecorder recorder;
+    QList<ErrorReportRequest> &reports = recorder.reports;
     test::TempTree m_tree;
-
-private:
-    ErrorReporter m_reporter;
 };
 
 } // namespace

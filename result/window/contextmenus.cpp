@@ -2,11 +2,9 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
+#include "result/window/barbuilder.h"
 #include "result/window/menutext.h"
 #include "ui/runtime/commandbars/commandbars.h"
-#include "ui/toolkit/addcontrol.h"
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -16,28 +14,22 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
 {
     ErrorTrap trap(u"Init_Context_Menus"_s, u"frmDupSearch"_s);
     trap.run([&] {
-        qint16 line = 0;
+        BarBuilder build(trap);
         CStringCollection captions;
         GetMenuText(captions);
         const auto cap = [&](const QString &key) { return captions.Item(key); };
         const bool haveExternal = !externalProgram.isEmpty();
-        // lists[d]: where an entry of depth d goes; a submenu fills lists[d + 1].
-        std::array<CommandBar *, 3> lists {};
         const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
                              bool checked, bool onlyWithExternal) {
-            trap.at(++line);
-            if (onlyWithExternal && !haveExternal)
+            if (onlyWithExternal && !haveExternal) {
+                build.step();
                 return;
-            CommandBar *target = lists[size_t(depth)];
-            if (!target)
-                throw RuntimeError(91, u"Object variable or With block variable not set"_s);
-            CommandBarControl *c = AddControl(target, type, id, caption, icon, group, QString(), 0, u"Controls"_s,
-                true, 0, nullptr, true, true, checked, true);
-            lists[size_t(depth) + 1] = c ? c->PopupBar() : nullptr;
+            }
+            build.add(depth, type, id, caption, icon, group, QString(), true, true, true, checked, true);
         };
 
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(200, u"Gruppen"_s);
+        build.step();
+        build.setRoot(bars.AddContextMenu(200, u"Gruppen"_s));
         put(0, 1, 202, cap(u"k4"_s), 8, true, false, false);
         put(0, 1, 201, cap(u"k5"_s), 2, false, false, false);
         put(0, 1, 211, cap(u"k6"_s), 9999, true, false, false);
@@ -46,14 +38,14 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
         put(0, 1, 214, cap(u"k9"_s), 9999, false, false, false);
         put(0, 1, 223, cap(u"k53"_s), 9999, true, false, false);
         put(0, 1, 332, cap(u"k103"_s), 9999, true, false, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(250, TL(5016, u"Gruppe"_s));
+        build.step();
+        build.setRoot(bars.AddContextMenu(250, TL(5016, u"Gruppe"_s)));
         put(0, 1, 230, cap(u"k91"_s), 9999, false, false, false);
         put(0, 1, 337, cap(u"k19"_s), 31, true, false, false);
         put(0, 1, 216, cap(u"k28"_s), 207, true, false, false);
         put(0, 1, 380, cap(u"K109"_s), 9999, true, false, true);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(300, TL(4122, u"Datei"_s));
+        build.step();
+        build.setRoot(bars.AddContextMenu(300, TL(4122, u"Datei"_s)));
         put(0, 1, 322, cap(u"K89"_s), 7, false, false, false);
         put(0, 2, 0, TL(5315, u"Dateiaktionen:"_s), 223, true, false, false);
         put(1, 1, 314, cap(u"K64"_s), 201, true, false, false);
@@ -90,8 +82,8 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
         put(1, 1, 326, cap(u"k96"_s), 9999, false, false, false);
         put(1, 1, 327, cap(u"k97"_s), 9999, false, false, false);
         put(0, 1, 315, cap(u"K81"_s), 208, true, false, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(335, u"Dateiaktionen"_s);
+        build.step();
+        build.setRoot(bars.AddContextMenu(335, u"Dateiaktionen"_s));
         put(0, 1, 314, cap(u"K64"_s), 201, true, false, false);
         put(0, 1, 331, cap(u"K102"_s), 9999, false, false, false);
         put(0, 1, 313, cap(u"K80"_s), 2, false, false, false);
@@ -102,8 +94,8 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
         put(0, 1, 307, cap(u"K71"_s), 1, true, false, false);
         put(0, 1, 316, cap(u"K72"_s), 204, false, false, false);
         put(0, 1, 301, cap(u"K65"_s), 202, true, false, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(330, TL(5447, u"Markierte Dateien"_s));
+        build.step();
+        build.setRoot(bars.AddContextMenu(330, TL(5447, u"Markierte Dateien"_s)));
         put(0, 1, 321, cap(u"K82"_s), 93, false, false, false);
         put(0, 1, 324, cap(u"K93"_s), 92, false, false, false);
         put(0, 1, 319, cap(u"K83"_s), 209, true, false, false);
@@ -117,17 +109,17 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
         put(1, 1, 325, cap(u"k95"_s), 9999, false, false, false);
         put(1, 1, 326, cap(u"k96"_s), 9999, false, false, false);
         put(1, 1, 327, cap(u"k97"_s), 9999, false, false, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(360, u"Wordpad"_s);
+        build.step();
+        build.setRoot(bars.AddContextMenu(360, u"Wordpad"_s));
         put(0, 1, 361, TL(5135, u"Kopieren"_s), 9999, false, false, false);
         put(0, 1, 362, TL(5311, u"Zeilenumbruch"_s), 9999, true, true, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(380, u"WebBrowserMenu"_s);
+        build.step();
+        build.setRoot(bars.AddContextMenu(380, u"WebBrowserMenu"_s));
         put(0, 1, 421, TL(5419, u"Alles Auswählen"_s), 235, false, false, false);
         put(0, 1, 382, TL(5135, u"Kopieren"_s), 236, true, false, false);
         put(0, 1, 381, TL(5311, u"Zeilenumbruch"_s), 9999, true, false, false);
-        trap.at(++line);
-        lists[0] = bars.AddContextMenu(423, u"Windows Info Area"_s);
+        build.step();
+        build.setRoot(bars.AddContextMenu(423, u"Windows Info Area"_s));
         put(0, 1, 424, TL(5502, u"Wiederherstellen"_s), 9999, false, false, false);
     });
 }

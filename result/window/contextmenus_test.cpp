@@ -1,6 +1,6 @@
 #include "result/window/contextmenus.h"
 
-#include "platform/compat/errortrap.h"
+#include "result/window/reportrecorder.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +30,10 @@ int countAll(const CommandBars &bars)
 
 TEST(ContextMenus, BuildsEightMenusInTheirOrder)
 {
-    QList<ErrorReportRequest> reports;
-    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
+    test::ReportRecorder recorder;
     CommandBars bars;
     Init_Context_Menus(bars, u"xdg-open \"%1\""_s);
-    SetErrorReporter(previous);
-    ASSERT_TRUE(reports.isEmpty()) << reports.value(0).error.Description.toStdString();
+    ASSERT_TRUE(recorder.reports.isEmpty()) << recorder.reports.value(0).error.Description.toStdString();
 
     const qint32 order[] = { 200, 250, 300, 335, 330, 360, 380, 423 };
     ASSERT_EQ(bars.ContextMenuCount(), 8);

@@ -3,11 +3,9 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
+#include "result/window/barbuilder.h"
 #include "result/window/menutext.h"
 #include "ui/runtime/commandbars/commandbars.h"
-#include "ui/toolkit/addcontrol.h"
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +15,7 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
 {
     ErrorTrap trap(u"Init_Menu_Main"_s, u"frmDupSearch"_s);
     trap.run([&] {
-        qint16 line = 0;
+        BarBuilder build(trap);
         CStringCollection captions;
         GetMenuText(captions);
         const auto cap = [&](const QString &key) { return captions.Item(key); };
@@ -25,21 +23,15 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         // Other parts tell the menu bar from the toolbars by this title.
         menuBar->setTitle(u"Menubar"_s);
         menuBar->setObjectName(u"Menubar"_s);
-        // lists[d]: where an entry of depth d goes; a submenu fills lists[d + 1].
-        std::array<CommandBar *, 4> lists { menuBar };
+        build.setRoot(menuBar);
         CommandBarControl *last = nullptr;
         const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
                              bool visible, bool checked, bool closeOnClick) {
-            trap.at(++line);
-            CommandBar *target = lists[size_t(depth)];
-            if (!target)
-                throw RuntimeError(91, u"Object variable or With block variable not set"_s);
-            last = AddControl(target, type, id, caption, icon, group, QString(), 0, u"Controls"_s, true, 0, nullptr,
-                true, visible, checked, closeOnClick);
-            lists[size_t(depth) + 1] = last ? last->PopupBar() : nullptr;
+            last = build.add(depth, type, id, caption, icon, group, QString(), true, true, visible, checked,
+                closeOnClick);
         };
         const auto afterEditModes = [&] {
-            trap.at(++line);
+            build.step();
             // A mode outside 0..7 matches no entry: none is checked.
             if (selectionMode >= 0 && selectionMode <= 7) {
                 if (CommandBarControl *mode = menuBar->FindControl(controltype::Any, 81 + selectionMode, false, true))
@@ -47,7 +39,7 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
             }
         };
         const auto afterThumbnailBox = [&] {
-            trap.at(++line);
+            build.step();
             if (last)
                 last->setText(ProfileGetItemWide(u"Optionen"_s, u"ThumbnailSize"_s, u"200"_s, iniFile));
         };

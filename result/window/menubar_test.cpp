@@ -1,6 +1,6 @@
 #include "result/window/menubar.h"
 
-#include "platform/compat/errortrap.h"
+#include "result/window/reportrecorder.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
@@ -26,11 +26,6 @@ void walk(const CommandBar &bar, const std::function<void(const CommandBarContro
 class MenuBarTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_reporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); });
-    }
-    void TearDown() override { SetErrorReporter(m_reporter); }
     QString ini() const { return m_tree.path() + u"/config4.ini"_s; }
     QSet<qint32> checkedIds() const
     {
@@ -43,11 +38,9 @@ protected:
     }
 
     CommandBars bars;
-    QList<ErrorReportRequest> reports;
+    test::ReportRecorder recorder;
+    QList<ErrorReportRequest> &reports = recorder.reports;
     test::TempTree m_tree;
-
-private:
-    ErrorReporter m_reporter;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "result/window/menutext.h"
 
-#include "platform/compat/errortrap.h"
+#include "result/window/reportrecorder.h"
 #include "platform/compat/tl.h"
 
 #include <gtest/gtest.h>
@@ -148,21 +148,13 @@ const Row kTable[] = {
 class MenuTextTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_reporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); });
-    }
-    void TearDown() override
-    {
-        SetErrorReporter(m_reporter);
-        SetTextLookup(m_lookup);
-    }
+    void TearDown() override { SetTextLookup(m_lookup); }
     void translate(TextLookup lookup) { m_lookup = SetTextLookup(std::move(lookup)); }
 
-    QList<ErrorReportRequest> reports;
+    test::ReportRecorder recorder;
+    QList<ErrorReportRequest> &reports = recorder.reports;
 
 private:
-    ErrorReporter m_reporter;
     TextLookup m_lookup;
 };
 

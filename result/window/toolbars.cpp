@@ -2,11 +2,9 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
+#include "result/window/barbuilder.h"
 #include "result/window/menutext.h"
 #include "ui/runtime/commandbars/commandbars.h"
-#include "ui/toolkit/addcontrol.h"
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -29,22 +27,15 @@ void Init_ToolbarMain(CommandBars &bars)
 {
     ErrorTrap trap(u"Init_ToolbarMain"_s, u"frmDupSearch"_s);
     trap.run([&] {
-        qint16 line = 0;
+        BarBuilder build(trap);
         CStringCollection captions;
         GetMenuText(captions);
         const auto cap = [&](const QString &key) { return captions.Item(key); };
-        // lists[d]: where a control of depth d goes; a popup fills lists[d + 1].
-        std::array<CommandBar *, 4> lists {};
         const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
                              const QString &description, bool describeByCaption, bool enabled, bool visible,
                              bool checked, bool closeOnClick) {
-            trap.at(++line);
-            CommandBar *target = lists[size_t(depth)];
-            if (!target)
-                throw RuntimeError(91, u"Object variable or With block variable not set"_s);
-            CommandBarControl *c = AddControl(target, type, id, caption, icon, group, description, 0, u"Controls"_s,
-                describeByCaption, 0, nullptr, enabled, visible, checked, closeOnClick);
-            lists[size_t(depth) + 1] = c ? c->PopupBar() : nullptr;
+            CommandBarControl *c = build.add(depth, type, id, caption, icon, group, description, describeByCaption,
+                enabled, visible, checked, closeOnClick);
             if (c && id == 50 && type == controltype::Edit) {
                 c->setWidth(200);
                 c->setEditIconId(86);
@@ -57,9 +48,9 @@ void Init_ToolbarMain(CommandBars &bars)
             return bar;
         };
 
-        trap.at(++line);
+        build.step();
         CommandBar *barDatei = addToolbar(u"Datei"_s, TL(3139, u"Symbolleiste 'Datei'"_s));
-        lists[0] = barDatei;
+        build.setRoot(barDatei);
         put(0, 1, 23, QString(), 1, false, cap(u"k1"_s), true, true, true, false, true);
         put(0, 4, 1, QString(), 6, true, cap(u"k3"_s), true, true, true, false, true);
         put(1, 1, 410, TL(5438, u"Dateivorschau in einem separaten Fenster anzeigen"_s), 9999, false, QString(), true, true, true, false, true);
@@ -74,10 +65,10 @@ void Init_ToolbarMain(CommandBars &bars)
         put(1, 1, 21, cap(u"k26"_s), 9999, true, QString(), true, true, true, false, true);
         put(1, 1, 71, cap(u"k56"_s), 9999, false, QString(), true, true, true, false, true);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barSpalten = addToolbar(u"Spalten"_s, TL(5335, u"Symbolleiste 'Spalten'"_s));
         barSpalten->setVisible(true);
-        lists[0] = barSpalten;
+        build.setRoot(barSpalten);
         put(0, 3, 91, TL(5004, u"Spalten"_s), 36, true, TL(5005, u"Spalten einblenden/ausblenden"_s), true, true, true, false, true);
         put(1, 1, 66, cap(u"K50"_s), 9999, false, QString(), true, true, true, false, false);
         put(1, 1, 67, cap(u"K51"_s), 9999, false, QString(), true, true, true, false, false);
@@ -104,24 +95,24 @@ void Init_ToolbarMain(CommandBars &bars)
         put(1, 1, 36, cap(u"k35"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 37, cap(u"k36"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 40, cap(u"k85"_s), 9999, true, QString(), true, true, true, false, true);
-        trap.at(++line);
+        build.step();
         bars.DockRightOf(barSpalten, barDatei);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barFilter = addToolbar(u"Filter"_s, TL(5280, u"Symbolleiste 'Filter'"_s));
         barFilter->setVisible(true);
-        lists[0] = barFilter;
+        build.setRoot(barFilter);
         put(0, 8, 0, TL(5276, u"Filter"_s) + u":"_s, 9999, false, QString(), false, true, true, false, true);
         put(0, 1, 390, QString(), 60, false, TL(5277, u"Gruppen ohne ausgewählte Dateien anzeigen"_s), true, true, true, true, true);
         put(0, 1, 391, QString(), 61, false, TL(5278, u"Gruppen anzeigen bei welchen alle Dateien ausgewählt sind"_s), true, true, true, true, true);
         put(0, 1, 392, QString(), 62, false, TL(5279, u"Gruppen anzeigen bei welchen manche Dateien ausgewählt sind"_s), true, true, true, true, true);
-        trap.at(++line);
+        build.step();
         bars.DockRightOf(barFilter, barSpalten);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barSuche = addToolbar(u"Suche"_s, TL(3143, u"Symbolleiste 'Suche'"_s));
         barSuche->setVisible(false);
-        lists[0] = barSuche;
+        build.setRoot(barSuche);
         put(0, 8, 0, TL(3766, u"Suche:"_s), 9999, false, QString(), false, true, true, false, true);
         put(0, 6, 50, QString(), 9999, false, QString(), false, true, true, false, true);
         put(0, 1, 77, QString(), 88, false, TL(3158, u"Suche rückwärts"_s), true, true, true, false, true);
@@ -134,13 +125,13 @@ void Init_ToolbarMain(CommandBars &bars)
         put(1, 1, 95, TL(5103, u"Alle Spalten durchsuchen"_s), 9999, true, QString(), true, true, true, false, true);
         put(1, 1, 242, TL(5476, u"Ausgewählte Dateien ignorieren"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 96, TL(5105, u"Suche fortsetzen wenn der Anfang oder das Ende des Suchergebnisses erreicht wurde"_s), 9999, true, QString(), true, true, true, false, true);
-        trap.at(++line);
+        build.step();
         bars.DockRightOf(barSuche, barFilter);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barGruppen = addToolbar(u"Gruppen"_s, TL(3141, u"Symbolleiste 'Gruppen'"_s));
         barGruppen->setVisible(true);
-        lists[0] = barGruppen;
+        build.setRoot(barGruppen);
         put(0, 1, 2, QString(), 8, true, cap(u"k4"_s), true, true, true, false, true);
         put(0, 4, 3, QString(), 2, false, cap(u"k5"_s), true, true, true, false, true);
         put(1, 1, 6, cap(u"k6"_s), 9999, false, QString(), true, true, true, false, true);
@@ -159,10 +150,10 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 1, 97, QString(), 81, false, TL(5194, u"Vorherige ausgewählte Datei anzeigen"_s), true, true, false, false, true);
         put(0, 1, 98, QString(), 82, false, TL(5195, u"Nächste ausgewählte Datei anzeigen"_s), true, true, false, false, true);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barAuswahl = addToolbar(u"Auswahl"_s, TL(3144, u"Symbolleiste 'Auswahl'"_s));
         barAuswahl->setVisible(true);
-        lists[0] = barAuswahl;
+        build.setRoot(barAuswahl);
         put(0, 3, 80, TL(5288, u"Bearbeitungsmodus"_s), 100, false, QString(), true, true, true, false, true);
         put(1, 8, 0, TL(5290, u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 81, TL(5018, u"Alle Gruppen"_s), 9999, false, QString(), true, true, true, false, true);
@@ -207,13 +198,13 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 3, 30, cap(u"k14"_s), 13, false, QString(), true, true, false, false, true);
         put(0, 1, 26, QString(), 31, true, cap(u"k19"_s), true, true, false, false, true);
         put(0, 4, 239, QString(), 228, true, TL(5377, u"Letzte Aus- oder Abwahlaktion rückgängig machen"_s), true, false, true, false, true);
-        trap.at(++line);
+        build.step();
         bars.DockRightOf(barAuswahl, barGruppen);
 
-        trap.at(++line);
+        build.step();
         CommandBar *barDateivorschau = addToolbar(u"Dateivorschau"_s, TL(5407, u"Symbolleiste 'Dateivorschau'"_s));
         barDateivorschau->setVisible(true);
-        lists[0] = barDateivorschau;
+        build.setRoot(barDateivorschau);
         put(0, 1, 401, QString(), 234, false, TL(5415, u"Plug-In: Microsoft WordPad"_s), true, true, true, false, true);
         put(0, 1, 402, QString(), 230, false, TL(5416, u"Plug-In: Windows Internet Explorer"_s), true, true, true, false, true);
         put(0, 1, 403, QString(), 233, false, TL(5417, u"Plug-In: Windows Media Player"_s), true, true, true, false, true);
@@ -221,11 +212,11 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 1, 405, QString(), 232, false, TL(5418, u"Plug-In: VLC Media Player"_s), true, true, true, false, true);
         put(0, 1, 406, QString(), 229, false, TL(5408, u"Plug-In: Exif Viewer"_s), true, true, true, false, true);
         put(0, 1, 407, QString(), 231, false, TL(5409, u"Plug-In: Media Info Viewer"_s), true, true, true, false, true);
-        trap.at(++line);
+        build.step();
         bars.DockRightOf(barDateivorschau, barAuswahl);
 
-        trap.at(++line);
-        lists[0] = popupOf(bars.FindControl(controltype::Any, 130, false, true));
+        build.step();
+        build.setRoot(popupOf(bars.FindControl(controltype::Any, 130, false, true)));
         put(0, 1, 131, barDatei->Title(), 9999, false, QString(), true, true, true, false, false);
         put(0, 1, 136, barSpalten->Title(), 9999, false, QString(), true, true, true, false, false);
         put(0, 1, 135, barFilter->Title(), 9999, false, QString(), true, true, true, false, false);

@@ -1,6 +1,6 @@
 #include "result/window/toolbars.h"
 
-#include "platform/compat/errortrap.h"
+#include "result/window/reportrecorder.h"
 #include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/menubar.h"
@@ -19,11 +19,6 @@ namespace {
 class ToolbarsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_reporter = SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); });
-    }
-    void TearDown() override { SetErrorReporter(m_reporter); }
     void addMenuBar() { Init_Menu_Main(bars, 0, u"/nonexistent/config4.ini"_s); }
 
     // Every control of the toolbars 2 to 8 whose state matches, by id.
@@ -44,10 +39,8 @@ protected:
     }
 
     CommandBars bars;
-    QList<ErrorReportRequest> reports;
-
-private:
-    ErrorReporter m_reporter;
+    test::ReportRecorder recorder;
+    QList<ErrorReportRequest> &reports = recorder.reports;
 };
 
 } // namespace
