@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace velmor;
-using namespace velmor::testing;
+using namespace velmor::previewfakes;
 
 namespace {
 

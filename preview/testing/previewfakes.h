@@ -8,7 +8,7 @@
 
 #include <map>
 
-namespace velmor::testing {
+namespace velmor::previewfakes {
 
 class FakeHtmlView : public IHtmlView
 {
@@ -165,4 +165,4 @@ public:
     QString failWith, extractError, extractTo, unknownFormatError;
 };
 
-} // namespace velmor::testing
+} // namespace velmor::previewfakes
