@@ -4,7 +4,12 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
+#include "platform/filequeries.h"
 #include "search/archives/memberarchive.h"
+#include "search/archives/rarpreviewcallback.h"
+#include "search/archives/unrar/rartext.h"
+#include "search/archives/unrar/unrar.h"
+#include "search/run/searchcounters.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -117,6 +122,100 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
         result = target;
     }
     return result;
+}
+
+QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
+{
+    if (!row.tmppath.isEmpty()) {
+        const QString cached = host.m_ZipTempPath() + MemberTempName(row.tmppath, row.dupname);
+        if (isFile(cached))
+            return cached;
+        row.tmppath.clear();
+    }
+    if (host.m_ZipSizeFilter() && row.size >= host.m_ZipSizeFilterSize())
+        return {};
+
+    const QString inner = MemberInnerPath(row);
+    const QString archivePath = row.path;
+    const auto clearPanel = qScopeGuard([&] { host.setPanelText(1, QString()); });
+    host.setPanelText(1, TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname)
+            + TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
+    host.DoEvents();
+
+    const QString defaultExtractText =
+        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3");
+    RAROpenArchiveDataEx open;
+    open.ArcNameW = archivePath;
+    open.OpenMode = RAR_OM_EXTRACT;
+    RarHandle handle = RAROpenArchiveEx(&open);
+    if (!handle || open.OpenResult != 0) {
+        error = TL(4021, defaultExtractText + QStringLiteral(" (n1)"), inner, archivePath,
+            RarOpenErrorText(int(open.OpenResult)));
+        reportExtractError(error, quiet);
+        if (handle)
+            RARCloseArchive(handle);
+        return {};
+    }
+    const auto closeArchive = qScopeGuard([&] { RARCloseArchive(handle); });
+
+    QString prefix;
+    QString target;
+    RarPreviewCallbackData callbackData{host.rarTarget(), {}};
+    RARHeaderDataEx header;
+    while (RARReadHeaderEx(handle, &header) == 0) {
+        host.DoEventsIfInput();
+        if (host.SearchState() == 3) {
+            host.setSearchState(0);
+            break;
+        }
+        const QString name = header.FileNameW.left(header.FileNameW.indexOf(QChar(0)));
+        if (name != inner) {
+            const int skipped = RARProcessFileW(handle, RAR_SKIP, QString(), QString());
+            if (skipped != 0) {
+                error = TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    archivePath, RarProcessErrorText(skipped) + QStringLiteral(" (n3)"), name);
+                reportExtractError(error, quiet);
+            }
+            continue;
+        }
+        const qint64 size = xGetFileSizeByValues(qint32(header.UnpSize), qint32(header.UnpSizeHigh));
+        if (host.m_ZipSizeFilter() && size >= host.m_ZipSizeFilterSize())
+            break;
+        g_ArchiveExtraction.BytesProcessed = 0;
+        g_ArchiveExtraction.MemberSize = size;
+        int processed = 0;
+        {
+            host.DisableControls();
+            const auto enable = qScopeGuard([&] { host.EnableControls(); });
+            RARSetCallback(handle, RarCallbackPreview, reinterpret_cast<qintptr>(&callbackData));
+            host.DoEvents();
+            prefix = host.Search_GetArchiveTempFileName();
+            target = host.m_ZipTempPath() + MemberTempName(prefix, row.dupname);
+            processed = RARProcessFileW(handle, RAR_EXTRACT, QString(), target);
+        }
+        if (host.SearchState() == 3) {
+            QString ignored;
+            if (isFile(target))
+                xDeleteFile_W(target, true, ignored);
+            host.setSearchState(0);
+        } else if (processed != 0) {
+            error = TL(4021, defaultExtractText + QStringLiteral(" (n2)"), name, archivePath,
+                RarProcessErrorText(processed));
+            reportExtractError(error, quiet);
+            // A broken copy must not be cached and shown as the member later.
+            QString ignored;
+            if (isFile(target))
+                xDeleteFile_W(target, true, ignored);
+        }
+        break;
+    }
+
+    if (!target.isEmpty() && isFile(target)) {
+        row.tmppath = prefix;
+        return target;
+    }
+    row.tmppath.clear();
+    return {};
 }
 
 } // namespace velmor

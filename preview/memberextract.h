@@ -5,6 +5,7 @@
 namespace velmor {
 
 class cKRarchiveEvents;
+class RarPreviewTarget;
 
 // The cells of an archive member's row the extraction reads and writes.
 struct MemberRow
@@ -34,6 +35,10 @@ public:
     virtual void setSearchState(int state) = 0;
     // The preview's Progress handler (percent in panel 2, ESC); may be null.
     virtual cKRarchiveEvents *extractEvents() { return nullptr; }
+    // The RAR callback's progress bar and pump; may be null.
+    virtual RarPreviewTarget *rarTarget() { return nullptr; }
+    virtual void DoEvents() {}
+    virtual void DoEventsIfInput() {}
 };
 
 // A name for the temporary folder: "/" and control characters become "_",
@@ -46,5 +51,9 @@ QString MemberInnerPath(const MemberRow &row);
 // File_CreateTempFileFrom7ZipByNode: the copy's path, or "" (failure with
 // error set, cancel, size limit, busy). Reuses a copy that still exists.
 QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
+
+// File_CreateTempFileFromRarByNode: the same through the UnRAR layer; a
+// member that no header names gives "" without an error.
+QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
 
 } // namespace velmor

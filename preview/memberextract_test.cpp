@@ -1,5 +1,7 @@
 #include "preview/memberextract.h"
 
+#include "search/archives/rarfixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -131,4 +133,44 @@ TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(host.state, 0);
     EXPECT_TRUE(QDir(host.temp.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(MemberExtract, RarMembersByExactPathAndTheirErrors)
+{
+    QTemporaryDir dir;
+    const QString rar = dir.filePath(QStringLiteral("a.rar"));
+    ASSERT_TRUE(test::WriteBytes(rar,
+        test::Rar4Archive({{"docs/file.bin", "in docs"}, {"file.bin", "at root"}, {"locked.txt", "secret", false, true}})));
+    FakeExtractHost host;
+    QString error;
+
+    MemberRow root{QStringLiteral("file.bin"), QString(), rar, 7, 2, QString()};
+    const QString copy = File_CreateTempFileFromRarByNode(host, root, true, error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(copy, host.m_ZipTempPath() + QStringLiteral("1_file.bin"));
+    EXPECT_EQ(readAll(copy), QByteArray("at root"));
+    EXPECT_EQ(File_CreateTempFileFromRarByNode(host, root, true, error), copy);
+    EXPECT_EQ(host.counter, 1);
+    EXPECT_EQ(host.busy, 0);
+
+    MemberRow docs{QStringLiteral("file.bin"), QStringLiteral("docs"), rar, 7, 2, QString()};
+    EXPECT_EQ(readAll(File_CreateTempFileFromRarByNode(host, docs, true, error)), QByteArray("in docs"));
+
+    MemberRow missing{QStringLiteral("none.txt"), QString(), rar, 1, 2, QString()};
+    EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, missing, true, error).isEmpty());
+    EXPECT_TRUE(error.isEmpty());
+
+    MemberRow locked{QStringLiteral("locked.txt"), QString(), rar, 6, 2, QString()};
+    EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, locked, true, error).isEmpty());
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Missing password (n2)")) || error.endsWith(QStringLiteral("Bad password (n2)")))
+        << error.toStdString();
+    EXPECT_TRUE(locked.tmppath.isEmpty());
+
+    error.clear();
+    const QString broken = dir.filePath(QStringLiteral("broken.rar"));
+    ASSERT_TRUE(test::WriteBytes(broken, "not a rar"));
+    MemberRow bad{QStringLiteral("x.txt"), QStringLiteral("in"), broken, 1, 2, QString()};
+    EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, bad, true, error).isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("'in/x.txt'"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral(" (n1)"))) << error.toStdString();
 }
