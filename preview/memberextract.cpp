@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace velmor {
 
 namespace {
@@ -27,6 +29,21 @@ void reportExtractError(const QString &message, bool quiet)
     LogProtokoll(QStringLiteral("ERROR: ") + message, false);
     if (!quiet)
         MsgBoxW(message, 48);
+}
+
+// The copy that still exists, or "" for a member over the size limit; none
+// when the member must be extracted.
+std::optional<QString> cachedOrRefused(MemberExtractHost &host, MemberRow &row)
+{
+    if (!row.tmppath.isEmpty()) {
+        const QString cached = host.m_ZipTempPath() + MemberTempName(row.tmppath, row.dupname);
+        if (isFile(cached))
+            return cached;
+        row.tmppath.clear();
+    }
+    if (host.m_ZipSizeFilter() && row.size >= host.m_ZipSizeFilterSize())
+        return QString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -50,14 +67,8 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
 {
     if (g_7zipPreviewBusy)
         return {};
-    if (!row.tmppath.isEmpty()) {
-        const QString cached = host.m_ZipTempPath() + MemberTempName(row.tmppath, row.dupname);
-        if (isFile(cached))
-            return cached;
-        row.tmppath.clear();
-    }
-    if (host.m_ZipSizeFilter() && row.size >= host.m_ZipSizeFilterSize())
-        return {};
+    if (const std::optional<QString> early = cachedOrRefused(host, row))
+        return *early;
 
     g_7zipPreviewBusy = true;
     const auto notBusy = qScopeGuard([&] {
@@ -126,14 +137,8 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
 
 QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
 {
-    if (!row.tmppath.isEmpty()) {
-        const QString cached = host.m_ZipTempPath() + MemberTempName(row.tmppath, row.dupname);
-        if (isFile(cached))
-            return cached;
-        row.tmppath.clear();
-    }
-    if (host.m_ZipSizeFilter() && row.size >= host.m_ZipSizeFilterSize())
-        return {};
+    if (const std::optional<QString> early = cachedOrRefused(host, row))
+        return *early;
 
     const QString inner = MemberInnerPath(row);
     const QString archivePath = row.path;

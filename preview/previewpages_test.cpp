@@ -3,6 +3,8 @@
 #include "preview/previewtextview.h"
 #include "ui/runtime/controls/richtextbox.h"
 
+#include "preview/testing/testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace velmor;
+using velmor::previewfakes::writeTestFile;
 
 namespace {
 
@@ -26,15 +29,6 @@ FactsRow memberRow(const QString &pathA)
         {QStringLiteral("size"), QStringLiteral("Größe"), QString()},
         {QStringLiteral("date"), QStringLiteral("Datum"), QString()}};
     return r;
-}
-
-QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
 }
 
 } // namespace
@@ -83,8 +77,8 @@ TEST(PreviewFactsPage, RootMemberErrorRowColoursAndEscaping)
 TEST(PreviewTextView, SizeLimitFormatsAndLogChoice)
 {
     QTemporaryDir dir;
-    const QString utf16 = writeFile(dir, "u.txt", QByteArray("a\0b\0\r\0\n\0c\0d\0\r\0\n\0", 16));
-    const QString plain = writeFile(dir, "p.txt", "plain text\r\n");
+    const QString utf16 = writeTestFile(dir, "u.txt", QByteArray("a\0b\0\r\0\n\0c\0d\0\r\0\n\0", 16));
+    const QString plain = writeTestFile(dir, "p.txt", "plain text\r\n");
 
     EXPECT_FALSE(PlanWordPad(plain, QStringLiteral("/txt/"), kWordPadLimit).overLimit);
     const WordPadPlan over = PlanWordPad(plain, QStringLiteral("/txt/"), kWordPadLimit + 1);
@@ -104,7 +98,7 @@ TEST(PreviewTextView, SizeLimitFormatsAndLogChoice)
     LoadWordPadView(box, plain, QStringLiteral("/txt/"), kWordPadLimit + 1);
     EXPECT_TRUE(box.Text().contains(QStringLiteral("WordPad")));
 
-    const QString saved = writeFile(dir, "saved.log", "x");
+    const QString saved = writeTestFile(dir, "saved.log", "x");
     EXPECT_EQ(PreviewLogFile(saved, true, QStringLiteral("/t"), QStringLiteral("s.log")), saved);
     EXPECT_EQ(PreviewLogFile(saved, false, QStringLiteral("/t"), QStringLiteral("s.log")), QStringLiteral("/t/s.log"));
     EXPECT_EQ(PreviewLogFile(dir.filePath(QStringLiteral("gone.log")), true, QStringLiteral("/t"),

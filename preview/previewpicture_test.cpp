@@ -2,6 +2,8 @@
 
 #include "ui/runtime/controls/picturebox.h"
 
+#include "preview/testing/testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -10,17 +12,9 @@
 #include <QtEndian>
 
 using namespace velmor;
+using velmor::previewfakes::writeTestFile;
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 // One 16 x 16 32-bit image, and a 32 x 32 entry whose data lies far outside the file.
 QByteArray iconBytes()
@@ -82,24 +76,24 @@ TEST(PreviewPicture, LoadsFitsAndReadsTheSizeOnce)
 TEST(PreviewPicture, EmptyBrokenHeicAndIconFiles)
 {
     QTemporaryDir dir;
-    const QString empty = writeFile(dir, "empty.png", {});
+    const QString empty = writeTestFile(dir, "empty.png", {});
     const PreviewPictureResult e = LoadPreviewPicture(request(empty, "/png/"));
     EXPECT_TRUE(e.ok);
     EXPECT_EQ(e.kind, PreviewPictureResult::Kind::Empty);
 
-    const QString broken = writeFile(dir, "broken.jpg", QByteArray("\xFF\xD8\xFFnot a jpeg at all", 20));
+    const QString broken = writeTestFile(dir, "broken.jpg", QByteArray("\xFF\xD8\xFFnot a jpeg at all", 20));
     const PreviewPictureResult b = LoadPreviewPicture(request(broken, "/jpg/"));
     EXPECT_FALSE(b.ok);
     EXPECT_TRUE(b.error.startsWith(QStringLiteral("FreeImage - "))) << b.error.toStdString();
     EXPECT_TRUE(b.error.contains(QStringLiteral(" | ")));
 
-    const QString heic = writeFile(dir, "x.heic", QByteArray("\0\0\0\x18" "ftypheic garbage", 20));
+    const QString heic = writeTestFile(dir, "x.heic", QByteArray("\0\0\0\x18" "ftypheic garbage", 20));
     const PreviewPictureResult h = LoadPreviewPicture(request(heic, "/heic/"));
     EXPECT_FALSE(h.ok);
     EXPECT_TRUE(h.error.startsWith(QStringLiteral("WIC heic: "))) << h.error.toStdString();
 
     EXPECT_EQ(IconStripSize({{16, 16}, {32, 32}, {48, 48}, {256, 256}}), QSize(266, 397));
-    const QString ico = writeFile(dir, "a.ico", iconBytes());
+    const QString ico = writeTestFile(dir, "a.ico", iconBytes());
     const PreviewPictureResult i = LoadPreviewPicture(request(ico, "/ico/"));
     ASSERT_TRUE(i.ok);
     EXPECT_EQ(i.kind, PreviewPictureResult::Kind::Icon);
@@ -107,6 +101,6 @@ TEST(PreviewPicture, EmptyBrokenHeicAndIconFiles)
     EXPECT_EQ(i.image.pixelColor(10, 10), QColor(0x20, 0x80, 0xC0));
     EXPECT_FALSE(i.sizeRead);
 
-    const QString notIcon = writeFile(dir, "b.ico", "plain text");
+    const QString notIcon = writeTestFile(dir, "b.ico", "plain text");
     EXPECT_EQ(LoadPreviewPicture(request(notIcon, "/ico/")).kind, PreviewPictureResult::Kind::IconNotRead);
 }
