@@ -18,9 +18,9 @@ constexpr int kRarArchive = 2;
 
 } // namespace
 
-PreviewDispatch::PreviewDispatch(
-    PreviewFrame &frame, PreviewViewers &viewers, IHtmlView &html, IPreviewPlayer &wmp, IPreviewPlayer &vlc)
-    : m_frame(frame), m_viewers(viewers), m_html(html), m_wmp(wmp), m_vlc(vlc)
+PreviewDispatch::PreviewDispatch(PreviewFrame &frame, PreviewViewers &viewers, IHtmlView &html,
+    IPreviewPlayer &wmp, IPreviewPlayer &vlc, PreviewGeneration generation)
+    : m_frame(frame), m_viewers(viewers), m_html(html), m_wmp(wmp), m_vlc(vlc), m_generation(std::move(generation))
 {
 }
 

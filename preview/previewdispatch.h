@@ -84,10 +84,12 @@ class PreviewDispatch
 {
 public:
     PreviewDispatch(PreviewFrame &frame, PreviewViewers &viewers, IHtmlView &html, IPreviewPlayer &wmp,
-        IPreviewPlayer &vlc);
+        IPreviewPlayer &vlc, PreviewGeneration generation = {});
 
     void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int &ForceDisplay, int MouseButton);
     void Report_FilePreview_Reset();
+    // The error page for a viewer whose work apart failed after the show.
+    void Report_FilePreview_ShowError(const QString &path, const QString &error) { showErrorPage(path, error); }
 
     // The mode of a viewer command 401 to 407; 0 for any other value.
     static int modeForCommand(int command);

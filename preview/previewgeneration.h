@@ -28,6 +28,7 @@ private:
 // picture, a text decoded on a worker) carries the ticket it was asked for
 // and is applied only while that is still current, so a row the user left is
 // never drawn and a reset frees the file for good.
+// Copies share one counter, so the dispatch and the viewers can each hold one.
 class PreviewGeneration
 {
 public:
