@@ -8,7 +8,12 @@
 #include "ui/runtime/controls/picturebox.h"
 #include "ui/runtime/controls/richtextbox.h"
 
+#include "platform/compat/tl.h"
+#include "platform/formatting.h"
+#include "platform/pathhelpers.h"
+
 #include <QFileInfo>
+#include <QHash>
 
 namespace velmor {
 
@@ -23,16 +28,29 @@ bool notYet(QString &error, const char *viewer)
 } // namespace
 
 PreviewViewerSet::PreviewViewerSet(
-    Views views, PreviewRowCells &cells, MemberExtractHost &archives, PreviewGeneration generation)
-    : m_views(views), m_cells(cells), m_archives(archives), m_generation(std::move(generation))
+    Views views, PreviewFrame &frame, PreviewRowCells &cells, MemberExtractHost &archives, PreviewGeneration generation)
+    : m_views(views), m_frame(frame), m_cells(cells), m_archives(archives), m_generation(std::move(generation))
 {
     m_pool.setMaxThreadCount(2);
 }
 
 PreviewViewerSet::~PreviewViewerSet() { m_pool.waitForDone(); }
 
+void PreviewViewerSet::setView(const QString &caption, int iconKind)
+{
+    m_frame.setCaption(caption);
+    if (m_IconKind == iconKind)
+        return;
+    static const QHash<int, QString> icons{{IconWordPad, QStringLiteral("ICON_WORDPAD")},
+        {IconMediaInfo, QStringLiteral("ICON_MEDIAINFO")}, {IconImageViewer, QStringLiteral("ICON_IMAGEVIEWER")},
+        {IconUnknown, QStringLiteral("ICON_UNKNOWN")}, {IconLog, QStringLiteral("ICON_LOG")}};
+    m_frame.setIcon(icons.value(iconKind));
+    m_IconKind = iconKind;
+}
+
 bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row, QString &error)
 {
+    setView(TL(5445, QStringLiteral("Unbekanntes Dateiformat: %1"), row.dupname), IconUnknown);
     FactsRow facts;
     facts.dupname = row.dupname;
     facts.archiv = row.archiv;
@@ -48,9 +66,10 @@ bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row,
     return true;
 }
 
-bool PreviewViewerSet::showWordPad(const QString &path, const QString &, const QString &key, QString &)
+bool PreviewViewerSet::showWordPad(const QString &path, const QString &name, const QString &key, QString &)
 {
-    LoadWordPadView(m_views.rtfVorschau, path, key, QFileInfo(path).size());
+    setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
+    m_frame.setPanelText(3, LoadWordPadView(m_views.rtfVorschau, path, key, QFileInfo(path).size()));
     m_views.rtfVorschau.setVisible(true);
     m_views.rtfVorschau.raise();
     return true;
@@ -58,14 +77,19 @@ bool PreviewViewerSet::showWordPad(const QString &path, const QString &, const Q
 
 bool PreviewViewerSet::showLogFile(QString &)
 {
+    setView(TL(3914, QStringLiteral("Protokoll")) + QStringLiteral(" - ") + xGetFileName(logFile), IconLog);
     LoadLogView(m_views.rtfVorschau, logFile);
     m_views.rtfVorschau.setVisible(true);
     m_views.rtfVorschau.raise();
+    m_frame.setPanelText(1, logFile);
+    m_frame.setPanelText(2, QString());
+    m_frame.setPanelText(3, FormatSizeAuto(QFileInfo(logFile).size(), true));
     return true;
 }
 
 bool PreviewViewerSet::showPicture(const QString &path, const QString &key, const PreviewRow &row, QString &)
 {
+    setView(TL(3962, QStringLiteral("Bildbetrachter")) + QStringLiteral(" - ") + row.dupname, IconImageViewer);
     const qint32 info = m_cells.cell(row.rowId, QStringLiteral("GetFileInfo")).toInt();
     PreviewPictureRequest request{path, key, row.size, PictureSizeKnown(info), colours.back};
     m_views.picVorschau.setVisible(true);
@@ -82,18 +106,29 @@ bool PreviewViewerSet::showPicture(const QString &path, const QString &key, cons
                     asyncFailure(path, result.error);
                 return;
             }
+            if (result.kind == PreviewPictureResult::Kind::Empty) {
+                m_frame.setPanelText(2, QString());
+                m_frame.setPanelText(3, FormatSizeAuto(0, true));
+                return;
+            }
+            if (result.kind != PreviewPictureResult::Kind::Picture)
+                return; // icons leave the size cells and panel 2 alone
             if (result.sizeRead) {
                 m_cells.setCell(id, QStringLiteral("picW"), QString::number(result.picW));
                 m_cells.setCell(id, QStringLiteral("picH"), QString::number(result.picH));
                 const qint32 old = m_cells.cell(id, QStringLiteral("GetFileInfo")).toInt();
                 m_cells.setCell(id, QStringLiteral("GetFileInfo"), QString::number(MarkPictureSizeKnown(old)));
             }
+            m_frame.setPanelText(2, m_cells.cell(id, QStringLiteral("picW")) + u'x' + m_cells.cell(id, QStringLiteral("picH")));
         });
     return true;
 }
 
-bool PreviewViewerSet::showMediaInfo(const QString &path, const QString &, const QString &, QString &)
+bool PreviewViewerSet::showMediaInfo(const QString &path, const QString &name, const QString &, QString &)
 {
+    if (!MediaInfoOK)
+        return false;
+    setView(TL(5442, QStringLiteral("Media Info Viewer")) + QStringLiteral(" - ") + name, IconMediaInfo);
     return ShowMediaInfoAsync(m_views.WebBrowser1, m_pool, m_generation, &m_views.window, MediaInfoOK, path, colours);
 }
 

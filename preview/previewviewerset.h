@@ -42,8 +42,12 @@ public:
         IHtmlView &WebBrowser1;
         QObject &window; // results are applied while it lives
     };
-    PreviewViewerSet(Views views, PreviewRowCells &cells, MemberExtractHost &archives,
+    PreviewViewerSet(Views views, PreviewFrame &frame, PreviewRowCells &cells, MemberExtractHost &archives,
         PreviewGeneration generation);
+
+    // The window icon by kind (m_IconKind): set only when the kind changes.
+    enum IconKind { IconWordPad = 5, IconMediaInfo = 7, IconImageViewer = 8, IconUnknown = 10, IconLog = 11 };
+    int m_IconKind = 0;
     ~PreviewViewerSet() override;
 
     PageColours colours;
@@ -72,10 +76,12 @@ public:
     void waitForWorkers() { m_pool.waitForDone(); }
 
 private:
+    void setView(const QString &caption, int iconKind);
     MemberRow memberRow(const PreviewRow &row);
     void storeMemberRow(const PreviewRow &row, const MemberRow &member);
 
     Views m_views;
+    PreviewFrame &m_frame;
     PreviewRowCells &m_cells;
     MemberExtractHost &m_archives;
     PreviewGeneration m_generation;

@@ -77,7 +77,7 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
 
     // One generation, shared by the dispatch and the viewers' work apart.
     PreviewGeneration generation;
-    PreviewViewerSet viewers({rtf, picLoad, picVorschau, html, window}, cells, archives, generation);
+    PreviewViewerSet viewers({rtf, picLoad, picVorschau, html, window}, frame, cells, archives, generation);
     PreviewDispatch dispatch(frame, viewers, html, wmp, vlc, generation);
     viewers.asyncFailure = [&](const QString &p, const QString &e) { dispatch.Report_FilePreview_ShowError(p, e); };
     dispatch.extensions().m_ExtPictures = QStringLiteral("/jpg/");
@@ -99,6 +99,12 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     EXPECT_EQ(picLoad.Picture().size(), QSize(400, 200));
     EXPECT_EQ(cells.cell(1, QStringLiteral("picW")), QStringLiteral("400"));
     EXPECT_EQ(cells.cell(1, QStringLiteral("GetFileInfo")), QStringLiteral("7"));
+    EXPECT_EQ(frame.panelText[2], QStringLiteral("400x200"));
+    EXPECT_EQ(frame.caption, QStringLiteral("Bildbetrachter - p.jpg"));
+    EXPECT_EQ(frame.icon, QStringLiteral("ICON_IMAGEVIEWER"));
+    frame.icon.clear();
+    show(row(1, jpg, QFileInfo(jpg).size()));
+    EXPECT_TRUE(frame.icon.isEmpty()); // same file: nothing shown again
 
     // Broken: the error page comes once the worker is done.
     const QString broken = writeTestFile(dir, "b.jpg", "no picture");
@@ -115,6 +121,7 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     QCoreApplication::processEvents();
     EXPECT_TRUE(picLoad.Picture().isNull());
     EXPECT_TRUE(html.text.contains(QStringLiteral("x.unknown")));
+    EXPECT_EQ(frame.caption, QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
 
     // The log view, and the file shown again afterwards.
     viewers.logFile = writeTestFile(dir, "search.log", QByteArray("l\0o\0g\0", 6));
@@ -122,4 +129,7 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     root.level = 0;
     show(root);
     EXPECT_TRUE(rtf.Text().startsWith(QStringLiteral("log"))) << rtf.Text().toStdString();
+    EXPECT_EQ(frame.caption, QStringLiteral("Protokoll - search.log"));
+    EXPECT_EQ(frame.icon, QStringLiteral("ICON_LOG"));
+    EXPECT_EQ(frame.panelText[1], viewers.logFile);
 }
