@@ -70,6 +70,15 @@ int ExtensionListBox::addItem(const QString &text)
     return at;
 }
 
+void ExtensionListBox::removeItem(int index)
+{
+    m_items.removeAt(index);
+    if (listIndex == index)
+        listIndex = -1;
+    else if (listIndex > index)
+        --listIndex;
+}
+
 QString PreviewExtensionList(const ExtensionListBox &box, bool everyItemCounts)
 {
     QString text = QStringLiteral("/");
@@ -168,6 +177,39 @@ void PreviewExtensionLists::Init_Dateivorschau(const QString &configFile, int la
 QString PreviewExtensionLists::previewText(PreviewList list) const
 {
     return PreviewExtensionList(box(list), previewListSpec(list).everyItemCounts);
+}
+
+bool ApplyViewerListCommand(PreviewExtensionLists &lists, int command, const QString &path)
+{
+    QString ext = xGetExtension(xGetFileName(path)).toLower();
+    if (ext.isEmpty())
+        return false;
+    if (command == 240) {
+        bool removed = false;
+        for (PreviewList l : {PreviewList::Text, PreviewList::WMP, PreviewList::VLC, PreviewList::Browser}) {
+            ExtensionListBox &b = lists.box(l);
+            for (int i = 0; i < b.count(); ++i) {
+                if (b.itemText(i).toLower() == ext) {
+                    b.removeItem(i);
+                    removed = true;
+                    break;
+                }
+            }
+        }
+        return removed;
+    }
+    PreviewList target;
+    switch (command) {
+    case 311: target = PreviewList::Text; break;
+    case 312: target = PreviewList::Browser; break;
+    case 318: target = PreviewList::WMP; break;
+    case 422: target = PreviewList::Pictures; break;
+    case 241: target = PreviewList::VLC; break;
+    default: return false;
+    }
+    lists.TextendungHinzufuegen(ext, target, !previewListSpec(target).closed);
+    lists.DateiEndungenPruefen(ext, target);
+    return true;
 }
 
 void PreviewExtensionTexts::rebuild(const PreviewExtensionLists &lists)

@@ -44,6 +44,7 @@ public:
     void clear();
     // Inserts at the sorted place (after equal texts) and returns the index.
     int addItem(const QString &text);
+    void removeItem(int index);
     int count() const { return int(m_items.size()); }
     const QString &itemText(int index) const { return m_items.at(index).text; }
     bool ticked(int index) const { return m_items.at(index).ticked; }
@@ -96,6 +97,14 @@ public:
 private:
     std::array<ExtensionListBox, PreviewListCount> m_boxes;
 };
+
+// The result window's viewer-list commands on the file at path: 311 text,
+// 312 web browser, 318 WMP, 422 pictures (ticks only what the list holds),
+// 241 VLC hand the extension to that list; 240 removes the first item of it
+// from the text, WMP, VLC and web-browser lists. True when the preview's
+// texts must be rebuilt and the file shown again; false for a file without
+// extension, an unknown command, or a removal that found nothing.
+bool ApplyViewerListCommand(PreviewExtensionLists &lists, int command, const QString &path);
 
 // The five texts the preview window looks files up in (Init_File_Preview_Endungen).
 struct PreviewExtensionTexts

@@ -203,3 +203,38 @@ TEST(ExtensionLists, PreviewTextsAndModeByExtension)
     }
     EXPECT_EQ(PreviewExtensionTexts::extensionKey(QStringLiteral("/d/noext")), QStringLiteral("//"));
 }
+
+TEST(ExtensionLists, ViewerListCommandsOfTheResultWindow)
+{
+    PreviewExtensionLists l;
+    add(l, PreviewList::WMP, "mp3", true);
+    add(l, PreviewList::Pictures, "jpg", false);
+    add(l, PreviewList::Browser, "jpg", true);
+    add(l, PreviewList::VLC, "mkv", false);
+
+    EXPECT_TRUE(ApplyViewerListCommand(l, 241, QStringLiteral("/m/Song.MP3")));
+    EXPECT_FALSE(tickOf(l, PreviewList::WMP, "mp3"));
+    EXPECT_TRUE(tickOf(l, PreviewList::VLC, "mp3")); // added in lower case
+
+    EXPECT_TRUE(ApplyViewerListCommand(l, 311, QStringLiteral("/d/a.Log")));
+    EXPECT_TRUE(tickOf(l, PreviewList::Text, "log"));
+
+    // The picture list is closed: nothing added, the others unticked.
+    add(l, PreviewList::Browser, "txt", true);
+    EXPECT_TRUE(ApplyViewerListCommand(l, 422, QStringLiteral("/d/a.txt")));
+    EXPECT_EQ(indexOf(l.box(PreviewList::Pictures), QStringLiteral("txt")), -1);
+    EXPECT_FALSE(tickOf(l, PreviewList::Browser, "txt"));
+    EXPECT_TRUE(ApplyViewerListCommand(l, 422, QStringLiteral("/d/a.jpg")));
+    EXPECT_TRUE(tickOf(l, PreviewList::Pictures, "jpg"));
+    EXPECT_FALSE(tickOf(l, PreviewList::Browser, "jpg"));
+
+    // Removing leaves the picture list alone and reports whether it found anything.
+    EXPECT_TRUE(ApplyViewerListCommand(l, 240, QStringLiteral("/v/film.mkv")));
+    EXPECT_EQ(indexOf(l.box(PreviewList::VLC), QStringLiteral("mkv")), -1);
+    l.box(PreviewList::Browser).clear();
+    EXPECT_FALSE(ApplyViewerListCommand(l, 240, QStringLiteral("/d/b.jpg")));
+    EXPECT_NE(indexOf(l.box(PreviewList::Pictures), QStringLiteral("jpg")), -1);
+
+    for (const char *path : {"/d/noext", "/d.x/noext"})
+        EXPECT_FALSE(ApplyViewerListCommand(l, 311, QString::fromLatin1(path))) << path;
+}
