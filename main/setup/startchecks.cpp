@@ -5,16 +5,17 @@
 #include "records/contentchecksum.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
-#include <utility>
+#include <algorithm>
 
 namespace velmor {
 
 namespace {
 
-using FileId = std::pair<dev_t, ino_t>;
+using FileId = QPair<quint64, quint64>;
 
 bool IdOf(const QString &path, FileId &id)
 {
@@ -43,6 +44,43 @@ QList<FileId> Chain(const QString &path)
         p = cut <= 0 ? QStringLiteral("/") : p.left(cut);
     }
     return ids;
+}
+
+// The first pair (A before B) of overlapping sources in list order. Every
+// row's chain is read once and looked up by (device, inode), so thousands of
+// rows cost one walk each, not one per pair.
+void FindFirstOverlap(const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
+{
+    QList<QList<FileId>> chains;
+    chains.reserve(rows.size());
+    QHash<FileId, QList<qsizetype>> byId;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        chains.append(Chain(rows[i]->path));
+        if (!chains.last().isEmpty())
+            byId[chains.last().first()].append(i);
+    }
+    auto consider = [&](qsizetype i, qsizetype j) {
+        const qsizetype a = std::min(i, j), b = std::max(i, j);
+        if (firstA < 0 || a < firstA || (a == firstA && b < firstB)) {
+            firstA = a;
+            firstB = b;
+        }
+    };
+    for (qsizetype j = 0; j < rows.size(); ++j) {
+        const QList<FileId> &chain = chains[j];
+        for (qsizetype k = 0; k < chain.size(); ++k) {
+            const auto it = byId.constFind(chain[k]);
+            if (it == byId.constEnd())
+                continue;
+            for (qsizetype i : *it) {
+                if (i == j)
+                    continue;
+                // k == 0: the same folder; else j lies inside i.
+                if (k == 0 || rows[i]->subfolders)
+                    consider(i, j);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -88,10 +126,10 @@ StartVerdict CheckSearchStart(const StartCheckInput &in, const std::function<boo
     if (in.sourceMode == 2 && ticked.size() == 1)
         return { 5203, { in.sourceMode2Caption }, MB_ICONINFORMATION, 0 };
 
-    for (qsizetype i = 0; i < ticked.size(); ++i)
-        for (qsizetype j = i + 1; j < ticked.size(); ++j)
-            if (SourcesOverlap(ticked[i]->path, ticked[i]->subfolders, ticked[j]->path, ticked[j]->subfolders))
-                return { 3628, { ticked[i]->path, ticked[j]->path }, MB_ICONINFORMATION, -1 };
+    qsizetype firstA = -1, firstB = -1;
+    FindFirstOverlap(ticked, firstA, firstB);
+    if (firstA >= 0)
+        return { 3628, { ticked[firstA]->path, ticked[firstB]->path }, MB_ICONINFORMATION, -1 };
 
     const bool needsCrypto = (in.method == 2 && in.pictureAlgo >= 4 && in.pictureAlgo <= 8)
         || (in.contentCompare > 0 && in.method == 0 && in.criteria[3] == 1);
