@@ -1,0 +1,154 @@
+#include "main/setup/setuppages.h"
+
+#include "platform/compat/msgboxhook.h"
+#include "search/run/searchsetupvalues.h"
+#include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace velmor::test {
+QString saveGrab(QWidget *widget, const QString &name);
+}
+
+using namespace velmor;
+
+namespace {
+
+struct Host final : SearchStartHost
+{
+    void SetLaden(bool laden) override { this->laden = laden ? 1 : 0; }
+    void HideMainWindow() override { ++hidden; }
+    void ShowNewResultWindow() override { ++shown; }
+    int laden = -1, hidden = 0, shown = 0;
+};
+
+} // namespace
+
+TEST(SetupPages, InitControlsSnapshot)
+{
+    SetupPages p;
+    p.Init_Controls();
+    EXPECT_EQ(p.cboCompareMethod->Text(), QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
+    EXPECT_EQ(p.cboCompareMethod->ListCount(), 6);
+    EXPECT_EQ(p.cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
+    EXPECT_EQ(p.cboFileNameCompareMethod->Text(), QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
+    EXPECT_EQ(p.cboPartialFilenameCompareMethod->Text(), QStringLiteral("SmartMatch"));
+    EXPECT_EQ(p.cboSimilarAudioAlgo->Text(), QStringLiteral("4"));
+    EXPECT_EQ(p.lbAudioFileProps->ListCount(), 2);
+    EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("chkSuchKriterien(3)")), p.chkSuchKriterien[3]);
+    // Method 0 with nothing ticked: criteria shown, content and names off.
+    EXPECT_FALSE(p.fraProp[0]->isHidden());
+    EXPECT_TRUE(p.fraProp[4]->isHidden());
+    EXPECT_FALSE(p.krFrame[11]->isEnabledTo(&p));
+    EXPECT_FALSE(p.fraFileName->isEnabledTo(&p));
+    // The rules follow choices made by code.
+    p.cboCompareMethod->setListIndex(5);
+    EXPECT_FALSE(p.krFrame[12]->isEnabledTo(&p));
+    p.cboCompareMethod->setListIndex(0);
+    p.chkSuchKriterien[3]->setValue(1);
+    p.cboContentCompare->setListIndex(0);
+    EXPECT_TRUE(p.txtCompareBuffer[0]->isEnabledTo(&p));
+
+    SearchSetupValues v;
+    p.FillSearchSetupValues(v);
+    EXPECT_EQ(v.cboCompareMethod.ListIndex, 0);
+    EXPECT_EQ(v.chkSuchKriterien[3].Value, 1);
+    EXPECT_EQ(v.cboContentCompare.ListIndex, 0);
+    EXPECT_EQ(v.txtCompareBuffer[1].Text, QStringLiteral("32768"));
+    EXPECT_EQ(v.cboSimilarAudioAlgo.Text(), QStringLiteral("4"));
+}
+
+TEST(SetupPages, StartChecksAndNumericBoxes)
+{
+    ScriptedMsgBox script; // answers every box, records the prompts
+    SetupPages p;
+    Host host;
+    p.SetHost(&host);
+    p.Init_Controls();
+    p.txtCompareBuffer[0]->setText(QStringLiteral("0"));
+    p.txtSimilarAudioSeconds->setText(QStringLiteral("3"));
+    StartVerdict v = p.StartSearchForDups();
+    EXPECT_EQ(v.textId, 3626);
+    EXPECT_EQ(p.OptionsNr(), 7);
+    EXPECT_EQ(p.txtCompareBuffer[0]->Text(), QStringLiteral("16384"));
+    EXPECT_EQ(p.txtSimilarAudioSeconds->Text(), QStringLiteral("15"));
+
+    test::TempTree t;
+    t.createDir("a");
+    t.createDir("b");
+    p.chkSuchKriterien[2]->setValue(1);
+    v = p.StartSearchForDups();
+    EXPECT_EQ(v.textId, 3627);
+    EXPECT_EQ(p.OptionsNr(), 0);
+    QString d;
+    p.Folder_Add_to_List(t.path() + QStringLiteral("/a"), d, true, true, false, false, false);
+    p.Folder_Add_to_List(t.path() + QStringLiteral("/b"), d, true, true, false, false, false);
+    EXPECT_EQ(p.lvwSource->ListCount(), 2);
+    v = p.StartSearchForDups();
+    EXPECT_TRUE(v.ok());
+    EXPECT_EQ(host.laden, 0);
+    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(script.count(), 2);
+}
+
+TEST(SetupPages, FilterRules)
+{
+    ScriptedMsgBox script;
+    SetupPages p;
+    p.Init_Controls();
+    p.optOrdnerInkEx[0]->setValue(true);
+    EXPECT_TRUE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    p.chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(1);
+    p.optOrdnerInkEx[1]->setValue(true);
+    EXPECT_FALSE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    EXPECT_EQ(p.chkOptFilterOrdnerUnterordnerNichtFiltern->Value(), 0);
+
+    p.Filter_Add_Path(QStringLiteral("/m/a[1]"), true);
+    EXPECT_EQ(p.FolderFilterRows().Row(1).text, QStringLiteral("/m/a[[]1]"));
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    QString bad = QStringLiteral("[abc");
+    p.Filter_Add_File_to_List(bad, true);
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(0);
+    EXPECT_FALSE(p.FileFilterRows().Row(1).ticked);
+    EXPECT_FALSE(p.lvwFiF->ListItemAt(1)->Checked());
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_TRUE(script.requests()[0].Prompt.contains(QStringLiteral("[abc")));
+    p.Add_Standard_Filter_To_Folder_List();
+    p.Add_Standard_Filter_To_Folder_List();
+    EXPECT_EQ(p.lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
+}
+
+TEST(SetupPages, GrabsAndCaptions)
+{
+    SetupPages p;
+    p.Init_Controls();
+    p.resize(900, 900);
+    p.show();
+    const qreal dpi = p.devicePixelRatioF() > 1.5 ? 192 : 96;
+    for (qint32 page : { 0, 3, 4, 7, 10 }) {
+        p.ShowProperty(page);
+        QApplication::processEvents();
+        test::saveGrab(&p, QStringLiteral("setup-page%1-%2").arg(page).arg(int(dpi)));
+        for (QWidget *w : p.picOptionen[page]->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const bool captioned = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w);
+            if (captioned)
+                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString() << " page " << page;
+        }
+    }
+}
