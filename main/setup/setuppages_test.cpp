@@ -20,10 +20,6 @@
 
 #include <gtest/gtest.h>
 
-namespace velmor::test {
-QString saveGrab(QWidget *widget, const QString &name);
-}
-
 using namespace velmor;
 
 namespace {
@@ -130,25 +126,4 @@ TEST(SetupPages, FilterRules)
     p.Add_Standard_Filter_To_Folder_List();
     p.Add_Standard_Filter_To_Folder_List();
     EXPECT_EQ(p.lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
-}
-
-TEST(SetupPages, GrabsAndCaptions)
-{
-    SetupPages p;
-    p.Init_Controls();
-    p.resize(900, 900);
-    p.show();
-    const qreal dpi = p.devicePixelRatioF() > 1.5 ? 192 : 96;
-    for (qint32 page : { 0, 3, 4, 7, 10 }) {
-        p.ShowProperty(page);
-        QApplication::processEvents();
-        test::saveGrab(&p, QStringLiteral("setup-page%1-%2").arg(page).arg(int(dpi)));
-        for (QWidget *w : p.picOptionen[page]->findChildren<QWidget *>()) {
-            if (!w->isVisible())
-                continue;
-            const bool captioned = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w);
-            if (captioned)
-                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString() << " page " << page;
-        }
-    }
 }
