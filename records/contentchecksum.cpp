@@ -69,19 +69,46 @@ private:
     int m_fd;
 };
 
-const EVP_MD *mdFor(quint32 algorithmId)
+const char *mdName(quint32 algorithmId)
 {
     switch (algorithmId) {
     case CALG_MD5:
-        return EVP_md5();
+        return "MD5";
     case CALG_SHA1:
-        return EVP_sha1();
+        return "SHA1";
     case CALG_SHA_256:
-        return EVP_sha256();
+        return "SHA256";
     case CALG_SHA_384:
-        return EVP_sha384();
+        return "SHA384";
     case CALG_SHA_512:
-        return EVP_sha512();
+        return "SHA512";
+    }
+    return nullptr;
+}
+
+// Fetched once: an implicit fetch on every digest (what the EVP_md5() forms
+// do) takes a lock inside the library that the checksum workers then share.
+struct FetchedDigests
+{
+    struct Free
+    {
+        void operator()(EVP_MD *md) const { EVP_MD_free(md); }
+    };
+    std::unique_ptr<EVP_MD, Free> md[5];
+    FetchedDigests()
+    {
+        for (int i = 0; i < 5; ++i)
+            md[i].reset(EVP_MD_fetch(nullptr, mdName(kIds[i]), nullptr));
+    }
+    static constexpr quint32 kIds[5] = { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 };
+};
+
+const EVP_MD *mdFor(quint32 algorithmId)
+{
+    static const FetchedDigests fetched;
+    for (int i = 0; i < 5; ++i) {
+        if (FetchedDigests::kIds[i] == algorithmId)
+            return fetched.md[i].get();
     }
     return nullptr;
 }
@@ -385,6 +412,7 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
     Fd fd(openForDigest(path, size, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
+    out.size = size;
     const qint64 len = std::min(size, std::max<qint64>(block, 1));
     QByteArray bytes(qsizetype(len), Qt::Uninitialized);
     QString why;
@@ -411,7 +439,8 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
         return HashResult::Failed;
     }
     if (len == size)
-        out.checksum = checksumOfWhole(algorithmId, hashLength, bytes);
+        out.checksum
+            = bytes.size() <= hashLength ? checksumOfWhole(algorithmId, hashLength, bytes) : out.digest;
     return HashResult::Done;
 }
 

@@ -44,6 +44,7 @@ struct FirstBlockDigest
 {
     QByteArray digest;
     QByteArray checksum; // empty unless the block was the whole file
+    qint64 size = 0; // of the file when it was read
 };
 
 // These two read on any thread: no progress, no dialogs, no search state

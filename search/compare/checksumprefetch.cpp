@@ -4,11 +4,25 @@
 #include "search/compare/contentreader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <chrono>
 
 namespace velmor {
 
 namespace {
+// First blocks are many small reads: a few workers keep ahead of the check,
+// and more only crowd the walk's thread and the queue's lock. Whole checksums
+// go to every worker.
+constexpr int kFirstBlockWorkers = 3;
+// ...unless they fall this far behind (first blocks that wait for the disk,
+// a run of small checksums): then every worker helps.
+constexpr size_t kBacklog = 512;
+constexpr size_t kSmallWholeBacklog = 32;
+// Whole checksums of files this large go to every worker.
+constexpr qint64 kLargeFile = 1 << 20;
+
 // Requests reach the workers this many at a time: one wake for a batch, not
 // one per file. A check that needs a request still in the batch reads it itself.
 constexpr size_t kBatch = 64;
@@ -18,7 +32,7 @@ ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads)
     : m_Reader(reader)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
-        m_Workers.emplace_back([this] { work(); });
+        m_Workers.emplace_back([this, i] { work(i < kFirstBlockWorkers); });
 }
 
 ChecksumPrefetch::~ChecksumPrefetch()
@@ -33,9 +47,11 @@ void ChecksumPrefetch::stop()
         m_Stop = true;
         m_Queue.clear();
         m_WholeQueue.clear();
+        m_SmallWholeQueue.clear();
         m_Batch.clear();
     }
     m_Wake.notify_all();
+    m_WakeLarge.notify_all();
     for (std::thread &t : m_Workers)
         if (t.joinable())
             t.join();
@@ -43,7 +59,8 @@ void ChecksumPrefetch::stop()
 
 bool ChecksumPrefetch::stopped() const
 {
-    return m_Stop.load(std::memory_order_relaxed) || SearchState.load(std::memory_order_relaxed) == SearchStop;
+    return m_Stop.load(std::memory_order_relaxed)
+        || SearchState.load(std::memory_order_relaxed) == SearchStop;
 }
 
 void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
@@ -56,30 +73,30 @@ void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
     job->group = group;
     m_Firsts.insert(path, job);
     m_Batch.push_back(std::move(job));
-    if (m_Batch.size() >= kBatch) {
+    if (m_Batch.size() >= kBatch)
         flushBatchLocked();
-        m_Wake.notify_all();
-    }
 }
 
 void ChecksumPrefetch::requestWhole(const QString &path)
 {
     std::lock_guard lock(m_Lock);
-    queueWholeLocked(path, false);
+    queueWholeLocked(path, false, true);
 }
 
-void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker)
+void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bool large)
 {
     if (m_Stop || m_Wholes.contains(path))
         return;
     auto job = std::make_shared<Job>();
     job->path = path;
     job->whole = true;
+    job->large = large;
     m_Wholes.insert(path, job);
     if (fromWorker) {
         // Ahead of the first blocks: the check in walk order needs it soon.
-        m_WholeQueue.push_back(std::move(job));
-        m_Wake.notify_one();
+        const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
+        queueOf(*job).push_back(std::move(job));
+        (everyone ? m_WakeLarge : m_Wake).notify_one();
     } else {
         m_Batch.push_back(std::move(job));
     }
@@ -94,28 +111,40 @@ void ChecksumPrefetch::wholeForGroup(const QString &group)
         for (Member &m : members) {
             if (!m.wholeAsked) {
                 m.wholeAsked = true;
-                queueWholeLocked(m.path, false);
+                queueWholeLocked(m.path, false, m.large);
             }
         }
     }
 }
 
+std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(const Job &job)
+{
+    if (!job.whole)
+        return m_Queue;
+    return job.large ? m_WholeQueue : m_SmallWholeQueue;
+}
+
 void ChecksumPrefetch::flushBatchLocked()
 {
-    for (std::shared_ptr<Job> &job : m_Batch)
-        (job->whole ? m_WholeQueue : m_Queue).push_back(std::move(job));
+    bool large = false;
+    for (std::shared_ptr<Job> &job : m_Batch) {
+        large = large || (job->whole && job->large);
+        queueOf(*job).push_back(std::move(job));
+    }
     m_Batch.clear();
+    // Only the workers that can take something are woken.
+    m_Wake.notify_all();
+    if (large || m_Queue.size() > kBacklog || m_SmallWholeQueue.size() > kSmallWholeBacklog)
+        m_WakeLarge.notify_all();
 }
 
 void ChecksumPrefetch::submit()
 {
     {
         std::lock_guard lock(m_Lock);
-        if (m_Batch.empty())
-            return;
-        flushBatchLocked();
+        if (!m_Batch.empty())
+            flushBatchLocked();
     }
-    m_Wake.notify_all();
 }
 
 void ChecksumPrefetch::fileFirstLocked(const Job &job)
@@ -125,13 +154,13 @@ void ChecksumPrefetch::fileFirstLocked(const Job &job)
         return;
     Group &g = m_Groups[job.group];
     std::vector<Member> &members = g.byDigest[job.first.digest];
-    members.push_back({ job.path, false });
+    members.push_back({ job.path, false, job.first.size >= kLargeFile });
     if (!g.wholeAll && members.size() < 2)
         return;
     for (Member &m : members) {
         if (!m.wholeAsked) {
             m.wholeAsked = true;
-            queueWholeLocked(m.path, true);
+            queueWholeLocked(m.path, true, m.large);
         }
     }
 }
@@ -148,16 +177,32 @@ void ChecksumPrefetch::run(Job &job)
     }
 }
 
-void ChecksumPrefetch::work()
+void ChecksumPrefetch::work(bool takesFirsts)
 {
+    // The check on the walk's thread is what the search waits for; a busy
+    // machine should take the workers' time first. (Lowering a thread's own
+    // priority needs no privilege and ends with the thread.)
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), std::min(nice + 3, 19));
     for (;;) {
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
-            m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty() || !m_WholeQueue.empty(); });
+            const auto smallOnes
+                = [&] { return takesFirsts || m_SmallWholeQueue.size() > kSmallWholeBacklog; };
+            const auto firsts = [&] { return takesFirsts || m_Queue.size() > kBacklog; };
+            (takesFirsts ? m_Wake : m_WakeLarge).wait(lock, [&] {
+                return m_Stop || !m_WholeQueue.empty() || (smallOnes() && !m_SmallWholeQueue.empty())
+                    || (firsts() && !m_Queue.empty());
+            });
             if (m_Stop)
                 return;
-            std::deque<std::shared_ptr<Job>> &from = m_WholeQueue.empty() ? m_Queue : m_WholeQueue;
+            std::deque<std::shared_ptr<Job>> &from = smallOnes() && !m_SmallWholeQueue.empty()
+                ? m_SmallWholeQueue
+                : !m_WholeQueue.empty() ? m_WholeQueue
+                                        : m_Queue;
             job = std::move(from.front());
             from.pop_front();
             if (job->state != Job::Queued)
@@ -198,15 +243,17 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
     if (job->state == Job::Queued && job->whole) {
         // A whole checksum is left to the workers (the walk's thread has the
         // check to do); it only moves to the head of their queue.
-        const auto queued = std::find(m_WholeQueue.begin(), m_WholeQueue.end(), job);
-        if (queued != m_WholeQueue.end()) {
-            m_WholeQueue.erase(queued);
+        std::deque<std::shared_ptr<Job>> &queue = queueOf(*job);
+        const auto queued = std::find(queue.begin(), queue.end(), job);
+        if (queued != queue.end()) {
+            queue.erase(queued);
         } else {
             std::erase(m_Batch, job);
             flushBatchLocked();
         }
-        m_WholeQueue.push_front(job);
+        queue.push_front(job);
         m_Wake.notify_all();
+        m_WakeLarge.notify_all();
     } else if (job->state == Job::Queued) {
         job->state = Job::Running;
         lock.unlock();

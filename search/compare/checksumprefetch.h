@@ -50,10 +50,10 @@ public:
     // Take a result, waiting while a worker is at it; a request not yet begun
     // is read on the calling thread. poll runs about every 50 ms while
     // waiting; false gives up with Interrupted.
-    Outcome takeFirst(
-        const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll = {});
-    Outcome takeWhole(
-        const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll = {});
+    Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
+        const std::function<bool()> &poll = {});
+    Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
+        const std::function<bool()> &poll = {});
     // The check made the file's whole checksum itself: never queue it again.
     void markWhole(const QString &path);
     // Nothing asked for the path is still to be done.
@@ -70,6 +70,7 @@ private:
         QString path;
         QString group;
         bool whole = false;
+        bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished } state = Queued;
         bool taken = false;
         HashResult result = HashResult::Failed;
@@ -81,17 +82,19 @@ private:
     {
         QString path;
         bool wholeAsked = false;
+        bool large = false;
     };
     struct Group
     {
         QHash<QByteArray, std::vector<Member>> byDigest;
         bool wholeAll = false;
     };
-    void work();
+    void work(bool takesFirsts);
     void run(Job &job);
     // Under m_Lock.
     void flushBatchLocked();
-    void queueWholeLocked(const QString &path, bool front);
+    void queueWholeLocked(const QString &path, bool fromWorker, bool large);
+    std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
     void fileFirstLocked(const Job &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
         const std::function<bool()> &poll);
@@ -99,10 +102,12 @@ private:
 
     ContentReader &m_Reader;
     mutable std::mutex m_Lock;
-    std::condition_variable m_Wake;
+    std::condition_variable m_Wake; // the workers that take first blocks
+    std::condition_variable m_WakeLarge; // the others
     std::condition_variable m_Finished;
     std::deque<std::shared_ptr<Job>> m_Queue;
-    std::deque<std::shared_ptr<Job>> m_WholeQueue; // taken first
+    std::deque<std::shared_ptr<Job>> m_WholeQueue; // large files: every worker
+    std::deque<std::shared_ptr<Job>> m_SmallWholeQueue; // before the first blocks
     std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
     QHash<QString, std::shared_ptr<Job>> m_Firsts;
     QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice

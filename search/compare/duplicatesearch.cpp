@@ -44,11 +44,18 @@ DuplicateSearch::DuplicateSearch(TreeListModel &grid, const CompareSettings &set
     , m_Rows(grid, settings, m_Counters)
     , m_Bytes(settings)
     , m_Content(settings, m_Counters, m_Bytes)
-{ }
+    , m_Context { settings, m_Collection, m_Counters, m_CurrentSourceNr, nullptr, nullptr, nullptr, nullptr, nullptr, {} }
+    , m_Pictures(m_Context)
+    , m_Audio(m_Context)
+{
+    m_Context.betweenCandidates
+        = [this](std::chrono::steady_clock::time_point &last) { comparerProgress(last); };
+}
 
 void DuplicateSearch::setLog(SearchLog *log)
 {
     m_Log = log;
+    m_Context.log = log;
     m_Rows.setLog(log);
     m_Content.setLog(log);
     m_Bytes.setLog(log);
@@ -57,6 +64,7 @@ void DuplicateSearch::setLog(SearchLog *log)
 void DuplicateSearch::setProgress(SearchProgress *progress)
 {
     m_Progress = progress;
+    m_Context.progress = progress;
     m_Rows.setProgress(progress);
     m_Content.setProgress(progress);
     m_Bytes.setProgress(progress);
@@ -65,26 +73,33 @@ void DuplicateSearch::setProgress(SearchProgress *progress)
 void DuplicateSearch::setArchive(ArchiveTempFiles *archive)
 {
     m_Archive = archive;
+    m_Context.archive = archive;
     m_Content.setArchive(archive);
 }
 
 void DuplicateSearch::setMediaFacts(MediaFacts *media)
 {
     m_Media = media;
+    m_Context.media = media;
     m_Rows.setMediaFacts(media);
 }
 
 void DuplicateSearch::setChecksumStore(ChecksumStore *store)
 {
     m_Content.setStore(store);
+    m_Context.store = store;
 }
 
 void DuplicateSearch::writeBack(const FileInfoRecord &record)
 {
-    // Nothing in the comparisons built here removes records, so a record's
-    // own number is also its position.
-    if (record.NodeNr > 0 && record.NodeNr <= m_Collection.Count())
-        m_Collection.SetRecord(record.NodeNr, record);
+    const qint32 pos = positionOf(record);
+    if (pos > 0)
+        m_Collection.SetRecord(pos, record);
+}
+
+qint32 DuplicateSearch::positionOf(const FileInfoRecord &record) const
+{
+    return m_Collection.PositionOfRecordId(record.RecordId);
 }
 
 namespace {
@@ -639,11 +654,6 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const CompareSettings &s = m_Settings;
         const bool member = archiveKind != 0;
 
-        // The similar-picture and similar-audio comparers are not part of
-        // this build: their files take part in no comparison.
-        if (s.SearchMethod == 2 || s.SearchMethod == 3)
-            return;
-
         trap.at(10);
         QString baseName;
         splitFileName(fileName, extension, baseName);
@@ -769,7 +779,30 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         for (;;) {
             FileInfoRecord partner;
             bool found = false;
-            if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
+            if (s.SearchMethod == 2 || s.SearchMethod == 3) {
+                trap.at(65);
+                qint32 pos = -1;
+                if (m_Collection.Count() > 0) {
+                    const qint32 from = mode2 ? startPos : 1;
+                    pos = s.SearchMethod == 2 ? m_Pictures.Search_CompareSimilarPics(rec, partner, diskPath, from)
+                                              : m_Audio.Search_CompareSimilarAudio(rec, partner, diskPath, from);
+                }
+                // The comparer has counted the dropped file as excluded.
+                if (pos == -2)
+                    return;
+                if (pos > 0) {
+                    found = true;
+                    startPos = pos + 1;
+                } else {
+                    // Under a key of its own: the files-found counter.
+                    const QString own = key + QString::number(m_Counters.FilesFound);
+                    QString storeKey = own;
+                    FileInfoRecord taken;
+                    for (qint32 k = 1; m_Collection.AddRecord(storeKey, rec, taken) == 0; ++k)
+                        storeKey = own + u'_' + QString::number(k);
+                    return;
+                }
+            } else if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
                 trap.at(70);
                 qint32 pos = -1;
                 if (m_Collection.Count() > 0) {
@@ -849,8 +882,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
 
             trap.at(100);
             if (s.ShowOnlyFilesWithoutDups) {
-                if (partner.NodeNr > 0)
-                    m_Collection.SetGroupID(partner.NodeNr, 1);
+                if (positionOf(partner) > 0)
+                    m_Collection.SetGroupID(positionOf(partner), 1);
                 if (runningNr > 0
                     && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
                     markFollowing(key, runningNr + 1, partner);
@@ -862,7 +895,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             TreeListRowId group = 0;
             if (partner.GroupID == -1 && rec.GroupID == -1) {
                 partner.GroupID = m_Rows.Search_AddNewGroup(group, partner);
-                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
                 m_Rows.Search_AddNodeFromCollection(partner, group);
                 writeBack(partner);
                 openedGroup = mode2;
@@ -877,7 +910,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             trap.at(120);
             if (partner.GroupID == -1) {
                 partner.GroupID = rec.GroupID;
-                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
                 m_Rows.Search_AddNodeFromCollection(partner, group);
                 writeBack(partner);
             } else if (rec.GroupID == -1) {

@@ -6,7 +6,10 @@
 #include "search/compare/comparisonkey.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/contentcomparer.h"
+#include "search/compare/comparercontext.h"
 #include "search/compare/resultrows.h"
+#include "search/compare/similaraudio.h"
+#include "search/compare/similarpictures.h"
 
 #include <QHash>
 #include <QString>
@@ -88,6 +91,17 @@ public:
     qint32 Search_ComparePartialName(
         FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
     qint32 Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start);
+    // The fingerprint comparers: the partner's position (after failed
+    // candidates were taken out), -1 for none, -2 to drop the new file.
+    qint32 Search_CompareSimilarPics(FileInfoRecord &r, FileInfoRecord &q, QString &newPath, qint32 start)
+    {
+        return m_Pictures.Search_CompareSimilarPics(r, q, newPath, start);
+    }
+    qint32 Search_CompareSimilarAudio(FileInfoRecord &r, FileInfoRecord &q, QString &newPath, qint32 start)
+    {
+        return m_Audio.Search_CompareSimilarAudio(r, q, newPath, start);
+    }
+    SimilarAudio &audio() { return m_Audio; }
 
     CStringCollection2 &collection() { return m_Collection; }
     CompareCounters &counters() { return m_Counters; }
@@ -103,6 +117,8 @@ private:
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
     void joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group);
     void writeBack(const FileInfoRecord &record);
+    // Where a stored record is now (records move once comparers remove some).
+    qint32 positionOf(const FileInfoRecord &record) const;
     void innerLoopProgress();
     // Refresh and pause between two candidates of a comparer.
     void comparerProgress(std::chrono::steady_clock::time_point &lastRefresh);
@@ -128,6 +144,9 @@ private:
     SearchProgress *m_Progress = nullptr;
     ArchiveTempFiles *m_Archive = nullptr;
     MediaFacts *m_Media = nullptr;
+    ComparerContext m_Context;
+    SimilarPictures m_Pictures;
+    SimilarAudio m_Audio;
     std::chrono::steady_clock::time_point m_LastRefresh;
     std::unique_ptr<ChecksumPrefetch> m_Prefetch;
     bool m_StagedOff = false;
@@ -156,7 +175,8 @@ private:
         bool wholeAll = false;
     };
     QHash<size_t, AheadKey> m_Ahead;
-    void activateAhead(AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
+    void activateAhead(
+        AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
 };
 
 } // namespace velmor

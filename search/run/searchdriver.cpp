@@ -24,6 +24,7 @@
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/compare/checkhandoff.h"
+#include "search/compare/mediafactsimpl.h"
 #include "search/compare/checksumcachestore.h"
 #include "search/compare/folderreadahead.h"
 #include "search/compare/comparecounters.h"
@@ -200,6 +201,8 @@ bool SearchRun::Search_Start()
         m_Search->setLog(this);
         m_Search->setProgress(this);
         m_Search->setArchive(m_Scanner ? m_Scanner->tempFiles() : nullptr);
+        static MediaFactsImpl media; // holds no state
+        m_Search->setMediaFacts(&media);
 
         trap.at(20);
         if (!collectSourceFolders()) {
