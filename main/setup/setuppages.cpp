@@ -2,12 +2,14 @@
 
 #include "main/setup/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/shellops.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/dtpicker.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -23,6 +25,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace velmor {
 
@@ -246,21 +250,41 @@ void SetupPages::BuildFilterPages()
         connect(optOrdnerInkEx[i], &OptionButtonW::Click, this, [this, i] { optOrdnerInkEx_Click(i); });
 
     // Size and date filters below the file filters.
-    auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 32));
+    auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 0));
     auto *g = new QGridLayout(props);
+    chkIgnore0byteFiles = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
+    g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
     chkOptFilterGröße = Named(new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
+    g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
     chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
-    CheckBoxW *sizeChecks[2] = { chkOptFilterGröße, chkOptFilterGröße2 };
     for (qint32 i = 0; i < 2; ++i) {
         cboFilterGröße[i] = Named(new ComboBoxW, Indexed("cboFilterGröße", i));
         txtFilterGröße[i] = Named(new TextBoxW, Indexed("txtFilterGröße", i));
         cboFilterGrößeTyp[i] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", i));
-        g->addWidget(sizeChecks[i], i, 0);
-        g->addWidget(cboFilterGröße[i], i, 1);
-        g->addWidget(txtFilterGröße[i], i, 2);
-        g->addWidget(cboFilterGrößeTyp[i], i, 3);
+        if (i == 1)
+            g->addWidget(chkOptFilterGröße2, 2 + i, 0);
+        g->addWidget(cboFilterGröße[i], 2 + i, 1);
+        g->addWidget(txtFilterGröße[i], 2 + i, 2);
+        g->addWidget(cboFilterGrößeTyp[i], 2 + i, 3);
+        for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[i], txtFilterGröße[i], cboFilterGrößeTyp[i] })
+            w->setEnabled(false);
     }
+    chkOptFilterGröße2->setEnabled(false);
+    chkFilterDate = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
+    g->addWidget(chkFilterDate, 4, 0, 1, 4);
+    cboFilterDateType = Named(new ComboBoxW, U("cboFilterDateType"));
+    dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
+    dtpFileDate->setValue(std::floor(OleNow()));
+    cboFilterDateType->setEnabled(false);
+    dtpFileDate->setEnabled(false);
+    g->addWidget(cboFilterDateType, 5, 1);
+    g->addWidget(dtpFileDate, 5, 2, 1, 2);
     g->setColumnStretch(4, 1);
+    connect(chkOptFilterGröße, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße_Click);
+    connect(chkOptFilterGröße2, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße2_Click);
+    connect(chkFilterDate, &CheckBoxW::Click, this, &SetupPages::chkFilterDate_Click);
+    for (qint32 i = 0; i < 2; ++i)
+        connect(cboFilterGröße[i], &ComboBoxW::Click, this, [this, i] { cboFilterGröße_Click(i); });
     static_cast<QVBoxLayout *>(picOptionen[3]->layout())->addWidget(props);
 }
 
@@ -578,6 +602,7 @@ void SetupPages::Init_Controls()
         Fill(cboFilterGrößeTyp[i], d.cboFilterGrößeTyp[i]);
     Fill(cboContentCompare, ContentCompareList());
     Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList());
+    Fill(cboFilterDateType, d.cboFilterDateType);
     for (qint32 i = 0; i < 2; ++i)
         Fill(cboFilterGröße[i], d.cboFilterGröße[i]);
     Fill(lbFlipRotate, d.lbFlipRotate);
@@ -595,8 +620,8 @@ void SetupPages::Init_Controls()
         cboFilterGrößeTyp[i]->setListIndex(i == 2 ? 2 : 0);
     cboContentCompare->setListIndex(ContentCompareList().preselected);
     cboPartialFilenameCompareMethod->setListIndex(PartialFilenameCompareMethodList().preselected);
-    for (qint32 i = 0; i < 2; ++i)
-        cboFilterGröße[i]->setListIndex(i);
+    cboFilterDateType->setListIndex(0);
+    cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
     // Index 0 of a freshly filled list raises no change: run the rules once.
     m_rules.cboCompareMethod_Click();
     m_rules.cboFileNameCompareMethod_Click();
@@ -784,6 +809,10 @@ void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
     v.chkOptFilterOrdnerUnterordnerNichtFiltern = CheckOf(chkOptFilterOrdnerUnterordnerNichtFiltern);
     v.chkOptFilterGröße = CheckOf(chkOptFilterGröße);
     v.chkOptFilterGröße2 = CheckOf(chkOptFilterGröße2);
+    v.chkIgnore0byteFiles = CheckOf(chkIgnore0byteFiles);
+    v.chkFilterDate = CheckOf(chkFilterDate);
+    v.cboFilterDateType = ListOf(cboFilterDateType);
+    v.dtpFileDate = dtpFileDate->Value();
     for (qint32 i = 0; i < 3; ++i) {
         v.txtFilterGröße[i] = TextOf(txtFilterGröße[i]);
         v.cboFilterGrößeTyp[i] = ListOf(cboFilterGrößeTyp[i]);
@@ -921,6 +950,39 @@ void SetupPages::optOrdnerInkEx_Click(qint32 index)
         chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
         chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(0);
     }
+}
+
+void SetupPages::chkOptFilterGröße_Click()
+{
+    const bool on = chkOptFilterGröße->Value() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[0], txtFilterGröße[0], cboFilterGrößeTyp[0],
+             chkOptFilterGröße2 })
+        w->setEnabled(on);
+    if (!on)
+        chkOptFilterGröße2->setValue(0);
+}
+
+void SetupPages::chkOptFilterGröße2_Click()
+{
+    const bool on = chkOptFilterGröße2->Value() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[1], txtFilterGröße[1], cboFilterGrößeTyp[1] })
+        w->setEnabled(on);
+}
+
+void SetupPages::cboFilterGröße_Click(qint32 index)
+{
+    if (m_sizeRuleRunning)
+        return;
+    m_sizeRuleRunning = true;
+    const qint32 other = index == 0 ? 1 : 0;
+    cboFilterGröße[other]->setListIndex(cboFilterGröße[index]->ListIndex() == 0 ? 1 : 0);
+    m_sizeRuleRunning = false;
+}
+
+void SetupPages::chkFilterDate_Click()
+{
+    cboFilterDateType->setEnabled(chkFilterDate->Value() == 1);
+    dtpFileDate->setEnabled(!cboFilterDateType->testAttribute(Qt::WA_ForceDisabled));
 }
 
 void SetupPages::chkOptFilterPlatzhalterVerwenden_Click(qint32 index)

@@ -17,6 +17,7 @@ namespace velmor {
 
 class CheckBoxW;
 class ComboBoxW;
+class DTPicker;
 class FrameW;
 class LabelW;
 class ListBoxW;
@@ -144,6 +145,9 @@ public:
     std::array<ComboBoxW *, 2> cboFilterGröße {};
     std::array<TextBoxW *, 3> txtFilterGröße {};
     std::array<ComboBoxW *, 3> cboFilterGrößeTyp {};
+    CheckBoxW *chkIgnore0byteFiles = nullptr, *chkFilterDate = nullptr;
+    ComboBoxW *cboFilterDateType = nullptr;
+    DTPicker *dtpFileDate = nullptr;
 
     CheckBoxW *chkScanArchives = nullptr;
     ListBoxW *lbArchive = nullptr;
@@ -168,6 +172,10 @@ private:
     void WireRules();
     void ValidateBox(TextBoxW *box);
     void optOrdnerInkEx_Click(qint32 index);
+    void chkOptFilterGröße_Click();
+    void chkOptFilterGröße2_Click();
+    void cboFilterGröße_Click(qint32 index);
+    void chkFilterDate_Click();
     void chkOptFilterPlatzhalterVerwenden_Click(qint32 index);
 
     QStackedWidget *m_stack = nullptr;
@@ -180,6 +188,7 @@ private:
     SetupFolderPicker *m_picker = &m_defaultPicker;
     qint32 m_OptionsNr = 0;
     bool m_bIgnoreItemCheck = false;
+    bool m_sizeRuleRunning = false;
 };
 
 } // namespace velmor

@@ -6,6 +6,7 @@
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/dtpicker.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -126,4 +127,42 @@ TEST(SetupPages, FilterRules)
     p.Add_Standard_Filter_To_Folder_List();
     p.Add_Standard_Filter_To_Folder_List();
     EXPECT_EQ(p.lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
+}
+
+TEST(SetupPages, SizeAndDateFilters)
+{
+    SetupPages p;
+    p.Init_Controls();
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 1);
+    p.chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.txtFilterGröße[0]->isEnabledTo(&p));
+    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    p.chkOptFilterGröße2->setValue(1);
+    EXPECT_TRUE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    p.chkOptFilterGröße->setValue(0);
+    EXPECT_EQ(p.chkOptFilterGröße2->Value(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *> { p.cboFilterGröße[0], p.txtFilterGröße[0], p.cboFilterGrößeTyp[0],
+             p.chkOptFilterGröße2, p.cboFilterGröße[1], p.txtFilterGröße[1], p.cboFilterGrößeTyp[1] })
+        EXPECT_FALSE(w->isEnabledTo(&p)) << w->objectName().toStdString();
+    p.chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.chkOptFilterGröße2->isEnabledTo(&p));
+    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    // The comparisons are held opposite, whichever is chosen.
+    p.cboFilterGröße[0]->setListIndex(1);
+    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 0);
+    p.cboFilterGröße[1]->setListIndex(1);
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    // Units change nothing else; the archive limit keeps its own state.
+    const bool archiveLimit = p.txtFilterGröße[2]->isEnabledTo(&p);
+    p.cboFilterGrößeTyp[0]->setListIndex(3);
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.txtFilterGröße[2]->isEnabledTo(&p), archiveLimit);
+    p.cboFilterDateType->setListIndex(2);
+    p.chkFilterDate->setValue(1);
+    EXPECT_TRUE(p.dtpFileDate->isEnabledTo(&p));
+    p.chkFilterDate->setValue(0);
+    EXPECT_FALSE(p.cboFilterDateType->isEnabledTo(&p));
+    EXPECT_FALSE(p.dtpFileDate->isEnabledTo(&p));
+    EXPECT_EQ(p.cboFilterDateType->ListIndex(), 2);
 }
