@@ -2,9 +2,16 @@
 // and N filters, sorts, runs the start checks on every row.
 // setup_bench --check-sources FILE: the start checks over the rows of FILE
 // (path<TAB>ticked<TAB>subfolders; a line mode<TAB>n picks the source mode).
+// setup_bench --data DIR --create-db [--rows N]: DIR/checksum.adb with N files
+// (default 100,000), every second one missing, one content checksum each.
+// setup_bench --data DIR --db-clean: the clean-up of that database.
+#include "main/setup/dbtools.h"
 #include "main/setup/filterrows.h"
 #include "main/setup/sourcelist.h"
 #include "main/setup/startchecks.h"
+#include "search/checksumdb/ccommand.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +113,58 @@ int CheckSources(const QString &file)
     return 0;
 }
 
+int CreateDb(const QString &dir, qint64 rows)
+{
+    QDir().mkpath(dir + QStringLiteral("/keep"));
+    QFile kept(dir + QStringLiteral("/keep/f"));
+    if (!kept.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
+        return 1;
+    }
+    kept.close();
+    const QString file = dir + QStringLiteral("/checksum.adb");
+    QFile::remove(file);
+    cConnection db;
+    if (!db.createFile(file) || !db.execute(ChecksumDatabaseCreationScript())) {
+        std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(file), qPrintable(db.lastErrorText()));
+        return 1;
+    }
+    db.beginTransaction();
+    for (qint64 i = 1; i <= rows; ++i) {
+        cCommand &f = db.command("INSERT INTO files (id, file) VALUES (?, ?)");
+        f.setInt64(1, i);
+        f.setText(2, i % 2 ? dir + QStringLiteral("/keep/f") : dir + QStringLiteral("/keep/missing%1").arg(i));
+        f.execute();
+        cCommand &c = db.command("INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (?, 1, 1, 2, x'00')");
+        c.setInt64(1, i);
+        c.execute();
+    }
+    db.commitTransaction();
+    Print("rows", QString::number(rows));
+    return 0;
+}
+
+int CleanDb(const QString &dir)
+{
+    cConnection db;
+    if (!db.openFile(dir + QStringLiteral("/checksum.adb"))) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(db.lastErrorText()));
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    const DBCleanResult r = CleanChecksumDatabase(db);
+    const double seconds = t.elapsed() / 1000.0;
+    if (!r.ok) {
+        std::fprintf(stderr, "clean-up failed: %s\n", qPrintable(r.error));
+        return 1;
+    }
+    Print("files_removed", QString::number(r.filesRemoved));
+    Print("checksums_removed", QString::number(r.checksumsRemoved));
+    Print("seconds", QString::number(seconds, 'f', 3));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,20 +173,24 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--check-sources") && args.size() == 2)
         return CheckSources(args[1]);
-    if (args.value(0) == QLatin1String("--data")) {
-        std::fprintf(stderr, "the database modes are not built yet\n");
-        return 2;
+    if (args.value(0) == QLatin1String("--data") && args.size() >= 3) {
+        if (args[2] == QLatin1String("--create-db")) {
+            const qint64 n = args.value(3) == QLatin1String("--rows") ? args.value(4).toLongLong() : 100000;
+            return CreateDb(args[1], n);
+        }
+        if (args[2] == QLatin1String("--db-clean"))
+            return CleanDb(args[1]);
     }
     qint32 rows = 5000;
     if (args.value(0) == QLatin1String("--rows")) {
         bool ok = false;
         rows = args.value(1).toInt(&ok);
         if (!ok || rows < 0) {
-            std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE\n");
+            std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | --db-clean)\n");
             return 2;
         }
     } else if (!args.isEmpty()) {
-        std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE\n");
+        std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | --db-clean)\n");
         return 2;
     }
     return Rows(rows);
