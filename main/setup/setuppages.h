@@ -10,12 +10,14 @@
 
 #include <array>
 
+class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
 
 namespace velmor {
 
 class CheckBoxW;
+class CommandButtonW;
 class ComboBoxW;
 class DTPicker;
 class FrameW;
@@ -97,6 +99,12 @@ public:
     void Add_Standard_Filter_To_File_List();
     void RefreshFilterViews();
 
+    // Database page.
+    void GetDBinfo();
+    void cmdDBclean_Click();
+    void cmdDBclear_Click();
+    void cmdDBnew_Click();
+
     // --- controls, by their names ---------------------------------------------------
     QScrollArea *scMain = nullptr;
     std::array<QWidget *, 13> picOptionen {};
@@ -149,6 +157,12 @@ public:
     ComboBoxW *cboFilterDateType = nullptr;
     DTPicker *dtpFileDate = nullptr;
 
+    CheckBoxW *chkUseDB = nullptr, *chkUseDBfilecontent = nullptr, *chkUseDBpictures = nullptr,
+              *chkUseDBAudio = nullptr, *chkDBcheckFileSize = nullptr, *chkDBcheckDate = nullptr;
+    CommandButtonW *cmdDBclean = nullptr, *cmdDBclear = nullptr, *cmdDBnew = nullptr;
+    QProgressBar *pgbDB = nullptr;
+    ListView *lvwDBinfo = nullptr;
+
     CheckBoxW *chkScanArchives = nullptr;
     ListBoxW *lbArchive = nullptr;
 
@@ -169,6 +183,7 @@ private:
     void BuildFilterPages();
     void BuildMethodPage();
     void BuildArchivePage();
+    void BuildDatabasePage();
     void WireRules();
     void ValidateBox(TextBoxW *box);
     void optOrdnerInkEx_Click(qint32 index);

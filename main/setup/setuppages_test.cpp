@@ -1,6 +1,8 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -17,7 +19,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +170,35 @@ TEST(SetupPages, SizeAndDateFilters)
     EXPECT_FALSE(p.cboFilterDateType->isEnabledTo(&p));
     EXPECT_FALSE(p.dtpFileDate->isEnabledTo(&p));
     EXPECT_EQ(p.cboFilterDateType->ListIndex(), 2);
+}
+
+TEST(SetupPages, DatabasePage)
+{
+    QTemporaryDir data;
+    const QString previous = DBDataPath();
+    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
+    SetDBDataPath(data.path());
+    {
+        ScriptedMsgBox script({ IDOK, IDOK, IDOK, IDOK });
+        SetupPages p;
+        p.Init_Controls();
+        // New when missing: no question, a fresh database.
+        p.cmdDBnew_Click();
+        ASSERT_EQ(script.count(), 1);
+        EXPECT_TRUE(QFileInfo::exists(DBChecksumFile()));
+        ASSERT_EQ(p.lvwDBinfo->ListCount(), 4);
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        DBChecksum()->execute(QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
+        DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        p.GetDBinfo();
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        p.cmdDBclean_Click();
+        EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien mit insgesamt 1")));
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        p.cmdDBclear_Click(); // asks, then resets
+        EXPECT_EQ(script.count(), 4);
+        EXPECT_EQ(script.requests().last().Prompt, QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
+    }
+    ReleaseDBChecksum();
+    SetDBDataPath(previous);
 }
