@@ -62,7 +62,9 @@ QString Indexed(const char *name, qint32 i)
     return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
 }
 
-void Fill(ComboBoxW *box, const OptionList &list)
+// Combo and list boxes are filled alike: text, then item data.
+template<class Box>
+void Fill(Box *box, const OptionList &list)
 {
     for (const OptionEntry &e : list.entries) {
         box->AddItem(e.Text());
@@ -70,23 +72,8 @@ void Fill(ComboBoxW *box, const OptionList &list)
     }
 }
 
-void Fill(ListBoxW *box, const OptionList &list)
-{
-    for (const OptionEntry &e : list.entries) {
-        box->AddItem(e.Text());
-        box->setItemData(box->NewIndex(), e.itemData);
-    }
-}
-
-void Fill(ComboBoxW *box, const SetupList &list)
-{
-    for (const SetupListItem &i : list.Items) {
-        box->AddItem(i.Text);
-        box->setItemData(box->NewIndex(), i.ItemData);
-    }
-}
-
-void Fill(ListBoxW *box, const SetupList &list)
+template<class Box>
+void Fill(Box *box, const SetupList &list)
 {
     for (const SetupListItem &i : list.Items) {
         box->AddItem(i.Text);
