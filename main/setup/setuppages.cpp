@@ -6,7 +6,11 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
+#include "app/core/logs.h"
 #include "platform/formatting.h"
+#include "platform/inifile.h"
+#include "platform/knownfolders.h"
+#include "platform/volumes.h"
 #include "platform/shellops.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -1042,6 +1046,37 @@ void SetupPages::Folder_Remove_NonExist()
 {
     m_sources.RemoveNonExisting();
     RefreshSourceView();
+}
+
+void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
+{
+    FolderChoiceTable special, shares;
+    qint32 count = 0;
+    GetWinBibs(special, count);
+    GetAllSpecialFolders(special, count);
+    count = 0;
+    GetAdminShares(shares, count);
+    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
+    const bool firstRun = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
+    if (firstRun)
+        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+    QStringList leftOut;
+    m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
+    for (const QString &entry : leftOut)
+        LogProtokollMain(U("Spezialordner ohne Menüeintrag (höchstens 100): ") + entry);
+    if (firstRun)
+        Folder_Sort_List();
+}
+
+void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
+{
+    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstDrive");
+    if (ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0"))
+        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+    else if (!always)
+        return;
+    velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
+    Folder_Sort_List();
 }
 
 void SetupPages::RefreshSourceView()

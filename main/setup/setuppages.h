@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/setup/filterrows.h"
+#include "main/setup/firstrun.h"
 #include "main/setup/methodrules.h"
 #include "main/setup/sourcelist.h"
 #include "main/setup/startchecks.h"
@@ -88,6 +89,12 @@ public:
     void Folder_Deselect_All();
     void Folder_Remove_NonExist();
     void RefreshSourceView();
+    // The special folders and shares: sub-menu entries at every start, rows on
+    // the first (FirstBib of [Start] in configFile, always config4.ini).
+    void Folder_Add_SpecialDir(const QString &configFile);
+    // Adds the drives not listed: on the first activation (FirstDrive) or always.
+    void Folder_Get_Drives(bool always, const QString &configFile);
+    const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
 
     // Filter lists.
     SetupFilterList &FileFilterRows() { return m_fileFilters; }
@@ -197,6 +204,7 @@ private:
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;
+    QList<SpecialFolderEntry> m_specialEntries;
     SearchStartHost m_defaultHost;
     SetupFolderPicker m_defaultPicker;
     SearchStartHost *m_host = &m_defaultHost;

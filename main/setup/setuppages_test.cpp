@@ -1,6 +1,7 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
+#include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/run/searchsetupvalues.h"
@@ -201,4 +202,31 @@ TEST(SetupPages, DatabasePage)
     }
     ReleaseDBChecksum();
     SetDBDataPath(previous);
+}
+
+TEST(SetupPages, FirstRunMarkers)
+{
+    QTemporaryDir dir;
+    const QString config = dir.path() + QStringLiteral("/config4.ini");
+    SetupPages p;
+    p.Init_Controls();
+    p.Folder_Add_SpecialDir(config);
+    const qint32 rows = p.Sources().Count();
+    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
+        QStringLiteral("1"));
+    p.Sources().Clear();
+    p.Folder_Add_SpecialDir(config); // later starts: entries only
+    EXPECT_EQ(p.Sources().Count(), 0);
+    if (rows > 0)
+        EXPECT_EQ(p.SpecialFolderEntries().first().commandId, 100);
+
+    p.Folder_Get_Drives(false, config);
+    const qint32 drives = p.Sources().Count();
+    EXPECT_GE(drives, 1); // "/" at least
+    EXPECT_EQ(p.lvwSource->ListCount(), drives);
+    p.Sources().Clear();
+    p.Folder_Get_Drives(false, config);
+    EXPECT_EQ(p.Sources().Count(), 0);
+    p.Folder_Get_Drives(true, config);
+    EXPECT_EQ(p.Sources().Count(), drives);
 }
