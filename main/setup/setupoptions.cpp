@@ -1,6 +1,7 @@
 #include "main/setup/setupoptions.h"
 
 #include "platform/compat/tl.h"
+#include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbval.h"
 
 namespace velmor {
@@ -135,6 +136,16 @@ void ValidateCompareBuffers(std::array<QString, 4> &texts, qint32 index)
         texts[0] = texts[1];
     if (value(1) < value(2))
         texts[2] = texts[1];
+}
+
+QString CompareProgramTemplate(const QString &program)
+{
+    return QLatin1Char('"') + program + QStringLiteral("\" %1 %2");
+}
+
+QString DateSampleText(const QString &pattern, double oleDate)
+{
+    return QStringLiteral("= ") + VbFormatDate(oleDate, pattern);
 }
 
 } // namespace velmor

@@ -79,4 +79,11 @@ QString ValidateNumericText(const NumericBoxRule &rule, const QString &text);
 // the box's default, then start and step are clamped to the maximum.
 void ValidateCompareBuffers(std::array<QString, 4> &texts, qint32 index);
 
+// The compare program's command template: its path in double quotes (a
+// path with blanks stays one argument), then the two files.
+QString CompareProgramTemplate(const QString &program);
+
+// The sample beside the date format box: "= " and the date in that pattern.
+QString DateSampleText(const QString &pattern, double oleDate);
+
 } // namespace velmor

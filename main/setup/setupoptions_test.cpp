@@ -97,3 +97,11 @@ TEST(SetupOptions, CompareBufferClamp)
     EXPECT_EQ(zero[2], s("16384"));
     EXPECT_EQ(zero[3], s("32768"));
 }
+
+TEST(SetupOptions, CompareTemplateAndDateSample)
+{
+    EXPECT_EQ(CompareProgramTemplate(QStringLiteral("/opt/my tools/meld")), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+    // 2024-03-05 14:07:09
+    const double d = 45356.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0;
+    EXPECT_EQ(DateSampleText(QStringLiteral("yyyy-mm-dd hh:nn:ss"), d), QStringLiteral("= 2024-03-05 14:07:09"));
+}

@@ -7,7 +7,9 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "app/core/logs.h"
+#include "platform/folderentry.h"
 #include "platform/formatting.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/knownfolders.h"
 #include "platform/volumes.h"
@@ -31,6 +33,7 @@
 #include "ui/runtime/controls/textboxw.h"
 
 #include <QEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,6 +125,11 @@ QString SetupFolderPicker::BrowseFolder(const QString &title, const QString &sta
     return xBrowseW(title, startFolder, false);
 }
 
+QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner, QString(), startFolder, filter);
+}
+
 SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
 {
     setObjectName(QStringLiteral("SetupPages"));
@@ -141,6 +149,7 @@ SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
     BuildMethodPage();
     BuildArchivePage();
     BuildDatabasePage();
+    BuildGeneralPage();
     WireRules();
 }
 
@@ -532,6 +541,71 @@ void SetupPages::BuildArchivePage()
     }
 }
 
+void SetupPages::BuildGeneralPage()
+{
+    auto *l = new QVBoxLayout(picOptionen[1]);
+    chkExplorerKontext = Named(new CheckBoxW(TL(3557, U("Velmor in das Kontextmenü des Windows Explorers integrieren"))),
+        QStringLiteral("chkExplorerKontext"));
+    l->addWidget(chkExplorerKontext);
+    // The entry is the user's own desktop files: no elevation needed; the
+    // portable edition leaves the desktop alone.
+    if (g_IsPortable) {
+        chkExplorerKontext->setValue(0);
+        chkExplorerKontext->setEnabled(false);
+    }
+    connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
+    auto *prg = Named(new LabelW, Indexed("Label1", 105));
+    prg->setCaption(TL(670, U("Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:")));
+    Label1[105] = prg;
+    l->addWidget(prg);
+    auto *h = new QHBoxLayout;
+    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
+    cmdPrgVergleich = Named(new CommandButtonW(QStringLiteral("...")), QStringLiteral("cmdPrgVergleich"));
+    cmdPrgVergleich->setToolTip(TL(5212, U("Datei auswählen")));
+    h->addWidget(txtPrgVergleich, 1);
+    h->addWidget(cmdPrgVergleich);
+    l->addLayout(h);
+    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
+    auto *d = new QHBoxLayout;
+    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
+    cboDate->setStyle(0);
+    cboDate->setMinimumContentsLength(20);
+    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
+    d->addWidget(cboDate);
+    d->addWidget(lblDate, 1);
+    l->addLayout(d);
+    l->addStretch(1);
+    connect(cboDate, &ComboBoxW::Change, this, &SetupPages::cboDate_Change);
+    connect(cboDate, &ComboBoxW::Click, this, &SetupPages::cboDate_Change);
+}
+
+void SetupPages::chkExplorerKontext_Click()
+{
+    // The value the settings load gives at start-up acts on nothing.
+    if (!m_bFormActivated || g_IsPortable)
+        return;
+    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+}
+
+void SetupPages::cmdPrgVergleich_Click()
+{
+    const QString text = txtPrgVergleich->Text().trimmed();
+    QString start;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (!text.isEmpty() && slash > 0)
+        start = text.left(slash);
+    if (start.startsWith(QLatin1Char('"')))
+        start.remove(0, 1);
+    const QString chosen = m_picker->BrowseFile(this, start, QString());
+    if (!chosen.isEmpty())
+        txtPrgVergleich->setText(CompareProgramTemplate(chosen));
+}
+
+void SetupPages::cboDate_Change()
+{
+    lblDate->setCaption(DateSampleText(cboDate->Text(), OleNow()));
+}
+
 void SetupPages::BuildDatabasePage()
 {
     auto *l = new QVBoxLayout(picOptionen[11]);
@@ -708,7 +782,8 @@ void SetupPages::WireRules()
     for (CheckBoxW *c : findChildren<CheckBoxW *>())
         connect(c, &CheckBoxW::Click, this, [this, c] { m_rules.Changed(c->objectName()); });
     for (ComboBoxW *c : findChildren<ComboBoxW *>()) {
-        c->setStyle(2);
+        if (c != cboDate) // the date format is typed
+            c->setStyle(2);
         connect(c, &ComboBoxW::Click, this, [this, c] { m_rules.Changed(c->objectName()); });
     }
     for (TextBoxW *t : findChildren<TextBoxW *>())
@@ -971,6 +1046,7 @@ void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
     v.chkUseDBAudio = CheckOf(chkUseDBAudio);
     v.chkDBCheckFileSize = CheckOf(chkDBcheckFileSize);
     v.chkDBCheckDate = CheckOf(chkDBcheckDate);
+    v.cboDate = { cboDate->Text(), !cboDate->testAttribute(Qt::WA_ForceDisabled) };
     v.chkScanArchives = CheckOf(chkScanArchives);
     v.lbArchive = ListOf(lbArchive);
     v.chkDateifilterVerwenden = CheckOf(chkDateifilterVerwenden);

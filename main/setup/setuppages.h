@@ -49,6 +49,8 @@ public:
     virtual ~SetupFolderPicker() = default;
     // The chosen folder, empty when cancelled; by default xBrowseW.
     virtual QString BrowseFolder(const QString &title, const QString &startFolder);
+    // One existing file, empty when cancelled.
+    virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
 };
 
 // The main window's set-up pages: the page container scMain with the pages
@@ -105,6 +107,12 @@ public:
     void Add_Standard_Filter_To_Folder_List();
     void Add_Standard_Filter_To_File_List();
     void RefreshFilterViews();
+
+    // General page.
+    void SetFormActivated(bool on) { m_bFormActivated = on; }
+    void chkExplorerKontext_Click();
+    void cmdPrgVergleich_Click();
+    void cboDate_Change();
 
     // Database page.
     void GetDBinfo();
@@ -170,6 +178,12 @@ public:
     QProgressBar *pgbDB = nullptr;
     ListView *lvwDBinfo = nullptr;
 
+    CheckBoxW *chkExplorerKontext = nullptr;
+    TextBoxW *txtPrgVergleich = nullptr;
+    CommandButtonW *cmdPrgVergleich = nullptr;
+    ComboBoxW *cboDate = nullptr;
+    LabelW *lblDate = nullptr;
+
     CheckBoxW *chkScanArchives = nullptr;
     ListBoxW *lbArchive = nullptr;
 
@@ -191,6 +205,7 @@ private:
     void BuildMethodPage();
     void BuildArchivePage();
     void BuildDatabasePage();
+    void BuildGeneralPage();
     void WireRules();
     void ValidateBox(TextBoxW *box);
     void optOrdnerInkEx_Click(qint32 index);
@@ -212,6 +227,7 @@ private:
     qint32 m_OptionsNr = 0;
     bool m_bIgnoreItemCheck = false;
     bool m_sizeRuleRunning = false;
+    bool m_bFormActivated = false;
 };
 
 } // namespace velmor

@@ -1,6 +1,7 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
+#include "platform/folderentry.h"
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
@@ -229,4 +231,43 @@ TEST(SetupPages, FirstRunMarkers)
     EXPECT_EQ(p.Sources().Count(), 0);
     p.Folder_Get_Drives(true, config);
     EXPECT_EQ(p.Sources().Count(), drives);
+}
+
+TEST(SetupPages, GeneralPage)
+{
+    struct Picker final : SetupFolderPicker
+    {
+        QString BrowseFile(QWidget *, const QString &start, const QString &) override
+        {
+            startSeen = start;
+            return QStringLiteral("/opt/my tools/meld");
+        }
+        QString startSeen;
+    } picker;
+    SetupPages p;
+    p.SetFolderPicker(&picker);
+    p.Init_Controls();
+    p.txtPrgVergleich->setText(QStringLiteral("\"/usr/bin/kdiff3\" %1 %2"));
+    p.cmdPrgVergleich_Click();
+    EXPECT_EQ(picker.startSeen, QStringLiteral("/usr/bin"));
+    EXPECT_EQ(p.txtPrgVergleich->Text(), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+
+    p.cboDate->setText(QStringLiteral("yyyy"));
+    EXPECT_EQ(p.lblDate->Caption(), QStringLiteral("= ") + QString::number(QDate::currentDate().year()));
+
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    p.chkExplorerKontext->setValue(1); // before the first activation: nothing
+    EXPECT_FALSE(FolderContextMenuEntryExists());
+    p.chkExplorerKontext->setValue(0);
+    p.SetFormActivated(true);
+    p.chkExplorerKontext->setValue(1);
+    EXPECT_TRUE(FolderContextMenuEntryExists());
+    p.chkExplorerKontext->setValue(0);
+    EXPECT_FALSE(FolderContextMenuEntryExists());
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
 }
