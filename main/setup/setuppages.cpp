@@ -18,6 +18,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/checksumdb/crecordset.h"
 #include "search/checksumdb/cselectcommand.h"
+#include "ui/toolkit/inputbox.h"
 #include "ui/toolkit/keystate.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
@@ -123,6 +124,12 @@ SetupList ListOf(const ListBoxW *c)
 QString SetupFolderPicker::BrowseFolder(const QString &title, const QString &startFolder)
 {
     return xBrowseW(title, startFolder, false);
+}
+
+QString SetupFolderPicker::AskText(
+    QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return InputBoxWide(owner, prompt, title, defaultText, true);
 }
 
 QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter)
@@ -1193,6 +1200,56 @@ void SetupPages::Filter_Add_Path(const QString &path, bool folderList)
     const qint32 i = folderList ? 0 : 1;
     QString text = FilterTextOfPath(path, chkOptFilterPlatzhalterVerwenden[i]->Value() == 1);
     (folderList ? m_folderFilters : m_fileFilters).Add(text, true);
+    RefreshFilterViews();
+}
+
+bool SetupPages::Filter_Check_Wildcards(const QString &text, bool report)
+{
+    if (FilterPatternIsValid(text))
+        return true;
+    if (report)
+        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text), MB_ICONEXCLAMATION);
+    return false;
+}
+
+void SetupPages::Filter_Add_by_Input(bool folderList)
+{
+    const QString title = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
+    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
+    QString answer;
+    for (;;) {
+        answer = m_picker->AskText(this, QString(), title, answer).trimmed();
+        if (answer.isEmpty())
+            return;
+        if (asText || Filter_Check_Wildcards(answer, true))
+            break;
+    }
+    (folderList ? m_folderFilters : m_fileFilters).Add(answer, true);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Edit(bool folderList)
+{
+    SetupFilterList &rows = folderList ? m_folderFilters : m_fileFilters;
+    const qint32 pos = rows.Selected();
+    if (pos < 1 || pos > rows.Count())
+        return;
+    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
+    QString answer = rows.Row(pos).text;
+    for (;;) {
+        answer = m_picker->AskText(this, QString(), TL(3620, U("Filter bearbeiten")), answer).trimmed();
+        if (answer.isEmpty() || answer == rows.Row(pos).text)
+            return;
+        if (asText || Filter_Check_Wildcards(answer, true))
+            break;
+    }
+    rows.SetText(pos, answer);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Remove_One(bool folderList)
+{
+    (folderList ? m_folderFilters : m_fileFilters).RemoveSelected();
     RefreshFilterViews();
 }
 

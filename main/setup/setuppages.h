@@ -49,6 +49,8 @@ public:
     virtual ~SetupFolderPicker() = default;
     // The chosen folder, empty when cancelled; by default xBrowseW.
     virtual QString BrowseFolder(const QString &title, const QString &startFolder);
+    // One line of text, trimmed; empty when cancelled. By default InputBoxWide.
+    virtual QString AskText(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
     // One existing file, empty when cancelled.
     virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
 };
@@ -104,6 +106,14 @@ public:
     void Filter_Add_File_to_List(QString &text, bool ticked);
     void Filter_Add_Folder_to_List(QString &text, bool ticked);
     void Filter_Add_Path(const QString &path, bool folderList);
+    // Asks for a filter (again while its wildcards are malformed) and adds it ticked.
+    void Filter_Add_by_Input(bool folderList);
+    // Edits the selected row's text; the tick stays.
+    void Filter_Edit(bool folderList);
+    // Removes the selected row and selects its neighbour.
+    void Filter_Remove_One(bool folderList);
+    // True when the text is a usable pattern; otherwise message 5659 when report is set.
+    bool Filter_Check_Wildcards(const QString &text, bool report);
     void Add_Standard_Filter_To_Folder_List();
     void Add_Standard_Filter_To_File_List();
     void RefreshFilterViews();

@@ -271,3 +271,39 @@ TEST(SetupPages, GeneralPage)
     else
         qputenv("XDG_DATA_HOME", previous);
 }
+
+TEST(SetupPages, FilterInputAndEdit)
+{
+    struct Answers final : SetupFolderPicker
+    {
+        QString AskText(QWidget *, const QString &, const QString &, const QString &defaultText) override
+        {
+            defaults.append(defaultText);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        }
+        QStringList answers, defaults;
+    } input;
+    ScriptedMsgBox script;
+    SetupPages p;
+    p.SetFolderPicker(&input);
+    p.Init_Controls();
+    // A malformed pattern is refused and offered again; cancelling adds nothing.
+    input.answers = { QStringLiteral("[abc"), QString() };
+    p.Filter_Add_by_Input(false);
+    EXPECT_EQ(p.FileFilterRows().Count(), 0);
+    EXPECT_EQ(script.count(), 1);
+    EXPECT_EQ(input.defaults.last(), QStringLiteral("[abc"));
+    // Treated as text, it is added at once.
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    input.answers = { QStringLiteral(" [abc ") };
+    p.Filter_Add_by_Input(false);
+    ASSERT_EQ(p.FileFilterRows().Count(), 1);
+    EXPECT_EQ(p.FileFilterRows().Row(1).text, QStringLiteral("[abc"));
+    // Editing into other letter case changes the row and keeps the tick.
+    input.answers = { QStringLiteral("[ABC") };
+    p.Filter_Edit(false);
+    EXPECT_EQ(p.lvwFiF->ListItemAt(1)->Text(), QStringLiteral("[ABC"));
+    EXPECT_TRUE(p.FileFilterRows().Row(1).ticked);
+    p.Filter_Remove_One(false);
+    EXPECT_EQ(p.lvwFiF->ListCount(), 0);
+}
