@@ -1,10 +1,9 @@
 #include "main/setup/setuppages.h"
 
+#include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +21,6 @@ TEST(SetupPagesGrabs, EveryPageFits)
         p.ShowProperty(page);
         QApplication::processEvents();
         test::saveGrab(&p, QStringLiteral("setup-page%1-%2").arg(page).arg(int(dpi)));
-        for (QWidget *w : p.picOptionen[page]->findChildren<QWidget *>()) {
-            if (!w->isVisible())
-                continue;
-            const bool captioned = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w);
-            if (captioned)
-                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString() << " page " << page;
-        }
+        EXPECT_CAPTIONS_FIT(p.picOptionen[page]);
     }
 }
