@@ -1,0 +1,118 @@
+#include "main/setup/filterrows.h"
+
+#include "platform/compat/errortrap.h"
+#include "records/wildcardfilters.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace velmor {
+
+void SetupFilterList::Add(QString &text, bool ticked)
+{
+    text = text.trimmed();
+    const QString key = text.toLower();
+    if (m_keys.contains(key))
+        return;
+    m_rows.append({ text, ticked });
+    m_keys[key] += 1;
+    m_selected = qint32(m_rows.size());
+}
+
+void SetupFilterList::SetText(qint32 position, const QString &text)
+{
+    if (position < 1 || position > m_rows.size())
+        return;
+    QString &t = m_rows[position - 1].text;
+    const QString old = t.toLower();
+    if ((m_keys[old] -= 1) <= 0)
+        m_keys.remove(old);
+    t = text;
+    m_keys[t.toLower()] += 1;
+}
+
+void SetupFilterList::RemoveSelected()
+{
+    if (m_selected < 1 || m_selected > m_rows.size())
+        return;
+    const QString key = m_rows[m_selected - 1].text.toLower();
+    if ((m_keys[key] -= 1) <= 0)
+        m_keys.remove(key);
+    m_rows.removeAt(m_selected - 1);
+    m_selected = m_rows.isEmpty() ? 0 : std::min<qint32>(m_selected, qint32(m_rows.size()));
+}
+
+void SetupFilterList::RemoveAll()
+{
+    m_rows.clear();
+    m_keys.clear();
+    m_selected = 0;
+}
+
+void SetupFilterList::Rehash()
+{
+    m_keys.clear();
+    for (const FilterListRow &r : m_rows)
+        m_keys[r.text.toLower()] += 1;
+}
+
+void SetupFilterList::EscapeAll()
+{
+    for (FilterListRow &r : m_rows)
+        r.text = EscapeWildcards(r.text);
+    Rehash();
+}
+
+void SetupFilterList::UnescapeAll()
+{
+    for (FilterListRow &r : m_rows)
+        r.text = UnescapeWildcards(r.text);
+    Rehash();
+}
+
+QStringList SetupFilterList::UntickMalformed()
+{
+    QStringList bad;
+    for (FilterListRow &r : m_rows)
+        if (!FilterPatternIsValid(r.text)) {
+            bad.append(r.text);
+            r.ticked = false;
+        }
+    return bad;
+}
+
+bool FilterPatternIsValid(const QString &text)
+{
+    try {
+        LikeBinary(QStringLiteral("aa"), text);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+QString FilterTextOfPath(const QString &path, bool wildcardsAsText)
+{
+    return wildcardsAsText ? path : EscapeWildcards(path);
+}
+
+QStringList StandardFolderFilters()
+{
+    QStringList f { QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"), QStringLiteral("/run"),
+        QStringLiteral("*/lost+found"), QStringLiteral("*/.Trash-*") };
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty())
+        f.append(EscapeWildcards(QDir::cleanPath(data + QStringLiteral("/Trash"))));
+    f.append(QStringLiteral("*/System Volume Information"));
+    f.append(QStringLiteral("*/$RECYCLE.BIN"));
+    return f;
+}
+
+QStringList StandardFileFilters()
+{
+    return { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.bmp"),
+        QStringLiteral("*.gif"), QStringLiteral("*.mp3"), QStringLiteral("*.flac"), QStringLiteral("*.zip"),
+        QStringLiteral("*.rar") };
+}
+
+} // namespace velmor

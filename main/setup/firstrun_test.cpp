@@ -1,0 +1,80 @@
+#include "main/setup/firstrun.h"
+
+#include "main/setup/sourcelist.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+FolderChoiceRow Row(const char *name, const char *path)
+{
+    return { QString(), QString(), QString::fromUtf8(name), QString::fromUtf8(path) };
+}
+
+struct FakeMounts
+{
+    FakeMounts() { SetDriveRootsForTest({ QStringLiteral("/media/usb"), QStringLiteral("/srv/nfs") }); }
+    ~FakeMounts() { SetDriveRootsForTest({}); }
+};
+
+} // namespace
+
+TEST(FirstRun, SpecialFoldersAndShares)
+{
+    FakeMounts mounts;
+    const FolderChoiceTable special { Row("Musik", "/home/u/Musik"), Row("Dokumente", "/home/u/Dokumente"),
+        Row("Eigene Dateien", "/home/u/Dokumente/"), Row("bilder", "/home/u/Bilder") };
+    const FolderChoiceTable shares { Row("Freigabe 'nfs'", "/srv/nfs"), Row("Freigabe 'daten'", "/srv/nfs/daten") };
+    SourceList first;
+    QStringList leftOut;
+    const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(first, special, shares, true, leftOut);
+    ASSERT_EQ(e.size(), 5);
+    EXPECT_EQ(e[0].commandId, 100);
+    EXPECT_EQ(e[1].caption, QStringLiteral("bilder = /home/u/Bilder"));
+    EXPECT_TRUE(e[1].separator);
+    EXPECT_EQ(e[2].caption, QStringLiteral("Dokumente = /home/u/Dokumente"));
+    EXPECT_EQ(e[4].caption, QStringLiteral("Freigabe 'daten' = /srv/nfs/daten"));
+    EXPECT_EQ(e[4].commandId, 104);
+    EXPECT_TRUE(e[4].separator);
+    EXPECT_EQ(first.Count(), 4); // three folders and the share
+    EXPECT_FALSE(first.Row(1).ticked);
+    EXPECT_EQ(first.Row(2).description, QStringLiteral("Dokumente"));
+
+    // Later starts add no rows but offer the same entries.
+    SourceList later;
+    EXPECT_EQ(Folder_Add_SpecialDir(later, special, shares, false, leftOut).size(), 5);
+    EXPECT_EQ(later.Count(), 0);
+    EXPECT_TRUE(Folder_Add_SpecialDir(later, {}, shares, false, leftOut).isEmpty());
+    EXPECT_TRUE(leftOut.isEmpty());
+}
+
+TEST(FirstRun, AtMostAHundredEntries)
+{
+    FolderChoiceTable many;
+    for (int i = 0; i < 130; ++i)
+        many.append({ QString(), QString(), QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')),
+            QStringLiteral("/data/f%1").arg(i) });
+    SourceList l;
+    QStringList leftOut;
+    const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(l, many, {}, false, leftOut);
+    ASSERT_EQ(e.size(), 101);
+    EXPECT_EQ(e.last().commandId, 200);
+    EXPECT_EQ(leftOut.size(), 30);
+    EXPECT_EQ(leftOut.first(), QStringLiteral("F100 = /data/f100"));
+}
+
+TEST(FirstRun, DrivesNotListed)
+{
+    FakeMounts mounts;
+    SourceList l;
+    QString d;
+    l.Add(QStringLiteral("/media/usb"), d, { true });
+    EXPECT_EQ(Folder_Get_Drives(l, QStringLiteral("/ /media/usb /srv/nfs")), 2);
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_TRUE(l.Row(1).ticked);
+    EXPECT_FALSE(l.Row(2).ticked);
+    EXPECT_EQ(l.Row(2).kind, 0);
+    EXPECT_EQ(Folder_Get_Drives(l, QStringLiteral("/ /media/usb /srv/nfs")), 0);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace velmor {
+
+// One entry of a fixed option list: a text id (0 for a fixed technical name
+// that is never translated), its German text and its item data.
+struct OptionEntry
+{
+    qint32 textId = 0;
+    const char *text = "";
+    qint32 itemData = 0;
+    QString Text() const; // translated through TL when it has an id
+};
+
+// A fixed option list of the method page: its entries in order and the
+// entry chosen before any setting is loaded (-1: none).
+struct OptionList
+{
+    const char *name;
+    QList<OptionEntry> entries;
+    qint32 preselected;
+};
+
+// Search method codes (the position in cboCompareMethod).
+enum SearchMethod : qint32 {
+    SearchMethodProperties = 0,
+    SearchMethodSimilarNames = 1,
+    SearchMethodSimilarPictures = 2,
+    SearchMethodSimilarAudio = 3,
+    SearchMethodTrackLength = 4,
+    SearchMethodHardlinks = 5,
+};
+
+const OptionList &CompareMethodList();
+const OptionList &ContentCompareList();
+const OptionList &FileNameCompareMethodList();
+const OptionList &PartialFilenameCompareMethodList();
+const OptionList &SimilarAudioAlgoList();
+const OptionList &AudioFilePropsList();
+
+// The criteria check boxes chkSuchKriterien(0..6): caption and tool tip.
+struct CriterionCaption
+{
+    qint32 captionId;
+    const char *caption;
+    qint32 tooltipId;
+    const char *tooltip;
+};
+const std::array<CriterionCaption, 7> &SearchCriteriaCaptions();
+
+// --- numeric boxes -----------------------------------------------------------
+// Every numeric box of the set-up pages, with its maximum length and the
+// text that replaces an empty, non-numeric or out-of-range entry.
+struct NumericBoxRule
+{
+    const char *box; // object name, e.g. "txtSimilarAudioSeconds", "txtFilterGröße(2)"
+    qint32 maxLength;
+    const char *notNumber;
+    std::optional<double> upper; // above it: the text of `above`
+    const char *above;
+    std::optional<double> lower; // below it (or equal when lowerIncl): `below`
+    bool lowerIncl;
+    const char *below;
+};
+const QList<NumericBoxRule> &NumericBoxRules();
+const NumericBoxRule *NumericBoxRuleOf(const QString &box);
+
+// The checked text of one box (the text itself when it is accepted).
+QString ValidateNumericText(const NumericBoxRule &rule, const QString &text);
+
+// The four read-buffer boxes txtCompareBuffer(0..3) (start, maximum, step,
+// end block) after the box `index` lost the focus: a bad or zero entry takes
+// the box's default, then start and step are clamped to the maximum.
+void ValidateCompareBuffers(std::array<QString, 4> &texts, qint32 index);
+
+// The compare program's command template: its path in double quotes (a
+// path with blanks stays one argument), then the two files.
+QString CompareProgramTemplate(const QString &program);
+
+// The sample beside the date format box: "= " and the date in that pattern.
+QString DateSampleText(const QString &pattern, double oleDate);
+
+} // namespace velmor

@@ -1,0 +1,1344 @@
+#include "main/setup/setuppages.h"
+
+#include "main/setup/dbtools.h"
+#include "main/setup/setupoptions.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/oledate.h"
+#include "platform/compat/tl.h"
+#include "app/core/logs.h"
+#include "platform/folderentry.h"
+#include "platform/formatting.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/knownfolders.h"
+#include "platform/volumes.h"
+#include "platform/shellops.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/checksumdb/crecordset.h"
+#include "search/checksumdb/cselectcommand.h"
+#include "ui/toolkit/inputbox.h"
+#include "ui/toolkit/keystate.h"
+#include "records/wildcardfilters.h"
+#include "search/run/searchsetupvalues.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/commandbuttonw.h"
+#include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template<class W>
+W *Named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QString Indexed(const char *name, qint32 i)
+{
+    return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
+}
+
+// Combo and list boxes are filled alike: text, then item data.
+template<class Box>
+void Fill(Box *box, const OptionList &list)
+{
+    for (const OptionEntry &e : list.entries) {
+        box->AddItem(e.Text());
+        box->setItemData(box->NewIndex(), e.itemData);
+    }
+}
+
+template<class Box>
+void Fill(Box *box, const SetupList &list)
+{
+    for (const SetupListItem &i : list.Items) {
+        box->AddItem(i.Text);
+        box->setItemData(box->NewIndex(), i.ItemData);
+    }
+}
+
+SetupCheck CheckOf(const CheckBoxW *c)
+{
+    return { c->Value(), !c->testAttribute(Qt::WA_ForceDisabled) };
+}
+
+SetupText TextOf(const TextBoxW *t)
+{
+    return { t->Text(), !t->testAttribute(Qt::WA_ForceDisabled) };
+}
+
+SetupList ListOf(const ComboBoxW *c)
+{
+    SetupList l;
+    for (qint32 i = 0; i < c->count(); ++i)
+        l.Items.append({ c->itemText(i), c->itemData(i).toInt(), false });
+    l.ListIndex = c->ListIndex();
+    l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
+    return l;
+}
+
+SetupList ListOf(const ListBoxW *c)
+{
+    SetupList l;
+    for (qint32 i = 0; i < c->ListCount(); ++i)
+        l.Items.append({ c->List(i), c->item(i)->data(Qt::UserRole).toInt(), c->Selected(i) });
+    l.ListIndex = c->ListIndex();
+    l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
+    return l;
+}
+
+} // namespace
+
+QString SetupFolderPicker::BrowseFolder(const QString &title, const QString &startFolder)
+{
+    return xBrowseW(title, startFolder, false);
+}
+
+QString SetupFolderPicker::AskText(
+    QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return InputBoxWide(owner, prompt, title, defaultText, true);
+}
+
+QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner, QString(), startFolder, filter);
+}
+
+SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
+{
+    setObjectName(QStringLiteral("SetupPages"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scMain = Named(new QScrollArea(this), QStringLiteral("scMain"));
+    scMain->setWidgetResizable(true);
+    outer->addWidget(scMain);
+    m_stack = new QStackedWidget;
+    scMain->setWidget(m_stack);
+    for (qint32 i = 0; i < 13; ++i) {
+        picOptionen[i] = Named(new QWidget, Indexed("picOptionen", i));
+        m_stack->addWidget(picOptionen[i]);
+    }
+    BuildSourcePage();
+    BuildFilterPages();
+    BuildMethodPage();
+    BuildArchivePage();
+    BuildDatabasePage();
+    BuildGeneralPage();
+    WireRules();
+}
+
+SetupPages::~SetupPages() = default;
+
+void SetupPages::BuildSourcePage()
+{
+    auto *l = new QVBoxLayout(picOptionen[0]);
+    l->addWidget(Named(new LabelW, Indexed("Label1", 100)));
+    Label1[100] = static_cast<LabelW *>(l->itemAt(0)->widget());
+    Label1[100]->setCaption(TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
+    Label1[100]->setWordWrap(true);
+    lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
+    lvwSource->ColumnHeaderAdd(QString(), TL(3960, U("Laufwerke / Ordner")), 300);
+    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
+    lvwSource->ColumnHeaderAdd(QString(), U("SortCol"), 0);
+    lvwSource->ColumnHeaderAdd(QString(), U("TTT"), 0);
+    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
+    lvwSource->ColumnHeaderAdd(QString(), TL(5588, U("Beschreibung")), 150);
+    lvwSource->setCheckboxes(true);
+    lvwSource->setMultiSelect(true);
+    l->addWidget(lvwSource, 1);
+    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("krFrame", 2));
+    krFrame[2] = modes;
+    auto *ml = new QVBoxLayout(modes);
+    const std::pair<qint32, const char *> captions[4] = {
+        { 5188, "Vergleiche Dateien aus allen Quellordnern" },
+        { 5100, "Vergleiche nur Dateien welche sich in dem gleichen Quellordner befinden" },
+        { 5189, "Vergleiche nur Dateien aus unterschiedlichen Quellordnern" },
+        { 5239, "Vergleiche nur Dateien welche sich in dem gleichen Quell- und Unterordner befinden" },
+    };
+    for (qint32 i = 0; i < 4; ++i) {
+        optSourceFolderCompareMethod[i]
+            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))), Indexed("optSourceFolderCompareMethod", i));
+        ml->addWidget(optSourceFolderCompareMethod[i]);
+    }
+    optSourceFolderCompareMethod[0]->setValue(true);
+    l->addWidget(modes);
+    connect(lvwSource, &ListView::ItemCheck, this, [this](ListItem *item) {
+        if (item && item->Index() >= 1 && item->Index() <= m_sources.Count())
+            m_sources.SetTicked(item->Index(), item->Checked());
+    });
+}
+
+void SetupPages::BuildFilterPages()
+{
+    struct Side
+    {
+        qint32 page;
+        ListView *&list;
+        CheckBoxW *&sw;
+        const char *swName;
+        qint32 swId;
+        const char *swText;
+        std::array<OptionButtonW *, 2> &modes;
+        const char *modeName;
+        qint32 incId, excId;
+        const char *inc, *exc;
+        qint32 optIndex;
+    };
+    Side sides[2] = {
+        { 3, lvwFiF, chkDateifilterVerwenden, "chkDateifilterVerwenden", 3525, "Dateifilter verwenden", optDateiInkEx,
+            "optDateiInkEx", 3532, 3531,
+            "Inklusive - Alle Dateien vergleichen, welche mit einem Filtertext übereinstimmen",
+            "Exklusive - Keine Dateien vergleichen, welche mit einem Filtertext übereinstimmen", 1 },
+        { 4, lvwFoF, chkOrdnerfilter, "chkOrdnerfilter", 3510, "Ordnerfilter verwenden", optOrdnerInkEx,
+            "optOrdnerInkEx", 3511, 3512,
+            "Inklusive - Alle Ordner durchsuchen, welche mit einem Filtertext übereinstimmen",
+            "Exklusive - Keine Ordner durchsuchen, welche mit einem Filtertext übereinstimmen", 0 },
+    };
+    for (Side &s : sides) {
+        auto *l = new QVBoxLayout(picOptionen[s.page]);
+        s.sw = Named(new CheckBoxW(TL(s.swId, U(s.swText))), U(s.swName));
+        l->addWidget(s.sw);
+        s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
+        s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
+        s.list->setCheckboxes(true);
+        l->addWidget(s.list, 1);
+        s.modes[0] = Named(new OptionButtonW(TL(s.incId, U(s.inc))), Indexed(s.modeName, 0));
+        s.modes[1] = Named(new OptionButtonW(TL(s.excId, U(s.exc))), Indexed(s.modeName, 1));
+        l->addWidget(s.modes[0]);
+        l->addWidget(s.modes[1]);
+        s.modes[0]->setValue(true);
+        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))), Indexed("krFrame", s.page == 3 ? 30 : 31));
+        auto *ol = new QVBoxLayout(opts);
+        const qint32 i = s.optIndex;
+        chkOptFilterPlatzhalterVerwenden[i] = Named(
+            new CheckBoxW(TL(s.page == 3 ? 3536 : 3521, U("Platzhalter im Filter als Text behandeln"))),
+            Indexed("chkOptFilterPlatzhalterVerwenden", i));
+        chkOptFilterGrossKleinBeachten[i] = Named(
+            new CheckBoxW(TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
+            Indexed("chkOptFilterGrossKleinBeachten", i));
+        ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
+        ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
+        if (s.page == 4) {
+            chkOptFilterOrdnerUnterordnerNichtFiltern = Named(new CheckBoxW(TL(3522, U("Unterordner nicht filtern"))),
+                QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
+            chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
+            ol->addWidget(chkOptFilterOrdnerUnterordnerNichtFiltern);
+        }
+        l->addWidget(opts);
+        connect(s.list, &ListView::ItemCheck, this, [this, page = s.page](ListItem *item) {
+            SetupFilterList &rows = page == 3 ? m_fileFilters : m_folderFilters;
+            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count())
+                rows.SetTicked(item->Index(), item->Checked());
+        });
+        connect(chkOptFilterPlatzhalterVerwenden[i], &CheckBoxW::Click, this,
+            [this, i] { chkOptFilterPlatzhalterVerwenden_Click(i); });
+    }
+    chkOrdnerfilter->setValue(1);
+    for (qint32 i = 0; i < 2; ++i)
+        connect(optOrdnerInkEx[i], &OptionButtonW::Click, this, [this, i] { optOrdnerInkEx_Click(i); });
+
+    // Size and date filters below the file filters.
+    auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 0));
+    auto *g = new QGridLayout(props);
+    chkIgnore0byteFiles = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
+    g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
+    chkOptFilterGröße = Named(new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
+    g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
+    chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
+    for (qint32 i = 0; i < 2; ++i) {
+        cboFilterGröße[i] = Named(new ComboBoxW, Indexed("cboFilterGröße", i));
+        txtFilterGröße[i] = Named(new TextBoxW, Indexed("txtFilterGröße", i));
+        cboFilterGrößeTyp[i] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", i));
+        if (i == 1)
+            g->addWidget(chkOptFilterGröße2, 2 + i, 0);
+        g->addWidget(cboFilterGröße[i], 2 + i, 1);
+        g->addWidget(txtFilterGröße[i], 2 + i, 2);
+        g->addWidget(cboFilterGrößeTyp[i], 2 + i, 3);
+        for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[i], txtFilterGröße[i], cboFilterGrößeTyp[i] })
+            w->setEnabled(false);
+    }
+    chkOptFilterGröße2->setEnabled(false);
+    chkFilterDate = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
+    g->addWidget(chkFilterDate, 4, 0, 1, 4);
+    cboFilterDateType = Named(new ComboBoxW, U("cboFilterDateType"));
+    dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
+    dtpFileDate->setValue(std::floor(OleNow()));
+    cboFilterDateType->setEnabled(false);
+    dtpFileDate->setEnabled(false);
+    g->addWidget(cboFilterDateType, 5, 1);
+    g->addWidget(dtpFileDate, 5, 2, 1, 2);
+    g->setColumnStretch(4, 1);
+    connect(chkOptFilterGröße, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße_Click);
+    connect(chkOptFilterGröße2, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße2_Click);
+    connect(chkFilterDate, &CheckBoxW::Click, this, &SetupPages::chkFilterDate_Click);
+    for (qint32 i = 0; i < 2; ++i)
+        connect(cboFilterGröße[i], &ComboBoxW::Click, this, [this, i] { cboFilterGröße_Click(i); });
+    static_cast<QVBoxLayout *>(picOptionen[3]->layout())->addWidget(props);
+}
+
+void SetupPages::BuildMethodPage()
+{
+    auto label = [this](qint32 index, qint32 id, const char *text) {
+        auto *l = Named(new LabelW, Indexed("Label1", index));
+        l->setCaption(id ? TL(id, U(text)) : U(text));
+        Label1[index] = l;
+        return l;
+    };
+    auto number = [](const char *name) {
+        auto *t = Named(new TextBoxW, U(name));
+        t->setNumbersOnly(true);
+        t->setVbAlignment(1);
+        if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+            t->setMaxLength(r->maxLength);
+        return t;
+    };
+    auto check = [](const char *name, qint32 id, const char *text) {
+        return Named(new CheckBoxW(TL(id, U(text))), U(name));
+    };
+    auto row = [](QGridLayout *g, qint32 r, QWidget *a, QWidget *b, QWidget *c = nullptr) {
+        g->addWidget(a, r, 0);
+        g->addWidget(b, r, 1);
+        if (c)
+            g->addWidget(c, r, 2);
+    };
+
+    auto *page = new QVBoxLayout(picOptionen[7]);
+    krFrame[6] = Named(new FrameW(TL(3932, U("Suchmethode"))), Indexed("krFrame", 6));
+    page->addWidget(krFrame[6]);
+    auto *ml = new QVBoxLayout(krFrame[6]);
+    cboCompareMethod = Named(new ComboBoxW, QStringLiteral("cboCompareMethod"));
+    cboCompareMethod->setVisible(false);
+    ml->addWidget(cboCompareMethod);
+
+    for (qint32 i = 0; i < 5; ++i) {
+        fraProp[i] = Named(new FrameW, Indexed("fraProp", i));
+        fraProp[i]->setBorderStyle(0);
+        ml->addWidget(fraProp[i]);
+    }
+    // Criteria.
+    {
+        auto *g = new QGridLayout(fraProp[0]);
+        const auto &c = SearchCriteriaCaptions();
+        for (qint32 i = 0; i < 7; ++i) {
+            chkSuchKriterien[i] = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
+            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, U(c[i].tooltip)));
+            g->addWidget(chkSuchKriterien[i], i % 4, i / 4);
+        }
+        g->addWidget(label(51, 1850, "Optionen"), 0, 2);
+        chkZeitstempelIgnorieren = check("chkZeitstempelIgnorieren", 3881, "Uhrzeit ignorieren");
+        chkIgnoreSeconds = check("chkIgnoreSeconds", 5275, "Sekunden ignorieren");
+        chkZeitstempelIgnorieren->setEnabled(false);
+        chkIgnoreSeconds->setEnabled(false);
+        g->addWidget(chkZeitstempelIgnorieren, 1, 2);
+        g->addWidget(chkIgnoreSeconds, 2, 2);
+    }
+    // Track length.
+    {
+        auto *g = new QGridLayout(fraProp[1]);
+        txtAudioSecondsDiff = number("txtAudioSecondsDiff");
+        row(g, 0, label(49, 5496, "Zeitunterschied ignorieren"), txtAudioSecondsDiff, label(48, 5382, "Sekunden"));
+        g->addWidget(label(53, 5495, "Vergleiche nur Dateien mit den gleichen Eigenschaften:"), 1, 0, 1, 3);
+        lbAudioFileProps = Named(new ListBoxW, QStringLiteral("lbAudioFileProps"));
+        lbAudioFileProps->setStyle(1);
+        g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
+        txtAudioExt = Named(new TextBoxW, QStringLiteral("txtAudioExt"));
+        txtAudioExt->setToolTip(TL(5466, U("Dateiendungen der Audio- und Videodateien")));
+        txtAudioExt->setVisible(false);
+    }
+    // Similar audio.
+    {
+        auto *g = new QGridLayout(fraProp[2]);
+        txtSimilarAudioSeconds = number("txtSimilarAudioSeconds");
+        txtSimilarAudioMatch = number("txtSimilarAudioMatch");
+        cboSimilarAudioAlgo = Named(new ComboBoxW, QStringLiteral("cboSimilarAudioAlgo"));
+        row(g, 0, label(33, 5383, "Messdauer"), txtSimilarAudioSeconds, label(32, 5382, "Sekunden"));
+        row(g, 1, label(31, 5055, "Übereinstimmung"), txtSimilarAudioMatch, label(30, 0, "%"));
+        row(g, 2, label(29, 5552, "Algorithmus"), cboSimilarAudioAlgo);
+        chkSimAudioSameExt = check("chkSimAudioSameExt", 5381, "Vergleiche nur Dateien mit der gleichen Dateiendung");
+        g->addWidget(chkSimAudioSameExt, 3, 0, 1, 3);
+    }
+    // Similar names.
+    {
+        auto *g = new QGridLayout(fraProp[3]);
+        cboPartialFilenameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboPartialFilenameCompareMethod"));
+        txtPartialFilenameCompare = number("txtPartialFilenameCompare");
+        txtPartialFileNameCompareMethodDelimiterChars
+            = Named(new TextBoxW, QStringLiteral("txtPartialFileNameCompareMethodDelimiterChars"));
+        row(g, 0, label(22, 5027, "Vergleichsmethode"), cboPartialFilenameCompareMethod);
+        row(g, 1, label(26, 5055, "Übereinstimmung"), txtPartialFilenameCompare, label(6, 0, "%"));
+        row(g, 2, label(25, 5226, "Trennzeichen"), txtPartialFileNameCompareMethodDelimiterChars);
+    }
+    // Similar pictures.
+    {
+        auto *g = new QGridLayout(fraProp[4]);
+        cboSimiliarImagesAlgo = Named(new ComboBoxW, QStringLiteral("cboSimiliarImagesAlgo"));
+        cboSimilarImagesChecksumOption = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumOption"));
+        row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo, cboSimilarImagesChecksumOption);
+        lbSimilarImageExtensions = Named(new ListBoxW, QStringLiteral("lbSimilarImageExtensions"));
+        lbSimilarImageExtensions->setStyle(1);
+        row(g, 1, label(66, 5641, "Bildformate"), lbSimilarImageExtensions);
+        txtSimilarPicsMatchPercent = number("txtSimilarPicsMatchPercent");
+        row(g, 2, label(10, 5055, "Übereinstimmung"), txtSimilarPicsMatchPercent, label(9, 0, "%"));
+        cboSimilarPicturesSource = Named(new ComboBoxW, QStringLiteral("cboSimilarPicturesSource"));
+        txtSimilarPicSourceSize = number("txtSimilarPicSourceSize");
+        row(g, 3, label(5, 5513, "Bildbereich"), cboSimilarPicturesSource);
+        g->addWidget(txtSimilarPicSourceSize, 3, 2);
+        g->addWidget(label(8, 5062, "Pixel"), 3, 3);
+        cboSimilarImagesCompareSize = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesCompareSize"));
+        row(g, 4, label(12, 5059, "Vergleichsgröße"), cboSimilarImagesCompareSize, label(11, 5062, "Pixel"));
+        cboSimilarImagesChecksumBits = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumBits"));
+        row(g, 5, label(7, 5521, "Prüfsumme"), cboSimilarImagesChecksumBits, label(54, 5522, "Bit"));
+        g->addWidget(label(50, 5498, "Vergleiche nur Bilder mit den gleichen Eigenschaften:"), 6, 0, 1, 3);
+        lbSimilarPicProperties = Named(new ListBoxW, QStringLiteral("lbSimilarPicProperties"));
+        lbSimilarPicProperties->setStyle(1);
+        g->addWidget(lbSimilarPicProperties, 7, 0, 1, 3);
+        chkSearchForRotatedAndFlippedPics
+            = check("chkSearchForRotatedAndFlippedPics", 5293, "Bildveränderungen erkennen (langsamer)");
+        g->addWidget(chkSearchForRotatedAndFlippedPics, 8, 0, 1, 3);
+        lbFlipRotate = Named(new ListBoxW, QStringLiteral("lbFlipRotate"));
+        lbFlipRotate->setStyle(1);
+        lbFlipRotate->setEnabled(false);
+        g->addWidget(lbFlipRotate, 9, 0, 1, 3);
+    }
+    // File names.
+    fraFileName = Named(new FrameW, QStringLiteral("fraFileName"));
+    fraFileName->setBorderStyle(0);
+    {
+        auto *g = new QGridLayout(fraFileName);
+        g->addWidget(label(52, 5080, "Dateiname"), 0, 0, 1, 3);
+        cboFileNameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboFileNameCompareMethod"));
+        row(g, 1, label(27, 5027, "Vergleichsmethode"), cboFileNameCompareMethod);
+        txtFileNameCompareOnlyFirstChars = number("txtFileNameCompareOnlyFirstChars");
+        g->addWidget(txtFileNameCompareOnlyFirstChars, 1, 2);
+        g->addWidget(label(24, 5075, "Zeichen"), 1, 3);
+        txtFileNameCompareOnlyFirstChars->setEnabled(false);
+        Label1[24]->setEnabled(false);
+        chkIgnoreChars = check("chkIgnoreChars", 4007, "Ignoriere folgende Zeichen im Dateinamen:");
+        txtIgnoreChars = Named(new TextBoxW, QStringLiteral("txtIgnoreChars"));
+        chkIgnoreText = check("chkIgnoreText", 5422, "Ignoriere folgende Texte im Dateinamen:");
+        txtIgnoreText = Named(new TextBoxW, QStringLiteral("txtIgnoreText"));
+        txtIgnoreText->setToolTip(
+            TL(5423, U("Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden")));
+        txtIgnoreChars->setEnabled(false);
+        txtIgnoreText->setEnabled(false);
+        g->addWidget(chkIgnoreChars, 2, 0, 1, 2);
+        g->addWidget(txtIgnoreChars, 2, 2, 1, 2);
+        g->addWidget(chkIgnoreText, 3, 0, 1, 2);
+        g->addWidget(txtIgnoreText, 3, 2, 1, 2);
+    }
+    ml->addWidget(fraFileName);
+
+    // Content.
+    krFrame[11] = Named(new FrameW(TL(4008, U("Dateiinhalt"))), Indexed("krFrame", 11));
+    page->addWidget(krFrame[11]);
+    {
+        auto *g = new QGridLayout(krFrame[11]);
+        cboContentCompare = Named(new ComboBoxW, QStringLiteral("cboContentCompare"));
+        row(g, 0, label(3, 5027, "Vergleichsmethode"), cboContentCompare);
+        txtContentComparePercent = number("txtContentComparePercent");
+        row(g, 1, label(13, 5055, "Übereinstimmung"), txtContentComparePercent, label(15, 0, "%"));
+        chkIgnoreMP3Tags = check("chkIgnoreMP3Tags", 3578, "ID3-Tags von MP3-Dateien ignorieren");
+        chkIgnoreExif = check("chkIgnoreExif", 4003, "Metadaten von JPEG/CR2-Dateien ignorieren");
+        chkIgnoreFlacMetadata = check("chkIgnoreFlacMetadata", 5079, "Metadaten von FLAC-Dateien ignorieren");
+        chkCompareFileEndFirst
+            = check("chkCompareFileEndFirst", 4001, "Vergleiche zuerst einen Datenblock am Ende der beiden Dateien");
+        g->addWidget(chkIgnoreMP3Tags, 2, 0, 1, 3);
+        g->addWidget(chkIgnoreExif, 3, 0, 1, 3);
+        g->addWidget(chkIgnoreFlacMetadata, 4, 0, 1, 3);
+        g->addWidget(chkCompareFileEndFirst, 5, 0, 1, 3);
+        for (qint32 i = 0; i < 4; ++i)
+            txtCompareBuffer[i] = number("txtCompareBuffer");
+        for (qint32 i = 0; i < 4; ++i) {
+            txtCompareBuffer[i]->setObjectName(Indexed("txtCompareBuffer", i));
+            txtCompareBuffer[i]->setMaxLength(7);
+        }
+        row(g, 6, label(1, 4004, "Blockgröße:"), txtCompareBuffer[3], label(0, 3927, "Bytes"));
+        krFrame[1] = Named(new FrameW(TL(3900, U("Blockgröße des Lesepuffers"))), Indexed("krFrame", 1));
+        auto *b = new QGridLayout(krFrame[1]);
+        row(b, 0, label(16, 3901, "Startwert:"), txtCompareBuffer[0], label(14, 3927, "Bytes"));
+        row(b, 1, label(20, 3903, "Schrittgröße:"), txtCompareBuffer[2], label(19, 3925, "Bytes"));
+        row(b, 2, label(18, 3902, "Maximalwert:"), txtCompareBuffer[1], label(17, 3926, "Bytes"));
+        g->addWidget(krFrame[1], 7, 0, 1, 3);
+        txtCompareBuffer[0]->setText(QStringLiteral("16384"));
+        txtCompareBuffer[1]->setText(QStringLiteral("32768"));
+        txtCompareBuffer[2]->setText(QStringLiteral("16384"));
+        txtCompareBuffer[3]->setText(QStringLiteral("32768"));
+        for (QWidget *w : std::initializer_list<QWidget *> { txtContentComparePercent, Label1[13], Label1[15],
+                 chkIgnoreMP3Tags, chkIgnoreExif, chkIgnoreFlacMetadata, chkCompareFileEndFirst, txtCompareBuffer[3] })
+            w->setEnabled(false);
+    }
+    krFrame[24] = Named(new FrameW(TL(1850, U("Optionen"))), Indexed("krFrame", 24));
+    {
+        auto *l = new QVBoxLayout(krFrame[24]);
+        chkDontCompareHardlinks = check("chkDontCompareHardlinks", 5154, "Keine Hardlinks inhaltlich vergleichen");
+        chkDontCompareHardlinks->setEnabled(false);
+        l->addWidget(chkDontCompareHardlinks);
+    }
+    page->addWidget(krFrame[24]);
+    page->addStretch(1);
+
+    // Defaults of the number boxes as a fresh settings file gives them.
+    txtContentComparePercent->setText(QStringLiteral("100"));
+    txtFileNameCompareOnlyFirstChars->setText(QStringLiteral("0"));
+    txtPartialFilenameCompare->setText(QStringLiteral("90"));
+    txtSimilarPicsMatchPercent->setText(QStringLiteral("91"));
+    txtSimilarPicSourceSize->setText(QStringLiteral("16"));
+    txtSimilarAudioSeconds->setText(QStringLiteral("30"));
+    txtSimilarAudioMatch->setText(QStringLiteral("90"));
+    txtAudioSecondsDiff->setText(QStringLiteral("0"));
+}
+
+void SetupPages::BuildArchivePage()
+{
+    auto *l = new QVBoxLayout(picOptionen[10]);
+    krFrame[12] = Named(new FrameW(TL(4036, U("Archivdateien"))), Indexed("krFrame", 12));
+    auto *a = new QVBoxLayout(krFrame[12]);
+    chkScanArchives = Named(new CheckBoxW(TL(5357, U("Archive mit den folgenden Dateiendungen durchsuchen:"))), QStringLiteral("chkScanArchives"));
+    lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
+    lbArchive->setStyle(1);
+    a->addWidget(chkScanArchives);
+    a->addWidget(lbArchive);
+    txtFilterGröße[2] = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
+    cboFilterGrößeTyp[2] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
+    auto *h = new QHBoxLayout;
+    h->addWidget(txtFilterGröße[2]);
+    h->addWidget(cboFilterGrößeTyp[2]);
+    h->addStretch(1);
+    a->addLayout(h);
+    l->addWidget(krFrame[12]);
+    l->addStretch(1);
+    for (qint32 i = 0; i < 3; ++i) {
+        txtFilterGröße[i]->setNumbersOnly(true);
+        txtFilterGröße[i]->setVbAlignment(1);
+        txtFilterGröße[i]->setMaxLength(NumericBoxRuleOf(Indexed("txtFilterGröße", i))->maxLength);
+        txtFilterGröße[i]->setText(i == 2 ? QStringLiteral("20") : QStringLiteral("0"));
+    }
+}
+
+void SetupPages::BuildGeneralPage()
+{
+    auto *l = new QVBoxLayout(picOptionen[1]);
+    chkExplorerKontext = Named(new CheckBoxW(TL(3557, U("Velmor in das Kontextmenü des Windows Explorers integrieren"))),
+        QStringLiteral("chkExplorerKontext"));
+    l->addWidget(chkExplorerKontext);
+    // The entry is the user's own desktop files: no elevation needed; the
+    // portable edition leaves the desktop alone.
+    if (g_IsPortable) {
+        chkExplorerKontext->setValue(0);
+        chkExplorerKontext->setEnabled(false);
+    }
+    connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
+    auto *prg = Named(new LabelW, Indexed("Label1", 105));
+    prg->setCaption(TL(670, U("Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:")));
+    Label1[105] = prg;
+    l->addWidget(prg);
+    auto *h = new QHBoxLayout;
+    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
+    cmdPrgVergleich = Named(new CommandButtonW(QStringLiteral("...")), QStringLiteral("cmdPrgVergleich"));
+    cmdPrgVergleich->setToolTip(TL(5212, U("Datei auswählen")));
+    h->addWidget(txtPrgVergleich, 1);
+    h->addWidget(cmdPrgVergleich);
+    l->addLayout(h);
+    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
+    auto *d = new QHBoxLayout;
+    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
+    cboDate->setStyle(0);
+    cboDate->setMinimumContentsLength(20);
+    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
+    d->addWidget(cboDate);
+    d->addWidget(lblDate, 1);
+    l->addLayout(d);
+    l->addStretch(1);
+    connect(cboDate, &ComboBoxW::Change, this, &SetupPages::cboDate_Change);
+    connect(cboDate, &ComboBoxW::Click, this, &SetupPages::cboDate_Change);
+}
+
+void SetupPages::chkExplorerKontext_Click()
+{
+    // The value the settings load gives at start-up acts on nothing.
+    if (!m_bFormActivated || g_IsPortable)
+        return;
+    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+}
+
+void SetupPages::cmdPrgVergleich_Click()
+{
+    const QString text = txtPrgVergleich->Text().trimmed();
+    QString start;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (!text.isEmpty() && slash > 0)
+        start = text.left(slash);
+    if (start.startsWith(QLatin1Char('"')))
+        start.remove(0, 1);
+    const QString chosen = m_picker->BrowseFile(this, start, QString());
+    if (!chosen.isEmpty())
+        txtPrgVergleich->setText(CompareProgramTemplate(chosen));
+}
+
+void SetupPages::cboDate_Change()
+{
+    lblDate->setCaption(DateSampleText(cboDate->Text(), OleNow()));
+}
+
+void SetupPages::BuildDatabasePage()
+{
+    auto *l = new QVBoxLayout(picOptionen[11]);
+    auto *title = Named(new LabelW, Indexed("Label1", 101));
+    title->setCaption(TL(5565, U("Prüfsummen in eine Datenbank speichern")));
+    Label1[101] = title;
+    l->addWidget(title);
+    auto check = [&](CheckBoxW *&c, const char *name, qint32 id, const char *text, int indent) {
+        c = Named(new CheckBoxW(TL(id, U(text))), U(name));
+        c->setContentsMargins(indent, 0, 0, 0);
+        l->addWidget(c);
+    };
+    check(chkUseDB, "chkUseDB", 5554, "Datenbank bei den folgenden Suchmethoden verwenden:", 0);
+    check(chkUseDBfilecontent, "chkUseDBfilecontent", 5555, "Dateiinhalt", 20);
+    check(chkUseDBpictures, "chkUseDBpictures", 5556, "ähnliche Bilder", 20);
+    check(chkUseDBAudio, "chkUseDBAudio", 5557, "ähnliche Musik", 20);
+    auto *opts = Named(new LabelW, Indexed("Label1", 102));
+    opts->setCaption(TL(1850, U("Optionen")));
+    Label1[102] = opts;
+    l->addWidget(opts);
+    check(chkDBcheckFileSize, "chkDBcheckFileSize", 5558, "Prüfsumme neu berechnen wenn sich die Größe der Datei geändert hat", 0);
+    check(chkDBcheckDate, "chkDBcheckDate", 5559, "Prüfsumme neu berechnen wenn das Änderungsdatum der Datei geändert wurde", 0);
+    auto *tools = Named(new LabelW, Indexed("Label1", 103));
+    tools->setCaption(TL(5560, U("Datenbank-Werkzeuge")));
+    Label1[103] = tools;
+    l->addWidget(tools);
+    auto *h = new QHBoxLayout;
+    auto button = [&](CommandButtonW *&b, const char *name, qint32 id, const char *text, qint32 tipId, const char *tip) {
+        b = Named(new CommandButtonW(TL(id, U(text))), U(name));
+        b->setToolTip(TL(tipId, U(tip)));
+        h->addWidget(b);
+    };
+    button(cmdDBclean, "cmdDBclean", 5561, "Aufräumen", 5562, "Löscht alle Prüfsummen von Dateien welche nicht mehr vorhanden sind");
+    button(cmdDBclear, "cmdDBclear", 5563, "Zurücksetzen", 5564, "Löscht alle Prüfsummen in der Datenbank");
+    button(cmdDBnew, "cmdDBnew", 5575, "Neu", 5576, "Löscht die aktuelle Datenbankdatei und erstellt die Datenbank neu");
+    h->addStretch(1);
+    l->addLayout(h);
+    pgbDB = Named(new QProgressBar, QStringLiteral("pgbDB"));
+    pgbDB->setVisible(false);
+    pgbDB->setTextVisible(true);
+    l->addWidget(pgbDB);
+    auto *info = Named(new LabelW, Indexed("Label1", 104));
+    info->setCaption(TL(5596, U("Datenbank-Info")));
+    Label1[104] = info;
+    l->addWidget(info);
+    lvwDBinfo = Named(new ListView, QStringLiteral("lvwDBinfo"));
+    lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
+    lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
+    lvwDBinfo->setHeaderHidden(true);
+    lvwDBinfo->setCheckboxes(false);
+    lvwDBinfo->setMaximumHeight(lvwDBinfo->fontMetrics().height() * 7);
+    l->addWidget(lvwDBinfo);
+    l->addStretch(1);
+    connect(cmdDBclean, &CommandButtonW::Click, this, &SetupPages::cmdDBclean_Click);
+    connect(cmdDBclear, &CommandButtonW::Click, this, &SetupPages::cmdDBclear_Click);
+    connect(cmdDBnew, &CommandButtonW::Click, this, &SetupPages::cmdDBnew_Click);
+}
+
+void SetupPages::GetDBinfo()
+{
+    QString error;
+    if (!Init_Database_Checksum(error)) {
+        if (!error.isEmpty())
+            MsgBoxW(error, MB_ICONEXCLAMATION);
+        return;
+    }
+    cConnection &db = *DBChecksum();
+    lvwDBinfo->ListItemsClear();
+    auto add = [this](qint32 id, const char *caption, const QString &value) {
+        if (ListItem *item = lvwDBinfo->ListItemAdd(0, QString(), TL(id, U(caption))))
+            item->setSubItem(1, value);
+    };
+    auto count = [&db](const char *table) -> qint64 {
+        cRecordset rs = db.query(QStringLiteral("SELECT count(id) FROM %1").arg(QLatin1String(table)));
+        return rs.atEnd() ? 0 : rs.int64Value(0);
+    };
+    try {
+        cSelectCommand &ver = db.selectCommand("SELECT ver FROM config WHERE id = ?");
+        ver.setInt32(1, 1);
+        cRecordset rs = ver.execute();
+        QString version = QStringLiteral("?");
+        if (!rs.atEnd()) {
+            const QString v = rs.value(0).toString();
+            rs.moveNext();
+            if (rs.atEnd())
+                version = v;
+        }
+        add(5592, "Version:", version);
+        add(5593, "Größe:", FormatSizeInUnit(4, QFileInfo(DBChecksumFile()).size(), true));
+        add(5594, "Dateien:", FormatSizeInUnit(0, count("files"), false));
+        add(5595, "Prüfsummen:", FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc"), false));
+    } catch (const RuntimeError &e) {
+        MsgBoxW(e.err().Description, MB_ICONEXCLAMATION);
+    }
+    lvwDBinfo->resizeColumnToContents(0);
+    lvwDBinfo->resizeColumnToContents(1);
+}
+
+void SetupPages::cmdDBclean_Click()
+{
+    QString error;
+    if (!Init_Database_Checksum(error)) {
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window()->setEnabled(false);
+    pgbDB->setValue(0);
+    pgbDB->setVisible(true);
+    QElapsedTimer refresh;
+    refresh.start();
+    const DBCleanResult r = CleanChecksumDatabase(*DBChecksum(), [&](qint64 done, qint64 total) {
+        pgbDB->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        pgbDB->setValue(int(std::min<qint64>(done, INT_MAX)));
+        pgbDB->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
+        if (refresh.elapsed() >= 1000) {
+            refresh.restart();
+            QApplication::processEvents();
+        }
+        return !IsKeyPressed(121); // F10
+    });
+    pgbDB->setVisible(false);
+    GetDBinfo();
+    window()->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (!r.ok) {
+        MsgBoxW(r.error, MB_ICONEXCLAMATION);
+        return;
+    }
+    MsgBoxW(TL(5571, U("Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."), r.filesRemoved,
+                r.checksumsRemoved),
+        MB_ICONINFORMATION);
+}
+
+void SetupPages::cmdDBclear_Click()
+{
+    QString error;
+    if (!Init_Database_Checksum(error)) {
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")), MB_OKCANCEL | MB_ICONQUESTION)
+        != IDOK)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ResetChecksumDatabase(*DBChecksum(), error);
+    GetDBinfo();
+    QApplication::restoreOverrideCursor();
+    // Success is told only when every delete went through.
+    if (ok)
+        MsgBoxW(TL(5573, U("Die Datenbank wurde erfolgreich zurückgesetzt.")), MB_ICONINFORMATION);
+    else
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+}
+
+void SetupPages::cmdDBnew_Click()
+{
+    if (QFileInfo::exists(DBChecksumFile())
+        && MsgBoxW(TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
+               MB_OKCANCEL | MB_ICONQUESTION)
+            != IDOK)
+        return;
+    QString error;
+    if (Create_Checksum_Database(error, true, false)) {
+        GetDBinfo();
+        MsgBoxW(TL(5582, U("Die Datenbank wurde neu erstellt.")), MB_ICONINFORMATION);
+    } else {
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+    }
+}
+
+void SetupPages::WireRules()
+{
+    for (CheckBoxW *c : findChildren<CheckBoxW *>())
+        connect(c, &CheckBoxW::Click, this, [this, c] { m_rules.Changed(c->objectName()); });
+    for (ComboBoxW *c : findChildren<ComboBoxW *>()) {
+        if (c != cboDate) // the date format is typed
+            c->setStyle(2);
+        connect(c, &ComboBoxW::Click, this, [this, c] { m_rules.Changed(c->objectName()); });
+    }
+    for (TextBoxW *t : findChildren<TextBoxW *>())
+        if (NumericBoxRuleOf(t->objectName()) || t->objectName().startsWith(QLatin1String("txtCompareBuffer(")))
+            if (t->lineEdit())
+                t->lineEdit()->installEventFilter(this);
+}
+
+bool SetupPages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
+            ValidateBox(box);
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetupPages::ValidateBox(TextBoxW *box)
+{
+    const QString name = box->objectName();
+    if (name.startsWith(QLatin1String("txtCompareBuffer("))) {
+        std::array<QString, 4> texts;
+        for (qint32 i = 0; i < 4; ++i)
+            texts[i] = txtCompareBuffer[i]->Text();
+        ValidateCompareBuffers(texts, name.mid(17).chopped(1).toInt());
+        for (qint32 i = 0; i < 4; ++i)
+            if (txtCompareBuffer[i]->Text() != texts[i])
+                txtCompareBuffer[i]->setText(texts[i]);
+        return;
+    }
+    if (const NumericBoxRule *rule = NumericBoxRuleOf(name)) {
+        const QString checked = ValidateNumericText(*rule, box->Text());
+        if (checked != box->Text())
+            box->setText(checked);
+    }
+}
+
+void SetupPages::ValidateAllNumericBoxes()
+{
+    for (TextBoxW *t : findChildren<TextBoxW *>())
+        if (NumericBoxRuleOf(t->objectName()))
+            ValidateBox(t);
+    for (TextBoxW *t : txtCompareBuffer)
+        ValidateBox(t);
+}
+
+void SetupPages::Init_Controls()
+{
+    for (qint32 i = 0; i < 5; ++i)
+        fraProp[i]->setBorderStyle(0);
+    cboCompareMethod->setVisible(true);
+    Fill(cboCompareMethod, CompareMethodList());
+    // The similar-picture, archive and size lists come with the search run's
+    // defaults until their own pages fill them.
+    const SearchSetupValues d = DefaultSearchSetupValues();
+    Fill(lbSimilarPicProperties, d.lbSimilarPicProperties);
+    Fill(lbAudioFileProps, AudioFilePropsList());
+    Fill(lbArchive, d.lbArchive);
+    Fill(cboFileNameCompareMethod, FileNameCompareMethodList());
+    Fill(lbSimilarImageExtensions, d.lbSimilarImageExtensions);
+    Fill(cboSimiliarImagesAlgo, d.cboSimiliarImagesAlgo);
+    Fill(cboSimilarImagesChecksumOption, d.cboSimilarImagesChecksumOption);
+    Fill(cboSimilarPicturesSource, d.cboSimilarPicturesSource);
+    Fill(cboSimilarAudioAlgo, SimilarAudioAlgoList());
+    Fill(cboSimilarImagesCompareSize, d.cboSimilarImagesCompareSize);
+    Fill(cboSimilarImagesChecksumBits, d.cboSimilarImagesChecksumBits);
+    for (qint32 i = 0; i < 3; ++i)
+        Fill(cboFilterGrößeTyp[i], d.cboFilterGrößeTyp[i]);
+    Fill(cboContentCompare, ContentCompareList());
+    Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList());
+    Fill(cboFilterDateType, d.cboFilterDateType);
+    for (qint32 i = 0; i < 2; ++i)
+        Fill(cboFilterGröße[i], d.cboFilterGröße[i]);
+    Fill(lbFlipRotate, d.lbFlipRotate);
+
+    // Choosing the start entries runs the page rules, as a user's choice would.
+    cboCompareMethod->setListIndex(CompareMethodList().preselected);
+    cboFileNameCompareMethod->setListIndex(FileNameCompareMethodList().preselected);
+    cboSimiliarImagesAlgo->setListIndex(2);
+    cboSimilarImagesChecksumOption->setListIndex(0);
+    cboSimilarPicturesSource->setListIndex(0);
+    cboSimilarAudioAlgo->setListIndex(SimilarAudioAlgoList().preselected);
+    cboSimilarImagesCompareSize->setListIndex(0);
+    cboSimilarImagesChecksumBits->setListIndex(0);
+    for (qint32 i = 0; i < 3; ++i)
+        cboFilterGrößeTyp[i]->setListIndex(i == 2 ? 2 : 0);
+    cboContentCompare->setListIndex(ContentCompareList().preselected);
+    cboPartialFilenameCompareMethod->setListIndex(PartialFilenameCompareMethodList().preselected);
+    cboFilterDateType->setListIndex(0);
+    cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
+    // Index 0 of a freshly filled list raises no change: run the rules once.
+    m_rules.cboCompareMethod_Click();
+    m_rules.cboFileNameCompareMethod_Click();
+    m_rules.cboPartialFilenameCompareMethod_Click();
+    m_rules.cboSimilarPicturesSource_Click();
+    optOrdnerInkEx_Click(optOrdnerInkEx[0]->Value() ? 0 : 1);
+}
+
+void SetupPages::ShowProperty(qint32 page)
+{
+    if (page < 0 || page > 12)
+        return;
+    m_OptionsNr = page;
+    m_stack->setCurrentIndex(page);
+}
+
+// --- MethodPageControls ----------------------------------------------------------------
+
+QWidget *SetupPages::Control(const QString &name) const
+{
+    return findChild<QWidget *>(name);
+}
+
+bool SetupPages::IsEnabled(const QString &name) const
+{
+    const QWidget *w = Control(name);
+    return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void SetupPages::SetEnabled(const QString &name, bool on)
+{
+    if (QWidget *w = Control(name))
+        w->setEnabled(on);
+}
+
+void SetupPages::SetVisible(const QString &name, bool on)
+{
+    if (QWidget *w = Control(name))
+        w->setVisible(on);
+}
+
+qint32 SetupPages::Value(const QString &name) const
+{
+    QWidget *w = Control(name);
+    if (auto *c = qobject_cast<CheckBoxW *>(w))
+        return c->Value();
+    if (auto *c = qobject_cast<ComboBoxW *>(w))
+        return c->ListIndex();
+    if (auto *c = qobject_cast<ListBoxW *>(w))
+        return c->ListIndex();
+    return 0;
+}
+
+void SetupPages::SetValue(const QString &name, qint32 value)
+{
+    QWidget *w = Control(name);
+    if (auto *c = qobject_cast<CheckBoxW *>(w))
+        c->setValue(value);
+    else if (auto *c = qobject_cast<ComboBoxW *>(w))
+        c->setListIndex(value);
+}
+
+qint32 SetupPages::ItemData(const QString &name) const
+{
+    if (auto *c = qobject_cast<ComboBoxW *>(Control(name)))
+        return c->currentIndex() >= 0 ? c->itemData(c->currentIndex()).toInt() : 0;
+    return 0;
+}
+
+void SetupPages::SetText(const QString &name, const QString &text)
+{
+    QWidget *w = Control(name);
+    if (auto *t = qobject_cast<TextBoxW *>(w))
+        t->setText(text);
+    else if (auto *l = qobject_cast<LabelW *>(w))
+        l->setCaption(text);
+}
+
+void SetupPages::SetAllTicks(const QString &list, bool on)
+{
+    if (auto *l = qobject_cast<ListBoxW *>(Control(list)))
+        for (qint32 i = 0; i < l->ListCount(); ++i)
+            l->setSelected(i, on);
+}
+
+// --- start ------------------------------------------------------------------------------
+
+StartVerdict SetupPages::StartSearchForDups()
+{
+    // A number box still holding a bad entry (a "0" buffer) is mended first.
+    ValidateAllNumericBoxes();
+    StartCheckInput in;
+    in.method = cboCompareMethod->ListIndex();
+    for (qint32 i = 0; i < 7; ++i)
+        in.criteria[i] = chkSuchKriterien[i]->Value();
+    in.contentCompare = cboContentCompare->ListIndex();
+    in.pictureAlgo = ItemData(QStringLiteral("cboSimiliarImagesAlgo"));
+    for (qint32 i = 0; i < 4; ++i)
+        if (optSourceFolderCompareMethod[i]->Value())
+            in.sourceMode = i;
+    in.sourceMode2Caption = optSourceFolderCompareMethod[2]->text();
+    for (const SourceListRow &r : m_sources.Rows())
+        in.sources.append({ r.path, r.ticked, r.subfolders });
+    const StartVerdict v = CheckSearchStart(in);
+    if (!v.ok()) {
+        if (v.page >= 0)
+            ShowProperty(v.page);
+        MsgBoxW(StartVerdictText(v), v.icon, QString());
+        return v;
+    }
+    m_host->HideMainWindow();
+    m_host->SetLaden(false);
+    m_host->ShowNewResultWindow();
+    return v;
+}
+
+void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
+{
+    v.lvwSource.clear();
+    for (const SourceListRow &r : m_sources.Rows())
+        v.lvwSource.append({ r.ticked, r.path, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"),
+            r.protection ? 6 : 5 });
+    v.optSourceFolderCompareMethod = 0;
+    for (qint32 i = 0; i < 4; ++i)
+        if (optSourceFolderCompareMethod[i]->Value())
+            v.optSourceFolderCompareMethod = i;
+    v.cboCompareMethod = ListOf(cboCompareMethod);
+    for (qint32 i = 0; i < 7; ++i)
+        v.chkSuchKriterien[i] = CheckOf(chkSuchKriterien[i]);
+    v.cboContentCompare = ListOf(cboContentCompare);
+    v.txtContentComparePercent = TextOf(txtContentComparePercent);
+    v.chkIgnoreMP3Tags = CheckOf(chkIgnoreMP3Tags);
+    v.chkIgnoreFlacMetadata = CheckOf(chkIgnoreFlacMetadata);
+    v.chkIgnoreExif = CheckOf(chkIgnoreExif);
+    v.chkCompareFileEndFirst = CheckOf(chkCompareFileEndFirst);
+    for (qint32 i = 0; i < 4; ++i)
+        v.txtCompareBuffer[i] = TextOf(txtCompareBuffer[i]);
+    v.chkDontCompareHardlinks = CheckOf(chkDontCompareHardlinks);
+    v.chkZeitstempelIgnorieren = CheckOf(chkZeitstempelIgnorieren);
+    v.chkIgnoreSeconds = CheckOf(chkIgnoreSeconds);
+    v.cboFileNameCompareMethod = ListOf(cboFileNameCompareMethod);
+    v.txtFileNameCompareOnlyFirstChars = TextOf(txtFileNameCompareOnlyFirstChars);
+    v.chkIgnoreChars = CheckOf(chkIgnoreChars);
+    v.chkIgnoreText = CheckOf(chkIgnoreText);
+    v.txtIgnoreChars = TextOf(txtIgnoreChars);
+    v.txtIgnoreText = TextOf(txtIgnoreText);
+    v.cboPartialFilenameCompareMethod = ListOf(cboPartialFilenameCompareMethod);
+    v.txtPartialFilenameCompare = TextOf(txtPartialFilenameCompare);
+    v.txtPartialFileNameCompareMethodDelimiterChars = TextOf(txtPartialFileNameCompareMethodDelimiterChars);
+    v.cboSimilarAudioAlgo = ListOf(cboSimilarAudioAlgo);
+    v.txtSimilarAudioSeconds = TextOf(txtSimilarAudioSeconds);
+    v.txtSimilarAudioMatch = TextOf(txtSimilarAudioMatch);
+    v.chkSimAudioSameExt = CheckOf(chkSimAudioSameExt);
+    v.txtAudioSecondsDiff = TextOf(txtAudioSecondsDiff);
+    v.txtAudioExt = TextOf(txtAudioExt);
+    v.lbAudioFileProps = ListOf(lbAudioFileProps);
+    v.cboSimiliarImagesAlgo = ListOf(cboSimiliarImagesAlgo);
+    v.cboSimilarPicturesSource = ListOf(cboSimilarPicturesSource);
+    v.txtSimilarPicSourceSize = TextOf(txtSimilarPicSourceSize);
+    v.txtSimilarPicsMatchPercent = TextOf(txtSimilarPicsMatchPercent);
+    v.cboSimilarImagesCompareSize = ListOf(cboSimilarImagesCompareSize);
+    v.cboSimilarImagesChecksumBits = ListOf(cboSimilarImagesChecksumBits);
+    v.cboSimilarImagesChecksumOption = ListOf(cboSimilarImagesChecksumOption);
+    v.lbSimilarImageExtensions = ListOf(lbSimilarImageExtensions);
+    v.lbSimilarPicProperties = ListOf(lbSimilarPicProperties);
+    v.lbFlipRotate = ListOf(lbFlipRotate);
+    v.chkSearchForRotatedAndFlippedPics = CheckOf(chkSearchForRotatedAndFlippedPics);
+    v.chkUseDB = CheckOf(chkUseDB);
+    v.chkUseDBfilecontent = CheckOf(chkUseDBfilecontent);
+    v.chkUseDBpictures = CheckOf(chkUseDBpictures);
+    v.chkUseDBAudio = CheckOf(chkUseDBAudio);
+    v.chkDBCheckFileSize = CheckOf(chkDBcheckFileSize);
+    v.chkDBCheckDate = CheckOf(chkDBcheckDate);
+    v.cboDate = { cboDate->Text(), !cboDate->testAttribute(Qt::WA_ForceDisabled) };
+    v.chkScanArchives = CheckOf(chkScanArchives);
+    v.lbArchive = ListOf(lbArchive);
+    v.chkDateifilterVerwenden = CheckOf(chkDateifilterVerwenden);
+    v.chkOrdnerfilter = CheckOf(chkOrdnerfilter);
+    v.lvwFiF.clear();
+    for (const FilterListRow &r : m_fileFilters.Rows())
+        v.lvwFiF.append({ r.ticked, r.text });
+    v.lvwFoF.clear();
+    for (const FilterListRow &r : m_folderFilters.Rows())
+        v.lvwFoF.append({ r.ticked, r.text });
+    v.optDateiInkEx0 = optDateiInkEx[0]->Value();
+    v.optOrdnerInkEx0 = optOrdnerInkEx[0]->Value();
+    for (qint32 i = 0; i < 2; ++i) {
+        v.chkOptFilterPlatzhalterVerwenden[i] = CheckOf(chkOptFilterPlatzhalterVerwenden[i]);
+        v.chkOptFilterGrossKleinBeachten[i] = CheckOf(chkOptFilterGrossKleinBeachten[i]);
+        v.cboFilterGröße[i] = ListOf(cboFilterGröße[i]);
+    }
+    v.chkOptFilterOrdnerUnterordnerNichtFiltern = CheckOf(chkOptFilterOrdnerUnterordnerNichtFiltern);
+    v.chkOptFilterGröße = CheckOf(chkOptFilterGröße);
+    v.chkOptFilterGröße2 = CheckOf(chkOptFilterGröße2);
+    v.chkIgnore0byteFiles = CheckOf(chkIgnore0byteFiles);
+    v.chkFilterDate = CheckOf(chkFilterDate);
+    v.cboFilterDateType = ListOf(cboFilterDateType);
+    v.dtpFileDate = dtpFileDate->Value();
+    for (qint32 i = 0; i < 3; ++i) {
+        v.txtFilterGröße[i] = TextOf(txtFilterGröße[i]);
+        v.cboFilterGrößeTyp[i] = ListOf(cboFilterGrößeTyp[i]);
+    }
+}
+
+// --- source list ---------------------------------------------------------------------------
+
+qint32 SetupPages::Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
+    bool select, bool protection, bool alone)
+{
+    const qint32 pos = m_sources.Add(path, description, { ticked, subfolders, select, protection, alone });
+    RefreshSourceView();
+    return pos;
+}
+
+void SetupPages::Folder_Add_Clipboard(const QString &text)
+{
+    for (const QString &p : SourcePathsFromClipboard(text)) {
+        QString description;
+        m_sources.Add(p, description, {});
+    }
+    Folder_Sort_List();
+}
+
+void SetupPages::Folder_Sort_List()
+{
+    m_sources.Sort();
+    RefreshSourceView();
+}
+
+void SetupPages::Folder_Remove()
+{
+    if (!lvwSource->SelectedItem() && m_sources.Current() == 0)
+        return;
+    for (qint32 i = 1; i <= lvwSource->ListCount() && i <= m_sources.Count(); ++i)
+        m_sources.SetSelected(i, lvwSource->ListItemAt(i)->Selected());
+    m_sources.RemoveSelected();
+    RefreshSourceView();
+}
+
+void SetupPages::Folder_Deselect_All()
+{
+    m_sources.DeselectAll();
+    RefreshSourceView();
+}
+
+void SetupPages::Folder_Remove_NonExist()
+{
+    m_sources.RemoveNonExisting();
+    RefreshSourceView();
+}
+
+void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
+{
+    FolderChoiceTable special, shares;
+    qint32 count = 0;
+    GetWinBibs(special, count);
+    GetAllSpecialFolders(special, count);
+    count = 0;
+    GetAdminShares(shares, count);
+    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
+    const bool firstRun = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
+    if (firstRun)
+        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+    QStringList leftOut;
+    m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
+    for (const QString &entry : leftOut)
+        LogProtokollMain(U("Spezialordner ohne Menüeintrag (höchstens 100): ") + entry);
+    if (firstRun)
+        Folder_Sort_List();
+}
+
+void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
+{
+    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstDrive");
+    if (ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0"))
+        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+    else if (!always)
+        return;
+    velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
+    Folder_Sort_List();
+}
+
+void SetupPages::RefreshSourceView()
+{
+    const QSignalBlocker block(lvwSource);
+    lvwSource->ListItemsClear();
+    for (const SourceListRow &r : m_sources.Rows()) {
+        ListItem *item = lvwSource->ListItemAdd(0, QString(), r.path);
+        if (!item)
+            continue;
+        item->setChecked(r.ticked);
+        item->setTag(QString::number(r.kind));
+        item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(2, r.sortText);
+        item->setSubItem(3, r.spare);
+        item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(5, r.description);
+        item->setSelected(r.selected);
+    }
+}
+
+// --- filter lists -----------------------------------------------------------------------------
+
+void SetupPages::Filter_Add_File_to_List(QString &text, bool ticked)
+{
+    m_fileFilters.Add(text, ticked);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Add_Folder_to_List(QString &text, bool ticked)
+{
+    m_folderFilters.Add(text, ticked);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Add_Path(const QString &path, bool folderList)
+{
+    const qint32 i = folderList ? 0 : 1;
+    QString text = FilterTextOfPath(path, chkOptFilterPlatzhalterVerwenden[i]->Value() == 1);
+    (folderList ? m_folderFilters : m_fileFilters).Add(text, true);
+    RefreshFilterViews();
+}
+
+bool SetupPages::Filter_Check_Wildcards(const QString &text, bool report)
+{
+    if (FilterPatternIsValid(text))
+        return true;
+    if (report)
+        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text), MB_ICONEXCLAMATION);
+    return false;
+}
+
+void SetupPages::Filter_Add_by_Input(bool folderList)
+{
+    const QString title = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
+    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
+    QString answer;
+    for (;;) {
+        answer = m_picker->AskText(this, QString(), title, answer).trimmed();
+        if (answer.isEmpty())
+            return;
+        if (asText || Filter_Check_Wildcards(answer, true))
+            break;
+    }
+    (folderList ? m_folderFilters : m_fileFilters).Add(answer, true);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Edit(bool folderList)
+{
+    SetupFilterList &rows = folderList ? m_folderFilters : m_fileFilters;
+    const qint32 pos = rows.Selected();
+    if (pos < 1 || pos > rows.Count())
+        return;
+    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
+    QString answer = rows.Row(pos).text;
+    for (;;) {
+        answer = m_picker->AskText(this, QString(), TL(3620, U("Filter bearbeiten")), answer).trimmed();
+        if (answer.isEmpty() || answer == rows.Row(pos).text)
+            return;
+        if (asText || Filter_Check_Wildcards(answer, true))
+            break;
+    }
+    rows.SetText(pos, answer);
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Remove_One(bool folderList)
+{
+    (folderList ? m_folderFilters : m_fileFilters).RemoveSelected();
+    RefreshFilterViews();
+}
+
+void SetupPages::Add_Standard_Filter_To_Folder_List()
+{
+    const bool asText = chkOptFilterPlatzhalterVerwenden[0]->Value() == 1;
+    for (QString f : StandardFolderFilters()) {
+        // Treated as text, the patterns would match nothing: the user's Trash
+        // path is then given plain.
+        if (asText && !f.startsWith(QLatin1Char('*')))
+            f = UnescapeWildcards(f);
+        m_folderFilters.Add(f, true);
+    }
+    RefreshFilterViews();
+}
+
+void SetupPages::Add_Standard_Filter_To_File_List()
+{
+    for (QString f : StandardFileFilters())
+        m_fileFilters.Add(f, false);
+    RefreshFilterViews();
+}
+
+void SetupPages::RefreshFilterViews()
+{
+    const QSignalBlocker b1(lvwFiF), b2(lvwFoF);
+    m_bIgnoreItemCheck = true;
+    for (auto [view, rows] : { std::pair { lvwFiF, &m_fileFilters }, std::pair { lvwFoF, &m_folderFilters } }) {
+        view->ListItemsClear();
+        for (const FilterListRow &r : rows->Rows())
+            if (ListItem *item = view->ListItemAdd(0, QString(), r.text))
+                item->setChecked(r.ticked);
+        if (rows->Selected() >= 1 && rows->Selected() <= view->ListCount())
+            view->setSelectedItem(view->ListItemAt(rows->Selected()));
+    }
+    m_bIgnoreItemCheck = false;
+}
+
+void SetupPages::optOrdnerInkEx_Click(qint32 index)
+{
+    if (index == 0) {
+        chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(true);
+    } else {
+        chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
+        chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(0);
+    }
+}
+
+void SetupPages::chkOptFilterGröße_Click()
+{
+    const bool on = chkOptFilterGröße->Value() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[0], txtFilterGröße[0], cboFilterGrößeTyp[0],
+             chkOptFilterGröße2 })
+        w->setEnabled(on);
+    if (!on)
+        chkOptFilterGröße2->setValue(0);
+}
+
+void SetupPages::chkOptFilterGröße2_Click()
+{
+    const bool on = chkOptFilterGröße2->Value() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[1], txtFilterGröße[1], cboFilterGrößeTyp[1] })
+        w->setEnabled(on);
+}
+
+void SetupPages::cboFilterGröße_Click(qint32 index)
+{
+    if (m_sizeRuleRunning)
+        return;
+    m_sizeRuleRunning = true;
+    const qint32 other = index == 0 ? 1 : 0;
+    cboFilterGröße[other]->setListIndex(cboFilterGröße[index]->ListIndex() == 0 ? 1 : 0);
+    m_sizeRuleRunning = false;
+}
+
+void SetupPages::chkFilterDate_Click()
+{
+    cboFilterDateType->setEnabled(chkFilterDate->Value() == 1);
+    dtpFileDate->setEnabled(!cboFilterDateType->testAttribute(Qt::WA_ForceDisabled));
+}
+
+void SetupPages::chkOptFilterPlatzhalterVerwenden_Click(qint32 index)
+{
+    if (chkOptFilterPlatzhalterVerwenden[index]->Value() != 0)
+        return;
+    SetupFilterList &rows = index == 1 ? m_fileFilters : m_folderFilters;
+    for (const QString &bad : rows.UntickMalformed())
+        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), bad), MB_ICONEXCLAMATION);
+    RefreshFilterViews();
+}
+
+} // namespace velmor

@@ -1,0 +1,309 @@
+#include "main/setup/setuppages.h"
+
+#include "platform/compat/msgboxhook.h"
+#include "platform/folderentry.h"
+#include "platform/inifile.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/run/searchsetupvalues.h"
+#include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+struct Host final : SearchStartHost
+{
+    void SetLaden(bool laden) override { this->laden = laden ? 1 : 0; }
+    void HideMainWindow() override { ++hidden; }
+    void ShowNewResultWindow() override { ++shown; }
+    int laden = -1, hidden = 0, shown = 0;
+};
+
+} // namespace
+
+TEST(SetupPages, InitControlsSnapshot)
+{
+    SetupPages p;
+    p.Init_Controls();
+    EXPECT_EQ(p.cboCompareMethod->Text(), QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
+    EXPECT_EQ(p.cboCompareMethod->ListCount(), 6);
+    EXPECT_EQ(p.cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
+    EXPECT_EQ(p.cboFileNameCompareMethod->Text(), QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
+    EXPECT_EQ(p.cboPartialFilenameCompareMethod->Text(), QStringLiteral("SmartMatch"));
+    EXPECT_EQ(p.cboSimilarAudioAlgo->Text(), QStringLiteral("4"));
+    EXPECT_EQ(p.lbAudioFileProps->ListCount(), 2);
+    EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("chkSuchKriterien(3)")), p.chkSuchKriterien[3]);
+    // Method 0 with nothing ticked: criteria shown, content and names off.
+    EXPECT_FALSE(p.fraProp[0]->isHidden());
+    EXPECT_TRUE(p.fraProp[4]->isHidden());
+    EXPECT_FALSE(p.krFrame[11]->isEnabledTo(&p));
+    EXPECT_FALSE(p.fraFileName->isEnabledTo(&p));
+    // The rules follow choices made by code.
+    p.cboCompareMethod->setListIndex(5);
+    EXPECT_FALSE(p.krFrame[12]->isEnabledTo(&p));
+    p.cboCompareMethod->setListIndex(0);
+    p.chkSuchKriterien[3]->setValue(1);
+    p.cboContentCompare->setListIndex(0);
+    EXPECT_TRUE(p.txtCompareBuffer[0]->isEnabledTo(&p));
+
+    SearchSetupValues v;
+    p.FillSearchSetupValues(v);
+    EXPECT_EQ(v.cboCompareMethod.ListIndex, 0);
+    EXPECT_EQ(v.chkSuchKriterien[3].Value, 1);
+    EXPECT_EQ(v.cboContentCompare.ListIndex, 0);
+    EXPECT_EQ(v.txtCompareBuffer[1].Text, QStringLiteral("32768"));
+    EXPECT_EQ(v.cboSimilarAudioAlgo.Text(), QStringLiteral("4"));
+}
+
+TEST(SetupPages, StartChecksAndNumericBoxes)
+{
+    ScriptedMsgBox script; // answers every box, records the prompts
+    SetupPages p;
+    Host host;
+    p.SetHost(&host);
+    p.Init_Controls();
+    p.txtCompareBuffer[0]->setText(QStringLiteral("0"));
+    p.txtSimilarAudioSeconds->setText(QStringLiteral("3"));
+    StartVerdict v = p.StartSearchForDups();
+    EXPECT_EQ(v.textId, 3626);
+    EXPECT_EQ(p.OptionsNr(), 7);
+    EXPECT_EQ(p.txtCompareBuffer[0]->Text(), QStringLiteral("16384"));
+    EXPECT_EQ(p.txtSimilarAudioSeconds->Text(), QStringLiteral("15"));
+
+    test::TempTree t;
+    t.createDir("a");
+    t.createDir("b");
+    p.chkSuchKriterien[2]->setValue(1);
+    v = p.StartSearchForDups();
+    EXPECT_EQ(v.textId, 3627);
+    EXPECT_EQ(p.OptionsNr(), 0);
+    QString d;
+    p.Folder_Add_to_List(t.path() + QStringLiteral("/a"), d, true, true, false, false, false);
+    p.Folder_Add_to_List(t.path() + QStringLiteral("/b"), d, true, true, false, false, false);
+    EXPECT_EQ(p.lvwSource->ListCount(), 2);
+    v = p.StartSearchForDups();
+    EXPECT_TRUE(v.ok());
+    EXPECT_EQ(host.laden, 0);
+    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(script.count(), 2);
+}
+
+TEST(SetupPages, FilterRules)
+{
+    ScriptedMsgBox script;
+    SetupPages p;
+    p.Init_Controls();
+    p.optOrdnerInkEx[0]->setValue(true);
+    EXPECT_TRUE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    p.chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(1);
+    p.optOrdnerInkEx[1]->setValue(true);
+    EXPECT_FALSE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    EXPECT_EQ(p.chkOptFilterOrdnerUnterordnerNichtFiltern->Value(), 0);
+
+    p.Filter_Add_Path(QStringLiteral("/m/a[1]"), true);
+    EXPECT_EQ(p.FolderFilterRows().Row(1).text, QStringLiteral("/m/a[[]1]"));
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    QString bad = QStringLiteral("[abc");
+    p.Filter_Add_File_to_List(bad, true);
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(0);
+    EXPECT_FALSE(p.FileFilterRows().Row(1).ticked);
+    EXPECT_FALSE(p.lvwFiF->ListItemAt(1)->Checked());
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_TRUE(script.requests()[0].Prompt.contains(QStringLiteral("[abc")));
+    p.Add_Standard_Filter_To_Folder_List();
+    p.Add_Standard_Filter_To_Folder_List();
+    EXPECT_EQ(p.lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
+}
+
+TEST(SetupPages, SizeAndDateFilters)
+{
+    SetupPages p;
+    p.Init_Controls();
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 1);
+    p.chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.txtFilterGröße[0]->isEnabledTo(&p));
+    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    p.chkOptFilterGröße2->setValue(1);
+    EXPECT_TRUE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    p.chkOptFilterGröße->setValue(0);
+    EXPECT_EQ(p.chkOptFilterGröße2->Value(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *> { p.cboFilterGröße[0], p.txtFilterGröße[0], p.cboFilterGrößeTyp[0],
+             p.chkOptFilterGröße2, p.cboFilterGröße[1], p.txtFilterGröße[1], p.cboFilterGrößeTyp[1] })
+        EXPECT_FALSE(w->isEnabledTo(&p)) << w->objectName().toStdString();
+    p.chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.chkOptFilterGröße2->isEnabledTo(&p));
+    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    // The comparisons are held opposite, whichever is chosen.
+    p.cboFilterGröße[0]->setListIndex(1);
+    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 0);
+    p.cboFilterGröße[1]->setListIndex(1);
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    // Units change nothing else; the archive limit keeps its own state.
+    const bool archiveLimit = p.txtFilterGröße[2]->isEnabledTo(&p);
+    p.cboFilterGrößeTyp[0]->setListIndex(3);
+    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.txtFilterGröße[2]->isEnabledTo(&p), archiveLimit);
+    p.cboFilterDateType->setListIndex(2);
+    p.chkFilterDate->setValue(1);
+    EXPECT_TRUE(p.dtpFileDate->isEnabledTo(&p));
+    p.chkFilterDate->setValue(0);
+    EXPECT_FALSE(p.cboFilterDateType->isEnabledTo(&p));
+    EXPECT_FALSE(p.dtpFileDate->isEnabledTo(&p));
+    EXPECT_EQ(p.cboFilterDateType->ListIndex(), 2);
+}
+
+TEST(SetupPages, DatabasePage)
+{
+    QTemporaryDir data;
+    const QString previous = DBDataPath();
+    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
+    SetDBDataPath(data.path());
+    {
+        ScriptedMsgBox script({ IDOK, IDOK, IDOK, IDOK });
+        SetupPages p;
+        p.Init_Controls();
+        // New when missing: no question, a fresh database.
+        p.cmdDBnew_Click();
+        ASSERT_EQ(script.count(), 1);
+        EXPECT_TRUE(QFileInfo::exists(DBChecksumFile()));
+        ASSERT_EQ(p.lvwDBinfo->ListCount(), 4);
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        DBChecksum()->execute(QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
+        DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        p.GetDBinfo();
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        p.cmdDBclean_Click();
+        EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien mit insgesamt 1")));
+        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        p.cmdDBclear_Click(); // asks, then resets
+        EXPECT_EQ(script.count(), 4);
+        EXPECT_EQ(script.requests().last().Prompt, QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
+    }
+    ReleaseDBChecksum();
+    SetDBDataPath(previous);
+}
+
+TEST(SetupPages, FirstRunMarkers)
+{
+    QTemporaryDir dir;
+    const QString config = dir.path() + QStringLiteral("/config4.ini");
+    SetupPages p;
+    p.Init_Controls();
+    p.Folder_Add_SpecialDir(config);
+    const qint32 rows = p.Sources().Count();
+    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
+        QStringLiteral("1"));
+    p.Sources().Clear();
+    p.Folder_Add_SpecialDir(config); // later starts: entries only
+    EXPECT_EQ(p.Sources().Count(), 0);
+    if (rows > 0)
+        EXPECT_EQ(p.SpecialFolderEntries().first().commandId, 100);
+
+    p.Folder_Get_Drives(false, config);
+    const qint32 drives = p.Sources().Count();
+    EXPECT_GE(drives, 1); // "/" at least
+    EXPECT_EQ(p.lvwSource->ListCount(), drives);
+    p.Sources().Clear();
+    p.Folder_Get_Drives(false, config);
+    EXPECT_EQ(p.Sources().Count(), 0);
+    p.Folder_Get_Drives(true, config);
+    EXPECT_EQ(p.Sources().Count(), drives);
+}
+
+TEST(SetupPages, GeneralPage)
+{
+    struct Picker final : SetupFolderPicker
+    {
+        QString BrowseFile(QWidget *, const QString &start, const QString &) override
+        {
+            startSeen = start;
+            return QStringLiteral("/opt/my tools/meld");
+        }
+        QString startSeen;
+    } picker;
+    SetupPages p;
+    p.SetFolderPicker(&picker);
+    p.Init_Controls();
+    p.txtPrgVergleich->setText(QStringLiteral("\"/usr/bin/kdiff3\" %1 %2"));
+    p.cmdPrgVergleich_Click();
+    EXPECT_EQ(picker.startSeen, QStringLiteral("/usr/bin"));
+    EXPECT_EQ(p.txtPrgVergleich->Text(), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+
+    p.cboDate->setText(QStringLiteral("yyyy"));
+    EXPECT_EQ(p.lblDate->Caption(), QStringLiteral("= ") + QString::number(QDate::currentDate().year()));
+
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    p.chkExplorerKontext->setValue(1); // before the first activation: nothing
+    EXPECT_FALSE(FolderContextMenuEntryExists());
+    p.chkExplorerKontext->setValue(0);
+    p.SetFormActivated(true);
+    p.chkExplorerKontext->setValue(1);
+    EXPECT_TRUE(FolderContextMenuEntryExists());
+    p.chkExplorerKontext->setValue(0);
+    EXPECT_FALSE(FolderContextMenuEntryExists());
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+}
+
+TEST(SetupPages, FilterInputAndEdit)
+{
+    struct Answers final : SetupFolderPicker
+    {
+        QString AskText(QWidget *, const QString &, const QString &, const QString &defaultText) override
+        {
+            defaults.append(defaultText);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        }
+        QStringList answers, defaults;
+    } input;
+    ScriptedMsgBox script;
+    SetupPages p;
+    p.SetFolderPicker(&input);
+    p.Init_Controls();
+    // A malformed pattern is refused and offered again; cancelling adds nothing.
+    input.answers = { QStringLiteral("[abc"), QString() };
+    p.Filter_Add_by_Input(false);
+    EXPECT_EQ(p.FileFilterRows().Count(), 0);
+    EXPECT_EQ(script.count(), 1);
+    EXPECT_EQ(input.defaults.last(), QStringLiteral("[abc"));
+    // Treated as text, it is added at once.
+    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    input.answers = { QStringLiteral(" [abc ") };
+    p.Filter_Add_by_Input(false);
+    ASSERT_EQ(p.FileFilterRows().Count(), 1);
+    EXPECT_EQ(p.FileFilterRows().Row(1).text, QStringLiteral("[abc"));
+    // Editing into other letter case changes the row and keeps the tick.
+    input.answers = { QStringLiteral("[ABC") };
+    p.Filter_Edit(false);
+    EXPECT_EQ(p.lvwFiF->ListItemAt(1)->Text(), QStringLiteral("[ABC"));
+    EXPECT_TRUE(p.FileFilterRows().Row(1).ticked);
+    p.Filter_Remove_One(false);
+    EXPECT_EQ(p.lvwFiF->ListCount(), 0);
+}

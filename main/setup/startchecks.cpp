@@ -1,0 +1,171 @@
+#include "main/setup/startchecks.h"
+
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/tl.h"
+#include "records/contentchecksum.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace velmor {
+
+namespace {
+
+using FileId = QPair<quint64, quint64>;
+
+bool IdOf(const QString &path, FileId &id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    id = { st.st_dev, st.st_ino };
+    return true;
+}
+
+// The canonical folder and the (device, inode) of it and of each ancestor,
+// itself first.
+QList<FileId> Chain(const QString &path)
+{
+    QString p = QFileInfo(path).canonicalFilePath();
+    if (p.isEmpty())
+        p = path;
+    QList<FileId> ids;
+    for (;;) {
+        FileId id;
+        if (IdOf(p, id))
+            ids.append(id);
+        if (p == QLatin1String("/") || p.isEmpty())
+            break;
+        const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
+        p = cut <= 0 ? QStringLiteral("/") : p.left(cut);
+    }
+    return ids;
+}
+
+// The first pair (A before B) of overlapping sources in list order. Every
+// row's chain is read once and looked up by (device, inode), so thousands of
+// rows cost one walk each, not one per pair.
+void FindFirstOverlap(const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
+{
+    QList<QList<FileId>> chains;
+    chains.reserve(rows.size());
+    QHash<FileId, QList<qsizetype>> byId;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        chains.append(Chain(rows[i]->path));
+        if (!chains.last().isEmpty())
+            byId[chains.last().first()].append(i);
+    }
+    auto consider = [&](qsizetype i, qsizetype j) {
+        const qsizetype a = std::min(i, j), b = std::max(i, j);
+        if (firstA < 0 || a < firstA || (a == firstA && b < firstB)) {
+            firstA = a;
+            firstB = b;
+        }
+    };
+    for (qsizetype j = 0; j < rows.size(); ++j) {
+        const QList<FileId> &chain = chains[j];
+        for (qsizetype k = 0; k < chain.size(); ++k) {
+            const auto it = byId.constFind(chain[k]);
+            if (it == byId.constEnd())
+                continue;
+            for (qsizetype i : *it) {
+                if (i == j)
+                    continue;
+                // k == 0: the same folder; else j lies inside i.
+                if (k == 0 || rows[i]->subfolders)
+                    consider(i, j);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool SourcesOverlap(const QString &a, bool aSub, const QString &b, bool bSub)
+{
+    const QList<FileId> ca = Chain(a), cb = Chain(b);
+    if (ca.isEmpty() || cb.isEmpty())
+        return false;
+    if (ca.first() == cb.first())
+        return true;
+    // An ancestor of B is A: B lies inside A (a bind mount's root shares the
+    // inode of the folder it shows).
+    if (aSub && cb.mid(1).contains(ca.first()))
+        return true;
+    if (bSub && ca.mid(1).contains(cb.first()))
+        return true;
+    return false;
+}
+
+StartVerdict CheckSearchStart(const StartCheckInput &in, const std::function<bool(QString &)> &initCrypto)
+{
+    StartVerdict v;
+    if (in.method < 0)
+        return { 5607, {}, MB_ICONINFORMATION, 7 };
+    bool anyCriterion = false;
+    for (qint32 c : in.criteria)
+        anyCriterion = anyCriterion || c == 1;
+    if (in.method == 0 && !anyCriterion)
+        return { 3626, {}, MB_ICONINFORMATION, 7 };
+
+    QList<const StartCheckInput::Source *> ticked;
+    for (const StartCheckInput::Source &s : in.sources) {
+        if (!s.ticked)
+            continue;
+        // A file of that name is no folder to search.
+        if (!QFileInfo(s.path).isDir())
+            return { 3681, { s.path }, MB_ICONEXCLAMATION, -1 };
+        ticked.append(&s);
+    }
+    if (ticked.isEmpty())
+        return { 3627, {}, MB_ICONINFORMATION, 0 };
+    if (in.sourceMode == 2 && ticked.size() == 1)
+        return { 5203, { in.sourceMode2Caption }, MB_ICONINFORMATION, 0 };
+
+    qsizetype firstA = -1, firstB = -1;
+    FindFirstOverlap(ticked, firstA, firstB);
+    if (firstA >= 0)
+        return { 3628, { ticked[firstA]->path, ticked[firstB]->path }, MB_ICONINFORMATION, -1 };
+
+    const bool needsCrypto = (in.method == 2 && in.pictureAlgo >= 4 && in.pictureAlgo <= 8)
+        || (in.contentCompare > 0 && in.method == 0 && in.criteria[3] == 1);
+    if (needsCrypto) {
+        QString error;
+        const bool started = initCrypto ? initCrypto(error) : InitCryptoProvider(error);
+        if (!started)
+            return { 5140, { error }, MB_ICONEXCLAMATION, -1 };
+    }
+    return v;
+}
+
+QString StartVerdictText(const StartVerdict &v)
+{
+    switch (v.textId) {
+    case 5607:
+        return TL(5607, QStringLiteral("Es ist keine Suchmethode ausgewählt!"));
+    case 3626:
+        return TL(3626, QStringLiteral("Es ist kein Suchkriterium ausgewählt."));
+    case 3681:
+        return TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), v.params.value(0));
+    case 3627:
+        return TL(3627, QStringLiteral("Es ist kein Quellordner ausgewählt!"));
+    case 5203:
+        return TL(5203, QStringLiteral("Die ausgewählte Vergleichsmethode '%1' benötigt mindestens 2 Quellordner!"),
+            v.params.value(0));
+    case 3628:
+        return TL(3628, QStringLiteral("Der Suchvorgang kann nicht durchgeführt werden:%!%!'%1' und '%2' überschneiden sich."),
+            v.params.value(0), v.params.value(1));
+    case 5140:
+        return TL(5140,
+            QStringLiteral("Der Systemprovider für die Erstellung der Prüfsummen konnte nicht initialisiert werden: %1"),
+            v.params.value(0));
+    default:
+        return {};
+    }
+}
+
+} // namespace velmor

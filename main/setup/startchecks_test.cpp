@@ -1,0 +1,132 @@
+#include "main/setup/startchecks.h"
+
+#include "tests/support/temptree.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace velmor;
+
+namespace {
+
+StartCheckInput Input(const QList<StartCheckInput::Source> &sources)
+{
+    StartCheckInput in;
+    in.method = 0;
+    in.criteria[2] = 1;
+    in.sources = sources;
+    in.sourceMode2Caption = QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern");
+    return in;
+}
+
+} // namespace
+
+TEST(StartChecks, Table)
+{
+    test::TempTree t;
+    t.createDir("Daten/Bilder");
+    t.createDir("Daten2");
+    t.createDir("other");
+    t.createFile("afile", "x");
+    const QString r = t.path();
+    const QString daten = r + QStringLiteral("/Daten"), bilder = daten + QStringLiteral("/Bilder");
+    ASSERT_EQ(::symlink(QFile::encodeName(bilder).constData(), QFile::encodeName(r + QStringLiteral("/link")).constData()), 0);
+    using S = StartCheckInput::Source;
+    struct Case
+    {
+        const char *what;
+        QList<S> sources;
+        qint32 mode;
+        qint32 textId;
+        QStringList params;
+    };
+    const QList<Case> cases {
+        { "inside, with sub-folders", { { daten, true, true }, { bilder, true, true } }, 0, 3628, { daten, bilder } },
+        { "inside, without sub-folders", { { daten, true, false }, { bilder, true, true } }, 0, 0, {} },
+        { "B contains A", { { bilder, true, true }, { daten, true, true } }, 0, 3628, { bilder, daten } },
+        { "prefix only", { { daten, true, true }, { r + QStringLiteral("/Daten2"), true, true } }, 0, 0, {} },
+        { "trailing slash", { { daten, true, false }, { daten + QStringLiteral("/"), true, false } }, 0, 3628,
+            { daten, daten + QStringLiteral("/") } },
+        { "link into a source", { { daten, true, true }, { r + QStringLiteral("/link"), true, true } }, 0, 3628,
+            { daten, r + QStringLiteral("/link") } },
+        { "root overlaps all", { { QStringLiteral("/"), true, true }, { daten, true, true } }, 0, 3628,
+            { QStringLiteral("/"), daten } },
+        { "missing folder", { { daten, true, true }, { r + QStringLiteral("/gone"), true, true } }, 0, 3681,
+            { r + QStringLiteral("/gone") } },
+        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 3681, { r + QStringLiteral("/afile") } },
+        { "unticked missing", { { daten, true, true }, { r + QStringLiteral("/gone"), false, true } }, 0, 0, {} },
+        { "nothing ticked", { { daten, false, true } }, 0, 3627, {} },
+        { "mode 2, one row", { { daten, true, true }, { bilder, false, true } }, 2, 5203,
+            { QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern") } },
+        { "mode 2, overlap", { { daten, true, true }, { bilder, true, true } }, 2, 3628, { daten, bilder } },
+        { "two apart", { { daten, true, true }, { r + QStringLiteral("/other"), true, true } }, 2, 0, {} },
+    };
+    for (const Case &c : cases) {
+        StartCheckInput in = Input(c.sources);
+        in.sourceMode = c.mode;
+        const StartVerdict v = CheckSearchStart(in);
+        EXPECT_EQ(v.textId, c.textId) << c.what;
+        EXPECT_EQ(v.params, c.params) << c.what;
+    }
+    const StartVerdict none = CheckSearchStart(Input({}));
+    EXPECT_EQ(none.page, 0);
+    EXPECT_TRUE(StartVerdictText(CheckSearchStart(Input({ { daten, true, true }, { bilder, true, true } })))
+                    .contains(QStringLiteral("\r\n\r\n'") + daten));
+}
+
+TEST(StartChecks, MethodCriteriaAndProvider)
+{
+    test::TempTree t;
+    StartCheckInput in = Input({ { t.path(), true, true } });
+    in.method = -1;
+    EXPECT_EQ(CheckSearchStart(in).textId, 5607);
+    EXPECT_EQ(CheckSearchStart(in).page, 7);
+    in.method = 0;
+    in.criteria = {};
+    EXPECT_EQ(CheckSearchStart(in).textId, 3626);
+    in.method = 1;
+    EXPECT_TRUE(CheckSearchStart(in).ok());
+
+    int calls = 0;
+    auto failing = [&](QString &error) {
+        ++calls;
+        error = QStringLiteral("no provider");
+        return false;
+    };
+    in.method = 0;
+    in.criteria[3] = 1;
+    in.contentCompare = 0; // byte by byte needs no provider
+    EXPECT_TRUE(CheckSearchStart(in, failing).ok());
+    EXPECT_EQ(calls, 0);
+    in.contentCompare = 1;
+    const StartVerdict v = CheckSearchStart(in, failing);
+    EXPECT_EQ(v.textId, 5140);
+    EXPECT_EQ(v.params, QStringList { QStringLiteral("no provider") });
+    in.method = 2;
+    in.pictureAlgo = 6;
+    EXPECT_EQ(CheckSearchStart(in, failing).textId, 5140);
+    in.pictureAlgo = 3;
+    EXPECT_TRUE(CheckSearchStart(in, failing).ok());
+}
+
+TEST(StartChecks, BindMountOverlaps)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    test::TempTree t;
+    t.createDir("data/sub");
+    t.createDir("view");
+    const QString data = t.path() + QStringLiteral("/data"), view = t.path() + QStringLiteral("/view");
+    if (::mount(QFile::encodeName(data).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    const bool inside = SourcesOverlap(data, true, view + QStringLiteral("/sub"), true);
+    const bool same = SourcesOverlap(view, false, data, false);
+    ::umount(QFile::encodeName(view).constData());
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(same);
+}
