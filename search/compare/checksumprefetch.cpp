@@ -96,7 +96,11 @@ void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bo
         // Ahead of the first blocks: the check in walk order needs it soon.
         const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
         queueOf(*job).push_back(std::move(job));
-        (everyone ? m_WakeLarge : m_Wake).notify_one();
+        // Workers that take first blocks take wholes too: waking only the
+        // large-file side left this job queued while they slept.
+        m_Wake.notify_one();
+        if (everyone)
+            m_WakeLarge.notify_one();
     } else {
         m_Batch.push_back(std::move(job));
     }

@@ -456,10 +456,12 @@ TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return done();
     };
-    ASSERT_TRUE(waitFor([&] { return reading.load() == 4 && search->busyWorkers() == 4; }));
+    // The three first-block workers always end up in whole reads; whether the
+    // fourth joins them depends on when it woke, so at least three read.
+    ASSERT_TRUE(waitFor([&] { return reading.load() >= 3 && search->busyWorkers() == reading.load(); }));
     SearchState.store(SearchStop);
     EXPECT_TRUE(waitFor([&] { return search->busyWorkers() == 0; }));
-    EXPECT_EQ(reading.load(), 4); // the queued four were dropped, not started
+    EXPECT_LE(reading.load(), 4); // the other queued files were dropped, not started
 }
 
 TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
