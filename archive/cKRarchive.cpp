@@ -238,6 +238,8 @@ public:
     bool runWorker(std::function<HRESULT()> call);
     // After a failed run that left no text: the stream's error or the engine's code.
     void reportFailedRun(const QString &procedure);
+    bool beginExtract(const QString &TargetFolder);
+    bool extractTarget(const QString &procedure);
     // The output stream of the running extraction item or compression.
     ComPtr<cKRstream> m_runStream;
     // The file of the running extraction item until the engine calls it good.
@@ -552,6 +554,17 @@ bool cKRarchive::Impl::runWorker(std::function<HRESULT()> call)
         m_ack = false;
         m_workerDone = false;
         m_workerResult = S_OK;
+    }
+    if (!m_events) {
+        // Nothing to raise on this thread: a worker would only add a thread start and
+        // two hand-offs per run (a search extracts member after member).
+        try {
+            m_workerResult = call();
+        } catch (...) {
+            m_workerResult = E_FAIL;
+        }
+        m_workerDone = true;
+        return m_workerResult >= 0;
     }
     std::thread worker([this, call = std::move(call)] {
         HRESULT r;
@@ -1112,20 +1125,33 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
     return true;
 }
 
+bool cKRarchive::Impl::beginExtract(const QString &TargetFolder)
+{
+    m_cancel = false;
+    m_lastError.clear();
+    m_targetFolder = TargetFolder.isEmpty() ? CurrentFolder() : TargetFolder;
+    m_current = -1;
+    m_completed = 0;
+    m_total = 0;
+    m_runFailed = false;
+    m_target = -1;
+    m_targetReached = false;
+    m_marked.clear();
+    return bool(m_inArchive);
+}
+
+bool cKRarchive::ExtractItem(const QString &TargetFolder, int FileIdx)
+{
+    if (!d->beginExtract(TargetFolder) || FileIdx < 0 || FileIdx >= d->m_count)
+        return false;
+    d->m_target = FileIdx;
+    return d->extractTarget(QStringLiteral("ExtractItem"));
+}
+
 bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
 {
     const QString procedure = QStringLiteral("Extract");
-    d->m_cancel = false;
-    d->m_lastError.clear();
-    d->m_targetFolder = TargetFolder.isEmpty() ? CurrentFolder() : TargetFolder;
-    d->m_current = -1;
-    d->m_completed = 0;
-    d->m_total = 0;
-    d->m_runFailed = false;
-    d->m_target = -1;
-    d->m_targetReached = false;
-    d->m_marked.clear();
-    if (!d->m_inArchive)
+    if (!d->beginExtract(TargetFolder))
         return false;
     const QString filter = Filter.toString();
     if (filter.isEmpty() || d->m_count == 0)
@@ -1144,35 +1170,40 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
         d->handleError(procedure, QStringLiteral("Item not found: ") + filter);
         return false;
     }
-    ArchiveItemRecord &target = d->m_items[std::size_t(d->m_target)];
+    return d->extractTarget(procedure);
+}
+
+bool cKRarchive::Impl::extractTarget(const QString &procedure)
+{
+    ArchiveItemRecord &target = m_items[std::size_t(m_target)];
     target.positionMark = target.size;
-    d->m_marked = { d->m_target };
+    m_marked = { m_target };
     std::vector<std::uint32_t> indices;
-    if (d->m_solid) {
-        for (int i = 0; i <= d->m_target; ++i)
+    if (m_solid) {
+        for (int i = 0; i <= m_target; ++i)
             indices.push_back(std::uint32_t(i));
     } else {
-        indices.push_back(std::uint32_t(d->m_target));
+        indices.push_back(std::uint32_t(m_target));
     }
-    d->m_mode = Impl::Mode::Extract;
-    IInArchive *archive = d->m_inArchive.get();
-    bool ok = d->runWorker([archive, &indices, this] {
+    m_mode = Mode::Extract;
+    IInArchive *archive = m_inArchive.get();
+    bool ok = runWorker([archive, &indices, this] {
         return archive->Extract(indices.data(), std::uint32_t(indices.size()), 0,
-            static_cast<IArchiveExtractCallback *>(d.get()));
+            static_cast<IArchiveExtractCallback *>(this));
     });
-    for (int i : d->m_marked)
-        d->m_items[std::size_t(i)].positionMark = -1;
-    d->m_marked.clear();
+    for (int i : m_marked)
+        m_items[std::size_t(i)].positionMark = -1;
+    m_marked.clear();
     if (!ok)
-        d->reportFailedRun(procedure);
+        reportFailedRun(procedure);
     // An item the engine never called good (a stop, a cancel) is incomplete.
-    d->discardRunOutput();
-    d->m_runStream.reset();
-    if (ok && !d->m_runFailed && !d->m_targetReached) {
-        d->handleError(procedure, QStringLiteral("Cannot create ") + target.path);
+    discardRunOutput();
+    m_runStream.reset();
+    if (ok && !m_runFailed && !m_targetReached) {
+        handleError(procedure, QStringLiteral("Cannot create ") + target.path);
         ok = false;
     }
-    return ok && !d->m_runFailed;
+    return ok && !m_runFailed;
 }
 
 bool cKRarchive::AddFile(const QString &File, const QString &Name, const QString &Comment)

@@ -54,6 +54,8 @@ public:
     // Writes the first item that Filter names. False with LastError set when nothing was written
     // or the item's data failed its check (a CRC or data error, a wrong password).
     bool Extract(const QString &TargetFolder, const QVariant &Filter = QVariant());
+    // Extract for the item at FileIdx, without looking it up by name.
+    bool ExtractItem(const QString &TargetFolder, int FileIdx);
     bool AddFile(const QString &File, const QString &Name = QString(), const QString &Comment = QString());
     bool CompressArchive(const QString &ArchiveFile);
 

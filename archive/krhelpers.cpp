@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 
 namespace velmor::krzip {
 
@@ -163,7 +164,15 @@ QDateTime OleToLocal(double date)
 double FileTimeToDate(std::uint64_t fileTime)
 {
     const qint64 secs = qint64(fileTime / 10000000ULL) - kFileTimeEpochDiffSecs;
-    return LocalToOle(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toLocalTime());
+    // localtime_r, unlike QDateTime's conversion, does not read the zone file again on every call:
+    // listing an archive converts three dates per item.
+    const time_t t = time_t(secs);
+    struct tm tm;
+    if (!localtime_r(&t, &tm))
+        return LocalToOle(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toLocalTime());
+    const qint64 days = QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).toJulianDay() - kOleBaseJulian;
+    const double frac = (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    return days < 0 ? double(days) - frac : double(days) + frac;
 }
 
 std::uint64_t DateToFileTime(double date)

@@ -140,7 +140,11 @@ bool xExistFileByAttributes(const QString &path)
 {
     FindData data;
     int error = 0;
-    return FindDataOfPath(MakeLongPathW(path), data, error) && !data.isDirectory();
+    if (FindDataOfPath(MakeLongPathW(path), data, error))
+        return !data.isDirectory();
+    // An entry we may not look at, or a loop of links, is there all the same:
+    // whoever prunes missing files must keep what cannot be checked.
+    return error == EACCES || error == EPERM || error == ELOOP;
 }
 
 bool xExistFolder_W(const QString &path)

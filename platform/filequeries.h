@@ -31,7 +31,8 @@ struct FileIdentity
 // with "*" or "?" that names no entry matches the folder's entries (without regard to case).
 bool xExistFile_W(const QString &path);
 bool xExistFile(const QString &path);
-// True for an entry that is not a folder.
+// True for an entry that is not a folder, and for one that cannot be
+// checked (no permission, a loop of links).
 bool xExistFileByAttributes(const QString &path);
 // True when the entry exists; one trailing "/" is ignored. A file of that name passes too.
 bool xExistFolder_W(const QString &path);

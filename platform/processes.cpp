@@ -11,9 +11,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/filename.h"
+
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+extern char **environ;
 
 namespace velmor {
 
@@ -127,6 +139,138 @@ bool ExecuteCommandAndReadConsoleOutput(const QString &program, const QStringLis
         result = true;
     });
     return result;
+}
+
+namespace {
+
+struct Pipe
+{
+    int fd[2] = { -1, -1 };
+    ~Pipe() { closeBoth(); }
+    void closeEnd(int i)
+    {
+        if (fd[i] >= 0)
+            ::close(fd[i]);
+        fd[i] = -1;
+    }
+    void closeBoth()
+    {
+        closeEnd(0);
+        closeEnd(1);
+    }
+};
+
+// Ends the child: a polite request first, then for good.
+void endSpawned(pid_t pid)
+{
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        ::usleep(50'000);
+    }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+}
+
+} // namespace
+
+bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStringList &arguments,
+    QByteArray &standardOutput, QByteArray &standardError, QString &errorText, qint32 &exitCode, int timeoutMs,
+    const StopRequested &stop)
+{
+    standardOutput.clear();
+    standardError.clear();
+    // QProcess would re-encode the arguments; here they go as the bytes of
+    // the names they came from.
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(arguments.size()) + 1);
+    bytes.push_back(FileNameToBytes(program));
+    for (const QString &argument : arguments)
+        bytes.push_back(FileNameToBytes(argument));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+
+    Pipe out, err;
+    if (::pipe2(out.fd, O_CLOEXEC) != 0 || ::pipe2(err.fd, O_CLOEXEC) != 0) {
+        errorText = ErrnoText(errno) + QStringLiteral(" (pipe)");
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
+    pid_t pid = 0;
+    const int spawned = program.contains(QLatin1Char('/'))
+        ? ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+        : ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        errorText = ErrnoText(spawned) + QStringLiteral(" (posix_spawn)");
+        return false;
+    }
+    out.closeEnd(1);
+    err.closeEnd(1);
+
+    QDeadlineTimer deadline(timeoutMs);
+    const auto drain = [](Pipe &p, QByteArray &into) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(p.fd[0], buffer, sizeof buffer);
+            if (n > 0) {
+                into.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return;
+            p.closeEnd(0); // end of file or a read error
+            return;
+        }
+    };
+    ::fcntl(out.fd[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(err.fd[0], F_SETFL, O_NONBLOCK);
+    int status = 0;
+    bool reaped = false;
+    useconds_t nap = 500; // after both pipes closed: the child is about to end
+    for (;;) {
+        pollfd fds[2];
+        int n = 0;
+        if (out.fd[0] >= 0)
+            fds[n++] = { out.fd[0], POLLIN, 0 };
+        if (err.fd[0] >= 0)
+            fds[n++] = { err.fd[0], POLLIN, 0 };
+        if (n > 0) {
+            ::poll(fds, nfds_t(n), kPollMs);
+            if (out.fd[0] >= 0)
+                drain(out, standardOutput);
+            if (err.fd[0] >= 0)
+                drain(err, standardError);
+        } else {
+            const pid_t w = ::waitpid(pid, &status, WNOHANG);
+            if (w == pid) {
+                reaped = true;
+                break;
+            }
+            ::usleep(nap);
+            nap = std::min<useconds_t>(nap * 2, 20'000);
+        }
+        if (n > 0)
+            QCoreApplication::processEvents();
+        const bool stopped = stop && stop();
+        if (stopped || deadline.hasExpired()) {
+            endSpawned(pid);
+            errorText = stopped ? QStringLiteral("Stopped") : QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
+            return false;
+        }
+    }
+    Q_UNUSED(reaped);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 qint64 ShellAndGetProcessIDwide(

@@ -18,6 +18,15 @@ using StopRequested = std::function<bool()>;
 bool ExecuteCommandAndReadConsoleOutput(const QString &program, const QStringList &arguments, QString &output,
     QString &errorText, qint32 &exitCode, int timeoutMs = 600'000, const StopRequested &stop = {});
 
+// As above, but every argument reaches the program as its bytes (a file name
+// that is not UTF-8 stays the same file), and standard output and error come
+// back apart and undecoded, for tools that write notices to standard error
+// next to their result. The program is a path or a name looked up in PATH.
+// timeoutMs and stop end the child as above; errorText then says which.
+bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStringList &arguments,
+    QByteArray &standardOutput, QByteArray &standardError, QString &errorText, qint32 &exitCode,
+    int timeoutMs = 600'000, const StopRequested &stop = {});
+
 // Starts a program detached; its process id, 0 when it cannot be started.
 // showCommand is accepted for the callers' sake; a started program shows its own windows.
 qint64 ShellAndGetProcessIDwide(

@@ -1,5 +1,7 @@
 #include "platform/processes.h"
 
+#include "platform/filename.h"
+
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -69,3 +71,38 @@ TEST(Processes, IdleIoPriorityDuringSearchAndRestoredAfter)
     EXPECT_EQ(SetAppThreadPriority(0), QString());
     EXPECT_EQ(CurrentIoPriority(), before);
 }
+
+namespace velmor {
+
+TEST(Processes, ApartArgumentsAsBytesAndBothStreams)
+{
+    // A name that is not UTF-8 arrives byte for byte.
+    const QString odd = FileNameFromBytes(QByteArray("caf\xe9-\xff.wav"));
+    QByteArray out, err;
+    QString error;
+    qint32 exitCode = -5;
+    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$0\"; echo notice >&2; exit 3"), odd }, out, err,
+        error, exitCode))
+        << error.toStdString();
+    EXPECT_EQ(out, QByteArray("caf\xe9-\xff.wav"));
+    EXPECT_EQ(err, QByteArray("notice\n"));
+    EXPECT_EQ(exitCode, 3);
+
+    // A program that cannot start, a time-out and a stop end with an error text.
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(
+        QStringLiteral("/nonexistent/tool"), {}, out, err, error, exitCode));
+    EXPECT_FALSE(error.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(
+        QStringLiteral("sleep"), { QStringLiteral("20") }, out, err, error, exitCode, 300));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Time-out"))) << error.toStdString();
+    int polls = 0;
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("sleep"), { QStringLiteral("20") }, out,
+        err, error, exitCode, 60'000, [&] { return ++polls > 2; }));
+    EXPECT_EQ(error, QStringLiteral("Stopped"));
+    EXPECT_LT(clock.elapsed(), 10'000);
+}
+
+} // namespace velmor

@@ -129,6 +129,28 @@ QString xBrowseW(const QString &title, const QString &startFolder, bool showFile
     return shell->chooseFolder(title, startFolder.isEmpty() ? QStringLiteral("/") : startFolder, showFiles);
 }
 
+namespace {
+FolderPicker &folderPicker()
+{
+    static FolderPicker picker;
+    return picker;
+}
+} // namespace
+
+FolderPicker SetFolderPickerRequest(FolderPicker picker)
+{
+    FolderPicker previous = std::move(folderPicker());
+    folderPicker() = std::move(picker);
+    return previous;
+}
+
+QString FolderPickerRequest(const FolderPickerArgs &args)
+{
+    if (const FolderPicker &picker = folderPicker())
+        return picker(args);
+    return xBrowseW(args.title, args.startFolder, false);
+}
+
 void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage)
 {
     const QString page = languageId == 7 ? germanPage : englishPage;

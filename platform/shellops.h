@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmor {
 
 // Results of xShellExecuteW: above 32 success.
@@ -32,6 +34,20 @@ void GroupPathsByFolder(const QStringList &paths, QList<FolderGroup> &groups);
 void xShowFileAttributesWide(const QString &path);
 // The folder chooser; an empty start folder starts at "/".
 QString xBrowseW(const QString &title, const QString &startFolder, bool showFiles);
+// The one folder-picker request of the program: file operations, the set-up
+// pages and the error dialog ask through it; the picker window installs
+// itself here. The default is xBrowseW. Empty: cancelled.
+struct FolderPickerArgs
+{
+    QString title;
+    QString startFolder;
+    bool startIsRoot = false;
+    QString rootFolder;
+};
+using FolderPicker = std::function<QString(const FolderPickerArgs &args)>;
+// Installs a picker (an empty one restores the default); returns the previous one.
+FolderPicker SetFolderPickerRequest(FolderPicker picker);
+QString FolderPickerRequest(const FolderPickerArgs &args);
 // The donation page in the browser: the German page for language 7, else the English one.
 void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage);
 

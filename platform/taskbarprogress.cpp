@@ -18,7 +18,10 @@ void TaskbarProgress::SetProgressTaskbar(quintptr window, qint64 value, qint64 m
     instance().update(window, value, maximum, state);
 }
 
-void TaskbarProgress::setDesktopFileId(const QString &id) { instance().m_desktopFileId = id; }
+void TaskbarProgress::setDesktopFileId(const QString &id)
+{
+    instance().m_desktopFileId = id;
+}
 
 TaskbarProgress::Sink TaskbarProgress::setSink(Sink sink)
 {
@@ -46,7 +49,7 @@ void TaskbarProgress::update(quintptr window, qint64 value, qint64 maximum, qint
     if (state == None)
         m_windows.remove(window);
     else
-        m_windows.insert(window, Entry{value, maximum, state, ++m_order});
+        m_windows.insert(window, Entry { value, maximum, state, ++m_order });
 
     // The entry shows the latest window that still has progress.
     const Entry *shown = nullptr;
@@ -71,9 +74,8 @@ void TaskbarProgress::send(const QVariantMap &props)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QStringLiteral("/com/velmor/LauncherEntry"), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-        QStringLiteral("Update"));
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/velmor/LauncherEntry"),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     signal << appUri << props;
     bus.send(signal);
 }

@@ -14,6 +14,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -35,6 +36,7 @@ ProgressPanel *g_panel = nullptr;
 // Half of the time between two refreshes of the labels (about one second).
 std::chrono::milliseconds g_refreshInterval { 1000 };
 bool g_providerReady = false;
+std::atomic<qint64> g_bytesRead { 0 };
 
 struct MdCtxFree
 {
@@ -56,24 +58,57 @@ public:
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
 };
 
-const EVP_MD *mdFor(quint32 algorithmId)
+const char *mdName(quint32 algorithmId)
 {
     switch (algorithmId) {
     case CALG_MD5:
-        return EVP_md5();
+        return "MD5";
     case CALG_SHA1:
-        return EVP_sha1();
+        return "SHA1";
     case CALG_SHA_256:
-        return EVP_sha256();
+        return "SHA256";
     case CALG_SHA_384:
-        return EVP_sha384();
+        return "SHA384";
     case CALG_SHA_512:
-        return EVP_sha512();
+        return "SHA512";
+    }
+    return nullptr;
+}
+
+// Fetched once: an implicit fetch on every digest (what the EVP_md5() forms
+// do) takes a lock inside the library that the checksum workers then share.
+struct FetchedDigests
+{
+    struct Free
+    {
+        void operator()(EVP_MD *md) const { EVP_MD_free(md); }
+    };
+    std::unique_ptr<EVP_MD, Free> md[5];
+    FetchedDigests()
+    {
+        for (int i = 0; i < 5; ++i)
+            md[i].reset(EVP_MD_fetch(nullptr, mdName(kIds[i]), nullptr));
+    }
+    static constexpr quint32 kIds[5] = { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 };
+};
+
+const EVP_MD *mdFor(quint32 algorithmId)
+{
+    static const FetchedDigests fetched;
+    for (int i = 0; i < 5; ++i) {
+        if (FetchedDigests::kIds[i] == algorithmId)
+            return fetched.md[i].get();
     }
     return nullptr;
 }
@@ -237,6 +272,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                     errorText = u"ReadFile: "_s + why;
                     return HashResult::Failed;
                 }
+                g_bytesRead.fetch_add(size, std::memory_order_relaxed);
                 record.setHashSlot(0, std::move(bytes));
                 return HashResult::Done;
             }
@@ -272,6 +308,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                     return HashResult::Failed;
                 }
                 done += len;
+                g_bytesRead.fetch_add(len, std::memory_order_relaxed);
                 if (panel) {
                     if (refreshDue(lastRefresh)) {
                         if (!panelFilled) {
@@ -322,6 +359,137 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
         HashResult::Failed);
     clearPanel();
     return result;
+}
+
+qint64 ContentBytesRead()
+{
+    return g_bytesRead.load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// Opens for one of the reads below; size from the open file. -1 on failure.
+int openForDigest(const QString &path, qint64 &size, QString &errorText)
+{
+    QString why;
+    Fd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
+    if (fd.get() < 0) {
+        errorText = u"CreateFileWide: "_s + why;
+        return -1;
+    }
+    struct stat st = {};
+    if (::fstat(fd.get(), &st) != 0) {
+        errorText = u"CreateFileWide: "_s + ErrnoText(errno);
+        return -1;
+    }
+    size = st.st_size;
+    if (size == 0) {
+        errorText = QStringLiteral("File size 0");
+        return -1;
+    }
+    return fd.release();
+}
+
+// The checksum of bytes that are the whole file.
+QByteArray checksumOfWhole(quint32 algorithmId, qint32 hashLength, const QByteArray &bytes)
+{
+    if (bytes.size() <= hashLength) {
+        QByteArray padded = bytes;
+        padded.resize(hashLength, '\0');
+        return padded;
+    }
+    return DigestOf(algorithmId, bytes);
+}
+
+} // namespace
+
+HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 block,
+    FirstBlockDigest &out, QString &errorText)
+{
+    errorText.clear();
+    out = {};
+    qint64 size = 0;
+    Fd fd(openForDigest(path, size, errorText));
+    if (fd.get() < 0)
+        return HashResult::Failed;
+    out.size = size;
+    const qint64 len = std::min(size, std::max<qint64>(block, 1));
+    QByteArray bytes(qsizetype(len), Qt::Uninitialized);
+    QString why;
+    if (!BlockReader::readFully(fd.get(), bytes.data(), len, 0, why)) {
+        errorText = u"ReadFile: "_s + why;
+        return HashResult::Failed;
+    }
+    g_bytesRead.fetch_add(len, std::memory_order_relaxed);
+    // Large files also bring their last block: near copies (a changed tag,
+    // a truncated download) differ there, and one more small read spares
+    // reading both whole.
+    if (size >= kFirstBlockTailFrom && size > 2 * len) {
+        QByteArray tail(qsizetype(len), Qt::Uninitialized);
+        if (!BlockReader::readFully(fd.get(), tail.data(), len, size - len, why)) {
+            errorText = u"ReadFile: "_s + why;
+            return HashResult::Failed;
+        }
+        g_bytesRead.fetch_add(len, std::memory_order_relaxed);
+        bytes += tail;
+    }
+    out.digest = DigestOf(algorithmId, bytes);
+    if (out.digest.isEmpty()) {
+        errorText = u"CryptCreateHash: "_s + opensslErrorText();
+        return HashResult::Failed;
+    }
+    if (len == size)
+        out.checksum = bytes.size() <= hashLength ? checksumOfWhole(algorithmId, hashLength, bytes) : out.digest;
+    return HashResult::Done;
+}
+
+HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 blockSize,
+    const std::function<bool()> &stopped, QByteArray &checksum, QString &errorText)
+{
+    errorText.clear();
+    qint64 size = 0;
+    Fd fd(openForDigest(path, size, errorText));
+    if (fd.get() < 0)
+        return HashResult::Failed;
+    const qint64 block = std::min(size, std::max<qint64>(blockSize, 65536));
+    std::vector<char> buffer(static_cast<size_t>(block));
+    if (size <= block) {
+        QString why;
+        if (!BlockReader::readFully(fd.get(), buffer.data(), size, 0, why)) {
+            errorText = u"ReadFile: "_s + why;
+            return HashResult::Failed;
+        }
+        g_bytesRead.fetch_add(size, std::memory_order_relaxed);
+        checksum = checksumOfWhole(algorithmId, hashLength, QByteArray(buffer.data(), qsizetype(size)));
+        return checksum.isEmpty() ? HashResult::Failed : HashResult::Done;
+    }
+    MdCtx ctx = newDigest(algorithmId);
+    if (!ctx) {
+        errorText = u"CryptCreateHash: "_s + opensslErrorText();
+        return HashResult::Failed;
+    }
+    ::posix_fadvise(fd.get(), 0, size, POSIX_FADV_SEQUENTIAL);
+    for (qint64 done = 0; done < size;) {
+        if (stopped && stopped())
+            return HashResult::Interrupted;
+        const qint64 len = std::min(block, size - done);
+        QString why;
+        if (!BlockReader::readFully(fd.get(), buffer.data(), len, done, why)) {
+            errorText = u"ReadFile2: "_s + why;
+            return HashResult::Failed;
+        }
+        g_bytesRead.fetch_add(len, std::memory_order_relaxed);
+        if (EVP_DigestUpdate(ctx.get(), buffer.data(), size_t(len)) != 1) {
+            errorText = u"CryptBinHashData: "_s + opensslErrorText();
+            return HashResult::Failed;
+        }
+        done += len;
+    }
+    if (!finishDigest(ctx.get(), checksum)) {
+        errorText = u"CryptGetHashParam: "_s + opensslErrorText();
+        return HashResult::Failed;
+    }
+    return HashResult::Done;
 }
 
 } // namespace velmor

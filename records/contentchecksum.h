@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmor {
 
 class ProgressPanel;
@@ -32,5 +34,27 @@ void SetChecksumProgressPanel(ProgressPanel *panel);
 
 // Digest of whole data with the given algorithm; empty for an unknown id.
 QByteArray DigestOf(quint32 algorithmId, QByteArrayView data);
+
+// The first block of a file: the digest of its first bytes (for files of at
+// least kFirstBlockTailFrom bytes, of its first and last block), and, when the
+// block held the whole file, the file's checksum as CreateHashFromFile makes it
+// without cut regions. The digest alone is never a file's checksum.
+inline constexpr qint64 kFirstBlockTailFrom = 1 << 20;
+struct FirstBlockDigest
+{
+    QByteArray digest;
+    QByteArray checksum; // empty unless the block was the whole file
+    qint64 size = 0; // of the file when it was read
+};
+
+// These two read on any thread: no progress, no dialogs, no search state
+// changes. stopped is polled between blocks; true ends the read as Interrupted.
+HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 block,
+    FirstBlockDigest &out, QString &errorText);
+HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 blockSize,
+    const std::function<bool()> &stopped, QByteArray &checksum, QString &errorText);
+
+// Bytes read from files for checksums and first blocks since the program started.
+qint64 ContentBytesRead();
 
 } // namespace velmor

@@ -67,6 +67,7 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
     const qint32 id = static_cast<qint32>(m_IdNode.size());
     m_IdNode.push_back(node);
     m_NodeId[node] = id;
+    m_Records[node].RecordId = id;
     m_Positions.append(node);
     m_Tree.setKey(node, std::move(folded));
     m_Tree.insert(node, probe.parent);
@@ -167,6 +168,13 @@ qint32 CStringCollection2::NodeOfRecordId(qint32 id) const
     if (id < 1 || static_cast<size_t>(id) >= m_IdNode.size())
         return 0;
     return m_IdNode[id];
+}
+
+qint32 CStringCollection2::PositionOfNode(qint32 node) const
+{
+    if (node < 1 || static_cast<size_t>(node) >= m_NodeId.size() || m_NodeId[node] == 0)
+        return 0;
+    return m_Positions.positionOf(node);
 }
 
 qint32 CStringCollection2::PositionOfRecordId(qint32 id) const

@@ -44,6 +44,8 @@ public:
     qint32 RecordId(qint32 Index) const;
     // Position of the record with that id, 0 once it has been removed.
     qint32 PositionOfRecordId(qint32 id) const;
+    // Position of a node (as ExistKey or AddRecord give it), 0 for a free one.
+    qint32 PositionOfNode(qint32 node) const;
     // Node number the record with that id lives in now, 0 once removed.
     qint32 NodeOfRecordId(qint32 id) const;
 

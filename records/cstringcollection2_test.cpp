@@ -98,6 +98,9 @@ TEST(CStringCollection2, RemovalsKeepIdsNodeNumbersAndOrderTrue)
         ASSERT_EQ(big.PositionOfRecordId(e.id), p);
         ASSERT_EQ(big.NodeOfRecordId(e.id), r.NodeNr);
         ASSERT_EQ(big.ExistKey(e.key.toUpper()), r.NodeNr);
+        // The record carries its own id across moves between nodes.
+        ASSERT_EQ(r.RecordId, e.id);
+        ASSERT_EQ(big.PositionOfNode(r.NodeNr), p);
     }
 }
 

@@ -18,6 +18,9 @@ constexpr int kHashSlots = 8;
 struct FileInfoRecord
 {
     qint32 NodeNr = 0;
+    // The collection's stable id of the record (0 while not stored); unlike
+    // NodeNr it survives removals, which move records between nodes.
+    qint32 RecordId = 0;
     qint32 SourceNr = 0;
     qint32 GroupID = 0;
     bool HaveErrorMessage = false;

@@ -3,8 +3,10 @@
 // check with the size and content criteria and MD5 checksums, using a fresh
 // checksum database in a temporary folder. Prints the figures; with --groups
 // writes one line per file of a group: the group number, a tab and the
-// file's path as its original bytes. Checksums are made ahead on up to eight
-// worker threads.
+// file's path as its original bytes. Folders are read ahead on a thread of
+// their own; first blocks and checksums are made on the worker threads (one
+// per core, at most 16) through the batched hand-off, the check in walk order.
+// Every figure is a "name: value" line.
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -12,9 +14,11 @@
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/checksumcachestore.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
 #include "search/compare/searchlog.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -48,7 +52,8 @@ public:
 
 struct Walker
 {
-    DuplicateSearch &search;
+    FolderReadAhead &lister;
+    CheckHandOff &handOff;
     std::set<std::pair<dev_t, quint64>> onPath; // folders of the current path: no loops
     qint64 count = 0;
 
@@ -56,44 +61,51 @@ struct Walker
     {
         if (!onPath.insert({ device, inode }).second)
             return;
-        QList<FindData> folders, files;
-        int error = 0;
-        const bool listed = ListDirectory(
-            folder,
-            [&](const FindData &fd) {
-                if (fd.isSymbolicLink())
-                    return true;
-                if (fd.isDirectory()) {
-                    folders << fd;
-                    return true;
-                }
-                if (S_ISREG(fd.mode))
-                    files << fd;
-                return true;
-            },
-            error);
-        // The folder's files are announced first, so their checksums are
-        // made ahead on the worker threads while the check goes in order.
-        QList<std::pair<double, double>> dates;
-        for (const FindData &fd : files) {
-            dates.append({ fd.lastWriteDate(), fd.creationDate() });
-            search.announce(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates.back().first,
-                dates.back().second, qint32(fd.attributes));
+        const FolderListing listing = lister.take(folder);
+        QList<const FindData *> folders;
+        QStringList folderPaths;
+        for (const FindData &fd : listing.entries) {
+            if (fd.isSymbolicLink())
+                continue;
+            if (fd.isDirectory()) {
+                folders << &fd;
+                folderPaths << JoinPath(folder, fd.name);
+            }
         }
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            const FindData &fd = files[i];
-            qint32 attributes = qint32(fd.attributes);
-            search.Search_CheckFile(folder, fd.name, JoinPath(folder, fd.name), fd.size, dates[i].first,
-                dates[i].second, attributes, 0);
+        lister.prefetch(folderPaths);
+        for (const FindData &fd : listing.entries) {
+            if (fd.isSymbolicLink() || fd.isDirectory() || !S_ISREG(fd.mode))
+                continue;
+            WalkFile file;
+            file.folder = folder;
+            file.fileName = fd.name;
+            file.size = fd.size;
+            file.dateModified = fd.lastWriteDate();
+            file.dateCreated = fd.creationDate();
+            file.attributes = qint32(fd.attributes);
+            handOff.add(std::move(file));
+            ++count;
         }
-        count += files.size();
-        if (!listed)
-            std::fprintf(stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), error);
-        for (const FindData &sub : folders)
-            walk(JoinPath(folder, sub.name), sub.device, sub.inode);
+        if (!listing.listed)
+            std::fprintf(stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), listing.error);
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            walk(folderPaths[i], folders[i]->device, folders[i]->inode);
         onPath.erase({ device, inode });
     }
 };
+
+// Peak resident memory in MB (VmHWM).
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -151,11 +163,16 @@ int main(int argc, char **argv)
     search.setLog(&log);
     search.setChecksumStore(&store);
     search.rows().Report_Create_Root_Node();
-    search.enableChecksumPrefetch(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
+    int threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+    if (const char *given = std::getenv("CHECKFILE_THREADS"))
+        threads = std::atoi(given);
+    search.enableChecksumPrefetch(threads);
 
     struct stat st = {};
     ::stat(real.constData(), &st);
-    Walker walker { search, {}, 0 };
+    FolderReadAhead lister(256, true);
+    CheckHandOff handOff(search);
+    Walker walker { lister, handOff, {}, 0 };
     // The processor time of the walking thread alongside the wall time: on a
     // busy machine it shows the check's own cost better than the clock does.
     const auto threadSeconds = [] {
@@ -166,6 +183,7 @@ int main(int argc, char **argv)
     const auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = threadSeconds();
     walker.walk(root, st.st_dev, st.st_ino);
+    handOff.flush();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double walkCpu = threadSeconds() - cpu0;
     if (!CommitSearchTransaction(error))
@@ -175,7 +193,9 @@ int main(int argc, char **argv)
     std::printf("groups: %lld\n", static_cast<long long>(search.counters().Groups));
     std::printf("duplicates: %lld\n", static_cast<long long>(search.counters().DupCount));
     std::printf("seconds: %.3f\n", seconds);
-    std::printf("walk cpu seconds: %.3f\n", walkCpu);
+    std::printf("walk_cpu_s: %.3f\n", walkCpu);
+    std::printf("read_mb: %.1f\n", double(ContentBytesRead()) / (1024.0 * 1024.0));
+    std::printf("rss_mb: %.1f\n", peakRssMb());
 
     if (argc == 4) {
         QFile out(QString::fromLocal8Bit(argv[3]));

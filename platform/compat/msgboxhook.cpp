@@ -25,22 +25,24 @@ QString applicationTitle()
 
 qint32 MsgBoxDefaultAnswer(qint32 Buttons)
 {
-    const int def = (Buttons & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : (Buttons & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0;
+    const int def = (Buttons & MB_DEFMASK) == MB_DEFBUTTON3 ? 2
+        : (Buttons & MB_DEFMASK) == MB_DEFBUTTON2           ? 1
+                                                            : 0;
     auto pick = [def](std::initializer_list<qint32> ids) {
         const auto *it = ids.begin();
         return def < int(ids.size()) ? it[def] : it[0];
     };
     switch (Buttons & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        return pick({IDOK, IDCANCEL});
+        return pick({ IDOK, IDCANCEL });
     case MB_ABORTRETRYIGNORE:
-        return pick({IDABORT, IDRETRY, IDIGNORE});
+        return pick({ IDABORT, IDRETRY, IDIGNORE });
     case MB_YESNOCANCEL:
-        return pick({IDYES, IDNO, IDCANCEL});
+        return pick({ IDYES, IDNO, IDCANCEL });
     case MB_YESNO:
-        return pick({IDYES, IDNO});
+        return pick({ IDYES, IDNO });
     case MB_RETRYCANCEL:
-        return pick({IDRETRY, IDCANCEL});
+        return pick({ IDRETRY, IDCANCEL });
     default:
         return IDOK;
     }
@@ -69,8 +71,8 @@ qint32 MsgBoxW(const QString &Prompt, qint32 Buttons, const QString &Title, cons
 {
     MsgBoxRequest request;
     ErrorTrap trap(QStringLiteral("MsgBoxW"), QStringLiteral("unicode"),
-        {debugRef(Prompt), debugRef(Buttons), debugRef(Title), debugRef(IconName), debugRef(TimeOutSeconds),
-            debugRef(Topmost), debugRef(request.Caption)});
+        { debugRef(Prompt), debugRef(Buttons), debugRef(Title), debugRef(IconName), debugRef(TimeOutSeconds),
+            debugRef(Topmost), debugRef(request.Caption) });
     return trap.run(
         [&]() -> qint32 {
             request.Prompt = Prompt;
@@ -107,6 +109,9 @@ ScriptedMsgBox::ScriptedMsgBox(QList<qint32> answers)
     });
 }
 
-ScriptedMsgBox::~ScriptedMsgBox() { SetMsgBoxHandler(std::move(m_previous)); }
+ScriptedMsgBox::~ScriptedMsgBox()
+{
+    SetMsgBoxHandler(std::move(m_previous));
+}
 
 } // namespace velmor

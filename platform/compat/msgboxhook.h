@@ -12,7 +12,7 @@ namespace velmor {
 // SetMsgBoxHandler, tests install a ScriptedMsgBox. Without a handler the box
 // is answered by its default button, so a headless run never blocks.
 //
-//   int r = MsgBoxW(TL(5600, u"..."), MB_OKCANCEL | MB_ICONINFORMATION, {}, {}, 20);
+//   int r = MsgBoxW(prompt, MB_OKCANCEL | MB_ICONINFORMATION, {}, {}, 20);
 //   if (r == IDOK || r == IDABORT) ...   // IDABORT: the count-down ran out
 
 // Style bits and results as the Windows message box has them: stored call

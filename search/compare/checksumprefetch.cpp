@@ -1,119 +1,341 @@
 #include "search/compare/checksumprefetch.h"
 
-#include "platform/filename.h"
-#include "platform/openforreading.h"
-#include "platform/pathhelpers.h"
-#include "records/contentchecksum.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "records/searchstate.h"
+#include "search/compare/contentreader.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <chrono>
 
 namespace velmor {
 
-ChecksumPrefetch::ChecksumPrefetch(quint32 algorithmId, qint32 hashLength, int threads)
-    : m_AlgorithmId(algorithmId)
-    , m_HashLength(hashLength)
+namespace {
+// First blocks are many small reads: a few workers keep ahead of the check,
+// and more only crowd the walk's thread and the queue's lock. Whole checksums
+// go to every worker.
+constexpr int kFirstBlockWorkers = 3;
+// ...unless they fall this far behind (first blocks that wait for the disk,
+// a run of small checksums): then every worker helps.
+constexpr size_t kBacklog = 512;
+constexpr size_t kSmallWholeBacklog = 32;
+// Whole checksums of files this large go to every worker.
+constexpr qint64 kLargeFile = 1 << 20;
+
+// Requests reach the workers this many at a time: one wake for a batch, not
+// one per file. A check that needs a request still in the batch reads it itself.
+constexpr size_t kBatch = 64;
+} // namespace
+
+ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads)
+    : m_Reader(reader)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
-        m_Workers.emplace_back([this] { work(); });
+        m_Workers.emplace_back([this, i] { work(i < kFirstBlockWorkers); });
 }
 
 ChecksumPrefetch::~ChecksumPrefetch()
 {
+    stop();
+}
+
+void ChecksumPrefetch::stop()
+{
     {
         std::lock_guard lock(m_Lock);
         m_Stop = true;
+        m_Queue.clear();
+        m_WholeQueue.clear();
+        m_SmallWholeQueue.clear();
+        m_Batch.clear();
     }
-    m_Queued.notify_all();
+    m_Wake.notify_all();
+    m_WakeLarge.notify_all();
     for (std::thread &t : m_Workers)
-        t.join();
+        if (t.joinable())
+            t.join();
 }
 
-void ChecksumPrefetch::request(const QString &path)
+bool ChecksumPrefetch::stopped() const
 {
+    return m_Stop.load(std::memory_order_relaxed) || SearchState.load(std::memory_order_relaxed) == SearchStop;
+}
+
+void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
+{
+    std::lock_guard lock(m_Lock);
+    if (m_Stop || m_Firsts.contains(path))
+        return;
     auto job = std::make_shared<Job>();
-    job->nativePath = FileNameToBytes(MakeLongPathW(path));
+    job->path = path;
+    job->group = group;
+    m_Firsts.insert(path, job);
+    m_Batch.push_back(std::move(job));
+    if (m_Batch.size() >= kBatch)
+        flushBatchLocked();
+}
+
+void ChecksumPrefetch::requestWhole(const QString &path)
+{
+    std::lock_guard lock(m_Lock);
+    queueWholeLocked(path, false, true);
+}
+
+void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bool large)
+{
+    if (m_Stop || m_Wholes.contains(path))
+        return;
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->whole = true;
+    job->large = large;
+    m_Wholes.insert(path, job);
+    if (fromWorker) {
+        // Ahead of the first blocks: the check in walk order needs it soon.
+        const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
+        queueOf(*job).push_back(std::move(job));
+        (everyone ? m_WakeLarge : m_Wake).notify_one();
+    } else {
+        m_Batch.push_back(std::move(job));
+    }
+}
+
+void ChecksumPrefetch::wholeForGroup(const QString &group)
+{
+    std::lock_guard lock(m_Lock);
+    Group &g = m_Groups[group];
+    g.wholeAll = true;
+    for (auto &members : g.byDigest) {
+        for (Member &m : members) {
+            if (!m.wholeAsked) {
+                m.wholeAsked = true;
+                queueWholeLocked(m.path, false, m.large);
+            }
+        }
+    }
+}
+
+std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(const Job &job)
+{
+    if (!job.whole)
+        return m_Queue;
+    return job.large ? m_WholeQueue : m_SmallWholeQueue;
+}
+
+void ChecksumPrefetch::flushBatchLocked()
+{
+    bool large = false;
+    for (std::shared_ptr<Job> &job : m_Batch) {
+        large = large || (job->whole && job->large);
+        queueOf(*job).push_back(std::move(job));
+    }
+    m_Batch.clear();
+    // Only the workers that can take something are woken.
+    m_Wake.notify_all();
+    if (large || m_Queue.size() > kBacklog || m_SmallWholeQueue.size() > kSmallWholeBacklog)
+        m_WakeLarge.notify_all();
+}
+
+void ChecksumPrefetch::submit()
+{
     {
         std::lock_guard lock(m_Lock);
-        if (m_Jobs.contains(path))
-            return;
-        m_Jobs.insert(path, job);
-        m_Queue.push_back(job);
+        if (!m_Batch.empty())
+            flushBatchLocked();
     }
-    m_Queued.notify_one();
 }
 
-bool ChecksumPrefetch::take(const QString &path, QByteArray &digest)
+void ChecksumPrefetch::fileFirstLocked(const Job &job)
 {
-    std::unique_lock lock(m_Lock);
-    const auto it = m_Jobs.constFind(path);
-    if (it == m_Jobs.constEnd())
-        return false;
-    const std::shared_ptr<Job> job = it.value();
-    m_Jobs.erase(it);
-    m_Finished.wait(lock, [&] { return job->done; });
-    if (!job->ok)
-        return false;
-    digest = std::move(job->digest);
-    return true;
+    // A block that was the whole file already gave the checksum.
+    if (job.result != HashResult::Done || !job.first.checksum.isEmpty())
+        return;
+    Group &g = m_Groups[job.group];
+    std::vector<Member> &members = g.byDigest[job.first.digest];
+    members.push_back({ job.path, false, job.first.size >= kLargeFile });
+    if (!g.wholeAll && members.size() < 2)
+        return;
+    for (Member &m : members) {
+        if (!m.wholeAsked) {
+            m.wholeAsked = true;
+            queueWholeLocked(m.path, true, m.large);
+        }
+    }
 }
 
-void ChecksumPrefetch::work()
+void ChecksumPrefetch::run(Job &job)
 {
+    const auto isStopped = [this] { return stopped(); };
+    if (isStopped()) {
+        job.result = HashResult::Interrupted;
+    } else if (job.whole) {
+        job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
+    } else {
+        job.result = m_Reader.firstBlock(job.path, kFirstBlock, job.first, job.error);
+    }
+}
+
+void ChecksumPrefetch::work(bool takesFirsts)
+{
+    // The check on the walk's thread is what the search waits for; a busy
+    // machine should take the workers' time first. (Lowering a thread's own
+    // priority needs no privilege and ends with the thread.)
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), std::min(nice + 3, 19));
     for (;;) {
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
-            m_Queued.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
+            const auto smallOnes = [&] {
+                return takesFirsts || m_SmallWholeQueue.size() > kSmallWholeBacklog;
+            };
+            const auto firsts = [&] { return takesFirsts || m_Queue.size() > kBacklog; };
+            (takesFirsts ? m_Wake : m_WakeLarge).wait(lock, [&] {
+                return m_Stop || !m_WholeQueue.empty() || (smallOnes() && !m_SmallWholeQueue.empty())
+                    || (firsts() && !m_Queue.empty());
+            });
             if (m_Stop)
                 return;
-            job = std::move(m_Queue.front());
-            m_Queue.pop_front();
+            std::deque<std::shared_ptr<Job>> &from = smallOnes() && !m_SmallWholeQueue.empty()
+                ? m_SmallWholeQueue
+                : !m_WholeQueue.empty() ? m_WholeQueue
+                                        : m_Queue;
+            job = std::move(from.front());
+            from.pop_front();
+            if (job->state != Job::Queued)
+                continue; // the check read it itself
+            job->state = Job::Running;
+            ++m_Busy;
         }
-        QByteArray digest;
-        const bool ok = digestOf(job->nativePath, digest);
+        run(*job);
+        bool notify = false;
         {
             std::lock_guard lock(m_Lock);
-            job->ok = ok;
-            job->digest = std::move(digest);
-            job->done = true;
+            job->state = Job::Finished;
+            --m_Busy;
+            if (!job->whole)
+                fileFirstLocked(*job);
+            notify = m_Awaited == job.get();
         }
-        m_Finished.notify_all();
+        // Only a waiting check is woken: one wake per result was the cost
+        // that this hand-off replaced.
+        if (notify)
+            m_Finished.notify_all();
     }
 }
 
-bool ChecksumPrefetch::digestOf(const QByteArray &nativePath, QByteArray &digest) const
+ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
+    const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
-    QString why;
-    UniqueFd fd(OpenRegularFileForReading(nativePath, LinkRule::Refuse, why));
-    struct stat st = {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_size <= 0)
-        return false;
-    // Small files are read whole; large ones are left to the checksum routine,
-    // which shows progress and can be stopped.
-    constexpr qint64 kLargest = 8 << 20;
-    if (st.st_size > kLargest)
-        return false;
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < st.st_size) {
-        const ssize_t n = ::pread(fd.get(), bytes.data() + done, size_t(st.st_size - done), done);
-        if (n < 0 && errno == EINTR)
+    std::unique_lock lock(m_Lock);
+    const auto it = jobs.find(path);
+    if (it == jobs.end())
+        return Outcome::NotAsked;
+    job = it.value();
+    if (job->taken)
+        return Outcome::NotAsked;
+    job->taken = true;
+    if (&jobs == &m_Firsts)
+        jobs.erase(it);
+    if (job->state == Job::Queued && job->whole) {
+        // A whole checksum is left to the workers (the walk's thread has the
+        // check to do); it only moves to the head of their queue.
+        std::deque<std::shared_ptr<Job>> &queue = queueOf(*job);
+        const auto queued = std::find(queue.begin(), queue.end(), job);
+        if (queued != queue.end()) {
+            queue.erase(queued);
+        } else {
+            std::erase(m_Batch, job);
+            flushBatchLocked();
+        }
+        queue.push_front(job);
+        m_Wake.notify_all();
+        m_WakeLarge.notify_all();
+    } else if (job->state == Job::Queued) {
+        job->state = Job::Running;
+        lock.unlock();
+        run(*job);
+        lock.lock();
+        job->state = Job::Finished;
+        if (!job->whole)
+            fileFirstLocked(*job);
+    }
+    while (job->state != Job::Finished) {
+        m_Awaited = job.get();
+        m_Finished.wait_for(lock, std::chrono::milliseconds(50));
+        m_Awaited = nullptr;
+        if (job->state == Job::Finished || !poll)
             continue;
-        if (n <= 0)
+        lock.unlock();
+        const bool goOn = poll();
+        lock.lock();
+        if (!goOn)
+            return Outcome::Interrupted;
+    }
+    switch (job->result) {
+    case HashResult::Done:
+        return Outcome::Done;
+    case HashResult::Failed:
+        return Outcome::Failed;
+    case HashResult::Interrupted:
+        break;
+    }
+    return Outcome::Interrupted;
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
+    const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll)
+{
+    std::shared_ptr<Job> job;
+    const Outcome outcome = take(m_Firsts, path, job, poll);
+    if (outcome == Outcome::Done)
+        out = std::move(job->first);
+    else if (outcome == Outcome::Failed)
+        errorText = job->error;
+    return outcome;
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
+    const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll)
+{
+    std::shared_ptr<Job> job;
+    const Outcome outcome = take(m_Wholes, path, job, poll);
+    if (outcome == Outcome::Done)
+        checksum = std::move(job->checksum);
+    else if (outcome == Outcome::Failed)
+        errorText = job->error;
+    if (job) {
+        std::lock_guard lock(m_Lock);
+        job->checksum = QByteArray();
+        job->error = QString();
+    }
+    return outcome;
+}
+
+void ChecksumPrefetch::markWhole(const QString &path)
+{
+    std::lock_guard lock(m_Lock);
+    if (m_Wholes.contains(path))
+        return;
+    auto job = std::make_shared<Job>();
+    job->whole = true;
+    job->state = Job::Finished;
+    job->taken = true;
+    m_Wholes.insert(path, job);
+}
+
+bool ChecksumPrefetch::settled(const QString &path)
+{
+    std::lock_guard lock(m_Lock);
+    for (const auto *jobs : { &m_Firsts, &m_Wholes }) {
+        const auto it = jobs->constFind(path);
+        if (it != jobs->constEnd() && !it.value()->taken && it.value()->state != Job::Finished)
             return false;
-        done += n;
     }
-    if (st.st_size <= m_HashLength) {
-        bytes.resize(m_HashLength, '\0');
-        digest = std::move(bytes);
-        return true;
-    }
-    digest = DigestOf(m_AlgorithmId, bytes);
-    return !digest.isEmpty();
+    return true;
 }
 
 } // namespace velmor

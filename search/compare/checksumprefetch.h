@@ -1,11 +1,15 @@
 #pragma once
 
+#include "records/contentchecksum.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,46 +17,104 @@
 
 namespace velmor {
 
-// Makes whole-file content checksums ahead of the per-file check on worker
-// threads, so that reading and hashing use every core while the check
-// itself stays in walk order. The check takes a finished checksum instead of
-// making it; whatever fails here is simply made again the usual way, which
-// reports the failure. The digest equals the checksum routine's for a file
-// without cut regions: the file's bytes, zero-filled, when it is no longer
-// than the digest, else the digest of all its bytes.
+class ContentReader;
+
+// Reads first blocks and makes whole-file checksums on worker threads ahead
+// of the per-file check, which stays in walk order and takes the results.
+// Requests collect into a batch that reaches the workers in one hand-off
+// (submit, or any take); a worker that finishes a first block files it under
+// its group, and two first blocks that meet in a group get their whole
+// checksums queued at once, so files whose first block is unique are never
+// read past it. Whatever fails here is reported by the check that takes it.
 class ChecksumPrefetch
 {
 public:
-    ChecksumPrefetch(quint32 algorithmId, qint32 hashLength, int threads);
+    // How much of a file the first stage reads.
+    static constexpr qint64 kFirstBlock = 16384;
+
+    ChecksumPrefetch(ContentReader &reader, int threads);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
     ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
 
-    // Queues the file; a file asked for before is not queued again.
-    void request(const QString &path);
-    // True with the checksum when a worker made it; waits while one is at it.
-    // The entry is forgotten either way.
-    bool take(const QString &path, QByteArray &digest);
+    // group: the files this one may equal (its comparison key, and its folder
+    // where only one folder's files are compared).
+    void requestFirst(const QString &path, const QString &group);
+    void requestWhole(const QString &path);
+    // Every file of the group needs its whole checksum from now on: one of
+    // them has a checksum that came without a first block.
+    void wholeForGroup(const QString &group);
+    void submit();
+
+    enum class Outcome { NotAsked, Done, Failed, Interrupted };
+    // Take a result, waiting while a worker is at it; a request not yet begun
+    // is read on the calling thread. poll runs about every 50 ms while
+    // waiting; false gives up with Interrupted.
+    Outcome takeFirst(
+        const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll = {});
+    Outcome takeWhole(
+        const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll = {});
+    // The check made the file's whole checksum itself: never queue it again.
+    void markWhole(const QString &path);
+    // Nothing asked for the path is still to be done.
+    bool settled(const QString &path);
+
+    // Drops the queued work; running reads end at their next block. Called
+    // by the destructor; a stopped search (SearchState 3) stops reads too.
+    void stop();
+    int busyWorkers() const { return m_Busy.load(); }
 
 private:
     struct Job
     {
-        QByteArray nativePath;
-        bool done = false;
-        bool ok = false;
-        QByteArray digest;
+        QString path;
+        QString group;
+        bool whole = false;
+        bool large = true; // a whole checksum any worker may make
+        enum State { Queued, Running, Finished } state = Queued;
+        bool taken = false;
+        HashResult result = HashResult::Failed;
+        FirstBlockDigest first;
+        QByteArray checksum;
+        QString error;
     };
-    void work();
-    bool digestOf(const QByteArray &nativePath, QByteArray &digest) const;
+    struct Member
+    {
+        QString path;
+        bool wholeAsked = false;
+        bool large = false;
+    };
+    struct Group
+    {
+        QHash<QByteArray, std::vector<Member>> byDigest;
+        bool wholeAll = false;
+    };
+    void work(bool takesFirsts);
+    void run(Job &job);
+    // Under m_Lock.
+    void flushBatchLocked();
+    void queueWholeLocked(const QString &path, bool fromWorker, bool large);
+    std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
+    void fileFirstLocked(const Job &job);
+    Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
+        const std::function<bool()> &poll);
+    bool stopped() const;
 
-    quint32 m_AlgorithmId;
-    qint32 m_HashLength;
-    std::mutex m_Lock;
-    std::condition_variable m_Queued;
+    ContentReader &m_Reader;
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Wake; // the workers that take first blocks
+    std::condition_variable m_WakeLarge; // the others
     std::condition_variable m_Finished;
     std::deque<std::shared_ptr<Job>> m_Queue;
-    QHash<QString, std::shared_ptr<Job>> m_Jobs; // touched only under m_Lock
-    bool m_Stop = false;
+    std::deque<std::shared_ptr<Job>> m_WholeQueue; // large files: every worker
+    std::deque<std::shared_ptr<Job>> m_SmallWholeQueue; // before the first blocks
+    std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
+    QHash<QString, std::shared_ptr<Job>> m_Firsts;
+    QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
+    QHash<QString, Group> m_Groups;
+    const Job *m_Awaited = nullptr; // the one job the check waits for
+    std::atomic<bool> m_Stop { false };
+    std::atomic<int> m_Busy { 0 };
     std::vector<std::thread> m_Workers;
 };
 

@@ -15,6 +15,34 @@ public:
     // True when hash slot 0 of the record was filled from the store.
     virtual bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) = 0;
     virtual void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) = 0;
+    // Picture fingerprints by slot (under the search's type + slot) and audio
+    // fingerprints (under the search's length and algorithm). A store that
+    // keeps none answers false.
+    virtual bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(rec);
+        Q_UNUSED(slot);
+        return false;
+    }
+    virtual void DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(rec);
+        Q_UNUSED(slot);
+    }
+    // True when HashAudioArray was filled.
+    virtual bool DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(rec);
+        return false;
+    }
+    virtual void DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(rec);
+    }
 };
 
 } // namespace velmor

@@ -119,6 +119,7 @@ struct CompareSettings
     bool m_Suche_AudioLength = false;
     bool m_DBCheckFileSize = false;
     bool m_DBCheckDate = false;
+    qint32 ChecksumType = 0; // ctype under which the database stores checksums
 
     // similar audio
     qint32 m_AudioAlgorithm = 0; // 1, 2, 4 or 5

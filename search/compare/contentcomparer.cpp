@@ -6,12 +6,14 @@
 #include "platform/filequeries.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
+#include "records/searchstate.h"
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/bytecomparer.h"
 #include "search/compare/checksumprefetch.h"
 #include "search/compare/checksumstore.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
+#include "search/compare/contentreader.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
@@ -29,6 +31,8 @@ ContentComparer::ContentComparer(
     , m_Counters(counters)
     , m_Bytes(bytes)
 { }
+
+ContentComparer::~ContentComparer() = default;
 
 QString ContentComparer::archivePathOf(const FileInfoRecord &record) const
 {
@@ -72,19 +76,95 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     return true;
 }
 
+ContentReader &ContentComparer::reader()
+{
+    if (m_Reader)
+        return *m_Reader;
+    if (!m_OwnReader) {
+        const HashingState &h = CurrentHashingState();
+        m_OwnReader = std::make_unique<FileContentReader>(h.AlgorithmId, h.HashLength, h.ReadBlockSize);
+    }
+    return *m_OwnReader;
+}
+
+bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record)
+{
+    if (!m_Settings.UseDatabase || !m_Store || m_StoreAnswers.contains(path))
+        return false;
+    FileInfoRecord probe = record;
+    probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
+    const bool found = m_Store->DB_Get_Hash(path, probe);
+    m_StoreAnswers.insert(path, found ? probe.hashSlot(0) : QByteArray());
+    return found;
+}
+
+bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &record)
+{
+    if (!m_Settings.UseDatabase || !m_Store)
+        return false;
+    bool found = false;
+    const auto ahead = m_StoreAnswers.find(diskPath);
+    if (ahead != m_StoreAnswers.end() && record.ArchiveType == 0) {
+        found = !ahead->isEmpty();
+        if (found)
+            record.setHashSlot(0, std::move(*ahead));
+        m_StoreAnswers.erase(ahead);
+    } else {
+        found = m_Store->DB_Get_Hash(diskPath, record);
+    }
+    if (found) {
+        record.HashCreated[0] = true;
+        ++m_Counters.DBChecksumsUsed;
+    }
+    return found;
+}
+
+void ContentComparer::checksumMade(FileInfoRecord &record, const QString &diskPath)
+{
+    ++m_Counters.ChecksumsCreated;
+    if (m_Progress)
+        m_Progress->setCounter(SearchProgress::lblChecksumCreated,
+            VbFormatNumber(double(m_Counters.ChecksumsCreated), QStringLiteral("###,###,##0")));
+    record.HashCreated[0] = true;
+    if (m_Settings.UseDatabase && m_Store)
+        m_Store->DB_Save_Hash(diskPath, record);
+}
+
+void ContentComparer::checksumFailed(FileInfoRecord &record, const QString &diskPath, const QString &errorText)
+{
+    log(TL(5029, QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
+            errorText, messageName(record, diskPath)),
+        true);
+    record.HaveErrorMessage = true;
+}
+
+bool ContentComparer::pollWhileWaiting()
+{
+    if (m_Progress) {
+        m_Progress->doEvents();
+        if (SearchState.load() == SearchPaused)
+            m_Progress->pause();
+    }
+    const qint32 state = SearchState.load();
+    if (state == SearchSkipComparison) {
+        SearchState.store(SearchRunning);
+        return false;
+    }
+    return state != SearchStop;
+}
+
 bool ContentComparer::ensureChecksum(
-    FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere)
+    FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere, bool askStore)
 {
     if (record.HashCreated[0])
         return true;
     if (record.HaveErrorMessage)
         return false;
     const qint32 hashLength = CurrentHashingState().HashLength;
-    record.setHashSlot(0, QByteArray(hashLength, '\0'));
-    if (m_Settings.UseDatabase && m_Store && m_Store->DB_Get_Hash(diskPath, record)) {
-        record.HashCreated[0] = true;
-        ++m_Counters.DBChecksumsUsed;
-        return true;
+    if (askStore) {
+        record.setHashSlot(0, QByteArray(hashLength, '\0'));
+        if (storedChecksum(diskPath, record))
+            return true;
     }
     if (record.ArchiveType != 0 && record.ArchiveTempFileNr.isEmpty()) {
         if (!extract(record, diskPath, !isPartner))
@@ -93,34 +173,110 @@ bool ContentComparer::ensureChecksum(
     }
     QString errorText;
     QByteArray ahead;
-    const bool prefetched = m_Prefetch && record.ArchiveType == 0 && record.CutFromFileStart == 0
-        && record.CutFromFileEnd == 0 && m_Prefetch->take(diskPath, ahead) && ahead.size() == hashLength;
-    if (prefetched)
-        record.setHashSlot(0, std::move(ahead));
-    const HashResult made = prefetched ? HashResult::Done : CreateHashFromFile(diskPath, record, errorText);
+    const bool plain = record.ArchiveType == 0 && record.CutFromFileStart == 0 && record.CutFromFileEnd == 0;
+    auto outcome = ChecksumPrefetch::Outcome::NotAsked;
+    if (plain && m_Prefetch)
+        outcome = m_Prefetch->takeWhole(diskPath, ahead, errorText, [this] { return pollWhileWaiting(); });
+    HashResult made = HashResult::Failed;
+    switch (outcome) {
+    case ChecksumPrefetch::Outcome::Done:
+        made = ahead.size() == hashLength ? HashResult::Done : HashResult::Failed;
+        if (made == HashResult::Done)
+            record.setHashSlot(0, std::move(ahead));
+        break;
+    case ChecksumPrefetch::Outcome::Failed:
+        made = HashResult::Failed;
+        break;
+    case ChecksumPrefetch::Outcome::Interrupted:
+        made = HashResult::Interrupted;
+        break;
+    case ChecksumPrefetch::Outcome::NotAsked:
+        if (plain && m_Prefetch)
+            m_Prefetch->markWhole(diskPath);
+        if (plain && m_Reader) {
+            made = m_Reader->whole(
+                diskPath, [] { return SearchState.load() == SearchStop; }, ahead, errorText);
+            if (made == HashResult::Done)
+                record.setHashSlot(0, std::move(ahead));
+        } else {
+            made = CreateHashFromFile(diskPath, record, errorText);
+        }
+        break;
+    }
     if (made == HashResult::Interrupted)
         return false; // not this file's checksum: nothing is kept
     if (made != HashResult::Done) {
-        log(TL(5029,
-                QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
-                errorText, messageName(record, diskPath)),
-            true);
-        record.HaveErrorMessage = true;
+        checksumFailed(record, diskPath, errorText);
         return false;
     }
-    ++m_Counters.ChecksumsCreated;
-    if (m_Progress)
-        m_Progress->setCounter(SearchProgress::lblChecksumCreated,
-            VbFormatNumber(double(m_Counters.ChecksumsCreated), QStringLiteral("###,###,##0")));
-    record.HashCreated[0] = true;
-    if (m_Settings.UseDatabase && m_Store)
-        m_Store->DB_Save_Hash(diskPath, record);
+    checksumMade(record, diskPath);
     if (isPartner && record.ArchiveType != 0 && m_Archive
         && m_Archive->Search_Delete_Archive_Temp_File(diskPath)) {
         record.ArchiveTempFileNr.clear();
         extractedHere = false;
     }
     return true;
+}
+
+ContentComparer::Stage ContentComparer::firstStage(
+    FileInfoRecord &record, QString &diskPath, bool isPartner, QByteArray &firstDigest)
+{
+    firstDigest.clear();
+    if (record.HaveErrorMessage)
+        return Stage::Error;
+    if (record.HashCreated[0])
+        return Stage::Whole;
+    const qint32 hashLength = CurrentHashingState().HashLength;
+    record.setHashSlot(0, QByteArray(hashLength, '\0'));
+    if (storedChecksum(diskPath, record))
+        return Stage::Whole;
+    if (record.ArchiveType != 0 || record.CutFromFileStart != 0 || record.CutFromFileEnd != 0) {
+        // Members and cut files go straight to their whole checksum.
+        bool extracted = false;
+        const bool ok = ensureChecksum(record, diskPath, isPartner, extracted, false);
+        if (extracted && m_Archive && m_Archive->Search_Delete_Archive_Temp_File(diskPath))
+            record.ArchiveTempFileNr.clear();
+        if (ok)
+            return Stage::Whole;
+        return record.HaveErrorMessage ? Stage::Error : Stage::Interrupted;
+    }
+    FirstBlockDigest block;
+    QString errorText;
+    auto outcome = ChecksumPrefetch::Outcome::NotAsked;
+    if (m_Prefetch)
+        outcome = m_Prefetch->takeFirst(diskPath, block, errorText, [this] { return pollWhileWaiting(); });
+    if (outcome == ChecksumPrefetch::Outcome::NotAsked) {
+        switch (reader().firstBlock(diskPath, ChecksumPrefetch::kFirstBlock, block, errorText)) {
+        case HashResult::Done:
+            outcome = ChecksumPrefetch::Outcome::Done;
+            break;
+        case HashResult::Failed:
+            outcome = ChecksumPrefetch::Outcome::Failed;
+            break;
+        case HashResult::Interrupted:
+            outcome = ChecksumPrefetch::Outcome::Interrupted;
+            break;
+        }
+    }
+    if (outcome == ChecksumPrefetch::Outcome::Interrupted)
+        return Stage::Interrupted;
+    if (outcome != ChecksumPrefetch::Outcome::Done
+        || (!block.checksum.isEmpty() && block.checksum.size() != hashLength)) {
+        checksumFailed(record, diskPath, errorText);
+        return Stage::Error;
+    }
+    firstDigest = std::move(block.digest);
+    if (block.checksum.isEmpty())
+        return Stage::First;
+    record.setHashSlot(0, std::move(block.checksum));
+    checksumMade(record, diskPath);
+    return Stage::Whole;
+}
+
+bool ContentComparer::makeWhole(FileInfoRecord &record, QString &diskPath)
+{
+    bool extracted = false;
+    return ensureChecksum(record, diskPath, true, extracted, false);
 }
 
 bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord &partner, QString &newPath)

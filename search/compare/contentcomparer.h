@@ -2,7 +2,10 @@
 
 #include "records/fileinforecord.h"
 
+#include <QHash>
 #include <QString>
+
+#include <memory>
 
 namespace velmor {
 
@@ -14,6 +17,7 @@ class ArchiveTempFiles;
 class SearchLog;
 class SearchProgress;
 class ChecksumPrefetch;
+class ContentReader;
 
 // Decides whether a new file has the content of its key partner: two names
 // of one file (same device and inode) without reading when the option says
@@ -25,6 +29,7 @@ class ContentComparer
 {
 public:
     ContentComparer(const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes);
+    ~ContentComparer();
 
     void setStore(ChecksumStore *store) { m_Store = store; }
     void setArchive(ArchiveTempFiles *archive) { m_Archive = archive; }
@@ -32,6 +37,26 @@ public:
     void setProgress(SearchProgress *progress) { m_Progress = progress; }
     // Checksums made ahead on worker threads, taken before making one here.
     void setPrefetch(ChecksumPrefetch *prefetch) { m_Prefetch = prefetch; }
+    // Where first blocks and checksums of plain files come from; tests pass
+    // a counting reader. Without one the files are read with the search's
+    // digest (on this thread through the checksum routine, with its progress).
+    void setReader(ContentReader *reader) { m_Reader = reader; }
+    ContentReader &reader();
+
+    // Asks the checksum store about a file before the check needs it (the
+    // walk announcing its files); the check then takes the answer instead of
+    // asking again. True when the store has a checksum for it.
+    bool askStoreAhead(const QString &path, const FileInfoRecord &record);
+
+    // The first stage of the staged comparison: what a record's content is
+    // known by. Whole: slot 0 holds its checksum (from the record, the store,
+    // an archive member's or a cut file's checksum, or a first block that
+    // was the whole file); First: only the digest of its first block.
+    enum class Stage { Error, Interrupted, First, Whole };
+    Stage firstStage(FileInfoRecord &record, QString &diskPath, bool isPartner, QByteArray &firstDigest);
+    // Makes sure slot 0 holds the whole checksum of a record whose first stage
+    // gave only a first block. False when it cannot (error flagged or stopped).
+    bool makeWhole(FileInfoRecord &record, QString &diskPath);
 
     // newPath: the new file's disk path; for a member it becomes the path of
     // its extracted copy.
@@ -46,7 +71,14 @@ private:
     QString messageName(const FileInfoRecord &record, const QString &diskPath) const;
     bool extract(FileInfoRecord &record, QString &diskPath, bool reuse);
     // Makes sure slot 0 holds the record's checksum; false when it cannot.
-    bool ensureChecksum(FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere);
+    bool ensureChecksum(FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere,
+        bool askStore = true);
+    // Slot 0 from the store (an answer asked ahead, else a question now).
+    bool storedChecksum(const QString &diskPath, FileInfoRecord &record);
+    void checksumMade(FileInfoRecord &record, const QString &diskPath);
+    void checksumFailed(FileInfoRecord &record, const QString &diskPath, const QString &errorText);
+    // Between two looks at a worker's result: input, pause, stop and skip.
+    bool pollWhileWaiting();
     void log(const QString &text, bool atProgress);
 
     const CompareSettings &m_Settings;
@@ -57,6 +89,9 @@ private:
     SearchLog *m_Log = nullptr;
     SearchProgress *m_Progress = nullptr;
     ChecksumPrefetch *m_Prefetch = nullptr;
+    ContentReader *m_Reader = nullptr;
+    std::unique_ptr<ContentReader> m_OwnReader;
+    QHash<QString, QByteArray> m_StoreAnswers; // path -> checksum asked ahead, empty for none
 };
 
 } // namespace velmor

@@ -5,12 +5,14 @@
 #include "platform/compat/vbround.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
+#include "platform/volumes.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "records/textcompare.h"
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparisonkey.h"
+#include "search/compare/contentreader.h"
 #include "search/compare/mediafacts.h"
 #include "search/compare/metadatablocks.h"
 #include "search/compare/namekey.h"
@@ -18,6 +20,7 @@
 #include "search/compare/searchprogress.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace velmor {
@@ -41,11 +44,18 @@ DuplicateSearch::DuplicateSearch(TreeListModel &grid, const CompareSettings &set
     , m_Rows(grid, settings, m_Counters)
     , m_Bytes(settings)
     , m_Content(settings, m_Counters, m_Bytes)
-{ }
+    , m_Context { settings, m_Collection, m_Counters, m_CurrentSourceNr, nullptr, nullptr, nullptr, nullptr, nullptr, {} }
+    , m_Pictures(m_Context)
+    , m_Audio(m_Context)
+{
+    m_Context.betweenCandidates
+        = [this](std::chrono::steady_clock::time_point &last) { comparerProgress(last); };
+}
 
 void DuplicateSearch::setLog(SearchLog *log)
 {
     m_Log = log;
+    m_Context.log = log;
     m_Rows.setLog(log);
     m_Content.setLog(log);
     m_Bytes.setLog(log);
@@ -54,6 +64,7 @@ void DuplicateSearch::setLog(SearchLog *log)
 void DuplicateSearch::setProgress(SearchProgress *progress)
 {
     m_Progress = progress;
+    m_Context.progress = progress;
     m_Rows.setProgress(progress);
     m_Content.setProgress(progress);
     m_Bytes.setProgress(progress);
@@ -62,26 +73,33 @@ void DuplicateSearch::setProgress(SearchProgress *progress)
 void DuplicateSearch::setArchive(ArchiveTempFiles *archive)
 {
     m_Archive = archive;
+    m_Context.archive = archive;
     m_Content.setArchive(archive);
 }
 
 void DuplicateSearch::setMediaFacts(MediaFacts *media)
 {
     m_Media = media;
+    m_Context.media = media;
     m_Rows.setMediaFacts(media);
 }
 
 void DuplicateSearch::setChecksumStore(ChecksumStore *store)
 {
     m_Content.setStore(store);
+    m_Context.store = store;
 }
 
 void DuplicateSearch::writeBack(const FileInfoRecord &record)
 {
-    // Nothing in the comparisons built here removes records, so a record's
-    // own number is also its position.
-    if (record.NodeNr > 0 && record.NodeNr <= m_Collection.Count())
-        m_Collection.SetRecord(record.NodeNr, record);
+    const qint32 pos = positionOf(record);
+    if (pos > 0)
+        m_Collection.SetRecord(pos, record);
+}
+
+qint32 DuplicateSearch::positionOf(const FileInfoRecord &record) const
+{
+    return m_Collection.PositionOfRecordId(record.RecordId);
 }
 
 namespace {
@@ -120,22 +138,83 @@ ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QStr
     return parts;
 }
 
+void DuplicateSearch::setContentReader(ContentReader *reader)
+{
+    m_Content.setReader(reader);
+}
+
+int DuplicateSearch::busyWorkers() const
+{
+    return m_Prefetch ? m_Prefetch->busyWorkers() : 0;
+}
+
 void DuplicateSearch::enableChecksumPrefetch(int threads)
 {
     const HashingState &hashing = CurrentHashingState();
+    m_Content.setPrefetch(nullptr);
+    m_Prefetch.reset();
     if (m_Settings.SearchMethod != 0 || !m_Settings.m_Suche_Content || m_Settings.ContentCompareMode < 1
-        || m_Settings.ContentCompareMode > 5 || hashing.HashLength <= 0 || threads < 1) {
-        m_Prefetch.reset();
-    } else {
-        m_Prefetch = std::make_unique<ChecksumPrefetch>(hashing.AlgorithmId, hashing.HashLength, threads);
+        || m_Settings.ContentCompareMode > 5 || hashing.HashLength <= 0 || threads < 1)
+        return;
+    // A network share, a removable or an optical drive is read by one
+    // thread at a time: parallel reads only make its head seek.
+    for (const QString &folder : m_Settings.SourceFolders) {
+        const qint32 type = GetDriveTypeOfPath(folder.isEmpty() ? QStringLiteral("/") : folder);
+        if (type == DRIVE_REMOTE || type == DRIVE_REMOVABLE || type == DRIVE_CDROM)
+            threads = 1;
     }
+    m_Prefetch = std::make_unique<ChecksumPrefetch>(m_Content.reader(), threads);
     m_Content.setPrefetch(m_Prefetch.get());
+}
+
+bool DuplicateSearch::announcedReady(const QString &fullPath)
+{
+    return !m_Prefetch || m_Prefetch->settled(fullPath);
+}
+
+void DuplicateSearch::submitAnnounced()
+{
+    if (m_Prefetch)
+        m_Prefetch->submit();
+}
+
+bool DuplicateSearch::stagedApplies() const
+{
+    const CompareSettings &s = m_Settings;
+    return !m_StagedOff && s.SearchMethod == 0 && s.m_Suche_Content && s.ContentCompareMode >= 1
+        && s.ContentCompareMode <= 5 && s.SourceFolderCompareMode != 2 && !s.ShowOnlyFilesWithoutDups
+        && CurrentHashingState().HashLength > 0;
+}
+
+void DuplicateSearch::activateAhead(
+    AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified)
+{
+    if (!stagedApplies()) {
+        m_Prefetch->requestWhole(path);
+        return;
+    }
+    FileInfoRecord probe;
+    probe.SIZE = probe.SizeKey = size;
+    probe.DateLastModified = dateModified;
+    probe.SourceNr = m_CurrentSourceNr;
+    // A checksum in the store spares the file any read; its partners can
+    // then only be told apart by their whole checksums.
+    if (m_Content.askStoreAhead(path, probe)) {
+        if (!a.wholeAll) {
+            a.wholeAll = true;
+            m_Prefetch->wholeForGroup(group);
+        }
+        return;
+    }
+    if (a.wholeAll)
+        m_Prefetch->requestWhole(path);
+    else
+        m_Prefetch->requestFirst(path, group);
 }
 
 void DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
 {
-    Q_UNUSED(folder);
     if (!m_Prefetch || archiveKind != 0 || size <= 0)
         return;
     QString extension, baseName;
@@ -143,18 +222,235 @@ void DuplicateSearch::announce(const QString &folder, const QString &fileName, c
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
         return;
-    const QString key = ComparisonKeyOf(
+    QString group = ComparisonKeyOf(
         m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
-    const auto it = m_Announced.find(key);
-    if (it == m_Announced.end()) {
-        m_Announced.insert(key, fullPath);
+    if (m_Settings.SourceFolderCompareMode == 3)
+        group += QChar(1) + folder;
+    AheadKey &a = m_Ahead[qHash(group)];
+    ++a.count;
+    if (a.count == 1) {
+        a.firstPath = fullPath;
+        a.size = size;
+        a.dateModified = dateModified;
         return;
     }
-    if (!it->isEmpty()) {
-        m_Prefetch->request(*it);
-        it->clear();
+    if (a.count == 2) {
+        activateAhead(a, group, a.firstPath, a.size, a.dateModified);
+        a.firstPath = QString();
     }
-    m_Prefetch->request(fullPath);
+    activateAhead(a, group, fullPath, size, dateModified);
+}
+
+QByteArray DuplicateSearch::tagOf(const FileInfoRecord &r) const
+{
+    if (m_Settings.SourceFolderCompareMode != 3)
+        return {};
+    // Raw UTF-16, so that names that are not UTF-8 keep their folders apart.
+    const QString folder = m_Settings.SourceFolders.value(r.SourceNr) + QChar(1) + r.Path;
+    return QByteArray(reinterpret_cast<const char *>(folder.utf16()), folder.size() * 2);
+}
+
+namespace {
+
+QByteArray identityOf(const FileInfoRecord &r)
+{
+    QByteArray id(12, Qt::Uninitialized);
+    std::memcpy(id.data(), &r.VolumeSerialNumber, 4);
+    std::memcpy(id.data() + 4, &r.FileIndexHigh, 4);
+    std::memcpy(id.data() + 8, &r.FileIndexLow, 4);
+    return id;
+}
+
+void keepSmallest(QHash<QByteArray, qint32> &index, const QByteArray &key, qint32 nr)
+{
+    qint32 &v = index[key];
+    if (v == 0 || nr < v)
+        v = nr;
+}
+
+} // namespace
+
+void DuplicateSearch::indexRecord(
+    StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first)
+{
+    const QByteArray tag = tagOf(r);
+    if (m_Settings.SourceFolderCompareMode == 3)
+        keepSmallest(k.firstOfTag, tag, nr);
+    if (m_Settings.DontCompareHardlinks && r.ArchiveType == 0 && r.NumberOfLinks > 1)
+        keepSmallest(k.byIdentity, identityOf(r) + tag, nr);
+    const auto st = ContentComparer::Stage(stage);
+    if (st == ContentComparer::Stage::Whole) {
+        const qint32 n = CurrentHashingState().HashLength;
+        keepSmallest(k.byWhole, r.hashSlot(0).left(n) + tag, nr);
+        if (first.isEmpty())
+            k.wholeOnly = true;
+    }
+    if ((st == ContentComparer::Stage::Whole || st == ContentComparer::Stage::First) && !first.isEmpty()) {
+        k.byFirst[first + tag].push_back(nr);
+        if (st == ContentComparer::Stage::First)
+            k.firstOnly.push_back(nr);
+    }
+}
+
+void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
+{
+    const qint32 node = k.nodes[size_t(nr - 1)];
+    FileInfoRecord r = m_Collection.GetRecord(node);
+    QString path = m_Content.diskPathOf(r);
+    QByteArray first;
+    const ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
+    writeBack(r);
+    if (st == ContentComparer::Stage::Interrupted) {
+        k.unresolved[tagOf(r)].push_back(nr);
+        return;
+    }
+    indexRecord(k, nr, r, int(st), first);
+}
+
+void DuplicateSearch::promote(StagedKey &k, qint32 nr)
+{
+    const qint32 node = k.nodes[size_t(nr - 1)];
+    FileInfoRecord r = m_Collection.GetRecord(node);
+    if (r.HaveErrorMessage)
+        return;
+    if (!r.HashCreated[0]) {
+        QString path = m_Content.diskPathOf(r);
+        const bool made = m_Content.makeWhole(r, path);
+        writeBack(r);
+        if (!made)
+            return;
+    }
+    keepSmallest(k.byWhole, r.hashSlot(0).left(CurrentHashingState().HashLength) + tagOf(r), nr);
+}
+
+bool DuplicateSearch::stagedMatch(
+    const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner)
+{
+    using Stage = ContentComparer::Stage;
+    FileInfoRecord first;
+    if (m_Collection.AddRecord(key + u'1', rec, first) != 0)
+        return false;
+    const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
+    auto it = m_Staged.find(key);
+    const bool opened = it == m_Staged.end();
+    if (opened) {
+        it = m_Staged.insert(key, StagedKey());
+        it->nodes.push_back(first.NodeNr);
+    }
+    StagedKey &k = *it;
+    if (opened) {
+        // The first file of the key was stored without being looked at: its
+        // identity now, its content when a candidate needs it.
+        if (m_Settings.DontCompareHardlinks && first.ArchiveType == 0 && first.NumberOfLinks == 0) {
+            QString why;
+            xGetHardlinkCount2(m_Content.diskPathOf(first), first, why);
+            if (!why.isEmpty() && m_Log)
+                m_Log->LogProtokoll(why, true, false, true);
+            writeBack(first);
+        }
+        const QByteArray firstTag = tagOf(first);
+        k.unresolved[firstTag].push_back(1);
+        if (mode3)
+            keepSmallest(k.firstOfTag, firstTag, 1);
+        if (m_Settings.DontCompareHardlinks && first.ArchiveType == 0 && first.NumberOfLinks > 1)
+            keepSmallest(k.byIdentity, identityOf(first) + firstTag, 1);
+    }
+
+    const QByteArray tag = tagOf(rec);
+    const qint32 firstNr = mode3 ? k.firstOfTag.value(tag, 0) : 1;
+    // Files of nothing (or nothing but cut tags) are equal without a read.
+    if (rec.SizeKey == 0 && firstNr != 0) {
+        ++m_Counters.Comparisons;
+        partner = m_Collection.GetRecord(k.nodes[size_t(firstNr - 1)]);
+        return true;
+    }
+    const qint32 hashLength = CurrentHashingState().HashLength;
+    qint32 byIdentity = 0;
+    if (m_Settings.DontCompareHardlinks && rec.ArchiveType == 0) {
+        if (rec.NumberOfLinks == 0) {
+            QString why;
+            xGetHardlinkCount2(diskPath, rec, why);
+            if (!why.isEmpty() && m_Log)
+                m_Log->LogProtokoll(why, true, false, true);
+        }
+        if (rec.NumberOfLinks > 1)
+            byIdentity = k.byIdentity.value(identityOf(rec) + tag, 0);
+    }
+
+    qint32 match = 0;
+    Stage st = Stage::Interrupted;
+    QByteArray firstDigest;
+    // A second name of the first candidate is its partner without a read.
+    if (byIdentity == 0 || byIdentity != firstNr) {
+        // Candidates stored without being looked at (the first of the key; in
+        // mode 3 the first of a folder) are looked at now, the others stay unread.
+        const auto waiting = k.unresolved.find(tag);
+        if (waiting != k.unresolved.end()) {
+            const std::vector<qint32> nrs = std::move(*waiting);
+            k.unresolved.erase(waiting);
+            for (qint32 nr : nrs)
+                resolveStored(k, nr);
+        }
+        if (SearchState.load() == SearchStop)
+            return false;
+        if (firstNr != 0)
+            st = m_Content.firstStage(rec, diskPath, false, firstDigest);
+        const auto whole = [&] {
+            if (m_Content.makeWhole(rec, diskPath))
+                return Stage::Whole;
+            return rec.HaveErrorMessage ? Stage::Error : Stage::Interrupted;
+        };
+        if (st == Stage::First && k.wholeOnly) {
+            st = whole();
+        } else if (st == Stage::First) {
+            const auto candidates = k.byFirst.constFind(firstDigest + tag);
+            if (candidates != k.byFirst.constEnd() && !candidates->empty()) {
+                const std::vector<qint32> same = *candidates;
+                m_Counters.Comparisons += qint64(same.size());
+                for (qint32 nr : same)
+                    promote(k, nr);
+                st = whole();
+            }
+        } else if (st == Stage::Whole && firstDigest.isEmpty() && !k.firstOnly.empty()) {
+            // Known by its checksum alone: any file known by its first block may equal it.
+            const std::vector<qint32> pending = std::move(k.firstOnly);
+            k.firstOnly.clear();
+            for (qint32 nr : pending)
+                promote(k, nr);
+        }
+        if (st == Stage::Whole) {
+            match = k.byWhole.value(rec.hashSlot(0).left(hashLength) + tag, 0);
+            if (match != 0)
+                ++m_Counters.Comparisons;
+        }
+    }
+    if (byIdentity != 0 && (match == 0 || byIdentity < match))
+        match = byIdentity;
+    if (SearchState.load() == SearchStop)
+        return false;
+    if (match != 0) {
+        partner = m_Collection.GetRecord(k.nodes[size_t(match - 1)]);
+        return true;
+    }
+
+    const qint32 nr = qint32(k.nodes.size()) + 1;
+    FileInfoRecord taken;
+    const qint32 node = m_Collection.AddRecord(key + QString::number(nr), rec, taken);
+    if (node == 0)
+        return false; // the running number was taken outside the index: cannot happen
+    rec.NodeNr = node;
+    k.nodes.push_back(node);
+    if (st == Stage::Interrupted) {
+        k.unresolved[tag].push_back(nr);
+        // Its identity is known already; only its content waits.
+        if (m_Settings.DontCompareHardlinks && rec.ArchiveType == 0 && rec.NumberOfLinks > 1)
+            keepSmallest(k.byIdentity, identityOf(rec) + tag, nr);
+        if (mode3)
+            keepSmallest(k.firstOfTag, tag, nr);
+    } else {
+        indexRecord(k, nr, rec, int(st), firstDigest);
+    }
+    return false;
 }
 
 bool DuplicateSearch::sourceConditionHolds(const FileInfoRecord &q, const FileInfoRecord &r) const
@@ -358,11 +654,6 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const CompareSettings &s = m_Settings;
         const bool member = archiveKind != 0;
 
-        // The similar-picture and similar-audio comparers are not part of
-        // this build: their files take part in no comparison.
-        if (s.SearchMethod == 2 || s.SearchMethod == 3)
-            return;
-
         trap.at(10);
         QString baseName;
         splitFileName(fileName, extension, baseName);
@@ -488,7 +779,30 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         for (;;) {
             FileInfoRecord partner;
             bool found = false;
-            if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
+            if (s.SearchMethod == 2 || s.SearchMethod == 3) {
+                trap.at(65);
+                qint32 pos = -1;
+                if (m_Collection.Count() > 0) {
+                    const qint32 from = mode2 ? startPos : 1;
+                    pos = s.SearchMethod == 2 ? m_Pictures.Search_CompareSimilarPics(rec, partner, diskPath, from)
+                                              : m_Audio.Search_CompareSimilarAudio(rec, partner, diskPath, from);
+                }
+                // The comparer has counted the dropped file as excluded.
+                if (pos == -2)
+                    return;
+                if (pos > 0) {
+                    found = true;
+                    startPos = pos + 1;
+                } else {
+                    // Under a key of its own: the files-found counter.
+                    const QString own = key + QString::number(m_Counters.FilesFound);
+                    QString storeKey = own;
+                    FileInfoRecord taken;
+                    for (qint32 k = 1; m_Collection.AddRecord(storeKey, rec, taken) == 0; ++k)
+                        storeKey = own + u'_' + QString::number(k);
+                    return;
+                }
+            } else if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
                 trap.at(70);
                 qint32 pos = -1;
                 if (m_Collection.Count() > 0) {
@@ -509,6 +823,11 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                     }
                     return;
                 }
+            } else if (s.m_Suche_Content && stagedApplies()) {
+                trap.at(80);
+                found = stagedMatch(key, rec, diskPath, partner);
+                if (!found)
+                    return;
             } else if (s.m_Suche_Content) {
                 trap.at(80);
                 if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
@@ -563,8 +882,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
 
             trap.at(100);
             if (s.ShowOnlyFilesWithoutDups) {
-                if (partner.NodeNr > 0)
-                    m_Collection.SetGroupID(partner.NodeNr, 1);
+                if (positionOf(partner) > 0)
+                    m_Collection.SetGroupID(positionOf(partner), 1);
                 if (runningNr > 0
                     && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
                     markFollowing(key, runningNr + 1, partner);
@@ -576,7 +895,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             TreeListRowId group = 0;
             if (partner.GroupID == -1 && rec.GroupID == -1) {
                 partner.GroupID = m_Rows.Search_AddNewGroup(group, partner);
-                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
                 m_Rows.Search_AddNodeFromCollection(partner, group);
                 writeBack(partner);
                 openedGroup = mode2;
@@ -591,7 +910,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             trap.at(120);
             if (partner.GroupID == -1) {
                 partner.GroupID = rec.GroupID;
-                m_Collection.SetGroupID(partner.NodeNr, partner.GroupID);
+                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
                 m_Rows.Search_AddNodeFromCollection(partner, group);
                 writeBack(partner);
             } else if (rec.GroupID == -1) {

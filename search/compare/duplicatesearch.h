@@ -6,13 +6,20 @@
 #include "search/compare/comparisonkey.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/contentcomparer.h"
+#include "search/compare/comparercontext.h"
 #include "search/compare/resultrows.h"
+#include "search/compare/similaraudio.h"
+#include "search/compare/similarpictures.h"
 
+#include <QHash>
 #include <QString>
+
+#include <vector>
 
 namespace velmor {
 
 struct CompareSettings;
+class ContentReader;
 class TreeListModel;
 
 // The comparing core of one search. The walk and the archive scanners hand
@@ -26,6 +33,14 @@ class TreeListModel;
 // whenever content counts, so a file of unique size is never read; a
 // checksum is made only when a second file of that size turns up, at most
 // once per file and search.
+//
+// With checksums (outside the between-sources and without-duplicates modes)
+// the comparison is staged: a file is first known by the digest of its first
+// block, and its whole checksum is made only when that block equals a
+// partner's. A new file meets its candidates through an index on
+// (key, checksum) and (key, first block), never by walking every running
+// number, so many files of one size cost a few look-ups each; the group it
+// joins, the running numbers and the order of rows stay those of walking.
 class DuplicateSearch
 {
 public:
@@ -56,11 +71,37 @@ public:
     void announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
 
+    // True when everything asked ahead for the file is done (the batched
+    // hand-off checks such files first); also true when nothing was asked.
+    bool announcedReady(const QString &fullPath);
+    // Hands what was announced so far to the workers without waiting for a
+    // full batch.
+    void submitAnnounced();
+    // The reader of first blocks and checksums (tests count with it); set
+    // before enableChecksumPrefetch.
+    void setContentReader(ContentReader *reader);
+    // Off: every new file meets every running number of its key with whole
+    // checksums (the plain comparison the staged one must equal).
+    void setStagedComparison(bool on) { m_StagedOff = !on; }
+    // Worker threads at work now (0 once a stop has taken effect).
+    int busyWorkers() const;
+
     // The comparers of the similar-names and track-length methods: the
     // partner's position from start on, or -1.
     qint32 Search_ComparePartialName(
         FileInfoRecord &r, FileInfoRecord &q, const QString &nameKey, qint32 start);
     qint32 Search_CompareAudioSeconds(FileInfoRecord &r, FileInfoRecord &q, qint32 seconds, qint32 start);
+    // The fingerprint comparers: the partner's position (after failed
+    // candidates were taken out), -1 for none, -2 to drop the new file.
+    qint32 Search_CompareSimilarPics(FileInfoRecord &r, FileInfoRecord &q, QString &newPath, qint32 start)
+    {
+        return m_Pictures.Search_CompareSimilarPics(r, q, newPath, start);
+    }
+    qint32 Search_CompareSimilarAudio(FileInfoRecord &r, FileInfoRecord &q, QString &newPath, qint32 start)
+    {
+        return m_Audio.Search_CompareSimilarAudio(r, q, newPath, start);
+    }
+    SimilarAudio &audio() { return m_Audio; }
 
     CStringCollection2 &collection() { return m_Collection; }
     CompareCounters &counters() { return m_Counters; }
@@ -76,9 +117,20 @@ private:
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
     void joinFollowing(const QString &key, qint32 from, FileInfoRecord &partner, TreeListRowId group);
     void writeBack(const FileInfoRecord &record);
+    // Where a stored record is now (records move once comparers remove some).
+    qint32 positionOf(const FileInfoRecord &record) const;
     void innerLoopProgress();
     // Refresh and pause between two candidates of a comparer.
     void comparerProgress(std::chrono::steady_clock::time_point &lastRefresh);
+    bool stagedApplies() const;
+    // Rule E through the index: true with the partner, false when the file
+    // was stored (or the search stopped).
+    bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner);
+    struct StagedKey;
+    void resolveStored(StagedKey &k, qint32 nr);
+    void indexRecord(StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first);
+    void promote(StagedKey &k, qint32 nr);
+    QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind);
 
@@ -92,9 +144,38 @@ private:
     SearchProgress *m_Progress = nullptr;
     ArchiveTempFiles *m_Archive = nullptr;
     MediaFacts *m_Media = nullptr;
+    ComparerContext m_Context;
+    SimilarPictures m_Pictures;
+    SimilarAudio m_Audio;
     std::chrono::steady_clock::time_point m_LastRefresh;
     std::unique_ptr<ChecksumPrefetch> m_Prefetch;
-    QHash<QString, QString> m_Announced; // key -> first path, empty once both are queued
+    bool m_StagedOff = false;
+
+    // A comparison key that two or more files reached, by running number - 1.
+    struct StagedKey
+    {
+        std::vector<qint32> nodes;
+        QHash<QByteArray, std::vector<qint32>> unresolved; // tag -> stored without being looked at
+        QHash<QByteArray, qint32> byWhole; // checksum + tag -> smallest running number
+        QHash<QByteArray, std::vector<qint32>> byFirst; // first-block digest + tag -> running numbers
+        QHash<QByteArray, qint32> byIdentity; // device and inode + tag -> smallest running number
+        QHash<QByteArray, qint32> firstOfTag; // mode 3: the smallest running number of a folder
+        std::vector<qint32> firstOnly; // known by their first block alone
+        bool wholeOnly = false; // one is known by a checksum that came without a first block
+    };
+    QHash<QString, StagedKey> m_Staged;
+
+    // What the walk announced per key (and folder in mode 3), by a hash of it.
+    struct AheadKey
+    {
+        QString firstPath; // until a second file turns up
+        qint64 size = 0;
+        double dateModified = 0;
+        qint32 count = 0;
+        bool wholeAll = false;
+    };
+    QHash<size_t, AheadKey> m_Ahead;
+    void activateAhead(AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
 };
 
 } // namespace velmor

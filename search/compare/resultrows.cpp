@@ -413,7 +413,9 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
                 xGetHardlinkCount2(diskPath, r, error);
                 if (!error.isEmpty() && m_Log)
                     m_Log->LogProtokoll(error, true, false, true);
-                linkCells = true;
+                // A failed read is no single link: the cells stay empty.
+                fileInfo |= 2;
+                linkCells = r.NumberOfLinks > 0;
             }
             if (linkCells) {
                 fileInfo |= 2;

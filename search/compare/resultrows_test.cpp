@@ -153,6 +153,16 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_EQ(grid.cell(m, u"IsRefFile").toInt(), 1);
     EXPECT_EQ(grid.textColour(m), s.m_ReferenceFileTextColor);
     EXPECT_EQ(grid.textColour(p), s.g_ListTextColor);
+
+    // With the hard-link cells asked for, a file whose links cannot be read
+    // gets no cells (it is not a file of one link), only the bit.
+    s.ShowHardlinks = true;
+    FileInfoRecord gone = record(u"gone"_s, u"txt"_s);
+    rows.Search_AddNodeFromCollection(gone, group);
+    const TreeListRowId g = grid.child(group, 2);
+    EXPECT_FALSE(grid.cell(g, u"hardlinks").isValid());
+    EXPECT_FALSE(grid.cell(g, u"hardlinkID").isValid());
+    EXPECT_EQ(grid.cell(g, u"GetFileInfo").toInt(), 2);
 }
 
 TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)

@@ -82,7 +82,8 @@ public:
 
     // extension: the archive's lower-case extension ("zip", "7z", "001" ...);
     // innerKind: "7z", "zip" or "tar" for a first volume ".001", else "".
-    virtual void Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind)
+    virtual void Search_Scan7ZIP(
+        const QString &archivePath, const QString &extension, const QString &innerKind)
         = 0;
     virtual void Search_ScanRAR(const QString &archivePath) = 0;
 
@@ -90,7 +91,7 @@ public:
     // Search_Delete_Archive_Temp_File); null when members cannot be extracted.
     virtual ArchiveTempFiles *tempFiles() { return nullptr; }
     // The end of the search releases what the scanner holds open.
-    virtual void releaseArchives() {}
+    virtual void releaseArchives() { }
 };
 
 } // namespace velmor

@@ -1,0 +1,223 @@
+// search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...]
+//              [--skip-links] [--ignore-empty] [--db DIR] [--temp DIR]
+//              [--groups FILE] DIR...
+// Runs a whole search headless over the folders: set-up values as given,
+// Init_Variablen, Init_FilterOptionen and Search_Start. Prints its figures;
+// with --groups writes one line per file of a group: the group number, a tab
+// and the file's path as its original bytes (an archive member as the
+// archive's path, " --> " and its path inside). An error report ends the
+// program with 1.
+#include "platform/compat/errortrap.h"
+#include "platform/filename.h"
+#include "platform/globals.h"
+#include "platform/sysinfo.h"
+#include "records/contentchecksum.h"
+#include "search/archives/archivescanners.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/run/searchrun.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchwindow.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+using namespace velmor;
+
+namespace {
+
+class BenchWindow final : public HeadlessSearchWindow
+{
+public:
+    qint64 events = 0;
+    void processEvents() override
+    {
+        ++events;
+        QCoreApplication::processEvents();
+    }
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...] [--skip-links]\n"
+        "                    [--ignore-empty] [--db DIR] [--temp DIR] [--groups FILE] DIR...\n");
+    return 2;
+}
+
+// name, ext, size, content, datemod, datecreate, attr: the seven criteria boxes.
+bool setCriteria(SearchSetupValues &setup, const QString &list)
+{
+    static const char *const names[7] = { "name", "ext", "size", "content", "datemod", "datecreate", "attr" };
+    for (auto &c : setup.chkSuchKriterien)
+        c.Value = 0;
+    for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
+        int found = -1;
+        for (int i = 0; i < 7; ++i) {
+            if (item.trimmed().compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        if (found < 0)
+            return false;
+        setup.chkSuchKriterien[size_t(found)].Value = 1;
+    }
+    return true;
+}
+
+bool setContent(SearchSetupValues &setup, const QString &mode)
+{
+    static const char *const names[6] = { "byte", "md5", "sha1", "sha256", "sha384", "sha512" };
+    for (int i = 0; i < 6; ++i) {
+        if (mode.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0 || mode == QString::number(i)) {
+            setup.cboContentCompare.ListIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool setArchives(SearchSetupValues &setup, const QString &list)
+{
+    setup.chkScanArchives.Value = 1;
+    for (const QString &kind : list.split(u',', Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (SetupListItem &item : setup.lbArchive.Items) {
+            if (item.Text.compare(kind.trimmed(), Qt::CaseInsensitive) == 0)
+                item.Selected = found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SetErrorReporter([](const ErrorReportRequest &r) {
+        std::fprintf(stderr, "error in %s line %d: %d %s\n", r.procedure.toUtf8().constData(), int(r.line),
+            int(r.error.Number), r.error.Description.toUtf8().constData());
+        std::exit(1);
+    });
+
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    setup.cboCompareMethod.ListIndex = 0;
+    setCriteria(setup, QStringLiteral("size,content"));
+    setup.cboContentCompare.ListIndex = 1;
+    QString dbDir, groupsFile;
+    QStringList folders;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--criteria" && hasValue) {
+            if (!setCriteria(setup, QString::fromLocal8Bit(argv[++i])))
+                return usage();
+        } else if (a == "--content" && hasValue) {
+            if (!setContent(setup, QString::fromLocal8Bit(argv[++i])))
+                return usage();
+        } else if (a == "--archives" && hasValue) {
+            if (!setArchives(setup, QString::fromLocal8Bit(argv[++i])))
+                return usage();
+        } else if (a == "--skip-links") {
+            setup.chkNTFSAbzweigungspunkte.Value = 1;
+        } else if (a == "--ignore-empty") {
+            setup.chkIgnore0byteFiles.Value = 1;
+        } else if (a == "--db" && hasValue) {
+            dbDir = FileNameFromBytes(argv[++i]);
+        } else if (a == "--temp" && hasValue) {
+            setup.txtTempFolder.Text = FileNameFromBytes(argv[++i]);
+        } else if (a == "--groups" && hasValue) {
+            groupsFile = FileNameFromBytes(argv[++i]);
+        } else if (a.startsWith("--")) {
+            return usage();
+        } else {
+            folders << FileNameFromBytes(a);
+        }
+    }
+    if (folders.isEmpty())
+        return usage();
+    for (const QString &f : folders)
+        setup.lvwSource.append({ true, f, QStringLiteral("1"), 5 });
+
+    QTemporaryDir scratch;
+    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    QString error;
+    if (!InitCryptoProvider(error)) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    if (!dbDir.isEmpty()) {
+        QDir().mkpath(dbDir + QStringLiteral("/db"));
+        SetDBDataPath(dbDir);
+        if (!Create_Checksum_Database(error, false, true)) {
+            std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
+            return 1;
+        }
+        setup.chkUseDB.Value = 1;
+        setup.chkUseDBfilecontent.Value = 1;
+    }
+
+    BenchWindow window;
+    SearchRun run(window, setup);
+    ArchiveScanners scanners(run);
+    run.setArchiveScanner(&scanners);
+    run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
+    const auto t0 = std::chrono::steady_clock::now();
+    run.Init_Variablen();
+    run.Init_FilterOptionen();
+    run.Search_Start();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    const CompareCounters &cc = run.compareCounters();
+    std::printf("files: %lld\n", static_cast<long long>(cc.FilesFound));
+    std::printf("files_total: %lld\n", static_cast<long long>(run.m_Counters.FilesTotal));
+    std::printf("folders: %lld\n", static_cast<long long>(run.m_Counters.FoldersSearched));
+    std::printf("groups: %lld\n", static_cast<long long>(cc.Groups));
+    std::printf("duplicates: %lld\n", static_cast<long long>(cc.DupCount));
+    std::printf("archives: %lld\n", static_cast<long long>(run.m_Counters.ArchivesScanned));
+    std::printf("members: %lld\n", static_cast<long long>(run.m_Counters.ArchiveMembersFound));
+    std::printf("count_seconds: %.3f\n", double(run.countMilliseconds()) / 1000.0);
+    std::printf("seconds: %.3f\n", seconds);
+    std::printf("pump_calls: %lld\n", static_cast<long long>(run.pumpCalls()));
+    std::printf("rss_mb: %.1f\n", double(GetProcessMemoryUsage()) / 1048576.0);
+
+    if (!groupsFile.isEmpty()) {
+        QFile out(groupsFile);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", FileNameToBytes(groupsFile).constData());
+            return 1;
+        }
+        TreeListModel &grid = window.tvwPL();
+        const TreeListRowId root = grid.rowCount() > 0 ? grid.rowAt(0) : TreeListRowId(0);
+        const auto pathKey = grid.keyId(u"path");
+        const auto nameKey = grid.keyId(u"dupname");
+        const auto zipKey = grid.keyId(u"pathA");
+        for (int g = 0; grid.rowCount() > 0 && g < grid.childCount(root); ++g) {
+            const TreeListRowId group = grid.child(root, g);
+            for (int f = 0; f < grid.childCount(group); ++f) {
+                const TreeListRowId row = grid.child(group, f);
+                const QString inside = grid.cellText(row, zipKey);
+                QString path = grid.cellText(row, pathKey);
+                if (grid.cell(row, u"archiv").toInt() != 0)
+                    path += QStringLiteral(" --> ") + JoinPath(inside, grid.cellText(row, nameKey));
+                else
+                    path = JoinPath(path, grid.cellText(row, nameKey));
+                out.write(QByteArray::number(g) + '\t' + FileNameToBytes(path) + '\n');
+            }
+        }
+    }
+    ReleaseDBChecksum();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "result/marking/markinghost.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+namespace velmor::test {
+
+// A MarkingHost that records the undo button and history and answers the
+// prompts from scripted values.
+class FakeMarkingHost : public MarkingHost
+{
+public:
+    void setUndoCommand(bool enabled, const QString &tip) override
+    {
+        undoEnabled = enabled;
+        undoTooltip = tip;
+    }
+    void addUndoHistory(int id, const QString &caption, bool first) override
+    {
+        history.insert(id, caption);
+        lastFirst = first;
+    }
+    void removeUndoHistory(int id) override { history.remove(id); }
+    QString commandCaption(int id) const override { return captions.value(id); }
+    std::optional<QString> InputBoxWide(const QString &prompt, const QString &, const QString &def) override
+    {
+        prompts << prompt;
+        defaults << def;
+        return answer;
+    }
+    QString SelectSingleFolder(const QString &title, const QString &start) override
+    {
+        chooser << title + u'|' + start;
+        return chosenFolder;
+    }
+
+    bool undoEnabled = false, lastFirst = false;
+    QString undoTooltip, chosenFolder;
+    QMap<int, QString> history, captions;
+    std::optional<QString> answer;
+    QStringList prompts, defaults, chooser;
+};
+
+} // namespace velmor::test

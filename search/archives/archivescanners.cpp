@@ -1,0 +1,793 @@
+#include "search/archives/archivescanners.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbformat.h"
+#include "platform/filename.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/formatting.h"
+#include "platform/pathhelpers.h"
+#include "records/searchstate.h"
+#include "search/archives/archivekinds.h"
+#include "search/archives/unrar/rartext.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/comparesettings.h"
+#include "search/run/searchcounters.h"
+
+#include <QVariantList>
+
+#include <archive_entry.h>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+const QString kCountPattern = QStringLiteral("###,###,##0");
+// Members from this size on get the progress events (skip button, labels).
+constexpr qint64 kProgressEventsFrom = 1024 * 1024;
+const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
+
+QString formatCount(qint64 n)
+{
+    return VbFormatNumber(double(n), kCountPattern);
+}
+
+QString lastPart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// Whole days of an OLE date, as the walk gives them for files.
+qint32 wholeDays(double date)
+{
+    return qint32(std::floor(date));
+}
+
+// A 7-Zip-family item that is no regular file: the engine puts a Unix mode
+// in the high half of the attributes (flag 0x8000) for Unix-made archives.
+bool isLinkOrDevice(qint32 attributes)
+{
+    if (!(attributes & 0x8000))
+        return false;
+    const quint32 mode = quint32(attributes) >> 16;
+    return (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG;
+}
+
+} // namespace
+
+ArchiveScanners::ArchiveScanners(ArchiveScanHost &host)
+    : m_Host(host)
+{ }
+
+ArchiveScanners::~ArchiveScanners()
+{
+    releaseArchives();
+}
+
+void ArchiveScanners::releaseArchives()
+{
+    release7Zip();
+    releaseRar();
+}
+
+void ArchiveScanners::release7Zip()
+{
+    x7zip.reset();
+    m_7ZipScanArchive.clear();
+    m_7ZipScanItems.clear();
+}
+
+void ArchiveScanners::releaseRar()
+{
+    if (m_RarScanHandle)
+        RARCloseArchive(m_RarScanHandle);
+    m_RarScanHandle = nullptr;
+    m_RarScanArchive.clear();
+    m_RarScanMember.clear();
+    m_RarMemberExtracted = false;
+}
+
+QString ArchiveScanners::Search_GetArchiveTempFileName()
+{
+    ++m_ArchiveTempFileCount;
+    return QString::number(m_ArchiveTempFileCount) + u'_';
+}
+
+QString ArchiveScanners::tempPath() const
+{
+    return m_Host.settings().m_ZipTempPath;
+}
+
+QString ArchiveScanners::memberPath(const QString &folder, const QString &name) const
+{
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+bool ArchiveScanners::needsBytes() const
+{
+    const CompareSettings &s = m_Host.settings();
+    return s.m_Suche_Content || s.m_Suche_SimPic || s.m_Suche_SimAudio;
+}
+
+void ArchiveScanners::exclude(qint64 size)
+{
+    CompareCounters &c = m_Host.compareCounters();
+    ++c.ExcludedFiles;
+    c.ExcludedBytes += size;
+}
+
+void ArchiveScanners::checkDuplicateLimit()
+{
+    if (m_Host.compareCounters().DupCount >= m_Host.settings().m_MaxDuplicates) {
+        SearchState = SearchStop;
+        SearchStopReason = StopReasonMaxDuplicates;
+    }
+}
+
+bool ArchiveScanners::admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate)
+{
+    const CompareSettings &s = m_Host.settings();
+    if (s.m_ZipSizeFilter && needsBytes() && m.size >= s.m_ZipSizeFilterSize) {
+        exclude(m.size);
+        return false;
+    }
+    const QString ext = u'/' + xGetExtension(m.name).toLower() + u'/';
+    if (s.m_Suche_SimPic || s.m_Suche_SimAudio) {
+        const QString &list = s.m_Suche_SimPic ? s.m_PictureExtensions : kAudioExtensions;
+        if (m.size == 0 || !list.contains(ext, Qt::CaseInsensitive)) {
+            exclude(m.size);
+            return false;
+        }
+    }
+    if (passedGate)
+        passedGate();
+    if (needsBytes() && m.encrypted) {
+        if (s.m_LogPasswordProtected)
+            m_Host.LogProtokoll(TL(5380,
+                                    QStringLiteral("INFO: Die Datei '%1' aus dem Archiv '%2' ist mit einem Passwort "
+                                                   "geschützt und kann nicht entpackt werden!"),
+                                    m.pathInside.isEmpty() ? m.name : m.pathInside, archivePath),
+                false);
+        exclude(m.size);
+        return false;
+    }
+    if (m_Host.Search_CheckFileFilter(m.size, m.name, m.pathInside, m.date1, m.date2, m.datesGiven, m.dosDateTime)) {
+        exclude(m.size);
+        return false;
+    }
+    return true;
+}
+
+// --- 7-Zip family ------------------------------------------------------------------------------
+
+void ArchiveScanners::showScanProgress(const std::function<QString()> &caption)
+{
+    if (m_Host.progressRefreshDue()) {
+        m_Host.setLabel(RunLabel::lblZipProgress, caption());
+        m_Host.Search_ShowProgress();
+    } else {
+        m_Host.DoEventsIfInput();
+    }
+}
+
+bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
+{
+    ++m_Host.compareCounters().FilesFound;
+    ++m_Host.searchCounters().ArchiveMembersFound;
+    showScanProgress([&]() -> QString {
+        return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100) + u"%)";
+    });
+    if (SearchState == SearchPaused)
+        m_Host.Pause();
+    if (SearchState == SearchStop)
+        return false;
+    if (SearchState == SearchStopArchive) {
+        SearchState = SearchRunning;
+        return false;
+    }
+    return true;
+}
+
+void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind)
+{
+    qint32 count = 0, i = 0;
+    qint64 size = 0;
+    QString name, folder;
+    ErrorTrap trap(QStringLiteral("Search_Scan7ZIP"), kModule,
+        { debugRef(archivePath), debugRef(count), debugRef(i), debugRef(size), debugRef(name), debugRef(folder) });
+    trap.run([&] {
+        trap.at(10);
+        const quint8 kind = ArchiveKindFromExtension(extension, innerKind);
+        x7zip = CreateMemberArchive(kind);
+        x7zip->setEvents(this);
+        m_7ZipScanArchive = archivePath;
+        x7zip->OpenArchive(archivePath);
+        x7zip->setExtractCreateFilepath(false);
+        count = x7zip->FileCount();
+        if (count == 0) {
+            m_Host.LogProtokoll(TL(5473,
+                                    QStringLiteral("INFO: Es konnten keine Dateien in der Archivdatei '%1' gefunden "
+                                                   "werden! (Falsche Dateiendung?)"),
+                                    archivePath),
+                false);
+            return;
+        }
+        trap.at(20);
+        m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
+        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        const QString total = formatCount(count);
+        m_Host.searchCounters().FilesTotal += count;
+        m_Host.searchCounters().ArchiveMembersTotal += count;
+        m_Host.resetProgressRefresh();
+        m_Host.setStopEnabled(4, true);
+        for (i = 0; i < count; ++i) {
+            trap.at(30);
+            if (!meetMember(i + 1, count, total))
+                break;
+            trap.at(40);
+            const QVariantList info = x7zip->FileInfo(i).toList();
+            if (info.size() < 9)
+                continue;
+            qint32 attributes = info[1].toInt();
+            if ((attributes & 16) || isLinkOrDevice(attributes))
+                continue;
+            const QString path = info[0].toString();
+            const double modified = info[8].toDouble();
+            const double created = info[6].toDouble();
+            Member m;
+            m.size = qint64(info[2].toDouble());
+            m.name = lastPart(path);
+            m.pathInside = path == m.name ? QString() : path;
+            m.encrypted = info[3].toBool();
+            m.date1 = wholeDays(modified);
+            m.date2 = wholeDays(created);
+            m.datesGiven = true;
+            size = m.size;
+            name = m.name;
+            folder = folderOf(path);
+            if (!admit(m, archivePath))
+                continue;
+            trap.at(50);
+            m_7ZipScanItems.insert(path, i);
+            m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
+                    checkDuplicateLimit();
+        }
+        m_Host.setStopEnabled(4, false);
+        m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
+        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+    });
+    release7Zip();
+}
+
+QString ArchiveScanners::claimTarget(const QString &prefix, const QString &memberName, QString &errorText)
+{
+    const QString file = ArchiveMemberTempName(memberName, prefix, errorText);
+    if (file.isEmpty())
+        return {};
+    const QString target = tempPath() + file;
+    struct stat st;
+    if (tempPath().isEmpty() || ::lstat(FileNameToBytes(target).constData(), &st) == 0) {
+        errorText = QStringLiteral("Cannot create file: ") + target;
+        return {};
+    }
+    m_ZipTempFileName = file;
+    return target;
+}
+
+void ArchiveScanners::showExtractionLabels()
+{
+    g_ArchiveExtraction.LabelsShown = true;
+    m_Host.setLabel(RunLabel::lblAktion, TL(5168, QStringLiteral("Entpacke Datei...")));
+    m_Host.setLabel(RunLabel::lblAktionDatei, g_ArchiveExtraction.MemberPath);
+    m_Host.setLabel(RunLabel::lblAktionDatei2, QStringLiteral("-"));
+    m_Host.setLabel(RunLabel::lblAktionFilesize, FormatSizeAuto(g_ArchiveExtraction.MemberSize, true));
+    m_Host.setLabel(RunLabel::lblAktionArchivFile, g_ArchiveExtraction.ArchivePath);
+    m_Host.setStopEnabled(2, true);
+}
+
+void ArchiveScanners::clearExtractionLabels()
+{
+    if (!g_ArchiveExtraction.LabelsShown)
+        return;
+    for (RunLabel l : { RunLabel::lblAktion, RunLabel::lblAktionDatei, RunLabel::lblAktionProgress,
+             RunLabel::lblAktionFilesize, RunLabel::lblAktionArchivFile })
+        m_Host.setLabel(l, QString());
+    g_ArchiveExtraction.LabelsShown = false;
+}
+
+QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
+    const QString &memberName, QString &errorText, qint64 size, bool current)
+{
+    // Any member of the archive being scanned comes out of its open object,
+    // the current one and its partners alike.
+    Q_UNUSED(current);
+    QString result;
+    ErrorTrap trap(QStringLiteral("Search_CreateTempFileFrom7Zip"), kModule,
+        { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
+            debugRef(m_ZipTempFileName) });
+    trap.run([&] {
+        trap.at(10);
+        g_ArchiveExtraction.LabelsShown = false;
+        g_ArchiveExtraction.ArchivePath = archivePath;
+        g_ArchiveExtraction.MemberSize = size;
+        m_Host.markProgressRefreshed();
+        const QString prefix = Search_GetArchiveTempFileName();
+        const QString member = memberPath(memberFolder, memberName);
+        g_ArchiveExtraction.MemberPath = member;
+        const QString target = claimTarget(prefix, memberName, errorText);
+        if (target.isEmpty())
+            return;
+        trap.at(20);
+        // Reopening an archive of n members for a partner would cost O(n) each time.
+        // The engine's progress reaches this thread through a hand-off per event;
+        // a small member is out before a skip or a label could matter.
+        cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
+        if (archivePath == m_7ZipScanArchive && x7zip) {
+            x7zip->setEvents(events);
+            x7zip->setPreserveDirectoryStructure(false);
+            x7zip->setExtractNewFilename(target);
+            x7zip->Extract(tempPath(), member, m_7ZipScanItems.value(member, -1));
+            errorText = x7zip->LastError();
+        } else {
+            auto x7zipExtract = CreateMemberArchive(ArchiveKindFromExtension(xGetExtension(archivePath)));
+            x7zipExtract->setEvents(events);
+            x7zipExtract->OpenArchive(archivePath);
+            x7zipExtract->setPreserveDirectoryStructure(false);
+            x7zipExtract->setExtractCreateFilepath(false);
+            x7zipExtract->setExtractNewFilename(target);
+            x7zipExtract->Extract(tempPath(), member);
+            errorText = x7zipExtract->LastError();
+        }
+        m_Host.setStopEnabled(2, false);
+        trap.at(30);
+        QString ignored;
+        if (SearchState < SearchStop) {
+            if (errorText.isEmpty()) {
+                if (xExistFile_W(target))
+                    result = prefix;
+                else
+                    errorText = QStringLiteral("unknown error");
+            } else {
+                xDeleteFile_W(target, true, ignored);
+                if (errorText == u"Unknown error: 9")
+                    errorText = TL(5323, QStringLiteral("Datei passwortgeschützt?"));
+                else if (errorText.left(13) == u"Cannot create" && !xFileNameOK(memberName))
+                    errorText = TL(5337, QStringLiteral("Der Dateiname enthält unter Windows ungültige Zeichen"));
+            }
+        } else {
+            xDeleteFile_W(target, true, ignored);
+        }
+        clearExtractionLabels();
+    });
+    return result;
+}
+
+void ArchiveScanners::Progress(int, double Current, double Total, bool &Cancel)
+{
+    if (SearchState > 2) {
+        m_Host.setStopEnabled(2, false);
+        Cancel = true;
+        return;
+    }
+    if (m_Host.progressRefreshDue(true)) {
+        if (!g_ArchiveExtraction.LabelsShown)
+            showExtractionLabels();
+        if (Total > 0)
+            m_Host.setLabel(RunLabel::lblAktionProgress, QString::number(qint64(Current * 100 / Total)) + u'%');
+        m_Host.DoEventsIfInput();
+        m_Host.markProgressRefreshed();
+    } else {
+        m_Host.DoEventsIfInput();
+    }
+}
+
+void ArchiveScanners::BeforeExtract(
+    int, QString &FileName, bool &, bool &, const QString &, const QString &)
+{
+    FileName = tempPath() + m_ZipTempFileName;
+}
+
+// --- extraction for the comparers ----------------------------------------------------------
+
+bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &archivePath,
+    const QString &memberFolder, const QString &memberName, qint64 size, QString &prefix, bool reuse)
+{
+    bool result = false;
+    ErrorTrap trap(QStringLiteral("Search_CheckandCreateTempFileFromArchive"), kModule,
+        { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size) });
+    trap.run([&] {
+        trap.at(10);
+        QString errorText;
+        const bool rar = xGetExtension(archivePath).toLower() == u"rar";
+        prefix = rar ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
+                     : Search_CreateTempFileFrom7Zip(archivePath, memberFolder, memberName, errorText, size, reuse);
+        trap.at(20);
+        const QString member = memberPath(memberFolder, memberName);
+        if (SearchState == SearchSkipComparison) {
+            m_Host.LogProtokoll(TL(5392,
+                                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
+                                                   "vom Anwender abgebrochen"),
+                                    member, archivePath),
+                false);
+            SearchState = SearchRunning;
+            prefix.clear();
+            return;
+        }
+        if (SearchState == SearchStop) {
+            prefix.clear();
+            return;
+        }
+        if (prefix.isEmpty()) {
+            if (rar)
+                m_Host.LogProtokoll(errorText, true);
+            else
+                m_Host.LogProtokoll(TL(4021,
+                                        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist "
+                                                       "ein Fehler aufgetreten: %3"),
+                                        member, archivePath,
+                                        errorText + u" [Search_CheckandCreateTempFileFromArchive]"),
+                    true);
+            return;
+        }
+        SearchCounters &c = m_Host.searchCounters();
+        ++c.FilesExtracted;
+        m_Host.setLabel(RunLabel::lblFilesExtracted, formatCount(c.FilesExtracted));
+        result = true;
+    });
+    return result;
+}
+
+bool ArchiveScanners::Search_Delete_Archive_Temp_File(const QString &path)
+{
+    if (!m_Host.settings().DeleteTempFilesAfterCreateChecksum)
+        return false;
+    // Only copies this search made: directly inside the temporary folder.
+    const QString folder = tempPath();
+    if (folder.isEmpty() || !path.startsWith(folder) || path.mid(folder.size()).contains(u'/'))
+        return false;
+    QString errorText;
+    if (xDeleteFile_W(path, true, errorText) != 0)
+        return true;
+    m_Host.LogProtokoll(TL(5331,
+                            QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
+                            path, errorText),
+        false);
+    return false;
+}
+
+// --- RAR ---------------------------------------------------------------------------------------
+
+namespace {
+
+QString readErrorText(int code, const QString &archivePath, const QString &procedure)
+{
+    return TL(5030,
+        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" (" + QString::number(code)
+            + u" - " + procedure + u')',
+        RarProcessErrorText(code), archivePath);
+}
+
+bool passedOver(const RARHeaderDataEx &hd)
+{
+    return (hd.FileAttr & 0x10) || (hd.UnixMode & AE_IFMT) != AE_IFREG;
+}
+
+} // namespace
+
+bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qint64 &count)
+{
+    bool result = true;
+    count = 0;
+    RarHandle h = nullptr;
+    int code = 0;
+    ErrorTrap trap(QStringLiteral("Search_ScanRAR_GetFileCount"), kModule,
+        { debugRef(archivePath), debugRef(code), debugRef(count) });
+    const bool ran = trap.run([&] {
+        trap.at(10);
+        RAROpenArchiveDataEx open;
+        open.ArcNameW = archivePath;
+        open.OpenMode = RAR_OM_LIST;
+        h = RAROpenArchiveEx(&open);
+        if (!h) {
+            m_Host.LogProtokoll(TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
+                                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR_GetFileCount)"),
+                true);
+            result = false;
+            return;
+        }
+        trap.at(20);
+        RARHeaderDataEx hd;
+        int skipError = 0; // a failure of the set shows again at the next header: logged once
+        for (;;) {
+            code = RARReadHeaderEx(h, &hd);
+            if (code == ERAR_END_ARCHIVE)
+                break;
+            if (code == ERAR_MISSING_PASSWORD) {
+                result = false;
+                if (m_Host.settings().m_LogPasswordProtected)
+                    m_Host.LogProtokoll(TL(5378,
+                                            QStringLiteral("INFO: Die Archivdatei '%1' ist mit einem Passwort "
+                                                           "geschützt und kann nicht durchsucht werden!"),
+                                            archivePath),
+                        false);
+                break;
+            }
+            if (code != 0) {
+                result = false;
+                if (code != skipError)
+                    m_Host.LogProtokoll(
+                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")), true);
+                break;
+            }
+            if (!passedOver(hd)) {
+                ++count;
+                showScanProgress([&]() -> QString {
+                    return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' ' + formatCount(count);
+                });
+                if (SearchState == SearchPaused)
+                    m_Host.Pause();
+                if (SearchState == SearchStop)
+                    break;
+            }
+            code = RARProcessFileW(h, RAR_SKIP, {}, {});
+            if (code != 0) {
+                result = false;
+                skipError = code;
+                m_Host.LogProtokoll(
+                    TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                        archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR_GetFileCount]", count),
+                    true);
+            }
+        }
+    });
+    if (!ran)
+        result = false;
+    if (h)
+        RARCloseArchive(h);
+    return result;
+}
+
+void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
+{
+    int code = 0;
+    qint64 size = 0;
+    QString name, folder;
+    double date = 0;
+    ErrorTrap trap(QStringLiteral("Search_ScanRAR"), kModule,
+        { debugRef(archivePath), debugRef(code), debugRef(name), debugRef(folder), debugRef(size), debugRef(date) });
+    trap.run([&] {
+        trap.at(10);
+        m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
+        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        qint64 count = 0;
+        if (!Search_ScanRAR_GetFileCount(archivePath, count))
+            return;
+        m_Host.searchCounters().FilesTotal += count;
+        m_Host.searchCounters().ArchiveMembersTotal += count;
+        const QString total = formatCount(count);
+        trap.at(20);
+        RAROpenArchiveDataEx open;
+        open.ArcNameW = archivePath;
+        open.OpenMode = RAR_OM_EXTRACT;
+        RarHandle h = RAROpenArchiveEx(&open);
+        if (!h) {
+            m_Host.LogProtokoll(TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
+                                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR)"),
+                true);
+            return;
+        }
+        m_RarScanHandle = h;
+        m_RarScanArchive = archivePath;
+        m_RarScanExtractError = 0;
+        m_Host.resetProgressRefresh();
+        m_Host.setStopEnabled(4, true);
+        qint64 n = 0;
+        RARHeaderDataEx hd;
+        for (;;) {
+            trap.at(30);
+            code = RARReadHeaderEx(h, &hd);
+            if (code == ERAR_END_ARCHIVE)
+                break;
+            if (code != 0) {
+                // The layer repeats a failure of the set (a missing volume) at every later
+                // call; the extraction that met it has logged it already.
+                if (code != m_RarScanExtractError)
+                    m_Host.LogProtokoll(readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
+                break;
+            }
+            bool limitReached = false;
+            if (!passedOver(hd) && !(hd.Flags & RHDF_SPLITBEFORE)) {
+                if (!meetMember(++n, count, total))
+                    break;
+                trap.at(40);
+                const QString full = hd.FileNameW;
+                size = xGetFileSizeByValues(qint32(hd.UnpSize), qint32(hd.UnpSizeHigh));
+                Member m;
+                m.size = size;
+                m.name = lastPart(full);
+                m.pathInside = full.contains(u'/') ? full : QString();
+                m.encrypted = hd.Flags & RHDF_ENCRYPTED;
+                m.date1 = qint32(hd.FileTime);
+                m.dosDateTime = true;
+                name = m.name;
+                if (admit(m, archivePath, [&] { m_RarScanMember = full; })) {
+                    folder = folderOf(full);
+                    date = DosDateTimeToDate(quint16(hd.FileTime >> 16), quint16(hd.FileTime & 0xffff));
+                    m_RarMemberExtracted = false;
+                    qint32 attributes = qint32(hd.FileAttr);
+                    m_Host.Search_CheckFile(archivePath, m.name, folder, size, date, date, attributes, 2);
+                    checkDuplicateLimit();
+                    limitReached = SearchState == SearchStop;
+                }
+            }
+            if (limitReached)
+                break;
+            if (m_RarMemberExtracted) {
+                m_RarMemberExtracted = false;
+                continue;
+            }
+            code = RARProcessFileW(h, RAR_SKIP, {}, {});
+            if (code != 0) {
+                m_Host.LogProtokoll(
+                    TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                        archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR]", lastPart(hd.FileNameW)),
+                    true);
+                m_RarScanExtractError = code;
+            }
+        }
+    });
+    m_Host.setStopEnabled(4, false);
+    releaseRar();
+    m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
+    m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+}
+
+QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
+    const QString &memberName, QString &errorText, qint64 size, bool current)
+{
+    QString result;
+    RarHandle own = nullptr;
+    int code = 0;
+    ErrorTrap trap(QStringLiteral("Search_CreateTempFileFromRAR"), kModule,
+        { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size), debugRef(code) });
+    trap.run([&] {
+        trap.at(10);
+        g_ArchiveExtraction.ArchivePath = archivePath;
+        g_ArchiveExtraction.MemberSize = size;
+        g_ArchiveExtraction.LabelsShown = false;
+        g_ArchiveExtraction.VolumeName.clear();
+        m_Host.markProgressRefreshed();
+        const QString member = memberPath(memberFolder, memberName);
+        g_ArchiveExtraction.MemberPath = member;
+        bool done = false;
+        QString prefix;
+        const auto extract = [&](RarHandle h) {
+            prefix = Search_GetArchiveTempFileName();
+            const QString target = claimTarget(prefix, memberName, errorText);
+            if (target.isEmpty()) {
+                code = RARProcessFileW(h, RAR_SKIP, {}, {});
+                prefix.clear();
+                return false;
+            }
+            g_ArchiveExtraction.BytesProcessed = 0;
+            RARSetCallback(h, &ArchiveScanners::RarCallbackSearch, reinterpret_cast<qintptr>(this));
+            code = RARProcessFileW(h, RAR_EXTRACT, {}, target);
+            m_Host.setStopEnabled(2, false);
+            return SearchState != SearchStop;
+        };
+        if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
+            done = extract(m_RarScanHandle);
+            m_RarMemberExtracted = true;
+            m_RarScanExtractError = code;
+        } else {
+            trap.at(20);
+            RAROpenArchiveDataEx open;
+            open.ArcNameW = archivePath;
+            open.OpenMode = RAR_OM_EXTRACT;
+            own = RAROpenArchiveEx(&open);
+            if (!own) {
+                errorText = TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
+                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_CreateTempFileFromRAR)");
+                return;
+            }
+            RARHeaderDataEx hd;
+            for (;;) {
+                code = RARReadHeaderEx(own, &hd);
+                if (code == ERAR_END_ARCHIVE)
+                    break;
+                if (code != 0) {
+                    errorText = TL(2884,
+                        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" ("
+                            + QString::number(code) + u" - Search_CreateTempFileFromRAR)",
+                        RarProcessErrorText(code), archivePath);
+                    break;
+                }
+                if (!passedOver(hd) && hd.FileNameW == member) {
+                    done = extract(own);
+                    break;
+                }
+                code = RARProcessFileW(own, RAR_SKIP, {}, {});
+                if (code != 0) {
+                    errorText = TL(3748,
+                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                        archivePath, RarProcessErrorText(code) + u" [Search_CreateTempFileFromRAR]", member);
+                    break;
+                }
+            }
+        }
+        trap.at(30);
+        if (done) {
+            if (code != 0) {
+                const QString where = g_ArchiveExtraction.VolumeName.isEmpty() ? archivePath
+                                                                                : g_ArchiveExtraction.VolumeName;
+                errorText = TL(4021,
+                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                                   "aufgetreten: %3"),
+                    member, where, RarProcessErrorText(code) + u" [Search_CreateTempFileFromRAR]");
+            } else {
+                result = prefix;
+            }
+        }
+        clearExtractionLabels();
+    });
+    if (own)
+        RARCloseArchive(own);
+    return result;
+}
+
+int ArchiveScanners::RarCallbackSearch(unsigned msg, qintptr userData, qintptr p1, qintptr p2)
+{
+    auto *self = reinterpret_cast<ArchiveScanners *>(userData);
+    return self ? self->rarCallback(msg, p1, p2) : -1;
+}
+
+int ArchiveScanners::rarCallback(unsigned msg, qintptr p1, qintptr p2)
+{
+    switch (msg) {
+    case UCM_CHANGEVOLUME:
+    case UCM_CHANGEVOLUMEW:
+        g_ArchiveExtraction.VolumeName = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
+        return p2 == RAR_VOL_ASK ? -1 : p2 == RAR_VOL_NOTIFY ? 1 : 0;
+    case UCM_PROCESSDATA: {
+        g_ArchiveExtraction.BytesProcessed += double(p2);
+        const auto now = std::chrono::steady_clock::now();
+        if (now > m_RarCallbackRefresh + std::chrono::seconds(1)) {
+            if (!g_ArchiveExtraction.LabelsShown) {
+                showExtractionLabels();
+                m_Host.setLabel(RunLabel::lblAktionProgress, QStringLiteral("-"));
+            }
+            if (g_ArchiveExtraction.MemberSize > 0)
+                m_Host.setLabel(RunLabel::lblAktionProgress,
+                    VbFormatNumber(
+                        g_ArchiveExtraction.BytesProcessed * 100 / double(g_ArchiveExtraction.MemberSize),
+                        QStringLiteral("##0.0#"))
+                        + u'%');
+            m_Host.DoEventsIfInput();
+            m_RarCallbackRefresh = now;
+        } else {
+            m_Host.DoEventsIfInput();
+        }
+        if (SearchState > 2) {
+            m_Host.setStopEnabled(2, false);
+            return -1;
+        }
+        return 1;
+    }
+    case UCM_NEEDPASSWORD:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace velmor

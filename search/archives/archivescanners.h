@@ -1,0 +1,101 @@
+#pragma once
+
+#include "archive/cKRarchiveEvents.h"
+#include "search/archives/memberarchive.h"
+#include "search/archives/unrar/unrar.h"
+#include "search/compare/archivetempfiles.h"
+#include "search/run/archivescanner.h"
+
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace velmor {
+
+// The two archive scanners of the search (7-Zip family through the archive
+// component, RAR through the UnRAR calls) and the extraction of members into
+// the archive temporary folder. Everything runs on the search's thread; the
+// archive the scan holds open serves the extraction of the member it stands on.
+class ArchiveScanners final : public ArchiveScanner, public ArchiveTempFiles, private cKRarchiveEvents
+{
+public:
+    explicit ArchiveScanners(ArchiveScanHost &host);
+    ~ArchiveScanners() override;
+    ArchiveScanners(const ArchiveScanners &) = delete;
+    ArchiveScanners &operator=(const ArchiveScanners &) = delete;
+
+    void Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind) override;
+    void Search_ScanRAR(const QString &archivePath) override;
+    ArchiveTempFiles *tempFiles() override { return this; }
+    void releaseArchives() override;
+
+    bool Search_CheckandCreateTempFileFromArchive(const QString &archivePath, const QString &memberFolder,
+        const QString &memberName, qint64 size, QString &prefix, bool reuse) override;
+    bool Search_Delete_Archive_Temp_File(const QString &path) override;
+
+    // "1_", "2_", ...: the prefix of the next file written into the temporary folder.
+    QString Search_GetArchiveTempFileName();
+    bool Search_ScanRAR_GetFileCount(const QString &archivePath, qint64 &count);
+    QString Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
+        const QString &memberName, QString &errorText, qint64 size, bool current);
+    QString Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
+        const QString &memberName, QString &errorText, qint64 size, bool current);
+    static int RarCallbackSearch(unsigned msg, qintptr userData, qintptr p1, qintptr p2);
+
+    qint32 m_ArchiveTempFileCount = 0;
+    QString m_ZipTempFileName;
+
+private:
+    struct Member
+    {
+        qint64 size = 0;
+        QString name; // last part of the path
+        QString pathInside; // full path inside the archive, "" at the top level
+        bool encrypted = false;
+        qint32 date1 = 0;
+        qint32 date2 = 0;
+        bool datesGiven = false;
+        bool dosDateTime = false;
+    };
+    // The member admission before the per-file check; false: excluded and counted.
+    // passedGate is called once size limit and extension gate are passed.
+    bool admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate = {});
+    void release7Zip();
+    void releaseRar();
+    void exclude(qint64 size);
+    // Counts the n-th member met, refreshes the scan's labels when due and
+    // obeys the run state; false leaves the archive.
+    bool meetMember(qint64 n, qint64 count, const QString &total);
+    // The scan's progress label when a refresh is due, else pending input only.
+    void showScanProgress(const std::function<QString()> &caption);
+    void checkDuplicateLimit();
+    bool needsBytes() const;
+    QString tempPath() const;
+    void clearExtractionLabels();
+    void showExtractionLabels();
+    QString memberPath(const QString &folder, const QString &name) const;
+    // The copy's target; empty with the reason when the name is unsafe or taken.
+    QString claimTarget(const QString &prefix, const QString &memberName, QString &errorText);
+
+    // cKRarchiveEvents of x7zip and x7zipExtract.
+    void Progress(int FileIdx, double Current, double Total, bool &Cancel) override;
+    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel, const QString &FileNameOnly,
+        const QString &FilePathOnly) override;
+    int rarCallback(unsigned msg, qintptr p1, qintptr p2);
+
+    ArchiveScanHost &m_Host;
+    std::unique_ptr<MemberArchive> x7zip;
+    QString m_7ZipScanArchive;
+    QHash<QString, int> m_7ZipScanItems; // path -> item of the members handed to the check
+    RarHandle m_RarScanHandle = nullptr;
+    QString m_RarScanArchive;
+    QString m_RarScanMember;
+    bool m_RarMemberExtracted = false;
+    int m_RarScanExtractError = 0; // the code of the last extraction through the scan's handle
+    std::chrono::steady_clock::time_point m_RarCallbackRefresh {};
+};
+
+} // namespace velmor

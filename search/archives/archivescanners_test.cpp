@@ -1,0 +1,493 @@
+#include "search/archives/archivescanners.h"
+
+#include "records/searchstate.h"
+#include "search/archives/archivekinds.h"
+#include "search/archives/rarfixtures.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/comparesettings.h"
+#include "search/run/searchcounters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <zlib.h>
+
+using namespace velmor;
+using velmor::test::RarMember;
+
+namespace {
+
+struct CheckedFile
+{
+    QString archive, name, folder;
+    qint64 size = 0;
+    quint8 kind = 0;
+};
+
+// The run as a scanner sees it, recording what the scanner does.
+class FakeHost final : public ArchiveScanHost
+{
+public:
+    const CompareSettings &settings() const override { return s; }
+    SearchCounters &searchCounters() override { return sc; }
+    CompareCounters &compareCounters() override { return cc; }
+    void setLabel(RunLabel, const QString &) override { }
+    void setStopEnabled(int, bool) override { }
+    void resetProgressRefresh() override { }
+    bool progressRefreshDue(bool) const override { return false; }
+    void markProgressRefreshed() override { }
+    void Search_ShowProgress() override { }
+    void DoEventsIfInput() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump(pumps);
+    }
+    void Pause() override { }
+    bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32, qint32, bool, bool) override
+    {
+        filterPaths << path;
+        return filter && filter(size, name);
+    }
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double, double, qint32 &, quint8 kind) override
+    {
+        checked.append({ folder, fileName, fullPath, size, kind });
+        if (extractEach && scanners) {
+            QString prefix;
+            if (scanners->Search_CheckandCreateTempFileFromArchive(folder, fullPath, fileName, size, prefix, true))
+                extracted << prefix + fileName;
+        }
+    }
+    void LogProtokoll(const QString &text, bool error) override { log << (error ? u"ERROR: "_qs : QString()) + text; }
+
+    CompareSettings s;
+    SearchCounters sc;
+    CompareCounters cc;
+    QList<CheckedFile> checked;
+    QStringList log, extracted, filterPaths;
+    bool extractEach = false;
+    ArchiveScanners *scanners = nullptr;
+    int pumps = 0;
+    std::function<void(int)> onPump;
+    std::function<bool(qint64, const QString &)> filter;
+};
+
+quint32 crcOf(const QByteArray &b)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef *>(b.constData()), uInt(b.size())));
+}
+
+void le(QByteArray &b, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b += char(v >> (8 * i) & 0xff);
+}
+
+// A stored zip written byte by byte, names as given.
+QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &members)
+{
+    QByteArray out, central;
+    for (const auto &[name, data] : members) {
+        const quint32 offset = quint32(out.size());
+        QByteArray common;
+        le(common, 20, 2), le(common, 0, 2), le(common, 0, 2), le(common, 0, 2), le(common, 0x5a21, 2);
+        le(common, crcOf(data), 4), le(common, quint32(data.size()), 4), le(common, quint32(data.size()), 4);
+        le(common, quint32(name.size()), 2), le(common, 0, 2);
+        le(out, 0x04034b50, 4);
+        out += common + name + data;
+        le(central, 0x02014b50, 4);
+        le(central, 20, 2);
+        central += common;
+        le(central, 0, 2), le(central, 0, 2), le(central, 0, 2), le(central, 0, 4), le(central, offset, 4);
+        central += name;
+    }
+    const quint32 cdOffset = quint32(out.size());
+    out += central;
+    le(out, 0x06054b50, 4), le(out, 0, 2), le(out, 0, 2);
+    le(out, quint32(members.size()), 2), le(out, quint32(members.size()), 2);
+    le(out, quint32(central.size()), 4), le(out, cdOffset, 4), le(out, 0, 2);
+    return out;
+}
+
+// A ustar archive written byte by byte.
+QByteArray ustar(const QList<QPair<QByteArray, QByteArray>> &members)
+{
+    QByteArray out;
+    for (const auto &[name, data] : members) {
+        QByteArray h(512, '\0');
+        const auto put = [&h](int pos, const QByteArray &bytes) { h.replace(pos, bytes.size(), bytes); };
+        put(0, name);
+        put(100, "0000644");
+        put(108, "0000000");
+        put(116, "0000000");
+        put(124, QByteArray::number(data.size(), 8).rightJustified(11, '0'));
+        put(136, "15000000000");
+        put(148, "        ");
+        put(156, "0");
+        put(257, QByteArray("ustar\0", 6));
+        put(263, "00");
+        unsigned sum = 0;
+        for (char c : h)
+            sum += quint8(c);
+        put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+        out += h + data + QByteArray((512 - data.size() % 512) % 512, '\0');
+    }
+    return out + QByteArray(1024, '\0');
+}
+
+class ArchiveScannersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SearchState = SearchRunning;
+        SearchStopReason = StopReasonNone;
+        ASSERT_TRUE(QDir(m_Dir.path()).mkpath(QStringLiteral("deep/er/temp")));
+        host.s.m_ZipTempPath = m_Dir.filePath(QStringLiteral("deep/er/temp")) + u'/';
+        host.s.m_Suche_Content = true;
+        host.s.m_MaxDuplicates = 1000;
+        host.scanners = &scanners;
+    }
+    void TearDown() override { SearchState = SearchRunning; }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_Dir.filePath(name);
+        EXPECT_TRUE(test::WriteBytes(path, bytes));
+        return path;
+    }
+    // An archive made by 7z from files named in the source folder.
+    QString sevenZip(const QString &archive, const QMap<QString, QByteArray> &files, const QStringList &options = {})
+    {
+        QTemporaryDir src;
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QDir(src.path()).mkpath(QFileInfo(it.key()).path());
+            test::WriteBytes(src.filePath(it.key()), it.value());
+        }
+        const QString path = m_Dir.filePath(archive);
+        QProcess p;
+        p.setWorkingDirectory(src.path());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("7z"), QStringList { QStringLiteral("a"), QStringLiteral("-bd") } + options
+                + QStringList { QStringLiteral("-spd"), QStringLiteral("--"), path } + files.keys());
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return path;
+    }
+    QStringList tempFiles() const { return QDir(host.s.m_ZipTempPath).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_Dir;
+    FakeHost host;
+    ArchiveScanners scanners { host };
+};
+
+const QByteArray kA = QByteArrayLiteral("alpha contents\n");
+const QByteArray kB = QByteArrayLiteral("bravo contents, longer\n");
+
+} // namespace
+
+TEST(ArchiveKinds, ExtensionAndInnerKindGiveTheMemberKind)
+{
+    const QList<std::tuple<const char *, const char *, int>> cases {
+        { "zip", "", 1 }, { "rar", "", 2 }, { "7z", "", 4 }, { "iso", "", 5 }, { "cab", "", 6 }, { "tar", "", 7 },
+        { "gz", "", 8 }, { "epub", "", 9 }, { "cbr", "", 10 }, { "nrg", "", 11 }, { "lzh", "", 12 },
+        { "lha", "", 13 }, { "arj", "", 14 }, { "cbz", "", 15 }, { "cb7", "", 16 }, { "cbt", "", 17 },
+        { "001", "7z", 4 }, { "001", "zip", 1 }, { "001", "tar", 7 }, { "001", "rar", 0 }, { "001", "", 0 },
+        { "ZIP", "", 1 }, { "txt", "", 0 },
+    };
+    for (const auto &[ext, inner, kind] : cases)
+        EXPECT_EQ(ArchiveKindFromExtension(QString::fromLatin1(ext), QString::fromLatin1(inner)), kind) << ext << inner;
+
+    QString why;
+    for (const char *bad : { "", ".", "..", "dir/..", "dir/" }) {
+        EXPECT_TRUE(ArchiveMemberTempName(QString::fromLatin1(bad), QStringLiteral("1_"), why).isEmpty()) << bad;
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_TRUE(ArchiveMemberTempName(QStringLiteral("a") + QChar(0) + u"b", QStringLiteral("1_"), why).isEmpty());
+    EXPECT_TRUE(ArchiveMemberTempName(QString(254, u'n'), QStringLiteral("12_"), why).isEmpty());
+    EXPECT_EQ(ArchiveMemberTempName(QStringLiteral("../../x"), QStringLiteral("3_"), why), QStringLiteral("3_x"));
+}
+
+TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
+{
+    const QString zip = sevenZip(QStringLiteral("two.zip"), { { u"docs/a.txt"_qs, kA }, { u"old/a.txt"_qs, kB }, { u"top.txt"_qs, kA } });
+    host.extractEach = true;
+    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    ASSERT_EQ(host.checked.size(), 3);
+    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(host.checked[0].folder, QStringLiteral("docs"));
+    EXPECT_EQ(host.checked[0].archive, zip);
+    EXPECT_EQ(host.checked[0].kind, 1);
+    EXPECT_EQ(host.checked[2].folder, QString());
+    EXPECT_EQ(host.extracted, (QStringList { u"1_a.txt"_qs, u"2_a.txt"_qs, u"3_top.txt"_qs }));
+    QFile a(host.s.m_ZipTempPath + u"1_a.txt"), b(host.s.m_ZipTempPath + u"2_a.txt");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), kA);
+    EXPECT_EQ(b.readAll(), kB);
+    EXPECT_EQ(host.sc.FilesExtracted, 3);
+    EXPECT_GE(host.cc.FilesFound, 3) << "folder entries count as found";
+    EXPECT_EQ(host.sc.ArchiveMembersTotal, host.sc.ArchiveMembersFound);
+
+    // A partner from another archive than the scanned one: a fresh object.
+    QString prefix;
+    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false));
+    EXPECT_EQ(prefix, QStringLiteral("4_"));
+
+    // Deleting a copy only when the search asks for it, only inside the folder.
+    const QString copy = host.s.m_ZipTempPath + u"1_a.txt";
+    EXPECT_FALSE(scanners.Search_Delete_Archive_Temp_File(copy));
+    EXPECT_TRUE(QFile::exists(copy));
+    host.s.DeleteTempFilesAfterCreateChecksum = true;
+    EXPECT_TRUE(scanners.Search_Delete_Archive_Temp_File(copy));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(scanners.Search_Delete_Archive_Temp_File(zip));
+    EXPECT_TRUE(QFile::exists(zip));
+}
+
+TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
+{
+    const QList<QPair<QByteArray, QByteArray>> members {
+        { "../../x", kA }, { "/abs/x", kB }, { "a/../../x", kA + kB }, { "ok/..", "dots" } };
+    host.extractEach = true;
+    scanners.Search_Scan7ZIP(write(QStringLiteral("evil.zip"), storedZip(members)), QStringLiteral("zip"), {});
+    scanners.Search_Scan7ZIP(write(QStringLiteral("evil.tar"), ustar(members)), QStringLiteral("tar"), {});
+    for (const QString &ext : { u"zip"_qs, u"tar"_qs })
+        EXPECT_GE(std::count_if(host.checked.begin(), host.checked.end(),
+                      [&](const CheckedFile &f) { return f.archive.endsWith(ext) && f.name == u"x"; }),
+            1) << ext.toStdString();
+    for (const QString &name : host.extracted)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_x$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_FALSE(host.extracted.isEmpty());
+    // Nothing named x anywhere but inside the temporary folder.
+    QDirIterator it(m_Dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.endsWith(u".zip") && !f.endsWith(u".tar")) {
+            EXPECT_TRUE(f.startsWith(host.s.m_ZipTempPath)) << f.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/abs/x")));
+    EXPECT_TRUE(tempFiles().filter(QStringLiteral("..")).isEmpty());
+}
+
+TEST_F(ArchiveScannersTest, AdmissionExcludesAndCounts)
+{
+    const QString zip = sevenZip(QStringLiteral("mix.zip"),
+        { { u"big.bin"_qs, QByteArray(5000, 'b') }, { u"pic.jpg"_qs, kA }, { u"empty.jpg"_qs, {} }, { u"doc.txt"_qs, kB } });
+    const auto names = [&] {
+        QStringList n;
+        for (const auto &f : host.checked)
+            n << f.name;
+        n.sort();
+        host.checked.clear();
+        return n;
+    };
+    host.s.m_ZipSizeFilter = true;
+    host.s.m_ZipSizeFilterSize = 5000;
+    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    EXPECT_EQ(names(), (QStringList { u"doc.txt"_qs, u"empty.jpg"_qs, u"pic.jpg"_qs }));
+    EXPECT_EQ(host.cc.ExcludedFiles, 1);
+    EXPECT_EQ(host.cc.ExcludedBytes, 5000);
+
+    host.s.m_ZipSizeFilter = false;
+    host.s.m_Suche_SimPic = true;
+    host.s.m_PictureExtensions = QStringLiteral("/jpg/png/");
+    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    EXPECT_EQ(names(), QStringList { u"pic.jpg"_qs });
+
+    host.s.m_Suche_SimPic = false;
+    host.filter = [](qint64, const QString &name) { return name == u"doc.txt"; };
+    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    EXPECT_EQ(names(), (QStringList { u"big.bin"_qs, u"empty.jpg"_qs, u"pic.jpg"_qs }));
+
+    // A non-archive with an archive's extension: one line, no counters.
+    const qint64 total = host.sc.FilesTotal;
+    scanners.Search_Scan7ZIP(write(QStringLiteral("fake.7z"), "not an archive"), QStringLiteral("7z"), {});
+    EXPECT_EQ(host.sc.FilesTotal, total);
+    ASSERT_FALSE(host.log.isEmpty());
+    EXPECT_TRUE(host.log.back().contains(u"fake.7z")) << host.log.back().toStdString();
+    EXPECT_FALSE(host.log.back().startsWith(u"ERROR"));
+}
+
+TEST_F(ArchiveScannersTest, PasswordsEncryptedListsAndVolumes)
+{
+    host.s.m_LogPasswordProtected = true;
+    const QString locked = sevenZip(QStringLiteral("locked.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs });
+    scanners.Search_Scan7ZIP(locked, QStringLiteral("7z"), {});
+    EXPECT_TRUE(host.checked.isEmpty());
+    EXPECT_EQ(host.cc.ExcludedFiles, 1);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(u"s.txt") && host.log[0].contains(locked)) << host.log[0].toStdString();
+
+    host.log.clear();
+    const QString hidden = sevenZip(QStringLiteral("hidden.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs, u"-mhe=on"_qs });
+    scanners.Search_Scan7ZIP(hidden, QStringLiteral("7z"), {});
+    EXPECT_TRUE(host.checked.isEmpty());
+    EXPECT_EQ(host.log.size(), 1) << "the list does not open: one line";
+
+    // A 7z volume set through its first volume.
+    sevenZip(QStringLiteral("vol.7z"), { { u"v.bin"_qs, QByteArray(40000, 'v') + kA } }, { u"-v10k"_qs, u"-mx0"_qs });
+    host.extractEach = true;
+    scanners.Search_Scan7ZIP(m_Dir.filePath(QStringLiteral("vol.7z.001")), QStringLiteral("001"), QStringLiteral("7z"));
+    ASSERT_EQ(host.checked.size(), 1);
+    EXPECT_EQ(host.checked[0].kind, 4);
+    EXPECT_EQ(host.extracted.size(), 1);
+}
+
+TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
+{
+    RarMember secret { "sec.txt", kB };
+    secret.encrypted = true;
+    const QString rar = write(QStringLiteral("a.rar"),
+        test::Rar4Archive({ { "docs", {}, true }, { "docs/a.txt", kA }, secret, { "top.bin", kB } }));
+    host.extractEach = true;
+    host.s.m_LogPasswordProtected = true;
+    scanners.Search_ScanRAR(rar);
+    ASSERT_EQ(host.checked.size(), 2);
+    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(host.checked[0].folder, QStringLiteral("docs"));
+    EXPECT_EQ(host.checked[0].kind, 2);
+    EXPECT_EQ(host.checked[1].folder, QString());
+    EXPECT_EQ(host.extracted, (QStringList { u"1_a.txt"_qs, u"2_top.bin"_qs }));
+    EXPECT_EQ(host.filterPaths, (QStringList { u"docs/a.txt"_qs, QString() }));
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(u"sec.txt")) << host.log[0].toStdString();
+    EXPECT_EQ(host.cc.ExcludedFiles, 1);
+    EXPECT_EQ(host.sc.ArchiveMembersTotal, 3);
+
+    // A member of a RAR archive the scan does not hold: the archive opened anew.
+    QString prefix;
+    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false));
+    EXPECT_EQ(prefix, QStringLiteral("3_"));
+
+    // Encrypted headers: one plain line, nothing else.
+    host.log.clear();
+    host.checked.clear();
+    scanners.Search_ScanRAR(write(QStringLiteral("h.rar"), test::Rar4Archive({ { "x", "y" } }, 0x0080)));
+    EXPECT_TRUE(host.checked.isEmpty());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_FALSE(host.log[0].startsWith(u"ERROR"));
+
+    // A bad header CRC and a non-archive: one error line each, and the search goes on.
+    QByteArray bad = test::Rar4Archive({ { "a.txt", kA } });
+    bad[7 + 13 + 3] = char(bad[7 + 13 + 3] ^ 1);
+    for (const auto &[name, bytes] : { std::pair { u"bad.rar"_qs, bad }, std::pair { u"text.rar"_qs, QByteArray("plain") } }) {
+        host.log.clear();
+        scanners.Search_ScanRAR(write(name, bytes));
+        ASSERT_EQ(host.log.size(), 1) << name.toStdString();
+        EXPECT_TRUE(host.log[0].startsWith(u"ERROR: ")) << host.log[0].toStdString();
+        EXPECT_EQ(SearchState, SearchRunning);
+    }
+}
+
+TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
+{
+    const QByteArray big = QByteArray(6000, 's') + kA;
+    const QList<QByteArray> set = test::Rar4VolumeSet({ { "one.txt", kA }, { "split.bin", big }, { "three.txt", kB } }, 1);
+    const QString first = write(QStringLiteral("set.part1.rar"), set[0]);
+    const QString second = write(QStringLiteral("set.part2.rar"), set[1]);
+    host.extractEach = true;
+    scanners.Search_ScanRAR(first);
+    ASSERT_EQ(host.checked.size(), 3);
+    EXPECT_EQ(host.extracted.size(), 3);
+    QFile copy(host.s.m_ZipTempPath + u"2_split.bin");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), big);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+
+    QFile::remove(second);
+    host.checked.clear();
+    scanners.Search_ScanRAR(first);
+    ASSERT_EQ(host.log.size(), 1) << host.log.join(u'\n').toStdString();
+    for (const QString &line : host.log)
+        EXPECT_TRUE(line.startsWith(u"ERROR: ")) << line.toStdString();
+    EXPECT_EQ(SearchState, SearchRunning);
+}
+
+TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
+{
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < 6; ++i)
+        files.insert(QStringLiteral("m%1.bin").arg(i), QByteArray(1200 * 1024, char('a' + i)));
+    const QString zip = sevenZip(QStringLiteral("six.zip"), files, { u"-mx0"_qs });
+    QList<RarMember> rarMembers;
+    for (int i = 0; i < 6; ++i)
+        rarMembers.append({ QByteArray("r") + QByteArray::number(i), QByteArray(200 * 1024, char('a' + i)) });
+    const QString rar = write(QStringLiteral("six.rar"), test::Rar4Archive(rarMembers));
+
+    for (const QString &archive : { zip, rar }) {
+        SCOPED_TRACE(archive.toStdString());
+        const auto scan = [&] {
+            host.checked.clear();
+            host.log.clear();
+            host.pumps = 0;
+            SearchState = SearchRunning;
+            if (archive == rar)
+                scanners.Search_ScanRAR(archive);
+            else
+                scanners.Search_Scan7ZIP(archive, QStringLiteral("zip"), {});
+        };
+        // Stop this archive (5) at the third member: set back to 0, the rest not checked.
+        host.extractEach = false;
+        // The RAR count pass lets input through once per header first.
+        const int counted = archive == rar ? 6 : 0;
+        host.onPump = [counted](int n) {
+            if (n == counted + 3)
+                SearchState = SearchStopArchive;
+        };
+        scan();
+        EXPECT_EQ(host.checked.size(), 2);
+        EXPECT_EQ(SearchState, SearchRunning);
+        // Stop (3): the scan ends and the state stays.
+        host.onPump = [counted](int n) {
+            if (n == counted + 2)
+                SearchState = SearchStop;
+        };
+        scan();
+        EXPECT_EQ(host.checked.size(), 1);
+        EXPECT_EQ(SearchState, SearchStop);
+        // Skip (4) during an extraction: logged, the copy removed, state 0, the next member goes on.
+        host.extractEach = true;
+        int pumpAtExtraction = -1;
+        host.onPump = [&](int n) {
+            if (pumpAtExtraction < 0 && host.checked.size() == 2)
+                pumpAtExtraction = n;
+            if (pumpAtExtraction >= 0 && n == pumpAtExtraction + 1)
+                SearchState = SearchSkipComparison;
+        };
+        const QStringList before = tempFiles();
+        scan();
+        EXPECT_EQ(host.checked.size(), 6);
+        EXPECT_EQ(SearchState, SearchRunning);
+        EXPECT_EQ(host.extracted.size(), 5) << host.log.join(u'\n').toStdString();
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(u"INFO: ")) << host.log[0].toStdString();
+        EXPECT_EQ(tempFiles().size(), before.size() + 5) << "the skipped copy is gone";
+        host.extracted.clear();
+        // Stop (3) during an extraction: nothing logged, no copy, the scan ends.
+        pumpAtExtraction = -1;
+        host.onPump = [&](int n) {
+            if (pumpAtExtraction < 0 && host.checked.size() == 2)
+                pumpAtExtraction = n;
+            if (pumpAtExtraction >= 0 && n == pumpAtExtraction + 1)
+                SearchState = SearchStop;
+        };
+        const QStringList beforeStop = tempFiles();
+        scan();
+        EXPECT_EQ(host.checked.size(), 2);
+        EXPECT_EQ(host.extracted.size(), 1);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+        EXPECT_EQ(tempFiles().size(), beforeStop.size() + 1);
+        EXPECT_EQ(SearchState, SearchStop);
+        host.extracted.clear();
+        host.onPump = {};
+    }
+}

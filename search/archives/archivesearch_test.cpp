@@ -1,0 +1,151 @@
+// A whole search over a tree whose archive members duplicate plain files and
+// each other across archives and kinds; the groups must equal those worked
+// out from the known contents.
+#include "platform/filename.h"
+#include "platform/globals.h"
+#include "records/contentchecksum.h"
+#include "records/searchstate.h"
+#include "search/archives/archivescanners.h"
+#include "search/archives/rarfixtures.h"
+#include "search/run/searchrun.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchwindow.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace velmor;
+using velmor::test::RarMember;
+
+namespace {
+
+// Runs 7z in the folder that holds the files.
+bool sevenZip(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("7z"), QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + args);
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+QByteArray content(char c, int n)
+{
+    return QByteArray(n, c) + QByteArray("\n") + QByteArray(1, c);
+}
+
+} // namespace
+
+TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
+{
+    QTemporaryDir tree, staging, scratch;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    // name -> bytes of every item, plain files by relative path, members as "archive --> path".
+    QMap<QString, QByteArray> items;
+    const auto plain = [&](const QString &rel, const QByteArray &bytes) {
+        ASSERT_TRUE(test::WriteBytes(root + u'/' + rel, bytes));
+        items.insert(root + u'/' + rel, bytes);
+    };
+    const auto staged = [&](const QString &name, const QByteArray &bytes) {
+        QDir(staging.path()).mkpath(QFileInfo(staging.filePath(name)).path());
+        ASSERT_TRUE(test::WriteBytes(staging.filePath(name), bytes));
+    };
+    const QByteArray A = content('a', 3000), B = content('b', 3000), C = content('c', 1200), D = content('d', 1200);
+    const QByteArray X = content('x', 777), Y = content('y', 777), U = content('u', 3000);
+    plain(QStringLiteral("a.txt"), A);
+    plain(QStringLiteral("sub/b.txt"), B);
+    plain(QStringLiteral("c.dat"), C);
+    plain(QStringLiteral("unique.bin"), U);
+
+    // zip: a copy of a, an x only inside archives, a lone y
+    staged(QStringLiteral("docs/a.txt"), A);
+    staged(QStringLiteral("x.bin"), X);
+    staged(QStringLiteral("y.bin"), Y);
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/one.zip", u"docs/a.txt"_qs, u"x.bin"_qs, u"y.bin"_qs }));
+    items.insert(root + u"/one.zip --> docs/a.txt", A);
+    items.insert(root + u"/one.zip --> x.bin", X);
+    items.insert(root + u"/one.zip --> y.bin", Y);
+    // tar and 7z
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-ttar"), QStringLiteral("--"), root + u"/sub/t.tar", u"x.bin"_qs }));
+    items.insert(root + u"/sub/t.tar --> x.bin", X);
+    staged(QStringLiteral("c.dat"), C);
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/sub/s.7z", u"c.dat"_qs }));
+    items.insert(root + u"/sub/s.7z --> c.dat", C);
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
+    items.insert(root + u"/c.gz --> c.dat", C);
+    // RAR4 and a cbr holding RAR5 with a compressed member
+    test::WriteBytes(root + u"/r.rar", test::Rar4Archive({ { "in/b.txt", B }, { "d.dat", D } }));
+    items.insert(root + u"/r.rar --> in/b.txt", B);
+    items.insert(root + u"/r.rar --> d.dat", D);
+    test::WriteBytes(root + u"/comic.cbr", test::Rar5Archive({ { "p1.bin", D }, { "p2.bin", A } }, true));
+    items.insert(root + u"/comic.cbr --> p1.bin", D);
+    items.insert(root + u"/comic.cbr --> p2.bin", A);
+
+    // The groups worked out from the contents.
+    QMap<QByteArray, QStringList> byContent;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        byContent[it.value()] << it.key();
+    QSet<QStringList> expected;
+    for (QStringList g : byContent) {
+        if (g.size() > 1) {
+            g.sort();
+            expected.insert(g);
+        }
+    }
+    ASSERT_EQ(expected.size(), 5);
+
+    SearchState = SearchRunning;
+    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    QString error;
+    ASSERT_TRUE(InitCryptoProvider(error)) << error.toStdString();
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    setup.cboCompareMethod.ListIndex = 0;
+    for (auto &c : setup.chkSuchKriterien)
+        c.Value = 0;
+    setup.chkSuchKriterien[2].Value = 1; // size
+    setup.chkSuchKriterien[3].Value = 1; // content
+    setup.cboContentCompare.ListIndex = 1;
+    setup.chkScanArchives.Value = 1;
+    for (SetupListItem &item : setup.lbArchive.Items)
+        item.Selected = true;
+    setup.txtTempFolder.Text = scratch.path();
+    setup.lvwSource.append({ true, root, QStringLiteral("1"), 5 });
+
+    HeadlessSearchWindow window;
+    SearchRun run(window, setup);
+    ArchiveScanners scanners(run);
+    run.setArchiveScanner(&scanners);
+    run.Init_Variablen();
+    run.Init_FilterOptionen();
+    run.Search_Start();
+
+    TreeListModel &grid = window.tvwPL();
+    ASSERT_GT(grid.rowCount(), 0);
+    const TreeListRowId top = grid.rowAt(0);
+    const auto pathKey = grid.keyId(u"path");
+    const auto nameKey = grid.keyId(u"dupname");
+    const auto zipKey = grid.keyId(u"pathA");
+    QSet<QStringList> found;
+    for (int g = 0; g < grid.childCount(top); ++g) {
+        const TreeListRowId group = grid.child(top, g);
+        QStringList files;
+        for (int f = 0; f < grid.childCount(group); ++f) {
+            const TreeListRowId row = grid.child(group, f);
+            const QString path = grid.cellText(row, pathKey);
+            files << (grid.cell(row, u"archiv").toInt() != 0
+                    ? path + u" --> " + JoinPath(grid.cellText(row, zipKey), grid.cellText(row, nameKey))
+                    : JoinPath(path, grid.cellText(row, nameKey)));
+        }
+        files.sort();
+        found.insert(files);
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(SearchState, SearchRunning);
+}

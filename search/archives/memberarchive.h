@@ -1,0 +1,36 @@
+#pragma once
+
+#include "archive/cKRarchiveEvents.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace velmor {
+
+// The members of cKRarchive that the 7-Zip-family scanner uses, so that cbr
+// comics (RAR or ZIP inside, which the 7-Zip engine maps to its RAR handler
+// and cannot decode) can be listed and extracted through libarchive instead.
+class MemberArchive
+{
+public:
+    virtual ~MemberArchive() = default;
+    virtual void setEvents(cKRarchiveEvents *events) = 0;
+    virtual bool OpenArchive(const QString &path) = 0;
+    virtual int FileCount() const = 0;
+    // 0 path ("/"-separated), 1 attributes, 2 size, 3 encrypted, 6 created, 8 modified.
+    virtual QVariant FileInfo(int index) const = 0;
+    virtual void setExtractCreateFilepath(bool value) = 0;
+    virtual void setPreserveDirectoryStructure(bool value) = 0;
+    virtual void setExtractNewFilename(const QString &value) = 0;
+    // index: the item, when the caller knows which one the filter names (the
+    // lookup by name, linear in the item count, is then not needed), else -1.
+    virtual bool Extract(const QString &targetFolder, const QString &filter, int index = -1) = 0;
+    virtual QString LastError() const = 0;
+};
+
+// The archive component for every kind but cbr (10), which gets libarchive.
+std::unique_ptr<MemberArchive> CreateMemberArchive(quint8 kind);
+
+} // namespace velmor

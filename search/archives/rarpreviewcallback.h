@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace velmor {
+
+// What the preview's RAR extraction needs of its window: the progress bar and
+// the message pump. The preview window implements it.
+class RarPreviewTarget
+{
+public:
+    virtual ~RarPreviewTarget() = default;
+    virtual void setProgBarValue(int percent) = 0;
+    virtual void DoEvents() = 0;
+    virtual void DoEventsIfInput() = 0;
+};
+
+// The user data the preview registers with RARSetCallback beside
+// RarCallbackPreview; the counters are those of g_ArchiveExtraction, which
+// the extracting procedure sets.
+struct RarPreviewCallbackData
+{
+    RarPreviewTarget *target = nullptr;
+    std::chrono::steady_clock::time_point lastRefresh {};
+};
+
+// The UnRAR callback of the preview's extractions: volume changes and the
+// refused password as in the search's callback; processed data moves the
+// window's progress bar at most once per refresh interval and lets input
+// through; -1 once the run state asks to stop.
+int RarCallbackPreview(unsigned msg, qintptr userData, qintptr p1, qintptr p2);
+
+} // namespace velmor

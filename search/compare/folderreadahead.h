@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/finddata.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace velmor {
+
+// One folder as the lister read it: every entry (files, folders, links, the
+// rest) with its statx record, in the order the file system gives them.
+struct FolderListing
+{
+    QList<FindData> entries;
+    bool listed = false; // false: the folder could not be opened (error holds errno)
+    int error = 0;
+};
+
+// Reads folders on a thread of its own ahead of the walk, so that directory
+// reads and statx calls overlap the per-file check. The walk stays in charge
+// of the order and of which folders to enter:
+//
+//     FolderReadAhead lister;
+//     FolderListing top = lister.take(root);
+//     // for each folder the walk will enter, in the order it will enter them:
+//     lister.prefetch(subfolders);      // before descending into the first one
+//     FolderListing sub = lister.take(subfolders[0]);
+//
+// prefetch puts the folders in front of what was queued before, keeping their
+// order, which is the order of a depth-first walk. take returns at once when
+// the listing is ready, lists the folder on the calling thread when the lister
+// has not started it (or was never asked), and waits only while the lister is
+// reading that very folder. A folder prefetched but never taken costs only
+// memory until the lister is destroyed; the lister holds at most maxReady
+// finished listings and pauses until the walk takes some.
+//
+// With descend, the lister also queues the subfolders of every folder it
+// reads (in front, in listing order: the order a depth-first walk that
+// enters them in listing order takes), so it stays ahead of a walk that
+// enters most folders; a folder the walk skips then costs one listing.
+class FolderReadAhead
+{
+public:
+    explicit FolderReadAhead(int maxReady = 64, bool descend = false);
+    ~FolderReadAhead();
+    FolderReadAhead(const FolderReadAhead &) = delete;
+    FolderReadAhead &operator=(const FolderReadAhead &) = delete;
+
+    void prefetch(const QStringList &folders);
+    FolderListing take(const QString &folder);
+    // Drops every queued folder and ends the thread; take still works (it
+    // lists on the caller's thread).
+    void stop();
+
+private:
+    struct Job
+    {
+        QString folder;
+        bool started = false;
+        bool done = false;
+        bool counted = false;
+        FolderListing listing;
+    };
+    void work();
+    static FolderListing list(const QString &folder);
+
+    const int m_MaxReady;
+    const bool m_Descend;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Finished;
+    std::deque<std::shared_ptr<Job>> m_Queue; // not yet started, next first
+    QHash<QString, std::shared_ptr<Job>> m_Jobs; // every job not yet taken
+    int m_Ready = 0; // finished and not yet taken
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
+
+} // namespace velmor

@@ -1,0 +1,486 @@
+// The staged content comparison against the plain one, with a counting
+// reader passed in so that what is read can be told from what is compared.
+#include "platform/filename.h"
+#include "platform/finddata.h"
+#include "platform/pathhelpers.h"
+#include "records/contentchecksum.h"
+#include "records/hashingstate.h"
+#include "records/searchstate.h"
+#include "search/compare/checkhandoff.h"
+#include "search/compare/checksumprefetch.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/comparetestfakes.h"
+#include "search/compare/contentreader.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
+#include "tests/support/temptree.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Counts every first block and whole checksum asked for, per path. Reads the
+// files themselves, or, given contentOf, content made up from the path.
+class CountingReader final : public ContentReader
+{
+public:
+    CountingReader()
+        : m_Files(CALG_MD5, 16, 1 << 20)
+    { }
+    std::function<QByteArray(const QString &)> contentOf;
+    // Called between the blocks of a whole checksum (a long read).
+    std::function<bool(const std::function<bool()> &)> slowWhole;
+
+    HashResult firstBlock(const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
+    {
+        {
+            std::lock_guard lock(m_Lock);
+            ++m_Firsts[path];
+        }
+        if (!contentOf)
+            return m_Files.firstBlock(path, block, out, errorText);
+        const QByteArray data = contentOf(path);
+        out.size = data.size();
+        out.digest = DigestOf(CALG_MD5, QByteArrayView(data).first(std::min<qsizetype>(block, data.size())));
+        if (data.size() <= block)
+            out.checksum = checksumOf(data);
+        return HashResult::Done;
+    }
+    HashResult whole(const QString &path, const std::function<bool()> &stopped, QByteArray &checksum,
+        QString &errorText) override
+    {
+        {
+            std::lock_guard lock(m_Lock);
+            ++m_Wholes[path];
+        }
+        if (slowWhole && !slowWhole(stopped))
+            return HashResult::Interrupted;
+        if (!contentOf)
+            return m_Files.whole(path, stopped, checksum, errorText);
+        checksum = checksumOf(contentOf(path));
+        return HashResult::Done;
+    }
+    static QByteArray checksumOf(const QByteArray &data)
+    {
+        if (data.size() <= 16) {
+            QByteArray padded = data;
+            padded.resize(16, '\0');
+            return padded;
+        }
+        return DigestOf(CALG_MD5, data);
+    }
+    int firsts(const QString &path) const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_Firsts.value(path);
+    }
+    int wholes(const QString &path) const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_Wholes.value(path);
+    }
+    int mostReadsOfOneFile() const
+    {
+        std::lock_guard lock(m_Lock);
+        int most = 0;
+        for (int n : m_Firsts)
+            most = std::max(most, n);
+        for (int n : m_Wholes)
+            most = std::max(most, n);
+        return most;
+    }
+    QString readTwice() const
+    {
+        std::lock_guard lock(m_Lock);
+        QString out;
+        for (auto it = m_Firsts.cbegin(); it != m_Firsts.cend(); ++it)
+            if (it.value() > 1)
+                out += u"first "_s + it.key() + u' ';
+        for (auto it = m_Wholes.cbegin(); it != m_Wholes.cend(); ++it)
+            if (it.value() > 1)
+                out += u"whole "_s + it.key() + u' ';
+        return out;
+    }
+    qsizetype filesRead() const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_Firsts.size() + m_Wholes.size();
+    }
+
+private:
+    FileContentReader m_Files;
+    mutable std::mutex m_Lock;
+    QHash<QString, int> m_Firsts;
+    QHash<QString, int> m_Wholes;
+};
+
+QByteArray noise(qsizetype n, quint32 seed)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    QRandomGenerator rng(seed);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(rng.generate() & 0xff);
+    return b;
+}
+
+// What a search ended with: rows in order, totals and the stored checksums.
+struct Outcome
+{
+    QStringList rows; // "group/path" in grid order
+    qint64 groups = 0, dupCount = 0, filesizeAll = 0;
+    QHash<QString, QByteArray> stored;
+};
+
+class StagedComparisonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CurrentHashingState() = HashingState::ForChecksumAlgorithm(1);
+        m_settings.SearchMethod = 0;
+        m_settings.m_Suche_Size = m_settings.m_Suche_Content = true;
+        m_settings.m_GruppenID = 3;
+        m_settings.SourceFolders = { m_tree.path() };
+    }
+    void TearDown() override { SearchState.store(SearchRunning); }
+
+    QString make(const QString &relative, const QByteArray &content)
+    {
+        return FileNameFromBytes(m_tree.createFile(FileNameToBytes(relative), content));
+    }
+
+    std::unique_ptr<DuplicateSearch> start(ContentReader *reader, bool staged, int threads)
+    {
+        m_grid.clear();
+        auto search = std::make_unique<DuplicateSearch>(m_grid, m_settings);
+        search->setLog(&m_log);
+        search->setChecksumStore(&m_store);
+        search->setContentReader(reader);
+        search->setStagedComparison(staged);
+        search->rows().Report_Create_Root_Node();
+        search->enableChecksumPrefetch(threads);
+        return search;
+    }
+
+    // Hands the files over as the walk does: through the batched hand-off
+    // when checksums are made ahead, else one by one.
+    void feed(DuplicateSearch &search, const QStringList &paths, int threads,
+        const std::function<void(const QString &)> &beforeCheck = {})
+    {
+        CheckHandOff handOff(search, [&](WalkFile &f) {
+            if (beforeCheck)
+                beforeCheck(f.fullPath);
+            search.m_CurrentSourceNr = f.sourceNr;
+            search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated,
+                f.attributes, f.archiveKind);
+        }, threads > 0 ? 64 : 0);
+        for (const QString &p : paths) {
+            FindData fd;
+            int error = 0;
+            ASSERT_TRUE(FindDataOfPath(p, fd, error)) << p.toStdString();
+            WalkFile file;
+            file.folder = xGetPath(p);
+            file.fileName = xGetFileName(p);
+            file.size = fd.size;
+            file.dateModified = fd.lastWriteDate();
+            file.dateCreated = fd.creationDate();
+            file.attributes = qint32(fd.attributes);
+            handOff.add(std::move(file));
+        }
+        handOff.flush();
+    }
+
+    Outcome outcome(DuplicateSearch &search) const
+    {
+        Outcome out;
+        const TreeListRowId root = search.rows().rootRow();
+        for (int g = 0; g < m_grid.childCount(root); ++g) {
+            const TreeListRowId group = m_grid.child(root, g);
+            for (int f = 0; f < m_grid.childCount(group); ++f) {
+                const TreeListRowId row = m_grid.child(group, f);
+                out.rows << QString::number(g) + u'/' + m_grid.cell(row, u"path").toString() + u'/'
+                        + m_grid.cell(row, u"dupname").toString();
+            }
+        }
+        out.groups = search.counters().Groups;
+        out.dupCount = search.counters().DupCount;
+        out.filesizeAll = search.counters().FilesizeAll;
+        out.stored = m_store.stored;
+        return out;
+    }
+
+    test::TempTree m_tree;
+    CompareSettings m_settings;
+    TreeListModel m_grid;
+    test::RecordingLog m_log;
+    test::MemoryChecksumStore m_store;
+};
+
+TEST_F(StagedComparisonTest, FirstBlockThatDiffersIsNeverReadPastItAndNothingIsReadTwice)
+{
+    const QByteArray a = noise(40000, 1);
+    QByteArray head = a, middle = a, last = a;
+    head[100] = char(~head[100]);
+    middle[20000] = char(~middle[20000]);
+    last[39999] = char(~last[39999]);
+    const QString a1 = make(u"a1"_s, a), h = make(u"h"_s, head), m = make(u"m"_s, middle),
+                  l = make(u"l"_s, last), a2 = make(u"sub/a2"_s, a), other = make(u"o"_s, noise(40000, 2)),
+                  a3 = make(u"sub/a3"_s, a);
+    // a2 meets a1 before h turns up: h still meets only first blocks.
+    const QStringList paths = { a1, a2, h, m, l, other, a3 };
+    for (int threads : { 0, 4 }) {
+        SCOPED_TRACE(threads);
+        CountingReader reader;
+        auto search = start(&reader, true, threads);
+        feed(*search, paths, threads);
+        const Outcome out = outcome(*search);
+        EXPECT_EQ(out.rows,
+            (QStringList { u"0/"_s + m_tree.path() + u"/a1"_s, u"0/"_s + m_tree.path() + u"/sub/a2"_s,
+                u"0/"_s + m_tree.path() + u"/sub/a3"_s }));
+        for (const QString &unique : { h, other }) {
+            EXPECT_EQ(reader.firsts(unique), 1) << unique.toStdString();
+            EXPECT_EQ(reader.wholes(unique), 0) << unique.toStdString();
+        }
+        // Same first block as a1: their whole checksums tell them apart.
+        for (const QString &p : { a1, m, l, a2, a3 })
+            EXPECT_EQ(reader.wholes(p), 1) << p.toStdString();
+        EXPECT_EQ(reader.mostReadsOfOneFile(), 1);
+        EXPECT_EQ(search->counters().ChecksumsCreated, 5);
+        EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
+{
+    const QByteArray a = noise(30000, 3);
+    const QStringList paths = { make(u"a"_s, a), make(u"b"_s, noise(30000, 4)), make(u"c"_s, a),
+        make(u"d"_s, noise(30000, 5)), make(u"e"_s, noise(100, 6)), make(u"f"_s, noise(100, 6)) };
+    m_settings.UseDatabase = true;
+    for (int threads : { 0, 4 }) {
+        SCOPED_TRACE(threads);
+        m_store.stored.clear();
+        CountingReader firstRun;
+        auto search = start(&firstRun, true, threads);
+        feed(*search, paths, threads);
+        const Outcome expected = outcome(*search);
+        // b and d differ from everything in their first block: never read whole, never stored.
+        EXPECT_EQ(m_store.stored.size(), 4);
+        // Every file the second run compares has its checksum stored, b and d included.
+        for (const QString &p : paths) {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            m_store.stored.insert(p, CountingReader::checksumOf(f.readAll()));
+        }
+        CountingReader secondRun;
+        search = start(&secondRun, true, threads);
+        feed(*search, paths, threads);
+        EXPECT_EQ(secondRun.filesRead(), 0);
+        EXPECT_EQ(search->counters().ChecksumsCreated, 0);
+        EXPECT_EQ(search->counters().DBChecksumsUsed, 6);
+        EXPECT_EQ(outcome(*search).rows, expected.rows);
+
+        // Mixed: only a's checksum stored. a is not read; the others of its
+        // size cannot be told from it by a first block, so they get whole checksums.
+        const QByteArray kept = m_store.stored.value(paths[0]);
+        m_store.stored.clear();
+        m_store.stored.insert(paths[0], kept);
+        CountingReader mixed;
+        search = start(&mixed, true, threads);
+        feed(*search, paths, threads);
+        EXPECT_EQ(mixed.firsts(paths[0]) + mixed.wholes(paths[0]), 0);
+        EXPECT_EQ(mixed.mostReadsOfOneFile(), 1);
+        EXPECT_EQ(outcome(*search).rows, expected.rows);
+    }
+}
+
+// Many files of one size that all differ: each meets its candidates through
+// the index, so the comparisons stay a few per file.
+TEST_F(StagedComparisonTest, ManySameSizeFilesThatAllDifferCostAFewComparisonsEach)
+{
+    constexpr int kFiles = 20000;
+    for (qint64 size : { qint64(4096), qint64(40000) }) {
+        SCOPED_TRACE(size);
+        CountingReader reader;
+        reader.contentOf = [size](const QString &path) {
+            QByteArray data(size, 'x');
+            const QByteArray id = path.toUtf8();
+            std::copy(id.begin(), id.end(), data.begin());
+            return data;
+        };
+        auto search = start(&reader, true, 0);
+        for (int i = 0; i < kFiles; ++i) {
+            const QString name = u"f"_s + QString::number(i);
+            qint32 attributes = 128;
+            search->Search_CheckFile(m_tree.path(), name, m_tree.path() + u'/' + name, size, 45000, 45000,
+                attributes, 0);
+        }
+        EXPECT_EQ(search->counters().Groups, 0);
+        EXPECT_EQ(search->collection().Count(), kFiles);
+        EXPECT_LE(search->counters().Comparisons, 3 * kFiles);
+        EXPECT_EQ(reader.mostReadsOfOneFile(), 1);
+        EXPECT_EQ(reader.wholes(m_tree.path() + u"/f7"_s), 0);
+    }
+}
+
+// Generated trees with same-size traps: differences in the first block, the
+// middle and the last byte, copies, empty files, files around the size of the
+// first block. The staged search must give the rows, totals and stored
+// checksums of the plain one, with checksums made ahead or not.
+TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
+{
+    m_settings.UseDatabase = true;
+    const QList<qint64> sizes = { 0, 7, 16, 17, 5000, ChecksumPrefetch::kFirstBlock,
+        ChecksumPrefetch::kFirstBlock + 1, 70000 };
+    for (quint32 seed : { 11u, 12u, 13u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        const QString base = u"t"_s + QString::number(seed) + u'/';
+        QStringList paths;
+        QList<QByteArray> originals;
+        for (int i = 0; i < 90; ++i) {
+            const QString path = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
+            QByteArray data;
+            const int roll = int(rng.bounded(10));
+            if (!originals.isEmpty() && roll < 4) {
+                data = originals[rng.bounded(originals.size())];
+                if (roll == 3 && !data.isEmpty()) {
+                    // A trap: same size, one byte changed at the start, middle or end.
+                    const qsizetype at = std::array<qsizetype, 3> { 0, data.size() / 2,
+                        data.size() - 1 }[rng.bounded(3)];
+                    data[at] = char(~data[at]);
+                }
+            } else {
+                data = noise(sizes[rng.bounded(sizes.size())], rng.generate());
+                originals << data;
+            }
+            paths << make(path, data);
+        }
+        for (qint32 folderMode : { 0, 3 }) {
+            SCOPED_TRACE(folderMode);
+            m_settings.SourceFolderCompareMode = folderMode;
+            m_store.stored.clear();
+            CountingReader plainReader;
+            auto plain = start(&plainReader, false, 0);
+            feed(*plain, paths, 0);
+            const Outcome expected = outcome(*plain);
+            ASSERT_GT(expected.groups, 0);
+            for (int threads : { 0, 3 }) {
+                SCOPED_TRACE(threads);
+                m_store.stored.clear();
+                CountingReader reader;
+                auto staged = start(&reader, true, threads);
+                feed(*staged, paths, threads);
+                const Outcome got = outcome(*staged);
+                EXPECT_EQ(got.rows, expected.rows);
+                EXPECT_EQ(got.groups, expected.groups);
+                EXPECT_EQ(got.dupCount, expected.dupCount);
+                EXPECT_EQ(got.filesizeAll, expected.filesizeAll);
+                EXPECT_LE(reader.mostReadsOfOneFile(), 1) << reader.readTwice().toStdString();
+                // Only whole checksums are stored, and none the plain search would not make.
+                for (auto it = got.stored.cbegin(); it != got.stored.cend(); ++it) {
+                    QFile f(it.key());
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(it.value(), CountingReader::checksumOf(f.readAll())) << it.key().toStdString();
+                    EXPECT_TRUE(expected.stored.contains(it.key())) << it.key().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StagedComparisonTest, VanishedFileFailsAloneAndIsReportedOnce)
+{
+    const QByteArray a = noise(20000, 8);
+    const QString gone = make(u"gone"_s, a);
+    const QStringList paths = { make(u"a"_s, a), gone, make(u"b"_s, a) };
+    for (int threads : { 0, 2 }) {
+        SCOPED_TRACE(threads);
+        m_log.lines.clear();
+        auto search = start(nullptr, true, threads);
+        feed(*search, paths, threads, [&](const QString &path) {
+            if (path == gone)
+                QFile::remove(gone);
+        });
+        EXPECT_EQ(m_log.lines.size(), 1) << m_log.lines.join(u'\n').toStdString();
+        EXPECT_EQ(outcome(*search).rows,
+            (QStringList { u"0/"_s + m_tree.path() + u"/a"_s, u"0/"_s + m_tree.path() + u"/b"_s }));
+        make(u"gone"_s, a);
+    }
+}
+
+TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
+{
+    CountingReader reader;
+    reader.contentOf = [](const QString &) { return QByteArray(2 << 20, 'z'); };
+    std::atomic<int> reading { 0 };
+    // A long read: ends only when told to stop.
+    reader.slowWhole = [&](const std::function<bool()> &stopped) {
+        ++reading;
+        while (!stopped())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    };
+    auto search = start(&reader, true, 4);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = u"f"_s + QString::number(i);
+        search->announce(m_tree.path(), name, m_tree.path() + u'/' + name, 2 << 20, 45000, 45000, 128);
+    }
+    search->submitAnnounced();
+    ASSERT_TRUE(search->announcedReady(m_tree.path() + u"/nothing"_s));
+    const auto waitFor = [](const std::function<bool()> &done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return reading.load() == 4 && search->busyWorkers() == 4; }));
+    SearchState.store(SearchStop);
+    EXPECT_TRUE(waitFor([&] { return search->busyWorkers() == 0; }));
+    EXPECT_EQ(reading.load(), 4); // the queued four were dropped, not started
+}
+
+TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
+{
+    test::TempTree tree;
+    for (const char *f : { "a/1", "a/2", "a/b/3", "c/4", "c/d/e/5" })
+        tree.createFile(f, "x");
+    const QString root = tree.path();
+    FolderReadAhead lister(2);
+    const auto names = [](const FolderListing &l) {
+        QStringList out;
+        for (const FindData &fd : l.entries)
+            out << fd.name;
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names(lister.take(root)), (QStringList { u"a"_s, u"c"_s }));
+    lister.prefetch({ root + u"/a"_s, root + u"/c"_s, root + u"/c/d"_s, root + u"/missing"_s });
+    lister.prefetch({ root + u"/a/b"_s });
+    EXPECT_EQ(names(lister.take(root + u"/a/b"_s)), (QStringList { u"3"_s }));
+    EXPECT_EQ(names(lister.take(root + u"/c"_s)), (QStringList { u"4"_s, u"d"_s }));
+    EXPECT_EQ(names(lister.take(root + u"/a"_s)), (QStringList { u"1"_s, u"2"_s, u"b"_s }));
+    const FolderListing missing = lister.take(root + u"/missing"_s);
+    EXPECT_FALSE(missing.listed);
+    EXPECT_NE(missing.error, 0);
+    // Never prefetched: listed on the spot.
+    EXPECT_EQ(names(lister.take(root + u"/c/d/e"_s)), (QStringList { u"5"_s }));
+    lister.stop();
+    EXPECT_EQ(names(lister.take(root + u"/c/d"_s)), (QStringList { u"e"_s }));
+}
+
+} // namespace
+} // namespace velmor

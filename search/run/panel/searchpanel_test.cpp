@@ -1,0 +1,162 @@
+#include "search/run/panel/searchpanel.h"
+
+#include "controls/frame/krframe.h"
+#include "search/run/panel/panelsearchwindow.h"
+#include "search/run/panel/progressbarbox.h"
+#include "platform/globals.h"
+#include "records/searchstate.h"
+#include "search/run/searchrun.h"
+#include "search/run/searchsetupvalues.h"
+#include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+// The colour at a fraction of the bar's width, on its middle line but off the text.
+QColor barColour(ProgressBarBox &bar, double fraction)
+{
+    const QImage image = bar.grab().toImage();
+    return image.pixelColor(int(image.width() * fraction), 2);
+}
+
+} // namespace
+
+TEST(SearchPanel, BarFillsItsShareAndDrawsEachPercentOnce)
+{
+    SearchPanel panel;
+    panel.resize(520, 640);
+    panel.setLabel(RunLabel::lblSuchmethode, QStringLiteral("Dateigröße, Dateiinhalt"));
+    panel.setLabel(RunLabel::lblDauer, QStringLiteral("00:01:05"));
+    panel.setLabel(RunLabel::lblGesamt, QStringLiteral("370 / 1,000"));
+    panel.show();
+    struct Case
+    {
+        int percent;
+        const char *grab;
+    };
+    for (const Case &c :
+        { Case { 0, "search-panel-0" }, Case { 37, "search-panel-37" }, Case { 100, "search-panel-100" } }) {
+        panel.drawProgressBar(c.percent);
+        test::saveGrab(&panel, QString::fromLatin1(c.grab));
+        ProgressBarBox &bar = *panel.picProgressBar;
+        EXPECT_EQ(bar.tag(), QString::number(c.percent));
+        if (c.percent > 0)
+            EXPECT_EQ(barColour(bar, c.percent / 200.0), ProgressBarBox::fillColour()) << c.percent;
+        if (c.percent < 100)
+            EXPECT_EQ(barColour(bar, 0.5 + c.percent / 200.0), QColor(Qt::white)) << c.percent;
+    }
+    // Out of range is clamped; the same percent again draws nothing new.
+    panel.drawProgressBar(250);
+    EXPECT_EQ(panel.picProgressBar->tag(), QStringLiteral("100"));
+    panel.drawProgressBar(-5);
+    EXPECT_EQ(panel.picProgressBar->tag(), QStringLiteral("0"));
+}
+
+TEST(SearchPanel, RunButtonsOptionsFrameAndLog)
+{
+    SearchPanel panel;
+    PanelSearchWindow window(panel);
+    QList<int> clicked;
+    panel.onStop = [&](int i) { clicked << i; };
+    panel.show();
+    panel.setStopEnabled(2, true);
+    for (int i : { 0, 1, 2, 3 })
+        panel.cmdStop[size_t(i)]->click();
+    EXPECT_EQ(clicked, (QList<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(panel.cmdStop[0]->objectName(), QStringLiteral("cmdStop(0)"));
+
+    window.setStopCaption(1, QStringLiteral("Fortsetzen"), true);
+    EXPECT_EQ(panel.cmdStop[1]->text(), QStringLiteral("Fortsetzen"));
+    EXPECT_TRUE(panel.cmdStop[1]->font().bold());
+
+    window.setOptionsPressed(true);
+    EXPECT_TRUE(window.optionsPressed());
+    EXPECT_TRUE(panel.krFrames[1]->isVisible());
+    EXPECT_FALSE(panel.krFrames[0]->isVisible());
+    window.fillActionAfterSearch(
+        { QStringLiteral("-"), QStringLiteral("standby"), QStringLiteral("hibernate") });
+    panel.cboActionAfterSearch->setCurrentIndex(2);
+    panel.chkSaveReport->setChecked(true);
+    EXPECT_EQ(window.actionAfterSearch(), 2);
+    EXPECT_TRUE(window.saveReportChecked());
+    window.setOptionsPressed(false);
+    EXPECT_TRUE(panel.krFrames[0]->isVisible());
+
+    // A name that looks like markup shows as it is.
+    window.setLabel(RunLabel::lblAktuellerOrdner, QStringLiteral("/data/<b>x</b>"));
+    EXPECT_EQ(panel.label(RunLabel::lblAktuellerOrdner)->textFormat(), Qt::PlainText);
+
+    window.appendLogLine(QStringLiteral("01.01.2025 10:00:00 - first\r\n"));
+    window.appendLogLine(QStringLiteral("01.01.2025 10:00:01 - ERROR: second\r\n"));
+    EXPECT_EQ(panel.rtfLog->toPlainText(),
+        QStringLiteral("01.01.2025 10:00:00 - first\n01.01.2025 10:00:01 - ERROR: second"));
+}
+
+TEST(SearchPanel, DarkPane)
+{
+    SearchPanel panel;
+    panel.resize(520, 640);
+    panel.setColours(QColor(0x20, 0x20, 0x20), QColor(0xe0, 0xe0, 0xe0));
+    panel.setLabel(RunLabel::lblSuchmethode, QStringLiteral("Dateigröße, Dateiinhalt"));
+    panel.drawProgressBar(37);
+    panel.appendLogLine(QStringLiteral("01.01.2025 10:00:00 - Durchsuche: /home/user"));
+    panel.show();
+    test::saveGrab(&panel, QStringLiteral("search-panel-dark"));
+    const QImage log = panel.rtfLog->viewport()->grab().toImage();
+    EXPECT_EQ(log.pixelColor(log.width() - 3, log.height() - 3), QColor(0x20, 0x20, 0x20));
+}
+
+TEST(SearchPanel, AWholeSearchShowsOnThePanel)
+{
+    velmor::test::TempTree tree;
+    tree.createFile("a", "same content");
+    tree.createFile("sub/b", "same content");
+    tree.createFile("c", "other");
+    QTemporaryDir logDir;
+    g_SearchLogFile = logDir.filePath(QStringLiteral("search.txt"));
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    setup.chkSuchKriterien[2].Value = setup.chkSuchKriterien[3].Value = 1;
+    setup.cboContentCompare.ListIndex = 1;
+    setup.lvwSource.append({ true, tree.path(), QStringLiteral("1"), 5 });
+    setup.txtTempFolder.Text = logDir.path();
+
+    SearchPanel panel;
+    panel.resize(520, 640);
+    panel.show();
+    PanelSearchWindow window(panel);
+    SearchRun run(window, setup);
+    panel.onStop = [&run](int i) { run.cmdStop_Click(i); };
+    run.setRefreshIntervals(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    run.Init_Variablen();
+    EXPECT_EQ(panel.cboActionAfterSearch->count(), 3);
+    run.Init_FilterOptionen();
+    EXPECT_FALSE(run.Search_Start());
+    test::saveGrab(&panel, QStringLiteral("search-panel-run"));
+    EXPECT_EQ(panel.label(RunLabel::lblGruppen)->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel.label(RunLabel::lblStep)->text(), run.StepTexts.last());
+    EXPECT_TRUE(panel.rtfLog->toPlainText().contains(QStringLiteral("Gruppen: 1")));
+    EXPECT_FALSE(panel.picProgressBar->tag().isEmpty());
+    // The end of the search disables the run buttons.
+    EXPECT_FALSE(panel.cmdStop[1]->isEnabled());
+    // Pause from the button; a second click inside the wait resumes.
+    panel.setStopEnabled(1, true);
+    panel.cmdStop[1]->click();
+    EXPECT_EQ(SearchState, SearchPaused);
+    QTimer::singleShot(0, panel.cmdStop[1], &QPushButton::click);
+    run.Pause();
+    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(panel.cmdStop[1]->text(), QStringLiteral("Anhalten"));
+}

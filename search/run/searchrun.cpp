@@ -1,0 +1,372 @@
+// The search run's object: the run controls, the search log, the progress
+// display and memory guard, and what the comparison and the archive
+// scanners call back.
+#include "search/run/searchrun.h"
+
+#include "app/core/logs.h"
+#include "platform/filename.h"
+#include "ui/toolkit/encoding/filebytes.h"
+#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/oledate.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbformat.h"
+#include "platform/compat/vbround.h"
+#include "platform/globals.h"
+#include "platform/sysinfo.h"
+#include "platform/taskbarprogress.h"
+#include "records/searchstate.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/compare/checkhandoff.h"
+#include "search/compare/checksumcachestore.h"
+#include "search/compare/folderreadahead.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/run/searchprogresstext.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchwindow.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
+// Grouped from 1,000 on, plain digits below.
+QString groupedFrom1000(qint64 n)
+{
+    return n > 999 ? grouped(n) : QString::number(n);
+}
+
+} // namespace
+
+QList<quint8> &ProtectedSourceFlags()
+{
+    static QList<quint8> flags;
+    return flags;
+}
+
+SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
+    : m_Window(window)
+    , m_Setup(setup)
+{
+    if (g_RefreshInterval > 0)
+        m_RefreshInterval = std::chrono::milliseconds(qint64(g_RefreshInterval * 86400000.0));
+    if (g_RefreshIntervalLong > 0)
+        m_RefreshIntervalLong = std::chrono::milliseconds(qint64(g_RefreshIntervalLong * 86400000.0));
+    m_MemoryMeasure = [] { return GetProcessMemoryUsage(); };
+}
+
+SearchRun::~SearchRun()
+{
+    if (m_Scanner)
+        m_Scanner->releaseArchives();
+    m_HandOff.reset();
+    m_Lister.reset();
+    m_Search.reset();
+    removeArchiveTempFolder();
+}
+
+void SearchRun::setArchiveScanner(ArchiveScanner *scanner)
+{
+    m_Scanner = scanner;
+    if (m_Search)
+        m_Search->setArchive(scanner ? scanner->tempFiles() : nullptr);
+}
+
+CompareCounters &SearchRun::compareCounters()
+{
+    static CompareCounters none;
+    return m_Search ? m_Search->counters() : none;
+}
+
+// --- run controls ---------------------------------------------------------------------
+
+void SearchRun::cmdStop_Click(int Index)
+{
+    ErrorTrap trap(QStringLiteral("cmdStop_Click"), kModule, { debugRef(Index) });
+    trap.run([&] {
+        switch (Index) {
+        case 0:
+            CancelSearch();
+            break;
+        case 1:
+            if (SearchState == SearchPaused) {
+                SearchState = SearchRunning;
+                if (m_Settings.m_TaskbarProgress)
+                    TaskbarProgress::SetProgressTaskbar(
+                        m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
+            } else {
+                SearchState = SearchPaused;
+                if (m_Settings.m_TaskbarProgress)
+                    TaskbarProgress::SetProgressTaskbar(
+                        m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Paused);
+            }
+            break;
+        case 2:
+            SearchState = SearchSkipComparison;
+            break;
+        case 3:
+            m_Window.setOptionsPressed(!m_Window.optionsPressed());
+            break;
+        case 4:
+            SearchState = SearchStopArchive;
+            break;
+        case 5:
+            SearchState = SearchStop;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void SearchRun::CancelSearch()
+{
+    qint32 answer = 0;
+    ErrorTrap trap(QStringLiteral("CancelSearch"), kModule, { debugRef(answer) });
+    trap.run([&] {
+        answer = MsgBoxW(
+            TL(4125, QStringLiteral("Soll die Suche abgebrochen werden?")), MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDYES) {
+            SearchState = SearchStop;
+            SearchStopReason = StopReasonUser;
+        }
+    });
+}
+
+void SearchRun::Pause()
+{
+    ErrorTrap trap(QStringLiteral("Pause"), kModule);
+    trap.run([&] {
+        m_Window.setStopCaption(1, TL(3692, QStringLiteral("Fortsetzen")), true);
+        do {
+            m_Window.processEvents();
+            ++m_PumpCalls;
+            m_Window.waitEvents(400);
+        } while (SearchState == SearchPaused);
+        m_Window.setStopCaption(1, TL(3693, QStringLiteral("Anhalten")), false);
+        m_Window.processEvents();
+        ++m_PumpCalls;
+        m_LastPump = Clock::now();
+    });
+}
+
+bool SearchRun::pausedOrStopped()
+{
+    if (SearchState == SearchPaused)
+        Pause();
+    return SearchState == SearchStop;
+}
+
+// --- search log -------------------------------------------------------------------------
+
+void SearchRun::LogProtokoll(
+    const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow)
+{
+    Q_UNUSED(ShowErrorAtProgress)
+    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"),
+        { debugRef(g_SearchLogFile), debugRef(LogText) });
+    trap.run([&] {
+        // Opened and closed per line, so the log is complete whenever the
+        // program ends; a log that cannot be opened loses the line, pane too.
+        const int fd = ::open(
+            FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return;
+        const QString line = LogLine(LogText, Fehlermeldung);
+        const int error = WriteAllBytes(fd, StringToUtf16LEBytes(line));
+        ::close(fd);
+        if (error == 0 && ShowAtLogWindow)
+            m_Window.appendLogLine(line);
+    });
+}
+
+// --- the message pump -----------------------------------------------------------------------
+
+void SearchRun::pump()
+{
+    const Clock::time_point now = Clock::now();
+    if (now - m_LastPump < m_PumpInterval)
+        return;
+    m_LastPump = now;
+    ++m_PumpCalls;
+    m_Window.processEvents();
+}
+
+void SearchRun::doEvents()
+{
+    // Unthrottled: the callers already refresh at most once a second.
+    m_LastPump = Clock::now();
+    ++m_PumpCalls;
+    m_Window.processEvents();
+}
+
+bool SearchRun::hasPendingInput()
+{
+    return Clock::now() - m_LastPump >= m_PumpInterval;
+}
+
+void SearchRun::DoEventsIfInput()
+{
+    pump();
+}
+
+bool SearchRun::progressRefreshDue(bool longInterval) const
+{
+    return Clock::now() - m_LastProgressRefresh > (longInterval ? m_RefreshIntervalLong : m_RefreshInterval);
+}
+
+// --- panels the comparison and the scanners write -----------------------------------------------
+
+void SearchRun::setLabel(Label label, const QString &text)
+{
+    static const RunLabel map[] = { RunLabel::lblAktion, RunLabel::lblAktionDatei, RunLabel::lblAktionDatei2,
+        RunLabel::lblAktionFilesize, RunLabel::lblAktionArchivFile, RunLabel::lblAktionProgress };
+    const int i = int(label);
+    if (i >= 0 && i < int(std::size(map)))
+        setLabel(map[i], text);
+}
+
+void SearchRun::setCounter(Counter counter, const QString &text)
+{
+    static const RunLabel map[]
+        = { RunLabel::lblGruppen, RunLabel::lblDups, RunLabel::lblVergleiche, RunLabel::lblChecksumCreated };
+    const int i = int(counter);
+    if (i >= 0 && i < int(std::size(map)))
+        setLabel(map[i], text);
+}
+
+void SearchRun::setSkipEnabled(bool on)
+{
+    m_Window.setStopEnabled(2, on);
+}
+
+void SearchRun::setLabel(RunLabel label, const QString &text)
+{
+    m_LastLabels[size_t(label)] = text;
+    m_Window.setLabel(label, text);
+}
+
+void SearchRun::setStopEnabled(int index, bool enabled)
+{
+    m_Window.setStopEnabled(index, enabled);
+}
+
+void SearchRun::clearLabel(RunLabel label)
+{
+    setLabel(label, QStringLiteral("-"));
+}
+
+void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+{
+    if (!m_Search)
+        return;
+    // A member is checked at once, while its archive is open; the plain
+    // files waiting before it go first, so the order stays the walk's.
+    flushHandOff();
+    m_Search->m_CurrentSourceNr = CurrentSourceNr;
+    m_Search->Search_CheckFile(
+        folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+}
+
+// --- progress display -------------------------------------------------------------------------
+
+QString SearchRun::elapsedText()
+{
+    const qint64 ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_SearchStartClock).count();
+    m_ElapsedSeconds = qint32(qMin<qint64>(ms / 1000, std::numeric_limits<qint32>::max()));
+    return ElapsedTimeText(m_ElapsedSeconds);
+}
+
+void SearchRun::DrawProgressBar(qint32 percent)
+{
+    const qint32 p = qBound(0, percent, 100);
+    if (!m_ProgressBarTag.isEmpty() && m_ProgressBarTag.toInt() == p)
+        return;
+    m_ProgressBarTag = QString::number(p);
+    m_Window.drawProgressBar(p);
+}
+
+void SearchRun::Search_ShowProgress()
+{
+    ErrorTrap trap(QStringLiteral("Search_ShowProgress"), kModule,
+        { debugRef(m_ElapsedSeconds), debugRef(m_Counters.SearchStart), debugRef(m_ProgressPercent),
+            debugRef(m_ProgressPercentShown), debugRef(m_Counters.FilesTotal),
+            debugRef(m_Counters.ArchivesTotal), debugRef(m_Counters.ArchivesScanned),
+            debugRef(m_Settings.m_LogStatistics) });
+    trap.run([&] {
+        const CompareCounters &cc = compareCounters();
+        trap.at(10);
+        const QString elapsed = elapsedText();
+        setLabel(RunLabel::lblDauer, elapsed);
+        trap.at(20);
+        m_ProgressPercent = ProgressPercent(cc.FilesFound, m_Counters.FilesTotal);
+        if (m_ProgressPercent != m_ProgressPercentShown) {
+            DrawProgressBar(m_ProgressPercent);
+            m_Window.setCaption(QString::number(m_ProgressPercent) + QStringLiteral("% - ") + m_WindowTitle);
+            m_ProgressPercentShown = m_ProgressPercent;
+            if (m_Settings.m_TaskbarProgress)
+                TaskbarProgress::SetProgressTaskbar(
+                    m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
+        }
+        trap.at(30);
+        const QString gesamt
+            = grouped(cc.FilesFound) + QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
+        setLabel(RunLabel::lblGesamt, gesamt);
+        if (m_Counters.ArchivesTotal >= 1)
+            setLabel(RunLabel::lblGesamtArchive,
+                QString::number(m_Counters.ArchivesScanned) + QStringLiteral(" / ")
+                    + QString::number(m_Counters.ArchivesTotal));
+        if (cc.Comparisons > 0)
+            setLabel(RunLabel::lblVergleiche, groupedFrom1000(cc.Comparisons));
+        if (cc.ExcludedFiles >= 1)
+            setLabel(RunLabel::lblFilterFiles, groupedFrom1000(cc.ExcludedFiles));
+        if (m_Counters.FoldersExcluded >= 1)
+            setLabel(RunLabel::lblFilterFolder, groupedFrom1000(m_Counters.FoldersExcluded));
+
+        trap.at(40);
+        const Clock::time_point now = Clock::now();
+        const auto interval
+            = std::chrono::milliseconds(qint64(m_Settings.m_LogStatisticsInterval * 86400000.0));
+        if (m_Settings.m_LogStatistics == 1 && now - m_LastStatisticsLog >= interval) {
+            StatisticsLineValues v;
+            v.elapsed = elapsed;
+            v.percentTag = m_ProgressBarTag;
+            v.files = gesamt;
+            v.labels = m_LastLabels;
+            v.ramBytes = m_MemoryMeasure ? m_MemoryMeasure() : 0;
+            LogProtokoll(StatisticsLine(v), false, false, true);
+            m_LastStatisticsLog = now;
+        }
+
+        trap.at(50);
+        if (MemoryLimitReached(cc.Groups + cc.DupCount, m_Settings.m_bUnicodeSupport, m_MemoryMeasure)) {
+            SearchState = SearchStop;
+            SearchStopReason = StopReasonMemory;
+        }
+        m_LastProgressRefresh = Clock::now();
+        doEvents();
+    });
+}
+
+void SearchRun::Search_ShowProgress2()
+{
+    ErrorTrap trap(QStringLiteral("Search_ShowProgress2"), kModule, { debugRef(m_ElapsedSeconds) });
+    trap.run([&] {
+        setLabel(RunLabel::lblDauer, elapsedText());
+        doEvents();
+    });
+}
+
+} // namespace velmor

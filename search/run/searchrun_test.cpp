@@ -1,0 +1,512 @@
+#include "search/run/searchrun.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "platform/filename.h"
+#include "platform/globals.h"
+#include "platform/power.h"
+#include "records/hashingstate.h"
+#include "records/searchstate.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/run/searchfilters.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchtestfakes.h"
+#include "search/run/searchwindow.h"
+#include "tests/support/temptree.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FakePower final : public PowerBackend
+{
+public:
+    bool powerOff(bool) override { return false; }
+    bool reboot(bool) override { return false; }
+    bool logOut(bool) override { return false; }
+    bool suspend() override
+    {
+        ++suspends;
+        return suspendWorks;
+    }
+    bool hibernate() override { return false; }
+    bool canHibernate() override { return false; }
+    bool lockSession() override { return false; }
+    int suspends = 0;
+    bool suspendWorks = true;
+};
+
+QByteArray bytes(int n, char seed)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 13 + seed) & 0xff);
+    return b;
+}
+
+class SearchRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_SearchLogFile = m_logDir.filePath(u"search.txt"_s);
+        QFile::remove(g_SearchLogFile);
+        m_setup = DefaultSearchSetupValues();
+        m_setup.cboCompareMethod.ListIndex = 0;
+        m_setup.chkSuchKriterien[2].Value = 1; // size
+        m_setup.chkSuchKriterien[3].Value = 1; // content
+        m_setup.cboContentCompare.ListIndex = 1; // MD5
+        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
+    }
+    void TearDown() override
+    {
+        SearchState = SearchRunning;
+        SearchStopReason = StopReasonNone;
+        ClearFilterSettings();
+    }
+
+    void addSource(const QString &path, bool subfolders = true)
+    {
+        m_setup.lvwSource.append({ true, path, subfolders ? u"1"_s : u"0"_s, 5 });
+    }
+    QString make(const char *relative, const QByteArray &content)
+    {
+        return FileNameFromBytes(m_tree.createFile(relative, content));
+    }
+    QString at(const char *relative) const { return FileNameFromBytes(m_tree.absolute(relative)); }
+
+    // Runs a whole search; the run stays for inspection.
+    bool search()
+    {
+        m_run = std::make_unique<SearchRun>(m_window, m_setup);
+        m_run->setPumpInterval(std::chrono::milliseconds(0));
+        m_run->setRefreshIntervals(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        m_run->setMemoryMeasure([] { return qint64(0); });
+        m_run->Init_Variablen();
+        m_run->Init_FilterOptionen();
+        return m_run->Search_Start();
+    }
+    // The log file's lines without their time stamps.
+    QStringList log() const
+    {
+        QFile f(g_SearchLogFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray raw = f.readAll();
+        QString text
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
+        QStringList lines;
+        for (const QString &l : text.split(u"\r\n"_s, Qt::SkipEmptyParts))
+            lines << l.mid(l.indexOf(u" - "_s) + 3);
+        return lines;
+    }
+    // Groups as sorted names relative to the tree, in group order.
+    QList<QStringList> groups() const
+    {
+        TreeListModel &grid = m_window.tvwPL();
+        QList<QStringList> out;
+        if (grid.rowCount() == 0)
+            return out;
+        const TreeListRowId root = grid.rowAt(0);
+        for (int g = 0; g < grid.childCount(root); ++g) {
+            const TreeListRowId group = grid.child(root, g);
+            QStringList names;
+            for (int k = 0; k < grid.childCount(group); ++k) {
+                const TreeListRowId row = grid.child(group, k);
+                const QString path
+                    = JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+                names << path.mid(m_tree.path().size() + 1);
+            }
+            names.sort();
+            out << names;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    const CompareCounters &counters() const { return m_run->search()->counters(); }
+
+    QTemporaryDir m_logDir;
+    test::TempTree m_tree;
+    SearchSetupValues m_setup;
+    mutable test::FakeSearchWindow m_window;
+    std::unique_ptr<SearchRun> m_run;
+};
+
+TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
+{
+    const QByteArray a = bytes(3000, 1);
+    make("a1", a);
+    make("sub/a2", a);
+    make("b", bytes(3000, 2)); // same size, other content
+    make("u", bytes(77, 3));
+    addSource(m_tree.path());
+    m_setup.chkLogStatistic.Value = 1;
+    m_setup.txtLogStatisticMinutes.Text = u"0"_s;
+    ScriptedMsgBox box;
+    EXPECT_FALSE(search());
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"sub/a2"_s } }));
+    EXPECT_EQ(m_run->m_Counters.FilesTotal, 4);
+    EXPECT_EQ(counters().FilesFound, 4);
+    EXPECT_EQ(m_run->m_Counters.FoldersSearched, 2);
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_EQ(m_window.busy, 0);
+
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QString(50, u'-'));
+    EXPECT_TRUE(lines.contains(u"1.Quellordner: "_s + m_tree.path()));
+    EXPECT_TRUE(lines.contains(u"Die Anzahl der Dateien wird ermittelt..."_s));
+    EXPECT_TRUE(lines.contains(u"Dateianzahl: 4"_s));
+    EXPECT_TRUE(lines.contains(u"Durchsuche: "_s + m_tree.path()));
+    EXPECT_TRUE(lines.contains(u"Überprüfte Dateien: 4"_s));
+    EXPECT_TRUE(lines.contains(u"Gruppen: 1"_s));
+    EXPECT_TRUE(lines.contains(u"Duplikate: 2 (50%) (5.86 KB)"_s)
+        || lines.contains(u"Duplikate: 2 (50%) (5,86 KB)"_s))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.last().startsWith(u"Zeitaufwand: 00:00:0"_s)) << lines.last().toStdString();
+    bool perSource = false, statistics = false;
+    for (const QString &l : lines) {
+        perSource = perSource
+            || (l.startsWith(u"2 Duplikate mit insgesamt 5"_s)
+                && l.endsWith(u"KB in '"_s + m_tree.path() + u"' gefunden"_s));
+        statistics = statistics
+            || (l.startsWith(u"Dauer : "_s) && l.contains(u"Duplikate gefunden"_s)
+                && l.contains(u", RAM: "_s));
+    }
+    EXPECT_TRUE(perSource);
+    EXPECT_TRUE(statistics);
+    // The separator and the title go to the file only.
+    EXPECT_FALSE(m_window.pane.join(QString()).contains(QString(50, u'-')));
+
+    // Six steps, all shown in turn.
+    ASSERT_EQ(m_run->StepTexts.size(), 6);
+    EXPECT_EQ(m_run->StepTexts[1], u"2 von 6 - Vergleiche Dateien und erstelle Suchergebnis"_s);
+    EXPECT_EQ(m_window.labels[RunLabel::lblStep], m_run->StepTexts.last());
+}
+
+TEST_F(SearchRunTest, MissingSourcesAreLoggedAndNumberedAway)
+{
+    make("x/a", "same");
+    make("y/a", "same");
+    addSource(at("x"));
+    addSource(at("gone"));
+    addSource(at("y"));
+    EXPECT_FALSE(search());
+    ASSERT_EQ(m_run->SourceCount, 2);
+    EXPECT_EQ(m_run->Sources[1].SourcePath, at("y"));
+    EXPECT_TRUE(
+        log().contains(u"ERROR: Der Quellordner '"_s + at("gone") + u"' konnte nicht gefunden werden!"_s));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"x/a"_s, u"y/a"_s } }));
+
+    // None there: one box listing each, one per line, and the window closes.
+    m_setup.lvwSource.clear();
+    addSource(at("gone"));
+    addSource(at("gone2"));
+    ScriptedMsgBox box;
+    EXPECT_TRUE(search());
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_EQ(box.requests()[0].Style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.requests()[0].Prompt.count(u"\r\n"_s), 1);
+}
+
+TEST_F(SearchRunTest, StopInTheSecondOfThreeSources)
+{
+    for (const char *d : { "s1", "s2", "s3" }) {
+        for (int i = 0; i < 4; ++i)
+            make(QByteArray(d).append("/f").append(QByteArray::number(i)).constData(), bytes(100 + i, 5));
+        addSource(at(d));
+    }
+    m_window.playSound = true;
+    m_window.saveReport = true;
+    m_window.action = 1;
+    ScriptedMsgBox box({ IDYES });
+    m_window.onPump = [this](int) {
+        if (m_run->StepNr == 2 && counters().FilesFound >= 6 && SearchState == SearchRunning)
+            m_run->cmdStop_Click(0);
+    };
+    EXPECT_FALSE(search());
+    EXPECT_EQ(SearchStopReason, StopReasonUser);
+    EXPECT_EQ(m_window.menus, (QStringList { u"0 "_s + at("s1"), u"1 "_s + at("s2") }));
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(u"Durchsuche: "_s + at("s2")));
+    EXPECT_FALSE(lines.contains(u"Durchsuche: "_s + at("s3")));
+    EXPECT_TRUE(lines.contains(u"Die Suche wurde von dem Anwender abgebrochen."_s));
+    // A user's stop skips sound, saving and the power action.
+    EXPECT_TRUE(m_window.played.isEmpty());
+    EXPECT_EQ(m_window.saves, 0);
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(m_window.busy, 0);
+}
+
+TEST_F(SearchRunTest, PauseHoldsUntilResumedAndSkipLeavesTheWalkGoing)
+{
+    for (int i = 0; i < 6; ++i)
+        make(QByteArray("f").append(QByteArray::number(i)).constData(), bytes(200, char(i % 2)));
+    addSource(m_tree.path());
+    int walkPumps = 0;
+    m_window.onPump = [&](int) {
+        if (m_run->StepNr != 2)
+            return;
+        ++walkPumps;
+        if (walkPumps == 2) {
+            // A second activation while the search runs starts nothing.
+            EXPECT_FALSE(m_run->Search_Start());
+            m_run->cmdStop_Click(1);
+        }
+        if (walkPumps == 8)
+            m_run->cmdStop_Click(2); // skip: 4 belongs to the comparers, the walk goes on
+    };
+    m_window.onWait = [this](int n) {
+        if (n == 3)
+            m_run->cmdStop_Click(1);
+    };
+    search();
+    EXPECT_GE(m_window.waits, 3);
+    EXPECT_EQ(m_window.stopCaptions.first(), u"1:Fortsetzen*"_s);
+    EXPECT_TRUE(m_window.stopCaptions.contains(u"1:Anhalten"_s));
+    EXPECT_EQ(counters().FilesFound, 6);
+    EXPECT_EQ(SearchStopReason, StopReasonNone);
+}
+
+TEST_F(SearchRunTest, StopDuringTheCountEndsWithoutWalking)
+{
+    for (int i = 0; i < 5; ++i)
+        make(QByteArray("d").append(QByteArray::number(i)).append("/f").constData(), "x");
+    addSource(m_tree.path());
+    m_window.playSound = true;
+    m_window.onPump = [this](int) {
+        if (m_run->StepNr == 1 && SearchState == SearchRunning)
+            m_run->cmdStop_Click(5);
+    };
+    ScriptedMsgBox box;
+    EXPECT_TRUE(search());
+    EXPECT_EQ(m_run->m_Counters.FoldersSearched, 0);
+    EXPECT_EQ(counters().FilesFound, 0);
+    EXPECT_EQ(box.count(), 0); // no summary to show
+    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_EQ(m_window.busy, 0);
+}
+
+TEST_F(SearchRunTest, DuplicateLimitStopsAndAfterSearchActionsStillRun)
+{
+    for (int i = 0; i < 4; ++i) {
+        make(QByteArray("p").append(QByteArray::number(i)).append("a").constData(), bytes(50 + i, 9));
+        make(QByteArray("p").append(QByteArray::number(i)).append("b").constData(), bytes(50 + i, 9));
+    }
+    addSource(m_tree.path());
+    m_setup.chkCancelSearchMaxDupCount.Value = 1;
+    m_setup.txtMaxDupCount.Text = u"2"_s;
+    const QString sound = make("../sound.mp3", "ID3");
+    m_setup.txtSoundFile.Text = sound;
+    m_window.playSound = true;
+    EXPECT_FALSE(search());
+    EXPECT_EQ(SearchStopReason, StopReasonMaxDuplicates);
+    EXPECT_EQ(counters().DupCount, 2);
+    EXPECT_TRUE(log().contains(
+        u"Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von 2 Duplikaten gefunden wurde."_s));
+    EXPECT_EQ(m_window.played, QStringList { sound });
+}
+
+TEST_F(SearchRunTest, LinksLoopsAndSpecialFilesAreMetOnce)
+{
+    make("a/f1", "content");
+    make("b/f2", "content");
+    ASSERT_EQ(::symlink("../a", m_tree.absolute("a/loop").constData()), 0);
+    ASSERT_EQ(::symlink("../b", m_tree.absolute("a/tob").constData()), 0);
+    ASSERT_EQ(::symlink("f1", m_tree.absolute("a/linkfile").constData()), 0);
+    ASSERT_EQ(::mkfifo(m_tree.absolute("a/fifo").constData(), 0600), 0);
+    ASSERT_EQ(::link(m_tree.absolute("b/f2").constData(), m_tree.absolute("b/hard").constData()), 0);
+    addSource(m_tree.path());
+    EXPECT_FALSE(search());
+    // Links to files and the FIFO are passed over; the hard link is a file of its own.
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a/f1"_s, u"b/f2"_s, u"b/hard"_s } }));
+    EXPECT_EQ(counters().FilesFound, 3);
+    EXPECT_EQ(m_run->m_Counters.FilesTotal, 3);
+
+    // With junctions skipped the links to folders are not entered either.
+    m_setup.chkNTFSAbzweigungspunkte.Value = 1;
+    m_setup.lvwSource.clear();
+    addSource(at("a"));
+    EXPECT_TRUE(search()); // one file: nothing found
+    EXPECT_EQ(counters().FilesFound, 1);
+}
+
+TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)
+{
+    make("one/small1", "x");
+    make("one/small2", "y");
+    make("one/big1", bytes(20000, 1));
+    make("one/skip/big", bytes(20000, 1));
+    make("two/big2", bytes(20000, 1));
+    addSource(at("one"));
+    addSource(at("two"));
+    m_setup.chkOptFilterGröße.Value = 1;
+    m_setup.txtFilterGröße[0].Text = u"10"_s;
+    m_setup.cboFilterGrößeTyp[0].ListIndex = 1; // smaller than 10 KB
+    m_setup.chkOrdnerfilter.Value = 1;
+    m_setup.lvwFoF = { { true, u"skip"_s } };
+    EXPECT_FALSE(search());
+    const QStringList lines = log();
+    const qsizetype one = lines.indexOf(u"Durchsuche: "_s + at("one"));
+    const qsizetype two = lines.indexOf(u"Durchsuche: "_s + at("two"));
+    ASSERT_GE(one, 0);
+    ASSERT_GT(two, one);
+    EXPECT_EQ(lines[one + 1], u"Dateien ausgeschlossen: 2 (2 Bytes)"_s) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[one + 2], u"Ordner ausgeschlossen: 1"_s);
+    EXPECT_FALSE(lines.value(two + 1).startsWith(u"Dateien ausgeschlossen"_s));
+    EXPECT_TRUE(lines.contains(u"Filter für Dateigröße aktiviert: kleiner als 10 KB"_s));
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"one/big1"_s, u"two/big2"_s } }));
+}
+
+TEST_F(SearchRunTest, FilesWithoutDuplicatesAsResultAndInTheLog)
+{
+    make("d1", "dup");
+    make("d2", "dup");
+    make("u1", "unique1");
+    make("sub/u2", "unique22");
+    addSource(m_tree.path());
+    m_setup.chkLogFilesWithNoDups.Value = 1;
+    EXPECT_FALSE(search());
+    QStringList lines = log();
+    const qsizetype header = lines.indexOf(u"Dateien ohne Duplikate:"_s);
+    ASSERT_GE(header, 0);
+    QStringList listed = lines.mid(header + 1, 2);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList { at("sub/u2"), at("u1") }));
+
+    m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
+    QFile::remove(g_SearchLogFile);
+    EXPECT_FALSE(search());
+    ASSERT_EQ(m_run->StepTexts.size(), 8);
+    EXPECT_EQ(m_run->StepTexts[1], u"2 von 8 - Vergleiche Dateien"_s);
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"sub/u2"_s, u"u1"_s } }));
+    TreeListModel &grid = m_window.tvwPL();
+    EXPECT_EQ(grid.cell(grid.child(grid.rowAt(0), 0), u"dupname").toString(), u"Dateien ohne Duplikate"_s);
+    EXPECT_TRUE(log().contains(u"Es wurden 2 Dateien ohne Duplikate gefunden."_s));
+}
+
+TEST_F(SearchRunTest, NothingFoundShowsTheSummaryAndCloses)
+{
+    make("a", "1");
+    make("b", "22");
+    addSource(m_tree.path());
+    ScriptedMsgBox box;
+    EXPECT_TRUE(search());
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_EQ(box.requests()[0].Prompt,
+        u"Es wurden 1 Ordner und 2 Dateien durchsucht und keine Duplikate gefunden."_s);
+    EXPECT_EQ(box.requests()[0].Style, MB_OK | MB_ICONINFORMATION);
+}
+
+TEST_F(SearchRunTest, PowerActionAfterTheCountDown)
+{
+    make("a", "same");
+    make("b", "same");
+    addSource(m_tree.path());
+    FakePower power;
+    PowerBackend *previous = SetPowerBackend(&power);
+    m_window.action = 1;
+    struct Case
+    {
+        qint32 answer;
+        int suspends;
+    };
+    for (const Case &c : { Case { IDCANCEL, 0 }, Case { IDOK, 1 }, Case { IDABORT, 1 } }) {
+        power.suspends = 0;
+        ScriptedMsgBox box({ c.answer });
+        EXPECT_FALSE(search());
+        ASSERT_EQ(box.count(), 1) << c.answer;
+        EXPECT_EQ(box.requests()[0].TimeOutSeconds, 20);
+        EXPECT_EQ(box.requests()[0].Style, MB_OKCANCEL | MB_ICONINFORMATION | MB_TOPMOST);
+        EXPECT_EQ(power.suspends, c.suspends) << c.answer;
+    }
+    // A refused standby is logged, not shown.
+    power.suspendWorks = false;
+    ScriptedMsgBox box({ IDOK });
+    QFile::remove(g_SearchLogFile);
+    EXPECT_FALSE(search());
+    bool logged = false;
+    for (const QString &l : log())
+        logged
+            = logged || l.startsWith(u"ERROR: Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: "_s);
+    EXPECT_TRUE(logged);
+    SetPowerBackend(previous);
+}
+
+TEST_F(SearchRunTest, ArchiveTempFolderIsPrivateSkippedAndRemoved)
+{
+    make("a", "same");
+    make("b", "same");
+    m_setup.txtTempFolder.Text = at("");
+    m_setup.chkScanArchives.Value = 1;
+    for (SetupListItem &item : m_setup.lbArchive.Items)
+        item.Selected = item.Text == u"zip";
+    addSource(m_tree.path());
+    m_run = std::make_unique<SearchRun>(m_window, m_setup);
+    m_run->setPumpInterval(std::chrono::milliseconds(0));
+    m_run->Init_Variablen();
+    const QString temp = m_run->m_Settings.m_ZipTempPath;
+    ASSERT_TRUE(temp.startsWith(m_tree.path() + u'/')) << temp.toStdString();
+    ASSERT_TRUE(temp.endsWith(u'/'));
+    struct stat st = {};
+    ASSERT_EQ(::stat(FileNameToBytes(temp).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A copy in the temporary folder is never searched.
+    QFile copy(temp + u"1_a"_s);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("same");
+    copy.close();
+    m_run->Init_FilterOptionen();
+    m_run->Search_Start();
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"b"_s } }));
+    m_run.reset();
+    EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.filePath(u"db"_s));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    m_setup.chkUseDB.Value = 1;
+    m_setup.chkUseDBfilecontent.Value = 1;
+    make("a", "same");
+    make("b", "same");
+    addSource(m_tree.path());
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r; });
+    m_window.onMenu = [] { throw RuntimeError(5, u"menu failed"_s); };
+    EXPECT_FALSE(search());
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, u"Search_Start"_s);
+    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_EQ(m_window.busy, 0);
+    ASSERT_NE(DBChecksum(), nullptr);
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+    ReleaseDBChecksum();
+}
+
+} // namespace
+} // namespace velmor

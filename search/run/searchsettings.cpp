@@ -1,0 +1,516 @@
+// Init_Variablen: the settings of one search, taken from the set-up pages
+// when the result window loads.
+#include "search/run/searchrun.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/fileops.h"
+#include "platform/pathhelpers.h"
+#include "platform/filequeries.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/sysinfo.h"
+#include "records/hashingstate.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/run/searchfilters.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchwindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+qint32 number(const SetupText &t)
+{
+    return t.Text.trimmed().toInt();
+}
+bool ticked(const SetupCheck &c)
+{
+    return c.Value == 1;
+}
+bool on(const SetupCheck &c)
+{
+    return c.Value != 0;
+}
+qint32 tickedItem(const SetupList &l, int i)
+{
+    return i < l.Items.size() && l.Items[i].Selected ? 1 : 0;
+}
+
+// "mp3, wav" -> "/mp3/wav/"; "" stays "".
+QString extensionList(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(u' ');
+    if (t.isEmpty())
+        return t;
+    t.replace(u',', u'/');
+    return u'/' + t + u'/';
+}
+
+// Each character once, at its first place; exact comparison.
+QString uniqueChars(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (!out.contains(c))
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+void SearchRun::Init_Variablen()
+{
+    ErrorTrap trap(QStringLiteral("Init_Variablen"), kModule);
+    CompareSettings &s = m_Settings;
+    s = CompareSettings {};
+    trap.run([&] {
+        // 1. run flags, archive names, search counters
+        trap.at(10);
+        ResultWindowBusy = false;
+        g_ArchiveExtraction.VolumeName.clear();
+
+        // 2. after-search frame
+        trap.at(20);
+        m_Window.fillActionAfterSearch(
+            { QStringLiteral("-"), TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
+                TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
+        if (ticked(m_Setup.chkPlaySoundAfterSearch) && xExistFileByAttributes(m_Setup.txtSoundFile.Text))
+            m_Window.setPlaySoundChecked(true);
+
+        // 3. taskbar and the preview's picture lists
+        trap.at(30);
+        s.m_TaskbarProgress = true;
+        s.sValidGDIpicExt = QStringLiteral("/bmp/dib/rle/jpg/jpeg/jpe/jfif/gif/emf/wmf/tif/tiff/png/ico/");
+        s.sValidFreeImagePicExt = QStringLiteral("/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/iff/j2c/j2k/jp2/jpx/"
+                                                 "kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/"
+                                                 "pgm/ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/");
+
+        // 4. picture extensions
+        trap.at(40);
+        for (const SetupListItem &item : m_Setup.lbSimilarImageExtensions.Items) {
+            if (item.Selected)
+                s.m_PictureExtensions += u'/' + item.Text;
+        }
+        if (!s.m_PictureExtensions.isEmpty())
+            s.m_PictureExtensions += u'/';
+        s.m_PictureExtensions = s.m_PictureExtensions.toLower();
+
+        // 6. bit values
+        for (int i = 0; i < 32; ++i)
+            s.m_BitValues[size_t(i)] = quint32(1) << i;
+
+        // 7. filters
+        ClearFilterSettings();
+
+        // 8. size display, date format, Unicode, source-folder mode
+        trap.at(80);
+        s.m_FormatSizeType = 0;
+        s.m_DateFormat = m_Setup.cboDate.Text.trimmed().isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                                  : m_Setup.cboDate.Text;
+        s.m_bUnicodeSupport = on(m_Setup.chkUnicodeSupport);
+        s.SourceFolderCompareMode = qBound(0, m_Setup.optSourceFolderCompareMethod, 3);
+
+        // 9. name similarity
+        trap.at(90);
+        s.PartialFilenameCompareMethod = qMax(0, m_Setup.cboPartialFilenameCompareMethod.ListIndex);
+        s.PartialFilenameCompareMethodDelimiterChars
+            = m_Setup.txtPartialFileNameCompareMethodDelimiterChars.Text;
+        s.m_SimilarNames = m_Setup.cboCompareMethod.ListIndex == 1;
+        s.PartialFilenameComparePercent = m_Setup.txtPartialFilenameCompare.Text.trimmed().toDouble() / 100.0;
+
+        // 10. statistics, duplicate limit, resets, external programs, walk options
+        trap.at(100);
+        s.m_LogStatistics = m_Setup.chkLogStatistic.Value;
+        s.m_LogStatisticsInterval = number(m_Setup.txtLogStatisticMinutes) * 60 * 0.000011574;
+        s.m_MaxDuplicates
+            = ticked(m_Setup.chkCancelSearchMaxDupCount) ? number(m_Setup.txtMaxDupCount) : 2000000;
+        ReportFileName.clear();
+        m_sLastVorschauDatei.clear();
+        m_Counters = SearchCounters {};
+        s.m_OpenFolderExternal = on(m_Setup.chkExternalPrgOpenFolder);
+        s.m_ExternalFolderProgram = m_Setup.txtExternalPrgOpenFolder.Text.trimmed();
+        s.m_ExternalFileProgram = m_Setup.txtExternalAppForOpenFiles.Text.trimmed();
+        s.m_OpenFilesSeparately = on(m_Setup.chkExternalPrgOpenFiles);
+        s.m_DisableWow64Redirection = on(m_Setup.chkWOW64);
+        s.m_IgnoreEmptyFiles = on(m_Setup.chkIgnore0byteFiles);
+        s.m_SkipJunctions = on(m_Setup.chkNTFSAbzweigungspunkte);
+        s.ShowOnlyFilesWithoutDups = on(m_Setup.chkShowOnlyFilesWithoutDups);
+
+        // 11. method and criteria
+        trap.at(110);
+        initMethodAndCriteria();
+        trap.at(240);
+        initSourcesAndArchives();
+        trap.at(250);
+        s.DontCompareHardlinks = on(m_Setup.chkDontCompareHardlinks);
+        trap.at(260);
+        initDisplay();
+        trap.at(270);
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            const qint32 v = m_Setup.txtCompareBuffer[size_t(i)].Text.trimmed().toInt(&ok);
+            if (ok)
+                s.CompareBuffer[size_t(i)] = v;
+        }
+        trap.at(280);
+        const bool dateCriterion = s.m_Suche_DateMod || s.m_Suche_DateCreate;
+        s.m_bShowFileSize = s.m_GruppenID != 3 || s.IgnoreMP3Tags || s.IgnoreExif;
+        s.m_bShowFileDateModified = s.m_GruppenID != 4 || s.IgnoreTime || s.IgnoreSeconds;
+        s.m_bShowFileDateCreated = s.m_GruppenID != 5 || s.IgnoreTime || s.IgnoreSeconds;
+        s.m_bShowFileAttributes = !s.m_Suche_FileAttr;
+        s.m_bShowGroupSize = s.m_Suche_Size || s.m_GruppenID == 3;
+        s.m_bShowGroupDateModified = s.m_Suche_DateMod && s.m_GruppenID != 4;
+        s.m_bShowGroupDateCreated = s.m_Suche_DateCreate && s.m_GruppenID != 5;
+        s.m_bShowGroupAttributes = s.m_Suche_FileAttr && s.m_GruppenID != 6;
+        Q_UNUSED(dateCriterion)
+        s.m_ColumnExtraWidth = 32;
+        s.m_SelectionMode = ProfileGetItemWide(
+            QStringLiteral("Optionen"), QStringLiteral("SelectionMode"), QStringLiteral("0"))
+                                .toInt();
+        const auto &c = m_Setup.txtColorMode;
+        s.m_CheckedBackColor = c[1].BackColor;
+        s.m_UserCheckedBackColor = c[2].BackColor;
+        s.ArchiveFileTextColor = c[4].ForeColor;
+        s.m_ReferenceFileTextColor = c[5].ForeColor;
+        s.m_HardlinkTextColor = c[6].ForeColor;
+        s.m_GroupBackColor = c[3].BackColor;
+        s.m_GroupTextColor = c[3].ForeColor;
+        s.m_ShowInfoSymbols = ProfileGetItemWide(QStringLiteral("Optionen"),
+                                  QStringLiteral("ShowInfoSymbols"), QStringLiteral("1"))
+                                  .toInt()
+            != 0;
+    });
+    m_InitDone = true;
+}
+
+void SearchRun::Init_FilterOptionen()
+{
+    velmor::Init_FilterOptionen(m_Setup);
+}
+
+void SearchRun::initMethodAndCriteria()
+{
+    CompareSettings &s = m_Settings;
+    HashingState &hash = CurrentHashingState();
+    s.SearchMethod = qMax(0, m_Setup.cboCompareMethod.ListIndex);
+    s.m_CriteriaChecked = {};
+    if (s.SearchMethod == 0) {
+        bool *flags[7] = { &s.m_Suche_FileName, &s.m_Suche_FileExt, &s.m_Suche_Size, &s.m_Suche_Content,
+            &s.m_Suche_DateMod, &s.m_Suche_DateCreate, &s.m_Suche_FileAttr };
+        for (int i = 0; i < 7; ++i) {
+            s.m_CriteriaChecked[size_t(i)] = quint8(m_Setup.chkSuchKriterien[size_t(i)].Value);
+            *flags[i] = m_Setup.chkSuchKriterien[size_t(i)].Value != 0;
+        }
+    } else {
+        switch (s.SearchMethod) {
+        case 1:
+            s.m_Suche_FileName = true;
+            break;
+        case 2:
+            s.m_Suche_SimPic = true;
+            break;
+        case 3:
+            s.m_Suche_SimAudio = true;
+            break;
+        case 4:
+            s.m_Suche_AudioLength = true;
+            break;
+        case 5:
+            s.m_Suche_Hardlink = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // 12. content mode
+    s.ContentCompareMode = qMax(0, m_Setup.cboContentCompare.ListIndex);
+    // 13. group kind: name, extension, size
+    s.m_GruppenID = -1;
+    if (s.m_Suche_FileName)
+        s.m_GruppenID = s.m_Suche_FileExt ? 1 : 0;
+    else if (s.m_Suche_FileExt)
+        s.m_GruppenID = 2;
+    if (s.m_GruppenID == -1 && s.m_Suche_Size)
+        s.m_GruppenID = 3;
+    // 14. database
+    s.UseDatabase = false;
+    s.m_DBCheckDate = on(m_Setup.chkDBCheckDate);
+    s.m_DBCheckFileSize = on(m_Setup.chkDBCheckFileSize);
+    // 15. content
+    if (s.m_Suche_Content) {
+        if (s.m_GruppenID == -1)
+            s.m_GruppenID = 3;
+        if (ticked(m_Setup.chkUseDBfilecontent) && ticked(m_Setup.chkUseDB))
+            openDatabase();
+        s.ContentComparePercent = 100;
+        s.ChecksumType = s.ContentCompareMode;
+        const qint32 readStep = number(m_Setup.txtCompareBuffer[2]);
+        if (s.ContentCompareMode == 0) {
+            s.ContentComparePercent = qint32(quint8(number(m_Setup.txtContentComparePercent)));
+            hash.ReadBlockSize = readStep > 0 ? readStep : hash.ReadBlockSize;
+        } else {
+            hash = HashingState::ForChecksumAlgorithm(s.ContentCompareMode, readStep);
+        }
+    }
+    // 16. the other group kinds
+    const std::pair<bool, qint32> kinds[] = { { s.m_Suche_DateMod, 4 }, { s.m_Suche_DateCreate, 5 },
+        { s.m_Suche_FileAttr, 6 }, { s.m_Suche_Hardlink, 7 } };
+    for (const auto &[flag, kind] : kinds) {
+        if (flag && s.m_GruppenID == -1)
+            s.m_GruppenID = kind;
+    }
+    // 17. track length
+    if (s.m_Suche_AudioLength) {
+        s.m_IgnoreEmptyFiles = true;
+        if (s.m_GruppenID == -1)
+            s.m_GruppenID = 10;
+    }
+    // 18. similar audio
+    if (s.m_Suche_SimAudio) {
+        s.m_IgnoreEmptyFiles = true;
+        if (ticked(m_Setup.chkUseDBAudio) && ticked(m_Setup.chkUseDB))
+            openDatabase();
+        if (s.m_GruppenID == -1)
+            s.m_GruppenID = 9;
+        s.m_AudioAlgorithm = m_Setup.cboSimilarAudioAlgo.Text().toInt();
+        s.m_AudioSeconds = number(m_Setup.txtSimilarAudioSeconds);
+        s.m_AudioMatchPercent = number(m_Setup.txtSimilarAudioMatch);
+        s.m_AudioSameExtension = m_Setup.chkSimAudioSameExt.Value;
+        hash.HashLength = 0;
+        s.m_AudioFingerprintProgram = QStringLiteral("fpcalc");
+    }
+    // 19. similar pictures
+    if (s.m_Suche_SimPic) {
+        s.m_IgnoreEmptyFiles = true;
+        if (s.m_GruppenID == -1)
+            s.m_GruppenID = 8;
+        s.m_PictureHashAlgorithm = m_Setup.cboSimiliarImagesAlgo.ItemData();
+        s.m_PictureSource = qMax(0, m_Setup.cboSimilarPicturesSource.ListIndex);
+        s.m_PictureSourceSize = number(m_Setup.txtSimilarPicSourceSize);
+        s.m_PictureMatchPercent = number(m_Setup.txtSimilarPicsMatchPercent);
+        if (ticked(m_Setup.chkUseDBpictures) && ticked(m_Setup.chkUseDB) && s.m_PictureSource == 0)
+            openDatabase();
+        const qint32 compareSize = m_Setup.cboSimilarImagesCompareSize.ListIndex;
+        if (compareSize == 0) {
+            s.m_PictureHashSize = 8;
+            hash.HashLength = 64;
+        } else if (compareSize == 1) {
+            s.m_PictureHashSize = 16;
+            hash.HashLength = 256;
+        }
+        const bool big = s.m_PictureHashSize == 16;
+        switch (s.m_PictureHashAlgorithm) {
+        case 0:
+            s.ChecksumType = big ? 80 : 70;
+            break;
+        case 1: {
+            static const qint32 sizes[3] = { 128, 256, 512 };
+            static const qint32 types[3] = { 90, 110, 130 };
+            const int k = qBound(0, compareSize, 2);
+            s.m_PictureHashSize = sizes[k];
+            s.ChecksumType = types[k];
+            if (m_Setup.cboSimilarImagesChecksumBits.ListIndex == 0) {
+                hash.HashLength = 64;
+                s.m_PictureHashBlockBits = 8;
+            } else {
+                hash.HashLength = 256;
+                s.m_PictureHashBlockBits = 16;
+                s.ChecksumType += 10;
+            }
+            s.m_PictureHashOption = qMax(0, m_Setup.cboSimilarImagesChecksumOption.ListIndex);
+            break;
+        }
+        case 2:
+            s.ChecksumType = big ? 160 : 150;
+            break;
+        case 3:
+            s.m_PictureHashSize = 32;
+            hash.HashLength = 64;
+            s.ChecksumType = 170;
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8: {
+            const HashingState digest
+                = HashingState::ForChecksumAlgorithm(s.m_PictureHashAlgorithm - 3, hash.ReadBlockSize);
+            hash.AlgorithmId = digest.AlgorithmId;
+            hash.AlgorithmName = digest.AlgorithmName;
+            hash.HashLength = digest.HashLength;
+            hash.HashBuffer = QByteArray(digest.HashLength, '\0');
+            s.m_PictureHashSize = 8;
+            s.ChecksumType = 20 + 10 * (s.m_PictureHashAlgorithm - 4);
+            break;
+        }
+        case 9:
+            s.ChecksumType = big ? 190 : 180;
+            break;
+        default:
+            break;
+        }
+        s.m_PictureSameName = tickedItem(m_Setup.lbSimilarPicProperties, 0);
+        s.m_PictureSameExtension = tickedItem(m_Setup.lbSimilarPicProperties, 1);
+        s.m_PictureSameSize = tickedItem(m_Setup.lbSimilarPicProperties, 2);
+        s.m_PictureSameOrientation = tickedItem(m_Setup.lbSimilarPicProperties, 3);
+        s.m_PictureSameAspectRatio = tickedItem(m_Setup.lbSimilarPicProperties, 4);
+        s.m_SearchRotatedFlipped = m_Setup.chkSearchForRotatedAndFlippedPics.Value;
+        bool any = false;
+        for (int i = 0; i < 7; ++i) {
+            s.m_FlipRotateVariants[size_t(i + 1)] = tickedItem(m_Setup.lbFlipRotate, i);
+            any = any || s.m_FlipRotateVariants[size_t(i + 1)] != 0;
+        }
+        if (!any)
+            s.m_SearchRotatedFlipped = 0;
+    }
+    // 20. names
+    if ((s.SearchMethod == 0 || s.SearchMethod == 1) && s.m_Suche_FileName) {
+        s.FileNameCompareMethod = qMax(0, m_Setup.cboFileNameCompareMethod.ListIndex);
+        s.FileNameCompareOnlyFirstCharsCount = number(m_Setup.txtFileNameCompareOnlyFirstChars);
+        if (s.FileNameCompareOnlyFirstCharsCount == 0)
+            s.FileNameCompareMethod = 0;
+        s.IgnoreText = on(m_Setup.chkIgnoreText);
+        if (!m_Setup.txtIgnoreText.Text.isEmpty())
+            s.IgnoreTextText = m_Setup.txtIgnoreText.Text.split(u'/');
+        else
+            s.IgnoreText = false;
+        s.IgnoreChars = on(m_Setup.chkIgnoreChars);
+        if (!m_Setup.txtIgnoreChars.Text.isEmpty())
+            s.IgnoreCharsText = uniqueChars(m_Setup.txtIgnoreChars.Text);
+        else
+            s.IgnoreChars = false;
+    }
+    // 21. track length
+    if (s.SearchMethod == 4) {
+        s.AudioSeconds = number(m_Setup.txtAudioSecondsDiff);
+        s.AudioExt = extensionList(m_Setup.txtAudioExt.Text).toLower();
+        s.AudioOnlySameFileName = tickedItem(m_Setup.lbAudioFileProps, 0) != 0;
+        s.AudioOnlySameFileType = tickedItem(m_Setup.lbAudioFileProps, 1) != 0;
+    }
+    // 22. content options
+    if (s.m_Suche_Content) {
+        s.IgnoreMP3Tags = on(m_Setup.chkIgnoreMP3Tags);
+        s.IgnoreFlacMetadata = on(m_Setup.chkIgnoreFlacMetadata);
+        s.IgnoreExif = on(m_Setup.chkIgnoreExif);
+        s.CompareFileEndBlock
+            = ticked(m_Setup.chkCompareFileEndFirst) ? number(m_Setup.txtCompareBuffer[3]) : 0;
+    }
+    // 23. dates
+    if (s.m_Suche_DateMod || s.m_Suche_DateCreate) {
+        s.IgnoreTime = on(m_Setup.chkZeitstempelIgnorieren);
+        s.IgnoreSeconds = on(m_Setup.chkIgnoreSeconds);
+    }
+}
+
+bool SearchRun::openDatabase()
+{
+    QString error;
+    if (Init_Database_Checksum(error)) {
+        m_Settings.UseDatabase = true;
+        return true;
+    }
+    LogProtokoll(error, true, false, true);
+    return false;
+}
+
+void SearchRun::initSourcesAndArchives()
+{
+    CompareSettings &s = m_Settings;
+    s.m_ScanArchives = false;
+    s.m_ArchiveKinds = {};
+    bool anyKind = false;
+    for (const SetupListItem &item : m_Setup.lbArchive.Items) {
+        if (item.ItemData >= 1 && item.ItemData <= 16) {
+            s.m_ArchiveKinds[size_t(item.ItemData)] = item.Selected;
+            anyKind = anyKind || item.Selected;
+        }
+    }
+    makeArchiveTempFolder();
+    if (ticked(m_Setup.chkScanArchives) && anyKind) {
+        s.m_ScanArchives = true;
+        const bool checksums = (s.m_Suche_Content && s.ContentCompareMode >= 1)
+            || (s.m_Suche_SimPic && s.m_SearchRotatedFlipped == 0);
+        s.DeleteTempFilesAfterCreateChecksum
+            = checksums && on(m_Setup.chkZipDeleteTempFilesAfterCreateChecksum);
+        s.m_LogPasswordProtected = on(m_Setup.chkZipLogPasswordProtectedFiles);
+        s.m_ZipSizeFilter = on(m_Setup.chkZipSizeFilter);
+        if (m_Setup.txtFilterGröße[2].Text.isEmpty())
+            m_Setup.txtFilterGröße[2].Text = QStringLiteral("20");
+        const qint64 n = m_Setup.txtFilterGröße[2].Text.trimmed().toLongLong();
+        const int unit = qBound(0, m_Setup.cboFilterGrößeTyp[2].ListIndex, 4);
+        s.m_ZipSizeFilterSize = n << (10 * unit);
+    }
+}
+
+void SearchRun::initDisplay()
+{
+    CompareSettings &s = m_Settings;
+    s.ShowOwner = on(m_Setup.chkShowOwner);
+    s.ShowPicWidthHeight = on(m_Setup.chkShowPicWidthHeight);
+    s.ShowHardlinks = on(m_Setup.chkShowHardlinks) || s.SearchMethod == 5;
+    s.ShowAudioProperties = on(m_Setup.chkShowAudioProperties);
+    s.ShowAudioPropertiesExt = extensionList(m_Setup.txtShowAudioProperties.Text).toLower();
+    if (s.ShowAudioPropertiesExt.isEmpty())
+        s.ShowAudioProperties = false;
+}
+
+void SearchRun::makeArchiveTempFolder()
+{
+    removeArchiveTempFolder();
+    // A private folder of our own (0700), never a fixed shared one that is
+    // emptied first: another user could have planted links there.
+    QString parent = ReplaceSystemvariablen(m_Setup.txtTempFolder.Text.trimmed());
+    QString error;
+    QString folder;
+    if (!parent.isEmpty()) {
+        QDir().mkpath(parent);
+        folder = MakeTempFolder(parent, QStringLiteral("VL"), error);
+    }
+    if (folder.isEmpty()) {
+        QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            runtime = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        folder = MakeTempFolder(runtime, QStringLiteral("VL"), error);
+    }
+    if (folder.isEmpty()) {
+        LogProtokoll(error, true, false, true);
+        m_Settings.m_ZipTempPath.clear();
+        m_HaveTempFolderId = false;
+        return;
+    }
+    m_Settings.m_ZipTempPath = folder.endsWith(u'/') ? folder : folder + u'/';
+    struct stat st = {};
+    m_HaveTempFolderId = ::lstat(FileNameToBytes(folder).constData(), &st) == 0;
+    m_TempFolderId = { st.st_dev, quint64(st.st_ino) };
+}
+
+void SearchRun::removeArchiveTempFolder()
+{
+    if (m_Settings.m_ZipTempPath.isEmpty() || !m_HaveTempFolderId)
+        return;
+    // Only the folder we made: not when something else took its place.
+    const QString folder = RemoveBackslash(m_Settings.m_ZipTempPath);
+    struct stat st = {};
+    if (::lstat(FileNameToBytes(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_dev == m_TempFolderId.device && quint64(st.st_ino) == m_TempFolderId.inode) {
+        QString error;
+        xDeleteFolderR_W(folder, error, true);
+    }
+    m_HaveTempFolderId = false;
+}
+
+} // namespace velmor

@@ -1,0 +1,226 @@
+#include "search/run/searchrun.h"
+
+#include "records/hashingstate.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/searchwindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SearchSettingsTest : public ::testing::Test
+{
+protected:
+    SearchSettingsTest()
+        : m_setup(DefaultSearchSetupValues())
+    {
+        m_setup.txtTempFolder.Text = m_temp.path();
+    }
+    const CompareSettings &init()
+    {
+        m_run = std::make_unique<SearchRun>(m_window, m_setup);
+        m_run->Init_Variablen();
+        return m_run->m_Settings;
+    }
+    void criteria(std::initializer_list<int> boxes)
+    {
+        for (auto &c : m_setup.chkSuchKriterien)
+            c.Value = 0;
+        for (int b : boxes)
+            m_setup.chkSuchKriterien[size_t(b)].Value = 1;
+    }
+
+    QTemporaryDir m_temp;
+    SearchSetupValues m_setup;
+    HeadlessSearchWindow m_window;
+    std::unique_ptr<SearchRun> m_run;
+};
+
+TEST_F(SearchSettingsTest, GroupKindOfTheCriteria)
+{
+    // Boxes: 0 name, 1 extension, 2 size, 3 content, 4 modified, 5 created, 6 attributes.
+    struct Case
+    {
+        qint32 method;
+        std::initializer_list<int> boxes;
+        qint32 kind;
+    };
+    const Case cases[] = {
+        { 0, { 0, 1 }, 1 },
+        { 0, { 0 }, 0 },
+        { 0, { 1, 2 }, 2 },
+        { 0, { 2, 3 }, 3 },
+        { 0, { 3 }, 3 },
+        { 0, { 5, 6 }, 5 },
+        { 0, { 4, 5 }, 4 },
+        { 0, { 6 }, 6 },
+        { 0, {}, -1 },
+        { 1, {}, 0 },
+        { 2, {}, 8 },
+        { 3, {}, 9 },
+        { 4, {}, 10 },
+        { 5, {}, 7 },
+    };
+    for (const Case &c : cases) {
+        m_setup.cboCompareMethod.ListIndex = c.method;
+        criteria(c.boxes);
+        const CompareSettings &s = init();
+        EXPECT_EQ(s.m_GruppenID, c.kind) << c.method << " " << c.boxes.size();
+    }
+    // Methods 2 to 4 ignore empty files whatever the box says; 5 shows hardlinks.
+    m_setup.cboCompareMethod.ListIndex = 2;
+    EXPECT_TRUE(init().m_IgnoreEmptyFiles);
+    m_setup.cboCompareMethod.ListIndex = 5;
+    EXPECT_TRUE(init().ShowHardlinks);
+}
+
+TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
+{
+    m_setup.cboCompareMethod.ListIndex = 0;
+    criteria({ 2, 3 });
+    struct Case
+    {
+        qint32 mode;
+        qint32 length;
+        quint32 id;
+        const char *name;
+    };
+    for (const Case &c : { Case { 1, 16, CALG_MD5, "MD5" }, Case { 2, 20, CALG_SHA1, "SHA1-160" },
+             Case { 3, 32, CALG_SHA_256, "SHA2-256" }, Case { 5, 64, CALG_SHA_512, "SHA2-512" } }) {
+        m_setup.cboContentCompare.ListIndex = c.mode;
+        const CompareSettings &s = init();
+        EXPECT_EQ(s.ChecksumType, c.mode);
+        EXPECT_EQ(s.ContentComparePercent, 100);
+        EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.mode;
+        EXPECT_EQ(CurrentHashingState().AlgorithmId, c.id);
+        EXPECT_EQ(CurrentHashingState().AlgorithmName, QLatin1String(c.name));
+        EXPECT_EQ(CurrentHashingState().ChecksumActionText,
+            u"Erstelle "_s + QLatin1String(c.name) + u" Prüfsumme"_s);
+    }
+    // Byte for byte at 95 %: the percent counts, ctype 0.
+    m_setup.cboContentCompare.ListIndex = 0;
+    m_setup.txtContentComparePercent.Text = u"95"_s;
+    const CompareSettings &s = init();
+    EXPECT_EQ(s.ContentComparePercent, 95);
+    EXPECT_EQ(s.ChecksumType, 0);
+}
+
+TEST_F(SearchSettingsTest, PictureFingerprintTypes)
+{
+    m_setup.cboCompareMethod.ListIndex = 2;
+    struct Case
+    {
+        int algo;
+        int size;
+        int bits;
+        qint32 n;
+        qint32 length;
+        qint32 ctype;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 8, 64, 70 },
+        { 0, 1, 0, 16, 256, 80 },
+        { 1, 2, 1, 512, 256, 140 },
+        { 1, 0, 0, 128, 64, 90 },
+        { 2, 1, 0, 16, 256, 160 },
+        { 3, 1, 0, 32, 64, 170 }, // pHash is 32 whatever the size list shows
+        { 4, 0, 0, 8, 16, 20 },
+        { 8, 0, 0, 8, 64, 60 },
+        { 9, 0, 0, 8, 64, 180 },
+    };
+    for (const Case &c : cases) {
+        m_setup.cboSimiliarImagesAlgo.ListIndex = c.algo;
+        m_setup.cboSimilarImagesCompareSize.ListIndex = c.size;
+        m_setup.cboSimilarImagesChecksumBits.ListIndex = c.bits;
+        const CompareSettings &s = init();
+        EXPECT_EQ(s.m_PictureHashSize, c.n) << c.algo;
+        EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.algo;
+        EXPECT_EQ(s.ChecksumType, c.ctype) << c.algo;
+    }
+    EXPECT_EQ(init().m_PictureHashBlockBits, 8);
+}
+
+TEST_F(SearchSettingsTest, NamesTextsAndLists)
+{
+    m_setup.cboCompareMethod.ListIndex = 0;
+    criteria({ 0 });
+    m_setup.chkIgnoreChars.Value = 1;
+    m_setup.txtIgnoreChars.Text = u"a-bA-b"_s;
+    m_setup.chkIgnoreText.Value = 1;
+    m_setup.txtIgnoreText.Text = u"x//y"_s;
+    m_setup.cboFileNameCompareMethod.ListIndex = 1;
+    m_setup.txtFileNameCompareOnlyFirstChars.Text = u"0"_s;
+    m_setup.cboDate.Text = u"  "_s;
+    m_setup.chkShowAudioProperties.Value = 1;
+    m_setup.txtShowAudioProperties.Text = u" mp3, WAV "_s;
+    m_setup.lbSimilarImageExtensions.Items[2].Selected = true; // jpg
+    m_setup.lbSimilarImageExtensions.Items[4].Selected = true; // png
+    const CompareSettings &s = init();
+    EXPECT_EQ(s.IgnoreCharsText, u"a-bA"_s);
+    EXPECT_EQ(s.IgnoreTextText, (QStringList { u"x"_s, QString(), u"y"_s }));
+    EXPECT_EQ(s.FileNameCompareMethod, 0); // a length of 0 is the whole name
+    EXPECT_EQ(s.m_DateFormat, u"dd/mm/yyyy hh:nn:ss"_s);
+    EXPECT_EQ(s.ShowAudioPropertiesExt, u"/mp3/wav/"_s);
+    EXPECT_EQ(s.m_PictureExtensions, u"/jpg/png/"_s);
+    EXPECT_EQ(s.m_MaxDuplicates, 2000000);
+
+    // Ticked with an empty text: the option is off.
+    m_setup.txtIgnoreChars.Text.clear();
+    m_setup.txtIgnoreText.Text.clear();
+    EXPECT_FALSE(init().IgnoreChars);
+    EXPECT_FALSE(init().IgnoreText);
+
+    m_setup.cboCompareMethod.ListIndex = 4;
+    m_setup.txtAudioExt.Text = u" mp3, wav "_s;
+    EXPECT_EQ(init().AudioExt, u"/mp3/wav/"_s);
+}
+
+TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
+{
+    m_setup.chkScanArchives.Value = 1;
+    for (SetupListItem &item : m_setup.lbArchive.Items)
+        item.Selected = item.Text == u"cbr";
+    m_setup.chkZipSizeFilter.Value = 1;
+    struct Case
+    {
+        const char *text;
+        int unit;
+        qint64 bytes;
+    };
+    for (const Case &c :
+        { Case { "2", 3, 2147483648LL }, Case { "3000", 2, 3145728000LL }, Case { "", 2, 20LL << 20 } }) {
+        m_setup.txtFilterGröße[2].Text = QLatin1String(c.text);
+        m_setup.cboFilterGrößeTyp[2].ListIndex = c.unit;
+        const CompareSettings &s = init();
+        EXPECT_TRUE(s.m_ScanArchives);
+        EXPECT_TRUE(s.m_ArchiveKinds[9]);
+        EXPECT_EQ(s.m_ZipSizeFilterSize, c.bytes) << c.text;
+    }
+    EXPECT_EQ(m_setup.txtFilterGröße[2].Text, u"20"_s); // written back into the empty box
+
+    const QString folder = init().m_ZipTempPath;
+    ASSERT_TRUE(folder.startsWith(m_temp.path() + u'/'));
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A temp-folder setting that cannot be used falls back below the runtime folder.
+    m_setup.txtTempFolder.Text = u"/proc/no-such-place"_s;
+    const QString fallback = init().m_ZipTempPath;
+    EXPECT_FALSE(fallback.isEmpty());
+    EXPECT_FALSE(fallback.startsWith(u"/proc"_s));
+    m_run.reset();
+    EXPECT_FALSE(QFileInfo::exists(fallback));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,411 @@
+// The count and the walk of the source folders, the file filter and the
+// archive dispatch.
+#include "search/run/searchrun.h"
+
+#include "platform/compat/errortrap.h"
+#include "platform/compat/vbformat.h"
+#include "platform/filename.h"
+#include "platform/finddata.h"
+#include "platform/pathhelpers.h"
+#include "records/searchstate.h"
+#include "records/wildcardfilters.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/checkhandoff.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
+#include "search/run/searchfilters.h"
+#include "search/run/searchprogresstext.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
+
+QString grouped(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
+
+// The lower-case extension of a name: the text after its last dot.
+QString lowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+bool folderFiltered(const QString &name, const QString &path)
+{
+    const FilterList &folders = FolderFilters();
+    if (folders.Collected <= 0)
+        return false;
+    const bool match = Check_Filter_Ordner(name, path) != 0;
+    return folders.Inclusive == 0 ? match : !match;
+}
+
+// The identity of the folder a path names, following a link.
+bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
+{
+    struct stat st = {};
+    if (::stat(FileNameToBytes(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    device = st.st_dev;
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+} // namespace
+
+bool SearchRun::isTempFolder(dev_t device, quint64 inode) const
+{
+    return m_HaveTempFolderId && device == m_TempFolderId.device && inode == m_TempFolderId.inode;
+}
+
+bool SearchRun::enterFolder(const QString &folder, const FolderId &id, QSet<FolderId> &entered)
+{
+    Q_UNUSED(folder)
+    // A folder reached a second time (a link to a folder already walked,
+    // a bind mount, a loop) is not entered again: each file is met once.
+    if (entered.contains(id))
+        return false;
+    entered.insert(id);
+    return true;
+}
+
+// --- the file filter ---------------------------------------------------------------------
+
+bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
+    qint32 date2, bool datesGiven, bool dosDateTime)
+{
+    return CheckFileFilter(FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, nullptr, date1,
+        date2, datesGiven, dosDateTime);
+}
+
+bool SearchRun::Search_CheckFileFilter(
+    qint64 size, const QString &name, const QString &path, const FindData &fd)
+{
+    return CheckFileFilter(
+        FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, &fd, 0, 0, false, false);
+}
+
+// --- the count -------------------------------------------------------------------------------
+
+void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
+{
+    QString name;
+    ErrorTrap trap(QStringLiteral("Search_GetSourceFolderFileCount"), kModule,
+        { debugRef(folder), debugRef(name), debugRef(CurrentIncludeSubfolders),
+            debugRef(m_Counters.FilesTotal) });
+    trap.run([&] {
+        trap.at(10);
+        const QByteArray path = FileNameToBytes(folder.isEmpty() ? QStringLiteral("/") : folder);
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st = {};
+        if (::fstat(fd, &st) != 0
+            || !enterFolder(folder, { st.st_dev, quint64(st.st_ino) }, m_CountedFolders)) {
+            ::close(fd);
+            return;
+        }
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        const bool scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
+        QList<QString> subfolders;
+        QList<bool> subLinks;
+        trap.at(20);
+        while (const dirent *e = ::readdir(dir)) {
+            const char *raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            if (progressRefreshDueCount()) {
+                setLabel(RunLabel::lblDauer, elapsedText());
+                setLabel(RunLabel::lblGesamt, grouped(m_Counters.FilesTotal));
+                setLabel(RunLabel::lblGesamtArchive, grouped(m_Counters.ArchivesTotal));
+                setLabel(RunLabel::lblAktuellerOrdner, folder + QStringLiteral("/..."));
+                doEvents();
+                m_LastCountRefresh = Clock::now();
+            } else {
+                pump();
+            }
+            if (pausedOrStopped())
+                break;
+            // The entry's type without a stat where the listing tells it;
+            // only links and unknown types cost a call.
+            unsigned char type = e->d_type;
+            bool isLink = false;
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                struct stat es = {};
+                if (::fstatat(fd, raw, &es, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                isLink = S_ISLNK(es.st_mode);
+                if (isLink) {
+                    if (::fstatat(fd, raw, &es, 0) != 0)
+                        continue;
+                    // A link to a file is passed over; to a folder it is a junction.
+                    if (!S_ISDIR(es.st_mode))
+                        continue;
+                }
+                type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            name = FileNameFromBytes(QByteArrayView(raw, qsizetype(std::strlen(raw))));
+            if (type == DT_DIR) {
+                if (CurrentIncludeSubfolders != 1 || (isLink && m_Settings.m_SkipJunctions))
+                    continue;
+                const QString full = JoinPath(folder, name);
+                if (folderFiltered(name, full))
+                    continue;
+                subfolders.append(full);
+                subLinks.append(isLink);
+                continue;
+            }
+            if (type != DT_REG)
+                continue; // FIFOs, devices and sockets never reach the check
+            ++m_Counters.FilesTotal;
+            if (scanArchives) {
+                const QString ext = lowerExtension(name);
+                if (!ext.isEmpty()
+                    && ArchiveDispatch(name, ext, m_Settings.m_ArchiveKinds).scanner != ArchiveChoice::None)
+                    ++m_Counters.ArchivesTotal;
+            }
+        }
+        ::closedir(dir);
+        trap.at(30);
+        // Subfolders after the listing is closed: a deep tree keeps one
+        // descriptor open, not one per level.
+        for (const QString &sub : std::as_const(subfolders)) {
+            if (SearchState == SearchStop)
+                return;
+            Search_GetSourceFolderFileCount(sub);
+        }
+    });
+}
+
+bool SearchRun::progressRefreshDueCount() const
+{
+    return Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong;
+}
+
+// --- the walk ------------------------------------------------------------------------------------
+
+// Folders are read ahead on a thread of the comparison core; without a
+// lister (no search running) the folder is read here.
+FolderListing SearchRun::listFolder(const QString &folder)
+{
+    if (m_Lister)
+        return m_Lister->take(folder);
+    FolderListing listing;
+    listing.listed = ListDirectory(
+        folder,
+        [&](const FindData &fd) {
+            listing.entries.append(fd);
+            return true;
+        },
+        listing.error);
+    return listing;
+}
+
+void SearchRun::prefetchFolders(const QStringList &folders)
+{
+    if (m_Lister && !folders.isEmpty())
+        m_Lister->prefetch(folders);
+}
+
+// Files reach the check through the batched hand-off, in walk order, once
+// their content has been read ahead on the worker threads.
+void SearchRun::handOff(
+    const QString &folder, const QString &name, const QString &fullPath, const FindData &fd)
+{
+    WalkFile file;
+    file.folder = folder;
+    file.fileName = name;
+    file.fullPath = fullPath;
+    file.size = fd.size;
+    file.dateModified = fd.lastWriteDate();
+    file.dateCreated = fd.creationDate();
+    file.attributes = qint32(fd.attributes);
+    file.sourceNr = CurrentSourceNr;
+    if (m_HandOff)
+        m_HandOff->add(std::move(file));
+    else
+        checkHandedFile(file);
+}
+
+void SearchRun::checkHandedFile(WalkFile &f)
+{
+    m_Search->m_CurrentSourceNr = f.sourceNr;
+    m_Search->Search_CheckFile(
+        f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes, f.archiveKind);
+    if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
+        SearchState = SearchStop;
+        SearchStopReason = StopReasonMaxDuplicates;
+    }
+}
+
+void SearchRun::flushHandOff()
+{
+    if (m_HandOff)
+        m_HandOff->flush();
+}
+
+void SearchRun::Search_GetFiles(const QString &folder)
+{
+    dev_t device = 0;
+    quint64 inode = 0;
+    if (!folderIdentity(folder.isEmpty() ? QStringLiteral("/") : folder, device, inode))
+        return;
+    walkFolder(folder, { device, inode });
+}
+
+void SearchRun::walkFolder(const QString &folder, const FolderId &id)
+{
+    QString name, fullPath;
+    qint64 size = 0;
+    ErrorTrap trap(QStringLiteral("Search_GetFiles"), kModule,
+        { debugRef(folder), debugRef(name), debugRef(fullPath), debugRef(size),
+            debugRef(m_Counters.FoldersSearched), debugRef(m_Counters.FilesTotal) });
+    trap.run([&] {
+        trap.at(10);
+        if (SearchState == SearchStop)
+            return;
+        if (!enterFolder(folder, id, m_EnteredFolders))
+            return;
+        const FolderListing listing = listFolder(folder.isEmpty() ? QStringLiteral("/") : folder);
+        if (!listing.listed)
+            return;
+        ++m_Counters.FoldersSearched;
+        CompareCounters &cc = m_Search->counters();
+        const QList<FindData> &entries = listing.entries;
+
+        // First pass: the verdicts on every entry, so that the lister reads
+        // the subfolders ahead in the order the walk will enter them.
+        trap.at(20);
+        enum Kind { Skip, File, Folder, ExcludedFolder, TempFolder };
+        struct Verdict
+        {
+            Kind kind = Skip;
+            bool excluded = false;
+            bool gated = false;
+            FolderId sub { 0, 0 };
+        };
+        std::vector<Verdict> verdicts(size_t(entries.size()));
+        QStringList ahead;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const FindData &fd = entries[i];
+            Verdict &v = verdicts[size_t(i)];
+            const QString full = JoinPath(folder, fd.name);
+            if (fd.isDirectory()) {
+                if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
+                    continue;
+                if (folderFiltered(fd.name, full)) {
+                    v.kind = ExcludedFolder;
+                    continue;
+                }
+                v.sub = { fd.device, fd.inode };
+                if (fd.isSymbolicLink() && !folderIdentity(full, v.sub.device, v.sub.inode))
+                    continue;
+                if (isTempFolder(v.sub.device, v.sub.inode)) {
+                    v.kind = TempFolder;
+                    continue;
+                }
+                v.kind = Folder;
+                if (!m_EnteredFolders.contains(v.sub))
+                    ahead << full;
+                continue;
+            }
+            // Only regular files: a link's size is its target's name length,
+            // and a FIFO blocks the first read.
+            if (fd.isSymbolicLink() || !S_ISREG(fd.mode))
+                continue;
+            v.kind = File;
+            v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);
+            if (!v.excluded && (m_Settings.m_Suche_SimPic || m_Settings.m_Suche_SimAudio)) {
+                const QString ext = QLatin1Char('/') + lowerExtension(fd.name) + QLatin1Char('/');
+                const QString &list
+                    = m_Settings.m_Suche_SimPic ? m_Settings.m_PictureExtensions : kAudioExtensions;
+                v.gated = ext == u"//" || !list.contains(ext, Qt::CaseInsensitive);
+            }
+        }
+        prefetchFolders(ahead);
+
+        trap.at(30);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const FindData &fd = entries[i];
+            const Verdict &v = verdicts[size_t(i)];
+            if (v.kind == Skip)
+                continue;
+            name = fd.name;
+            fullPath = JoinPath(folder, name);
+            if (progressRefreshDue()) {
+                setLabel(RunLabel::lblAktuellerOrdner, folder);
+                Search_ShowProgress();
+            } else {
+                pump();
+            }
+            if (pausedOrStopped())
+                return;
+
+            switch (v.kind) {
+            case ExcludedFolder:
+                ++m_Counters.FoldersExcluded;
+                continue;
+            case TempFolder:
+                m_TempFolderInSource = false;
+                continue;
+            case Folder:
+                walkFolder(fullPath, v.sub);
+                if (SearchState == SearchStop)
+                    return;
+                continue;
+            default:
+                break;
+            }
+
+            ++cc.FilesFound;
+            size = fd.size;
+            if (v.excluded || v.gated) {
+                ++cc.ExcludedFiles;
+                cc.ExcludedBytes += size;
+            } else {
+                handOff(folder, name, fullPath, fd);
+                if (SearchState == SearchStop)
+                    return;
+            }
+            if ((!v.excluded || v.gated) && m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink) {
+                archiveDispatch(fullPath, name, lowerExtension(name));
+                if (SearchState == SearchStop)
+                    return;
+            }
+        }
+    });
+}
+
+void SearchRun::archiveDispatch(const QString &fullPath, const QString &name, const QString &extension)
+{
+    if (extension.isEmpty())
+        return;
+    const ArchiveChoice choice = ArchiveDispatch(name, extension, m_Settings.m_ArchiveKinds);
+    if (choice.scanner == ArchiveChoice::None)
+        return;
+    ++m_Counters.ArchivesScanned;
+    setLabel(RunLabel::lblArchive, grouped(m_Counters.ArchivesScanned));
+    if (!m_Scanner)
+        return;
+    if (choice.scanner == ArchiveChoice::Rar)
+        m_Scanner->Search_ScanRAR(fullPath);
+    else
+        m_Scanner->Search_Scan7ZIP(fullPath, extension, choice.innerKind);
+}
+
+} // namespace velmor
