@@ -366,8 +366,13 @@ void InstallFolderPicker()
         picker.m_Ordnervorgabe = args.startFolder;
         picker.m_OrdnervorgabeIsRoot = args.startIsRoot;
         picker.m_RootOrdner = args.rootFolder;
+        picker.m_TextBox = args.pathBox;
+        picker.m_AllowRename = args.allowRename;
+        picker.m_ShowTemplateCombobox = args.templateComboBox;
+        picker.m_CreateFoldersAllowed = args.createFolders;
+        picker.m_ShowCTRLkeyInfo = args.ctrlKeyInfo;
         picker.exec();
-        return picker.m_Items.isEmpty() ? QString() : picker.m_Items.constLast();
+        return picker.m_Items.value(0);
     });
 }
 

@@ -229,6 +229,15 @@ TEST_F(PickerTest, RequestHookShowsThePicker)
     args.startFolder = at("Daten/Texte");
     args.rootFolder = tree.path();
     EXPECT_EQ(FolderPickerRequest(args), at("Daten/Texte"));
+    // The error dialog's browse reaches the picker too.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<frmFileFolderDialog *>(w); p && p->isVisible()) {
+                EXPECT_TRUE(p->cmdNeu->isVisibleTo(p));
+                p->cmdOK_Click();
+            }
+    });
+    EXPECT_EQ(xBrowseForFolder(at("Daten"), QString(), true, false, false), at("Daten"));
     SetFolderPickerRequest({});
 }
 
