@@ -439,7 +439,8 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
         return HashResult::Failed;
     }
     if (len == size)
-        out.checksum = bytes.size() <= hashLength ? checksumOfWhole(algorithmId, hashLength, bytes) : out.digest;
+        out.checksum
+            = bytes.size() <= hashLength ? checksumOfWhole(algorithmId, hashLength, bytes) : out.digest;
     return HashResult::Done;
 }
 

@@ -237,3 +237,52 @@ TEST_F(ContentChecksum, LargeFilesReadAheadInOrderAndStopCleanly)
     EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
     EXPECT_EQ(k.hashSlot(0), QByteArray());
 }
+
+// The readers of the checksum workers give the checksum routine's checksum,
+// for every digest and around the sizes where their paths part.
+TEST_F(ContentChecksum, WorkerReadsGiveTheRoutinesChecksum)
+{
+    const qint64 block = 16384;
+    for (qint32 code : { 1, 3, 5 }) {
+        use(code, 65536);
+        const HashingState &h = CurrentHashingState();
+        for (qint64 size : { qint64(1), qint64(h.HashLength), qint64(h.HashLength) + 1, block, block + 1,
+                 kFirstBlockTailFrom + 7 }) {
+            SCOPED_TRACE(testing::Message() << code << " " << size);
+            QByteArray content(size, Qt::Uninitialized);
+            for (qint64 i = 0; i < size; ++i)
+                content[i] = char((i * 31 + code) % 251);
+            const QString path
+                = file("w" + QByteArray::number(code) + "_" + QByteArray::number(size), content);
+            FileInfoRecord record;
+            QString error;
+            ASSERT_EQ(CreateHashFromFile(path, record, error), HashResult::Done) << error.toStdString();
+            QByteArray whole;
+            ASSERT_EQ(ReadWholeChecksum(path, h.AlgorithmId, h.HashLength, 4096, {}, whole, error),
+                HashResult::Done);
+            EXPECT_EQ(whole, record.hashSlot(0));
+            FirstBlockDigest first;
+            ASSERT_EQ(ReadFirstBlockDigest(path, h.AlgorithmId, h.HashLength, block, first, error),
+                HashResult::Done);
+            EXPECT_EQ(first.checksum, size <= block ? record.hashSlot(0) : QByteArray());
+            EXPECT_FALSE(first.digest.isEmpty());
+        }
+    }
+    // A first block never passes for a checksum of a longer file, nor does
+    // the same head with another tail of a large file give the same digest.
+    use(1, 65536);
+    QByteArray big(kFirstBlockTailFrom + 100, 'a');
+    const QString a = file("big_a", big);
+    big[big.size() - 1] = 'b';
+    const QString b = file("big_b", big);
+    FirstBlockDigest fa, fb;
+    QString error;
+    ASSERT_EQ(ReadFirstBlockDigest(a, CALG_MD5, 16, block, fa, error), HashResult::Done);
+    ASSERT_EQ(ReadFirstBlockDigest(b, CALG_MD5, 16, block, fb, error), HashResult::Done);
+    EXPECT_NE(fa.digest, fb.digest);
+    // A stop asked for between blocks ends the whole read.
+    QByteArray whole;
+    EXPECT_EQ(ReadWholeChecksum(
+                  a, CALG_MD5, 16, 65536, [] { return true; }, whole, error),
+        HashResult::Interrupted);
+}

@@ -87,7 +87,8 @@ struct Walker
             ++count;
         }
         if (!listing.listed)
-            std::fprintf(stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), listing.error);
+            std::fprintf(
+                stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), listing.error);
         for (qsizetype i = 0; i < folders.size(); ++i)
             walk(folderPaths[i], folders[i]->device, folders[i]->inode);
         onPath.erase({ device, inode });

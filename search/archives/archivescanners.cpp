@@ -1,5 +1,7 @@
 #include "search/archives/archivescanners.h"
 
+#include "search/archives/rarpreviewcallback.h"
+
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
@@ -756,8 +758,7 @@ int ArchiveScanners::rarCallback(unsigned msg, qintptr p1, qintptr p2)
     switch (msg) {
     case UCM_CHANGEVOLUME:
     case UCM_CHANGEVOLUMEW:
-        g_ArchiveExtraction.VolumeName = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
-        return p2 == RAR_VOL_ASK ? -1 : p2 == RAR_VOL_NOTIFY ? 1 : 0;
+        return RarVolumeChangeAnswer(msg, p1, p2);
     case UCM_PROCESSDATA: {
         g_ArchiveExtraction.BytesProcessed += double(p2);
         const auto now = std::chrono::steady_clock::now();

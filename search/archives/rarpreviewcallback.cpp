@@ -19,14 +19,19 @@ std::chrono::milliseconds refreshInterval()
 
 } // namespace
 
+int RarVolumeChangeAnswer(unsigned msg, qintptr p1, qintptr p2)
+{
+    g_ArchiveExtraction.VolumeName = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
+    return p2 == RAR_VOL_ASK ? -1 : p2 == RAR_VOL_NOTIFY ? 1 : 0;
+}
+
 int RarCallbackPreview(unsigned msg, qintptr userData, qintptr p1, qintptr p2)
 {
     auto *data = reinterpret_cast<RarPreviewCallbackData *>(userData);
     switch (msg) {
     case UCM_CHANGEVOLUME:
     case UCM_CHANGEVOLUMEW:
-        g_ArchiveExtraction.VolumeName = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
-        return p2 == RAR_VOL_ASK ? -1 : p2 == RAR_VOL_NOTIFY ? 1 : 0;
+        return RarVolumeChangeAnswer(msg, p1, p2);
     case UCM_PROCESSDATA: {
         g_ArchiveExtraction.BytesProcessed += double(p2);
         if (data && data->target && g_ArchiveExtraction.MemberSize > 0) {

@@ -26,6 +26,10 @@ struct RarPreviewCallbackData
     std::chrono::steady_clock::time_point lastRefresh {};
 };
 
+// The volume-change answer both RAR callbacks give: keeps the volume's name,
+// refuses a missing volume (-1), goes on after a notice (1).
+int RarVolumeChangeAnswer(unsigned msg, qintptr p1, qintptr p2);
+
 // The UnRAR callback of the preview's extractions: volume changes and the
 // refused password as in the search's callback; processed data moves the
 // window's progress bar at most once per refresh interval and lets input

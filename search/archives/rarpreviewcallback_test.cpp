@@ -27,6 +27,7 @@ struct RecordingTarget : RarPreviewTarget
 
 struct StateGuard
 {
+    StateGuard() { g_ArchiveExtraction = {}; }
     ~StateGuard()
     {
         SearchState = SearchRunning;

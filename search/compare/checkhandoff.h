@@ -14,7 +14,8 @@ struct WalkFile
 {
     QString folder; // plain file: its folder; member: the archive's full path
     QString fileName; // name with extension
-    QString fullPath; // plain file: folder/name (filled by add when empty); member: its folder inside the archive
+    QString
+        fullPath; // plain file: folder/name (filled by add when empty); member: its folder inside the archive
     qint64 size = 0;
     double dateModified = 0;
     double dateCreated = 0;

@@ -59,7 +59,8 @@ void ChecksumPrefetch::stop()
 
 bool ChecksumPrefetch::stopped() const
 {
-    return m_Stop.load(std::memory_order_relaxed) || SearchState.load(std::memory_order_relaxed) == SearchStop;
+    return m_Stop.load(std::memory_order_relaxed)
+        || SearchState.load(std::memory_order_relaxed) == SearchStop;
 }
 
 void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
@@ -189,9 +190,8 @@ void ChecksumPrefetch::work(bool takesFirsts)
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
-            const auto smallOnes = [&] {
-                return takesFirsts || m_SmallWholeQueue.size() > kSmallWholeBacklog;
-            };
+            const auto smallOnes
+                = [&] { return takesFirsts || m_SmallWholeQueue.size() > kSmallWholeBacklog; };
             const auto firsts = [&] { return takesFirsts || m_Queue.size() > kBacklog; };
             (takesFirsts ? m_Wake : m_WakeLarge).wait(lock, [&] {
                 return m_Stop || !m_WholeQueue.empty() || (smallOnes() && !m_SmallWholeQueue.empty())

@@ -50,10 +50,10 @@ public:
     // Take a result, waiting while a worker is at it; a request not yet begun
     // is read on the calling thread. poll runs about every 50 ms while
     // waiting; false gives up with Interrupted.
-    Outcome takeFirst(
-        const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll = {});
-    Outcome takeWhole(
-        const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll = {});
+    Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
+        const std::function<bool()> &poll = {});
+    Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
+        const std::function<bool()> &poll = {});
     // The check made the file's whole checksum itself: never queue it again.
     void markWhole(const QString &path);
     // Nothing asked for the path is still to be done.

@@ -17,6 +17,8 @@
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
+#include <chrono>
+
 namespace velmor {
 
 using namespace Qt::StringLiterals;
@@ -130,7 +132,8 @@ void ContentComparer::checksumMade(FileInfoRecord &record, const QString &diskPa
         m_Store->DB_Save_Hash(diskPath, record);
 }
 
-void ContentComparer::checksumFailed(FileInfoRecord &record, const QString &diskPath, const QString &errorText)
+void ContentComparer::checksumFailed(
+    FileInfoRecord &record, const QString &diskPath, const QString &errorText)
 {
     log(TL(5029, QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
             errorText, messageName(record, diskPath)),
@@ -175,8 +178,29 @@ bool ContentComparer::ensureChecksum(
     QByteArray ahead;
     const bool plain = record.ArchiveType == 0 && record.CutFromFileStart == 0 && record.CutFromFileEnd == 0;
     auto outcome = ChecksumPrefetch::Outcome::NotAsked;
-    if (plain && m_Prefetch)
-        outcome = m_Prefetch->takeWhole(diskPath, ahead, errorText, [this] { return pollWhileWaiting(); });
+    if (plain && m_Prefetch) {
+        // A long wait for a worker shows which file is being read, as the
+        // checksum routine does when it reads on this thread.
+        const auto since = std::chrono::steady_clock::now();
+        bool shown = false;
+        outcome = m_Prefetch->takeWhole(diskPath, ahead, errorText, [&] {
+            if (!shown && m_Progress && std::chrono::steady_clock::now() - since > std::chrono::seconds(1)) {
+                shown = true;
+                m_Progress->setLabel(ProgressPanel::lblAktion, CurrentHashingState().ChecksumActionText);
+                m_Progress->setLabel(ProgressPanel::lblAktionDatei, diskPath);
+                m_Progress->setLabel(ProgressPanel::lblAktionDatei2, QStringLiteral("-"));
+                m_Progress->setLabel(ProgressPanel::lblAktionFilesize,
+                    VbFormatNumber(double(record.SIZE), QStringLiteral("###,###,##0")));
+                m_Progress->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
+            }
+            return pollWhileWaiting();
+        });
+        if (shown) {
+            for (auto label : { ProgressPanel::lblAktion, ProgressPanel::lblAktionDatei,
+                     ProgressPanel::lblAktionFilesize, ProgressPanel::lblAktionProgress })
+                m_Progress->setLabel(label, QString());
+        }
+    }
     HashResult made = HashResult::Failed;
     switch (outcome) {
     case ChecksumPrefetch::Outcome::Done:

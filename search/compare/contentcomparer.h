@@ -71,8 +71,8 @@ private:
     QString messageName(const FileInfoRecord &record, const QString &diskPath) const;
     bool extract(FileInfoRecord &record, QString &diskPath, bool reuse);
     // Makes sure slot 0 holds the record's checksum; false when it cannot.
-    bool ensureChecksum(FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere,
-        bool askStore = true);
+    bool ensureChecksum(
+        FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere, bool askStore = true);
     // Slot 0 from the store (an answer asked ahead, else a question now).
     bool storedChecksum(const QString &diskPath, FileInfoRecord &record);
     void checksumMade(FileInfoRecord &record, const QString &diskPath);

@@ -16,10 +16,13 @@ public:
     virtual ~ContentReader() = default;
     // The digest of the file's first `block` bytes (and its checksum when the
     // block is the whole file).
-    virtual HashResult firstBlock(const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) = 0;
+    virtual HashResult firstBlock(
+        const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText)
+        = 0;
     // The whole file's checksum; stopped is polled between blocks.
-    virtual HashResult whole(const QString &path, const std::function<bool()> &stopped, QByteArray &checksum,
-        QString &errorText) = 0;
+    virtual HashResult whole(
+        const QString &path, const std::function<bool()> &stopped, QByteArray &checksum, QString &errorText)
+        = 0;
 };
 
 // Reads the files themselves with the search's digest.
@@ -31,14 +34,16 @@ public:
         , m_HashLength(hashLength)
         , m_BlockSize(blockSize)
     { }
-    HashResult firstBlock(const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
+    HashResult firstBlock(
+        const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
     {
         return ReadFirstBlockDigest(path, m_AlgorithmId, m_HashLength, block, out, errorText);
     }
     HashResult whole(const QString &path, const std::function<bool()> &stopped, QByteArray &checksum,
         QString &errorText) override
     {
-        return ReadWholeChecksum(path, m_AlgorithmId, m_HashLength, m_BlockSize, stopped, checksum, errorText);
+        return ReadWholeChecksum(
+            path, m_AlgorithmId, m_HashLength, m_BlockSize, stopped, checksum, errorText);
     }
 
 private:

@@ -175,7 +175,8 @@ private:
         bool wholeAll = false;
     };
     QHash<size_t, AheadKey> m_Ahead;
-    void activateAhead(AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
+    void activateAhead(
+        AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
 };
 
 } // namespace velmor

@@ -45,7 +45,8 @@ public:
     // Called between the blocks of a whole checksum (a long read).
     std::function<bool(const std::function<bool()> &)> slowWhole;
 
-    HashResult firstBlock(const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
+    HashResult firstBlock(
+        const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
     {
         {
             std::lock_guard lock(m_Lock);
@@ -179,15 +180,19 @@ protected:
     // Hands the files over as the walk does: through the batched hand-off
     // when checksums are made ahead, else one by one.
     void feed(DuplicateSearch &search, const QStringList &paths, int threads,
-        const std::function<void(const QString &)> &beforeCheck = {})
+        const std::function<void(const QString &)> &beforeCheck = {},
+        const std::function<void(const QString &)> &afterListing = {})
     {
-        CheckHandOff handOff(search, [&](WalkFile &f) {
-            if (beforeCheck)
-                beforeCheck(f.fullPath);
-            search.m_CurrentSourceNr = f.sourceNr;
-            search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated,
-                f.attributes, f.archiveKind);
-        }, threads > 0 ? 64 : 0);
+        CheckHandOff handOff(
+            search,
+            [&](WalkFile &f) {
+                if (beforeCheck)
+                    beforeCheck(f.fullPath);
+                search.m_CurrentSourceNr = f.sourceNr;
+                search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified,
+                    f.dateCreated, f.attributes, f.archiveKind);
+            },
+            threads > 0 ? 64 : 0);
         for (const QString &p : paths) {
             FindData fd;
             int error = 0;
@@ -199,6 +204,8 @@ protected:
             file.dateModified = fd.lastWriteDate();
             file.dateCreated = fd.creationDate();
             file.attributes = qint32(fd.attributes);
+            if (afterListing)
+                afterListing(p);
             handOff.add(std::move(file));
         }
         handOff.flush();
@@ -325,8 +332,8 @@ TEST_F(StagedComparisonTest, ManySameSizeFilesThatAllDifferCostAFewComparisonsEa
         for (int i = 0; i < kFiles; ++i) {
             const QString name = u"f"_s + QString::number(i);
             qint32 attributes = 128;
-            search->Search_CheckFile(m_tree.path(), name, m_tree.path() + u'/' + name, size, 45000, 45000,
-                attributes, 0);
+            search->Search_CheckFile(
+                m_tree.path(), name, m_tree.path() + u'/' + name, size, 45000, 45000, attributes, 0);
         }
         EXPECT_EQ(search->counters().Groups, 0);
         EXPECT_EQ(search->collection().Count(), kFiles);
@@ -343,8 +350,8 @@ TEST_F(StagedComparisonTest, ManySameSizeFilesThatAllDifferCostAFewComparisonsEa
 TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
 {
     m_settings.UseDatabase = true;
-    const QList<qint64> sizes = { 0, 7, 16, 17, 5000, ChecksumPrefetch::kFirstBlock,
-        ChecksumPrefetch::kFirstBlock + 1, 70000 };
+    const QList<qint64> sizes
+        = { 0, 7, 16, 17, 5000, ChecksumPrefetch::kFirstBlock, ChecksumPrefetch::kFirstBlock + 1, 70000 };
     for (quint32 seed : { 11u, 12u, 13u }) {
         SCOPED_TRACE(seed);
         QRandomGenerator rng(seed);
@@ -352,15 +359,16 @@ TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
         QStringList paths;
         QList<QByteArray> originals;
         for (int i = 0; i < 90; ++i) {
-            const QString path = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
+            const QString path
+                = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
             QByteArray data;
             const int roll = int(rng.bounded(10));
             if (!originals.isEmpty() && roll < 4) {
                 data = originals[rng.bounded(originals.size())];
                 if (roll == 3 && !data.isEmpty()) {
                     // A trap: same size, one byte changed at the start, middle or end.
-                    const qsizetype at = std::array<qsizetype, 3> { 0, data.size() / 2,
-                        data.size() - 1 }[rng.bounded(3)];
+                    const qsizetype at
+                        = std::array<qsizetype, 3> { 0, data.size() / 2, data.size() - 1 }[rng.bounded(3)];
                     data[at] = char(~data[at]);
                 }
             } else {
@@ -411,7 +419,8 @@ TEST_F(StagedComparisonTest, VanishedFileFailsAloneAndIsReportedOnce)
         SCOPED_TRACE(threads);
         m_log.lines.clear();
         auto search = start(nullptr, true, threads);
-        feed(*search, paths, threads, [&](const QString &path) {
+        // Gone after its listing, before any worker could read it ahead.
+        feed(*search, paths, threads, {}, [&](const QString &path) {
             if (path == gone)
                 QFile::remove(gone);
         });
