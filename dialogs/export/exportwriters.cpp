@@ -34,6 +34,23 @@ public:
     {
         m_rows = m_grid.rowCount();
         m_columnCount = std::max(0, m_grid.columnCount());
+        m_dupname = m_grid.findKey(u"dupname");
+        m_size = m_grid.findKey(SizeKey);
+        m_plainKeys.assign(size_t(m_columnCount), NoKey);
+        m_rtf.assign(size_t(m_columnCount), false);
+        m_memo.assign(size_t(m_columnCount), Memo());
+        for (int c = 0; c < m_columnCount; ++c) {
+            const QString &k = m_grid.column(c).key;
+            const TreeListColumn &col = m_grid.column(c);
+            if (!col.tree && !col.style.numberFormat.isEmpty() && m_grid.displayTextCount() == 0) {
+                m_memo[size_t(c)].key = m_grid.findKey(k);
+                m_memo[size_t(c)].on = m_memo[size_t(c)].key != NoKey;
+            }
+            if (isRtfKey(k)) {
+                m_rtf[size_t(c)] = true;
+                m_plainKeys[size_t(c)] = m_grid.findKey(QStringView(k).mid(3));
+            }
+        }
         if (m_columnCount > 1)
             m_col1Caption = m_grid.column(1).caption;
         TreeListRowId firstFile = 0;
@@ -96,23 +113,34 @@ public:
             return VbFormatDate(m_grid.cellNumber(group, m_grid.findKey(u"dateG")), m_src.dateFormat,
                                 m_src.locale);
         default:
-            return m_grid.cell(group, u"dupname").toString();
+            return m_grid.cellText(group, m_dupname);
         }
     }
-    QString fileName(TreeListRowId file) const { return m_grid.cell(file, u"dupname").toString(); }
+    QString fileName(TreeListRowId file) const { return m_grid.cellText(file, m_dupname); }
 
     // "RTF" columns show rich text: their value is the plain cell beside them.
     static bool isRtfKey(const QString &key) { return key.startsWith(u"RTF", Qt::CaseInsensitive); }
     QString value(TreeListRowId row, int c) const
     {
-        const QString &k = m_grid.column(c).key;
-        if (isRtfKey(k))
-            return m_grid.cell(row, QStringView(k).mid(3)).toString();
+        if (m_rtf[size_t(c)]) {
+            const TreeListModel::KeyId plain = m_plainKeys[size_t(c)];
+            return plain == NoKey ? QString() : m_grid.cellText(row, plain);
+        }
+        // The files of a group share their size: a formatted value is kept for the next row.
+        if (Memo &memo = m_memo[size_t(c)]; memo.on) {
+            const QVariant raw = m_grid.cell(row, memo.key);
+            if (memo.valid && raw == memo.value)
+                return memo.text;
+            memo.value = raw;
+            memo.text = m_grid.displayText(row, c);
+            memo.valid = true;
+            return memo.text;
+        }
         return m_grid.displayText(row, c);
     }
     bool showsText(TreeListRowId row, int c) const { return !value(row, c).isEmpty(); }
     bool isSizeColumn(int c) const { return m_grid.column(c).key == SizeKey; }
-    double storedSize(TreeListRowId row) const { return m_grid.cellNumber(row, m_grid.findKey(SizeKey)); }
+    double storedSize(TreeListRowId row) const { return m_grid.cellNumber(row, m_size); }
 
     std::vector<int> groupColumns, fileColumns;
 
@@ -123,6 +151,19 @@ private:
     int m_rows = 0;
     int m_columnCount = 0;
     QString m_col1Caption;
+    static constexpr TreeListModel::KeyId NoKey = 0xffff;
+    TreeListModel::KeyId m_dupname = NoKey, m_size = NoKey;
+    std::vector<TreeListModel::KeyId> m_plainKeys; // per column: the plain cell of an "RTF" column
+    std::vector<bool> m_rtf;
+    struct Memo
+    {
+        bool on = false;
+        bool valid = false;
+        TreeListModel::KeyId key = NoKey;
+        QVariant value;
+        QString text;
+    };
+    mutable std::vector<Memo> m_memo;
 };
 
 // Progress and stop before each row: the percentage at most once a second,
@@ -229,21 +270,24 @@ private:
     QString m_error;
 };
 
-// UTF-16 LE lines with CR LF, one write per line; the first failed write ends the export.
+// UTF-16 LE lines with CR LF through a buffer; the first failed write ends the export.
 class LineWriter
 {
 public:
-    explicit LineWriter(TempTarget &target) : m_target(target) {}
+    static constexpr qsizetype BufferBytes = 1 << 16;
+    explicit LineWriter(TempTarget &target) : m_target(target) { m_buf.reserve(BufferBytes * 2); }
     bool writeMark()
     {
-        m_buf.clear();
         m_buf.append('\xff').append('\xfe');
-        return flush();
+        return true;
     }
     bool writeLine(const QString &text)
     {
-        m_buf.resize((text.size() + 2) * 2);
-        char *p = m_buf.data();
+        if (failed())
+            return false;
+        const qsizetype at = m_buf.size();
+        m_buf.resize(at + (text.size() + 2) * 2);
+        char *p = m_buf.data() + at;
         auto put = [&p](char16_t u) {
             *p++ = char(u & 0xff);
             *p++ = char(u >> 8);
@@ -252,11 +296,9 @@ public:
             put(ch.unicode());
         put(u'\r');
         put(u'\n');
-        return flush();
+        return m_buf.size() < BufferBytes || flush();
     }
     bool failed() const { return !m_target.error().isEmpty(); }
-
-private:
     bool flush()
     {
         if (failed())
@@ -274,9 +316,11 @@ private:
             p += n;
             left -= n;
         }
+        m_buf.resize(0);
         return true;
     }
 
+private:
     TempTarget &m_target;
     QByteArray m_buf;
 };
@@ -666,6 +710,7 @@ ExportOutcome RunExport(ExportFormat format, const ExportSource &source, const E
         if (out.writeMark())
             outcome.wrote = format == ExportFormat::Txt ? SaveTXT(source, options, out, progress, outcome)
                                                         : SaveCSV(source, options, out, progress, outcome);
+        out.flush();
     }
     if (target.error().isEmpty() && outcome.wrote)
         target.commit();
