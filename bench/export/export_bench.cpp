@@ -258,6 +258,11 @@ int main(int argc, char **argv)
         : format == u"xlsx"_s                 ? ExportFormat::Xlsx
                                               : ExportFormat::Csv;
 
+    {
+        // Resets the peak so that VmHWM measures the export alone.
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
     const double rssBefore = statusMb("VmRSS:");
     QElapsedTimer t;
     t.start();
