@@ -1,4 +1,6 @@
+#include "dialogs/shortcuts/shortcutgrid.h"
 #include "dialogs/shortcuts/shortcutkeys.h"
+#include "platform/compat/msgboxhook.h"
 
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
@@ -61,6 +63,92 @@ TEST(ShortcutKeys, SectionSkipsEmptyKeysAndStopsAtTheFirstMissingId)
     EXPECT_EQ(ProfileGetItemWide(u"Shortcuts"_s, u"Key1"_s, QString(), ini), u"Space"_s);
     EXPECT_EQ(ProfileGetItemWide(u"Shortcuts"_s, u"ID4"_s, u"stop"_s, ini), u"stop"_s); // rewritten whole
     EXPECT_EQ(LoadShortcutSection(ini).size(), 2);
+}
+
+} // namespace
+} // namespace velmor
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct ShortcutGridFixture
+{
+    TreeListModel grid;
+    QStringList messages;
+    MsgBoxHandler previous;
+    ShortcutGridFixture()
+    {
+        const TreeListRowId root = grid.addRow(QString());
+        grid.setCell(root, u"id"_s, u"-1"_s);
+        for (const QString &ids : { u"12,112,"_s, u"337,"_s, u"239,"_s })
+            grid.setCell(grid.addChild(root), u"id"_s, ids);
+        previous = SetMsgBoxHandler([this](const MsgBoxRequest &r) {
+            messages << r.Prompt;
+            return 1;
+        });
+    }
+    ~ShortcutGridFixture() { SetMsgBoxHandler(previous); }
+    QString key(int i) const { return grid.captionText(grid.rowAt(i)); }
+    int mark(int i) const { return grid.cellAt(i, u"FilterMark").toInt(); }
+    void press(int i, qint32 keyCode, qint32 shift)
+    {
+        grid.setCurrentIndex(i);
+        ShortcutGridKeyDown(grid, keyCode, shift);
+    }
+};
+
+TEST(ShortcutGrid, CaptureConflictsAndDeletes)
+{
+    ShortcutGridFixture fx;
+    fx.press(1, 116, 3); // Ctrl+Shift+F5
+    EXPECT_EQ(fx.key(1), u"Ctrl+Shift+F5"_s);
+    EXPECT_EQ(fx.mark(1), 1);
+    for (qint32 k : { 112, 37, 17 })
+        fx.press(2, k, 0); // F1, an arrow, Ctrl alone
+    EXPECT_EQ(fx.key(2), QString());
+    fx.press(2, 116, 3);
+    ASSERT_EQ(fx.messages.size(), 1);
+    EXPECT_EQ(fx.messages[0], u"Tastaturkürzel 'Ctrl+Shift+F5' wird schon verwendet!"_s);
+    EXPECT_EQ(fx.key(2), QString());
+    fx.press(1, 116, 3); // its own key again: nothing
+    EXPECT_EQ(fx.messages.size(), 1);
+    fx.press(0, 65, 0); // the header row
+    EXPECT_EQ(fx.key(0), QString());
+    fx.press(2, 46, 0); // Del on a row without key is a key
+    EXPECT_EQ(fx.key(2), u"Del"_s);
+    fx.press(2, 46, 1); // Shift+Del clears it
+    EXPECT_EQ(fx.key(2), QString());
+    EXPECT_EQ(fx.mark(2), 0);
+    fx.press(3, 103, 4);
+    EXPECT_EQ(fx.key(3), u"Alt+NUM 7"_s);
+    fx.press(3, 46, 2); // Ctrl+Del clears every row
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(fx.key(i), QString()) << i;
+        EXPECT_EQ(fx.mark(i), 0) << i;
+    }
+}
+
+TEST(ShortcutGrid, LoadAndSaveThroughTheSection)
+{
+    test::TempTree tree;
+    const QString ini = tree.path() + u"/config4.ini"_s;
+    ProfileWriteItemWide(u"Shortcuts"_s, u"ID0"_s, u"337,"_s, ini);
+    ProfileWriteItemWide(u"Shortcuts"_s, u"Key0"_s, u"Space"_s, ini);
+    ProfileWriteItemWide(u"Shortcuts"_s, u"ID1"_s, u"99,"_s, ini); // no such row any more
+    ProfileWriteItemWide(u"Shortcuts"_s, u"Key1"_s, u"F9"_s, ini);
+    ProfileWriteItemWide(u"Shortcuts"_s, u"ID2"_s, u"12,112,"_s, ini);
+    ProfileWriteItemWide(u"Shortcuts"_s, u"Key2"_s, QString(), ini);
+    ShortcutGridFixture fx;
+    ShortcutGridLoadKeys(fx.grid, ini);
+    EXPECT_EQ(fx.key(2), u"Space"_s);
+    EXPECT_EQ(fx.mark(2), 1);
+    EXPECT_EQ(fx.key(1), QString());
+    fx.press(3, 65, 2);
+    ShortcutGridSaveChanges(fx.grid, ini);
+    EXPECT_EQ(LoadShortcutSection(ini),
+              (QList<StoredShortcut> { { u"337,"_s, u"Space"_s }, { u"239,"_s, u"Ctrl+A"_s } }));
 }
 
 } // namespace
