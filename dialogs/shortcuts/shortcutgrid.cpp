@@ -14,6 +14,7 @@ namespace {
 void SetKey(TreeListModel &grid, TreeListRowId row, const QString &key)
 {
     grid.setCaption(row, key);
+    grid.setCell(row, KeyTextKey, key);
     grid.setCell(row, FilterKey, key.isEmpty() ? 0 : 1);
 }
 

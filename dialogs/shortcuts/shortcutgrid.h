@@ -10,6 +10,7 @@ namespace velmor {
 namespace shortcutgrid {
 inline constexpr char16_t IdKey[] = u"id";
 inline constexpr char16_t FilterKey[] = u"FilterMark";
+inline constexpr char16_t KeyTextKey[] = u"keytext"; // a copy of the key text, to sort by
 } // namespace shortcutgrid
 
 // A key pressed on the current row (shift: Shift 1, Ctrl 2, Alt 4): Ctrl+Del
