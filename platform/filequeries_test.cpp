@@ -75,6 +75,13 @@ TEST(FileQueries, ExistenceTests)
         EXPECT_EQ(xExistFolder(c.path), c.folder) << c.path.toStdString();
     }
 
+    // A loop of links cannot be checked: it counts as there, so pruning keeps it.
+    const QString loopA = tree.path() + QStringLiteral("/loopA");
+    const QString loopB = tree.path() + QStringLiteral("/loopB");
+    ASSERT_EQ(::symlink(FileNameToBytes(loopB).constData(), FileNameToBytes(loopA).constData()), 0);
+    ASSERT_EQ(::symlink(FileNameToBytes(loopA).constData(), FileNameToBytes(loopB).constData()), 0);
+    EXPECT_TRUE(xExistFileByAttributes(loopA + QStringLiteral("/x")));
+
     EXPECT_TRUE(xDirEmpty_W(q(tree.absolute("empty"))));
     EXPECT_FALSE(xDirEmpty_W(q(tree.absolute("holder")))); // holds an empty folder
     EXPECT_FALSE(xDirEmpty_W(dir));

@@ -156,3 +156,24 @@ TEST(ShellOps, FileContextMenuRunsTheChosenCommand)
     ShowShellContextMenu(file, 0, 0);
     EXPECT_EQ(shell.calls.value(1), QStringLiteral("showItems ") + file);
 }
+
+TEST(ShellOps, FolderPickerRequestGoesToTheInstalledPickerElseTheBrowseDialog)
+{
+    RecordingShell shell;
+    ShellScope scope(&shell);
+    EXPECT_EQ(FolderPickerRequest({ QStringLiteral("T"), QStringLiteral("/usr"), true, {} }), QStringLiteral("/usr"));
+    EXPECT_EQ(shell.calls, QStringList { QStringLiteral("choose T /usr 0") });
+
+    QList<FolderPickerArgs> asked;
+    const FolderPicker previous = SetFolderPickerRequest([&](const FolderPickerArgs &a) {
+        asked.append(a);
+        return QString(); // cancelled
+    });
+    EXPECT_EQ(FolderPickerRequest({ {}, QStringLiteral("/a"), false, QStringLiteral("/") }), QString());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].rootFolder, QStringLiteral("/"));
+    EXPECT_EQ(shell.calls.size(), 1);
+    SetFolderPickerRequest(previous);
+    FolderPickerRequest({ {}, {}, false, {} });
+    EXPECT_EQ(shell.calls.value(1), QStringLiteral("choose  / 0"));
+}

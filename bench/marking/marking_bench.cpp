@@ -67,7 +67,7 @@ public:
     void removeUndoHistory(int) override {}
     QString commandCaption(int) const override { return {}; }
     std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &d) override { return d; }
-    QString SelectSingleFolder(const QString &, const QString &start) override { return start; }
+    QString SelectSingleFolder(const FolderPickerArgs &a) override { return a.startFolder; }
 };
 
 double oleDate(qint64 unixSeconds)

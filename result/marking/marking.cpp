@@ -101,22 +101,27 @@ bool Marking::poll(qint64 done, qint64 total)
 void Marking::File_Select(TreeListRowId row, bool bSelect)
 {
     ErrorTrap trap(u"File_Select"_s, kModule, { debugRef(bSelect) });
-    trap.run([&] {
-        const TreeListRowId group = m_Grid.parentRow(row);
-        const qint64 size = fileSize(row);
-        const int old = m_Grid.checkState(row);
-        trap.at(10);
-        m_Counters.DupCountSelected += bSelect ? 1 : -1;
-        m_Grid.setCellInt(group, kSel, qint64(m_Grid.cellNumber(group, kSel)) + (bSelect ? 1 : -1));
-        m_Counters.FilesizeSelected += bSelect ? size : -size;
-        trap.at(20);
-        // Two records of one row in a step are harmless: undo walks the step
-        // backwards, so the first (oldest) state wins.
-        if (m_bUndoRecord && !m_Undo.empty() && old == (bSelect ? 0 : 1))
-            m_Undo.back().records.push_back({ row, uint8_t(old) });
-        m_Grid.setCheckState(row, bSelect ? 1 : 0);
-        m_Grid.setBackColour(row, bSelect ? m_SelectedBackColor : WindowBackColor);
-    });
+    trap.run([&] { selectRow(row, bSelect); });
+}
+
+// File_Select without its trap: a failure reaches the caller, so a rule can
+// put a group back.
+void Marking::selectRow(TreeListRowId row, bool bSelect)
+{
+    if (!m_Grid.isValid(row) || m_Grid.level(row) != 2)
+        throw RuntimeError(91, u"Object variable not set"_s);
+    const TreeListRowId group = m_Grid.parentRow(row);
+    const qint64 size = fileSize(row);
+    const int old = m_Grid.checkState(row);
+    m_Counters.DupCountSelected += bSelect ? 1 : -1;
+    m_Grid.setCellInt(group, kSel, qint64(m_Grid.cellNumber(group, kSel)) + (bSelect ? 1 : -1));
+    m_Counters.FilesizeSelected += bSelect ? size : -size;
+    // Two records of one row in a step are harmless: undo walks the step
+    // backwards, so the first (oldest) state wins.
+    if (m_bUndoRecord && !m_Undo.empty() && old == (bSelect ? 0 : 1))
+        m_Undo.back().records.push_back({ row, uint8_t(old) });
+    m_Grid.setCheckState(row, bSelect ? 1 : 0);
+    m_Grid.setBackColour(row, bSelect ? m_SelectedBackColor : WindowBackColor);
 }
 
 void Marking::Report_Set_Group_Checkbox_Image(TreeListRowId group)

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,10 @@ public:
     ~Marking();
     Q_DISABLE_COPY_MOVE(Marking)
 
-    // File_ShowPicWidthHeight of the detail cells (optional).
+    // The detail cells' picture reader (DetailCells::File_ShowPicWidthHeight):
+    // true when it stored the width and height, MegaPixel then their product.
+    // Without it the view's ResultCommands are asked and the cells read.
+    std::function<bool(TreeListRowId row, bool CheckColumnVisible, qint64 &MegaPixel)> File_ShowPicWidthHeight;
     void setCommands(ResultCommands *commands) { m_Commands = commands; }
 
     // --- window state ---------------------------------------------------------------
@@ -123,6 +127,11 @@ public:
     // Checks (or unchecks) the files directly in a folder or within its tree;
     // an empty folder: the current row's, the tree variant through the chooser.
     void Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int lCommandID, QString sFolder);
+    // Lets the user choose a folder inside the source folder that the command's
+    // caption names, then runs the tree variant on it.
+    void Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID);
+    // The result's source folders in source order (no trailing "/").
+    QStringList SourceFolders;
     // Checks (or unchecks) the other files of the groups that hold a file
     // within the folder; checking never leaves such a group fully checked.
     void Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID);
@@ -166,6 +175,7 @@ private:
     using GroupRule = std::function<void(TreeListRowId group, std::vector<TreeListRowId> &files,
         std::vector<int8_t> &wanted)>;
 
+    void selectRow(TreeListRowId row, bool bSelect);
     void runFrame(const Frame &frame, bool keepOne, const GroupRule &rule);
     // The sweep frame over the groups from last to first: per file row (last
     // to first) whether it goes, then the group's closing step.

@@ -134,10 +134,10 @@ void Marking::applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &
     try {
         for (size_t k = 0; k < files.size(); ++k)
             if (wanted[k] == 0 && before[k] == 1)
-                File_Select(files[k], false);
+                selectRow(files[k], false);
         for (size_t k = 0; k < files.size(); ++k)
             if (wanted[k] == 1 && before[k] == 0)
-                File_Select(files[k], true);
+                selectRow(files[k], true);
     } catch (...) {
         for (size_t k = 0; k < files.size(); ++k)
             if (m_Grid.isValid(files[k]) && m_Grid.checkState(files[k]) != before[k])
@@ -381,8 +381,15 @@ void Marking::Select_AllButNotTheMostMP()
         waitSelecting() };
     // Pixels of a row, -1 when its picture size cannot be read.
     const auto pixels = [&](TreeListRowId r) -> qint64 {
-        if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4) && m_Commands)
-            m_Commands->File_ShowPicWidthHeight(r, false);
+        if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4)) {
+            qint64 megaPixel = 0;
+            if (File_ShowPicWidthHeight) {
+                if (!File_ShowPicWidthHeight(r, false, megaPixel))
+                    return -1;
+            } else if (m_Commands) {
+                m_Commands->File_ShowPicWidthHeight(r, false);
+            }
+        }
         if (!(qint64(m_Grid.cellNumber(r, kInfo)) & 4))
             return -1;
         return qint64(m_Grid.cellNumber(r, kPicW)) * qint64(m_Grid.cellNumber(r, kPicH));
@@ -441,10 +448,20 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
         if (sFolder.isEmpty())
             sFolder = u"/"_s;
         if (bSubfolders) {
-            const QString answer = m_MarkingHost.SelectSingleFolder(bSelect
-                    ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
-                    : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
-                sFolder).trimmed();
+            // The chooser is rooted at the first source folder that holds the row's folder.
+            QString rootFolder;
+            for (const QString &source : SourceFolders) {
+                if (sFolder == source || sFolder.startsWith(folderKey(source) + u'/')) {
+                    rootFolder = source;
+                    break;
+                }
+            }
+            const QString answer = m_MarkingHost
+                                       .SelectSingleFolder({ bSelect
+                                               ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
+                                               : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
+                                           sFolder, false, rootFolder })
+                                       .trimmed();
             if (answer.isEmpty())
                 return;
             sFolder = answer;
@@ -473,12 +490,21 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
     });
 }
 
+void Marking::Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID)
+{
+    const QString source = m_MarkingHost.commandCaption(lCommandID);
+    const QString chosen = m_MarkingHost.SelectSingleFolder({ {}, source, true, {} }).trimmed();
+    if (chosen.isEmpty())
+        return;
+    Select_DupInSameFolderByPath(bSelect, true, lCommandID, chosen);
+}
+
 void Marking::Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID)
 {
     if (m_Grid.rowCount() < 2)
         return;
     if (bChooseFolder)
-        sFolder = m_MarkingHost.SelectSingleFolder(QString(), sFolder);
+        sFolder = m_MarkingHost.SelectSingleFolder({ {}, sFolder, true, {} });
     sFolder = sFolder.trimmed();
     if (sFolder.isEmpty())
         return;

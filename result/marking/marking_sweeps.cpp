@@ -191,7 +191,7 @@ void Marking::runGroupSweep(const QString &procedure, const QString &waitText, b
 void Marking::File_RemoveFromSameFolder(QString &sFolder, bool bChooseFolder)
 {
     if (bChooseFolder)
-        sFolder = m_MarkingHost.SelectSingleFolder(QString(), sFolder);
+        sFolder = m_MarkingHost.SelectSingleFolder({ {}, sFolder, true, {} });
     if (sFolder.trimmed().isEmpty())
         return;
     const QString folder = sFolder;

@@ -288,8 +288,6 @@ TEST_F(MarkingTest, EscDuringUndoStillRemovesTheStep)
 {
     group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
     marking->Select_Velmors(true);
-    host.onPump = [] { SearchState.store(SearchStop); };
-    host.onPump = nullptr;
     SearchState.store(SearchStop); // pressed before the first poll
     marking->UNDO();
     EXPECT_EQ(marking->undoCount(), 0);
@@ -407,6 +405,17 @@ TEST_F(MarkingTest, MostMegapixelsReadsUnknownPicturesOnDemand)
     marking->Select_AllButNotTheMostMP(); // known now: only doc.txt is asked again
     EXPECT_EQ(pics.calls.size(), 3);
     marking->setCommands(&commands);
+    // The detail cells' reader, when given, is the one asked.
+    int asked = 0;
+    marking->File_ShowPicWidthHeight = [&](TreeListRowId, bool visible, qint64 &) {
+        EXPECT_FALSE(visible);
+        ++asked;
+        return false;
+    };
+    marking->Select_Velmors(false);
+    marking->Select_AllButNotTheMostMP();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(states(), u"10"_s);
 }
 
 // ESC between rows: finished groups keep their changes, the group being read
@@ -432,6 +441,27 @@ TEST_F(MarkingTest, CancelLeavesTheOpenGroupUnchanged)
     EXPECT_EQ(SearchState.load(), SearchRunning);
     m.UNDO();
     EXPECT_EQ(states(), u"000|000|000|000"_s);
+    checkInvariants();
+}
+
+// A failure inside a group of a keep-one rule puts that group back.
+TEST_F(MarkingTest, AFailureInsideAGroupPutsItBack)
+{
+    group({ { u"a"_s, u"/a"_s, 10, 1 }, { u"b"_s }, { u"c"_s } });
+    group({ { u"d"_s }, { u"e"_s } });
+    // Reading the pictures of the first group takes its last row away under the rule.
+    bool once = true;
+    marking->File_ShowPicWidthHeight = [&](TreeListRowId, bool, qint64 &) {
+        if (once) {
+            once = false;
+            marking->File_RemoveFromReport(file(0, 2), false, false);
+        }
+        return false;
+    };
+    marking->Select_AllButNotTheMostMP();
+    EXPECT_EQ(states(), u"10|00"_s);
+    EXPECT_EQ(errors, QStringList { u"Select_AllButNotTheMostMP"_s });
+    EXPECT_FALSE(host.busy);
     checkInvariants();
 }
 
@@ -563,10 +593,18 @@ TEST_F(MarkingTest, DuplicatesOfAFolderNeverCheckAWholeGroup)
     EXPECT_EQ(states(), u"101|10|01|01"_s);
     checkInvariants();
     // From the current row, the tree variant asks first; a cancel does nothing.
+    marking->SourceFolders = { u"/oth"_s, u"/other"_s };
     grid.setCurrentIndex(grid.listIndex(file(1, 1)));
     marking->Select_DupInSameFolderByPath(true, true, 305, QString());
-    EXPECT_EQ(markingHost.chooser.size(), 1);
+    EXPECT_EQ(markingHost.chooser, QStringList { u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?|/other|/other"_s });
     EXPECT_EQ(marking->undoCount(), 4);
+    // The chooser inside a source folder, then the tree variant.
+    markingHost.captions[1701] = u"/keep"_s;
+    markingHost.chosenFolder = u"/keep/sub"_s;
+    marking->Select_DupInSameFolderByPathSelection(false, 1701);
+    EXPECT_EQ(markingHost.chooser.value(1), u"|/keep|root"_s);
+    EXPECT_EQ(states(), u"100|10|01|01"_s);
+    checkInvariants();
 }
 
 TEST_F(MarkingTest, RemovingRowsKeepsTheTotals)

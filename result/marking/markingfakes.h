@@ -9,6 +9,8 @@
 
 namespace velmor::test {
 
+using namespace Qt::StringLiterals;
+
 // A MarkingHost that records the undo button and history and answers the
 // prompts from scripted values.
 class FakeMarkingHost : public MarkingHost
@@ -32,9 +34,9 @@ public:
         defaults << def;
         return answer;
     }
-    QString SelectSingleFolder(const QString &title, const QString &start) override
+    QString SelectSingleFolder(const FolderPickerArgs &a) override
     {
-        chooser << title + u'|' + start;
+        chooser << a.title + u'|' + a.startFolder + u'|' + (a.startIsRoot ? u"root"_s : a.rootFolder);
         return chosenFolder;
     }
 

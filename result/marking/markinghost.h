@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shellops.h"
+
 #include <QString>
 
 #include <optional>
@@ -25,8 +27,9 @@ public:
     // InputBoxWide; nothing when the user cancelled.
     virtual std::optional<QString> InputBoxWide(const QString &prompt, const QString &title,
         const QString &defaultText) = 0;
-    // SelectSingleFolder; empty when cancelled.
-    virtual QString SelectSingleFolder(const QString &title, const QString &startFolder) = 0;
+    // SelectSingleFolder (start folder, start is root, root folder, caption);
+    // empty when cancelled. The window's form asks FolderPickerRequest.
+    virtual QString SelectSingleFolder(const FolderPickerArgs &args) = 0;
 };
 
 } // namespace velmor

@@ -5,6 +5,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbformat.h"
+#include "platform/fileidentity.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
@@ -363,6 +364,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         trap.at(50);
         qint32 fileInfo = 0;
         const QString diskPath = JoinPath(folder, fileName);
+        // The identity file operations check before they touch the file.
+        if (!member) {
+            if (const auto id = LstatIdentity(diskPath))
+                m_Grid.setCell(row, u"fid", FileIdentityText(*id));
+        }
         if (m_Settings.ShowOwner && !member) {
             const QString owner = GetFileOwner(diskPath);
             m_Grid.setCell(row, key(Cell_owner), owner);

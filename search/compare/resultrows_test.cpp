@@ -1,9 +1,13 @@
 #include "search/compare/resultrows.h"
 
 #include "platform/compat/oledate.h"
+#include "platform/fileidentity.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "ui/toolkit/encoding/rtfescape.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,36 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_FALSE(grid.cell(g, u"hardlinks").isValid());
     EXPECT_FALSE(grid.cell(g, u"hardlinkID").isValid());
     EXPECT_EQ(grid.cell(g, u"GetFileInfo").toInt(), 2);
+}
+
+TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)
+{
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/a.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12345");
+    f.close();
+    CompareSettings s;
+    s.SourceFolders = { dir.path() };
+    s.ShowHardlinks = false;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    FileInfoRecord plain = record(u"a"_s, u"txt"_s);
+    plain.Path = QString();
+    FileInfoRecord member = record(u"b"_s, u"txt"_s);
+    member.ArchiveType = 4;
+    member.Path = u"/a.txt"_s;
+    member.PathInsideZip = u"in"_s;
+    TreeListRowId group = 0;
+    rows.Search_AddNewGroup(group, plain);
+    rows.Search_AddNodeFromCollection(plain, group);
+    rows.Search_AddNodeFromCollection(member, group);
+    const auto id = ParseFileIdentity(grid.cell(grid.child(group, 0), u"fid").toString());
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(id->unchanged(*LstatIdentity(dir.path() + u"/a.txt"_s)));
+    EXPECT_FALSE(grid.cell(grid.child(group, 1), u"fid").isValid()); // archive members have none
 }
 
 TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Opens the first document in LibreOffice Writer and compares it with the
+second (Edit > Track Changes > Compare), then leaves Writer to the user.
+
+compare_documents.py --office SOFFICE [--caption TEXT] -- FILE1 FILE2
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import uno
+from com.sun.star.beans import PropertyValue
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--office", required=True)
+    parser.add_argument("--caption", default="")
+    parser.add_argument("files", nargs=2)
+    args = parser.parse_args()
+    first, second = (os.path.abspath(f) for f in args.files)
+
+    # A private pipe name: no other local user can drive this office.
+    pipe = "velmor%d" % os.getpid()
+    profile = tempfile.mkdtemp(prefix="velmor-office-")
+    subprocess.Popen([args.office, "--nologo", "--norestore",
+                      "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
+                      "--accept=pipe,name=%s;urp;" % pipe], stdin=subprocess.DEVNULL)
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    ctx = None
+    for _ in range(100):
+        try:
+            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+            break
+        except Exception:
+            time.sleep(0.2)
+    if ctx is None:
+        print("LibreOffice did not answer", file=sys.stderr)
+        return 2
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(first), "_blank", 0, ())
+    if doc is None:
+        print("cannot open (%s)" % first, file=sys.stderr)
+        return 3
+    frame = doc.getCurrentController().getFrame()
+    if args.caption:
+        frame.setTitle(args.caption)
+    dispatcher = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
+    dispatcher.executeDispatch(frame, ".uno:CompareDocuments", "", 0,
+                               (prop("URL", uno.systemPathToFileUrl(second)),))
+    frame.getContainerWindow().setVisible(True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
