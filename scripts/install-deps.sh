@@ -20,6 +20,8 @@ packages=(
   findimagedupes libjpeg-turbo-progs
   # the benchmark test compares the duplicate groups against it
   jdupes
+  # the update tests make their loopback certificate; the download benchmark compares with curl
+  openssl curl
 )
 
 missing=()

@@ -33,6 +33,19 @@ void InstallTextLookup();
 inline bool g_ColorSchemeActive = false;
 inline quint32 g_ColorSchemeBack = 0xFFFFFF;
 inline quint32 g_ColorSchemeText = 0;
+// The colour-scheme globals every window's dark-mode colouring reads (OLE
+// colours), as the main window's colour set-up computes them; the values
+// here are those of the standard mode. The result window's names for them:
+// g_DarkMode is g_bDarkMode, g_ForeColor g_TextColor, g_LineColor g_FaceColor.
+inline bool g_bDarkMode = false;
+inline bool g_bDarkModeBefore = false;
+inline quint32 g_BackColor = 0xFFFFFF;
+inline quint32 g_TextColor = 0x000000;
+inline quint32 g_FaceColor = 0x8000000F; // the system's button face
+inline quint32 g_FrameColor = 0xC3C3C3;
+inline quint32 g_ThemeBackColor = 0xFFFFFF;
+inline quint32 g_ThemeTextColor = 0x000000;
+inline qint32 g_ThemeIndex = 0; // 0..21
 // Lets the toolkit's windows read the scheme above. The program entry calls it.
 void InstallWindowColors();
 

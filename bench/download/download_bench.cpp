@@ -1,0 +1,59 @@
+// download_bench URL FILE [--sha256 HEX] [--ca PEM]
+// Runs the update dialog's download without a window and prints bytes,
+// seconds, sha256 and result ("ok" or the failure text); exit 0 only on ok.
+#include "main/window/update/internet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSslCertificate>
+
+#include <cstdio>
+
+using namespace velmor;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString url, file, sha, ca;
+    QStringList positional;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--sha256" && i + 1 < args.size())
+            sha = args[++i];
+        else if (args[i] == u"--ca" && i + 1 < args.size())
+            ca = args[++i];
+        else
+            positional << args[i];
+    }
+    if (positional.size() != 2) {
+        std::fprintf(stderr, "usage: download_bench URL FILE [--sha256 HEX] [--ca PEM]\n");
+        return 2;
+    }
+    url = positional[0];
+    file = positional[1];
+    if (!ca.isEmpty()) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(ca, QSsl::Pem);
+        if (certificates.isEmpty()) {
+            std::fprintf(stderr, "no certificate in %s\n", qPrintable(ca));
+            return 2;
+        }
+        SetTrustedTestCertificates(certificates);
+    }
+    FileDownload download;
+    QString failure;
+    QObject::connect(&download, &FileDownload::finished, &app, [&](const QString &text) {
+        failure = text;
+        app.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    download.start(url, {}, file, sha);
+    app.exec();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("bytes: %lld\n", static_cast<long long>(download.received()));
+    std::printf("seconds: %.3f\n", seconds);
+    std::printf("sha256: %s\n", download.sha256().constData());
+    std::printf("result: %s\n", failure.isEmpty() ? "ok" : qPrintable(failure));
+    return failure.isEmpty() ? 0 : 1;
+}
