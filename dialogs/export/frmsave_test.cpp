@@ -4,6 +4,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -100,6 +101,7 @@ TEST_F(FrmSaveTest, ChoiceRules)
     frmSave form(result);
     form.show();
     test::saveGrab(&form, u"frmSave"_s);
+    EXPECT_CAPTIONS_FIT(&form);
     struct Case
     {
         int format;

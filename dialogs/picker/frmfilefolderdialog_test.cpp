@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "tests/support/temptree.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -220,6 +221,7 @@ TEST_F(PickerTest, RequestHookShowsThePicker)
             if (auto *p = qobject_cast<frmFileFolderDialog *>(w); p && p->isVisible()) {
                 QApplication::processEvents();
                 test::saveGrab(p, u"frmFileFolderDialog"_s);
+                EXPECT_CAPTIONS_FIT(p);
                 p->cmdOK_Click();
             }
         }

@@ -3,6 +3,7 @@
 #include "dialogs/shortcuts/shortcutkeys.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -35,6 +36,7 @@ TEST(FrmShortcuts, KeysFromKeyEventsAndOkSaves)
         EXPECT_EQ(form.grid.captionText(form.grid.rowAt(1)), u"Ctrl+Shift+F5"_s);
         EXPECT_EQ(form.grid.captionText(form.grid.rowAt(2)), u"Alt+NUM 7"_s);
         test::saveGrab(&form, u"frmShortcuts"_s);
+        EXPECT_CAPTIONS_FIT(&form);
         form.cmdMain[0]->click();
     }
     EXPECT_EQ(LoadShortcutSection(QString()),
