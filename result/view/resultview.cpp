@@ -104,7 +104,7 @@ void ResultView::Init_List_Folders_Load_Column_Positions()
     std::array<bool, kGridColumns> used {};
     bool valid = true;
     for (int id = 1; id <= kFixedColumns && valid; ++id) {
-        const QString text = iniValue(QString::number(id) + u"FolderColumnIndex"_s, u"-1"_s);
+        const QString text = iniValue(u"FolderColumnIndex"_s + QString::number(id), u"-1"_s);
         const qint64 index = IsNumeric(text) ? qint64(Val(text)) : -1;
         if (index < 1 || index > kFixedColumns || Val(text) != double(index) || used[size_t(index)]) {
             valid = false;

@@ -153,7 +153,7 @@ TEST_F(ResultViewTest, StoredColumnPositionsCountOnlyAsAPermutation)
         QFile::remove(ini);
         for (int id = 1; id <= 17; ++id) {
             if (!c.values[id - 1].isEmpty())
-                writeIni(QString::number(id) + u"FolderColumnIndex"_s, c.values[id - 1]);
+                writeIni(u"FolderColumnIndex"_s + QString::number(id), c.values[id - 1]);
         }
         writeIni(u"Fontsize"_s, u"big"_s); // a text never stops the set-up
         ResultView v(grid, host, counters);

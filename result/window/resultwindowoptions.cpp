@@ -129,7 +129,7 @@ ResultWindowOptions ReadResultWindowOptions(const QString &iniFile, qint32 forma
     };
 
     for (qint32 n = 1;; ++n) {
-        const auto index = readWhole(value(QString::number(n) + u"FolderColumnIndex"_s));
+        const auto index = readWhole(value(u"FolderColumnIndex"_s + QString::number(n)));
         if (!index || *index == 0 || *index == -1)
             break;
         o.columnIndex.append(qint32(std::abs(*index)));
@@ -178,7 +178,7 @@ bool SaveResultWindowOptions(const ResultWindowOptions &o, const QString &iniFil
     };
 
     for (qsizetype n = 0; n < o.columnIndex.size(); ++n)
-        write(QString::number(n + 1) + u"FolderColumnIndex"_s, QString::number(o.columnIndex[n]));
+        write(u"FolderColumnIndex"_s + QString::number(n + 1), QString::number(o.columnIndex[n]));
     flags(kPreviewFlags);
     write(u"SelectionMode"_s, QString::number(o.selectionMode));
     flags(kConfirmFlags);

@@ -15,7 +15,7 @@ namespace velmor {
 struct ResultWindowOptions
 {
     // Display position of result column n (n from 1), written as the result
-    // view reads it back: n followed by "FolderColumnIndex".
+    // view reads it back: "FolderColumnIndex" followed by n.
     QList<qint32> columnIndex;
 
     bool dateivorschauAktiv = true;

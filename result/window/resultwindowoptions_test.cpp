@@ -113,8 +113,8 @@ TEST_F(OptionsTest, WritesEachKeyInItsOwnFormAndReadsItBack)
     EXPECT_EQ(line(u"SearchCaseSensitive"_s), u"SearchCaseSensitive=\"1\""_s);
     EXPECT_EQ(line(u"FormatSizeDecimal"_s), u"FormatSizeDecimal=\"0\""_s);
     EXPECT_EQ(stored(u"Fontsize"_s), u"10"_s);
-    EXPECT_EQ(stored(u"2FolderColumnIndex"_s), u"3"_s);
-    EXPECT_EQ(stored(u"4FolderColumnIndex"_s), u"<missing>"_s);
+    EXPECT_EQ(stored(u"FolderColumnIndex2"_s), u"3"_s);
+    EXPECT_EQ(stored(u"FolderColumnIndex4"_s), u"<missing>"_s);
 
     const ResultWindowOptions back = ReadResultWindowOptions(ini());
     EXPECT_EQ(back.columnIndex, o.columnIndex);
@@ -168,8 +168,8 @@ TEST_F(OptionsTest, StoredValuesReadByTheirRules)
         { u"FormatSize", u"3", [](auto &o) { return o.formatSize == 3; } },
         { u"FormatSize", u"77", [](auto &o) { return o.formatSize == 1; } },
         { u"Fontsize", u"9.99", [](auto &o) { return o.fontSize == 9.99; } },
-        { u"1FolderColumnIndex", u"-1", [](auto &o) { return o.columnIndex.isEmpty(); } },
-        { u"1FolderColumnIndex", u"0", [](auto &o) { return o.columnIndex.isEmpty(); } },
+        { u"FolderColumnIndex1", u"-1", [](auto &o) { return o.columnIndex.isEmpty(); } },
+        { u"FolderColumnIndex1", u"0", [](auto &o) { return o.columnIndex.isEmpty(); } },
         { u"ThumbnailSize", u"\"300\"", [](auto &o) { return o.thumbnailSize == u"300"_s; } },
     };
     for (const Case &c : cases) {

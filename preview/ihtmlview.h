@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace velmor {
+
+// The preview's web browser as the pages use it. The real view sits over Qt
+// WebEngine; tests use a recording fake.
+class IHtmlView
+{
+public:
+    virtual ~IHtmlView() = default;
+
+    virtual void Navigate(const QUrl &url) = 0;
+    // WebBrowser_WriteText: the complete HTML as passed; "" blanks the view.
+    virtual void WriteText(const QString &html) = 0;
+    // WebBrowser_WaitPageFinishLoading: until loaded, at most 5 s.
+    virtual void WaitPageFinishLoading() = 0;
+    virtual bool hasDocument() const = 0;
+    // Our own flag, set when a page with text was written or loaded: the
+    // reset rewrites only such a page.
+    virtual bool bodyHasText() const = 0;
+    virtual void runJavaScript(const QString &script, std::function<void(const QString &)> done = {}) = 0;
+
+    virtual void setVisible(bool on) = 0;
+    virtual bool isVisible() const = 0;
+    virtual void raise() = 0; // ZOrder 0
+
+    virtual void WebBrowser_Select_All() = 0;
+    virtual void WebBrowser_Copy_Text_to_Clipboard() = 0;
+    virtual void WebBrowser_Switch_WordWrap() = 0;
+    virtual bool wordWrap() const = 0;
+    virtual void WebBrowser_Scroll_To_Bottom() = 0;
+};
+
+} // namespace velmor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace velmor {
+
+// One of the preview's media players (the Qt Multimedia one standing for the
+// Windows Media Player, or VLC through libvlc), as the dispatch drives it.
+class IPreviewPlayer
+{
+public:
+    virtual ~IPreviewPlayer() = default;
+
+    // MPlayerOK != 0 / VLCplayerOK.
+    virtual bool available() const = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    // Empties the URL or the playlist, so no file stays open.
+    virtual void clearMedia() = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual void setControlPanelVisible(bool on) = 0;
+    virtual void setPositionSliderEnabled(bool on) = 0;
+};
+
+} // namespace velmor

@@ -1,0 +1,226 @@
+#include "preview/memberextract.h"
+
+#include "app/core/logs.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/tl.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "search/archives/memberarchive.h"
+#include "search/archives/rarpreviewcallback.h"
+#include "search/archives/unrar/rartext.h"
+#include "search/archives/unrar/unrar.h"
+#include "search/run/searchcounters.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
+
+namespace velmor {
+
+namespace {
+
+bool g_7zipPreviewBusy = false;
+
+bool isFile(const QString &path) { return QFileInfo(path).isFile(); }
+
+void reportExtractError(const QString &message, bool quiet)
+{
+    LogProtokoll(QStringLiteral("ERROR: ") + message, false);
+    if (!quiet)
+        MsgBoxW(message, 48);
+}
+
+// The copy that still exists, or "" for a member over the size limit; none
+// when the member must be extracted.
+std::optional<QString> cachedOrRefused(MemberExtractHost &host, MemberRow &row)
+{
+    if (!row.tmppath.isEmpty()) {
+        const QString cached = host.m_ZipTempPath() + MemberTempName(row.tmppath, row.dupname);
+        if (isFile(cached))
+            return cached;
+        row.tmppath.clear();
+    }
+    if (host.m_ZipSizeFilter() && row.size >= host.m_ZipSizeFilterSize())
+        return QString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString MemberTempName(const QString &prefix, const QString &dupname)
+{
+    QString name = dupname;
+    for (QChar &c : name) {
+        if (c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    }
+    return prefix + name;
+}
+
+QString MemberInnerPath(const MemberRow &row)
+{
+    return row.pathA.isEmpty() ? row.dupname : row.pathA + u'/' + row.dupname;
+}
+
+QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
+{
+    if (g_7zipPreviewBusy)
+        return {};
+    if (const std::optional<QString> early = cachedOrRefused(host, row))
+        return *early;
+
+    g_7zipPreviewBusy = true;
+    const auto notBusy = qScopeGuard([&] {
+        host.setPanelText(1, QString());
+        g_7zipPreviewBusy = false;
+    });
+    const QString inner = MemberInnerPath(row);
+    const QString prefix = host.Search_GetArchiveTempFileName();
+    const QString tempName = MemberTempName(prefix, row.dupname);
+    host.setZipTempFileName(tempName);
+    const QString target = host.m_ZipTempPath() + tempName;
+    host.setPanelText(1, TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname));
+
+    QString lastError;
+    {
+        host.DisableControls();
+        struct Enable
+        {
+            MemberExtractHost &h;
+            ~Enable() { h.EnableControls(); }
+        } enable{host};
+
+        std::unique_ptr<MemberArchive> archive = CreateMemberArchive(quint8(row.archiv));
+        archive->setEvents(host.extractEvents());
+        archive->OpenArchive(row.path);
+        archive->setPreserveDirectoryStructure(false);
+        archive->setExtractCreateFilepath(false);
+        archive->setExtractNewFilename(target);
+        // By its exact inner path: a root member's bare name would also match a
+        // same-named file in a folder that comes first in the archive.
+        int index = -1;
+        for (int i = 0; i < archive->FileCount(); ++i) {
+            if (archive->FileInfo(i).toList().value(0).toString() == inner) {
+                index = i;
+                break;
+            }
+        }
+        if (index >= 0)
+            archive->Extract(host.m_ZipTempPath(), inner, index);
+        lastError = archive->LastError();
+    }
+
+    QString result;
+    if (host.SearchState() >= 3) {
+        host.setSearchState(0);
+        QString ignored;
+        if (isFile(target))
+            xDeleteFile_W(target, true, ignored);
+    } else if (!lastError.isEmpty() || !isFile(target)) {
+        QString reason = lastError;
+        if (reason == QStringLiteral("Unknown error: 9"))
+            reason = TL(5485, QStringLiteral("Passwortgeschützt"));
+        else if (reason.isEmpty()) {
+            row.tmppath.clear();
+            reason = QStringLiteral("unknown error");
+        }
+        error = TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
+            row.dupname, row.path, reason);
+        reportExtractError(error, quiet);
+    } else {
+        row.tmppath = prefix;
+        result = target;
+    }
+    return result;
+}
+
+QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
+{
+    if (const std::optional<QString> early = cachedOrRefused(host, row))
+        return *early;
+
+    const QString inner = MemberInnerPath(row);
+    const QString archivePath = row.path;
+    const auto clearPanel = qScopeGuard([&] { host.setPanelText(1, QString()); });
+    host.setPanelText(1, TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname)
+            + TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
+    host.DoEvents();
+
+    const QString defaultExtractText =
+        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3");
+    RAROpenArchiveDataEx open;
+    open.ArcNameW = archivePath;
+    open.OpenMode = RAR_OM_EXTRACT;
+    RarHandle handle = RAROpenArchiveEx(&open);
+    if (!handle || open.OpenResult != 0) {
+        error = TL(4021, defaultExtractText + QStringLiteral(" (n1)"), inner, archivePath,
+            RarOpenErrorText(int(open.OpenResult)));
+        reportExtractError(error, quiet);
+        if (handle)
+            RARCloseArchive(handle);
+        return {};
+    }
+    const auto closeArchive = qScopeGuard([&] { RARCloseArchive(handle); });
+
+    QString prefix;
+    QString target;
+    RarPreviewCallbackData callbackData{host.rarTarget(), {}};
+    RARHeaderDataEx header;
+    while (RARReadHeaderEx(handle, &header) == 0) {
+        host.DoEventsIfInput();
+        if (host.SearchState() == 3) {
+            host.setSearchState(0);
+            break;
+        }
+        const QString name = header.FileNameW.left(header.FileNameW.indexOf(QChar(0)));
+        if (name != inner) {
+            const int skipped = RARProcessFileW(handle, RAR_SKIP, QString(), QString());
+            if (skipped != 0) {
+                error = TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    archivePath, RarProcessErrorText(skipped) + QStringLiteral(" (n3)"), name);
+                reportExtractError(error, quiet);
+            }
+            continue;
+        }
+        const qint64 size = xGetFileSizeByValues(qint32(header.UnpSize), qint32(header.UnpSizeHigh));
+        if (host.m_ZipSizeFilter() && size >= host.m_ZipSizeFilterSize())
+            break;
+        g_ArchiveExtraction.BytesProcessed = 0;
+        g_ArchiveExtraction.MemberSize = size;
+        int processed = 0;
+        {
+            host.DisableControls();
+            const auto enable = qScopeGuard([&] { host.EnableControls(); });
+            RARSetCallback(handle, RarCallbackPreview, reinterpret_cast<qintptr>(&callbackData));
+            host.DoEvents();
+            prefix = host.Search_GetArchiveTempFileName();
+            target = host.m_ZipTempPath() + MemberTempName(prefix, row.dupname);
+            processed = RARProcessFileW(handle, RAR_EXTRACT, QString(), target);
+        }
+        if (host.SearchState() == 3) {
+            QString ignored;
+            if (isFile(target))
+                xDeleteFile_W(target, true, ignored);
+            host.setSearchState(0);
+        } else if (processed != 0) {
+            error = TL(4021, defaultExtractText + QStringLiteral(" (n2)"), name, archivePath,
+                RarProcessErrorText(processed));
+            reportExtractError(error, quiet);
+            // A broken copy must not be cached and shown as the member later.
+            QString ignored;
+            if (isFile(target))
+                xDeleteFile_W(target, true, ignored);
+        }
+        break;
+    }
+
+    if (!target.isEmpty() && isFile(target)) {
+        row.tmppath = prefix;
+        return target;
+    }
+    row.tmppath.clear();
+    return {};
+}
+
+} // namespace velmor

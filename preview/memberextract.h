@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+namespace velmor {
+
+class cKRarchiveEvents;
+class RarPreviewTarget;
+
+// The cells of an archive member's row the extraction reads and writes.
+struct MemberRow
+{
+    QString dupname;
+    QString pathA; // folder inside the archive, "" at its root
+    QString path;  // the archive file
+    qint64 size = 0;
+    int archiv = 0;
+    QString tmppath; // the cached copy's prefix, "" for none
+};
+
+// What the extraction needs of the result and preview windows.
+class MemberExtractHost
+{
+public:
+    virtual ~MemberExtractHost() = default;
+    virtual QString m_ZipTempPath() const = 0; // ends with "/"
+    virtual QString Search_GetArchiveTempFileName() = 0; // "7_"
+    virtual bool m_ZipSizeFilter() const = 0;
+    virtual qint64 m_ZipSizeFilterSize() const = 0;
+    virtual void setZipTempFileName(const QString &name) = 0;
+    virtual void setPanelText(int panel, const QString &text) = 0;
+    virtual void DisableControls() = 0;
+    virtual void EnableControls() = 0;
+    virtual int SearchState() const = 0;
+    virtual void setSearchState(int state) = 0;
+    // The preview's Progress handler (percent in panel 2, ESC); may be null.
+    virtual cKRarchiveEvents *extractEvents() { return nullptr; }
+    // The RAR callback's progress bar and pump; may be null.
+    virtual RarPreviewTarget *rarTarget() { return nullptr; }
+    virtual void DoEvents() {}
+    virtual void DoEventsIfInput() {}
+};
+
+// A name for the temporary folder: "/" and control characters become "_",
+// so a forged row cannot reach outside the folder.
+QString MemberTempName(const QString &prefix, const QString &dupname);
+
+// The member's path inside the archive ("/"-separated).
+QString MemberInnerPath(const MemberRow &row);
+
+// File_CreateTempFileFrom7ZipByNode: the copy's path, or "" (failure with
+// error set, cancel, size limit, busy). Reuses a copy that still exists.
+QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
+
+// File_CreateTempFileFromRarByNode: the same through the UnRAR layer; a
+// member that no header names gives "" without an error.
+QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
+
+} // namespace velmor

@@ -1,0 +1,254 @@
+#include "preview/previewdispatch.h"
+
+#include "preview/testing/previewfakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+using namespace velmor::previewfakes;
+
+namespace {
+
+PreviewRow fileRow(const char *path, qint64 id = 1)
+{
+    PreviewRow r;
+    r.level = 2;
+    r.path = QString::fromUtf8(path);
+    r.dupname = r.path.mid(r.path.lastIndexOf(u'/') + 1);
+    r.size = 2048;
+    r.rowId = id;
+    return r;
+}
+
+struct Fixture
+{
+    FakeFrame frame;
+    FakeViewers viewers;
+    FakeHtmlView html;
+    FakePlayer wmp{true};
+    FakePlayer vlc{true};
+    PreviewDispatch dispatch{frame, viewers, html, wmp, vlc};
+
+    Fixture()
+    {
+        PreviewExtensionTexts &t = dispatch.extensions();
+        t.m_ExtText = QStringLiteral("/txt/log/");
+        t.m_ExtBrowser = QStringLiteral("/htm/txt/");
+        t.m_ExtPictures = QStringLiteral("/jpg/png/");
+        t.m_ExtWMP = QStringLiteral("/mp3/");
+        t.m_ExtVLC = QStringLiteral("/mkv/mp3/");
+    }
+    void show(const PreviewRow &row, bool again = false, int force = -1, int button = 1)
+    {
+        frame.row = row;
+        dispatch.Report_FilePreview_Show(again, false, force, button);
+    }
+    QString lastCall() const { return viewers.calls.isEmpty() ? QString() : viewers.calls.last(); }
+};
+
+} // namespace
+
+TEST(PreviewDispatch, ModeByExtensionListsAndByCommand)
+{
+    const std::pair<const char *, const char *> byExtension[] = {
+        {"/d/a.TXT", "web"}, // the browser list is asked before the text list
+        {"/d/a.log", "text"},
+        {"/d/a.Png", "picture"},
+        {"/d/a.mp3", "wmp"},
+        {"/d/a.mkv", "vlc"},
+        {"/d/a.xyz", "unknown"},
+        {"/d/noext", "unknown"},
+    };
+    for (auto [path, viewer] : byExtension) {
+        Fixture f;
+        f.show(fileRow(path));
+        EXPECT_EQ(f.lastCall(), QString::fromLatin1(viewer) + u' ' + QString::fromUtf8(path)) << path;
+        EXPECT_EQ(f.frame.panelText[1], QString::fromUtf8(path));
+        EXPECT_FALSE(f.frame.busy);
+    }
+    const std::pair<int, const char *> byCommand[] = {{401, "text"}, {402, "web"}, {403, "wmp"}, {404, "picture"},
+        {405, "vlc"}, {406, "exif"}, {407, "mediainfo"}, {999, "unknown"}};
+    for (auto [command, viewer] : byCommand) {
+        Fixture f;
+        f.show(fileRow("/d/a.log"), false, command);
+        EXPECT_TRUE(f.lastCall().startsWith(QString::fromLatin1(viewer) + u' ')) << command;
+    }
+}
+
+TEST(PreviewDispatch, CheckedCommandWinsAndUncheckingShowsAgainInTheListViewer)
+{
+    Fixture f;
+    f.frame.checkedCommand = 404;
+    int force = -1;
+    f.frame.row = fileRow("/d/a.log");
+    f.dispatch.Report_FilePreview_Show(false, false, force, 1);
+    EXPECT_EQ(force, 404);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("picture /d/a.log"));
+    EXPECT_EQ(f.dispatch.m_LastPreviewMode(), 3);
+
+    // Same file, same mode: nothing runs.
+    f.show(fileRow("/d/a.log"), true, 404);
+    EXPECT_EQ(f.viewers.calls.size(), 1);
+
+    f.frame.checkedCommand = -1;
+    f.show(fileRow("/d/a.log"), true);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("text /d/a.log"));
+    EXPECT_EQ(f.frame.lastVorschauDatei, QStringLiteral("/d/a.log"));
+    EXPECT_EQ(f.dispatch.m_LastShownExt(), QStringLiteral("log"));
+}
+
+TEST(PreviewDispatch, ChoosingTheShownMediaFileAgainPlaysOnlyWithTheLeftButton)
+{
+    Fixture f;
+    f.show(fileRow("/d/song.mkv"));
+    f.show(fileRow("/d/song.mkv"), false, -1, 2);
+    EXPECT_EQ(f.vlc.plays, 0);
+    f.show(fileRow("/d/song.mkv"), false, -1, 1);
+    EXPECT_EQ(f.vlc.plays, 1);
+    EXPECT_EQ(f.viewers.calls.size(), 1);
+
+    f.show(fileRow("/d/song.mp3"));
+    f.show(fileRow("/d/song.mp3"), false, -1, 1);
+    EXPECT_EQ(f.wmp.plays, 1);
+    EXPECT_GE(f.vlc.stops, 1); // switched off when the other player took over
+}
+
+TEST(PreviewDispatch, MissingPlayersGiveTheUnknownFormatPage)
+{
+    Fixture f;
+    f.vlc.ok = false;
+    f.wmp.ok = false;
+    f.show(fileRow("/d/film.mkv"));
+    EXPECT_EQ(f.lastCall(), QStringLiteral("unknown /d/film.mkv"));
+    f.show(fileRow("/d/a.log"), false, 403);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("unknown /d/a.log"));
+    EXPECT_FALSE(f.frame.statusBar);
+}
+
+TEST(PreviewDispatch, NoRowRootAndGroup)
+{
+    Fixture f;
+    f.show(fileRow("/d/a.log"));
+    f.frame.row.reset();
+    int force = -1;
+    f.dispatch.Report_FilePreview_Show(false, false, force, 1);
+    EXPECT_EQ(f.frame.caption, QStringLiteral("Dateivorschau"));
+    EXPECT_EQ(f.frame.icon, QStringLiteral("ICON_PREVIEW"));
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(f.frame.panelText[p].isEmpty()) << p;
+    EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
+    EXPECT_TRUE(f.frame.lastVorschauDatei.isEmpty());
+
+    PreviewRow root;
+    root.level = 0;
+    f.show(fileRow("/d/a.log"));
+    f.show(root);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("log "));
+    EXPECT_FALSE(f.frame.panelVisible[2]);
+    EXPECT_TRUE(f.frame.panelVisible[3]);
+    // The log forgets the file: choosing it again shows it again.
+    f.show(fileRow("/d/a.log"));
+    EXPECT_EQ(f.lastCall(), QStringLiteral("text /d/a.log"));
+
+    PreviewRow group;
+    group.level = 1;
+    group.rowId = 7;
+    f.show(group);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("thumbnails 7"));
+    EXPECT_EQ(f.frame.caption, QStringLiteral("Gruppenvorschau"));
+    EXPECT_EQ(f.frame.icon, QStringLiteral("ICON_GROUP"));
+    EXPECT_TRUE(f.frame.panelVisible[2]);
+    EXPECT_FALSE(f.frame.panelVisible[3]);
+    EXPECT_EQ(f.dispatch.m_CurrentView(), 2);
+}
+
+TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
+{
+    Fixture f;
+    PreviewRow member = fileRow("/d/pack.rar/inner/a.log");
+    member.archiv = 2;
+    f.viewers.extractTo = QStringLiteral("/tmp/x/a.log");
+    f.show(member);
+    EXPECT_EQ(f.viewers.calls, (QStringList{QStringLiteral("unrar a.log"), QStringLiteral("text /tmp/x/a.log")}));
+    EXPECT_EQ(f.frame.panelText[1], QStringLiteral("/tmp/x/a.log"));
+    EXPECT_EQ(f.dispatch.m_LastShownFile(), member.path); // the row's path, not the copy
+
+    Fixture g;
+    PreviewRow zipped = fileRow("/d/pack.7z/a.xyz");
+    zipped.archiv = 1;
+    g.show(zipped);
+    EXPECT_EQ(g.viewers.calls, QStringList{QStringLiteral("unknown /d/pack.7z/a.xyz")});
+
+    Fixture h;
+    zipped = fileRow("/d/pack.7z/a.log");
+    zipped.archiv = 1;
+    h.viewers.extractError = QStringLiteral("CRC failed");
+    h.show(zipped);
+    EXPECT_EQ(h.viewers.calls.first(), QStringLiteral("7zip a.log"));
+    EXPECT_EQ(h.lastCall(), QStringLiteral("unknown "));
+    EXPECT_EQ(h.viewers.unknownFormatError, QStringLiteral("CRC failed"));
+
+    // No copy and no reason still ends on the unknown-format page with one.
+    Fixture k;
+    k.show(zipped);
+    EXPECT_EQ(k.lastCall(), QStringLiteral("unknown "));
+    EXPECT_TRUE(k.viewers.unknownFormatError.contains(QStringLiteral("a.log"))) << k.viewers.unknownFormatError.toStdString();
+}
+
+TEST(PreviewDispatch, AFailingViewerGivesTheErrorPageAndIsRetried)
+{
+    Fixture f;
+    f.viewers.failWith = QStringLiteral("bad header");
+    f.show(fileRow("/d/p.jpg"));
+    EXPECT_EQ(f.frame.errorText,
+        QStringLiteral("Die Datei '/d/p.jpg' kann nicht angezeigt werden!\r\n\r\nERROR: bad header"));
+    EXPECT_TRUE(f.frame.textVisible);
+    EXPECT_FALSE(f.frame.statusBar);
+    EXPECT_FALSE(f.frame.busy);
+    EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
+    EXPECT_TRUE(f.frame.lastVorschauDatei.isEmpty());
+    f.show(fileRow("/d/p.jpg"));
+    EXPECT_EQ(f.viewers.calls.size(), 2);
+
+    PreviewRow root;
+    root.level = 0;
+    f.show(root);
+    EXPECT_TRUE(f.frame.errorText.startsWith(QStringLiteral("Ein unerwarteter Fehler ist aufgetreten!")));
+}
+
+TEST(PreviewDispatch, ResetBlanksOnlyAWrittenPageAndFreesTheFile)
+{
+    Fixture f;
+    f.dispatch.Report_FilePreview_Reset();
+    EXPECT_TRUE(f.html.log.isEmpty());
+
+    f.show(fileRow("/d/a.htm"));
+    f.html.WriteText(QStringLiteral("<p>x</p>"));
+    f.html.log.clear();
+    f.dispatch.Report_FilePreview_Reset();
+    EXPECT_EQ(f.html.log, QStringList{QStringLiteral("write ")});
+    EXPECT_FALSE(f.html.isVisible());
+    EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
+    EXPECT_GE(f.wmp.clears, 1);
+    EXPECT_FALSE(f.vlc.slider);
+    f.show(fileRow("/d/a.htm"));
+    EXPECT_EQ(f.viewers.calls.size(), 2);
+}
+
+TEST(PreviewDispatch, WorkApartIsAppliedOnlyWhileItsRequestIsCurrent)
+{
+    Fixture f;
+    f.show(fileRow("/d/a.jpg"));
+    const quint64 first = f.dispatch.generation().current();
+    EXPECT_TRUE(f.dispatch.isCurrent(first));
+
+    // Choosing the shown row again keeps the request.
+    f.show(fileRow("/d/a.jpg"));
+    EXPECT_TRUE(f.dispatch.isCurrent(first));
+
+    f.show(fileRow("/d/b.jpg"));
+    EXPECT_FALSE(f.dispatch.isCurrent(first));
+    const quint64 second = f.dispatch.generation().current();
+    f.dispatch.Report_FilePreview_Reset();
+    EXPECT_FALSE(f.dispatch.isCurrent(second));
+}

@@ -1,0 +1,135 @@
+#include "preview/previewviewerset.h"
+
+#include "preview/testing/previewfakes.h"
+#include "preview/testing/testfiles.h"
+#include "ui/runtime/controls/picturebox.h"
+#include "ui/runtime/controls/richtextbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMap>
+
+using namespace velmor;
+using namespace velmor::previewfakes;
+
+namespace {
+
+class FakeCells : public PreviewRowCells
+{
+public:
+    QString cell(qint64 id, const QString &key) override { return cells.value(id).value(key); }
+    void setCell(qint64 id, const QString &key, const QString &value) override { cells[id][key] = value; }
+    QList<FactsColumn> factsColumns(qint64 id) override
+    {
+        return {{QStringLiteral("path"), QStringLiteral("Pfad"), cell(id, QStringLiteral("path"))}};
+    }
+    QMap<qint64, QMap<QString, QString>> cells;
+};
+
+class NoArchives : public MemberExtractHost
+{
+public:
+    QString m_ZipTempPath() const override { return QStringLiteral("/nonexistent/"); }
+    QString Search_GetArchiveTempFileName() override { return QStringLiteral("1_"); }
+    bool m_ZipSizeFilter() const override { return false; }
+    qint64 m_ZipSizeFilterSize() const override { return 0; }
+    void setZipTempFileName(const QString &) override {}
+    void setPanelText(int, const QString &) override {}
+    void DisableControls() override {}
+    void EnableControls() override {}
+    int SearchState() const override { return 0; }
+    void setSearchState(int) override {}
+};
+
+void waitFor(const std::function<bool()> &done)
+{
+    for (QDeadlineTimer deadline(10000); !done() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+PreviewRow row(qint64 id, const QString &path, qint64 size)
+{
+    PreviewRow r;
+    r.level = 2;
+    r.rowId = id;
+    r.path = path;
+    r.dupname = path.mid(path.lastIndexOf(u'/') + 1);
+    r.size = size;
+    return r;
+}
+
+} // namespace
+
+TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
+{
+    QTemporaryDir dir;
+    QObject window;
+    RichTextBox rtf;
+    PictureBox picLoad, picVorschau;
+    picVorschau.resize(100, 100);
+    FakeHtmlView html;
+    FakeFrame frame;
+    FakeCells cells;
+    NoArchives archives;
+    FakePlayer wmp{false}, vlc{false};
+
+    // One generation, shared by the dispatch and the viewers' work apart.
+    PreviewGeneration generation;
+    PreviewViewerSet viewers({rtf, picLoad, picVorschau, html, window}, frame, cells, archives, generation);
+    PreviewDispatch dispatch(frame, viewers, html, wmp, vlc, generation);
+    viewers.asyncFailure = [&](const QString &p, const QString &e) { dispatch.Report_FilePreview_ShowError(p, e); };
+    dispatch.extensions().m_ExtPictures = QStringLiteral("/jpg/");
+    dispatch.extensions().m_ExtText = QStringLiteral("/log/");
+
+    const QString jpg = dir.filePath(QStringLiteral("p.jpg"));
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(jpg, "JPG"));
+    const auto show = [&](const PreviewRow &r) {
+        frame.row = r;
+        int force = -1;
+        dispatch.Report_FilePreview_Show(false, true, force, 1);
+    };
+
+    cells.cells[1][QStringLiteral("GetFileInfo")] = QStringLiteral("3");
+    show(row(1, jpg, QFileInfo(jpg).size()));
+    waitFor([&] { return !picLoad.Picture().isNull(); });
+    EXPECT_EQ(picLoad.Picture().size(), QSize(400, 200));
+    EXPECT_EQ(cells.cell(1, QStringLiteral("picW")), QStringLiteral("400"));
+    EXPECT_EQ(cells.cell(1, QStringLiteral("GetFileInfo")), QStringLiteral("7"));
+    EXPECT_EQ(frame.panelText[2], QStringLiteral("400x200"));
+    EXPECT_EQ(frame.caption, QStringLiteral("Bildbetrachter - p.jpg"));
+    EXPECT_EQ(frame.icon, QStringLiteral("ICON_IMAGEVIEWER"));
+    frame.icon.clear();
+    show(row(1, jpg, QFileInfo(jpg).size()));
+    EXPECT_TRUE(frame.icon.isEmpty()); // same file: nothing shown again
+
+    // Broken: the error page comes once the worker is done.
+    const QString broken = writeTestFile(dir, "b.jpg", "no picture");
+    show(row(2, broken, 10));
+    waitFor([&] { return !frame.errorText.isEmpty(); });
+    EXPECT_TRUE(frame.errorText.contains(QStringLiteral("ERROR: FreeImage - "))) << frame.errorText.toStdString();
+    EXPECT_TRUE(dispatch.m_LastShownFile().isEmpty());
+
+    // A row left at once never draws its picture.
+    picLoad.Cls();
+    show(row(3, jpg, QFileInfo(jpg).size()));
+    show(row(4, dir.filePath(QStringLiteral("x.unknown")), 0));
+    viewers.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picLoad.Picture().isNull());
+    EXPECT_TRUE(html.text.contains(QStringLiteral("x.unknown")));
+    EXPECT_EQ(frame.caption, QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
+
+    // The log view, and the file shown again afterwards.
+    viewers.logFile = writeTestFile(dir, "search.log", QByteArray("l\0o\0g\0", 6));
+    PreviewRow root;
+    root.level = 0;
+    show(root);
+    EXPECT_TRUE(rtf.Text().startsWith(QStringLiteral("log"))) << rtf.Text().toStdString();
+    EXPECT_EQ(frame.caption, QStringLiteral("Protokoll - search.log"));
+    EXPECT_EQ(frame.icon, QStringLiteral("ICON_LOG"));
+    EXPECT_EQ(frame.panelText[1], viewers.logFile);
+}
