@@ -1,6 +1,7 @@
 #include "app/core/language.h"
 #include "app/core/startup.h"
 #include "app/core/translate.h"
+#include "dialogs/picker/frmfilefolderdialog.h"
 #include "platform/programargs.h"
 #include "ui/toolkit/msgboxform.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
     velmor::InstallMsgBoxForm();
+    velmor::InstallFolderPicker();
     velmor::InstallWindowColors();
     velmor::InstallLanguageInit();
     // A failed start has shown its message; no window is left to run for.

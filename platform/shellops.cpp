@@ -151,6 +151,20 @@ QString FolderPickerRequest(const FolderPickerArgs &args)
     return xBrowseW(args.title, args.startFolder, false);
 }
 
+QString xBrowseForFolder(const QString &startFolder, const QString &caption, bool pathBox, bool allowRename,
+                         bool templateComboBox)
+{
+    FolderPickerArgs args;
+    args.title = caption;
+    args.startFolder = startFolder;
+    args.pathBox = pathBox;
+    args.allowRename = allowRename;
+    args.templateComboBox = templateComboBox;
+    args.createFolders = true;
+    args.ctrlKeyInfo = false;
+    return FolderPickerRequest(args);
+}
+
 void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage)
 {
     const QString page = languageId == 7 ? germanPage : englishPage;

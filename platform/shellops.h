@@ -43,11 +43,20 @@ struct FolderPickerArgs
     QString startFolder;
     bool startIsRoot = false;
     QString rootFolder;
+    // The picker's own options; the default chooser looks only at the folders.
+    bool pathBox = true;
+    bool allowRename = true;
+    bool templateComboBox = false;
+    bool createFolders = false;
+    bool ctrlKeyInfo = true;
 };
 using FolderPicker = std::function<QString(const FolderPickerArgs &args)>;
 // Installs a picker (an empty one restores the default); returns the previous one.
 FolderPicker SetFolderPickerRequest(FolderPicker picker);
 QString FolderPickerRequest(const FolderPickerArgs &args);
+// The program's folder picker with new folders allowed and no Ctrl hint; "" when cancelled.
+QString xBrowseForFolder(const QString &startFolder, const QString &caption, bool pathBox, bool allowRename,
+                         bool templateComboBox);
 // The donation page in the browser: the German page for language 7, else the English one.
 void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage);
 

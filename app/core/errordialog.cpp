@@ -85,7 +85,7 @@ bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
 QString ErrorDialogServices::chooseFolder(QWidget *owner, const QString &startFolder)
 {
     if (CurrentShellHandler())
-        return xBrowseW(QString(), startFolder, false);
+        return xBrowseForFolder(startFolder, QString(), true, false, false);
     return QFileDialog::getExistingDirectory(owner, QString(), startFolder);
 }
 

@@ -165,6 +165,7 @@ public:
     // Room for n more display texts before a pass that writes one per row.
     void reserveDisplayTexts(qsizetype n) { m_displayTexts.reserve(m_displayTexts.size() + n); }
     bool hasDisplayTextAt(int line, int column) const;
+    qsizetype displayTextCount() const { return m_displayTexts.size(); } // cells whose shown text was set
     // Drops the display texts of one column on every row (the cells show
     // their values again).
     void clearDisplayTexts(int column);

@@ -1,0 +1,213 @@
+// export_bench: writes a result as TXT, CSV or XLSX through the export writers
+// and prints its figures.
+#include "bench/resultview/benchhost.h"
+#include "dialogs/export/exportwriters.h"
+#include "platform/filename.h"
+#include "records/fileinforecord.h"
+#include "result/view/resultview.h"
+#include "result/view/resultwindowhost.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/comparesettings.h"
+#include "search/compare/resultrows.h"
+#include "ui/runtime/treelist/treelistfont.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QPixmap>
+#include <QSet>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace velmor;
+using namespace Qt::StringLiterals;
+using velmor::bench::BenchHost;
+
+namespace {
+
+double statusMb(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = field;
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
+    }
+    return 0;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s: %.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+struct FileEntry
+{
+    QString name, path;
+    qint64 size = 0;
+};
+
+// Files of equal size form a group, as a size search would find them.
+std::vector<std::vector<FileEntry>> WalkGroups(const char *dir)
+{
+    std::map<qint64, std::vector<FileEntry>> bySize;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         it != end; it.increment(ec)) {
+        if (ec)
+            continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || it->is_symlink(e2))
+            continue;
+        const qint64 size = qint64(it->file_size(e2));
+        if (e2 || size == 0)
+            continue;
+        const fs::path &p = it->path();
+        bySize[size].push_back({ QString::fromStdString(p.filename().string()),
+                                 QString::fromStdString(p.parent_path().string()), size });
+    }
+    std::vector<std::vector<FileEntry>> groups;
+    for (auto &[size, files] : bySize)
+        if (files.size() > 1)
+            groups.push_back(std::move(files));
+    return groups;
+}
+
+std::vector<std::vector<FileEntry>> SyntheticGroups(qint64 n)
+{
+    std::vector<std::vector<FileEntry>> groups;
+    qint64 made = 0;
+    for (qint64 g = 0; made < n; ++g) {
+        const qint64 count = std::min<qint64>(2 + g % 4, n - made);
+        std::vector<FileEntry> files;
+        for (qint64 k = 0; k < count; ++k, ++made)
+            files.push_back({ u"Datei %1 ä.dat"_s.arg(made), u"/daten/ordner%1/unter%2"_s.arg(g % 997).arg(k), 1000 + g * 17 });
+        groups.push_back(std::move(files));
+    }
+    return groups;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char *dir = nullptr;
+    qint64 synthetic = 0;
+    QString format = u"csv"_s, out, custom;
+    int scope = 0, delimiter = 2;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> QString { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
+        if (a == "--synthetic")
+            synthetic = next().toLongLong();
+        else if (a == "--format")
+            format = next().toLower();
+        else if (a == "--scope")
+            scope = next().toInt();
+        else if (a == "--delimiter")
+            delimiter = next().toInt();
+        else if (a == "--custom") {
+            delimiter = 4;
+            custom = next();
+        } else if (a == "--list")
+            list = true;
+        else if (a == "--out")
+            out = next();
+        else if (a.rfind("--", 0) != 0)
+            dir = argv[i];
+    }
+    if ((!dir && synthetic <= 0) || out.isEmpty()) {
+        std::fprintf(stderr, "usage: export_bench DIR|--synthetic N --format txt|csv|xlsx --scope 0|1|2 "
+                             "[--delimiter INDEX|--custom TEXT] [--list] --out FILE\n");
+        return 2;
+    }
+    const auto groups = dir ? WalkGroups(dir) : SyntheticGroups(synthetic);
+
+    CompareSettings settings;
+    settings.m_GruppenID = 3;
+    settings.SourceFolders = { QString() };
+    CompareCounters counters;
+    TreeListModel grid;
+    BenchHost host(grid);
+    ResultView result(grid, host, counters);
+    result.IniFile = u"/nonexistent/config4.ini"_s;
+    result.Init_Variablen(settings);
+    result.Init_DupGrid();
+    result.Init_StatusBar();
+    ResultRows rows(grid, settings, counters);
+    grid.setRedraw(false);
+    rows.Report_Create_Root_Node();
+    qint64 files = 0;
+    for (const auto &members : groups) {
+        TreeListRowId group = 0;
+        for (size_t k = 0; k < members.size(); ++k) {
+            const FileEntry &f = members[k];
+            FileInfoRecord r;
+            const qsizetype dot = f.name.lastIndexOf(u'.');
+            r.Name = dot > 0 ? f.name.left(dot) : f.name;
+            r.Extension = dot > 0 ? f.name.mid(dot + 1) : QString();
+            r.ExtensionLength = qint32(r.Extension.size());
+            r.Path = f.path;
+            r.SIZE = f.size;
+            r.PicWidth = -1;
+            if (!group)
+                rows.Search_AddNewGroup(group, r);
+            rows.Search_AddNodeFromCollection(r, group);
+            grid.setCheckState(grid.lastAdded(), k == 0 ? 0 : 1);
+            ++files;
+        }
+        grid.setCheckState(group, 2);
+    }
+    grid.setRedraw(true);
+    result.ShowDupCount();
+
+    ExportSource source;
+    source.grid = &grid;
+    source.groupKind = result.m_GruppenID;
+    source.dateFormat = u"dd.mm.yyyy hh:nn:ss"_s;
+    source.rowPath = [&grid](TreeListRowId row) -> QString {
+        return JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+    };
+    source.searchDescription = result.GetSearchDescription(false);
+    source.paneGroups = host.paneText(3);
+    source.paneFiles = host.paneText(4);
+    source.paneSizes = host.paneText(5);
+    ExportOptions options;
+    options.scope = ExportScope(std::clamp(scope, 0, 2));
+    options.delimiter = ExportDelimiter(delimiter, custom);
+    options.fileList = list;
+    options.scopeCaption = u"Alle Dateien"_s;
+    const ExportFormat f = format == u"txt"_s ? ExportFormat::Txt
+        : format == u"xlsx"_s                 ? ExportFormat::Xlsx
+                                              : ExportFormat::Csv;
+
+    {
+        // Resets the peak so that VmHWM measures the export alone.
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    const double rssBefore = statusMb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const ExportOutcome outcome = RunExport(f, source, options, out);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const double peak = statusMb("VmHWM:");
+    if (!outcome.error.isEmpty())
+        std::fprintf(stderr, "error: %s\n", outcome.error.toUtf8().constData());
+    print("files", double(files));
+    print("groups", double(groups.size()));
+    print("rows", double(outcome.fileRows));
+    print("export_seconds", seconds);
+    print("rss_growth_mb", std::max(0.0, peak - rssBefore));
+    return outcome.error.isEmpty() ? 0 : 1;
+}

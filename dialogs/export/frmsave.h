@@ -1,0 +1,100 @@
+#pragma once
+
+#include "dialogs/export/exportwriters.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <array>
+
+class QPushButton;
+
+namespace velmor {
+
+class CheckBoxW;
+class ComboBoxW;
+class OptionButtonW;
+class TextBoxW;
+class krFrame;
+
+// What the export window reads of the result window. The result window
+// implements it; the defaults stand for an empty result.
+class ExportResultWindow
+{
+public:
+    virtual ~ExportResultWindow() = default;
+    virtual const TreeListModel *grid() const { return nullptr; }
+    virtual int groupKind() const { return 0; } // m_GruppenID
+    virtual QString dateFormat() const { return {}; } // m_DateFormat
+    virtual bool unicodeSupport() const { return false; } // m_bUnicodeSupport
+    virtual QString searchDescription() const { return {}; } // GetSearchDescription(False)
+    virtual QString paneText(int pane) const { return (void)pane, QString(); } // StatusBar1 panes 3 to 5
+    virtual QString rowPath(TreeListRowId row) const { return (void)row, QString(); } // File_GetPathFromNode
+    virtual qint64 dupCount() const { return 0; }
+    virtual qint64 dupCountSelected() const { return 0; }
+};
+
+// The save dialog and the opening of the export; tests replace them.
+class ExportShell
+{
+public:
+    virtual ~ExportShell() = default;
+    // VBGetSaveFileName: fileName in (proposed name) and out (the chosen path).
+    virtual bool getSaveFileName(QString &fileName, const QString &filter, const QString &initialDir,
+                                 const QString &defaultExt, QWidget *owner);
+    virtual void open(const QString &path); // xShellOpen
+};
+
+// The export window frmSave: scope, format, delimiter and file list, then the
+// save dialog and one writer. Its choices live in the section ExportList.
+class frmSave : public QDialog, private ExportProgress
+{
+    Q_OBJECT
+
+public:
+    frmSave(ExportResultWindow &result, ExportShell *shell = nullptr, QWidget *parent = nullptr);
+    ~frmSave() override;
+
+    void SAVE();
+    bool isBusy() const { return m_bBusy; }
+    // The export window of the result window's command 25.
+    static void Show(ExportResultWindow &result, QWidget *owner = nullptr);
+
+    std::array<krFrame *, 4> krFrame_ {}; // krFrame(1) to krFrame(3)
+    std::array<OptionButtonW *, 3> optWasSpeichern {};
+    ComboBoxW *cboFormat = nullptr;
+    ComboBoxW *cboDelimiter = nullptr;
+    TextBoxW *txtDelimiters = nullptr;
+    CheckBoxW *chkSaveOnlyFiles = nullptr;
+    CheckBoxW *chkOpenFile = nullptr;
+    QPushButton *OKButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void cboDelimiter_Click();
+    void cboFormat_Click();
+    void chkSaveOnlyFiles_Click();
+    void CancelButton_Click();
+    void DisableControls();
+    void EnableControls();
+    void StoreSettings();
+
+    void showPercent(int percent) override;
+    void pumpEvents(bool inputOnly) override;
+    bool cancelRequested() override { return m_bCancel; }
+
+    ExportResultWindow &m_result;
+    ExportShell m_defaultShell;
+    ExportShell *m_shell;
+    bool m_bActivated = false;
+    bool m_bBusy = false;
+    bool m_bCancel = false;
+    QElapsedTimer m_pumpClock;
+};
+
+} // namespace velmor

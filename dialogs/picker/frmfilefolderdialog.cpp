@@ -1,0 +1,379 @@
+#include "dialogs/picker/frmfilefolderdialog.h"
+
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/pathhelpers.h"
+#include "platform/shellops.h"
+#include "platform/volumes.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/runtime/folderview/folderview.h"
+#include "ui/toolkit/windowhelpers.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString NetworkPath = u"::network"_s;
+const QString PlacementSection = u"WindowPos"_s;
+} // namespace
+
+frmFileFolderDialog::frmFileFolderDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmFileFolderDialog"_s);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    resize(483, 379); // 7245 x 5685 twips
+
+    fvwOrdner = new FolderView(this);
+    fvwOrdner->setObjectName(u"fvwOrdner"_s);
+    txtPath = new TextBoxW(this);
+    txtPath->setObjectName(u"txtPath"_s);
+    cboPath = new ComboBoxW(this);
+    cboPath->setObjectName(u"cboPath"_s);
+    cboPath->setEditable(true);
+    chkUseLocalizedNames = new CheckBoxW(TL(1, u"Lokalisierte Ordnernamen verwenden"_s), this);
+    chkUseLocalizedNames->setObjectName(u"chkUseLocalizedNames"_s);
+    chkSymbolicLinks = new CheckBoxW(TL(5488, u"Bei symbolischen Links den verknüpften Ordner verwenden"_s), this);
+    chkSymbolicLinks->setObjectName(u"chkSymbolicLinks"_s);
+    lblTasteSTRG = new LabelW(this);
+    lblTasteSTRG->setObjectName(u"lblTasteSTRG"_s);
+    lblTasteSTRG->setText(TL(3562, u"Taste STRG = Auswahl aller Unterordner oder Dateien"_s));
+    cmdOK = new QPushButton(TL(1489, u"OK"_s), this);
+    cmdOK->setObjectName(u"cmdOK"_s);
+    cmdAbbrechen = new QPushButton(TL(400, u"Abbrechen"_s), this);
+    cmdAbbrechen->setObjectName(u"cmdAbbrechen"_s);
+    cmdRefresh = new QPushButton(this);
+    cmdRefresh->setObjectName(u"cmdRefresh"_s);
+    cmdRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    cmdRefresh->setToolTip(TL(5512, u"Ordneransicht aktualisieren"_s));
+    cmdNeu = new QPushButton(u"+"_s, this);
+    cmdNeu->setObjectName(u"cmdNeu"_s);
+    cmdNeu->setToolTip(TL(2165, u"Neuen Ordner erstellen"_s));
+    for (QWidget *w : std::initializer_list<QWidget *> { txtPath, cboPath, chkUseLocalizedNames, chkSymbolicLinks, lblTasteSTRG })
+        w->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(fvwOrdner, 1);
+    layout->addWidget(txtPath);
+    layout->addWidget(cboPath);
+    auto *lower = new QVBoxLayout;
+    lower->setContentsMargins(10, 0, 10, 0);
+    lower->addWidget(chkSymbolicLinks);
+    lower->addWidget(chkUseLocalizedNames);
+    lower->addWidget(lblTasteSTRG);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdRefresh);
+    buttons->addWidget(cmdNeu);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdAbbrechen);
+    lower->addLayout(buttons);
+    layout->addLayout(lower);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmFileFolderDialog::cmdOK_Click);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmFileFolderDialog::cmdAbbrechen_Click);
+    connect(cmdNeu, &QPushButton::clicked, this, &frmFileFolderDialog::cmdNeu_Click);
+    connect(cmdRefresh, &QPushButton::clicked, fvwOrdner, &FolderView::Refresh);
+    connect(fvwOrdner, &FolderView::NodeClick, this, &frmFileFolderDialog::SetTextBoxPath);
+    connect(fvwOrdner, &FolderView::NodeChecked, this, &frmFileFolderDialog::fvwOrdner_NodeChecked);
+    connect(fvwOrdner, &FolderView::OnAfterNodeAdd, this, &frmFileFolderDialog::fvwOrdner_OnAfterNodeAdd);
+    connect(fvwOrdner, &FolderView::OnAfterNodeRename, this, &frmFileFolderDialog::fvwOrdner_OnAfterNodeRename);
+    connect(fvwOrdner, &FolderView::KeyUp, this, &frmFileFolderDialog::fvwOrdner_KeyUp);
+    connect(fvwOrdner, &FolderView::RenameFailed, this,
+            [](FolderNode *, const QString &error) { MsgBoxW(error, MB_ICONEXCLAMATION); });
+    auto selectedAgain = [this] {
+        if (FolderNode *node = fvwOrdner->SelectedNode())
+            SetTextBoxPath(node);
+    };
+    connect(chkSymbolicLinks, &CheckBoxW::Click, this, selectedAgain);
+    connect(chkUseLocalizedNames, &CheckBoxW::Click, this, selectedAgain);
+    ctrlDown = [] { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; };
+
+    fvwOrdner->setCheckBoxes(true);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(this, PlacementSection, left, top, 640, 480);
+}
+
+frmFileFolderDialog::~frmFileFolderDialog() = default;
+
+void frmFileFolderDialog::showEvent(QShowEvent *event)
+{
+    Form_Activate();
+    QDialog::showEvent(event);
+}
+
+void frmFileFolderDialog::Form_Activate()
+{
+    if (m_bActivated)
+        return;
+    m_bActivated = true;
+    fvwOrdner->SuspendUpdating();
+    if (m_SpecialFolder != 0)
+        setWindowTitle(TL(3269, u"Computer auswählen..."_s));
+    else if (!m_WindowCaption.isEmpty())
+        setWindowTitle(m_WindowCaption);
+    else if (m_ShowFiles)
+        setWindowTitle(TL(2166, u"Datei auswählen..."_s));
+    else
+        setWindowTitle(TL(2167, u"Ordner auswählen..."_s));
+    if (m_Checkboxes)
+        m_TextBox = false;
+    chkSymbolicLinks->setVisible(m_SpecialFolder == 0 && !m_ShowFiles);
+    txtPath->setVisible(m_TextBox && !m_ShowTemplateCombobox);
+    cboPath->setVisible(m_TextBox && m_ShowTemplateCombobox);
+    lblTasteSTRG->setVisible(m_ShowCTRLkeyInfo);
+    chkUseLocalizedNames->setVisible(false);
+    fvwOrdner->setAllowRename(m_AllowRename);
+    if (m_DateifilterText.isEmpty())
+        m_DateifilterAktiv = false;
+    else
+        m_DateifilterText = u'.' + m_DateifilterText.toLower();
+    fvwOrdner->setShowFiles(m_ShowFiles);
+    fvwOrdner->setCheckBoxes(m_Checkboxes);
+    if (!m_CreateFoldersAllowed) {
+        cmdNeu->setEnabled(false);
+        cmdNeu->setVisible(false);
+    }
+    if (m_SpecialFolder != 0) {
+        fvwOrdner->setRootSpecialFolder(m_SpecialFolder);
+    } else {
+        if (!m_OrdnervorgabeIsRoot) {
+            if (!m_RootOrdner.isEmpty()) {
+                fvwOrdner->setRootFolder(m_RootOrdner);
+            } else {
+                for (FolderNode *n = fvwOrdner->FirstNode(); n; n = fvwOrdner->NextNode(n)) {
+                    if (n->IsSpecialFolder(17)) {
+                        fvwOrdner->setExpanded(n, true);
+                        break;
+                    }
+                }
+            }
+        }
+        if (!m_Ordnervorgabe.isEmpty()) {
+            if (m_OrdnervorgabeIsRoot)
+                fvwOrdner->setRootFolder(m_Ordnervorgabe);
+            if (!fvwOrdner->LocatePath(m_Ordnervorgabe))
+                fvwOrdner->LocatePath(xGetParentFolder(m_Ordnervorgabe));
+            if (FolderNode *node = fvwOrdner->SelectedNode(); node && !m_ShowFiles)
+                setPathBoxText(GetSelectedPath(node));
+        }
+    }
+    fvwOrdner->ResumeUpdating();
+    layout()->activate();
+}
+
+QString frmFileFolderDialog::pathBoxText() const
+{
+    return m_ShowTemplateCombobox ? cboPath->currentText() : txtPath->Text();
+}
+
+void frmFileFolderDialog::setPathBoxText(const QString &text)
+{
+    if (m_ShowTemplateCombobox)
+        cboPath->setEditText(text);
+    else
+        txtPath->setText(text);
+}
+
+QString frmFileFolderDialog::GetSelectedPath(const FolderNode *node) const
+{
+    if (!node)
+        return {};
+    const QString p = node->Path();
+    const bool link = node->Attributes(shellattr::Link) != 0;
+    const QString parentPath = node->Parent() ? node->Parent()->Path() : QString();
+    if (p.isEmpty())
+        return link ? xGetPathFromJunctionIfNotAccessible(AddBackslashF(parentPath) + node->DisplayName()) : QString();
+    if (p.startsWith(u"::"))
+        return {};
+    if (p.size() < 3 && !p.startsWith(u'/'))
+        return {};
+    if (p == u"/"_s)
+        return p;
+    if (link)
+        return chkSymbolicLinks->Value() == 1 ? xGetPathFromJunction(p) : AddBackslashF(parentPath) + node->DisplayName();
+    return p;
+}
+
+bool frmFileFolderDialog::underNetwork(const FolderNode *node) const
+{
+    return node->Parent() && node->Parent()->Path() == NetworkPath;
+}
+
+void frmFileFolderDialog::cmdOK_Click()
+{
+    m_Items.clear();
+    if (m_TextBox) {
+        const QString typed = pathBoxText();
+        if (!typed.isEmpty())
+            m_Items << typed;
+    } else {
+        bool ticked = false;
+        if (m_Checkboxes) {
+            for (FolderNode *n = fvwOrdner->FirstNode(); n; n = fvwOrdner->NextNode(n)) {
+                if (!n->Ticked())
+                    continue;
+                ticked = true;
+                const QString path = GetSelectedPath(n);
+                if (path.isEmpty())
+                    continue;
+                if ((n->IsFolder() && IsAbsolutePath(path) && !m_ShowFiles && !underNetwork(n))
+                    || (!n->IsFolder() && m_ShowFiles))
+                    m_Items << path;
+            }
+        } else {
+            for (FolderNode *n = fvwOrdner->FirstNode(); n; n = fvwOrdner->NextNode(n)) {
+                if (!fvwOrdner->isSelected(n))
+                    continue;
+                if (m_SpecialFolder == specialfolder::Network) {
+                    m_Items << n->Name();
+                    break;
+                }
+                const QString path = GetSelectedPath(n);
+                if (!path.isEmpty()
+                    && ((!n->IsFolder() && m_ShowFiles)
+                        || (IsAbsolutePath(path) && !m_ShowFiles && !underNetwork(n)))) {
+                    m_Items << path;
+                    break;
+                }
+            }
+        }
+        if (m_Items.isEmpty() && !ticked) {
+            if (FolderNode *n = fvwOrdner->SelectedNode()) {
+                if ((n->Attributes(shellattr::Folder) && !m_ShowFiles) || (!n->IsFolder() && m_ShowFiles)) {
+                    const QString path = GetSelectedPath(n);
+                    if (!path.isEmpty())
+                        m_Items << path;
+                }
+            }
+        }
+    }
+    Save_Form_Position(this, PlacementSection);
+    hide();
+    setResult(QDialog::Accepted);
+    done(QDialog::Accepted);
+}
+
+void frmFileFolderDialog::cmdAbbrechen_Click()
+{
+    m_Items.clear();
+    Save_Form_Position(this, PlacementSection);
+    done(QDialog::Rejected);
+}
+
+void frmFileFolderDialog::closeEvent(QCloseEvent *event)
+{
+    m_Items.clear();
+    Save_Form_Position(this, PlacementSection);
+    QDialog::closeEvent(event);
+}
+
+void frmFileFolderDialog::SetTextBoxPath(FolderNode *node)
+{
+    if (!node)
+        return;
+    if (m_ShowFiles)
+        cmdOK->setEnabled(!node->IsFolder());
+    setPathBoxText(GetSelectedPath(node));
+}
+
+void frmFileFolderDialog::fvwOrdner_NodeChecked(FolderNode *node)
+{
+    if (ctrlDown && ctrlDown())
+        CheckAllNodes(node);
+}
+
+// The branch as the tree has listed it; a link is ticked but not entered, so a
+// link back up cannot loop.
+void frmFileFolderDialog::CheckAllNodes(FolderNode *node)
+{
+    if (!node || node->Attributes(shellattr::Link))
+        return;
+    const bool on = node->Ticked();
+    for (FolderNode *child = node->Child(0); child; child = child->NextSibling()) {
+        fvwOrdner->setTicked(child, on);
+        if (child->ChildCount() > 0)
+            CheckAllNodes(child);
+    }
+}
+
+void frmFileFolderDialog::fvwOrdner_KeyUp(qint32 keyCode, qint32)
+{
+    if (keyCode == 113)
+        if (FolderNode *node = fvwOrdner->SelectedNode())
+            fvwOrdner->BeginRename(node);
+}
+
+void frmFileFolderDialog::fvwOrdner_OnAfterNodeRename(FolderNode *node, const QString &newName)
+{
+    setPathBoxText(AddBackslashF(GetSelectedPath(node->Parent())) + newName);
+    fvwOrdner->setSelected(node, true);
+    fvwOrdner->setFocus();
+}
+
+void frmFileFolderDialog::fvwOrdner_OnAfterNodeAdd(FolderNode *node)
+{
+    if (!m_DateifilterAktiv || !node || node->IsFolder())
+        return;
+    if (node->Path().right(4).toLower() != m_DateifilterText)
+        fvwOrdner->RemoveNode(node);
+}
+
+void frmFileFolderDialog::cmdNeu_Click()
+{
+    FolderNode *node = fvwOrdner->SelectedNode();
+    if (!node)
+        return;
+    const QString folder = node->Path();
+    if (folder.startsWith(u"::") || !xExistFolder_W(folder))
+        return;
+    QString name;
+    for (int n = 0; n <= 100; ++n) {
+        name = TL(2361, u"Neuer Ordner"_s);
+        if (n > 0)
+            name += u" ("_s + QString::number(n) + u')';
+        if (!xExistFolder_W(JoinPath(folder, name)))
+            break;
+    }
+    QString error;
+    if (!fvwOrdner->CreateSubFolder(node, name, error) && !error.isEmpty())
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+}
+
+void InstallFolderPicker()
+{
+    SetFolderPickerRequest([](const FolderPickerArgs &args) -> QString {
+        frmFileFolderDialog picker;
+        picker.m_WindowCaption = args.title;
+        picker.m_Ordnervorgabe = args.startFolder;
+        picker.m_OrdnervorgabeIsRoot = args.startIsRoot;
+        picker.m_RootOrdner = args.rootFolder;
+        picker.m_TextBox = args.pathBox;
+        picker.m_AllowRename = args.allowRename;
+        picker.m_ShowTemplateCombobox = args.templateComboBox;
+        picker.m_CreateFoldersAllowed = args.createFolders;
+        picker.m_ShowCTRLkeyInfo = args.ctrlKeyInfo;
+        picker.exec();
+        return picker.m_Items.value(0);
+    });
+}
+
+} // namespace velmor
