@@ -10,6 +10,7 @@ packages=(
   libxlsxwriter-dev python3-openpyxl # the XLSX export; its test reads the workbook back
   zlib1g-dev  # CRC32 of the RAR headers (the UnRAR layer and its test fixtures)
   qt6-multimedia-dev  # the search panel plays its after-search sound through QMediaPlayer
+  gstreamer1.0-plugins-good  # ...whose back end decodes WAV and MP3 with these
   desktop-file-utils fonts-dejavu-core
   adwaita-icon-theme libqt6svg6 # the command bars' icons: the theme's SVG images through Qt's SVG plug-ins
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
