@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace velmor {
+
+class SetupPages;
+struct SettingsKey;
+
+// Carries every option of the set-up pages between the pages and a settings
+// file (config4.ini or a profile). The pages' controls are the one store of
+// the options; a key whose control the pages do not have (yet) is kept here
+// as it was read, so a save writes it back unchanged.
+class SettingsFile
+{
+public:
+    explicit SettingsFile(SetupPages &pages);
+
+    // Writes every key into settingsFile as one atomic write (and [Start]
+    // ShowWizard into the settings file when a marker is set). Returns an
+    // empty text or the first write error.
+    QString EinstellungenSpeichern(const QString &settingsFile);
+    // Reads settingsFile once and applies each key on its own: an unreadable
+    // value takes its default and one program-log line.
+    void EinstellungenLaden(const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
+
+    // The main window's third command bar; unset writes no ShowWizard.
+    void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
+    // Called after the theme and colour keys are applied (the main window's).
+    void SetThemeHook(std::function<void()> hook) { m_themeHook = std::move(hook); }
+
+private:
+    using Rows = QList<QPair<QString, QString>>;
+
+    QString Read(const SettingsKey &k) const;
+    QString StoredValue(const SettingsKey &k) const;
+    void Apply(const SettingsKey &k, bool loadMethod);
+    void Write(const QString &section, const QString &key, const QString &value);
+    void WriteKey(const SettingsKey &k);
+    void WriteSpecial(const QString &marker);
+    void ApplySpecial(const QString &marker);
+    void BadValue(const QString &section, const QString &key, const QString &value);
+    bool ReadInt(const QString &section, const QString &key, const QString &def, qint32 &value);
+    void SaveLists();
+    void LoadDateAndSize();
+    void LoadSources();
+    void LoadFilters();
+    void LoadPreviewLists();
+    QString HeldKey(const QString &section, const QString &key) const;
+
+    SetupPages &m_pages;
+    QString m_file;
+    QString m_firstError;
+    QHash<QString, QString> m_held; // "section\nkey" -> value read
+    QHash<QString, Rows> m_heldRows; // preview sections whose list is absent
+    std::function<bool()> m_showWizard;
+    std::function<void()> m_themeHook;
+};
+
+// The whole OLE day number of a date filter's picked day.
+qint32 OleDayOf(double oleDate);
+
+} // namespace velmor

@@ -1,0 +1,63 @@
+#include "main/settings/settingskeys.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+TEST(SettingsKeys, FramingOfTheIgnoreTexts)
+{
+    const struct { const char *stored, *loaded; } cases[] = {
+        { ":x:", "x" }, { "::", "" }, { ":", ":" }, { "x", "x" }, { ":a", ":a" }, { ":::", ":" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UnframeColons(QString::fromUtf8(c.stored)), QString::fromUtf8(c.loaded)) << c.stored;
+}
+
+TEST(SettingsKeys, DelimiterLosesOneAsterisk)
+{
+    EXPECT_EQ(UnstarDelimiters(QStringLiteral("*")), QString());
+    EXPECT_EQ(UnstarDelimiters(QStringLiteral("**")), QStringLiteral("*"));
+    EXPECT_EQ(UnstarDelimiters(QStringLiteral("* ,_")), QStringLiteral(" ,_"));
+    EXPECT_EQ(UnstarDelimiters(QStringLiteral(",_")), QStringLiteral(",_"));
+}
+
+TEST(SettingsKeys, StoredTruthAndNumbers)
+{
+    EXPECT_TRUE(StoredTruth(QStringLiteral("1")));
+    EXPECT_TRUE(StoredTruth(QStringLiteral("-1")));
+    EXPECT_TRUE(StoredTruth(QStringLiteral("5")));
+    EXPECT_TRUE(StoredTruth(QStringLiteral("True")));
+    EXPECT_FALSE(StoredTruth(QStringLiteral("0")));
+    EXPECT_FALSE(StoredTruth(QStringLiteral("yes")));
+    qint32 v = 7;
+    EXPECT_FALSE(ParseStoredInt(QStringLiteral("abc"), v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(ParseStoredInt(QStringLiteral(" 12 "), v));
+    EXPECT_EQ(v, 12);
+}
+
+TEST(SettingsKeys, EveryLoadedKeyIsInTheTables)
+{
+    for (const QStringList *order : { &MethodLoadOrder(), &GeneralLoadOrder() })
+        for (const QString &name : *order)
+            EXPECT_NE(FindSettingsKey(name), nullptr) << name.toStdString();
+    // Every written key is loaded, bar the two recorded folders.
+    qint32 written = 0;
+    for (const auto *list : { &MethodKeys(), &GeneralKeys() })
+        for (const SettingsKey &k : *list) {
+            ++written;
+            const QString name = QString::fromUtf8(k.key);
+            if (name.endsWith(QLatin1String("Orig")))
+                continue;
+            EXPECT_TRUE(MethodLoadOrder().contains(name) || GeneralLoadOrder().contains(name)) << k.key;
+        }
+    EXPECT_EQ(written, MethodLoadOrder().size() + GeneralLoadOrder().size() + 2);
+}
+
+TEST(SettingsKeys, NineDateFormats)
+{
+    const QStringList f = DateFormatList();
+    ASSERT_EQ(f.size(), 9);
+    EXPECT_EQ(f.first(), QStringLiteral("dd/MM/yyyy hh:nn:ss"));
+    EXPECT_EQ(f.last(), QStringLiteral("dd mmm yyyy h:n:s AM/PM"));
+}
