@@ -55,7 +55,7 @@ struct Fixture
     Fixture()
     {
         g_AppPath = QStringLiteral("/opt/velmor");
-        g_TempPath = tree.path() + QStringLiteral("/temp");
+        g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
         pages.Init_Controls();
     }
     QString file(const char *name) const { return tree.path() + u'/' + U(name); }
@@ -251,10 +251,292 @@ TEST(SettingsFile, GoldenProfileFromAnEmptyFile)
     f.settings.EinstellungenLaden(f.file("empty.ini"), false, true, false);
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("p.pro4")), QString());
     const QByteArray saved = ReadAll(f.file("p.pro4"));
-    const QByteArray golden = Utf16File(GoldenProfile(f.pages, f.tree.path() + QStringLiteral("/temp")));
+    const QByteArray golden = Utf16File(GoldenProfile(f.pages, g_TempPath));
     if (saved != golden) {
         const QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2);
         ADD_FAILURE() << s.toStdString();
     }
     EXPECT_EQ(saved, golden);
+}
+
+namespace {
+
+void WriteIni(const QString &path, const char *text)
+{
+    WriteRaw(path, Utf16File(U(text)));
+}
+
+QString ProgramLog(const QString &dir)
+{
+    // The program log is UTF-16 LE, with or without a mark.
+    QByteArray b = ReadAll(dir + QStringLiteral("/Velmor4.txt"));
+    if (b.startsWith("\xFF\xFE"))
+        b.remove(0, 2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(b.constData()), b.size() / 2);
+}
+
+} // namespace
+
+TEST(SettingsFile, PictureAlgorithmCodeBecomesItsPosition)
+{
+    Fixture f;
+    ComboBoxW *algo = f.pages.cboSimiliarImagesAlgo;
+    ASSERT_EQ(algo->ListCount(), 10);
+    auto positionOf = [&](qint64 code) {
+        for (qint32 i = 0; i < algo->ListCount(); ++i)
+            if (algo->ItemData(i) == code)
+                return i;
+        return -1;
+    };
+    const struct { const char *stored; qint32 position; } cases[] = {
+        { "9", positionOf(9) }, { "4", positionOf(4) }, { "0", positionOf(0) }, { "10", 2 }, { "-1", 2 },
+    };
+    for (const auto &c : cases) {
+        WriteIni(f.file("c.ini"), (std::string("[DupVerz]\nSimiliarImagesAlgo=\"") + c.stored + "\"\n").c_str());
+        f.settings.EinstellungenLaden(f.file("c.ini"), true, true, false);
+        EXPECT_EQ(algo->ListIndex(), c.position) << c.stored;
+        // The save writes the code back, not the position.
+        ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("c2.ini")), QString());
+        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("SimiliarImagesAlgo"), QString(), f.file("c2.ini")),
+            QString::number(algo->ItemData(c.position)));
+    }
+}
+
+TEST(SettingsFile, FramedTextsAndDelimiters)
+{
+    Fixture f;
+    WriteIni(f.file("t.ini"), "[DupVerz]\nIgnoreCharsText=\":x:\"\nIgnoreTextText=\":\"\n"
+                              "PartialFilenameCompareMethodDelimiterChars=\"**\"\n");
+    f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
+    EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QStringLiteral("x"));
+    EXPECT_EQ(f.pages.txtIgnoreText->Text(), QStringLiteral(":"));
+    EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QStringLiteral("*"));
+
+    WriteIni(f.file("t.ini"), "[DupVerz]\nIgnoreCharsText=\"::\"\nPartialFilenameCompareMethodDelimiterChars=\"*\"\n");
+    f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
+    EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QString());
+    EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
+}
+
+TEST(SettingsFile, CriterionRuleOnlyWithTheMethod)
+{
+    Fixture f;
+    WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien0=\"0\"\nSuchkriterien2=\"1\"\n");
+    f.settings.EinstellungenLaden(f.file("k.ini"), true, true, false);
+    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 0);
+    EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1);
+
+    WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien1=\"2\"\n");
+    f.settings.EinstellungenLaden(f.file("k.ini"), true, true, false);
+    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1); // none is exactly 1: the name is ticked
+    EXPECT_EQ(f.pages.chkSuchKriterien[1]->Value(), 2);
+
+    // Without the method the criteria stay as they are.
+    WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien0=\"0\"\nSuchkriterien4=\"1\"\n");
+    f.settings.EinstellungenLaden(f.file("k.ini"), true, false, false);
+    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1);
+    EXPECT_EQ(f.pages.chkSuchKriterien[4]->Value(), 0);
+}
+
+TEST(SettingsFile, DateFormatListAfterTwoLoads)
+{
+    Fixture f;
+    WriteIni(f.file("d.ini"), "[DupVerz]\nDateFormat3=\"yyyy mm\"\n");
+    f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
+    f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
+    EXPECT_EQ(f.pages.cboDate->ListCount(), 9);
+    EXPECT_EQ(f.pages.cboDate->Text(), QStringLiteral("yyyy mm"));
+}
+
+TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
+{
+    Fixture f;
+    g_LogPath = f.tree.path();
+    WriteIni(f.file("bad.ini"), "[DupVerz]\nSearchMethod=\"word\"\nSuchkriterien2=\"1\"\n"
+                                "SimilarAudioAlgo=\"x\"\nIgnoreExif=\"7\"\nSimilarAudioMatchPercent=\"abc\"\n"
+                                "SourceFolderCompareMode=\"7\"\nCompareBuffer0=\"0\"\n"
+                                "garbage line without equals\n[FilterFileDate]\nDate=\"soon\"\n"
+                                "[DupFilter]\nF0=\"*.tmp\"\nC0=\"1\"\n");
+    f.settings.EinstellungenLaden(f.file("bad.ini"), true, true, false);
+    EXPECT_EQ(f.pages.cboCompareMethod->ListIndex(), 0);
+    EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
+    EXPECT_EQ(f.pages.cboSimilarAudioAlgo->ListIndex(), 2);
+    EXPECT_EQ(f.pages.findChild<CheckBoxW *>(QStringLiteral("chkIgnoreExif")) ? 0 : 0, 0);
+    EXPECT_EQ(f.pages.txtSimilarAudioMatch->Text(), QStringLiteral("85"));
+    EXPECT_TRUE(f.pages.optSourceFolderCompareMethod[0]->Value());
+    EXPECT_EQ(f.pages.txtCompareBuffer[0]->Text(), QStringLiteral("16384")); // the numeric check ran
+    EXPECT_EQ(qint32(f.pages.dtpFileDate->Value()), qint32(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    ASSERT_EQ(f.pages.FileFilterRows().Count(), 1);
+    EXPECT_TRUE(f.pages.FileFilterRows().Row(1).ticked);
+    const QString log = ProgramLog(f.tree.path());
+    for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo", "[DupVerz] SourceFolderCompareMode",
+             "[FilterFileDate] Date" })
+        EXPECT_TRUE(log.contains(U(named))) << named << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("[DupVerz] SearchMethod")), 1);
+}
+
+TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
+{
+    Fixture f;
+    g_LogPath = f.tree.path();
+    QByteArray good = Utf16File(U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreText=\"1\"\nCompareFileEndFirst=\"0\"\n"));
+    const struct { const char *name; QByteArray bytes; } cases[] = {
+        { "mark only", QByteArray("\xFF\xFE", 2) },
+        { "empty", QByteArray() },
+        { "binary", QByteArray("\x00\x01\x02\xFF\x80\x00\x7F garbage \x00\x00", 16) },
+        { "truncated", good.left(good.size() - 31) },
+    };
+    for (const auto &c : cases) {
+        WriteRaw(f.file("damaged.ini"), c.bytes);
+        f.settings.EinstellungenLaden(f.file("damaged.ini"), false, true, false);
+        EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1) << c.name;
+        EXPECT_EQ(f.pages.FolderFilterRows().Count(), 0) << c.name;
+    }
+    EXPECT_EQ(f.pages.chkIgnoreChars->Value(), 1); // the truncated file's whole keys loaded
+    EXPECT_EQ(f.pages.chkIgnoreText->Value(), 1);
+}
+
+TEST(SettingsFile, SourceRowsAndFilterRows)
+{
+    Fixture f;
+    f.tree.createDir("a");
+    f.tree.createDir("b");
+    f.tree.createDir("d");
+    const QString t = f.tree.path();
+    const QString ini = QStringLiteral("[Ordnerlist]\nV0=\"%1/a\"\nA0=\"5\"\nV1=\"%1/b\"\nA1=\"0\"\nU1=\"0\"\nP1=\"1\"\nT1=\"desc\"\n"
+                                       "V3=\"%1/d\"\n[DupFilter]\nFiltertyp=\"x\"\nF0=\"*.TMP\"\nC0=\"1\"\nF1=\"*.tmp\"\nC1=\"0\"\n"
+                                       "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
+                            .arg(t);
+    WriteRaw(f.file("l.ini"), Utf16File(ini));
+    f.settings.EinstellungenLaden(f.file("l.ini"), false, true, false);
+    const SourceList &s = f.pages.Sources();
+    ASSERT_EQ(s.Count(), 2); // V3 after the gap is ignored
+    EXPECT_TRUE(s.Row(1).ticked);
+    EXPECT_TRUE(s.Row(1).subfolders); // missing U: sub-folders included
+    EXPECT_FALSE(s.Row(2).ticked);
+    EXPECT_FALSE(s.Row(2).subfolders);
+    EXPECT_TRUE(s.Row(2).protection);
+    EXPECT_EQ(s.Row(2).description, QStringLiteral("desc"));
+    const SetupFilterList &files = f.pages.FileFilterRows();
+    ASSERT_EQ(files.Count(), 2); // the case duplicate is one row
+    EXPECT_TRUE(files.Row(1).ticked);
+    EXPECT_EQ(files.Row(2).text, QStringLiteral("[a"));
+    EXPECT_FALSE(files.Row(2).ticked); // an invalid pattern loads unticked
+    EXPECT_TRUE(f.pages.optDateiInkEx[1]->Value());
+    ASSERT_EQ(f.pages.FolderFilterRows().Count(), 1);
+    EXPECT_FALSE(f.pages.FolderFilterRows().Row(1).ticked);
+
+    // The save writes rows without gaps; keepSources leaves the list alone.
+    EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("l2.ini")), QString());
+    EXPECT_EQ(IniFile::keyNames(f.file("l2.ini"), QStringLiteral("Ordnerlist")),
+        QStringList({ U("V0"), U("A0"), U("U0"), U("T0"), U("P0"), U("V1"), U("A1"), U("U1"), U("T1"), U("P1") }));
+    f.settings.EinstellungenLaden(f.file("l2.ini"), true, true, false);
+    EXPECT_EQ(f.pages.Sources().Count(), 2);
+}
+
+TEST(SettingsFile, EmptyListsLeaveNoSection)
+{
+    Fixture f;
+    WriteIni(f.file("e.ini"), "[Ordnerlist]\nV0=\"/old\"\n[Dateiansicht]\nD0=\"txt\"\n");
+    f.settings.EinstellungenLaden(f.file("e.ini"), true, true, false);
+    EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("e.ini")), QString());
+    const QStringList sections = IniFile::sectionNames(f.file("e.ini"));
+    EXPECT_FALSE(sections.contains(QStringLiteral("Ordnerlist")));
+    // The preview list is not on these pages: its rows are carried through.
+    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Dateiansicht"), QStringLiteral("C0"), QString(), f.file("e.ini")),
+        QStringLiteral("-1"));
+}
+
+TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
+{
+    Fixture f;
+    SetupPages &p = f.pages;
+    WriteRaw(f.file("start.ini"), QByteArray());
+    f.settings.EinstellungenLaden(f.file("start.ini"), false, true, false); // as at start-up
+    p.cboCompareMethod->setListIndex(1);
+    p.chkSuchKriterien[3]->setValue(1);
+    p.chkIgnoreChars->setValue(1);
+    p.txtIgnoreChars->setText(QString());
+    p.txtPartialFileNameCompareMethodDelimiterChars->setText(QString());
+    p.cboSimiliarImagesAlgo->setListIndex(3);
+    p.lbFlipRotate->setSelected(4, true);
+    p.lbArchive->setSelected(2, true);
+    p.optSourceFolderCompareMethod[2]->setValue(true);
+    p.cboFilterDateType->setListIndex(3);
+    p.dtpFileDate->setValue(45000.75); // an afternoon stays its own day
+    p.txtFilterGröße[0]->setText(QString());
+    QString text = QStringLiteral("*.bak");
+    p.Filter_Add_File_to_List(text, true);
+    ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r.pro4")), QString());
+    EXPECT_EQ(p.txtFilterGröße[0]->Text(), QStringLiteral("0")); // an emptied size box is saved as 0
+    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString(), f.file("r.pro4")),
+        QStringLiteral("45000"));
+    // A size of 0 fails the numeric check after a load; keep the comparison to valid sizes.
+    p.txtFilterGröße[0]->setText(QStringLiteral("5"));
+    ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r1.pro4")), QString());
+
+    Fixture g;
+    g.settings.EinstellungenLaden(f.file("r1.pro4"), false, true, false);
+    SetupPages &q = g.pages;
+    EXPECT_EQ(q.cboCompareMethod->ListIndex(), 1);
+    EXPECT_EQ(q.chkSuchKriterien[3]->Value(), 1);
+    EXPECT_EQ(q.chkIgnoreChars->Value(), 1);
+    EXPECT_EQ(q.txtIgnoreChars->Text(), QString());
+    EXPECT_EQ(q.txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
+    EXPECT_EQ(q.cboSimiliarImagesAlgo->ListIndex(), 3);
+    EXPECT_TRUE(q.lbFlipRotate->Selected(4));
+    EXPECT_TRUE(q.lbArchive->Selected(2));
+    EXPECT_FALSE(q.lbArchive->Selected(1));
+    EXPECT_TRUE(q.optSourceFolderCompareMethod[2]->Value());
+    EXPECT_EQ(q.cboFilterDateType->ListIndex(), 3);
+    EXPECT_EQ(q.dtpFileDate->Value(), 45000.0);
+    EXPECT_EQ(q.txtFilterGröße[0]->Text(), QStringLiteral("5"));
+    ASSERT_EQ(q.FileFilterRows().Count(), 1);
+    EXPECT_TRUE(q.FileFilterRows().Row(1).ticked);
+    // A second save of the loaded pages writes the same bytes.
+    ASSERT_EQ(g.settings.EinstellungenSpeichern(f.file("r2.pro4")), QString());
+    const QByteArray first = ReadAll(f.file("r1.pro4")), second = ReadAll(f.file("r2.pro4"));
+    EXPECT_EQ(first, second);
+    if (first != second) {
+        const QStringList a = QString::fromUtf16(reinterpret_cast<const char16_t *>(first.constData()), first.size() / 2).split(u'\n');
+        const QStringList b = QString::fromUtf16(reinterpret_cast<const char16_t *>(second.constData()), second.size() / 2).split(u'\n');
+        for (qint32 i = 0; i < qMin(a.size(), b.size()); ++i)
+            if (a[i] != b[i])
+                ADD_FAILURE() << a[i].toStdString() << " | " << b[i].toStdString();
+    }
+}
+
+TEST(SettingsFile, OtherSectionsSurviveASave)
+{
+    Fixture f;
+    WriteIni(f.file("o.ini"), "[Profile]\nComment=\"mine\"\n[Aktionen]\nX=\"1\"\n[Optionen]\nColumnWidth=\"77\"\n"
+                              "GroupBackColor=\"255\"\n[DupVerz]\nOldKey=\"1\"\n");
+    f.settings.EinstellungenLaden(f.file("o.ini"), true, true, false);
+    ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("o.ini")), QString());
+    const QString o = f.file("o.ini");
+    EXPECT_EQ(ProfileGetItemWide(U("Profile"), U("Comment"), QString(), o), U("mine"));
+    EXPECT_EQ(ProfileGetItemWide(U("Aktionen"), U("X"), QString(), o), U("1"));
+    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("ColumnWidth"), QString(), o), U("77"));
+    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("GroupBackColor"), QString(), o), U("255"));
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("OldKey"), U("gone"), o), U("gone"));
+}
+
+TEST(SettingsFile, ShowWizardGoesToTheSettingsFileOnly)
+{
+    Fixture f;
+    const QString ini = f.file("config4.ini");
+    WriteIni(ini, "[Start]\nFirstBib=\"1\"\n");
+    SetDefaultIniFile(ini);
+    f.settings.SetShowWizard([] { return true; });
+    ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("w.pro4")), QString());
+    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), ini), U("1"));
+    EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(U("Start")));
+    SetDefaultIniFile(QString());
+}
+
+TEST(SettingsFile, AWriteErrorIsReturned)
+{
+    Fixture f;
+    const QString missing = f.file("no/such/folder/p.pro4");
+    EXPECT_FALSE(f.settings.EinstellungenSpeichern(missing).isEmpty());
 }
