@@ -1,0 +1,116 @@
+#include "main/settings/profilestore.h"
+
+#include "main/settings/settingsfile.h"
+#include "platform/compat/tl.h"
+#include "platform/inifile.h"
+#include "ui/toolkit/inputbox.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kExt = QStringLiteral(".pro4");
+
+} // namespace
+
+bool MoveNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // link fails on an existing target too, so nothing is replaced.
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    if (::unlink(a.constData()) != 0) {
+        ::unlink(b.constData());
+        return false;
+    }
+    return true;
+}
+
+ProfileStore::ProfileStore(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString ProfileStore::PathOf(const QString &name) const
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || !FileNameCheckMessage(n).isEmpty() || n.contains(u'/') || n.contains(QChar(0)))
+        return QString();
+    return m_folder + u'/' + n + kExt;
+}
+
+QList<ProfileRow> ProfileStore::List() const
+{
+    QList<ProfileRow> rows;
+    const QFileInfoList entries
+        = QDir(m_folder).entryInfoList({ QStringLiteral("*") + kExt }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &fi : entries) {
+        if (!fi.fileName().endsWith(kExt) || fi.isDir())
+            continue;
+        const QString name = fi.fileName().chopped(kExt.size());
+        rows.append({ name, ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(), fi.filePath()) });
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ProfileRow &x, const ProfileRow &y) {
+        return x.name.compare(y.name, Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+}
+
+QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &path) const
+{
+    const QString p = PathOf(name);
+    if (p.isEmpty()) {
+        const QString why = FileNameCheckMessage(name.trimmed());
+        return why.isEmpty() ? TL(5219, QString::fromUtf8("Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!")).arg(name.trimmed()) : why;
+    }
+    if (QFileInfo::exists(p))
+        return TL(3976, QString::fromUtf8("Ein Profil mit dem Namen '%1' ist schon vorhanden!")).arg(name.trimmed());
+    QDir().mkpath(m_folder);
+    const QString error = settings.EinstellungenSpeichern(p);
+    if (!error.isEmpty()) {
+        QFile::remove(p);
+        return error;
+    }
+    path = p;
+    return QString();
+}
+
+bool ProfileStore::Rename(const QString &oldName, const QString &newName) const
+{
+    const QString from = PathOf(oldName), to = PathOf(newName);
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    return MoveNoReplace(from, to);
+}
+
+bool ProfileStore::Delete(const QString &name) const
+{
+    const QString p = PathOf(name);
+    if (p.isEmpty())
+        return false;
+    QFile f(p);
+    if (!f.exists())
+        return true;
+    if (f.remove())
+        return true;
+    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+    return f.remove() || !QFileInfo::exists(p);
+}
+
+} // namespace velmor

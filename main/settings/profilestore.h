@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace velmor {
+
+class SettingsFile;
+
+struct ProfileRow
+{
+    QString name; // the file name without ".pro4"
+    QString comment; // [Profile] Comment
+};
+
+// The profile files of one folder (the data folder's "profile" sub-folder).
+// A typed name must pass the file-name check, so every path stays inside the
+// folder.
+class ProfileStore
+{
+public:
+    explicit ProfileStore(QString folder);
+
+    const QString &Folder() const { return m_folder; }
+    // The profile file of a name; empty when the name fails the check.
+    QString PathOf(const QString &name) const;
+    // Every "*.pro4" file (no folders), by name without regard to case.
+    QList<ProfileRow> List() const;
+
+    // Writes the current settings into a new profile. Returns "" or why not
+    // (a rejected name, an existing profile, the write error); on success
+    // path is the new profile's file.
+    QString New(SettingsFile &settings, const QString &name, QString &path) const;
+    // Renames without ever replacing a file; false when the target exists,
+    // the source is missing or the name is rejected.
+    bool Rename(const QString &oldName, const QString &newName) const;
+    // True when the file is gone (a missing file counts as deleted).
+    bool Delete(const QString &name) const;
+
+private:
+    QString m_folder;
+};
+
+// Moves a file only when the target does not exist (renameat2 with
+// RENAME_NOREPLACE; link and unlink where the file system lacks it).
+bool MoveNoReplace(const QString &from, const QString &to);
+
+} // namespace velmor

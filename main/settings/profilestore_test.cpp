@@ -1,0 +1,100 @@
+#include "main/settings/profilestore.h"
+
+#include "main/settings/settingsfile.h"
+#include "main/setup/setuppages.h"
+#include "platform/inifile.h"
+#include "tests/support/temptree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+void Touch(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ProfileStore, ListsProfileFilesByNameWithComments)
+{
+    test::TempTree t;
+    ProfileStore store(t.path() + U("/profile"));
+    EXPECT_TRUE(store.List().isEmpty()); // a missing folder is an empty list
+    QDir().mkpath(store.Folder() + U("/folder.pro4"));
+    Touch(store.Folder() + U("/b.pro4"));
+    Touch(store.Folder() + U("/A.pro4"));
+    Touch(store.Folder() + U("/c.txt"));
+    ProfileWriteItemWide(U("Profile"), U("Comment"), U("note"), store.Folder() + U("/b.pro4"));
+    const QList<ProfileRow> rows = store.List();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, U("A"));
+    EXPECT_EQ(rows[0].comment, QString());
+    EXPECT_EQ(rows[1].name, U("b"));
+    EXPECT_EQ(rows[1].comment, U("note"));
+}
+
+TEST(ProfileStore, NamesStayInTheirFolder)
+{
+    ProfileStore store(U("/data/profile"));
+    EXPECT_EQ(store.PathOf(U(" work ")), U("/data/profile/work.pro4"));
+    for (const char *bad : { "", "  ", "../x", "a/b", "..", "." })
+        EXPECT_EQ(store.PathOf(U(bad)), QString()) << bad;
+}
+
+TEST(ProfileStore, NewSavesTheSettingsAndRefusesAnExistingName)
+{
+    test::TempTree t;
+    SetupPages pages;
+    pages.Init_Controls();
+    SettingsFile settings(pages);
+    ProfileStore store(t.path() + U("/profile"));
+    QString path;
+    EXPECT_EQ(store.New(settings, U("Work"), path), QString());
+    EXPECT_EQ(path, store.Folder() + U("/Work.pro4"));
+    EXPECT_TRUE(IniFile::sectionNames(path).contains(U("DupVerz")));
+    QString again;
+    EXPECT_EQ(store.New(settings, U("Work"), again), U("Ein Profil mit dem Namen 'Work' ist schon vorhanden!"));
+    EXPECT_TRUE(again.isEmpty());
+    EXPECT_FALSE(store.New(settings, U("../escape"), again).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(t.path() + U("/escape.pro4")));
+    // A failed write adds no profile.
+    ProfileStore nowhere(t.path() + U("/file-not-folder"));
+    Touch(nowhere.Folder());
+    EXPECT_FALSE(nowhere.New(settings, U("x"), again).isEmpty());
+    EXPECT_TRUE(again.isEmpty());
+}
+
+TEST(ProfileStore, RenameNeverReplacesAndDeleteTellsTheTruth)
+{
+    test::TempTree t;
+    ProfileStore store(t.path());
+    Touch(store.PathOf(U("a")), "A");
+    Touch(store.PathOf(U("b")), "B");
+    EXPECT_FALSE(store.Rename(U("a"), U("b"))); // onto an existing name
+    QFile b(store.PathOf(U("b")));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), QByteArray("B"));
+    EXPECT_TRUE(store.Rename(U("a"), U("c")));
+    EXPECT_FALSE(QFileInfo::exists(store.PathOf(U("a"))));
+    EXPECT_FALSE(store.Rename(U("missing"), U("d")));
+    EXPECT_FALSE(store.Rename(U("c"), U("../up")));
+
+    EXPECT_TRUE(store.Delete(U("c")));
+    EXPECT_FALSE(QFileInfo::exists(store.PathOf(U("c"))));
+    EXPECT_TRUE(store.Delete(U("c"))); // already gone
+    EXPECT_FALSE(store.Delete(U("../b")));
+}
