@@ -1,6 +1,8 @@
 #include "main/settings/profilestore.h"
 
 #include "main/settings/settingsfile.h"
+#include "main/setup/setuppages.h"
+#include "platform/globals.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
 #include "ui/toolkit/inputbox.h"
@@ -111,6 +113,21 @@ bool ProfileStore::Delete(const QString &name) const
         return true;
     f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
     return f.remove() || !QFileInfo::exists(p);
+}
+
+bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)
+{
+    const QString path = store.PathOf(name);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const bool keep = settings.KeepSourcesOnProfileLoad();
+    if (!keep) {
+        pages.Sources().RemoveAllFolders();
+        pages.RefreshSourceView();
+    }
+    g_ProfileFile = path;
+    settings.EinstellungenLaden(path, keep, true, false);
+    return true;
 }
 
 } // namespace velmor

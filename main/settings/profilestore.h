@@ -41,6 +41,14 @@ private:
     QString m_folder;
 };
 
+class SetupPages;
+
+// Loads a profile into the pages and makes it the active settings file
+// (g_ProfileFile). Unless ProfileKeineQuellordner is set, the folder rows of
+// the source list go first (drive rows stay). False, with nothing changed,
+// when the profile's file is missing or its name is rejected.
+bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name);
+
 // Moves a file only when the target does not exist (renameat2 with
 // RENAME_NOREPLACE; link and unlink where the file system lacks it).
 bool MoveNoReplace(const QString &from, const QString &to);

@@ -2,6 +2,8 @@
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
+#include "main/setup/sourcelist.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 
@@ -97,4 +99,41 @@ TEST(ProfileStore, RenameNeverReplacesAndDeleteTellsTheTruth)
     EXPECT_FALSE(QFileInfo::exists(store.PathOf(U("c"))));
     EXPECT_TRUE(store.Delete(U("c"))); // already gone
     EXPECT_FALSE(store.Delete(U("../b")));
+}
+
+TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
+{
+    test::TempTree t;
+    t.createDir("mnt");
+    t.createDir("f");
+    t.createDir("g");
+    SetDriveRootsForTest({ t.path() + U("/mnt") });
+    SetupPages pages;
+    pages.Init_Controls();
+    SettingsFile settings(pages);
+    ProfileStore store(t.path() + U("/profile"));
+    QDir().mkpath(store.Folder());
+    QString d;
+    pages.Folder_Add_to_List(t.path() + U("/mnt"), d, true, true, false, false, false);
+    pages.Folder_Add_to_List(t.path() + U("/f"), d, true, true, false, false, false);
+    const QString p = store.PathOf(U("p"));
+    ProfileWriteItemWide(U("Ordnerlist"), U("V0"), t.path() + U("/g"), p);
+    ProfileWriteItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), p);
+
+    g_ProfileFile = U("config4.ini");
+    EXPECT_FALSE(LoadProfile(settings, pages, store, U("gone")));
+    EXPECT_EQ(pages.Sources().Count(), 2);
+    EXPECT_EQ(g_ProfileFile, U("config4.ini"));
+
+    // The pages start with ProfileKeineQuellordner set: the sources stay and none is read.
+    EXPECT_TRUE(LoadProfile(settings, pages, store, U("p")));
+    EXPECT_EQ(g_ProfileFile, p);
+    EXPECT_EQ(pages.Sources().Count(), 2);
+    // The profile cleared the option: the next load drops the folder rows, keeps the drive.
+    EXPECT_FALSE(settings.KeepSourcesOnProfileLoad());
+    EXPECT_TRUE(LoadProfile(settings, pages, store, U("p")));
+    ASSERT_EQ(pages.Sources().Count(), 2);
+    EXPECT_EQ(pages.Sources().Row(1).path, t.path() + U("/mnt"));
+    EXPECT_EQ(pages.Sources().Row(2).path, t.path() + U("/g"));
+    SetDriveRootsForTest({});
 }

@@ -120,6 +120,14 @@ bool SettingsFile::ReadInt(const QString &section, const QString &key, const QSt
     return false;
 }
 
+bool SettingsFile::KeepSourcesOnProfileLoad() const
+{
+    const SettingsKey *k = FindSettingsKey(QStringLiteral("ProfileKeineQuellordner"));
+    qint32 state = 1;
+    ParseStoredInt(StoredValue(*k), state);
+    return state == 1;
+}
+
 // --- save -------------------------------------------------------------------------------
 
 void SettingsFile::Write(const QString &section, const QString &key, const QString &value)

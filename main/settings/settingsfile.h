@@ -29,6 +29,9 @@ public:
     // value takes its default and one program-log line.
     void EinstellungenLaden(const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
 
+    // ProfileKeineQuellordner: a profile load leaves the source list alone.
+    bool KeepSourcesOnProfileLoad() const;
+
     // The main window's third command bar; unset writes no ShowWizard.
     void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
     // Called after the theme and colour keys are applied (the main window's).
