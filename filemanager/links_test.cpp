@@ -83,6 +83,7 @@ TEST_F(Links, ShortcutWithNameThatIsNotUtf8)
 {
     const QString keepOdd = m_Dir.path() + u"/keep/"_s + NotUtf8("k");
     const QString dupOdd = m_Dir.path() + u"/dup/"_s + NotUtf8("d");
+    const RemoveAtEnd cleanup{{keepOdd, dupOdd + u".lnk"_s}};
     ASSERT_TRUE(WriteFile(keepOdd, "odd"));
     const LinkResult r = CreateShortcutLink(keepOdd, LstatIdentity(keepOdd), dupOdd);
     EXPECT_EQ(r.outcome, LinkOutcome::Done);
@@ -182,6 +183,7 @@ TEST_F(Links, HardlinkWithNamesThatAreNotUtf8)
 {
     const QString keepOdd = m_Dir.path() + u"/keep/"_s + NotUtf8("k");
     const QString dupOdd = m_Dir.path() + u"/dup/"_s + NotUtf8("d");
+    const RemoveAtEnd cleanup{{keepOdd, dupOdd}};
     ASSERT_TRUE(WriteFile(keepOdd, "odd"));
     ASSERT_TRUE(WriteFile(dupOdd, "odd"));
     const auto keepId = LstatIdentity(keepOdd);

@@ -68,4 +68,16 @@ inline QString NotUtf8(const char *prefix)
     return FileNameFromBytes(b);
 }
 
+// Removes files by their byte names at the end of a test: QTemporaryDir cannot remove a
+// name that is not UTF-8.
+struct RemoveAtEnd
+{
+    QStringList paths;
+    ~RemoveAtEnd()
+    {
+        for (const QString &p : paths)
+            ::unlink(FileNameToBytes(p).constData());
+    }
+};
+
 } // namespace velmor::test
