@@ -1,5 +1,8 @@
 #include "filemanager/linksource.h"
 
+#include "platform/filequeries.h"
+#include "records/fileinforecord.h"
+
 namespace velmor {
 
 bool LinkCandidatePresent(const LinkCandidate &c)
@@ -40,6 +43,40 @@ int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int
 qint64 LinkCountAfterLink(qint64 count)
 {
     return count == 0 ? 2 : count + 1;
+}
+
+void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qint64 linksNow,
+    qint64 linksAtStart, const QString &sourcePath, bool allSourcesOnOneVolume, bool rowsRemoved)
+{
+    if (linksNow <= linksAtStart || source < 0 || source >= int(group.size()))
+        return;
+    HardlinkRowCells &src = group[size_t(source)];
+    if (linksAtStart == 0)
+        src.getFileInfo |= kHardlinkCellsFilled;
+    src.hardlinks = linksNow;
+    QString key = src.hardlinkID;
+    if (key.size() < 2) {
+        src.hardlinkLook = true;
+        FileInfoRecord rec;
+        QString error;
+        if (xGetHardlinkCount2(sourcePath, rec, error) > 0) {
+            key = GetRecordHardlinkIDkey(rec, allSourcesOnOneVolume);
+            src.hardlinkID = key;
+        }
+    }
+    if (rowsRemoved)
+        return;
+    for (int i = 0; i < int(group.size()); ++i) {
+        HardlinkRowCells &row = group[size_t(i)];
+        if (i != source && row.hardlinkID == kNewHardlinkMark) {
+            row.hardlinkID = key;
+            row.getFileInfo |= kHardlinkCellsFilled;
+            row.hardlinks = linksNow;
+            row.hardlinkLook = true;
+        } else if (row.hardlinkID == key) {
+            row.hardlinks = linksNow;
+        }
+    }
 }
 
 } // namespace velmor

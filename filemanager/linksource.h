@@ -36,4 +36,26 @@ int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int
 // The source's link count after one more hardlink to it (0 stands for one name).
 qint64 LinkCountAfterLink(qint64 count);
 
+
+// The hardlink cells of one file row of a group, in grid order.
+struct HardlinkRowCells
+{
+    qint64 hardlinks = 0;        // "hardlinks"
+    QString hardlinkID;          // "hardlinkID": a key, "-" for none, or the mark of a new link
+    qint32 getFileInfo = 0;      // "GetFileInfo" bits; 2 = the hardlink cells are filled
+    bool hardlinkLook = false;   // set: the row gets the hardlink picture and text colour
+};
+
+// The mark a row's "hardlinkID" holds right after a hardlink was made for it.
+inline constexpr QLatin1StringView kNewHardlinkMark{"1"};
+// The "GetFileInfo" bit of filled hardlink cells.
+inline constexpr qint32 kHardlinkCellsFilled = 2;
+
+// After hardlinks were made to the source row's file: the source and the rows marked as new
+// links get the count and the identity key read afresh from the source file; rows already
+// sharing the key get the count. With rowsRemoved the marked rows have left the result and
+// only the source is brought up to date. Nothing happens when no link was made.
+void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qint64 linksNow,
+    qint64 linksAtStart, const QString &sourcePath, bool allSourcesOnOneVolume, bool rowsRemoved);
+
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filemanager/linksource.h"
 
 #include "filemanager/testtree.h"
+#include "platform/filequeries.h"
+#include "records/fileinforecord.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,65 @@ TEST(LinkCount, OneNameCountsAsZero)
     EXPECT_EQ(LinkCountAfterLink(0), 2);
     EXPECT_EQ(LinkCountAfterLink(2), 3);
     EXPECT_EQ(LinkCountAfterLink(kMaxHardlinks - 1), kMaxHardlinks);
+}
+
+TEST_F(LinkSource, FinishHardlinkChangesGivesTheSourcesKey)
+{
+    // The batch linked b and c to a, which had one name; d is untouched.
+    for (const char *n : {"b", "c"}) {
+        ::unlink(FileNameToBytes(path(n)).constData());
+        ASSERT_EQ(::link(FileNameToBytes(path("a")).constData(), FileNameToBytes(path(n)).constData()), 0);
+    }
+    FileInfoRecord rec;
+    QString error;
+    ASSERT_EQ(xGetHardlinkCount2(path("a"), rec, error), 3);
+    const QString key = GetRecordHardlinkIDkey(rec, true);
+    ASSERT_GT(key.size(), 1);
+
+    for (const bool removed : {false, true}) {
+        std::vector<HardlinkRowCells> group = {
+            {0, u"-"_s, 1, false}, {2, u"1"_s, 0, false}, {0, u"1"_s, 4, false}, {0, u"-"_s, 0, false}};
+        FinishHardlinkChanges(group, 0, 3, 0, path("a"), true, removed);
+        EXPECT_EQ(group[0].hardlinks, 3);
+        EXPECT_EQ(group[0].hardlinkID, key);
+        EXPECT_EQ(group[0].getFileInfo, 1 | kHardlinkCellsFilled);
+        EXPECT_TRUE(group[0].hardlinkLook);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(group[size_t(i)].hardlinkID, removed ? u"1"_s : key) << i;
+            EXPECT_EQ(group[size_t(i)].hardlinks, removed ? (i == 1 ? 2 : 0) : 3) << i;
+            EXPECT_EQ(group[size_t(i)].hardlinkLook, !removed) << i;
+        }
+        EXPECT_EQ(group[2].getFileInfo, removed ? 4 : 4 | kHardlinkCellsFilled);
+        EXPECT_EQ(group[3].hardlinkID, u"-"_s);
+        EXPECT_EQ(group[3].hardlinks, 0);
+    }
+}
+
+TEST_F(LinkSource, FinishHardlinkChangesKeepsAnOldKey)
+{
+    // A source that had names before keeps its key; a row sharing it gets the new count.
+    std::vector<HardlinkRowCells> group = {
+        {2, u"7-9"_s, 2, true}, {2, u"7-9"_s, 2, true}, {0, u"1"_s, 0, false}};
+    FinishHardlinkChanges(group, 0, 3, 2, path("a"), true, false);
+    EXPECT_EQ(group[0].hardlinkID, u"7-9"_s);
+    for (const HardlinkRowCells &row : group) {
+        EXPECT_EQ(row.hardlinks, 3);
+        EXPECT_EQ(row.hardlinkID, u"7-9"_s);
+    }
+    // No link made: nothing changes.
+    std::vector<HardlinkRowCells> same = group;
+    FinishHardlinkChanges(same, 0, 3, 3, path("a"), true, false);
+    EXPECT_EQ(same[2].hardlinkID, group[2].hardlinkID);
+    EXPECT_EQ(same[0].getFileInfo, 2);
+}
+
+TEST_F(LinkSource, FinishHardlinkChangesWithVanishedSourceKeepsOldText)
+{
+    std::vector<HardlinkRowCells> group = {{0, u"-"_s, 0, false}, {0, u"1"_s, 0, false}};
+    FinishHardlinkChanges(group, 0, 2, 0, path("missing"), true, false);
+    EXPECT_EQ(group[0].hardlinkID, u"-"_s);
+    EXPECT_EQ(group[1].hardlinkID, u"-"_s);
+    EXPECT_EQ(group[1].hardlinks, 2);
 }
 
 } // namespace
