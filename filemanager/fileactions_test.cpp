@@ -1,9 +1,11 @@
 #include "filemanager/fileactions.h"
 
+#include "filemanager/links.h"
 #include "filemanager/testtree.h"
 #include "platform/trash.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace velmor {
 namespace {
@@ -244,6 +246,46 @@ TEST_F(FileActions, RecycleUsesTrashOrTheDeleteFallback)
     o.deleteWithoutTrash = true;
     EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
     EXPECT_FALSE(Exists(file()));
+}
+
+TEST(FileActionsUnprivileged, ReadOnlyFolderFailuresAreReportedAndChangeNothing)
+{
+    // Permissions do not hold root back: a child process drops to an unprivileged user first.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        char base[] = "/tmp/velmor-readonly-XXXXXX";
+        if (::mkdtemp(base) == nullptr)
+            ::_exit(2);
+        const QString folder = QString::fromLatin1(base);
+        const QString keep = folder + u"/keep.txt"_s;
+        const QString ro = folder + u"/ro"_s;
+        const QString dup = ro + u"/a.txt"_s;
+        if (!WriteFile(keep, "same") || ::mkdir(FileNameToBytes(ro).constData(), 0700) != 0 || !WriteFile(dup, "same"))
+            ::_exit(2);
+        ::chmod(FileNameToBytes(ro).constData(), 0500);
+        FileActionOptions o;
+        o.renameTemplate = u"x %1%2"_s;
+        o.deleteWithoutTrash = true;
+        int failures = 0;
+        for (const auto action : {FileManagerAction::Delete, FileManagerAction::Rename, FileManagerAction::Recycle})
+            failures += RunFileAction(action, dup, LstatIdentity(dup), o).outcome == Outcome::Failed ? 1 : 0;
+        // No temporary name can be made beside the duplicate: it stays as it is.
+        const LinkResult link = ReplaceByHardlink(keep, LstatIdentity(keep), dup, LstatIdentity(dup));
+        failures += link.outcome == LinkOutcome::Failed && link.error == EACCES ? 1 : 0;
+        const bool kept = ReadFile(dup) == "same" && Names(ro) == QStringList{u"a.txt"_s};
+        ::chmod(FileNameToBytes(ro).constData(), 0700);
+        ::unlink(FileNameToBytes(dup).constData());
+        ::rmdir(FileNameToBytes(ro).constData());
+        ::unlink(FileNameToBytes(keep).constData());
+        ::rmdir(base);
+        ::_exit(failures == 4 && kept ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 } // namespace
