@@ -348,8 +348,9 @@ void SettingsFile::Apply(const SettingsKey &k, bool loadMethod)
     if (!w || k.form == KeyForm::Colour) {
         // Kept as read so that the next save writes it back; a colour must be a number.
         qint32 number = 0;
-        if (k.form != KeyForm::Text && k.form != KeyForm::Framed && k.form != KeyForm::Starred
-            && !ParseStoredInt(value, number)) {
+        const bool textForm = k.form == KeyForm::Text || k.form == KeyForm::Framed || k.form == KeyForm::Starred;
+        if (!textForm
+            && (!ParseStoredInt(value, number) || (k.form == KeyForm::Check && (number < 0 || number > 2)))) {
             BadValue(section, key, value);
             value = U(k.defaultValue);
         }

@@ -361,7 +361,6 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
     EXPECT_EQ(f.pages.cboCompareMethod->ListIndex(), 0);
     EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
     EXPECT_EQ(f.pages.cboSimilarAudioAlgo->ListIndex(), 2);
-    EXPECT_EQ(f.pages.findChild<CheckBoxW *>(QStringLiteral("chkIgnoreExif")) ? 0 : 0, 0);
     EXPECT_EQ(f.pages.txtSimilarAudioMatch->Text(), QStringLiteral("85"));
     EXPECT_TRUE(f.pages.optSourceFolderCompareMethod[0]->Value());
     EXPECT_EQ(f.pages.txtCompareBuffer[0]->Text(), QStringLiteral("16384")); // the numeric check ran
@@ -373,6 +372,10 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
              "[FilterFileDate] Date" })
         EXPECT_TRUE(log.contains(U(named))) << named << "\n" << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("[DupVerz] SearchMethod")), 1);
+    // A check state outside 0 to 2 is unreadable too, also for a key kept for an absent control.
+    EXPECT_TRUE(log.contains(U("[DupVerz] IgnoreExif")));
+    ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("bad2.ini")), QString());
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("IgnoreExif"), QString(), f.file("bad2.ini")), U("0"));
 }
 
 TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
