@@ -4,6 +4,7 @@
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
+#include "result/window/resultwindowbusy.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QHash>
@@ -202,7 +203,7 @@ void CommandDispatcher::dispatch(CommandBarControl &control)
         m_actions.RestoreFromTray();
         return;
     }
-    if (m_state.m_bBusy)
+    if (m_busy.busy())
         return;
 
     const DecodedCommand decoded = DecodeCommandId(id);

@@ -11,6 +11,7 @@ namespace velmor {
 class CommandBarControl;
 class CommandBars;
 class ResultCommands;
+class ResultWindowBusy;
 
 // One procedure call of the dispatcher into the result view, marking, file
 // operations or the preview: the procedure's name and its arguments in the
@@ -61,7 +62,6 @@ public:
 // The window members the commands read and write.
 struct DispatcherState
 {
-    bool m_bBusy = false;
     qint32 SelectionMode = 0;
     QString m_sFormatSize;
     qint32 m_FormatSizeType = 0;
@@ -78,9 +78,10 @@ struct DispatcherState
 class CommandDispatcher
 {
 public:
-    CommandDispatcher(
-        CommandBars &bars, DispatcherState &state, ResultCommands &commands, ResultWindowActions &actions)
+    CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy, DispatcherState &state,
+        ResultCommands &commands, ResultWindowActions &actions)
         : m_bars(bars)
+        , m_busy(busy)
         , m_state(state)
         , m_commands(commands)
         , m_actions(actions)
@@ -95,6 +96,7 @@ private:
     void dispatchFolder(CommandBarControl &control, qint32 id);
 
     CommandBars &m_bars;
+    const ResultWindowBusy &m_busy;
     DispatcherState &m_state;
     ResultCommands &m_commands;
     ResultWindowActions &m_actions;

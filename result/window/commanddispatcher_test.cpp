@@ -3,6 +3,7 @@
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/reportrecorder.h"
+#include "result/window/resultwindowbusy.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
@@ -125,10 +126,12 @@ protected:
     CommandBars bars;
     CommandBars spareBars;
     CommandBar *m_spare = nullptr;
+    ResultWindowBusyHost busyHost;
+    ResultWindowBusy busy { bars, busyHost };
     DispatcherState state;
     RecordingCommands commands;
     RecordingActions actions;
-    CommandDispatcher dispatcher { bars, state, commands, actions };
+    CommandDispatcher dispatcher { bars, busy, state, commands, actions };
 };
 
 struct Row
@@ -237,12 +240,19 @@ TEST_F(DispatcherTest, IgnoredIdsDoNothing)
 
 TEST_F(DispatcherTest, BusyIgnoresAllButRestore)
 {
-    state.m_bBusy = true;
+    busy.setBusy(true);
     const bool before = checked(93);
     for (qint32 id : { 93, 11, 328, 22, 600, 5093, 131 })
         EXPECT_TRUE(run(id, id == 600 ? u"/f"_s : QString()).isEmpty()) << "id " << id;
     EXPECT_EQ(checked(93), before);
     EXPECT_EQ(run(424), QStringList { u"RestoreFromTray()"_s });
+
+    // The same inside a real bracket, and live again after it.
+    busy.setBusy(false);
+    busy.DisableControls(false, true);
+    EXPECT_TRUE(run(11).isEmpty());
+    busy.EnableControls();
+    EXPECT_EQ(run(11), QStringList { u"Select_Velmors(T)"_s });
 }
 
 struct FamilyCase
