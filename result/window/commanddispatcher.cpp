@@ -211,8 +211,16 @@ void CommandDispatcher::dispatch(CommandBarControl &control)
     case DecodedCommand::Ignored:
         return;
     case DecodedCommand::ToolbarMenuEntry: {
-        CommandBarControl &target = command(m_bars, decoded.id);
-        target.setVisible(!target.Visible());
+        // The entry's parameter names the bar whose menu it came from, so a
+        // command on several bars changes the one the user pointed at.
+        CommandBarControl *target = nullptr;
+        bool ok = false;
+        const qint32 barNumber = control.Parameter().toInt(&ok);
+        if (ok && barNumber >= 1 && barNumber <= m_bars.Count())
+            target = m_bars.Item(barNumber)->FindControl(controltype::Any, decoded.id, false, true);
+        if (!target)
+            target = &command(m_bars, decoded.id);
+        target->setVisible(!target->Visible());
         return;
     }
     case DecodedCommand::SourceFolder:

@@ -73,7 +73,8 @@ struct DispatcherState
 };
 
 // The handler of the command bars' Execute: maps an executed control's id to
-// its one action. Marking and file commands that the grid shares go through
+// its one action. An entry of a toolbar's own menu (5000 + id) carries the
+// bar's number as its parameter; without one the first control found counts. Marking and file commands that the grid shares go through
 // ResultCommands; the rest through ResultWindowActions.
 class CommandDispatcher
 {

@@ -470,6 +470,19 @@ TEST_F(DispatcherTest, ToolbarMenuEntryInvertsVisibility)
     const bool before = target->Visible();
     run(5028, u"entry"_s);
     EXPECT_EQ(target->Visible(), !before);
+
+    // The bar whose menu opened wins over the search order.
+    CommandBarControl *twin = bars.Item(4)->Add(controltype::Button, 28, u"twin"_s);
+    CommandBarControl *entry = control(5028, u"entry"_s);
+    entry->setParameter(4);
+    dispatcher.cbrMain_Execute(entry);
+    EXPECT_FALSE(twin->Visible());
+    EXPECT_EQ(target->Visible(), !before);
+    // A bar number out of range falls back to the first control found.
+    entry->setParameter(99);
+    dispatcher.cbrMain_Execute(entry);
+    EXPECT_EQ(target->Visible(), before);
+    EXPECT_FALSE(twin->Visible());
 }
 
 TEST_F(DispatcherTest, TextViewCommands)
