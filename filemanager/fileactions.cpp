@@ -1,0 +1,237 @@
+#include "filemanager/fileactions.h"
+
+#include "platform/apierror.h"
+#include "platform/filename.h"
+#include "platform/fileops.h"
+#include "platform/textfile.h"
+#include "platform/trash.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+using Outcome = FileActionResult::Outcome;
+
+FileActionResult Make(Outcome outcome, const QString &error = {})
+{
+    FileActionResult r;
+    r.outcome = outcome;
+    r.error = error;
+    return r;
+}
+
+QString FolderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString NameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool LstatPath(const QString &path, struct stat &st)
+{
+    return ::lstat(FileNameToBytes(path).constData(), &st) == 0;
+}
+
+// Empties a file. A file with further names is never truncated in place, which would empty
+// them too: its name is removed and an empty file made under it.
+QString EmptyFile(const QString &path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    struct stat st;
+    if (::lstat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ErrnoText(errno ? errno : EINVAL);
+    if (st.st_nlink > 1) {
+        if (::unlink(bytes.constData()) != 0)
+            return ErrnoText(errno);
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+        if (fd < 0)
+            return ErrnoText(errno);
+        ::close(fd);
+        return {};
+    }
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
+    if (fd < 0)
+        return ErrnoText(errno);
+    ::close(fd);
+    return {};
+}
+
+FileActionResult Delete(const QString &path, const FileId &now, const FileActionOptions &options)
+{
+    FileActionResult r = Make(Outcome::Done);
+    // Zeroing a file with further names would empty the kept copy too; removing the name is enough.
+    if (options.secureDelete && now.links <= 1) {
+        QString error;
+        if (!xReplaceFileContentWithZeros(path, error, true))
+            r.note = error;
+    }
+    QString error;
+    if (!xDeleteFile_W(path, false, error))
+        return Make(Outcome::Failed, error);
+    return r;
+}
+
+FileActionResult Recycle(const QString &path, const FileActionOptions &options)
+{
+    if (!xRecycleBinExists(FolderOf(path))) {
+        if (!options.deleteWithoutTrash)
+            return Make(Outcome::NoTrash);
+        QString error;
+        if (!xDeleteFile_W(path, false, error))
+            return Make(Outcome::Failed, error);
+        return Make(Outcome::Done);
+    }
+    // A failed move to the trash never falls back to deleting.
+    QString error;
+    const qint32 code = xDeleteFileSHwide(path, true, &error);
+    if (code != 0)
+        return Make(Outcome::Failed, error.isEmpty() ? xGetErrorTextFromSH(code, true) : error);
+    return Make(Outcome::Done);
+}
+
+FileActionResult CopyOrMove(const QString &path, bool move, const FileActionOptions &options)
+{
+    if (options.targetFolder.isEmpty())
+        return Make(Outcome::Failed, ErrnoText(ENOENT));
+    const QString target = JoinPath(options.targetFolder, NameOf(path));
+    struct stat st;
+    if (LstatPath(target, st))
+        return Make(Outcome::Failed, ErrnoText(EEXIST));
+    QString error;
+    if (move) {
+        const int e = RenameNoReplace(path, target);
+        if (e == EXDEV) {
+            error = xCopyFile_W(path, target, true);
+            if (error.isEmpty()) {
+                xCopyFileDate_W(path, target);
+                if (!xDeleteFile_W(path, false, error))
+                    return Make(Outcome::Failed, error);
+            }
+        } else if (e != 0) {
+            error = ErrnoText(e);
+        }
+    } else {
+        error = xCopyFile_W(path, target, true);
+    }
+    if (!error.isEmpty())
+        return Make(Outcome::Failed, error);
+    FileActionResult r = Make(Outcome::Done);
+    r.target = target;
+    return r;
+}
+
+FileActionResult Rename(const QString &path, const FileId &now, const FileActionOptions &options)
+{
+    const QString newName = RenameTemplateName(options.renameTemplate, NameOf(path),
+        options.now.isValid() ? options.now : QDateTime::currentDateTime());
+    FileActionResult r = Make(Outcome::Done);
+    r.target = newName;
+    if (!IsUsableFileName(newName)) {
+        r.outcome = Outcome::BadName;
+        r.error = ErrnoText(EINVAL);
+        return r;
+    }
+    const QString newPath = JoinPath(FolderOf(path), newName);
+    int e = 0;
+    struct stat st;
+    if (options.overwrite && LstatPath(newPath, st)) {
+        // Another name of the same file would stay as it is and the old name remain; a file
+        // the result lists or this run made is never replaced.
+        const bool sameFile = quint64(st.st_dev) == now.device && quint64(st.st_ino) == now.inode;
+        if (sameFile || S_ISDIR(st.st_mode) || (options.isProtected && options.isProtected(newPath)))
+            e = EEXIST;
+        else if (::rename(FileNameToBytes(path).constData(), FileNameToBytes(newPath).constData()) != 0)
+            e = errno;
+    } else {
+        e = RenameNoReplace(path, newPath);
+    }
+    if (e != 0) {
+        r.outcome = Outcome::Failed;
+        r.error = ErrnoText(e);
+        return r;
+    }
+    if (options.zeroLength)
+        r.note = EmptyFile(newPath);
+    return r;
+}
+
+} // namespace
+
+bool IsUsableFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString RenameTemplateName(const QString &templ, const QString &name, const QDateTime &now)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString ext = dot < 0 || dot == name.size() - 1 ? QString() : name.mid(dot);
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const std::pair<QLatin1String, QString> tokens[] = {
+        {QLatin1String("%1"), base},
+        {QLatin1String("%2"), ext},
+        {QLatin1String("%YYYY"), QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'))},
+        {QLatin1String("%YY"), two(d.year() % 100)},
+        {QLatin1String("%MM"), two(d.month())},
+        {QLatin1String("%DD"), two(d.day())},
+        {QLatin1String("%HH"), two(t.hour())},
+        {QLatin1String("%NN"), two(t.minute())},
+        {QLatin1String("%SS"), two(t.second())},
+    };
+    QString out;
+    for (qsizetype i = 0; i < templ.size();) {
+        bool matched = false;
+        if (templ[i] == QLatin1Char('%')) {
+            for (const auto &[token, value] : tokens) {
+                if (QStringView(templ).mid(i).startsWith(token)) {
+                    out += value;
+                    i += token.size();
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched)
+            out += templ[i++];
+    }
+    return out;
+}
+
+FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
+    const FileActionOptions &options)
+{
+    struct stat st;
+    if (path.isEmpty() || !LstatPath(path, st))
+        return Make(Outcome::Vanished);
+    const auto now = LstatIdentity(path);
+    if (!now || (id && !now->unchanged(*id)))
+        return Make(Outcome::Changed);
+    switch (action) {
+    case FileManagerAction::Delete:
+        return Delete(path, *now, options);
+    case FileManagerAction::Copy:
+        return CopyOrMove(path, false, options);
+    case FileManagerAction::Move:
+        return CopyOrMove(path, true, options);
+    case FileManagerAction::Recycle:
+        return Recycle(path, options);
+    case FileManagerAction::Rename:
+        return Rename(path, *now, options);
+    }
+    return Make(Outcome::Failed, ErrnoText(EINVAL));
+}
+
+} // namespace velmor

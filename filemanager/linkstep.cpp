@@ -1,0 +1,82 @@
+#include "filemanager/linkstep.h"
+
+#include "platform/apierror.h"
+
+namespace velmor {
+
+HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const LinkCandidate &source,
+    int sourceIndex, qint64 linkCount)
+{
+    if (rowIndex == sourceIndex)
+        return HardlinkCheck::SourceItself;
+    const auto rowNow = LstatIdentity(row.path);
+    const auto sourceNow = LstatIdentity(source.path);
+    if (!rowNow || !sourceNow)
+        return HardlinkCheck::Vanished;
+    if (rowNow->device != sourceNow->device)
+        return HardlinkCheck::OtherDevice;
+    if (rowNow->sameFile(*sourceNow))
+        return HardlinkCheck::AlreadyLinked;
+    if (linkCount >= kMaxHardlinks)
+        return HardlinkCheck::LimitReached;
+    return HardlinkCheck::Admitted;
+}
+
+LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString &path,
+    const std::optional<FileId> &id, const FileActionOptions &options, LinkMode mode, const QString &source,
+    const std::optional<FileId> &sourceId)
+{
+    LinkedActionResult r;
+    const bool takesLinks = action == FileManagerAction::Delete || action == FileManagerAction::Move
+        || action == FileManagerAction::Recycle;
+    if (!takesLinks || mode == LinkMode::None || source.isEmpty()) {
+        r.action = RunFileAction(action, path, id, options);
+        return r;
+    }
+    if (mode == LinkMode::Shortcut) {
+        // The kept file must still be there before a duplicate goes for a shortcut to it.
+        const auto now = LstatIdentity(source);
+        if (!now || (sourceId && !now->unchanged(*sourceId))) {
+            r.linkTried = true;
+            r.link = LinkResult{LinkOutcome::SourceChanged, 0, ShortcutPathFor(path)};
+            r.action.outcome = FileActionResult::Outcome::Changed;
+            return r;
+        }
+        r.action = RunFileAction(action, path, id, options);
+        if (r.action.outcome == FileActionResult::Outcome::Done) {
+            r.linkTried = true;
+            r.link = CreateShortcutLink(source, sourceId, path);
+        }
+        return r;
+    }
+    r.linkTried = true;
+    HardlinkPlan plan = PrepareHardlink(source, sourceId, path, id);
+    if (plan.result.outcome != LinkOutcome::Done) {
+        r.link = plan.result;
+        r.action.outcome = plan.result.outcome == LinkOutcome::DuplicateChanged
+            ? (LstatIdentity(path) ? FileActionResult::Outcome::Changed : FileActionResult::Outcome::Vanished)
+            : FileActionResult::Outcome::Failed;
+        if (plan.result.error != 0)
+            r.action.error = ErrnoText(plan.result.error);
+        return r;
+    }
+    if (action == FileManagerAction::Delete && !options.secureDelete) {
+        r.link = CommitHardlinkOnto(plan);
+        r.action.outcome = r.link.outcome == LinkOutcome::Done ? FileActionResult::Outcome::Done
+            : r.link.outcome == LinkOutcome::DuplicateChanged  ? FileActionResult::Outcome::Changed
+                                                                : FileActionResult::Outcome::Failed;
+        if (r.link.error != 0)
+            r.action.error = ErrnoText(r.link.error);
+        return r;
+    }
+    r.action = RunFileAction(action, path, id, options);
+    if (r.action.outcome != FileActionResult::Outcome::Done) {
+        AbandonHardlink(plan);
+        r.linkTried = false;
+        return r;
+    }
+    r.link = CommitHardlinkInto(plan);
+    return r;
+}
+
+} // namespace velmor
