@@ -246,6 +246,12 @@ void CommandBar::DeleteAll()
         Remove(m_controls.back());
 }
 
+void CommandBar::SetAllEnabled(bool on)
+{
+    forEachControl([on](CommandBarControl *c) { c->m_enabled = on; });
+    emit m_bars->controlsChanged(this);
+}
+
 void CommandBar::forEachControl(const std::function<void(CommandBarControl *)> &visit) const
 {
     for (CommandBarControl *c : m_controls) {

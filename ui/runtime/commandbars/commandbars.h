@@ -158,6 +158,9 @@ public:
         qint32 type, qint32 id, const QString &caption, qint32 before = 0, bool temporary = false);
     void Remove(CommandBarControl *control);
     void DeleteAll();
+    // Every control at every depth enabled or disabled, with one
+    // controlsChanged for the bar instead of one change per control.
+    void SetAllEnabled(bool on);
     // The first control with the id in this bar, its popups included when recursive.
     CommandBarControl *FindControl(
         qint32 type, qint32 id, bool visibleOnly = false, bool recursive = false) const;
@@ -270,6 +273,8 @@ signals:
     void controlAdded(CommandBarControl *control);
     void controlRemoving(CommandBarControl *control);
     void controlChanged(CommandBarControl *control);
+    // Many controls of the bar, at any depth, changed at once.
+    void controlsChanged(CommandBar *bar);
     void optionsChanged();
     void layoutRequested();
     void popupRequested(CommandBar *bar, const QPoint &screenPoint, bool atCursor);

@@ -126,6 +126,7 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::controlAdded, this, &CommandBarsView::addControl);
     connect(m_model, &CommandBars::controlRemoving, this, &CommandBarsView::removeControl);
     connect(m_model, &CommandBars::controlChanged, this, &CommandBarsView::apply);
+    connect(m_model, &CommandBars::controlsChanged, this, &CommandBarsView::applyControls);
     connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
     connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
@@ -291,6 +292,15 @@ void CommandBarsView::removeControl(CommandBarControl *control)
     }
     delete item.separator;
     delete item.action;
+}
+
+void CommandBarsView::applyControls(CommandBar *bar)
+{
+    for (CommandBarControl *c : bar->controls()) {
+        apply(c);
+        if (CommandBar *popup = c->PopupBar())
+            applyControls(popup);
+    }
 }
 
 void CommandBarsView::apply(CommandBarControl *control)

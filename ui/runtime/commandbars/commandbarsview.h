@@ -81,6 +81,7 @@ private:
     void addControl(CommandBarControl *control);
     void removeControl(CommandBarControl *control);
     void apply(CommandBarControl *control);
+    void applyControls(CommandBar *bar);
     void applyBar(CommandBar *bar);
     void applyOptions();
     void addToolBar(CommandBar *bar);

@@ -352,3 +352,17 @@ TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
     sheet.show();
     test::saveGrab(&sheet, u"runtime_icons"_s);
 }
+
+TEST(CommandBarsView, AllControlsOfABarSwitchedAtOnce)
+{
+    Window w;
+    w.bars.ActiveMenuBar()->SetAllEnabled(false);
+    w.t2->SetAllEnabled(false);
+    EXPECT_FALSE(w.view->actionOf(w.column)->isEnabled()); // two popups down
+    EXPECT_FALSE(w.view->actionOf(w.toggle)->isEnabled());
+    EXPECT_FALSE(w.view->actionOf(w.split)->isEnabled());
+    EXPECT_TRUE(w.view->actionOf(w.del)->isEnabled()); // another bar
+    w.bars.ActiveMenuBar()->SetAllEnabled(true);
+    EXPECT_TRUE(w.view->actionOf(w.column)->isEnabled());
+    EXPECT_TRUE(w.column->Enabled());
+}
