@@ -945,7 +945,7 @@ void SetupPages::SetValue(const QString &name, qint32 value)
 qint32 SetupPages::ItemData(const QString &name) const
 {
     if (auto *c = qobject_cast<ComboBoxW *>(Control(name)))
-        return c->currentIndex() >= 0 ? c->itemData(c->currentIndex()).toInt() : 0;
+        return c->currentIndex() >= 0 ? qint32(c->ItemData(c->currentIndex())) : 0;
     return 0;
 }
 

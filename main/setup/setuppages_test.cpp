@@ -77,6 +77,21 @@ TEST(SetupPages, InitControlsSnapshot)
     EXPECT_EQ(v.cboSimilarAudioAlgo.Text(), QStringLiteral("4"));
 }
 
+TEST(SetupPages, PictureAlgorithmRulesFollowTheChosenEntrysCode)
+{
+    SetupPages p;
+    p.Init_Controls();
+    auto *algo = p.findChild<ComboBoxW *>(QStringLiteral("cboSimiliarImagesAlgo"));
+    auto *percent = p.findChild<TextBoxW *>(QStringLiteral("txtSimilarPicsMatchPercent"));
+    ASSERT_TRUE(algo && percent);
+    // The exact pixel checksums (codes 4 to 8) fix the match at 100 percent.
+    for (qint32 i = 0; i < algo->ListCount(); ++i) {
+        algo->setListIndex(i);
+        const qint64 code = algo->ItemData(i);
+        EXPECT_EQ(!percent->isEnabledTo(&p), code >= 4 && code <= 8) << i;
+    }
+}
+
 TEST(SetupPages, StartChecksAndNumericBoxes)
 {
     ScriptedMsgBox script; // answers every box, records the prompts
