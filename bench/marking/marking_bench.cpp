@@ -4,6 +4,7 @@
 // checked" (tab-separated, Unix seconds, picW -1 unmeasured) as name groups in
 // file order, sets the check states, runs one selection rule (or the sweep
 // remove_checked) and optionally its undo, and prints its figures.
+#include "bench/support/benchprint.h"
 #include "records/searchstate.h"
 #include "result/marking/marking.h"
 #include "result/marking/markinghost.h"
@@ -24,32 +25,10 @@
 #include <string>
 
 using namespace velmor;
+using namespace velmor::bench;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double rssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
-void printInt(const char *name, qint64 value)
-{
-    std::printf("%s: %lld\n", name, static_cast<long long>(value));
-    std::fflush(stdout);
-}
 
 // Input is waiting at every row when a cancel is asked for; the K-th pump sets the stop state.
 class BenchHost : public test::FakeResultHost
@@ -227,13 +206,13 @@ int main(int argc, char **argv)
         undoS = t.nsecsElapsed() / 1e9;
     }
 
-    printInt("rows", counters.DupCount);
-    printInt("groups", grid.childCount(root));
+    printCount("rows", counters.DupCount);
+    printCount("groups", grid.childCount(root));
     print("rule_s", ruleS);
     print("undo_s", undoS);
-    printInt("checked", counters.DupCountSelected);
-    printInt("checked_bytes", counters.FilesizeSelected);
-    printInt("unchanged_groups", marking.unchangedGroups());
+    printCount("checked", counters.DupCountSelected);
+    printCount("checked_bytes", counters.FilesizeSelected);
+    printCount("unchanged_groups", marking.unchangedGroups());
     print("rss_mb", rssMb());
 
     if (!dump.isEmpty()) {

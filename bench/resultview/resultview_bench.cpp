@@ -5,6 +5,7 @@
 // folder<TAB>size" and runs what a user does to it: the totals, sizes in KB
 // with decimals, a left click on the size title, expand all, a forward find
 // from the root and the column fit. Prints one "name: value" line per figure.
+#include "bench/support/benchprint.h"
 #include "platform/formatting.h"
 #include "records/fileinforecord.h"
 #include "result/view/resultview.h"
@@ -28,27 +29,11 @@
 #include <string>
 
 using namespace velmor;
+using namespace velmor::bench;
 using namespace Qt::StringLiterals;
 using velmor::bench::BenchHost;
 
 namespace {
-
-double rssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
 
 void printText(const char *name, const QString &value)
 {

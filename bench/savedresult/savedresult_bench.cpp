@@ -4,6 +4,7 @@
 // Saves a result of ROWS file rows in GROUPS groups as "bench" in DIR's
 // data/ folder (a temporary folder without --data) and loads it back into a
 // fresh grid; or only loads a saved result. Prints "name: value" lines.
+#include "bench/support/benchprint.h"
 #include "platform/globals.h"
 #include "result/files/fileopsfakes.h"
 #include "result/files/savedresult.h"
@@ -21,32 +22,10 @@
 #include <string>
 
 using namespace velmor;
+using namespace velmor::bench;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double rssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
-void printCount(const char *name, qint64 value)
-{
-    std::printf("%s: %lld\n", name, static_cast<long long>(value));
-    std::fflush(stdout);
-}
 
 int usage()
 {

@@ -1,5 +1,6 @@
 // treelist_bench ROWS GROUPS: builds a result grid of ROWS file rows in GROUPS
 // groups and prints one "name: value" line per figure.
+#include "bench/support/benchprint.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treelistrecords.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -16,28 +17,8 @@
 #include <string>
 
 using namespace velmor;
+using namespace velmor::bench;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-double rssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
