@@ -1,6 +1,7 @@
 #include "result/window/commandbarsetup.h"
 
 #include "platform/compat/errortrap.h"
+#include "result/window/barlookup.h"
 #include "platform/inifile.h"
 #include "result/window/contextmenus.h"
 #include "result/window/menubar.h"
@@ -15,29 +16,11 @@ namespace {
 
 const QString kModule = u"frmDupSearch"_s;
 const QString kMenubarTitle = u"Menubar"_s;
-// Bars 2 to 8 and their switches in the "Symbolleisten" list.
-constexpr qint32 kToolbarSwitches[7] = { 131, 136, 135, 133, 132, 134, 400 };
 
-[[noreturn]] void missing(qint32 id)
-{
-    throw RuntimeError(91, u"No control with id "_s + QString::number(id));
-}
-
-CommandBarControl &command(const CommandBars &bars, qint32 id)
-{
-    CommandBarControl *c = bars.FindControl(controltype::Any, id);
-    if (!c)
-        missing(id);
-    return *c;
-}
-
-CommandBarControl &menuEntry(const CommandBars &bars, qint32 id)
-{
-    CommandBarControl *c = bars.ActiveMenuBar()->FindControl(controltype::Any, id, false, true);
-    if (!c)
-        missing(id);
-    return *c;
-}
+using barlookup::command;
+using barlookup::kToolbarSwitches;
+using barlookup::menuEntry;
+using barlookup::missing;
 
 // One step of the set-up under its own trap: a failing step is reported and
 // the next one still runs.

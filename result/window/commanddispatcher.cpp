@@ -1,6 +1,7 @@
 #include "result/window/commanddispatcher.h"
 
 #include "platform/compat/errortrap.h"
+#include "result/window/barlookup.h"
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
@@ -20,30 +21,12 @@ namespace {
 const QString kModule = u"frmDupSearch"_s;
 const QString kProcedure = u"cbrMain_Execute"_s;
 
-// Bars 2 to 8 and the switches that show them.
-constexpr qint32 kToolbarSwitches[7] = { 131, 136, 135, 133, 132, 134, 400 };
 constexpr qint32 kProtectedIcon = 251;
 
-[[noreturn]] void missing(qint32 id)
-{
-    throw RuntimeError(91, u"No control with id "_s + QString::number(id));
-}
-
-CommandBarControl &command(const CommandBars &bars, qint32 id)
-{
-    CommandBarControl *c = bars.FindControl(controltype::Any, id);
-    if (!c)
-        missing(id);
-    return *c;
-}
-
-CommandBarControl &menuEntry(const CommandBars &bars, qint32 id)
-{
-    CommandBarControl *c = bars.ActiveMenuBar()->FindControl(controltype::Any, id, false, true);
-    if (!c)
-        missing(id);
-    return *c;
-}
+using barlookup::command;
+using barlookup::kToolbarSwitches;
+using barlookup::menuEntry;
+using barlookup::missing;
 
 // The commands whose action is one call with fixed arguments.
 using CallTable = QHash<qint32, CommandCall>;
