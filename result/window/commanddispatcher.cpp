@@ -236,6 +236,7 @@ void CommandDispatcher::dispatchFolder(CommandBarControl &control, qint32 id)
         if (m_state.ProtectedSourceFlags.size() <= d.sourceNumber)
             m_state.ProtectedSourceFlags.resize(d.sourceNumber + 1, '\0');
         m_state.ProtectedSourceFlags[d.sourceNumber] = on ? 1 : 0;
+        m_actions.setSourceProtected(d.sourceNumber, on);
         return;
     }
     case FolderFamily::PickRemove:

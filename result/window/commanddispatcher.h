@@ -57,6 +57,8 @@ public:
     virtual QString textViewSelection() const { return {}; }
     virtual void SetClipboardTextW(const QString &text, bool clearFirst) { Q_UNUSED(text) Q_UNUSED(clearFirst) }
     virtual void showExportWindow() {}
+    // The protection switch of a source folder (also kept in DispatcherState).
+    virtual void setSourceProtected(qint32 source, bool on) { Q_UNUSED(source) Q_UNUSED(on) }
 };
 
 // The window members the commands read and write.
