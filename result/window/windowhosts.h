@@ -16,11 +16,13 @@ class QWidget;
 
 namespace velmor {
 
+struct CompareSettings;
 struct DispatcherState;
 struct ResultCounters;
 class CommandBars;
 class CommandBarsView;
 class DetailCells;
+class ResultCommands;
 class FileOps;
 class Marking;
 class ResultPreview;
@@ -125,6 +127,7 @@ struct ResultWindowParts
     DetailCells *detailCells = nullptr;
     ResultPreview *preview = nullptr;
     SearchLog *log = nullptr;
+    const CompareSettings *settings = nullptr; // the search's settings
 };
 
 // The host interfaces that the result view, marking and file operations
