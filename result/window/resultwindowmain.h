@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/files/fileopshost.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +44,16 @@ public:
         return false;
     }
     virtual void removeSourceRow(qint32 row) { Q_UNUSED(row) }
+
+    // --- the filter lists and the compare program of the set-up pages ---------------
+    // Adds an entry, ticked, to list 0 (excluded folders) or 1 (excluded files).
+    virtual void addToFilterList(qint32 list, const QString &entry)
+    {
+        Q_UNUSED(list)
+        Q_UNUSED(entry)
+    }
+    // The compare program as the general page holds it, read at each call.
+    virtual FileOpsHost::CompareProgram compareProgram() const { return {}; }
 
     // --- the wizard bar (the main window's third command bar) --------------------
     virtual bool wizardBarVisible() const { return false; }
