@@ -33,7 +33,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -113,10 +113,19 @@ void frmDupSearch::buildControls()
     rtfLog->setFont(QFont(u"Arial Unicode MS"_s, 10));
     fraLoadSearch->setParent(m_client);
     fraLoadSearch->setAutoFillBackground(true);
+    // The load panel: its progress lines above the cancel button, centred.
+    delete fraLoadSearch->layout();
+    auto *load = new QVBoxLayout(fraLoadSearch);
+    load->addStretch(1);
+    m_loadLines = new QVBoxLayout;
+    load->addLayout(m_loadLines);
+    load->addSpacing(fraLoadSearch->fontMetrics().height());
+    load->addWidget(picInfo->cmdStop[5], 0, Qt::AlignHCenter);
+    load->addStretch(1);
     fraLoadSearch->hide();
     splInfo->hide();
 
-    txtCloseWindow = new TextBoxW(this, true);
+    txtCloseWindow = new TextBoxW(this);
     txtCloseWindow->setObjectName(u"txtCloseWindow"_s);
     txtCloseWindow->setLocked(true);
     txtCloseWindow->setVbAlignment(2);
@@ -231,6 +240,9 @@ void frmDupSearch::Form_Load()
         splInfo->SetControl2(rtfLog);
         splInfo->hide();
         trap.at(120);
+        // The status bar: text pane 1, the progress pane, the counters 3 to 5.
+        for (qint32 pane : { 1, 3, 4, 5 })
+            m_bars.statusBar().AddPane(pane);
         m_resultView->Init_DupGrid();
         m_resultView->Init_StatusBar();
         m_resultView->ShowDupCount();
@@ -323,14 +335,12 @@ void frmDupSearch::setLogReadOnly()
 
 void frmDupSearch::setProgressPaneVisible(bool visible)
 {
-    if (QProgressBar *bar = m_view->progressPane())
-        bar->setVisible(visible);
+    m_bars.statusBar().SetProgressVisible(visible);
 }
 
 void frmDupSearch::setProgressPaneValue(int value)
 {
-    if (QProgressBar *bar = m_view->progressPane())
-        bar->setValue(value);
+    m_bars.statusBar().SetProgressValue(value);
 }
 
 void frmDupSearch::clearLog()

@@ -19,6 +19,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace velmor {
 
@@ -153,6 +154,7 @@ private:
     CommandBarsView *m_view = nullptr;
     TreeListModel m_grid;
     QWidget *m_client = nullptr;
+    QVBoxLayout *m_loadLines = nullptr; // the load panel's labels
 
     // Parts.
     ResultCounters m_counters;

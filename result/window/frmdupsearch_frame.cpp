@@ -132,12 +132,11 @@ void frmDupSearch::Frame::setLoadPanelText(int item, const QString &text)
 {
     QLabel *label = loadLabels.value(item);
     if (!label) {
-        auto *box = qobject_cast<QBoxLayout *>(w.fraLoadSearch->layout());
         label = new QLabel(w.fraLoadSearch);
         label->setObjectName(u"Label1(%1)"_s.arg(item));
         label->setTextFormat(Qt::PlainText);
-        if (box)
-            box->insertWidget(loadLabels.size(), label);
+        label->setAlignment(Qt::AlignHCenter);
+        w.m_loadLines->addWidget(label);
         loadLabels.insert(item, label);
     }
     label->setText(text);
@@ -229,6 +228,11 @@ void frmDupSearch::SearchHost::Group_ExpandAll(bool expand, bool force)
 
 void frmDupSearch::SearchHost::Report_Resize_Columns(bool onlyAuto, int column)
 {
+    // The search clears the window's busy flag before its last steps (the
+    // fit of the columns does nothing while it is set); the bracket still
+    // ends with EnableControls.
+    if (!w.m_run->ResultWindowBusy)
+        w.m_busy.setBusy(false);
     w.m_resultView->Report_Resize_Columns(onlyAuto, column);
 }
 
@@ -270,8 +274,10 @@ void frmDupSearch::placeClientArea()
 
 void frmDupSearch::centreCloseNotice()
 {
-    const QSize hint = txtCloseWindow->sizeHint().expandedTo(QSize(width() / 2, 0));
-    txtCloseWindow->resize(qMin(hint.width(), width()), qMin(hint.height() * 2, height()));
+    // Wide enough for its text, a few lines high, never wider than the window.
+    const QFontMetrics fm(txtCloseWindow->font());
+    const int wide = fm.horizontalAdvance(txtCloseWindow->Text()) + 4 * fm.averageCharWidth();
+    txtCloseWindow->resize(qMin(wide, width()), qMin(fm.height() * 3, height()));
     txtCloseWindow->move(width() / 2 - txtCloseWindow->width() / 2, height() / 2 - txtCloseWindow->height() / 2);
 }
 
