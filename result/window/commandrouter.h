@@ -77,6 +77,15 @@ public:
     void setUnroutedHook(UnroutedHook hook) { m_unrouted = std::move(hook); }
     // The names of the calls the router knows.
     static QStringList routedNames();
+    // Tests: each routed call is handed over with its owner's name
+    // ("ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window")
+    // instead of being carried out; Report_Save then answers saveResult.
+    using Recorder = std::function<void(const QString &owner, const CommandCall &call)>;
+    void setRecorder(Recorder recorder, bool saveResult = true)
+    {
+        m_recorder = std::move(recorder);
+        m_recordedSaveResult = saveResult;
+    }
 
     // --- ResultWindowActions -------------------------------------------------------------
     void call(const CommandCall &call) override;
@@ -120,9 +129,18 @@ public:
 
 private:
     class FileCommands;
-    using Handler = std::function<void(const QVariantList &args)>;
+    enum class Owner { View, Marking, FileOps, SavedResults, Preview, Window };
+    // An owner's procedure: the argument types it takes ("b" flag, "i"
+    // number, "s" text, in order) and the call itself.
+    struct Route
+    {
+        Owner owner;
+        QString signature;
+        std::function<void(const QVariantList &args)> run;
+    };
     void buildHandlers();
     void unrouted(const CommandCall &call, const QString &why);
+    bool recorded(Owner owner, const QString &name, const QVariantList &args);
 
     ResultWindowParts &m_parts;
     ResultWindowHosts &m_hosts;
@@ -130,8 +148,10 @@ private:
     ResultPreviewCommands m_noPreview;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<MarkingCommands> m_markingCommands;
-    QHash<QString, Handler> m_handlers;
+    QHash<QString, Route> m_routes;
     UnroutedHook m_unrouted;
+    Recorder m_recorder;
+    bool m_recordedSaveResult = true;
 };
 
 } // namespace velmor

@@ -1,0 +1,292 @@
+#include "result/window/commandrouter.h"
+
+#include "platform/fileidentity.h"
+#include "result/files/fileops.h"
+#include "result/files/savedresult.h"
+#include "result/marking/marking.h"
+#include "result/view/resultview.h"
+#include "result/window/commandbarsetup.h"
+#include "result/window/commandids.h"
+#include "result/window/reportrecorder.h"
+#include "result/window/resultwindowbusy.h"
+#include "search/compare/resultcounters.h"
+#include "tests/support/temptree.h"
+#include "ui/runtime/commandbars/commandbars.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmor;
+
+namespace {
+
+QString describe(const QString &owner, const CommandCall &c)
+{
+    QStringList args;
+    for (const QVariant &a : c.args)
+        args << (a.typeId() == QMetaType::Bool ? (a.toBool() ? u"T"_s : u"F"_s) : a.toString());
+    return owner + u'.' + c.name + u'(' + args.join(u',') + u')';
+}
+
+// The window as a test sees it: dialogs answered from scripts, the log kept.
+class FakeFrame final : public ResultWindowFrame
+{
+public:
+    QStringList log, modal, help;
+    QList<int> boxAnswers;
+    std::optional<QString> inputAnswer;
+    QString folderAnswer;
+    std::function<void(QDialog &)> onModal;
+
+    void LogProtokoll(const QString &text, bool error, bool) override
+    {
+        log << (error ? u"ERROR: "_s : QString()) + text;
+    }
+    void setWaitCursor(bool) override {}
+    void DoEvents() override {}
+    std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &, bool, bool) override
+    {
+        return inputAnswer;
+    }
+    QString SelectSingleFolder(const FolderPickerArgs &) override { return folderAnswer; }
+    int MsgBoxW(const QString &, int) override { return boxAnswers.isEmpty() ? 6 : boxAnswers.takeFirst(); }
+    bool SetClipboardTextW(const QString &, bool) override { return true; }
+    void ShowHelpTopic(const QString &topic) override { help << topic; }
+    int runModal(QDialog &dialog) override
+    {
+        modal << QString::fromLatin1(dialog.metaObject()->className());
+        if (onModal)
+            onModal(dialog);
+        return 0;
+    }
+};
+
+// A window's parts as frmDupSearch wires them, over the real command bars.
+class RouterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+        Init_Commandbar(bars, setup);
+        m_spare = spareBars.Add(u"spare"_s);
+        router.setRecorder([this](const QString &owner, const CommandCall &c) { calls << describe(owner, c); });
+        router.setUnroutedHook([this](const CommandCall &c) { unrouted << c.name; });
+    }
+    CommandBarControl *control(qint32 id, const QString &caption = {})
+    {
+        if (caption.isEmpty()) {
+            if (CommandBarControl *c = bars.FindControlAnywhere(id))
+                return c;
+        }
+        return m_spare->Add(controltype::Button, id, caption.isEmpty() ? u"x"_s : caption);
+    }
+    std::string run(qint32 id, const QString &caption = {})
+    {
+        calls.clear();
+        dispatcher.cbrMain_Execute(control(id, caption));
+        return calls.join(u'|').toStdString();
+    }
+
+    test::TempTree m_tree;
+    test::ReportRecorder recorder;
+    CommandBars bars;
+    CommandBars spareBars;
+    CommandBar *m_spare = nullptr;
+    ResultWindowBusyHost busyHost;
+    ResultWindowBusy busy { bars, busyHost };
+    DispatcherState state;
+    FakeFrame frame;
+    ResultWindowParts parts { .frame = &frame, .bars = &bars, .busy = &busy, .state = &state };
+    ResultWindowHosts hosts { parts };
+    ResultWindowRouter router { parts, hosts };
+    CommandDispatcher dispatcher { bars, busy, state, router.commands(), router };
+    QStringList calls, unrouted;
+};
+
+struct Row
+{
+    qint32 id;
+    const char *expected;
+};
+
+// Each command with its owner: the result view, marking, file operations,
+// saved results, the preview window or the window itself.
+const Row kRows[] = {
+    { 66, "ResultView.Report_Change_Column_Visible(66)" }, { 67, "ResultView.Report_Change_Column_Visible(67)" },
+    { 68, "ResultView.Report_Change_Column_Visible(68)" }, { 62, "ResultView.Report_Change_Column_Visible(62)" },
+    { 63, "ResultView.Report_Change_Column_Visible(63)" }, { 64, "ResultView.Report_Change_Column_Visible(64)" },
+    { 65, "ResultView.Report_Change_Column_Visible(65)" }, { 69, "ResultView.Report_Change_Column_Visible(69)" },
+    { 413, "ResultView.Report_Change_Column_Visible(413)" }, { 10, "ResultView.Report_Change_Column_Visible(10)" },
+    { 17, "ResultView.Report_Change_Column_Visible(17)" }, { 19, "ResultView.Report_Change_Column_Visible(19)" },
+    { 416, "ResultView.Report_Change_Column_Visible(416)" }, { 415, "ResultView.Report_Change_Column_Visible(415)" },
+    { 417, "ResultView.Report_Change_Column_Visible(417)" },
+    { 34, "ResultView.Report_ChangeFileSize(0,F,F)" }, { 35, "ResultView.Report_ChangeFileSize(1,F,F)" },
+    { 36, "ResultView.Report_ChangeFileSize(2,F,F)" }, { 37, "ResultView.Report_ChangeFileSize(3,F,F)" },
+    { 9, "ResultView.Report_Resize_Columns(F,-1)" },
+    { 229, "Marking.Select_DupByName(T)" }, { 231, "Marking.Select_DupByName(F)" },
+    { 234, "Marking.Select_DupByPath(T)" }, { 235, "Marking.Select_DupByPath(F)" },
+    { 244, "Marking.Select_DupBySize(0)" }, { 245, "Marking.Select_DupBySize(1)" },
+    { 246, "Marking.Select_DupBySize(2)" },
+    { 11, "Marking.Select_Velmors(T)" }, { 205, "Marking.Select_Velmors(T)" },
+    { 12, "Marking.Select_Velmors(F)" }, { 206, "Marking.Select_Velmors(F)" },
+    { 258, "Marking.Select_MarkAllFiles()" }, { 239, "Marking.UNDO()" },
+    { 27, "Marking.Select_AllButNotTheNewestOldest(T,T)" }, { 41, "Marking.Select_AllButNotTheNewestOldest(T,F)" },
+    { 42, "Marking.Select_AllButNotTheNewestOldest(F,T)" }, { 43, "Marking.Select_AllButNotTheNewestOldest(F,F)" },
+    { 32, "Marking.Select_OnlyTheFirst()" }, { 218, "Marking.Select_OnlyTheFirst()" },
+    { 33, "Marking.Select_OnlyTheLast()" }, { 219, "Marking.Select_OnlyTheLast()" },
+    { 53, "Marking.Select_AllButNotTheSmallestBiggest(T)" }, { 221, "Marking.Select_AllButNotTheSmallestBiggest(T)" },
+    { 54, "Marking.Select_AllButNotTheSmallestBiggest(F)" }, { 222, "Marking.Select_AllButNotTheSmallestBiggest(F)" },
+    { 26, "Marking.Select_Invert_Selection_All_Groups()" }, { 210, "Marking.Select_Invert_Selection_All_Groups()" },
+    { 13, "Marking.Select_AllButNotTheFirst()" }, { 203, "Marking.Select_AllButNotTheFirst()" },
+    { 14, "Marking.Select_AllButNotTheLast()" }, { 204, "Marking.Select_AllButNotTheLast()" },
+    { 225, "Marking.Select_AllButNotTheShortestLongestFileName(T)" },
+    { 226, "Marking.Select_AllButNotTheShortestLongestFileName(F)" },
+    { 227, "Marking.Select_AllButNotTheShortestLongestFilePath(T)" },
+    { 228, "Marking.Select_AllButNotTheShortestLongestFilePath(F)" },
+    { 238, "Marking.Select_AllButNotTheMostMP()" }, { 249, "Marking.Select_DupByHardlinks()" },
+    { 2, "ResultView.Group_ExpandAll(F,F)" }, { 202, "ResultView.Group_ExpandAll(F,F)" },
+    { 3, "ResultView.Group_ExpandAll(T,F)" }, { 201, "ResultView.Group_ExpandAll(T,F)" },
+    { 4, "ResultView.Group_ExpandThem(T,F,0,F,F)" }, { 213, "ResultView.Group_ExpandThem(T,F,0,F,F)" },
+    { 5, "ResultView.Group_ExpandThem(F,F,0,F,F)" }, { 214, "ResultView.Group_ExpandThem(F,F,0,F,F)" },
+    { 6, "ResultView.Group_ExpandThem(T,T,0,F,F)" }, { 211, "ResultView.Group_ExpandThem(T,T,0,F,F)" },
+    { 7, "ResultView.Group_ExpandThem(F,T,0,F,F)" }, { 212, "ResultView.Group_ExpandThem(F,T,0,F,F)" },
+    { 332, "ResultView.Group_ExpandThem(F,T,0,T,F)" }, { 338, "ResultView.Group_ExpandThem(F,T,0,F,T)" },
+    { 70, "ResultView.Group_JumpNextOpen(T)" }, { 73, "ResultView.Group_JumpNextOpen(F)" },
+    { 74, "ResultView.Group_JumpNext(T)" }, { 75, "ResultView.Group_JumpNext(F)" },
+    { 78, "ResultView.Report_ShowFile(F,0)" }, { 79, "ResultView.Report_ShowFile(T,0)" },
+    { 97, "ResultView.Report_ShowFile(F,1)" }, { 98, "ResultView.Report_ShowFile(T,1)" },
+    { 8, "Marking.RemoveGroup_WithXfiles()" }, { 215, "Marking.RemoveGroup_WithXfiles()" },
+    { 217, "Marking.Remove_FilesNotExist()" }, { 220, "Marking.Report_RemoveSelectedFiles()" },
+    { 247, "Marking.Remove_Hardlinks()" }, { 224, "Marking.RemoveGroup_IfHardlinkOnly()" },
+    { 414, "Marking.RemoveGroup_ContainOnlyHardlinkWithSameID()" },
+    { 232, "Marking.RemoveGroup_DupsNotExistAtAllSourcefolders(F)" },
+    { 233, "Marking.RemoveGroup_WithAllFilesSelected()" }, { 248, "Marking.RemoveGroup_WithSomeFilesSelected()" },
+    { 252, "Marking.RemoveGroup_WithAllFilesFromArchives()" },
+    { 23, "FileOps.FileManager_Show()" }, { 207, "FileOps.FileManager_Show()" },
+    { 18, "ResultView.ShowLogFile()" }, { 100, "ResultView.ShowLogFile()" },
+    { 25, "Window.frmSave()" }, { 31, "SavedResults.Report_print()" },
+    { 120, "Window.ShowHelpTopic(searchresult.htm)" },
+    { 28, "SavedResults.Report_Save(F,F)" }, { 44, "SavedResults.Report_Save(T,F)" },
+    { 50, "ResultView.Report_Search(T,F)" }, { 51, "ResultView.Report_Search(F,F)" },
+    { 77, "ResultView.Report_Search(F,T)" },
+    { 118, "ResultView.Show_Shortcuts()" }, { 38, "ResultView.Report_ChangeFontSize(F)" },
+    { 39, "ResultView.Report_ChangeFontSize(T)" }, { 253, "ResultView.Report_Select_Font_Type()" },
+    { 216, "Marking.RemoveGroup_Selected()" }, { 230, "Marking.Group_ChangeCheckoxStatus()" },
+    { 337, "Marking.Select_Invert_Selection_Group()" }, { 322, "Marking.Report_SelectDeselectFile()" },
+    { 385, "FileOps.File_Move_First_Child()" }, { 314, "FileOps.File_OpenWithAssosiatedProgram(F)" },
+    { 331, "FileOps.File_OpenWithAssosiatedProgram(T)" }, { 380, "FileOps.File_OpenFileWithExternalApp()" },
+    { 301, "FileOps.File_Show_Properties()" }, { 302, "Marking.File_SelectAllOtherFilesFromThisFolder(302)" },
+    { 303, "Marking.Select_DupInSameFolderByPath(T,F,303,)" },
+    { 304, "Marking.Select_DupInSameFolderByPath(F,F,304,)" },
+    { 305, "Marking.Select_DupInSameFolderByPath(T,T,305,)" },
+    { 306, "Marking.Select_DupInSameFolderByPath(F,T,306,)" },
+    { 307, "FileOps.File_Delete(F)" }, { 323, "FileOps.File_Delete(F)" }, { 316, "FileOps.File_Delete(T)" },
+    { 308, "FileOps.File_DeleteOtherFiles(F)" }, { 317, "FileOps.File_DeleteOtherFiles(T)" },
+    { 309, "FileOps.File_AddFilerFilter()" }, { 310, "FileOps.File_AddFolderFilter()" },
+    { 311, "Preview.File_AddPreviewText()" }, { 312, "Preview.File_AddPreviewIE()" },
+    { 318, "Preview.File_AddPreviewMP()" }, { 241, "Preview.File_AddPreviewVLC()" },
+    { 422, "Preview.File_AddPreviewPics()" }, { 240, "Preview.File_RemoveFromPluginList()" },
+    { 313, "FileOps.File_OpenFolderWithExplorer()" }, { 315, "FileOps.File_ShowExplorerContextMenu()" },
+    { 325, "ResultView.SetTextToClipboard(325)" }, { 326, "ResultView.SetTextToClipboard(326)" },
+    { 327, "ResultView.SetTextToClipboard(327)" },
+    { 328, "Marking.RemoveMarkedFile()" }, { 329, "FileOps.File_Rename()" },
+    { 333, "FileOps.File_Copying()" }, { 383, "FileOps.File_Copying()" },
+    { 334, "FileOps.File_Moving()" }, { 384, "FileOps.File_Moving()" },
+    { 320, "Marking.RemoveMarkedFiles()" }, { 319, "FileOps.File_Compare_Files()" },
+    { 336, "FileOps.File_Swap_FileNames()" },
+    { 321, "Marking.Select_MarkedFiles(T)" }, { 324, "Marking.Select_MarkedFiles(F)" },
+    { 421, "Preview.WebBrowser_Select_All()" }, { 381, "Preview.WebBrowser_Switch_WordWrap()" },
+    { 382, "Preview.WebBrowser_Copy_Text_to_Clipboard()" },
+    { 1, "ResultView.Dateivorschau()" }, { 410, "ResultView.Dateivorschau_Show()" },
+    { 411, "ResultView.Report_FilePreview_Show_TopMost(T)" },
+    { 412, "ResultView.Report_FilePreview_ShowAtTaskBar(T)" },
+    { 401, "ResultView.Report_FilePreview_Show(T,F,401,1)" },
+    { 122, "Window.Toolbar_HideAll(T)" },
+    { 424, "Window.RestoreFromTray()" },
+    { 22, "Window.closeWindow()" }, { 102, "Window.closeWindow()" },
+    { 21, "SavedResults.Report_Save(F,F)|Window.closeWindow()" },
+};
+
+} // namespace
+
+TEST_F(RouterTest, EveryCommandReachesItsOwner)
+{
+    for (const Row &row : kRows)
+        EXPECT_EQ(run(row.id), std::string(row.expected)) << "id " << row.id;
+    EXPECT_TRUE(unrouted.isEmpty()) << unrouted.join(u' ').toStdString();
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(RouterTest, FolderFamiliesReachMarking)
+{
+    // The entries as a search with three folders leaves them.
+    for (int n : { 0, 1, 98 })
+        hosts.Init_CreateSourceFolderMenu(n, u"/src/f"_s + QString::number(n));
+    for (int n : { 0, 1, 98 }) {
+        const std::string folder = "/src/f" + std::to_string(n);
+        auto id = [n](FolderFamily f) { return SourceFolderCommandId(f, n); };
+        auto cap = [&](FolderFamily f) { return bars.FindControl(controltype::Any, id(f))->Caption(); };
+        EXPECT_EQ(cap(FolderFamily::SelectWithin), QString::fromStdString(folder));
+        EXPECT_EQ(run(id(FolderFamily::SelectWithin)),
+            "Marking.Select_DupInSameFolderByPath(T,T," + std::to_string(1700 + n) + "," + folder + ")");
+        EXPECT_EQ(run(id(FolderFamily::DeselectWithin)),
+            "Marking.Select_DupInSameFolderByPath(F,T," + std::to_string(1800 + n) + "," + folder + ")");
+        EXPECT_EQ(run(id(FolderFamily::Remove)), "Marking.File_RemoveFromSameFolder(" + folder + ",F)");
+        EXPECT_EQ(run(id(FolderFamily::PickRemove)), "Marking.File_RemoveFromSameFolder(" + folder + ",T)");
+        EXPECT_EQ(run(id(FolderFamily::SelectDupsOf)),
+            "Marking.Select_DupFromFilesOfThisFolder(T," + folder + ",F," + std::to_string(700 + n) + ")");
+        EXPECT_EQ(run(id(FolderFamily::PickDeselectDupsOf)),
+            "Marking.Select_DupFromFilesOfThisFolder(F," + folder + ",T," + std::to_string(1400 + n) + ")");
+        EXPECT_EQ(run(id(FolderFamily::PickSelectWithinToolbar)),
+            "Marking.Select_DupInSameFolderByPathSelection(T," + std::to_string(1700 + n) + ")");
+        EXPECT_EQ(run(id(FolderFamily::PickDeselectWithinMenu)),
+            "Marking.Select_DupInSameFolderByPathSelection(F," + std::to_string(1800 + n) + ")");
+        // The protection switch goes to the file operations' folder list.
+        EXPECT_EQ(run(1601 + n), "");
+        EXPECT_TRUE(hosts.sourceFolders().isProtected(n));
+        EXPECT_EQ(bars.FindControl(controltype::Any, 1601 + n)->IconId(), 251);
+        run(1601 + n);
+        EXPECT_FALSE(hosts.sourceFolders().isProtected(n));
+    }
+    for (qint32 id : { 1600, 1900, 4999, 6000, 6001, 70000 })
+        EXPECT_EQ(run(id, u"/spare"_s), "") << id;
+    EXPECT_TRUE(unrouted.isEmpty());
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(RouterTest, UnknownOrMistypedCallsAreReportedNotSwallowed)
+{
+    router.call({ u"No_Such_Procedure"_s, {} });
+    router.call({ u"Select_Velmors"_s, { 1 } }); // a number where a flag belongs
+    router.call({ u"Group_ExpandAll"_s, { true } }); // one argument short
+    EXPECT_EQ(unrouted, (QStringList { u"No_Such_Procedure"_s, u"Select_Velmors"_s, u"Group_ExpandAll"_s }));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // Without a hook the fault goes to the log; a part not built yet, too.
+    router.setUnroutedHook({});
+    router.setRecorder({});
+    router.call({ u"No_Such_Procedure"_s, {} });
+    router.call({ u"Select_Velmors"_s, { true } });
+    ASSERT_EQ(frame.log.size(), 2);
+    EXPECT_TRUE(frame.log[0].startsWith(u"ERROR: cbrMain_Execute: No_Such_Procedure"_s));
+    EXPECT_TRUE(frame.log[1].contains(u"Marking is not built"_s));
+}
+
+TEST_F(RouterTest, EveryCallTheDispatcherMakesHasARoute)
+{
+    const QStringList names = ResultWindowRouter::routedNames();
+    for (const Row &row : kRows) {
+        for (const QString &call : QString::fromLatin1(row.expected).split(u'|')) {
+            const QString name = call.section(u'.', 1).section(u'(', 0, 0);
+            if (!call.startsWith(u"Window."_s) && name != u"Report_Save"_s && name != u"File_Delete"_s
+                && name != u"File_Rename"_s && name != u"RemoveMarkedFile"_s && name != u"Select_MarkedFiles"_s
+                && name != u"File_ShowExplorerContextMenu"_s)
+                EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        }
+    }
+}
