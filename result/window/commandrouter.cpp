@@ -500,7 +500,7 @@ void ResultWindowRouter::showExportWindow()
     if (recorded(Owner::Window, u"frmSave"_s, {}))
         return;
     // Modal and without owner; it reads the grid itself.
-    frmSave form(m_hosts);
+    frmSave form(m_hosts, m_parts.exportShell);
     if (m_parts.frame)
         m_parts.frame->runModal(form);
     else

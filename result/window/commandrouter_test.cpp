@@ -290,3 +290,141 @@ TEST_F(RouterTest, EveryCallTheDispatcherMakesHasARoute)
         }
     }
 }
+
+// --- the source folders' entries ---------------------------------------------------------------
+
+TEST_F(RouterTest, SourceFolderEntriesGoWhereTheDispatcherFindsThem)
+{
+    for (qint32 id : { 29, 30, 150, 151, 152, 153, 160 })
+        EXPECT_FALSE(bars.FindControl(controltype::Any, id)->Visible()) << id;
+    hosts.addSourceFolder(0, u"/a"_s, false);
+    hosts.addSourceFolder(1, u"/b c"_s, true);
+
+    auto list = [&](qint32 id) {
+        QStringList out;
+        CommandBarControl *owner = bars.FindControl(controltype::Any, id);
+        EXPECT_TRUE(owner->Visible()) << id;
+        for (CommandBarControl *c : owner->PopupBar()->controls()) {
+            QString e = QString::number(c->Id()) + u':' + c->Caption();
+            if (c->PopupBar())
+                for (CommandBarControl *d : c->PopupBar()->controls())
+                    e += u'[' + QString::number(d->Id()) + u':' + d->Caption() + u']';
+            out << e;
+        }
+        return out.join(u' ').toStdString();
+    };
+    EXPECT_EQ(list(150), "1700:/a[1100:...] 1701:/b c[1101:...]");
+    EXPECT_EQ(list(29), "1700:/a[900:...] 1701:/b c[901:...]");
+    EXPECT_EQ(list(30), "1800:/a[1000:...] 1801:/b c[1001:...]");
+    EXPECT_EQ(list(151), "1800:/a[1200:...] 1801:/b c[1201:...]");
+    EXPECT_EQ(list(160), "600:/a[1500:...] 601:/b c[1501:...]");
+    EXPECT_EQ(list(152), "700:/a[1300:...] 701:/b c[1301:...]");
+    EXPECT_EQ(list(153), "800:/a[1400:...] 801:/b c[1401:...]");
+    // "Dateischutz" keeps its label and stays open while switching.
+    const CommandBar *protection = bars.FindControl(controltype::Any, 1600)->PopupBar();
+    ASSERT_EQ(protection->ControlCount(), 3);
+    EXPECT_EQ(protection->Control(2)->IconId(), 9999);
+    EXPECT_EQ(protection->Control(3)->IconId(), 251);
+    EXPECT_FALSE(protection->Control(3)->CloseSubMenuOnClick());
+    EXPECT_EQ(state.ProtectedSourceFlags, QByteArray("\0\1", 2));
+    EXPECT_EQ(hosts.sourceFolders().paths, (std::vector<QString> { u"/a"_s, u"/b c"_s }));
+
+    // The "..." of a toolbar entry starts at its parent's folder.
+    EXPECT_EQ(run(901), "Marking.Select_DupInSameFolderByPathSelection(T,1701)");
+    EXPECT_EQ(run(1501), "Marking.File_RemoveFromSameFolder(/b c,T)");
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(RouterTest, FoldersBeyondTheIdRoomGetNoEntriesAndOneLogLine)
+{
+    for (int n = 0; n <= 101; ++n)
+        hosts.addSourceFolder(n, u"/s"_s + QString::number(n), false);
+    EXPECT_EQ(bars.FindControl(controltype::Any, 150)->PopupBar()->ControlCount(), 99);
+    EXPECT_EQ(bars.FindControl(controltype::Any, 1600)->PopupBar()->ControlCount(), 1 + 99);
+    ASSERT_EQ(frame.log.size(), 1);
+    EXPECT_TRUE(frame.log[0].startsWith(u"ERROR: "_s));
+    EXPECT_TRUE(frame.log[0].contains(u"/s99"_s));
+    // Id 1700 stays folder 0's, not folder 99's protection.
+    EXPECT_EQ(run(1700), "Marking.Select_DupInSameFolderByPath(T,T,1700,/s0)");
+    // The folders themselves still count for the file operations.
+    EXPECT_EQ(hosts.sourceFolders().count(), 102);
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+// --- toolbar views -----------------------------------------------------------------------------------
+
+TEST_F(RouterTest, ToolbarContextMenuListsDescribedControls)
+{
+    CommandBar *popup = spareBars.Add(u"popup"_s);
+    popup->Add(controltype::Button, 0, u"component's own"_s);
+    router.cbrMain_ToolBarContextMenu(nullptr, popup);
+    EXPECT_EQ(popup->ControlCount(), 1); // off the bars: unchanged
+
+    router.cbrMain_ToolBarContextMenu(bars.ActiveMenuBar(), popup);
+    EXPECT_EQ(popup->ControlCount(), 0); // the menu bar: empty
+
+    for (qint32 n = 2; n <= bars.Count(); ++n) {
+        CommandBar *toolbar = bars.Item(n);
+        CommandBarControl *hidden = nullptr;
+        for (CommandBarControl *c : toolbar->controls()) {
+            if (!c->DescriptionText().isEmpty() && c->Visible()) {
+                hidden = c;
+                break;
+            }
+        }
+        ASSERT_TRUE(hidden) << n;
+        hidden->setVisible(false);
+        router.cbrMain_ToolBarContextMenu(toolbar, popup);
+        qint32 k = 0;
+        for (CommandBarControl *c : toolbar->controls()) {
+            if (c->DescriptionText().isEmpty())
+                continue; // labels and the find box never appear
+            CommandBarControl *e = popup->Control(++k);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->Id(), c->Id() + 5000);
+            EXPECT_EQ(e->Caption(), c->DescriptionText());
+            EXPECT_EQ(e->Checked(), c->Visible());
+            EXPECT_EQ(e->BeginGroup(), c->BeginGroup());
+        }
+        EXPECT_EQ(popup->ControlCount(), k);
+
+        // Choosing the entry shows the control of this bar again.
+        CommandBarControl *entry = popup->FindControl(controltype::Any, hidden->Id() + 5000);
+        dispatcher.cbrMain_Execute(entry);
+        EXPECT_TRUE(hidden->Visible()) << n;
+    }
+}
+
+TEST_F(RouterTest, HideAllToolbarsAndTheSwitchesFollow)
+{
+    router.setRecorder({});
+    bars.Item(5)->setVisible(false); // "Suche" hidden before
+    run(122);
+    for (qint32 n = 2; n <= bars.Count(); ++n)
+        EXPECT_FALSE(bars.Item(n)->Visible()) << n;
+    EXPECT_TRUE(bars.ActiveMenuBar()->Visible());
+    for (qint32 id : { 131, 136, 135, 133, 132, 134, 400 })
+        EXPECT_FALSE(bars.FindControl(controltype::Any, id)->Checked()) << id;
+
+    run(122);
+    for (qint32 n = 2; n <= bars.Count(); ++n)
+        EXPECT_TRUE(bars.Item(n)->Visible()) << n;
+    for (qint32 id : { 131, 136, 135, 133, 132, 134, 400 })
+        EXPECT_TRUE(bars.FindControl(controltype::Any, id)->Checked()) << id;
+
+    // A bar closed by the component loses only its own switch.
+    bars.Item(3)->setVisible(false);
+    router.cbrMain_ToolBarVisibleChanged();
+    EXPECT_FALSE(bars.FindControl(controltype::Any, 136)->Checked());
+    EXPECT_TRUE(bars.FindControl(controltype::Any, 131)->Checked());
+    EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(RouterTest, IconSizeSwitch)
+{
+    const bool before = bars.LargeIcons();
+    run(113);
+    EXPECT_NE(bars.LargeIcons(), before);
+    run(113);
+    EXPECT_EQ(bars.LargeIcons(), before);
+}

@@ -128,6 +128,7 @@ struct ResultWindowParts
     ResultPreview *preview = nullptr;
     SearchLog *log = nullptr;
     const CompareSettings *settings = nullptr; // the search's settings
+    ExportShell *exportShell = nullptr; // the export's save dialog; null: the standard one
 };
 
 // The host interfaces that the result view, marking and file operations
