@@ -1,6 +1,11 @@
 #include "result/window/commandrouter.h"
 
+#include "dialogs/export/frmsave.h"
 #include "platform/fileidentity.h"
+#include "platform/inifile.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/optionbuttonw.h"
 #include "result/files/fileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
@@ -427,4 +432,286 @@ TEST_F(RouterTest, IconSizeSwitch)
     EXPECT_NE(bars.LargeIcons(), before);
     run(113);
     EXPECT_EQ(bars.LargeIcons(), before);
+}
+
+// --- the real parts behind the router ----------------------------------------------------------
+
+namespace {
+
+class PreviewRecorder final : public ResultPreviewCommands
+{
+public:
+    int width = 0;
+    QStringList calls;
+    int m_tvwThumbnailWidth() const override { return width; }
+    void Report_Group_Tumbnails_show(TreeListRowId group, bool again) override
+    {
+        calls << u"thumbs(%1,%2)"_s.arg(group).arg(again);
+    }
+};
+
+class SaveShell final : public ExportShell
+{
+public:
+    QString answer;
+    bool getSaveFileName(QString &fileName, const QString &, const QString &, const QString &, QWidget *) override
+    {
+        fileName = answer;
+        return !answer.isEmpty();
+    }
+    void open(const QString &) override {}
+};
+
+// A window's parts as frmDupSearch builds them, over a temp tree of files.
+class WindowPartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_tree.path() + u"/share"_s));
+        SetDefaultIniFile(m_tree.path() + u"/config4.ini"_s);
+        CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+        Init_Commandbar(bars, setup);
+        QDir().mkpath(m_tree.path() + u"/t"_s);
+
+        parts.frame = &frame;
+        parts.bars = &bars;
+        parts.busy = &busy;
+        parts.state = &state;
+        parts.grid = &grid;
+        parts.counters = &counters;
+        parts.view = &view;
+        parts.marking = &marking;
+        parts.fileOps = &ops;
+        parts.savedResults = &saved;
+        parts.exportShell = &shell;
+        router = std::make_unique<ResultWindowRouter>(parts, hosts, &preview);
+        router->setUnroutedHook([this](const CommandCall &c) { unrouted << c.name; });
+        hosts.connectParts(&router->commands());
+        router->connectBars();
+        dispatcher = std::make_unique<CommandDispatcher>(bars, busy, state, router->commands(), *router);
+
+        root = hosts.Report_Create_Root_Node();
+        hosts.addSourceFolder(0, m_tree.path() + u"/t"_s, false);
+    }
+    void TearDown() override
+    {
+        SetDefaultIniFile(QString());
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+        EXPECT_TRUE(unrouted.isEmpty()) << unrouted.join(u' ').toStdString();
+        EXPECT_TRUE(recorder.reports.isEmpty());
+    }
+
+    QString file(const QString &name, const QByteArray &content = "same")
+    {
+        const QString path = m_tree.path() + u"/t/"_s + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    // A group of file rows as the search writes them.
+    TreeListRowId group(const QStringList &paths)
+    {
+        const TreeListRowId g = grid.addChild(root, u"g"_s);
+        for (const QString &p : paths) {
+            const TreeListRowId row = grid.addChild(g, p);
+            const qsizetype slash = p.lastIndexOf(u'/');
+            grid.setCell(row, u"path"_s, p.left(slash));
+            grid.setCell(row, u"dupname"_s, p.mid(slash + 1));
+            grid.setCell(row, u"qnr"_s, 0);
+            grid.setCell(row, u"archiv"_s, 0);
+            if (const auto id = LstatIdentity(p)) {
+                grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(id->size));
+                grid.setCell(row, u"fid"_s, FileIdentityText(*id));
+            }
+            ++counters.DupCount;
+        }
+        grid.setCell(g, u"anz"_s, int(paths.size()));
+        grid.setCell(g, u"Sel"_s, 0);
+        return g;
+    }
+    void execute(qint32 id)
+    {
+        CommandBarControl *c = bars.FindControlAnywhere(id);
+        ASSERT_TRUE(c) << id;
+        dispatcher->cbrMain_Execute(c);
+    }
+
+    test::TempTree m_tree;
+    QByteArray m_oldDataHome;
+    test::ReportRecorder recorder;
+    CommandBars bars;
+    ResultWindowBusyHost busyHost;
+    ResultWindowBusy busy { bars, busyHost };
+    DispatcherState state;
+    FakeFrame frame;
+    ResultWindowParts parts;
+    ResultWindowHosts hosts { parts };
+    TreeListModel grid;
+    ResultCounters counters;
+    ResultView view { grid, hosts, counters };
+    Marking marking { grid, view, hosts, hosts, counters };
+    FileOps ops { grid, view, hosts, hosts, marking, counters };
+    SavedResults saved { grid, view, hosts, hosts, counters, &marking };
+    PreviewRecorder preview;
+    SaveShell shell;
+    std::unique_ptr<ResultWindowRouter> router;
+    std::unique_ptr<CommandDispatcher> dispatcher;
+    TreeListRowId root = 0;
+    QStringList unrouted;
+};
+
+} // namespace
+
+TEST_F(WindowPartsTest, MarkingRuleChecksTheRightRows)
+{
+    const TreeListRowId g1 = group({ file(u"a1"_s), file(u"a2"_s), file(u"a3"_s) });
+    const TreeListRowId g2 = group({ file(u"b1"_s), file(u"b2"_s) });
+    execute(13); // check all but the first
+    for (const TreeListRowId g : { g1, g2 }) {
+        EXPECT_EQ(grid.checkState(grid.child(g, 0)), 0);
+        for (int k = 1; k < grid.childCount(g); ++k)
+            EXPECT_EQ(grid.checkState(grid.child(g, k)), 1);
+    }
+    EXPECT_EQ(counters.DupCountSelected, 3);
+    // One undo step, shown on the undo button, and undone through it.
+    EXPECT_TRUE(bars.FindControl(controltype::Any, 239)->Enabled());
+    execute(239);
+    EXPECT_EQ(counters.DupCountSelected, 0);
+    EXPECT_EQ(grid.checkState(grid.child(g1, 1)), 0);
+    EXPECT_FALSE(busy.busy());
+
+    // The scope of the rules comes from the dispatcher's selection mode.
+    grid.setExpanded(g1, true);
+    execute(82); // expanded groups only
+    EXPECT_EQ(marking.SelectionMode, 1);
+    execute(11); // check all files
+    EXPECT_EQ(grid.checkState(grid.child(g1, 0)), 1);
+    EXPECT_EQ(grid.checkState(grid.child(g2, 0)), 0);
+}
+
+TEST_F(WindowPartsTest, DeleteThroughFileOpsRemovesTheFileAndItsRow)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    const TreeListRowId g = group({ a, b, c });
+    grid.setHighlighted(grid.listIndex(grid.child(g, 1)), true);
+    execute(307); // delete the file (for good), confirmed
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_TRUE(QFile::exists(c));
+    ASSERT_EQ(grid.childCount(g), 2);
+    EXPECT_EQ(grid.cellText(grid.child(g, 0), grid.findKey(u"dupname")), u"a"_s);
+    EXPECT_EQ(grid.cellText(grid.child(g, 1), grid.findKey(u"dupname")), u"c"_s);
+    EXPECT_EQ(counters.DupCount, 2);
+
+    // A protected source folder refuses, through the dispatcher's switch.
+    execute(1601);
+    EXPECT_TRUE(hosts.sourceFolders().isProtected(0));
+    grid.setHighlighted(-1, false);
+    grid.setHighlighted(grid.listIndex(grid.child(g, 1)), true);
+    execute(307);
+    EXPECT_TRUE(QFile::exists(c));
+    EXPECT_EQ(grid.childCount(g), 2);
+}
+
+TEST_F(WindowPartsTest, ExportWritesTheFileList)
+{
+    const TreeListRowId g = group({ file(u"x"_s), file(u"y"_s) });
+    Q_UNUSED(g)
+    shell.answer = m_tree.path() + u"/liste.txt"_s;
+    frame.onModal = [](QDialog &dialog) {
+        auto &form = static_cast<frmSave &>(dialog);
+        form.show();
+        form.optWasSpeichern[0]->setValue(true);
+        form.cboFormat->setListIndex(0);
+        form.chkSaveOnlyFiles->setValue(1);
+        form.SAVE();
+    };
+    execute(25);
+    EXPECT_EQ(frame.modal, QStringList { u"velmor::frmSave"_s });
+    QFile f(shell.answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData() + 2));
+    EXPECT_TRUE(text.contains(m_tree.path() + u"/t/x"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(m_tree.path() + u"/t/y"_s));
+}
+
+TEST_F(WindowPartsTest, ShortcutEditorThenTheKeysReload)
+{
+    frame.onModal = [](QDialog &) {
+        ProfileWriteItemWide(u"Shortcuts"_s, u"ID0"_s, u"307,"_s);
+        ProfileWriteItemWide(u"Shortcuts"_s, u"Key0"_s, u"Del"_s);
+    };
+    EXPECT_FALSE(hosts.shortcutUsesDel());
+    execute(118);
+    EXPECT_EQ(frame.modal, QStringList { u"velmor::frmShortcuts"_s });
+    EXPECT_TRUE(hosts.shortcutUsesDel());
+    EXPECT_TRUE(hosts.isShortcutBound(307));
+}
+
+TEST_F(WindowPartsTest, ThumbnailBoxIsTrimmedClampedAndRedraws)
+{
+    const TreeListRowId g = group({ file(u"p1"_s), file(u"p2"_s) });
+    CommandBarControl *box = bars.FindControlAnywhere(115);
+    ASSERT_TRUE(box);
+    struct Case
+    {
+        const char *text;
+        qint32 code;
+        const char *after;
+    };
+    const Case cases[] = {
+        { " 250 ", 768, "250" }, { " 250 ", 512, "250" }, { "abc", 512, "200" }, { "", 512, "200" },
+        { "7", 512, "8" }, { "7.5", 512, "8" }, { "500.5", 512, "500" }, { "1e3", 512, "500" },
+        { "8", 512, "8" }, { "500", 512, "500" }, { "abc", 768, "abc" },
+    };
+    for (const Case &c : cases) {
+        box->setText(QString::fromLatin1(c.text));
+        bars.fireControlNotify(box, c.code);
+        EXPECT_EQ(box->Text().toStdString(), c.after) << c.text << " " << c.code;
+    }
+    EXPECT_TRUE(preview.calls.isEmpty()); // the pane is hidden
+
+    view.m_FilePreview_Visible = true;
+    grid.setCurrentIndex(grid.listIndex(g));
+    box->setText(u"250"_s);
+    bars.fireControlNotify(box, 512);
+    EXPECT_EQ(preview.calls, QStringList { u"thumbs(%1,1)"_s.arg(g) });
+    // Already that wide, a file row, or no row: nothing is drawn.
+    preview.calls.clear();
+    preview.width = 250;
+    bars.fireControlNotify(box, 512);
+    preview.width = 100;
+    grid.setCurrentIndex(grid.listIndex(grid.child(g, 0)));
+    bars.fireControlNotify(box, 512);
+    grid.setCurrentIndex(-1);
+    bars.fireControlNotify(box, 512);
+    EXPECT_TRUE(preview.calls.isEmpty());
+    // Without a current row the first highlighted one counts.
+    grid.setHighlighted(grid.listIndex(g), true);
+    bars.fireControlNotify(box, 512);
+    EXPECT_EQ(preview.calls.size(), 1);
+
+    // The find box gets its icon back on a change only.
+    CommandBarControl *find = bars.FindControl(controltype::Edit, 50);
+    ASSERT_TRUE(find);
+    find->setEditIconId(85);
+    bars.fireControlNotify(find, 512);
+    EXPECT_EQ(find->EditIconId(), 85);
+    bars.fireControlNotify(find, 768);
+    EXPECT_EQ(find->EditIconId(), 86);
+}
+
+TEST_F(WindowPartsTest, SizeDecimalsReapplyTheViewsUnit)
+{
+    group({ file(u"s1"_s, QByteArray(1500, 'x')), file(u"s2"_s, QByteArray(1500, 'x')) });
+    execute(35); // KB
+    EXPECT_EQ(view.m_FormatSizeType, 1);
+    const QString before = view.m_sFormatSize;
+    execute(40); // decimals switch: the view's unit is applied again in the new format
+    EXPECT_NE(view.m_sFormatSize, before);
+    EXPECT_EQ(view.m_FormatSizeType, 1);
+    EXPECT_EQ(state.m_FormatSizeType, 1);
 }
