@@ -36,7 +36,9 @@ constexpr qint32 kToolbarMenuBase = 5000;
 class Args
 {
 public:
-    explicit Args(const QVariantList &args) : m_args(args) {}
+    explicit Args(const QVariantList &args)
+        : m_args(args)
+    { }
     bool flag(int i) const { return m_args.at(i).toBool(); }
     int number(int i) const { return m_args.at(i).toInt(); }
     QString text(int i) const { return m_args.at(i).toString(); }
@@ -58,14 +60,17 @@ QString argumentFault(const QString &signature, const QVariantList &args)
             : want == u'i'             ? (type == QMetaType::Int || type == QMetaType::LongLong)
                                        : type == QMetaType::QString;
         if (!fits)
-            return u"argument %1 is %2, '%3' expected"_s.arg(i + 1).arg(QString::fromLatin1(args.at(i).typeName())).arg(want);
+            return u"argument %1 is %2, '%3' expected"_s.arg(i + 1)
+                .arg(QString::fromLatin1(args.at(i).typeName()))
+                .arg(want);
     }
     return {};
 }
 
 QString ownerName(int owner)
 {
-    static const char *const names[] = { "ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window" };
+    static const char *const names[]
+        = { "ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window" };
     return QString::fromLatin1(names[owner]);
 }
 
@@ -74,8 +79,7 @@ struct PartMissing
     const char *part;
 };
 
-template<class T>
-T &need(T *part, const char *name)
+template<class T> T &need(T *part, const char *name)
 {
     if (!part)
         throw PartMissing { name };
@@ -90,7 +94,10 @@ T &need(T *part, const char *name)
 class ResultWindowRouter::FileCommands final : public ResultCommands
 {
 public:
-    FileCommands(ResultWindowRouter &router, ResultWindowParts &parts) : m_router(router), m_parts(parts) {}
+    FileCommands(ResultWindowRouter &router, ResultWindowParts &parts)
+        : m_router(router)
+        , m_parts(parts)
+    { }
 
     void RemoveMarkedFile() override
     {
@@ -109,7 +116,8 @@ public:
     }
     void Report_ChangeCheckboxStatus(TreeListRowId row, bool bSelectNode) override
     {
-        if (!recorded(Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { qint64(row), bSelectNode }) && m_parts.marking)
+        if (!recorded(Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { qint64(row), bSelectNode })
+            && m_parts.marking)
             m_parts.marking->Report_ChangeCheckboxStatus(row, bSelectNode);
     }
     void File_Delete(bool recycle) override
@@ -195,8 +203,8 @@ void ResultWindowRouter::connectBars()
     if (CommandBars *bars = m_parts.bars) {
         QObject::connect(bars, &CommandBars::ControlNotify, bars,
             [this](CommandBarControl *control, qint32 code) { cbrMain_ControlNotify(control, code); });
-        QObject::connect(
-            bars, &CommandBars::ToolBarVisibleChanged, bars, [this](CommandBar *) { cbrMain_ToolBarVisibleChanged(); });
+        QObject::connect(bars, &CommandBars::ToolBarVisibleChanged, bars,
+            [this](CommandBar *) { cbrMain_ToolBarVisibleChanged(); });
     }
     if (CommandBarsView *view = m_parts.barsView) {
         QObject::connect(view, &CommandBarsView::ToolBarContextMenu, view,
@@ -207,8 +215,10 @@ void ResultWindowRouter::connectBars()
 void ResultWindowRouter::buildHandlers()
 {
     ResultWindowParts &p = m_parts;
-    auto add = [this](Owner owner, const QString &name, const char *signature, std::function<void(const Args &)> run) {
-        m_routes.insert(name, Route { owner, QString::fromLatin1(signature), [run](const QVariantList &v) { run(Args(v)); } });
+    auto add = [this](Owner owner, const QString &name, const char *signature,
+                   std::function<void(const Args &)> run) {
+        m_routes.insert(name,
+            Route { owner, QString::fromLatin1(signature), [run](const QVariantList &v) { run(Args(v)); } });
     };
     auto view = [&p]() -> ResultView & { return need(p.view, "ResultView"); };
     auto marking = [&p]() -> Marking & { return need(p.marking, "Marking"); };
@@ -218,57 +228,88 @@ void ResultWindowRouter::buildHandlers()
     };
 
     // --- the result view: columns, sizes, font, groups, find, preview docking -----------
-    add(Owner::View, u"Report_Change_Column_Visible"_s, "i", [=](const Args &a) { view().Report_Change_Column_Visible(a.number(0)); });
-    add(Owner::View, u"Report_ChangeFileSize"_s, "ibb", [=](const Args &a) { view().Report_ChangeFileSize(a.number(0), a.flag(1), a.flag(2)); });
-    add(Owner::View, u"Report_Resize_Columns"_s, "bi", [=](const Args &a) { view().Report_Resize_Columns(a.flag(0), a.number(1)); });
-    add(Owner::View, u"Report_ChangeFontSize"_s, "b", [=](const Args &a) { view().Report_ChangeFontSize(a.flag(0)); });
-    add(Owner::View, u"Report_Select_Font_Type"_s, "", [=](const Args &) { view().Report_Select_Font_Type(); });
-    add(Owner::View, u"Group_ExpandAll"_s, "bb", [=](const Args &a) { view().Group_ExpandAll(a.flag(0), a.flag(1)); });
+    add(Owner::View, u"Report_Change_Column_Visible"_s, "i",
+        [=](const Args &a) { view().Report_Change_Column_Visible(a.number(0)); });
+    add(Owner::View, u"Report_ChangeFileSize"_s, "ibb",
+        [=](const Args &a) { view().Report_ChangeFileSize(a.number(0), a.flag(1), a.flag(2)); });
+    add(Owner::View, u"Report_Resize_Columns"_s, "bi",
+        [=](const Args &a) { view().Report_Resize_Columns(a.flag(0), a.number(1)); });
+    add(Owner::View, u"Report_ChangeFontSize"_s, "b",
+        [=](const Args &a) { view().Report_ChangeFontSize(a.flag(0)); });
+    add(Owner::View, u"Report_Select_Font_Type"_s, "",
+        [=](const Args &) { view().Report_Select_Font_Type(); });
+    add(Owner::View, u"Group_ExpandAll"_s, "bb",
+        [=](const Args &a) { view().Group_ExpandAll(a.flag(0), a.flag(1)); });
     add(Owner::View, u"Group_ExpandThem"_s, "bbibb", [=](const Args &a) {
         view().Group_ExpandThem(a.flag(0), a.flag(1), a.number(2), a.flag(3), a.flag(4));
     });
-    add(Owner::View, u"Group_JumpNextOpen"_s, "b", [=](const Args &a) { view().Group_JumpNextOpen(a.flag(0)); });
+    add(Owner::View, u"Group_JumpNextOpen"_s, "b",
+        [=](const Args &a) { view().Group_JumpNextOpen(a.flag(0)); });
     add(Owner::View, u"Group_JumpNext"_s, "b", [=](const Args &a) { view().Group_JumpNext(a.flag(0)); });
-    add(Owner::View, u"Report_ShowFile"_s, "bi", [=](const Args &a) { view().Report_ShowFile(a.flag(0), a.number(1)); });
-    add(Owner::View, u"Report_Search"_s, "bb", [=](const Args &a) { view().Report_Search(a.flag(0), a.flag(1)); });
+    add(Owner::View, u"Report_ShowFile"_s, "bi",
+        [=](const Args &a) { view().Report_ShowFile(a.flag(0), a.number(1)); });
+    add(Owner::View, u"Report_Search"_s, "bb",
+        [=](const Args &a) { view().Report_Search(a.flag(0), a.flag(1)); });
     add(Owner::View, u"ShowLogFile"_s, "", [=](const Args &) { view().ShowLogFile(); });
     add(Owner::View, u"Show_Shortcuts"_s, "", [=](const Args &) { view().Show_Shortcuts(); });
-    add(Owner::View, u"SetTextToClipboard"_s, "i", [=](const Args &a) { view().SetTextToClipboard(a.number(0)); });
+    add(Owner::View, u"SetTextToClipboard"_s, "i",
+        [=](const Args &a) { view().SetTextToClipboard(a.number(0)); });
     add(Owner::View, u"Dateivorschau"_s, "", [=](const Args &) { view().Dateivorschau(); });
     add(Owner::View, u"Dateivorschau_Show"_s, "", [=](const Args &) { view().Dateivorschau_Show(); });
     add(Owner::View, u"Report_FilePreview_Show"_s, "bbii", [=](const Args &a) {
         view().Report_FilePreview_Show(a.flag(0), a.flag(1), a.number(2), a.number(3));
     });
-    add(Owner::View, u"Report_FilePreview_Show_TopMost"_s, "b", [=](const Args &a) { view().Report_FilePreview_Show_TopMost(a.flag(0)); });
-    add(Owner::View, u"Report_FilePreview_ShowAtTaskBar"_s, "b", [=](const Args &a) { view().Report_FilePreview_ShowAtTaskBar(a.flag(0)); });
+    add(Owner::View, u"Report_FilePreview_Show_TopMost"_s, "b",
+        [=](const Args &a) { view().Report_FilePreview_Show_TopMost(a.flag(0)); });
+    add(Owner::View, u"Report_FilePreview_ShowAtTaskBar"_s, "b",
+        [=](const Args &a) { view().Report_FilePreview_ShowAtTaskBar(a.flag(0)); });
 
     // --- marking: rules, undo, sweeps ----------------------------------------------------
-    add(Owner::Marking, u"Select_DupByName"_s, "b", [=](const Args &a) { marking().Select_DupByName(a.flag(0)); });
-    add(Owner::Marking, u"Select_DupByPath"_s, "b", [=](const Args &a) { marking().Select_DupByPath(a.flag(0)); });
-    add(Owner::Marking, u"Select_DupBySize"_s, "i", [=](const Args &a) { marking().Select_DupBySize(a.number(0)); });
-    add(Owner::Marking, u"Select_Velmors"_s, "b", [=](const Args &a) { marking().Select_Velmors(a.flag(0)); });
+    add(Owner::Marking, u"Select_DupByName"_s, "b",
+        [=](const Args &a) { marking().Select_DupByName(a.flag(0)); });
+    add(Owner::Marking, u"Select_DupByPath"_s, "b",
+        [=](const Args &a) { marking().Select_DupByPath(a.flag(0)); });
+    add(Owner::Marking, u"Select_DupBySize"_s, "i",
+        [=](const Args &a) { marking().Select_DupBySize(a.number(0)); });
+    add(Owner::Marking, u"Select_Velmors"_s, "b",
+        [=](const Args &a) { marking().Select_Velmors(a.flag(0)); });
     add(Owner::Marking, u"Select_MarkAllFiles"_s, "", [=](const Args &) { marking().Select_MarkAllFiles(); });
     add(Owner::Marking, u"UNDO"_s, "", [=](const Args &) { marking().UNDO(); });
-    add(Owner::Marking, u"Select_AllButNotTheNewestOldest"_s, "bb", [=](const Args &a) { marking().Select_AllButNotTheNewestOldest(a.flag(0), a.flag(1)); });
+    add(Owner::Marking, u"Select_AllButNotTheNewestOldest"_s, "bb",
+        [=](const Args &a) { marking().Select_AllButNotTheNewestOldest(a.flag(0), a.flag(1)); });
     add(Owner::Marking, u"Select_OnlyTheFirst"_s, "", [=](const Args &) { marking().Select_OnlyTheFirst(); });
     add(Owner::Marking, u"Select_OnlyTheLast"_s, "", [=](const Args &) { marking().Select_OnlyTheLast(); });
-    add(Owner::Marking, u"Select_AllButNotTheSmallestBiggest"_s, "b", [=](const Args &a) { marking().Select_AllButNotTheSmallestBiggest(a.flag(0)); });
-    add(Owner::Marking, u"Select_Invert_Selection_All_Groups"_s, "", [=](const Args &) { marking().Select_Invert_Selection_All_Groups(); });
-    add(Owner::Marking, u"Select_AllButNotTheFirst"_s, "", [=](const Args &) { marking().Select_AllButNotTheFirst(); });
-    add(Owner::Marking, u"Select_AllButNotTheLast"_s, "", [=](const Args &) { marking().Select_AllButNotTheLast(); });
-    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFileName"_s, "b", [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFileName(a.flag(0)); });
-    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFilePath"_s, "b", [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFilePath(a.flag(0)); });
-    add(Owner::Marking, u"Select_AllButNotTheMostMP"_s, "", [=](const Args &) { marking().Select_AllButNotTheMostMP(); });
-    add(Owner::Marking, u"Select_DupByHardlinks"_s, "", [=](const Args &) { marking().Select_DupByHardlinks(); });
-    add(Owner::Marking, u"Select_MatchHigherLower"_s, "bs", [=](const Args &a) { marking().Select_MatchHigherLower(a.flag(0), a.text(1)); });
-    add(Owner::Marking, u"Select_Invert_Selection_Group"_s, "", [=](const Args &) { marking().Select_Invert_Selection_Group(); });
-    add(Owner::Marking, u"Group_ChangeCheckoxStatus"_s, "", [=](const Args &) { marking().Group_ChangeCheckoxStatus(); });
-    add(Owner::Marking, u"Report_SelectDeselectFile"_s, "", [=](const Args &) { marking().Report_SelectDeselectFile(); });
-    add(Owner::Marking, u"File_SelectAllOtherFilesFromThisFolder"_s, "i", [=](const Args &a) { marking().File_SelectAllOtherFilesFromThisFolder(a.number(0)); });
+    add(Owner::Marking, u"Select_AllButNotTheSmallestBiggest"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheSmallestBiggest(a.flag(0)); });
+    add(Owner::Marking, u"Select_Invert_Selection_All_Groups"_s, "",
+        [=](const Args &) { marking().Select_Invert_Selection_All_Groups(); });
+    add(Owner::Marking, u"Select_AllButNotTheFirst"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheFirst(); });
+    add(Owner::Marking, u"Select_AllButNotTheLast"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheLast(); });
+    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFileName"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFileName(a.flag(0)); });
+    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFilePath"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFilePath(a.flag(0)); });
+    add(Owner::Marking, u"Select_AllButNotTheMostMP"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheMostMP(); });
+    add(Owner::Marking, u"Select_DupByHardlinks"_s, "",
+        [=](const Args &) { marking().Select_DupByHardlinks(); });
+    add(Owner::Marking, u"Select_MatchHigherLower"_s, "bs",
+        [=](const Args &a) { marking().Select_MatchHigherLower(a.flag(0), a.text(1)); });
+    add(Owner::Marking, u"Select_Invert_Selection_Group"_s, "",
+        [=](const Args &) { marking().Select_Invert_Selection_Group(); });
+    add(Owner::Marking, u"Group_ChangeCheckoxStatus"_s, "",
+        [=](const Args &) { marking().Group_ChangeCheckoxStatus(); });
+    add(Owner::Marking, u"Report_SelectDeselectFile"_s, "",
+        [=](const Args &) { marking().Report_SelectDeselectFile(); });
+    add(Owner::Marking, u"File_SelectAllOtherFilesFromThisFolder"_s, "i",
+        [=](const Args &a) { marking().File_SelectAllOtherFilesFromThisFolder(a.number(0)); });
     add(Owner::Marking, u"Select_DupInSameFolderByPath"_s, "bbis", [=](const Args &a) {
         marking().Select_DupInSameFolderByPath(a.flag(0), a.flag(1), a.number(2), a.text(3));
     });
-    add(Owner::Marking, u"Select_DupInSameFolderByPathSelection"_s, "bi", [=](const Args &a) { marking().Select_DupInSameFolderByPathSelection(a.flag(0), a.number(1)); });
+    add(Owner::Marking, u"Select_DupInSameFolderByPathSelection"_s, "bi",
+        [=](const Args &a) { marking().Select_DupInSameFolderByPathSelection(a.flag(0), a.number(1)); });
     add(Owner::Marking, u"Select_DupFromFilesOfThisFolder"_s, "bsbi", [=](const Args &a) {
         marking().Select_DupFromFilesOfThisFolder(a.flag(0), a.text(1), a.flag(2), a.number(3));
     });
@@ -276,34 +317,50 @@ void ResultWindowRouter::buildHandlers()
         QString folder = a.text(0);
         marking().File_RemoveFromSameFolder(folder, a.flag(1));
     });
-    add(Owner::Marking, u"RemoveGroup_WithXfiles"_s, "", [=](const Args &) { marking().RemoveGroup_WithXfiles(); });
-    add(Owner::Marking, u"Remove_FilesNotExist"_s, "", [=](const Args &) { marking().Remove_FilesNotExist(); });
-    add(Owner::Marking, u"Report_RemoveSelectedFiles"_s, "", [=](const Args &) { marking().Report_RemoveSelectedFiles(); });
+    add(Owner::Marking, u"RemoveGroup_WithXfiles"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithXfiles(); });
+    add(Owner::Marking, u"Remove_FilesNotExist"_s, "",
+        [=](const Args &) { marking().Remove_FilesNotExist(); });
+    add(Owner::Marking, u"Report_RemoveSelectedFiles"_s, "",
+        [=](const Args &) { marking().Report_RemoveSelectedFiles(); });
     add(Owner::Marking, u"Remove_Hardlinks"_s, "", [=](const Args &) { marking().Remove_Hardlinks(); });
-    add(Owner::Marking, u"RemoveGroup_IfHardlinkOnly"_s, "", [=](const Args &) { marking().RemoveGroup_IfHardlinkOnly(); });
-    add(Owner::Marking, u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, "", [=](const Args &) { marking().RemoveGroup_ContainOnlyHardlinkWithSameID(); });
-    add(Owner::Marking, u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, "b", [=](const Args &a) { marking().RemoveGroup_DupsNotExistAtAllSourcefolders(a.flag(0)); });
-    add(Owner::Marking, u"RemoveGroup_WithAllFilesSelected"_s, "", [=](const Args &) { marking().RemoveGroup_WithAllFilesSelected(); });
-    add(Owner::Marking, u"RemoveGroup_WithSomeFilesSelected"_s, "", [=](const Args &) { marking().RemoveGroup_WithSomeFilesSelected(); });
-    add(Owner::Marking, u"RemoveGroup_WithAllFilesFromArchives"_s, "", [=](const Args &) { marking().RemoveGroup_WithAllFilesFromArchives(); });
-    add(Owner::Marking, u"RemoveGroup_Selected"_s, "", [=](const Args &) { marking().RemoveGroup_Selected(); });
+    add(Owner::Marking, u"RemoveGroup_IfHardlinkOnly"_s, "",
+        [=](const Args &) { marking().RemoveGroup_IfHardlinkOnly(); });
+    add(Owner::Marking, u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, "",
+        [=](const Args &) { marking().RemoveGroup_ContainOnlyHardlinkWithSameID(); });
+    add(Owner::Marking, u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, "b",
+        [=](const Args &a) { marking().RemoveGroup_DupsNotExistAtAllSourcefolders(a.flag(0)); });
+    add(Owner::Marking, u"RemoveGroup_WithAllFilesSelected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithAllFilesSelected(); });
+    add(Owner::Marking, u"RemoveGroup_WithSomeFilesSelected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithSomeFilesSelected(); });
+    add(Owner::Marking, u"RemoveGroup_WithAllFilesFromArchives"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithAllFilesFromArchives(); });
+    add(Owner::Marking, u"RemoveGroup_Selected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_Selected(); });
     add(Owner::Marking, u"RemoveMarkedFiles"_s, "", [=](const Args &) { marking().RemoveMarkedFiles(); });
 
     // --- file operations and saved results -----------------------------------------------
     add(Owner::FileOps, u"FileManager_Show"_s, "", [=](const Args &) { files().FileManager_Show(); });
-    add(Owner::FileOps, u"File_Move_First_Child"_s, "", [=](const Args &) { files().File_Move_First_Child(); });
-    add(Owner::FileOps, u"File_OpenWithAssosiatedProgram"_s, "b", [=](const Args &a) { files().File_OpenWithAssosiatedProgram(a.flag(0)); });
-    add(Owner::FileOps, u"File_OpenFileWithExternalApp"_s, "", [=](const Args &) { files().File_OpenFileWithExternalApp(); });
+    add(Owner::FileOps, u"File_Move_First_Child"_s, "",
+        [=](const Args &) { files().File_Move_First_Child(); });
+    add(Owner::FileOps, u"File_OpenWithAssosiatedProgram"_s, "b",
+        [=](const Args &a) { files().File_OpenWithAssosiatedProgram(a.flag(0)); });
+    add(Owner::FileOps, u"File_OpenFileWithExternalApp"_s, "",
+        [=](const Args &) { files().File_OpenFileWithExternalApp(); });
     add(Owner::FileOps, u"File_Show_Properties"_s, "", [=](const Args &) { files().File_Show_Properties(); });
-    add(Owner::FileOps, u"File_DeleteOtherFiles"_s, "b", [=](const Args &a) { files().File_DeleteOtherFiles(a.flag(0)); });
+    add(Owner::FileOps, u"File_DeleteOtherFiles"_s, "b",
+        [=](const Args &a) { files().File_DeleteOtherFiles(a.flag(0)); });
     add(Owner::FileOps, u"File_AddFilerFilter"_s, "", [=](const Args &) { files().File_AddFilerFilter(); });
     add(Owner::FileOps, u"File_AddFolderFilter"_s, "", [=](const Args &) { files().File_AddFolderFilter(); });
-    add(Owner::FileOps, u"File_OpenFolderWithExplorer"_s, "", [=](const Args &) { files().File_OpenFolderWithExplorer(); });
+    add(Owner::FileOps, u"File_OpenFolderWithExplorer"_s, "",
+        [=](const Args &) { files().File_OpenFolderWithExplorer(); });
     add(Owner::FileOps, u"File_Copying"_s, "", [=](const Args &) { files().File_Copying(); });
     add(Owner::FileOps, u"File_Moving"_s, "", [=](const Args &) { files().File_Moving(); });
     add(Owner::FileOps, u"File_Compare_Files"_s, "", [=](const Args &) { files().File_Compare_Files(); });
     add(Owner::FileOps, u"File_Swap_FileNames"_s, "", [=](const Args &) { files().File_Swap_FileNames(); });
-    add(Owner::SavedResults, u"Report_print"_s, "", [=](const Args &) { need(p.savedResults, "SavedResults").Report_print(); });
+    add(Owner::SavedResults, u"Report_print"_s, "",
+        [=](const Args &) { need(p.savedResults, "SavedResults").Report_print(); });
 
     // --- the preview window ------------------------------------------------------------------
     add(Owner::Preview, u"File_AddPreviewText"_s, "", [=](const Args &) { preview().File_AddPreviewText(); });
@@ -311,13 +368,18 @@ void ResultWindowRouter::buildHandlers()
     add(Owner::Preview, u"File_AddPreviewMP"_s, "", [=](const Args &) { preview().File_AddPreviewMP(); });
     add(Owner::Preview, u"File_AddPreviewVLC"_s, "", [=](const Args &) { preview().File_AddPreviewVLC(); });
     add(Owner::Preview, u"File_AddPreviewPics"_s, "", [=](const Args &) { preview().File_AddPreviewPics(); });
-    add(Owner::Preview, u"File_RemoveFromPluginList"_s, "", [=](const Args &) { preview().File_RemoveFromPluginList(); });
-    add(Owner::Preview, u"WebBrowser_Select_All"_s, "", [=](const Args &) { preview().WebBrowser_Select_All(); });
-    add(Owner::Preview, u"WebBrowser_Switch_WordWrap"_s, "", [=](const Args &) { preview().WebBrowser_Switch_WordWrap(); });
-    add(Owner::Preview, u"WebBrowser_Copy_Text_to_Clipboard"_s, "", [=](const Args &) { preview().WebBrowser_Copy_Text_to_Clipboard(); });
+    add(Owner::Preview, u"File_RemoveFromPluginList"_s, "",
+        [=](const Args &) { preview().File_RemoveFromPluginList(); });
+    add(Owner::Preview, u"WebBrowser_Select_All"_s, "",
+        [=](const Args &) { preview().WebBrowser_Select_All(); });
+    add(Owner::Preview, u"WebBrowser_Switch_WordWrap"_s, "",
+        [=](const Args &) { preview().WebBrowser_Switch_WordWrap(); });
+    add(Owner::Preview, u"WebBrowser_Copy_Text_to_Clipboard"_s, "",
+        [=](const Args &) { preview().WebBrowser_Copy_Text_to_Clipboard(); });
 
     // --- the window ----------------------------------------------------------------------------
-    add(Owner::Window, u"ShowHelpTopic"_s, "s", [=](const Args &a) { need(p.frame, "frame").ShowHelpTopic(a.text(0)); });
+    add(Owner::Window, u"ShowHelpTopic"_s, "s",
+        [=](const Args &a) { need(p.frame, "frame").ShowHelpTopic(a.text(0)); });
     add(Owner::Window, u"Toolbar_HideAll"_s, "b", [this](const Args &) { Toolbar_HideAll(); });
 }
 
@@ -547,7 +609,8 @@ void ResultWindowRouter::cbrMain_ToolBarContextMenu(CommandBar *toolbar, Command
         for (CommandBarControl *c : toolbar->controls()) {
             if (c->DescriptionText().isEmpty())
                 continue;
-            CommandBarControl *entry = popup->Add(controltype::Button, c->Id() + kToolbarMenuBase, c->DescriptionText());
+            CommandBarControl *entry
+                = popup->Add(controltype::Button, c->Id() + kToolbarMenuBase, c->DescriptionText());
             entry->setChecked(c->Visible());
             entry->setBeginGroup(c->BeginGroup());
             // The dispatcher acts on this bar's control, not on a twin elsewhere.

@@ -25,15 +25,15 @@ public:
     virtual ~ResultPreviewCommands() = default;
 
     // Commands 311, 312, 318, 241, 422 and 240 on the current file's extension.
-    virtual void File_AddPreviewText() {}
-    virtual void File_AddPreviewIE() {}
-    virtual void File_AddPreviewMP() {}
-    virtual void File_AddPreviewVLC() {}
-    virtual void File_AddPreviewPics() {}
-    virtual void File_RemoveFromPluginList() {}
-    virtual void WebBrowser_Select_All() {}
-    virtual void WebBrowser_Switch_WordWrap() {}
-    virtual void WebBrowser_Copy_Text_to_Clipboard() {}
+    virtual void File_AddPreviewText() { }
+    virtual void File_AddPreviewIE() { }
+    virtual void File_AddPreviewMP() { }
+    virtual void File_AddPreviewVLC() { }
+    virtual void File_AddPreviewPics() { }
+    virtual void File_RemoveFromPluginList() { }
+    virtual void WebBrowser_Select_All() { }
+    virtual void WebBrowser_Switch_WordWrap() { }
+    virtual void WebBrowser_Copy_Text_to_Clipboard() { }
     // rtfVorschau: 0 no scroll bars, 2 vertical only (wrapped), 3 both.
     virtual int textViewScrollBars() const { return 2; }
     virtual void setTextViewScrollBars(int value) { Q_UNUSED(value) }
@@ -42,7 +42,8 @@ public:
     virtual int m_tvwThumbnailWidth() const { return 0; }
     virtual void Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)
     {
-        Q_UNUSED(group) Q_UNUSED(ShowAgain)
+        Q_UNUSED(group)
+        Q_UNUSED(ShowAgain)
     }
 };
 
@@ -57,8 +58,8 @@ public:
 class ResultWindowRouter final : public ResultWindowActions
 {
 public:
-    explicit ResultWindowRouter(ResultWindowParts &parts, ResultWindowHosts &hosts,
-        ResultPreviewCommands *previewCommands = nullptr);
+    explicit ResultWindowRouter(
+        ResultWindowParts &parts, ResultWindowHosts &hosts, ResultPreviewCommands *previewCommands = nullptr);
     ~ResultWindowRouter() override;
     Q_DISABLE_COPY_MOVE(ResultWindowRouter)
 

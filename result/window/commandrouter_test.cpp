@@ -51,9 +51,10 @@ public:
     {
         log << (error ? u"ERROR: "_s : QString()) + text;
     }
-    void setWaitCursor(bool) override {}
-    void DoEvents() override {}
-    std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &, bool, bool) override
+    void setWaitCursor(bool) override { }
+    void DoEvents() override { }
+    std::optional<QString> InputBoxWide(
+        const QString &, const QString &, const QString &, bool, bool) override
     {
         return inputAnswer;
     }
@@ -79,7 +80,8 @@ protected:
         CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
         Init_Commandbar(bars, setup);
         m_spare = spareBars.Add(u"spare"_s);
-        router.setRecorder([this](const QString &owner, const CommandCall &c) { calls << describe(owner, c); });
+        router.setRecorder(
+            [this](const QString &owner, const CommandCall &c) { calls << describe(owner, c); });
         router.setUnroutedHook([this](const CommandCall &c) { unrouted << c.name; });
     }
     CommandBarControl *control(qint32 id, const QString &caption = {})
@@ -122,98 +124,167 @@ struct Row
 // Each command with its owner: the result view, marking, file operations,
 // saved results, the preview window or the window itself.
 const Row kRows[] = {
-    { 66, "ResultView.Report_Change_Column_Visible(66)" }, { 67, "ResultView.Report_Change_Column_Visible(67)" },
-    { 68, "ResultView.Report_Change_Column_Visible(68)" }, { 62, "ResultView.Report_Change_Column_Visible(62)" },
-    { 63, "ResultView.Report_Change_Column_Visible(63)" }, { 64, "ResultView.Report_Change_Column_Visible(64)" },
-    { 65, "ResultView.Report_Change_Column_Visible(65)" }, { 69, "ResultView.Report_Change_Column_Visible(69)" },
-    { 413, "ResultView.Report_Change_Column_Visible(413)" }, { 10, "ResultView.Report_Change_Column_Visible(10)" },
-    { 17, "ResultView.Report_Change_Column_Visible(17)" }, { 19, "ResultView.Report_Change_Column_Visible(19)" },
-    { 416, "ResultView.Report_Change_Column_Visible(416)" }, { 415, "ResultView.Report_Change_Column_Visible(415)" },
+    { 66, "ResultView.Report_Change_Column_Visible(66)" },
+    { 67, "ResultView.Report_Change_Column_Visible(67)" },
+    { 68, "ResultView.Report_Change_Column_Visible(68)" },
+    { 62, "ResultView.Report_Change_Column_Visible(62)" },
+    { 63, "ResultView.Report_Change_Column_Visible(63)" },
+    { 64, "ResultView.Report_Change_Column_Visible(64)" },
+    { 65, "ResultView.Report_Change_Column_Visible(65)" },
+    { 69, "ResultView.Report_Change_Column_Visible(69)" },
+    { 413, "ResultView.Report_Change_Column_Visible(413)" },
+    { 10, "ResultView.Report_Change_Column_Visible(10)" },
+    { 17, "ResultView.Report_Change_Column_Visible(17)" },
+    { 19, "ResultView.Report_Change_Column_Visible(19)" },
+    { 416, "ResultView.Report_Change_Column_Visible(416)" },
+    { 415, "ResultView.Report_Change_Column_Visible(415)" },
     { 417, "ResultView.Report_Change_Column_Visible(417)" },
-    { 34, "ResultView.Report_ChangeFileSize(0,F,F)" }, { 35, "ResultView.Report_ChangeFileSize(1,F,F)" },
-    { 36, "ResultView.Report_ChangeFileSize(2,F,F)" }, { 37, "ResultView.Report_ChangeFileSize(3,F,F)" },
+    { 34, "ResultView.Report_ChangeFileSize(0,F,F)" },
+    { 35, "ResultView.Report_ChangeFileSize(1,F,F)" },
+    { 36, "ResultView.Report_ChangeFileSize(2,F,F)" },
+    { 37, "ResultView.Report_ChangeFileSize(3,F,F)" },
     { 9, "ResultView.Report_Resize_Columns(F,-1)" },
-    { 229, "Marking.Select_DupByName(T)" }, { 231, "Marking.Select_DupByName(F)" },
-    { 234, "Marking.Select_DupByPath(T)" }, { 235, "Marking.Select_DupByPath(F)" },
-    { 244, "Marking.Select_DupBySize(0)" }, { 245, "Marking.Select_DupBySize(1)" },
+    { 229, "Marking.Select_DupByName(T)" },
+    { 231, "Marking.Select_DupByName(F)" },
+    { 234, "Marking.Select_DupByPath(T)" },
+    { 235, "Marking.Select_DupByPath(F)" },
+    { 244, "Marking.Select_DupBySize(0)" },
+    { 245, "Marking.Select_DupBySize(1)" },
     { 246, "Marking.Select_DupBySize(2)" },
-    { 11, "Marking.Select_Velmors(T)" }, { 205, "Marking.Select_Velmors(T)" },
-    { 12, "Marking.Select_Velmors(F)" }, { 206, "Marking.Select_Velmors(F)" },
-    { 258, "Marking.Select_MarkAllFiles()" }, { 239, "Marking.UNDO()" },
-    { 27, "Marking.Select_AllButNotTheNewestOldest(T,T)" }, { 41, "Marking.Select_AllButNotTheNewestOldest(T,F)" },
-    { 42, "Marking.Select_AllButNotTheNewestOldest(F,T)" }, { 43, "Marking.Select_AllButNotTheNewestOldest(F,F)" },
-    { 32, "Marking.Select_OnlyTheFirst()" }, { 218, "Marking.Select_OnlyTheFirst()" },
-    { 33, "Marking.Select_OnlyTheLast()" }, { 219, "Marking.Select_OnlyTheLast()" },
-    { 53, "Marking.Select_AllButNotTheSmallestBiggest(T)" }, { 221, "Marking.Select_AllButNotTheSmallestBiggest(T)" },
-    { 54, "Marking.Select_AllButNotTheSmallestBiggest(F)" }, { 222, "Marking.Select_AllButNotTheSmallestBiggest(F)" },
-    { 26, "Marking.Select_Invert_Selection_All_Groups()" }, { 210, "Marking.Select_Invert_Selection_All_Groups()" },
-    { 13, "Marking.Select_AllButNotTheFirst()" }, { 203, "Marking.Select_AllButNotTheFirst()" },
-    { 14, "Marking.Select_AllButNotTheLast()" }, { 204, "Marking.Select_AllButNotTheLast()" },
+    { 11, "Marking.Select_Velmors(T)" },
+    { 205, "Marking.Select_Velmors(T)" },
+    { 12, "Marking.Select_Velmors(F)" },
+    { 206, "Marking.Select_Velmors(F)" },
+    { 258, "Marking.Select_MarkAllFiles()" },
+    { 239, "Marking.UNDO()" },
+    { 27, "Marking.Select_AllButNotTheNewestOldest(T,T)" },
+    { 41, "Marking.Select_AllButNotTheNewestOldest(T,F)" },
+    { 42, "Marking.Select_AllButNotTheNewestOldest(F,T)" },
+    { 43, "Marking.Select_AllButNotTheNewestOldest(F,F)" },
+    { 32, "Marking.Select_OnlyTheFirst()" },
+    { 218, "Marking.Select_OnlyTheFirst()" },
+    { 33, "Marking.Select_OnlyTheLast()" },
+    { 219, "Marking.Select_OnlyTheLast()" },
+    { 53, "Marking.Select_AllButNotTheSmallestBiggest(T)" },
+    { 221, "Marking.Select_AllButNotTheSmallestBiggest(T)" },
+    { 54, "Marking.Select_AllButNotTheSmallestBiggest(F)" },
+    { 222, "Marking.Select_AllButNotTheSmallestBiggest(F)" },
+    { 26, "Marking.Select_Invert_Selection_All_Groups()" },
+    { 210, "Marking.Select_Invert_Selection_All_Groups()" },
+    { 13, "Marking.Select_AllButNotTheFirst()" },
+    { 203, "Marking.Select_AllButNotTheFirst()" },
+    { 14, "Marking.Select_AllButNotTheLast()" },
+    { 204, "Marking.Select_AllButNotTheLast()" },
     { 225, "Marking.Select_AllButNotTheShortestLongestFileName(T)" },
     { 226, "Marking.Select_AllButNotTheShortestLongestFileName(F)" },
     { 227, "Marking.Select_AllButNotTheShortestLongestFilePath(T)" },
     { 228, "Marking.Select_AllButNotTheShortestLongestFilePath(F)" },
-    { 238, "Marking.Select_AllButNotTheMostMP()" }, { 249, "Marking.Select_DupByHardlinks()" },
-    { 2, "ResultView.Group_ExpandAll(F,F)" }, { 202, "ResultView.Group_ExpandAll(F,F)" },
-    { 3, "ResultView.Group_ExpandAll(T,F)" }, { 201, "ResultView.Group_ExpandAll(T,F)" },
-    { 4, "ResultView.Group_ExpandThem(T,F,0,F,F)" }, { 213, "ResultView.Group_ExpandThem(T,F,0,F,F)" },
-    { 5, "ResultView.Group_ExpandThem(F,F,0,F,F)" }, { 214, "ResultView.Group_ExpandThem(F,F,0,F,F)" },
-    { 6, "ResultView.Group_ExpandThem(T,T,0,F,F)" }, { 211, "ResultView.Group_ExpandThem(T,T,0,F,F)" },
-    { 7, "ResultView.Group_ExpandThem(F,T,0,F,F)" }, { 212, "ResultView.Group_ExpandThem(F,T,0,F,F)" },
-    { 332, "ResultView.Group_ExpandThem(F,T,0,T,F)" }, { 338, "ResultView.Group_ExpandThem(F,T,0,F,T)" },
-    { 70, "ResultView.Group_JumpNextOpen(T)" }, { 73, "ResultView.Group_JumpNextOpen(F)" },
-    { 74, "ResultView.Group_JumpNext(T)" }, { 75, "ResultView.Group_JumpNext(F)" },
-    { 78, "ResultView.Report_ShowFile(F,0)" }, { 79, "ResultView.Report_ShowFile(T,0)" },
-    { 97, "ResultView.Report_ShowFile(F,1)" }, { 98, "ResultView.Report_ShowFile(T,1)" },
-    { 8, "Marking.RemoveGroup_WithXfiles()" }, { 215, "Marking.RemoveGroup_WithXfiles()" },
-    { 217, "Marking.Remove_FilesNotExist()" }, { 220, "Marking.Report_RemoveSelectedFiles()" },
-    { 247, "Marking.Remove_Hardlinks()" }, { 224, "Marking.RemoveGroup_IfHardlinkOnly()" },
+    { 238, "Marking.Select_AllButNotTheMostMP()" },
+    { 249, "Marking.Select_DupByHardlinks()" },
+    { 2, "ResultView.Group_ExpandAll(F,F)" },
+    { 202, "ResultView.Group_ExpandAll(F,F)" },
+    { 3, "ResultView.Group_ExpandAll(T,F)" },
+    { 201, "ResultView.Group_ExpandAll(T,F)" },
+    { 4, "ResultView.Group_ExpandThem(T,F,0,F,F)" },
+    { 213, "ResultView.Group_ExpandThem(T,F,0,F,F)" },
+    { 5, "ResultView.Group_ExpandThem(F,F,0,F,F)" },
+    { 214, "ResultView.Group_ExpandThem(F,F,0,F,F)" },
+    { 6, "ResultView.Group_ExpandThem(T,T,0,F,F)" },
+    { 211, "ResultView.Group_ExpandThem(T,T,0,F,F)" },
+    { 7, "ResultView.Group_ExpandThem(F,T,0,F,F)" },
+    { 212, "ResultView.Group_ExpandThem(F,T,0,F,F)" },
+    { 332, "ResultView.Group_ExpandThem(F,T,0,T,F)" },
+    { 338, "ResultView.Group_ExpandThem(F,T,0,F,T)" },
+    { 70, "ResultView.Group_JumpNextOpen(T)" },
+    { 73, "ResultView.Group_JumpNextOpen(F)" },
+    { 74, "ResultView.Group_JumpNext(T)" },
+    { 75, "ResultView.Group_JumpNext(F)" },
+    { 78, "ResultView.Report_ShowFile(F,0)" },
+    { 79, "ResultView.Report_ShowFile(T,0)" },
+    { 97, "ResultView.Report_ShowFile(F,1)" },
+    { 98, "ResultView.Report_ShowFile(T,1)" },
+    { 8, "Marking.RemoveGroup_WithXfiles()" },
+    { 215, "Marking.RemoveGroup_WithXfiles()" },
+    { 217, "Marking.Remove_FilesNotExist()" },
+    { 220, "Marking.Report_RemoveSelectedFiles()" },
+    { 247, "Marking.Remove_Hardlinks()" },
+    { 224, "Marking.RemoveGroup_IfHardlinkOnly()" },
     { 414, "Marking.RemoveGroup_ContainOnlyHardlinkWithSameID()" },
     { 232, "Marking.RemoveGroup_DupsNotExistAtAllSourcefolders(F)" },
-    { 233, "Marking.RemoveGroup_WithAllFilesSelected()" }, { 248, "Marking.RemoveGroup_WithSomeFilesSelected()" },
+    { 233, "Marking.RemoveGroup_WithAllFilesSelected()" },
+    { 248, "Marking.RemoveGroup_WithSomeFilesSelected()" },
     { 252, "Marking.RemoveGroup_WithAllFilesFromArchives()" },
-    { 23, "FileOps.FileManager_Show()" }, { 207, "FileOps.FileManager_Show()" },
-    { 18, "ResultView.ShowLogFile()" }, { 100, "ResultView.ShowLogFile()" },
-    { 25, "Window.frmSave()" }, { 31, "SavedResults.Report_print()" },
+    { 23, "FileOps.FileManager_Show()" },
+    { 207, "FileOps.FileManager_Show()" },
+    { 18, "ResultView.ShowLogFile()" },
+    { 100, "ResultView.ShowLogFile()" },
+    { 25, "Window.frmSave()" },
+    { 31, "SavedResults.Report_print()" },
     { 120, "Window.ShowHelpTopic(searchresult.htm)" },
-    { 28, "SavedResults.Report_Save(F,F)" }, { 44, "SavedResults.Report_Save(T,F)" },
-    { 50, "ResultView.Report_Search(T,F)" }, { 51, "ResultView.Report_Search(F,F)" },
+    { 28, "SavedResults.Report_Save(F,F)" },
+    { 44, "SavedResults.Report_Save(T,F)" },
+    { 50, "ResultView.Report_Search(T,F)" },
+    { 51, "ResultView.Report_Search(F,F)" },
     { 77, "ResultView.Report_Search(F,T)" },
-    { 118, "ResultView.Show_Shortcuts()" }, { 38, "ResultView.Report_ChangeFontSize(F)" },
-    { 39, "ResultView.Report_ChangeFontSize(T)" }, { 253, "ResultView.Report_Select_Font_Type()" },
-    { 216, "Marking.RemoveGroup_Selected()" }, { 230, "Marking.Group_ChangeCheckoxStatus()" },
-    { 337, "Marking.Select_Invert_Selection_Group()" }, { 322, "Marking.Report_SelectDeselectFile()" },
-    { 385, "FileOps.File_Move_First_Child()" }, { 314, "FileOps.File_OpenWithAssosiatedProgram(F)" },
-    { 331, "FileOps.File_OpenWithAssosiatedProgram(T)" }, { 380, "FileOps.File_OpenFileWithExternalApp()" },
-    { 301, "FileOps.File_Show_Properties()" }, { 302, "Marking.File_SelectAllOtherFilesFromThisFolder(302)" },
+    { 118, "ResultView.Show_Shortcuts()" },
+    { 38, "ResultView.Report_ChangeFontSize(F)" },
+    { 39, "ResultView.Report_ChangeFontSize(T)" },
+    { 253, "ResultView.Report_Select_Font_Type()" },
+    { 216, "Marking.RemoveGroup_Selected()" },
+    { 230, "Marking.Group_ChangeCheckoxStatus()" },
+    { 337, "Marking.Select_Invert_Selection_Group()" },
+    { 322, "Marking.Report_SelectDeselectFile()" },
+    { 385, "FileOps.File_Move_First_Child()" },
+    { 314, "FileOps.File_OpenWithAssosiatedProgram(F)" },
+    { 331, "FileOps.File_OpenWithAssosiatedProgram(T)" },
+    { 380, "FileOps.File_OpenFileWithExternalApp()" },
+    { 301, "FileOps.File_Show_Properties()" },
+    { 302, "Marking.File_SelectAllOtherFilesFromThisFolder(302)" },
     { 303, "Marking.Select_DupInSameFolderByPath(T,F,303,)" },
     { 304, "Marking.Select_DupInSameFolderByPath(F,F,304,)" },
     { 305, "Marking.Select_DupInSameFolderByPath(T,T,305,)" },
     { 306, "Marking.Select_DupInSameFolderByPath(F,T,306,)" },
-    { 307, "FileOps.File_Delete(F)" }, { 323, "FileOps.File_Delete(F)" }, { 316, "FileOps.File_Delete(T)" },
-    { 308, "FileOps.File_DeleteOtherFiles(F)" }, { 317, "FileOps.File_DeleteOtherFiles(T)" },
-    { 309, "FileOps.File_AddFilerFilter()" }, { 310, "FileOps.File_AddFolderFilter()" },
-    { 311, "Preview.File_AddPreviewText()" }, { 312, "Preview.File_AddPreviewIE()" },
-    { 318, "Preview.File_AddPreviewMP()" }, { 241, "Preview.File_AddPreviewVLC()" },
-    { 422, "Preview.File_AddPreviewPics()" }, { 240, "Preview.File_RemoveFromPluginList()" },
-    { 313, "FileOps.File_OpenFolderWithExplorer()" }, { 315, "FileOps.File_ShowExplorerContextMenu()" },
-    { 325, "ResultView.SetTextToClipboard(325)" }, { 326, "ResultView.SetTextToClipboard(326)" },
+    { 307, "FileOps.File_Delete(F)" },
+    { 323, "FileOps.File_Delete(F)" },
+    { 316, "FileOps.File_Delete(T)" },
+    { 308, "FileOps.File_DeleteOtherFiles(F)" },
+    { 317, "FileOps.File_DeleteOtherFiles(T)" },
+    { 309, "FileOps.File_AddFilerFilter()" },
+    { 310, "FileOps.File_AddFolderFilter()" },
+    { 311, "Preview.File_AddPreviewText()" },
+    { 312, "Preview.File_AddPreviewIE()" },
+    { 318, "Preview.File_AddPreviewMP()" },
+    { 241, "Preview.File_AddPreviewVLC()" },
+    { 422, "Preview.File_AddPreviewPics()" },
+    { 240, "Preview.File_RemoveFromPluginList()" },
+    { 313, "FileOps.File_OpenFolderWithExplorer()" },
+    { 315, "FileOps.File_ShowExplorerContextMenu()" },
+    { 325, "ResultView.SetTextToClipboard(325)" },
+    { 326, "ResultView.SetTextToClipboard(326)" },
     { 327, "ResultView.SetTextToClipboard(327)" },
-    { 328, "Marking.RemoveMarkedFile()" }, { 329, "FileOps.File_Rename()" },
-    { 333, "FileOps.File_Copying()" }, { 383, "FileOps.File_Copying()" },
-    { 334, "FileOps.File_Moving()" }, { 384, "FileOps.File_Moving()" },
-    { 320, "Marking.RemoveMarkedFiles()" }, { 319, "FileOps.File_Compare_Files()" },
+    { 328, "Marking.RemoveMarkedFile()" },
+    { 329, "FileOps.File_Rename()" },
+    { 333, "FileOps.File_Copying()" },
+    { 383, "FileOps.File_Copying()" },
+    { 334, "FileOps.File_Moving()" },
+    { 384, "FileOps.File_Moving()" },
+    { 320, "Marking.RemoveMarkedFiles()" },
+    { 319, "FileOps.File_Compare_Files()" },
     { 336, "FileOps.File_Swap_FileNames()" },
-    { 321, "Marking.Select_MarkedFiles(T)" }, { 324, "Marking.Select_MarkedFiles(F)" },
-    { 421, "Preview.WebBrowser_Select_All()" }, { 381, "Preview.WebBrowser_Switch_WordWrap()" },
+    { 321, "Marking.Select_MarkedFiles(T)" },
+    { 324, "Marking.Select_MarkedFiles(F)" },
+    { 421, "Preview.WebBrowser_Select_All()" },
+    { 381, "Preview.WebBrowser_Switch_WordWrap()" },
     { 382, "Preview.WebBrowser_Copy_Text_to_Clipboard()" },
-    { 1, "ResultView.Dateivorschau()" }, { 410, "ResultView.Dateivorschau_Show()" },
+    { 1, "ResultView.Dateivorschau()" },
+    { 410, "ResultView.Dateivorschau_Show()" },
     { 411, "ResultView.Report_FilePreview_Show_TopMost(T)" },
     { 412, "ResultView.Report_FilePreview_ShowAtTaskBar(T)" },
     { 401, "ResultView.Report_FilePreview_Show(T,F,401,1)" },
     { 122, "Window.Toolbar_HideAll(T)" },
     { 424, "Window.RestoreFromTray()" },
-    { 22, "Window.closeWindow()" }, { 102, "Window.closeWindow()" },
+    { 22, "Window.closeWindow()" },
+    { 102, "Window.closeWindow()" },
     { 21, "SavedResults.Report_Save(F,F)|Window.closeWindow()" },
 };
 
@@ -289,8 +360,8 @@ TEST_F(RouterTest, EveryCallTheDispatcherMakesHasARoute)
         for (const QString &call : QString::fromLatin1(row.expected).split(u'|')) {
             const QString name = call.section(u'.', 1).section(u'(', 0, 0);
             if (!call.startsWith(u"Window."_s) && name != u"Report_Save"_s && name != u"File_Delete"_s
-                && name != u"File_Rename"_s && name != u"RemoveMarkedFile"_s && name != u"Select_MarkedFiles"_s
-                && name != u"File_ShowExplorerContextMenu"_s)
+                && name != u"File_Rename"_s && name != u"RemoveMarkedFile"_s
+                && name != u"Select_MarkedFiles"_s && name != u"File_ShowExplorerContextMenu"_s)
                 EXPECT_TRUE(names.contains(name)) << name.toStdString();
         }
     }
@@ -454,12 +525,13 @@ class SaveShell final : public ExportShell
 {
 public:
     QString answer;
-    bool getSaveFileName(QString &fileName, const QString &, const QString &, const QString &, QWidget *) override
+    bool getSaveFileName(
+        QString &fileName, const QString &, const QString &, const QString &, QWidget *) override
     {
         fileName = answer;
         return !answer.isEmpty();
     }
-    void open(const QString &) override {}
+    void open(const QString &) override { }
 };
 
 // A window's parts as frmDupSearch builds them, over a temp tree of files.
@@ -663,9 +735,17 @@ TEST_F(WindowPartsTest, ThumbnailBoxIsTrimmedClampedAndRedraws)
         const char *after;
     };
     const Case cases[] = {
-        { " 250 ", 768, "250" }, { " 250 ", 512, "250" }, { "abc", 512, "200" }, { "", 512, "200" },
-        { "7", 512, "8" }, { "7.5", 512, "8" }, { "500.5", 512, "500" }, { "1e3", 512, "500" },
-        { "8", 512, "8" }, { "500", 512, "500" }, { "abc", 768, "abc" },
+        { " 250 ", 768, "250" },
+        { " 250 ", 512, "250" },
+        { "abc", 512, "200" },
+        { "", 512, "200" },
+        { "7", 512, "8" },
+        { "7.5", 512, "8" },
+        { "500.5", 512, "500" },
+        { "1e3", 512, "500" },
+        { "8", 512, "8" },
+        { "500", 512, "500" },
+        { "abc", 768, "abc" },
     };
     for (const Case &c : cases) {
         box->setText(QString::fromLatin1(c.text));
@@ -714,4 +794,46 @@ TEST_F(WindowPartsTest, SizeDecimalsReapplyTheViewsUnit)
     EXPECT_NE(view.m_sFormatSize, before);
     EXPECT_EQ(view.m_FormatSizeType, 1);
     EXPECT_EQ(state.m_FormatSizeType, 1);
+}
+
+TEST_F(RouterTest, HostsWorkOnTheWindowsBars)
+{
+    // Context-menu entries too: the grid enables 319 and 336 before menu 330.
+    hosts.setEnabled(319, false);
+    for (CommandBarControl *c : bars.controlsWithId(319))
+        EXPECT_FALSE(c->Enabled());
+    EXPECT_TRUE(hosts.hasCommand(319));
+
+    // A check mark on the command and its menu-bar twin.
+    hosts.setChecked(114, false);
+    EXPECT_FALSE(bars.FindControl(controltype::Any, 114)->Checked());
+    EXPECT_FALSE(bars.ActiveMenuBar()->FindControl(controltype::Any, 114, false, true)->Checked());
+    EXPECT_FALSE(hosts.isChecked(114));
+
+    // The undo button and its history list (newest first).
+    hosts.setUndoCommand(true, u"Rückgängig"_s);
+    hosts.addUndoHistory(6000, u"one"_s, false);
+    hosts.addUndoHistory(6001, u"two"_s, true);
+    CommandBarControl *undo = bars.FindControl(controltype::Any, 239);
+    EXPECT_TRUE(undo->Enabled());
+    EXPECT_EQ(undo->TooltipText(), u"Rückgängig"_s);
+    ASSERT_EQ(undo->PopupBar()->ControlCount(), 2);
+    EXPECT_EQ(undo->PopupBar()->Control(1)->Id(), 6001);
+    hosts.removeUndoHistory(6001);
+    EXPECT_EQ(undo->PopupBar()->ControlCount(), 1);
+    EXPECT_EQ(run(6000), ""); // history entries run nothing
+
+    EXPECT_EQ(hosts.commandCaption(239), undo->Caption());
+    EXPECT_TRUE(hosts.commandCaption(4242).isEmpty());
+
+    // The find box and the status panes.
+    ASSERT_TRUE(hosts.hasFindBox());
+    bars.FindControl(controltype::Edit, 50)->setText(u"needle"_s);
+    EXPECT_EQ(hosts.findText(), u"needle"_s);
+    hosts.setFindIcon(85);
+    EXPECT_EQ(bars.FindControl(controltype::Edit, 50)->EditIconId(), 85);
+    bars.statusBar().AddPane(3);
+    hosts.setPaneText(3, u"12"_s);
+    EXPECT_EQ(hosts.paneText(3), u"12"_s);
+    EXPECT_TRUE(recorder.reports.isEmpty());
 }
