@@ -164,7 +164,8 @@ void ResultWindowHosts::connectParts(ResultCommands *commands)
     if (p.view) {
         p.view->setCommands(commands);
         p.view->setPreview(p.preview);
-        if (p.gridView)
+        // Once only: each call connects the grid's events again.
+        if (p.gridView && p.view->view() != p.gridView)
             p.view->setView(p.gridView);
     }
     if (p.marking) {
