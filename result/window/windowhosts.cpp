@@ -123,11 +123,17 @@ bool ResultWindowFrame::VBChooseFont(TreeListFont &font)
     QFont start(font.name);
     if (font.size > 0)
         start.setPointSizeF(font.size);
+    start.setBold(font.bold);
+    start.setItalic(font.italic);
+    start.setUnderline(font.underline);
     const QFont chosen = QFontDialog::getFont(&ok, start, owner());
     if (!ok)
         return false;
     font.name = chosen.family();
     font.size = chosen.pointSizeF();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    font.underline = chosen.underline();
     return true;
 }
 
