@@ -2,6 +2,7 @@
 
 #include "dialogs/export/frmsave.h"
 #include "platform/fileidentity.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -42,6 +43,7 @@ class FakeFrame final : public ResultWindowFrame
 {
 public:
     QStringList log, modal, help;
+    QString logFile;
     QList<int> boxAnswers;
     std::optional<QString> inputAnswer;
     QString folderAnswer;
@@ -836,4 +838,49 @@ TEST_F(RouterTest, HostsWorkOnTheWindowsBars)
     hosts.setPaneText(3, u"12"_s);
     EXPECT_EQ(hosts.paneText(3), u"12"_s);
     EXPECT_TRUE(recorder.reports.isEmpty());
+}
+
+TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
+{
+    const QString oldDataPath = std::exchange(g_DataPath, m_tree.path() + u"/"_s);
+    QDir().mkpath(m_tree.path() + u"/data"_s);
+    frame.logFile = m_tree.path() + u"/search.log"_s;
+    QFile(frame.logFile).open(QIODevice::WriteOnly);
+    hosts.addSourceFolder(1, m_tree.path() + u"/u"_s, false);
+    group({ file(u"a"_s), file(u"b"_s) });
+    group({ file(u"c"_s), file(u"d"_s) });
+    execute(1602); // protect folder 1
+    view.ReportFileName = u"kept.vsr4a"_s;
+    execute(28); // save under the loaded name
+    ASSERT_TRUE(QFile::exists(m_tree.path() + u"/data/kept.ini4a"_s)) << saved.lastError().toStdString();
+
+    // A second window loads it: folders, protection and their entries come back.
+    CommandBars bars2;
+    CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+    Init_Commandbar(bars2, setup);
+    ResultWindowBusy busy2 { bars2, busyHost };
+    DispatcherState state2;
+    ResultWindowParts parts2;
+    parts2.frame = &frame;
+    parts2.bars = &bars2;
+    parts2.busy = &busy2;
+    parts2.state = &state2;
+    ResultWindowHosts hosts2 { parts2 };
+    TreeListModel grid2;
+    ResultCounters counters2;
+    ResultView view2 { grid2, hosts2, counters2 };
+    SavedResults saved2 { grid2, view2, hosts2, hosts2, counters2 };
+    parts2.grid = &grid2;
+    parts2.view = &view2;
+    view2.ReportFileName = u"kept.vsr4a"_s;
+    ASSERT_TRUE(saved2.Report_Laden()) << saved2.lastError().toStdString();
+    EXPECT_EQ(counters2.DupCount, 4);
+    EXPECT_EQ(hosts2.sourceFolders().count(), 2);
+    EXPECT_FALSE(hosts2.sourceFolders().isProtected(0));
+    EXPECT_TRUE(hosts2.sourceFolders().isProtected(1));
+    EXPECT_EQ(state2.ProtectedSourceFlags, QByteArray("\0\1", 2));
+    EXPECT_EQ(bars2.FindControl(controltype::Any, 1601)->IconId(), 9999);
+    EXPECT_EQ(bars2.FindControl(controltype::Any, 1602)->IconId(), 251);
+    EXPECT_EQ(bars2.FindControl(controltype::Any, 1701)->Caption(), m_tree.path() + u"/u"_s);
+    g_DataPath = oldDataPath;
 }
