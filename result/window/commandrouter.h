@@ -51,8 +51,10 @@ public:
 // marking rules, undo and sweeps to Marking; file commands to FileOps;
 // printing and saving to SavedResults; columns, sizes, find, groups and the
 // preview docking to ResultView; viewer lists and the preview's text view and
-// browser to ResultPreviewCommands; export and the shortcut editor through
-// the frame. It also handles the bars' other events: edit-box notifications
+// browser to ResultPreviewCommands; the export window (frmSave) and, through
+// the view and the hosts, the shortcut editor (frmShortcuts) run as the
+// frame's modal dialogs. Build it after the parts it routes to: marking must
+// exist for commands() to put it first. It also handles the bars' other events: edit-box notifications
 // (thumbnail size, find box), a toolbar's own context menu and toolbar
 // visibility changes.
 class ResultWindowRouter final : public ResultWindowActions
@@ -64,7 +66,8 @@ public:
     Q_DISABLE_COPY_MOVE(ResultWindowRouter)
 
     // The grid's shared commands (ResultCommands) as the dispatcher, the view
-    // and marking take them: marking first, then file operations and detail cells.
+    // and marking take them: marking first (MarkingCommands), then file
+    // operations and detail cells.
     ResultCommands &commands();
 
     void setPreviewCommands(ResultPreviewCommands *previewCommands) { m_previewCommands = previewCommands; }
