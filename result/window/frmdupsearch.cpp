@@ -224,6 +224,7 @@ void frmDupSearch::Form_Load()
         setup.changeTheme = [this](CommandBars &bars) { m_main.Change_Theme(bars); };
         setup.optionFontSize = m_main.optionFontSize();
         Init_Commandbar(m_bars, setup);
+        m_router->setInfoIconDisplay(m_options.showInfoSymbols ? 2 : 1);
         m_resultView->m_sFormatSize = FormatSizeNumberFormat(m_options.formatSizeDecimal);
         m_state.m_sFormatSize = m_resultView->m_sFormatSize;
         trap.at(100);
