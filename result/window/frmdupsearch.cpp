@@ -59,6 +59,7 @@ frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
 frmDupSearch::~frmDupSearch()
 {
     qApp->removeEventFilter(this);
+    SetSearchLogWindow(std::move(m_previousLogWindow));
     // The parts refer to the grid and the hosts: they go first, the router before its parts.
     m_dispatcher.reset();
     m_router.reset();
@@ -266,6 +267,8 @@ void frmDupSearch::Form_Load()
     });
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
+    // Lines other parts log for the search show in this window's log box.
+    m_previousLogWindow = SetSearchLogWindow([this](const QString &line) { picInfo->appendLogLine(line); });
 }
 
 void frmDupSearch::Init_Variablen()

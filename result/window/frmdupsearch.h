@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -175,6 +176,7 @@ private:
     DispatcherState m_state;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     ResultWindowOptions m_options; // as read at the load
+    std::function<void(const QString &)> m_previousLogWindow;
 
     // Life cycle.
     bool m_bActivated = false;

@@ -4,6 +4,7 @@
 #include "app/core/trayicon.h"
 #include "app/core/translate.h"
 #include "controls/frame/krframe.h"
+#include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
@@ -94,6 +95,11 @@ TEST_F(FrmDupSearchTest, SearchRunsInTheFirstActivationAndReturns)
     EXPECT_EQ(w->grid().rowCount(), 1 + 3 * 3);
     EXPECT_EQ(w->counters().DupCount, 6);
     EXPECT_TRUE(w->windowTitle().contains(u"Suchergebnis"_s));
+    // No stored options: confirmations on, tray and one-column properties
+    // off, the preview pane switched on.
+    for (const auto &[id, on] : { std::pair { 110, true }, { 111, true }, { 251, false }, { 254, false }, { 1, true } })
+        EXPECT_EQ(w->cbrMain().FindControl(controltype::Any, id)->Checked(), on) << id;
+    EXPECT_EQ(w->grid().currentIndex(), 0);
     // Activated again (focus regained): no second search.
     const int pumps = int(w->searchRun().pumpCalls());
     w->Form_Activate();
@@ -457,4 +463,38 @@ TEST_F(FrmDupSearchTest, ToolbarLayoutComesBackAndADamagedFileRestoresNothing)
         w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
         w->close();
     }
+}
+
+TEST_F(FrmDupSearchTest, PanelsFollowTheClientAreaAndTheInfoPanelItsWidth)
+{
+    auto w = makeWindow();
+    w->resize(1000, 700);
+    w->show();
+    w->DisableControls(true, true);
+    QCoreApplication::processEvents();
+    const QRect before = w->splMain->geometry();
+    EXPECT_EQ(w->splInfo->geometry(), before);
+    EXPECT_EQ(w->fraLoadSearch->geometry(), before);
+    // Hidden toolbars give the grid their room at once; the panels follow.
+    w->cbrMain().FindControl(controltype::Any, 122)->setChecked(true);
+    w->router().Toolbar_HideAll();
+    QCoreApplication::processEvents();
+    EXPECT_GT(w->splMain->height(), before.height());
+    EXPECT_EQ(w->splInfo->geometry(), w->splMain->geometry());
+    EXPECT_EQ(w->fraLoadSearch->geometry(), w->splMain->geometry());
+
+    // Wider than its design: the info panel 32 pixels narrower than its
+    // container; narrower: the design width, scrolled.
+    const int design = w->picInfo->sizeHint().width();
+    w->resize(design + 300, 700);
+    QCoreApplication::processEvents();
+    w->splInfo_AfterResize();
+    EXPECT_EQ(w->picInfo->width(), w->scInfo->width() - 32);
+    w->resize(qMax(200, design / 2), 700);
+    QCoreApplication::processEvents();
+    w->splInfo_AfterResize();
+    EXPECT_EQ(w->picInfo->width(), design);
+    w->EnableControls();
+    w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+    w->close();
 }
