@@ -498,3 +498,21 @@ TEST_F(FrmDupSearchTest, PanelsFollowTheClientAreaAndTheInfoPanelItsWidth)
     w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
     w->close();
 }
+
+TEST_F(FrmDupSearchTest, ADamagedSettingsFileOpensWithDefaultsAndNoDialogs)
+{
+    QFile ini(g_IniFile);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("\xff\xfe[Optionen]\r\nSelectionMode=9\r\nBeendenBestaetigen=yes\r\n\x00\x01\x02", 45));
+    ini.write(QByteArray(300, '\xee'));
+    ini.close();
+    addDuplicates(2);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_EQ(w->state().SelectionMode, 0);
+    EXPECT_TRUE(w->cbrMain().FindControl(controltype::Any, 81)->Checked());
+    EXPECT_TRUE(w->close());
+    EXPECT_LE(boxes.count(), 1); // at most the save question
+}

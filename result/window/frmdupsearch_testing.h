@@ -9,6 +9,7 @@
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "result/window/frmdupsearch.h"
+#include "result/window/reportrecorder.h"
 #include "result/window/windowhosts.h"
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
@@ -172,11 +173,22 @@ inline void CancelModalDialogs(QObject *owner)
     timer->start(10);
 }
 
+// The error reports made, one line each ("procedure/module line: text").
+inline QStringList ReportLines(const ReportRecorder &recorder)
+{
+    QStringList lines;
+    for (const ErrorReportRequest &r : recorder.reports)
+        lines << QStringLiteral("%1/%2 %3: %4").arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
+    return lines;
+}
+
 #ifdef VELMOR_WITH_GTEST
 class ResultWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ResultWindowData::quickSearch(main.setup, data.dataFile(QStringLiteral("tmp"))); }
+    // No test expects an error report unless it says so.
+    void TearDown() override { EXPECT_TRUE(errors.reports.isEmpty()) << ReportLines(errors).join(u'\n').toStdString(); }
 
     std::unique_ptr<frmDupSearch> makeWindow() { return std::make_unique<frmDupSearch>(main); }
     void runFirstActivation(frmDupSearch &w) { ASSERT_TRUE(RunFirstActivation(w)); }
@@ -201,6 +213,7 @@ protected:
         main.setup.lvwSource.append({ true, data.tree(), QStringLiteral("1"), 5 });
     }
 
+    ReportRecorder errors;
     ResultWindowData data;
     RecordingMain main;
 };
