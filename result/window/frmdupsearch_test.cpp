@@ -516,3 +516,30 @@ TEST_F(FrmDupSearchTest, ADamagedSettingsFileOpensWithDefaultsAndNoDialogs)
     EXPECT_TRUE(w->close());
     EXPECT_LE(boxes.count(), 1); // at most the save question
 }
+
+TEST_F(FrmDupSearchTest, ASavedResultLoadsInTheFirstActivation)
+{
+    addDuplicates(3);
+    {
+        ScriptedMsgBox boxes;
+        auto w = makeWindow();
+        runFirstActivation(*w);
+        w->setReportFileName(u"three.vsr4a"_s);
+        ASSERT_TRUE(w->savedResults().Report_Save(false, false)) << w->savedResults().lastError().toStdString();
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(boxes.count(), 0); // saved just now
+    }
+    main.calls.clear();
+    main.laden = true;
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->setReportFileName(u"three.vsr4a"_s);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_EQ(w->grid().rowCount(), 1 + 3 * 3);
+    EXPECT_EQ(w->counters().DupCount, 6);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(main.calls,
+        (QStringList { u"FillSearchSetupValues"_s, u"Init_SearchResults"_s, u"SaveTmpLog"_s, u"showMainWindow"_s,
+            u"GetDBinfo"_s }));
+}
