@@ -67,6 +67,8 @@ public:
     // --- state ------------------------------------------------------------------------------
     bool isActivated() const { return m_bActivated; }
     bool isBusy() const { return m_busy.busy(); }
+    // The first activation's search or load is running.
+    bool isStarting() const { return m_starting; }
     // The close sequence ran to its end (the window is gone for the user).
     bool isClosed() const { return m_closed; }
     bool savedResultsChanged() const { return m_bSavedResultsChanged; }
@@ -187,6 +189,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_loadingResult = false;
+    bool m_starting = false; // the first activation's search or load has not returned
     bool m_gdiplusStarted = false;
     SavedSnapshot m_savedSnapshot;
     qint32 m_LastWindowState = 0;

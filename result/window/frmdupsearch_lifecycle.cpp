@@ -97,6 +97,9 @@ void frmDupSearch::Form_Activate()
         setCheckedIfThere(m_bars, 251, iniFlag(u"ShowSystray"_s, u"0"_s));
         setCheckedIfThere(m_bars, 254, iniFlag(u"ShowFilePropsInOneColumn"_s, u"0"_s));
         trap.at(50);
+        // Starting counts as busy from here: a close before the search
+        // locks the window (its filter question, say) must not run the close.
+        m_starting = true;
         if (m_main.m_bLADEN()) {
             QCoreApplication::processEvents();
             // The main window refreshes its list even when the load fails.
@@ -112,6 +115,7 @@ void frmDupSearch::Form_Activate()
         }
     });
     m_loadingResult = false;
+    m_starting = false;
     if (closeIt) {
         m_closedFromActivation = true;
         close();
@@ -243,8 +247,8 @@ bool frmDupSearch::askToSave()
 
 bool frmDupSearch::Form_QueryUnload()
 {
-    // Step 1 decides alone: a busy window never closes.
-    if (m_busy.busy()) {
+    // Step 1 decides alone: a busy or starting window never closes.
+    if (m_busy.busy() || m_starting) {
         ErrorTrap busyTrap(u"Form_QueryUnload"_s, kModule);
         busyTrap.run([&] {
             if (splInfo->isVisible())

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -542,4 +543,30 @@ TEST_F(FrmDupSearchTest, ASavedResultLoadsInTheFirstActivation)
     EXPECT_EQ(main.calls,
         (QStringList { u"FillSearchSetupValues"_s, u"Init_SearchResults"_s, u"SaveTmpLog"_s, u"showMainWindow"_s,
             u"GetDBinfo"_s }));
+}
+
+TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
+{
+    addDuplicates(2);
+    ScriptedMsgBox boxes({ IDNO, IDNO, IDNO });
+    auto w = makeWindow();
+    bool closedWhileStarting = false;
+    main.onSaveTmpLog = [&] { closedWhileStarting = closedWhileStarting || w->isStarting(); };
+    w->show();
+    // Queued behind the first activation: it arrives at the search's first pump.
+    bool requested = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        requested = w->isStarting();
+        w->close();
+    });
+    ASSERT_TRUE(test::RunFirstActivation(*w));
+    EXPECT_TRUE(requested);
+    // The close sequence ran at most once, never inside the search.
+    EXPECT_FALSE(closedWhileStarting);
+    EXPECT_LE(main.calls.count(u"SaveTmpLog"_s), 1);
+    if (!w->isClosed()) {
+        w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(main.calls.count(u"SaveTmpLog"_s), 1);
 }
