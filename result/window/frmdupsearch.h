@@ -190,6 +190,7 @@ private:
     bool m_closed = false;
     bool m_loadingResult = false;
     bool m_starting = false; // the first activation's search or load has not returned
+    bool m_stopPending = false; // a stop asked for before the search locked the window
     bool m_gdiplusStarted = false;
     SavedSnapshot m_savedSnapshot;
     qint32 m_LastWindowState = 0;

@@ -11,6 +11,7 @@
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/errortrap.h"
 #include "platform/globals.h"
+#include "records/searchstate.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "search/run/panel/searchpanel.h"
@@ -196,6 +197,11 @@ void frmDupSearch::SearchHost::setCaption(const QString &caption)
 void frmDupSearch::SearchHost::DisableControls(bool showProgress, bool progBarVisible)
 {
     w.m_busy.DisableControls(showProgress, progBarVisible);
+    if (w.m_stopPending) {
+        w.m_stopPending = false;
+        SearchState = SearchStop;
+        SearchStopReason = StopReasonUser;
+    }
 }
 
 void frmDupSearch::SearchHost::EnableControls()

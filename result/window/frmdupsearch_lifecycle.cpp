@@ -251,10 +251,14 @@ bool frmDupSearch::Form_QueryUnload()
     if (m_busy.busy() || m_starting) {
         ErrorTrap busyTrap(u"Form_QueryUnload"_s, kModule);
         busyTrap.run([&] {
-            if (splInfo->isVisible())
+            if (splInfo->isVisible()) {
                 m_run->CancelSearch();
-            else
+            } else {
                 SearchState = SearchStop;
+                // Before the search locks the window its lock would clear
+                // the stop again: it is applied once the lock is in place.
+                m_stopPending = !m_busy.busy();
+            }
         });
         return false;
     }

@@ -561,6 +561,8 @@ TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
     });
     ASSERT_TRUE(test::RunFirstActivation(*w));
     EXPECT_TRUE(requested);
+    // The stop outlived the lock the search takes at its start.
+    EXPECT_EQ(SearchStopReason.load(), qint32(StopReasonUser));
     // The close sequence ran at most once, never inside the search.
     EXPECT_FALSE(closedWhileStarting);
     EXPECT_LE(main.calls.count(u"SaveTmpLog"_s), 1);
