@@ -278,6 +278,12 @@ void frmDupSearch::Init_Variablen()
     m_bSavedResultsChanged = false;
     m_main.FillSearchSetupValues(m_setup);
     m_run->Init_Variablen();
+    // File rows carry the list colours of their own: in the dark modes they
+    // are the window's colours, as the root and file levels get them.
+    if (g_bDarkMode) {
+        m_run->m_Settings.g_ListBackColor = qint32(g_BackColor);
+        m_run->m_Settings.g_ListTextColor = qint32(g_TextColor);
+    }
     m_resultView->IniFile = g_IniFile;
     m_resultView->m_bLADEN = m_main.m_bLADEN();
     m_resultView->Init_Variablen(m_run->m_Settings);
