@@ -419,6 +419,9 @@ TEST_F(FrmDupSearchTest, DarkModeColoursByTypeAndKeepsGroupRows)
     EXPECT_EQ(w->grid().levelSettings(2).style.textColour, 0xe0e0e0);
     EXPECT_NE(groupBack, 0x202020);
     EXPECT_EQ(w->grid().gridBackColour, 0x202020);
+    // The file rows the search adds carry the same colours.
+    EXPECT_EQ(w->searchRun().m_Settings.g_ListBackColor, 0x202020);
+    EXPECT_EQ(w->searchRun().m_Settings.g_ListTextColor, 0xe0e0e0);
     // The log view gets the background, not the text colour.
     EXPECT_EQ(w->rtfLog->palette().color(QPalette::Base), QColor(0x20, 0x20, 0x20));
     EXPECT_NE(w->rtfLog->palette().color(QPalette::Text), QColor(0xe0, 0xe0, 0xe0));
