@@ -287,7 +287,7 @@ bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
     QString dropped;
     Write_To_Log(m_State.logFd, QString(50, u'-'), false, dropped);
     Log_Text(TL(3721, u"Aktion '%1' gestartet."_s, o.actionCaption));
-    if (o.action == FileManagerAction::Delete && o.secureDelete)
+    if (o.secureDelete)
         Log_Text(TL(5173, u"Option: %1"_s, o.secureDeleteCaption));
     if (o.folderBoxEnabled && !m_State.targetFolder.isEmpty())
         Log_Text(TL(5269, u"Ordner :"_s) + u' ' + m_State.targetFolder);
