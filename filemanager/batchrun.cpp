@@ -277,6 +277,7 @@ bool FileManagerBatch::prepare()
 bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
 {
     m_State = FileManagerRunState();
+    m_RealFolders.clear();
     m_State.options = options;
     if (!prepare())
         return false;
@@ -375,6 +376,19 @@ void FileManagerBatch::groupRow(TreeListRowId group)
     m_Ctx.marking.Report_Set_Group_Checkbox_Image(group);
 }
 
+QString FileManagerBatch::realEntry(TreeListRowId row) const
+{
+    // One real path per folder: the rows of a folder share it.
+    const QString folder = File_GetPathOnlyFromNode(m_Ctx.grid, row);
+    auto it = m_RealFolders.constFind(folder);
+    if (it == m_RealFolders.constEnd()) {
+        char buf[PATH_MAX];
+        const QString real = ::realpath(FileNameToBytes(folder).constData(), buf) ? FileNameFromBytes(buf) : QString();
+        it = m_RealFolders.insert(folder, real);
+    }
+    return it->isEmpty() ? QString() : JoinPath(*it, m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+}
+
 bool FileManagerBatch::allChecked(TreeListRowId group) const
 {
     TreeListModel &g = m_Ctx.grid;
@@ -384,11 +398,8 @@ bool FileManagerBatch::allChecked(TreeListRowId group) const
     // members of archives, files gone or changed, and other routes to a checked file's entry.
     QSet<QString> checkedEntries;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
-        if (g.checkState(r) == 1 && g.cell(r, u"archiv").toInt() == 0) {
-            char buf[PATH_MAX];
-            if (::realpath(FileNameToBytes(rowPath(r)).constData(), buf))
-                checkedEntries.insert(FileNameFromBytes(buf));
-        }
+        if (g.checkState(r) == 1 && g.cell(r, u"archiv").toInt() == 0)
+            checkedEntries.insert(realEntry(r));
     }
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
         if (g.checkState(r) == 1)
@@ -396,8 +407,8 @@ bool FileManagerBatch::allChecked(TreeListRowId group) const
         const LinkCandidate c = candidate(r);
         if (c.archiv != 0 || !LinkCandidatePresent(c))
             continue;
-        char buf[PATH_MAX];
-        if (::realpath(FileNameToBytes(c.path).constData(), buf) && checkedEntries.contains(FileNameFromBytes(buf)))
+        const QString entry = realEntry(r);
+        if (!entry.isEmpty() && checkedEntries.contains(entry))
             continue;
         return false;
     }
@@ -640,11 +651,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     const FileManagerOptions &o = m_State.options;
     const QString folder = File_GetPathOnlyFromNode(g, row);
     const QString path = rowPath(row);
-    struct stat st;
-    if (::lstat(FileNameToBytes(path).constData(), &st) != 0) {
-        removeRow(row);
-        return;
-    }
+    // A file gone since the search leaves the result below (RunFileAction tells).
     ++m_State.counters.processed;
     m_Panel.setLabel(FileManagerPanel::Current, path);
     m_Panel.setLabel(FileManagerPanel::Processed,
@@ -665,8 +672,10 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     a.now = m_Ctx.clock ? m_Ctx.clock() : QDateTime::currentDateTime();
     a.overwrite = o.overwrite;
     a.zeroLength = o.zeroLength;
-    // Never replaced by a rename: a file the result lists.
-    a.isProtected = [&g](const QString &candidate) {
+    // Never replaced by a rename: a file the result lists or this run made.
+    a.isProtected = [&g, this](const QString &candidate) {
+        if (m_State.produced.contains(candidate))
+            return true;
         const qsizetype slash = candidate.lastIndexOf(u'/');
         const QString dir = slash <= 0 ? u"/"_s : candidate.left(slash);
         const QString name = candidate.mid(slash + 1);
@@ -766,12 +775,15 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         logAction(act.trashed ? TL(3707, u"PAPIERKORB: %1"_s, path) : TL(3705, u"GELÖSCHT: %1"_s, path));
         break;
     case FileManagerAction::Copy:
+        m_State.produced.insert(act.target);
         logAction(TL(3725, u"KOPIERT: '%1' nach '%2'"_s, path, act.targetFolder));
         break;
     case FileManagerAction::Move:
+        m_State.produced.insert(act.target);
         logAction(TL(3727, u"VERSCHOBEN: '%1' nach '%2'"_s, path, act.targetFolder));
         break;
     case FileManagerAction::Rename:
+        m_State.produced.insert(JoinPath(folder, act.target));
         logAction(TL(3939, u"UMBENANNT: '%1' in '%2'"_s, path, act.target));
         if (o.zeroLength) {
             if (!act.note.isEmpty())
@@ -795,10 +807,11 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 g.setCaption(row, name);
                 g.setCellText(row, g.keyId(u"fid"), QString());
             } else {
-                // A failed shortcut is logged and not counted as an error.
+                // The duplicate is gone without its shortcut: that is an error too.
                 Log_Text(TL(3824, u"Die Verknüpfung '%1' auf die Datei '%2' konnte nicht erstellt werden!"_s, lnk,
                              m_State.sourcePath),
                     true);
+                ++m_State.counters.errors;
             }
         } else if (mode == LinkMode::Hardlink && r.linkTried) {
             if (r.link.outcome == LinkOutcome::Done) {

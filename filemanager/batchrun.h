@@ -4,6 +4,8 @@
 #include "filemanager/linkstep.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +92,7 @@ struct FileManagerRunState
     FileManagerCounters counters;
     bool protectionMet = false;
     QStringList folders; // for the empty-folder phase, in the order they came
+    QSet<QString> produced; // paths this run gave files (renames): never replaced
     // The current group.
     TreeListRowId group = 0;
     bool skipGroup = false;
@@ -127,6 +130,7 @@ private:
     void fileRow(TreeListRowId row);
     void groupStart(TreeListRowId group, TreeListRowId current);
     bool allChecked(TreeListRowId group) const;
+    QString realEntry(TreeListRowId row) const;
     bool hardlinkChecks(TreeListRowId row);
     bool changeSource(TreeListRowId row);
     void groupEnd();
@@ -148,6 +152,7 @@ private:
     FileManagerPanel &m_Panel;
     FileManagerRunState m_State;
     qint64 m_StartMs = 0, m_LastRefreshMs = 0;
+    mutable QHash<QString, QString> m_RealFolders;
 };
 
 // The sub-folder template as a folder: %NAME% variables expanded (an unset USERNAME is the

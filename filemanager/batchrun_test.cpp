@@ -304,6 +304,28 @@ TEST_F(Batch, RenameAndZeroLengthKeepTheKeepersBytes)
     EXPECT_TRUE(logHas(u"NULL: DUPLIKAT dup.txt"_s));
 }
 
+TEST_F(Batch, OverwriteNeverReplacesAListedFileOrOneThisRunMade)
+{
+    const QString keep = file(u"k.txt"_s, "keep"), a = file(u"a.txt"_s, "a"), b = file(u"b.txt"_s, "b");
+    const QString other = file(u"x.txt"_s, "not in the result");
+    group({ keep, a, b }, { 0, 1, 1 });
+    options.action = FileManagerAction::Rename;
+    options.actionCaption = u"Dateien umbenennen"_s;
+    options.overwrite = true;
+    options.noPrompt = true;
+    options.renameTemplate = u"x%2"_s; // b.txt may replace x.txt; a.txt may not replace b's new name
+    ASSERT_TRUE(run());
+    EXPECT_EQ(ReadFile(other), "b");
+    EXPECT_EQ(ReadFile(a), "a");
+    EXPECT_EQ(state.counters.succeeded, 1);
+    EXPECT_EQ(state.counters.errors, 1);
+
+    options.renameTemplate = u"k%2"_s; // the kept file the result lists
+    ASSERT_TRUE(run());
+    EXPECT_EQ(ReadFile(keep), "keep");
+    EXPECT_EQ(ReadFile(a), "a");
+}
+
 TEST_F(Batch, SecureDeleteOfAHardlinkedDuplicateKeepsTheKeepersBytes)
 {
     const QString keep = file(u"keep"_s, "precious");
