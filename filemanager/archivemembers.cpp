@@ -124,25 +124,20 @@ void FileManagerBatch::memberStep(TreeListRowId row)
     const QString member = inside.isEmpty() ? name : inside + u'/' + name;
     const int kind = g.cell(row, u"archiv").toInt();
 
-    switch (o.action) {
-    case FileManagerAction::Copy:
-        Log_Text(TL(5350, u"HINWEIS: Das Kopieren von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member));
+    if (o.action != FileManagerAction::Delete) {
+        // Members are only deleted; the other actions are refused whatever the log option says.
+        QString note;
+        if (o.action == FileManagerAction::Copy)
+            note = TL(5350, u"HINWEIS: Das Kopieren von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+        else if (o.action == FileManagerAction::Move)
+            note = TL(5351, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+        else if (o.action == FileManagerAction::Recycle)
+            note = TL(5352, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei in den Windows Papierkorb wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+        else
+            note = TL(5353, u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+        Log_Text(note);
         ++m_State.counters.skipped;
         return;
-    case FileManagerAction::Move:
-        Log_Text(TL(5351, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member));
-        ++m_State.counters.skipped;
-        return;
-    case FileManagerAction::Recycle:
-        Log_Text(TL(5352, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei in den Windows Papierkorb wird nicht unterstützt: '%1' -> '%2'"_s, archive, member));
-        ++m_State.counters.skipped;
-        return;
-    case FileManagerAction::Rename:
-        Log_Text(TL(5353, u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member));
-        ++m_State.counters.skipped;
-        return;
-    case FileManagerAction::Delete:
-        break;
     }
 
     const ArchiveListing listing = ListArchive(archive);

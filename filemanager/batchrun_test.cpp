@@ -1,15 +1,10 @@
 #include "filemanager/archivemembers.h"
 #include "filemanager/batchrun.h"
+#include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
 
 #include "platform/fileidentity.h"
 #include "records/searchstate.h"
-#include "result/files/fileopsfakes.h"
-#include "result/files/fileopshost.h"
-#include "result/marking/marking.h"
-#include "result/marking/markingfakes.h"
-#include "result/view/resultview.h"
-#include "search/compare/resultcounters.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,13 +45,14 @@ struct ScriptedQuestions : FileManagerQuestions
     void warn(const QString &text) override { warnings << text; }
 };
 
-class Batch : public ::testing::Test
+class Batch : public ::testing::Test, protected test::ResultFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         SearchState.store(0);
+        context.searchLogFile = logFile;
         QDir().mkpath(tree());
         sources.paths = { tree() };
         sources.protectedFlags = { 0 };
@@ -129,16 +125,7 @@ protected:
     bool logHas(const QString &line) const { return logLines().contains(line); }
 
     QTemporaryDir dir;
-    TreeListModel grid;
-    test::ScriptedResultHost host;
-    ResultCounters counters;
-    ResultView view { grid, host, counters };
-    test::FakeMarkingHost markingHost;
-    Marking marking { grid, view, host, markingHost, counters };
-    test::FakeFileOpsHost files { grid };
-    SourceFolderContext sources;
     QString logFile = dir.path() + u"/search.txt"_s;
-    FileManagerContext context { grid, marking, counters, sources, logFile };
     ScriptedQuestions questions;
     FileManagerPanel panel;
     FileManagerOptions options;

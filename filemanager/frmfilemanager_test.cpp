@@ -1,16 +1,11 @@
 #include "filemanager/frmfilemanager.h"
+#include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
-#include "result/files/fileopsfakes.h"
-#include "result/files/fileopshost.h"
-#include "result/marking/marking.h"
-#include "result/marking/markingfakes.h"
-#include "result/view/resultview.h"
-#include "search/compare/resultcounters.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -149,13 +144,14 @@ TEST(FileManagerOptions, WriteOrderAndDamagedValuesTakeTheirDefault)
     EXPECT_EQ(back.Ordner, u"/backup"_s);
 }
 
-class Window : public ::testing::Test
+class Window : public ::testing::Test, protected test::ResultFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         SearchState.store(0);
+        context.searchLogFile = dir.filePath(u"search.txt"_s);
         m_OldProfile = g_ProfileFile;
         g_ProfileFile = dir.filePath(u"profile.ini"_s);
         QDir().mkpath(dir.filePath(u"t"_s));
@@ -168,15 +164,6 @@ protected:
 
     QTemporaryDir dir;
     QString m_OldProfile;
-    TreeListModel grid;
-    test::ScriptedResultHost host;
-    ResultCounters counters;
-    ResultView view { grid, host, counters };
-    test::FakeMarkingHost markingHost;
-    Marking marking { grid, view, host, markingHost, counters };
-    test::FakeFileOpsHost files { grid };
-    SourceFolderContext sources;
-    FileManagerContext context { grid, marking, counters, sources, dir.filePath(u"search.txt"_s) };
     TreeListRowId root = 0;
 };
 
