@@ -29,6 +29,12 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace velmor::test;
 
+// The grabs of the second program, at scale 2, get names of their own.
+QString GrabName(const QString &name)
+{
+    return qEnvironmentVariable("QT_SCALE_FACTOR") == u"2"_s ? name + u"-scale2"_s : name;
+}
+
 struct Answers : FileManagerQuestions
 {
     int asked = 0;
@@ -180,7 +186,7 @@ TEST_F(Window, OpensWithTheDefaultsAndKeepsDependentStates)
     EXPECT_EQ(w->txtRename->Text(), u"DUPLIKAT %1%2"_s);
     EXPECT_EQ(w->cboExit->Text(), u"Dateimanager schließen"_s);
     EXPECT_CAPTIONS_FIT(w);
-    saveGrab(w, u"filemanager-options"_s);
+    saveGrab(w, GrabName(u"filemanager-options"_s));
 
     w->chkLinks[0]->setValue(1);
     w->chkLinks[1]->setValue(1);
@@ -240,7 +246,7 @@ TEST_F(Window, OkRunsTheBatchAndThePanelShowsItsLog)
     EXPECT_EQ(w->cmdDeleteCancel->text(), u"Schließen"_s);
     EXPECT_EQ(w->Label2->text(), u"100%"_s);
     EXPECT_TRUE(w->rtfLog->toPlainText().contains(u"Dateien gelöscht: 1 von 1"_s));
-    saveGrab(w, u"filemanager-panel"_s);
+    saveGrab(w, GrabName(u"filemanager-panel"_s));
     w->cmdDeleteCancel_Click(); // closes
     QApplication::processEvents();
 }
