@@ -96,12 +96,13 @@ QString DeleteArchiveMember(const QString &program, const QString &archive, cons
     const ArchiveListing &before, int &exitCode)
 {
     exitCode = -1;
-    const QString result = ShellAndWait(program, 0, { u"d"_s, u"-y"_s, u"-bd"_s, u"-spd"_s, u"--"_s, archive, member },
-        [] { return SearchState.load() > 0; });
-    bool ok = false;
-    exitCode = result.toInt(&ok);
-    if (!ok)
-        return result.isEmpty() ? SevenZipExitText(-1) : result;
+    // Its notices stay out of the user's way: both streams are read and dropped.
+    QByteArray out, err;
+    QString error;
+    if (!ExecuteCommandAndReadConsoleOutputApart(program,
+            { u"d"_s, u"-y"_s, u"-bd"_s, u"-spd"_s, u"--"_s, archive, member }, out, err, error, exitCode, 3'600'000,
+            [] { return SearchState.load() > 0; }))
+        return error.isEmpty() ? SevenZipExitText(-1) : error;
     if (exitCode != 0)
         return QString::number(exitCode) + u" - "_s + SevenZipExitText(exitCode);
     // 7z reports success for a name it did not find: only the archive itself can tell.

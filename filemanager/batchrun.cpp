@@ -2,6 +2,7 @@
 
 #include "app/core/logs.h"
 #include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
@@ -301,10 +302,29 @@ bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
     m_StartMs = m_LastRefreshMs = NowMs();
     m_State.total = m_Ctx.counters.DupCountSelected;
 
-    walk();
-    if (o.delEmptyFolders && !m_State.stopped && !m_State.folders.isEmpty())
-        emptyFolders();
-    statistics();
+    ErrorTrap trap(u"Process_Selected_Files"_s, u"frmFileManager"_s);
+    trap.addDebug([this] { return m_State.sourcePath; });
+    trap.addDebug([this] { return m_State.linkCount; });
+    trap.addDebug([this] { return m_State.counters.processed; });
+    trap.addDebug([this] { return m_State.counters.errors; });
+    const bool ran = trap.run([&] {
+        trap.at(80);
+        walk();
+        trap.at(110);
+        if (o.delEmptyFolders && !m_State.stopped && !m_State.folders.isEmpty())
+            emptyFolders();
+        trap.at(120);
+        statistics();
+    });
+    if (!ran) {
+        // An unexpected failure ends the run without its statistics.
+        ::close(m_State.logFd);
+        m_State.logFd = -1;
+        m_Ctx.grid.setRedraw(redraw);
+        SearchState.store(0);
+        m_Panel.finished(m_Ctx.searchLogFile);
+        return true;
+    }
 
     ::close(m_State.logFd);
     m_State.logFd = -1;
