@@ -167,6 +167,45 @@ TEST_F(Batch, DeleteRemovesRowsRefreshesGroupsAndWritesStatistics)
                         u"Dateien aus dem Suchergebnis entfernt: 3"_s }));
 }
 
+TEST_F(Batch, EachActionWritesItsLinesAndStatistics)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + u"/share"_s));
+    QDir().mkpath(dir.path() + u"/share"_s);
+    const struct
+    {
+        FileManagerAction action;
+        const char16_t *perFile; // %1 the duplicate, %2 the target folder
+        const char16_t *total;
+    } cases[] = {
+        { FileManagerAction::Delete, u"GELÖSCHT: %1", u"Dateien gelöscht: 1 von 1" },
+        { FileManagerAction::Copy, u"KOPIERT: '%1' nach '%2'", u"Dateien kopiert: 1 von 1" },
+        { FileManagerAction::Move, u"VERSCHOBEN: '%1' nach '%2'", u"Dateien verschoben: 1 von 1" },
+        { FileManagerAction::Recycle, u"PAPIERKORB: %1", u"Dateien in den Windows Papierkorb verschoben: 1 von 1" },
+        { FileManagerAction::Rename, u"UMBENANNT: '%1' in 'DUPLIKAT dup.txt'", u"Dateien umbenannt: 1 von 1" },
+    };
+    for (const auto &c : cases) {
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        QFile::remove(logFile);
+        QDir(dir.path() + u"/out"_s).removeRecursively();
+        const QString keep = file(u"keep.txt"_s), dup = file(u"dup.txt"_s);
+        QFile::remove(tree() + u"/DUPLIKAT dup.txt"_s);
+        group({ keep, dup }, { 0, 1 });
+        options.action = c.action;
+        options.folder = dir.path() + u"/out"_s;
+        options.structure = false;
+        options.renameTemplate = u"DUPLIKAT %1%2"_s;
+        ASSERT_TRUE(run()) << int(c.action);
+        EXPECT_TRUE(logHas(QString::fromUtf16(c.perFile).arg(dup, dir.path() + u"/out/"_s))) << int(c.action);
+        EXPECT_TRUE(logHas(QString::fromUtf16(c.total))) << int(c.action);
+        EXPECT_EQ(state.counters.errors, 0) << int(c.action);
+        EXPECT_EQ(Exists(dup), c.action == FileManagerAction::Copy) << int(c.action);
+        EXPECT_TRUE(Exists(keep));
+    }
+    qputenv("XDG_DATA_HOME", oldData);
+}
+
 TEST_F(Batch, GroupsKeptRefreshTheirCountAndCheckPicture)
 {
     const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
