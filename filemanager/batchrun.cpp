@@ -689,7 +689,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     a.targetFolder = m_State.targetFolder;
     a.structure = o.structure;
     a.renameTemplate = o.renameTemplate;
-    a.now = m_Ctx.clock ? m_Ctx.clock() : QDateTime::currentDateTime();
+    if (o.action == FileManagerAction::Rename)
+        a.now = m_Ctx.clock ? m_Ctx.clock() : QDateTime::currentDateTime();
     a.overwrite = o.overwrite;
     a.zeroLength = o.zeroLength;
     // Never replaced by a rename: a file the result lists or this run made.

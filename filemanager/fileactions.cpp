@@ -292,11 +292,11 @@ QString RenameTemplateName(const QString &templ, const QString &name, const QDat
 FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
     const FileActionOptions &options)
 {
-    struct stat st;
-    if (path.isEmpty() || !LstatPath(path, st))
-        return Make(Outcome::Vanished);
-    const auto now = LstatIdentity(path);
-    if (!now || (id && !now->unchanged(*id)))
+    int error = 0;
+    const auto now = path.isEmpty() ? std::nullopt : LstatIdentity(path, &error);
+    if (!now) // gone, or no longer a regular file (a link in its place)
+        return Make(path.isEmpty() || error == ENOENT || error == ENOTDIR ? Outcome::Vanished : Outcome::Changed);
+    if (id && !now->unchanged(*id))
         return Make(Outcome::Changed);
     switch (action) {
     case FileManagerAction::Delete:
