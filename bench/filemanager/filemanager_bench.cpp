@@ -24,7 +24,7 @@
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,9 +78,7 @@ int actionCode(const QByteArray &a)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     SetErrorReporter([](const ErrorReportRequest &r) {
         std::fprintf(stderr, "error in %s line %d: %d %s\n", r.procedure.toUtf8().constData(), int(r.line),
             int(r.error.Number), r.error.Description.toUtf8().constData());
