@@ -8,6 +8,7 @@
 #include "platform/fileops.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
+#include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "records/searchstate.h"
 #include "search/compare/resultcounters.h"
@@ -91,6 +92,8 @@ frmFileManager::frmFileManager(FileManagerContext &context, const QString &seria
     Set_DarkMode();
     qint32 left = -1, top = -1;
     Load_Form_Position(this, u"WindowPos"_s, left, top, 640, 480);
+    if (ProfileGetItemWide(u"WindowPos"_s, u"frmFileManager_WindowState"_s, u"0"_s, DefaultIniFile()) == u"2"_s)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 frmFileManager::~frmFileManager() = default;
