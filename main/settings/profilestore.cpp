@@ -2,6 +2,7 @@
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
+#include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
@@ -13,11 +14,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace velmor {
 
@@ -26,23 +22,6 @@ namespace {
 const QString kExt = QStringLiteral(".pro4");
 
 } // namespace
-
-bool MoveNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // link fails on an existing target too, so nothing is replaced.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    if (::unlink(a.constData()) != 0) {
-        ::unlink(b.constData());
-        return false;
-    }
-    return true;
-}
 
 ProfileStore::ProfileStore(QString folder)
     : m_folder(std::move(folder))
@@ -98,21 +77,17 @@ bool ProfileStore::Rename(const QString &oldName, const QString &newName) const
     const QString from = PathOf(oldName), to = PathOf(newName);
     if (from.isEmpty() || to.isEmpty())
         return false;
-    return MoveNoReplace(from, to);
+    return RenameNoReplace(from, to) == 0;
 }
 
-bool ProfileStore::Delete(const QString &name) const
+bool ProfileStore::Delete(const QString &name, QString *error) const
 {
     const QString p = PathOf(name);
-    if (p.isEmpty())
-        return false;
-    QFile f(p);
-    if (!f.exists())
-        return true;
-    if (f.remove())
-        return true;
-    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-    return f.remove() || !QFileInfo::exists(p);
+    QString why;
+    const bool gone = !p.isEmpty() && xDeleteFile_W(p, true, why);
+    if (error)
+        *error = gone ? QString() : why;
+    return gone;
 }
 
 bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)

@@ -82,6 +82,23 @@ qint32 TodayOle()
 
 } // namespace
 
+QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath)
+{
+    const QString sound = appPath + QStringLiteral("/sound/");
+    const qsizetype slash = loaded.lastIndexOf(u'/');
+    if (slash < 0 || orig.isEmpty())
+        return loaded;
+    // Only a file of the program's own sound folder follows a moved program.
+    if (loaded.left(slash + 1) == orig && orig != sound)
+        return sound + loaded.mid(slash + 1);
+    return loaded;
+}
+
+QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QString &tempPath)
+{
+    return !orig.isEmpty() && loaded == orig && orig != tempPath ? tempPath : loaded;
+}
+
 qint32 OleDayOf(double oleDate)
 {
     // An OLE date's day is its whole part (before 1900 the fraction still
@@ -344,6 +361,12 @@ void SettingsFile::Apply(const SettingsKey &k, bool loadMethod)
         value = g_AppPath + QStringLiteral("/sound/4.mp3");
     if (key == U("TempFolder") && value.isEmpty())
         value = g_TempPath;
+    if (g_IsPortable && key == U("SoundFileAfterSearch"))
+        value = RelocatedSoundFile(value,
+            ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file), g_AppPath);
+    if (g_IsPortable && key == U("TempFolder"))
+        value = RelocatedTempFolder(
+            value, ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
     QWidget *w = m_pages.findChild<QWidget *>(U(k.control));
     if (!w || k.form == KeyForm::Colour) {
         // Kept as read so that the next save writes it back; a colour must be a number.

@@ -65,6 +65,12 @@ private:
     std::function<void()> m_themeHook;
 };
 
+// The portable edition's moves: a sound file that lay in the recorded sound
+// folder (orig) moves into the program's current one; a temp folder equal to
+// the recorded one becomes the current temp folder. Paths compare exactly.
+QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath);
+QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QString &tempPath);
+
 // The whole OLE day number of a date filter's picked day.
 qint32 OleDayOf(double oleDate);
 
