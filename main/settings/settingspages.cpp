@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -105,13 +106,6 @@ SettingsPages::SettingsPages(SetupPages &pages, SettingsFile &settings)
     txtCommentEdit = Named(new TextBoxW(m_pages.picOptionen[8]), QStringLiteral("txtCommentEdit"));
     txtCommentEdit->hide();
     txtCommentEdit->editor()->installEventFilter(this);
-    connect(txtCommentEdit, &TextBoxW::KeyPress, this, [](int &keyAscii) {
-        // Enter moves the focus on, which ends the editing.
-        if (keyAscii == 13) {
-            keyAscii = 0;
-            PressKeys(QStringLiteral("{TAB}"), false);
-        }
-    });
     m_pages.picOptionen[6]->installEventFilter(this);
     m_pages.picOptionen[8]->installEventFilter(this);
     Init_Grid_Profile();
@@ -553,8 +547,17 @@ void SettingsPages::DestroyTip()
 
 bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtCommentEdit->editor() && event->type() == QEvent::FocusOut && m_editKind >= 0)
+    if (watched == txtCommentEdit->editor() && event->type() == QEvent::FocusOut && m_editKind >= 0) {
         StoredSearchListEnd();
+    } else if (watched == txtCommentEdit->editor() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter moves the focus on, which ends the editing.
+            ErrorTrap trap(QStringLiteral("txtCommentEdit_KeyPress"), QStringLiteral("frmMain"));
+            trap.run([] { PressKeys(QStringLiteral("{TAB}"), false); });
+            return true;
+        }
+    }
     else if ((watched == m_pages.picOptionen[6] || watched == m_pages.picOptionen[8]) && event->type() == QEvent::Hide) {
         // A page switch forgets the list tip.
         m_TipItemIndex = -2;
