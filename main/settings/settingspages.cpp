@@ -150,7 +150,7 @@ void SettingsPages::BuildProfilePage()
     l->addWidget(lblProfiles);
     lvwProfilList = Named(new ListView, QStringLiteral("lvwProfilList"));
     StyleList(lvwProfilList);
-    l->addWidget(lvwProfilList, 1);
+    // The page is as tall as the tallest page: the buttons go above the list, where they are seen.
     auto *row = new QHBoxLayout;
     cmdProfileAdd = Named(new CommandButtonW(TL(5093, U("Neu"))), QStringLiteral("cmdProfileAdd"));
     chkProfileKeineQuellordner = Named(
@@ -160,6 +160,7 @@ void SettingsPages::BuildProfilePage()
     row->addWidget(cmdProfileAdd);
     row->addWidget(chkProfileKeineQuellordner, 1);
     l->addLayout(row);
+    l->addWidget(lvwProfilList, 1);
     connect(cmdProfileAdd, &CommandButtonW::Click, this, &SettingsPages::Profil_New);
     WireList(lvwProfilList, true);
 }
