@@ -5,9 +5,11 @@
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "ui/toolkit/widehelpers.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -494,8 +496,14 @@ void SettingsFile::LoadSources()
         ReadInt(section, QStringLiteral("U%1").arg(n), QStringLiteral("1"), u);
         ReadInt(section, QStringLiteral("P%1").arg(n), QStringLiteral("0"), p);
         QString description = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
-        m_pages.Folder_Add_to_List(path, description, a != 0, u != 0, false, p != 0, false);
+        if (m_showSplashProgress && m_splashPath)
+            m_splashPath(path);
+        // Rows go into the list first and the view is filled once, so a long list loads in linear time.
+        m_pages.Sources().Add(path, description, { a != 0, u != 0, false, p != 0, false });
     }
+    m_pages.RefreshSourceView();
+    if (m_pages.lvwSource)
+        ListView_AutosizeColumns(m_pages.lvwSource, true);
 }
 
 void SettingsFile::LoadFilters()
@@ -510,10 +518,7 @@ void SettingsFile::LoadFilters()
             bool ticked = StoredTruth(ProfileGetItemWide(rs, QStringLiteral("C%1").arg(n), QStringLiteral("0"), m_file));
             if (ticked && !(asText && asText->Value() == 1) && !m_pages.Filter_Check_Wildcards(text, false))
                 ticked = false;
-            if (files)
-                m_pages.Filter_Add_File_to_List(text, ticked);
-            else
-                m_pages.Filter_Add_Folder_to_List(text, ticked);
+            (files ? m_pages.FileFilterRows() : m_pages.FolderFilterRows()).Add(text, ticked);
         }
     };
     auto applyMode = [&](const char *rowsSection, const char *mode) {
@@ -568,8 +573,8 @@ void SettingsFile::LoadPreviewLists()
 void SettingsFile::EinstellungenLaden(
     const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress)
 {
-    Q_UNUSED(showSplashProgress) // the splash window's label is the start-up's
     m_file = settingsFile;
+    m_showSplashProgress = showSplashProgress;
     if (auto *c = m_pages.findChild<ComboBoxW *>(QStringLiteral("cboCompareMethod")); c && c->ListIndex() < 0)
         c->setListIndex(0);
     for (const QString &name : MethodLoadOrder()) {

@@ -34,6 +34,8 @@ public:
 
     // The main window's third command bar; unset writes no ShowWizard.
     void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
+    // Shows each stored source folder while a load with splash progress adds it.
+    void SetSplashPath(std::function<void(const QString &path)> show) { m_splashPath = std::move(show); }
     // Called after the theme and colour keys are applied (the main window's).
     void SetThemeHook(std::function<void()> hook) { m_themeHook = std::move(hook); }
 
@@ -63,6 +65,8 @@ private:
     QHash<QString, Rows> m_heldRows; // preview sections whose list is absent
     std::function<bool()> m_showWizard;
     std::function<void()> m_themeHook;
+    std::function<void(const QString &)> m_splashPath;
+    bool m_showSplashProgress = false;
 };
 
 // The portable edition's moves: a sound file that lay in the recorded sound
