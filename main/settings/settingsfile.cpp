@@ -139,6 +139,12 @@ bool SettingsFile::ReadInt(const QString &section, const QString &key, const QSt
     return false;
 }
 
+QString SettingsFile::Value(const QString &key) const
+{
+    const SettingsKey *k = FindSettingsKey(key);
+    return k && k->control ? StoredValue(*k) : QString();
+}
+
 bool SettingsFile::KeepSourcesOnProfileLoad() const
 {
     const SettingsKey *k = FindSettingsKey(QStringLiteral("ProfileKeineQuellordner"));

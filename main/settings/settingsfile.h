@@ -29,6 +29,10 @@ public:
     // value takes its default and one program-log line.
     void EinstellungenLaden(const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
 
+    // A key's value as the next save would write it (from its control, or as
+    // read when the pages have no control for it yet).
+    QString Value(const QString &key) const;
+
     // ProfileKeineQuellordner: a profile load leaves the source list alone.
     bool KeepSourcesOnProfileLoad() const;
 

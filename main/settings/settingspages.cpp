@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -672,6 +673,12 @@ void SettingsPages::Log_Show_Last_Search(bool showEmpty)
     rtfLog->setUpdatesEnabled(true);
 }
 
+void SettingsPages::LogfileDEL()
+{
+    velmor::LogfileDEL(m_settings.Value(QStringLiteral("LogDel")) == QStringLiteral("1"),
+        m_settings.Value(QStringLiteral("LogDelDays")));
+}
+
 void SettingsPages::LogAnzeigen()
 {
     ErrorTrap trap(QStringLiteral("LogAnzeigen"), QStringLiteral("frmMain"));
@@ -776,6 +783,42 @@ bool SettingsPages::Execute(qint32 commandId)
     case 1102: ToggleLogWrap(); return true;
     default: return false;
     }
+}
+
+bool SettingsPages::Call(const QString &procedure, bool argument)
+{
+    using Procedure = void (SettingsPages::*)();
+    static const QHash<QString, Procedure> procedures {
+        { QStringLiteral("Init_Grid_Profile"), &SettingsPages::Init_Grid_Profile },
+        { QStringLiteral("Init_ProfileList"), &SettingsPages::Init_ProfileList },
+        { QStringLiteral("Profil_Load"), &SettingsPages::Profil_Load },
+        { QStringLiteral("Profil_New"), &SettingsPages::Profil_New },
+        { QStringLiteral("Profil_Save"), &SettingsPages::Profil_Save },
+        { QStringLiteral("Profil_Rename"), &SettingsPages::Profil_Rename },
+        { QStringLiteral("Profil_Delete"), &SettingsPages::Profil_Delete },
+        { QStringLiteral("Init_Grid_Searchresult"), &SettingsPages::Init_Grid_Searchresult },
+        { QStringLiteral("Init_SearchResults"), &SettingsPages::Init_SearchResults },
+        { QStringLiteral("Searchresult_Load"), &SettingsPages::Searchresult_Load },
+        { QStringLiteral("Searchresult_Rename"), &SettingsPages::Searchresult_Rename },
+        { QStringLiteral("Searchresult_open_log"), &SettingsPages::Searchresult_open_log },
+        { QStringLiteral("Searchresult_Delete"), &SettingsPages::Searchresult_Delete },
+        { QStringLiteral("LogfileDEL"), &SettingsPages::LogfileDEL },
+        { QStringLiteral("LogAnzeigen"), &SettingsPages::LogAnzeigen },
+        { QString::fromUtf8("LogLöschen"), &SettingsPages::LogLoeschen },
+    };
+    if (procedure == QStringLiteral("Log_Show_Last_Search")) {
+        Log_Show_Last_Search(argument);
+        return true;
+    }
+    if (procedure == QStringLiteral("SaveTmpLog")) {
+        velmor::SaveTmpLog();
+        return true;
+    }
+    const auto it = procedures.constFind(procedure);
+    if (it == procedures.constEnd())
+        return false;
+    (this->*it.value())();
+    return true;
 }
 
 } // namespace velmor

@@ -99,8 +99,10 @@ public:
     void StoredSearchListEnd();
     bool IsEditingComment() const { return m_editKind >= 0; }
 
-    // Log page.
+    // Log page and log files.
     void Log_Show_Last_Search(bool showEmpty);
+    // Cuts the program log by the LogDel and LogDelDays options.
+    void LogfileDEL();
     void LogAnzeigen();
     void LogLoeschen();
     // Copies the log box's selected text (all of it with whole).
@@ -112,6 +114,9 @@ public:
     QList<SettingsMenuEntry> ContextMenuEntries(qint32 barId) const;
     // Runs a command of these pages; false for an id they do not own.
     bool Execute(qint32 commandId);
+    // Runs a procedure of these pages by its name (the main window's
+    // dispatcher calls them so); false for a name they do not own.
+    bool Call(const QString &procedure, bool argument = false);
 
     // --- controls, by their names ---------------------------------------------------
     LabelW *lblResults = nullptr; // heading of page 6

@@ -405,3 +405,26 @@ TEST(SettingsPages, LogPage)
     f.sp.Execute(10);
     EXPECT_EQ(Prompts(box).last(), U("Es ist keine Protokolldatei vorhanden."));
 }
+
+TEST(SettingsPages, ProceduresByNameAndTheLogCut)
+{
+    Fixture f;
+    EXPECT_FALSE(f.sp.Call(U("StartSearchForDups")));
+    f.SaveResult("a");
+    EXPECT_TRUE(f.sp.Call(U("Init_SearchResults")));
+    EXPECT_EQ(f.sp.lvwSresults->ListCount(), 1);
+    EXPECT_TRUE(f.sp.Call(U("Log_Show_Last_Search"), false));
+    EXPECT_EQ(f.sp.Label2_0->Caption(), U("Es ist keine Protokolldatei vorhanden."));
+
+    // LogDel defaults to on with 10 days: the cut says so in the program log.
+    QFile log(ProgramLogFile());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("\xFF\xFE", 2);
+    log.close();
+    EXPECT_TRUE(f.sp.Call(U("LogfileDEL")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(U("Protokolleinträge älter als 10 Tag(e) werden aus der Protokolldatei '%1' gelöscht.").arg(ProgramLogFile())))
+        << text.toStdString();
+}
