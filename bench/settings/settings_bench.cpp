@@ -175,6 +175,15 @@ bool ApplyLine(SetupPages &pages, const QString &name, const QString &value, QSt
             c->setText(value);
         else
             c->setListIndex(value.toInt(&ok));
+    } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+        // The colour boxes store their colours, not a text.
+        const qint64 colour = value.mid(5).toLongLong(&ok);
+        if (value.startsWith(QStringLiteral("back=")) && ok)
+            t->setBackColor(colour);
+        else if (value.startsWith(QStringLiteral("fore=")) && ok)
+            t->setForeColor(colour);
+        else
+            ok = false;
     } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
         t->setText(value);
     } else if (auto *d = qobject_cast<DTPicker *>(w)) {
@@ -253,6 +262,9 @@ void Dump(SetupPages &pages, QTextStream &out)
                 line(Flag(f->isChecked()));
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
             line(name == QStringLiteral("cboDate") ? c->Text() : QString::number(c->ListIndex()));
+        } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+            line(QStringLiteral("back=%1").arg(t->BackColor()));
+            line(QStringLiteral("fore=%1").arg(t->ForeColor()));
         } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
             line(t->Text());
         } else if (auto *d = qobject_cast<DTPicker *>(w)) {
