@@ -411,7 +411,10 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
                                        "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
                             .arg(t);
     WriteRaw(f.file("l.ini"), Utf16File(ini));
-    f.settings.EinstellungenLaden(f.file("l.ini"), false, true, false);
+    QStringList shown;
+    f.settings.SetSplashPath([&](const QString &path) { shown.append(path); });
+    f.settings.EinstellungenLaden(f.file("l.ini"), false, true, true);
+    EXPECT_EQ(shown, (QStringList { t + U("/a"), t + U("/b") }));
     const SourceList &s = f.pages.Sources();
     ASSERT_EQ(s.Count(), 2); // V3 after the gap is ignored
     EXPECT_TRUE(s.Row(1).ticked);
