@@ -28,12 +28,17 @@ ProfileStore::ProfileStore(QString folder)
 {
 }
 
-QString ProfileStore::PathOf(const QString &name) const
+QString TypedNamePath(const QString &folder, const QString &name, const QString &extension)
 {
     const QString n = name.trimmed();
     if (n.isEmpty() || !FileNameCheckMessage(n).isEmpty() || n.contains(u'/') || n.contains(QChar(0)))
         return QString();
-    return m_folder + u'/' + n + kExt;
+    return folder + u'/' + n + extension;
+}
+
+QString ProfileStore::PathOf(const QString &name) const
+{
+    return TypedNamePath(m_folder, name, kExt);
 }
 
 QList<ProfileRow> ProfileStore::List() const

@@ -7,6 +7,10 @@ namespace velmor {
 
 class SettingsFile;
 
+// The file of a typed name in folder: "" when the name is empty or fails the
+// file-name check, so the path never leaves the folder.
+QString TypedNamePath(const QString &folder, const QString &name, const QString &extension);
+
 struct ProfileRow
 {
     QString name; // the file name without ".pro4"

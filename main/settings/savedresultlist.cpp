@@ -1,5 +1,6 @@
 #include "main/settings/savedresultlist.h"
 
+#include "main/settings/profilestore.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
 #include "platform/formatting.h"
@@ -36,10 +37,7 @@ SavedResultList::SavedResultList(QString folder)
 
 QString SavedResultList::PathOf(const QString &name, const QString &extension) const
 {
-    const QString n = name.trimmed();
-    if (n.isEmpty() || !FileNameCheckMessage(n).isEmpty() || n.contains(u'/') || n.contains(QChar(0)))
-        return QString();
-    return m_folder + u'/' + n + extension;
+    return TypedNamePath(m_folder, name, extension);
 }
 
 QList<SavedResultRow> SavedResultList::List() const

@@ -205,6 +205,15 @@ void SettingsPages::WireList(ListView *list, bool profiles)
         [this, list, profiles](qint32, qint32, const QPoint &p) { List_MouseMove(list, profiles, p); });
 }
 
+void SettingsPages::OnSelectedRow(ListView *list, const QString &procedure, const std::function<void(ListItem *)> &body)
+{
+    ListItem *item = list->SelectedItem();
+    if (!item)
+        return;
+    ErrorTrap trap(procedure, QStringLiteral("frmMain"));
+    trap.run([&] { body(item); });
+}
+
 QString SettingsPages::SelectedName(const ListView *list) const
 {
     const ListItem *item = list->SelectedItem();
@@ -250,11 +259,8 @@ void SettingsPages::Init_ProfileList()
 
 void SettingsPages::Profil_Load()
 {
-    const QString name = SelectedName(lvwProfilList);
-    if (name.isEmpty())
-        return;
-    ErrorTrap trap(QStringLiteral("Profil_Load"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwProfilList, QStringLiteral("Profil_Load"), [&](ListItem *item) {
+        const QString name = item->Text();
         if (LoadProfile(m_settings, m_pages, ProfileStore(ProfileFolder()), name))
             m_host->SetProfileCaption(name);
     });
@@ -293,11 +299,8 @@ void SettingsPages::Profil_New()
 
 void SettingsPages::Profil_Save()
 {
-    const QString name = SelectedName(lvwProfilList);
-    if (name.isEmpty())
-        return;
-    ErrorTrap trap(QStringLiteral("Profil_Save"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwProfilList, QStringLiteral("Profil_Save"), [&](ListItem *item) {
+        const QString name = item->Text();
         const QString path = ProfileStore(ProfileFolder()).PathOf(name);
         if (path.isEmpty())
             return;
@@ -312,11 +315,7 @@ void SettingsPages::Profil_Save()
 
 void SettingsPages::Profil_Rename()
 {
-    ListItem *item = lvwProfilList->SelectedItem();
-    if (!item)
-        return;
-    ErrorTrap trap(QStringLiteral("Profil_Rename"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwProfilList, QStringLiteral("Profil_Rename"), [&](ListItem *item) {
         const QString oldName = item->Text();
         const QString answer
             = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName).trimmed();
@@ -329,11 +328,7 @@ void SettingsPages::Profil_Rename()
 
 void SettingsPages::Profil_Delete()
 {
-    ListItem *item = lvwProfilList->SelectedItem();
-    if (!item)
-        return;
-    ErrorTrap trap(QStringLiteral("Profil_Delete"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwProfilList, QStringLiteral("Profil_Delete"), [&](ListItem *item) {
         const QString name = item->Text();
         if (MsgBoxW(TL(3972, U("Profil '%1' löschen?"), name), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
@@ -386,11 +381,8 @@ void SettingsPages::Init_SearchResults()
 
 void SettingsPages::Searchresult_Load()
 {
-    const QString name = SelectedName(lvwSresults);
-    if (name.isEmpty())
-        return;
-    ErrorTrap trap(QStringLiteral("Searchresult_Load"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_Load"), [&](ListItem *item) {
+        const QString name = item->Text();
         const SavedResultList results(ResultFolder());
         bool unicode = false;
         const QString reason = results.LoadCheck(name, unicode);
@@ -416,11 +408,7 @@ void SettingsPages::Load_SearchResult(const QString &bodyFileName, const QString
 
 void SettingsPages::Searchresult_Rename()
 {
-    ListItem *item = lvwSresults->SelectedItem();
-    if (!item)
-        return;
-    ErrorTrap trap(QStringLiteral("Searchresult_Rename"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_Rename"), [&](ListItem *item) {
         const QString oldName = item->Text();
         const QString answer
             = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName).trimmed();
@@ -434,11 +422,8 @@ void SettingsPages::Searchresult_Rename()
 
 void SettingsPages::Searchresult_open_log()
 {
-    const QString name = SelectedName(lvwSresults);
-    if (name.isEmpty())
-        return;
-    ErrorTrap trap(QStringLiteral("Searchresult_open_log"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_open_log"), [&](ListItem *item) {
+        const QString name = item->Text();
         const QString log = SavedResultList(ResultFolder()).PathOf(name, QStringLiteral(".txt"));
         if (!log.isEmpty() && QFileInfo(log).isFile())
             xShellOpen(log, {}, false);
@@ -447,11 +432,7 @@ void SettingsPages::Searchresult_open_log()
 
 void SettingsPages::Searchresult_Delete()
 {
-    ListItem *item = lvwSresults->SelectedItem();
-    if (!item)
-        return;
-    ErrorTrap trap(QStringLiteral("Searchresult_Delete"), QStringLiteral("frmMain"));
-    trap.run([&] {
+    OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_Delete"), [&](ListItem *item) {
         const QString name = item->Text();
         if (MsgBoxW(TL(3971, U("Suchergebnis '%1' löschen?"), name), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;

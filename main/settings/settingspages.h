@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -147,6 +148,8 @@ private:
     void StartCommentEdit(ListView *list, bool profiles);
     void DestroyTip();
     QString SelectedName(const ListView *list) const;
+    // Runs a procedure on the selected row under its error trap; nothing without one.
+    void OnSelectedRow(ListView *list, const QString &procedure, const std::function<void(ListItem *)> &body);
     ListItem *RowNamed(const ListView *list, const QString &name) const;
 
     SetupPages &m_pages;
