@@ -15,6 +15,7 @@
 #include "ui/runtime/controls/textboxw.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,10 +45,12 @@ struct RecordingHost : SettingsPagesHost
     void OpenSavedResult(const QString &reportFileName) override { opened.append(reportFileName); }
     void ShowContextMenu(qint32 barId, const QPoint &) override { menus.append(barId); }
     void SetProfileCaption(const QString &name) override { caption = name; }
+    bool ContextMenuVisible() const override { return menuOpen; }
 
     QStringList answers, asked, opened;
     QList<qint32> menus;
     QString caption;
+    bool menuOpen = false;
 };
 
 struct Fixture
@@ -357,8 +360,17 @@ TEST(SettingsPages, MenusAndTips)
     EXPECT_EQ(f.sp.TipItemIndex(), 1);
     MoveTo(list->viewport(), QPoint(5, list->viewport()->height() - 5));
     EXPECT_EQ(f.sp.TipItemIndex(), -1);
+    f.host.menuOpen = true; // an open menu takes the tip away
+    MoveTo(list->viewport(), row.center());
+    EXPECT_EQ(f.sp.TipItemIndex(), -1);
+    f.host.menuOpen = false;
+    MoveTo(list->viewport(), row.center());
     f.pages.ShowProperty(8);
     EXPECT_EQ(f.sp.TipItemIndex(), -2);
+    list->setSelectedItem(nullptr);
+    list->clearSelection();
+    emit list->KeyUp(93, 0); // no selected row: no menu
+    EXPECT_EQ(f.host.menus.size(), 2);
 
     const QList<SettingsMenuEntry> results = f.sp.ContextMenuEntries(500);
     ASSERT_EQ(results.size(), 4);
@@ -370,6 +382,13 @@ TEST(SettingsPages, MenusAndTips)
     f.sp.rtfLog->setSelLength(3);
     EXPECT_TRUE(f.sp.ContextMenuEntries(1100)[0].enabled);
     EXPECT_TRUE(f.sp.ContextMenuEntries(1100)[1].checked);
+    f.sp.Execute(1101);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), U("log"));
+    f.sp.rtfLog->setSelLength(0);
+    f.sp.Execute(1101); // nothing selected: the clipboard stays
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), U("log"));
+    emit f.sp.rtfLog->customContextMenuRequested(QPoint(3, 3));
+    EXPECT_EQ(f.host.menus.last(), 1100);
     f.sp.Execute(1102);
     EXPECT_FALSE(f.sp.LogWraps());
     EXPECT_FALSE(f.sp.ContextMenuEntries(1100)[1].checked);
