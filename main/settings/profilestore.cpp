@@ -3,6 +3,7 @@
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/fileops.h"
+#include "platform/finddata.h"
 #include "platform/globals.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
@@ -44,14 +45,18 @@ QString ProfileStore::PathOf(const QString &name) const
 QList<ProfileRow> ProfileStore::List() const
 {
     QList<ProfileRow> rows;
-    const QFileInfoList entries
-        = QDir(m_folder).entryInfoList({ QStringLiteral("*") + kExt }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &fi : entries) {
-        if (!fi.fileName().endsWith(kExt) || fi.isDir())
-            continue;
-        const QString name = fi.fileName().chopped(kExt.size());
-        rows.append({ name, ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(), fi.filePath()) });
-    }
+    int errorCode = 0;
+    // Listed through the platform layer, so a name that is not UTF-8 keeps its bytes.
+    ListDirectory(
+        m_folder,
+        [&](const FindData &fd) {
+            if (!fd.isDirectory() && fd.name.endsWith(kExt) && fd.name.size() > kExt.size())
+                rows.append({ fd.name.chopped(kExt.size()),
+                    ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(),
+                        m_folder + u'/' + fd.name) });
+            return true;
+        },
+        errorCode);
     std::stable_sort(rows.begin(), rows.end(), [](const ProfileRow &x, const ProfileRow &y) {
         return x.name.compare(y.name, Qt::CaseInsensitive) < 0;
     });
