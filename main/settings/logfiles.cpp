@@ -4,13 +4,12 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
+#include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/openforreading.h"
 #include "platform/filename.h"
 #include "platform/textfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -60,7 +59,7 @@ QString SaveTmpLog(const QString &searchLog, const QString &programLog, const QS
         struct stat st {};
         if (::fstat(from, &st) == 0 && st.st_size > 2) {
             // Only an existing program log is appended to; a deleted one comes back with its next line.
-            const int to = ::open(QFile::encodeName(programLog).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+            const int to = ::open(FileNameToBytes(programLog).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
             if (to >= 0) {
                 AppendWithoutMark(from, to);
                 ::close(to);
@@ -68,7 +67,7 @@ QString SaveTmpLog(const QString &searchLog, const QString &programLog, const QS
         }
         ::close(from);
     }
-    if (!QFileInfo::exists(searchLog))
+    if (!xExistFile_W(searchLog))
         return QString();
     error = xMoveFile_W(searchLog, lastSearch);
     if (error.isEmpty())

@@ -3,6 +3,7 @@
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/fileops.h"
+#include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/globals.h"
 #include "platform/compat/tl.h"
@@ -10,9 +11,6 @@
 #include "ui/toolkit/inputbox.h"
 
 #include <QCollator>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -70,12 +68,14 @@ QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &
         const QString why = FileNameCheckMessage(name.trimmed());
         return why.isEmpty() ? TL(5219, QString::fromUtf8("Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!")).arg(name.trimmed()) : why;
     }
-    if (QFileInfo::exists(p))
+    if (xExistFile_W(p))
         return TL(3976, QString::fromUtf8("Ein Profil mit dem Namen '%1' ist schon vorhanden!")).arg(name.trimmed());
-    QDir().mkpath(m_folder);
+    QString ignored;
+    xCreatePath_W(m_folder, ignored);
     const QString error = settings.EinstellungenSpeichern(p);
     if (!error.isEmpty()) {
-        QFile::remove(p);
+        QString ignored;
+        xDeleteFile_W(p, true, ignored);
         return error;
     }
     path = p;
@@ -103,7 +103,7 @@ bool ProfileStore::Delete(const QString &name, QString *error) const
 bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)
 {
     const QString path = store.PathOf(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !xExistFileByAttributes(path))
         return false;
     const bool keep = settings.KeepSourcesOnProfileLoad();
     if (!keep) {

@@ -3,12 +3,12 @@
 #include "main/settings/profilestore.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
+#include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/inifile.h"
 #include "ui/toolkit/inputbox.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ const QString kGeneral = QStringLiteral("General");
 
 bool Exists(const QString &path)
 {
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    return xExistFile_W(path);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QList<SavedResultRow> SavedResultList::List() const
                 return true;
             const QString name = fd.name.chopped(kBody.size());
             const QString header = m_folder + u'/' + name + kHeader;
-            if (!QFileInfo(header).isFile())
+            if (!xExistFileByAttributes(header))
                 return true;
             rows.append({ name, ProfileGetItemWide(kGeneral, QStringLiteral("DupCount"), QStringLiteral("0"), header),
                 fd.size, fd.creationTime,
@@ -69,9 +69,9 @@ QString SavedResultList::LoadCheck(const QString &name, bool &unicode) const
 {
     unicode = false;
     const QString body = PathOf(name, kBody), header = PathOf(name, kHeader);
-    if (body.isEmpty() || !QFileInfo(body).isFile())
+    if (body.isEmpty() || !xExistFileByAttributes(body))
         return QStringLiteral("File '%1' not exist").arg(body.isEmpty() ? name : body);
-    if (!QFileInfo(header).isFile())
+    if (!xExistFileByAttributes(header))
         return QStringLiteral("File '%1' not exist").arg(header);
     if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header) != QStringLiteral("405"))
         return QStringLiteral("File is not compatible");
@@ -91,7 +91,7 @@ QString SavedResultList::Rename(const QString &oldName, const QString &newName) 
     }
     if (oldName.trimmed() == newName.trimmed())
         return QString();
-    if (!QFileInfo(from[0]).isFile())
+    if (!xExistFileByAttributes(from[0]))
         return QStringLiteral("File '%1' not exist").arg(from[0]);
     for (const QString &t : to)
         if (Exists(t))

@@ -8,6 +8,8 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/finddata.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -27,7 +29,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QFileInfo>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -277,7 +278,7 @@ void SettingsPages::Profil_New()
             if (answer.isEmpty())
                 return;
             const QString path = store.PathOf(answer);
-            if (!path.isEmpty() && QFileInfo::exists(path)) {
+            if (!path.isEmpty() && xExistFile_W(path)) {
                 MsgBoxW(TL(3976, U("Ein Profil mit dem Namen '%1' ist schon vorhanden!"), answer),
                     MB_OK | MB_ICONEXCLAMATION);
                 continue;
@@ -425,7 +426,7 @@ void SettingsPages::Searchresult_open_log()
     OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_open_log"), [&](ListItem *item) {
         const QString name = item->Text();
         const QString log = SavedResultList(ResultFolder()).PathOf(name, QStringLiteral(".txt"));
-        if (!log.isEmpty() && QFileInfo(log).isFile())
+        if (!log.isEmpty() && xExistFileByAttributes(log))
             xShellOpen(log, {}, false);
     });
 }
@@ -439,7 +440,7 @@ void SettingsPages::Searchresult_Delete()
         const SavedResultList results(ResultFolder());
         QString failed;
         const QString error = results.Delete(name, failed);
-        const bool gone = !QFileInfo::exists(results.PathOf(name, kBody)) || !QFileInfo::exists(results.PathOf(name, kHeader));
+        const bool gone = !xExistFile_W(results.PathOf(name, kBody)) || !xExistFile_W(results.PathOf(name, kHeader));
         if (gone)
             lvwSresults->ListItemRemove(item->Index());
         if (!error.isEmpty())
@@ -641,10 +642,11 @@ void SettingsPages::Log_Show_Last_Search(bool showEmpty)
     ErrorTrap trap(QStringLiteral("Log_Show_Last_Search"), QStringLiteral("frmMain"));
     trap.run([&] {
         const QString file = LastSearchLogFile();
-        const QFileInfo fi(file);
-        if (fi.isFile()) {
+        FindData fd;
+        int errorCode = 0;
+        if (FindDataOfPath(file, fd, errorCode) && !fd.isDirectory()) {
             Label2_0->setCaption(TL(5333, U("Protokoll der letzten Suche")));
-            RTB_LoadText(*rtfLog, file, fi.size(), RichTextBox::FormatUnicodeText, false, QStringLiteral("..."), false);
+            RTB_LoadText(*rtfLog, file, fd.size, RichTextBox::FormatUnicodeText, false, QStringLiteral("..."), false);
             return;
         }
         if (!showEmpty)
@@ -664,7 +666,7 @@ void SettingsPages::LogAnzeigen()
 {
     ErrorTrap trap(QStringLiteral("LogAnzeigen"), QStringLiteral("frmMain"));
     trap.run([&] {
-        if (QFileInfo(ProgramLogFile()).isFile())
+        if (xExistFileByAttributes(ProgramLogFile()))
             xShellOpen(ProgramLogFile(), {}, false);
         else
             MsgBoxW(TL(3654, U("Es ist keine Protokolldatei vorhanden.")), MB_OK | MB_ICONINFORMATION);
@@ -676,7 +678,7 @@ void SettingsPages::LogLoeschen()
     ErrorTrap trap(QString::fromUtf8("LogLöschen"), QStringLiteral("frmMain"));
     trap.run([&] {
         const QString log = ProgramLogFile();
-        if (!QFileInfo::exists(log))
+        if (!xExistFile_W(log))
             return;
         QString error;
         if (!xDeleteFile_W(log, true, error))
