@@ -74,7 +74,6 @@ QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &
     xCreatePath_W(m_folder, ignored);
     const QString error = settings.EinstellungenSpeichern(p);
     if (!error.isEmpty()) {
-        QString ignored;
         xDeleteFile_W(p, true, ignored);
         return error;
     }
