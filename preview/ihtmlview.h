@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace velmor {
 
 // The preview's web browser as the pages use it. The real view sits over Qt
@@ -34,6 +36,8 @@ public:
     virtual void WebBrowser_Switch_WordWrap() = 0;
     virtual bool wordWrap() const = 0;
     virtual void WebBrowser_Scroll_To_Bottom() = 0;
+    // The widget the window lays out; null for a view without one.
+    virtual QWidget *widget() { return nullptr; }
 };
 
 } // namespace velmor

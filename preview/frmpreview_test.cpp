@@ -1,0 +1,242 @@
+#include "preview/frmpreview.h"
+
+#include "media/freeimageloader.h"
+
+#include "preview/ihtmlview.h"
+#include "preview/testing/previewfakes.h"
+#include "preview/testing/previewwindowfakes.h"
+#include "preview/textslices.h"
+#include "preview/thumbnailgrid.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/controls/picturebox.h"
+#include "ui/runtime/controls/richtextbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace velmor;
+using namespace velmor::previewfakes;
+
+namespace {
+
+void waitFor(const std::function<bool()> &done)
+{
+    for (QDeadlineTimer deadline(15000); !done() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::GlobalColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+} // namespace
+
+TEST(FrmPreview, LoadWithoutPlayersDisablesTheirCommands)
+{
+    FakePreviewHost host;
+    FakeHtmlView *html = new FakeHtmlView;
+    PreviewComponents c;
+    c.browser = [html](QWidget *) { return html; };
+    frmPreview w(host, c);
+    EXPECT_FALSE(w.VLCplayerOK);
+    EXPECT_EQ(w.MPlayerOK, 0);
+    EXPECT_FALSE(w.MediaInfoOK);
+    EXPECT_EQ(host.commands, (QStringList{QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0")}));
+    ASSERT_EQ(host.log.size(), 2);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+    EXPECT_TRUE(html->log.contains(QStringLiteral("navigate about:blank")));
+    delete html;
+}
+
+TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    host.lists.fillDefaults(PreviewList::Text);
+    host.lists.fillDefaults(PreviewList::Pictures);
+    host.logFile = dir.filePath(QStringLiteral("search.log"));
+    {
+        QFile f(host.logFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xfe" "S\0e\0a\0r\0c\0h\0 \0l\0o\0g\0", 22));
+    }
+    FakeHtmlView *html = new FakeHtmlView;
+    PreviewComponents c;
+    c.browser = [html](QWidget *) { return html; };
+    frmPreview w(host, c);
+    w.resize(480, 360);
+    w.show();
+    auto show = [&](TreeListRowId row, bool again = false) {
+        host.current = row;
+        QThread::msleep(50);
+        w.Report_FilePreview_Show(again, true, -1, 0);
+    };
+
+    // The root row: the search log.
+    show(host.root);
+    EXPECT_TRUE(w.rtfVorschau()->isVisible());
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log"))) << w.rtfVorschau()->Text().toStdString();
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_LOG"));
+    test::saveGrab(&w, QStringLiteral("preview_log"));
+
+    // A text file: the placeholder, then the text in slices.
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("line %1 of the text\n").arg(i);
+    const QString txt = dir.filePath(QStringLiteral("a.txt"));
+    {
+        QFile f(txt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toLatin1());
+    }
+    const TreeListRowId t = host.addFile(g, txt);
+    show(t);
+    waitFor([&] { return !TextViewSlicesPending(*w.rtfVorschau()) && w.rtfVorschau()->Text().size() > 100; });
+    EXPECT_EQ(w.rtfVorschau()->Text().trimmed(), text.trimmed());
+    EXPECT_EQ(host.lastVorschauDatei, txt);
+    test::saveGrab(&w, QStringLiteral("preview_text"));
+
+    // A picture.
+    const TreeListRowId p = host.addFile(g, picture(dir, "p.png", {640, 320}, Qt::darkGreen, "PNG"));
+    show(p);
+    waitFor([&] { return !w.picLoad()->Picture().isNull(); });
+    EXPECT_TRUE(w.picVorschau()->isVisible());
+    EXPECT_EQ(w.panelText(2), QStringLiteral("640x320"));
+    test::saveGrab(&w, QStringLiteral("preview_picture"));
+
+    // A reset frees the file and hides every view.
+    w.Report_FilePreview_Reset();
+    EXPECT_TRUE(host.lastVorschauDatei.isEmpty());
+    EXPECT_FALSE(w.picVorschau()->isVisible());
+    EXPECT_FALSE(w.rtfVorschau()->isVisible());
+
+    // A left text row never fills: its slices are dropped.
+    show(t);
+    show(host.root);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TextViewSlicesPending(*w.rtfVorschau()));
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")));
+
+    // An unknown format: the facts page in the browser.
+    const TreeListRowId u = host.addFile(g, picture(dir, "x.unknown", {2, 2}, Qt::red, "PNG"));
+    show(u);
+    EXPECT_TRUE(html->text.contains(QStringLiteral("x.unknown")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
+    w.close();
+    EXPECT_EQ(host.closes, 1);
+}
+
+TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    FakeHtmlView *html = new FakeHtmlView;
+    PreviewComponents c;
+    c.browser = [html](QWidget *) { return html; };
+    frmPreview w(host, c);
+    w.resize(640, 480);
+    w.show();
+    auto show = [&](TreeListRowId row, bool again = false) {
+        host.current = row;
+        QThread::msleep(50);
+        w.Report_FilePreview_Show(again, true, -1, 0);
+    };
+    QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
+
+    const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
+    const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", {1200, 800}, Qt::blue, "JPG"));
+    host.addFile(g, picture(dir, "b.PNG", {300, 600}, Qt::yellow, "PNG"));
+    const QString broken = dir.filePath(QStringLiteral("d.jpg"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    host.addFile(g, broken);
+    host.grid.setCheckState(a, 1);
+
+    show(g);
+    waitFor([&] { return filled.count() == 1; });
+    const ThumbnailModel &m = w.tvwThumbnail().model();
+    ASSERT_EQ(m.rows.size(), 3u);
+    EXPECT_EQ(m.rows[0].res, QStringLiteral("1200 x 800"));
+    EXPECT_EQ(m.rows[0].picture.size(), SquareBoundFit(200, 1200, 800));
+    EXPECT_EQ(m.rows[0].check, 1);
+    EXPECT_EQ(m.rows[1].picture.size(), QSize(100, 200));
+    EXPECT_FALSE(m.rows[2].error.isEmpty());
+    EXPECT_EQ(m.rows[2].res, QStringLiteral("-"));
+    EXPECT_EQ(w.tvwThumbnail().m_tvwThumbnailWidth, 200);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Gruppe 'Gruppe 1'"));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Dateien: 3"));
+    EXPECT_EQ(host.busy, 0);
+    const QString cached = host.grid.cell(a, u"thumbnailpath").toString();
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + QStringLiteral(".png"))) << cached.toStdString();
+    EXPECT_EQ(host.grid.cell(a, u"thumbnailWidth").toString(), QStringLiteral("200"));
+    EXPECT_EQ(host.grid.cell(a, u"GetFileInfo").toInt() & 4, 4);
+    test::saveGrab(&w, QStringLiteral("preview_thumbnails"));
+
+    // Ticking in the grid ticks the result row.
+    ThumbnailModel &editable = const_cast<ThumbnailModel &>(m);
+    editable.setData(editable.index(1, 1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(host.checkToggles, 1);
+
+    // Back to the group after a file: the quick path, checks copied again.
+    show(a);
+    host.grid.setCheckState(a, 0);
+    show(g);
+    EXPECT_EQ(filled.count(), 1);
+    EXPECT_EQ(m.rows[0].check, 0);
+    EXPECT_TRUE(w.tvwThumbnail().isVisible());
+
+    // Shown again (a new bound): a full fill; the cached PNG serves an
+    // unchanged bound, a new bound makes a new file.
+    show(g, true);
+    waitFor([&] { return filled.count() == 2; });
+    EXPECT_EQ(host.grid.cell(a, u"thumbnailpath").toString(), cached);
+    host.bound = QStringLiteral("100");
+    show(g, true);
+    waitFor([&] { return filled.count() == 3; });
+    EXPECT_NE(host.grid.cell(a, u"thumbnailpath").toString(), cached);
+    EXPECT_EQ(m.rows[0].picture.size(), SquareBoundFit(100, 1200, 800));
+
+    // The one-column layout.
+    host.compact = true;
+    host.bound = QStringLiteral("200");
+    show(g);
+    waitFor([&] { return filled.count() == 4; });
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_TRUE(m.rows[0].props.startsWith(QStringLiteral("a.jpg\n1200 x 800\n")));
+    test::saveGrab(&w, QStringLiteral("preview_thumbnails_compact"));
+
+    // A file that is no picture: no row, and such a group always fills afresh.
+    host.addFile(g, picture(dir, "c.txt", {10, 10}, Qt::red, "PNG"));
+    show(g);
+    waitFor([&] { return filled.count() == 5; });
+    EXPECT_EQ(m.rows.size(), 3u);
+    show(g);
+    waitFor([&] { return filled.count() == 6; });
+
+    // ESC before the fill: rows made so far stay, the run state is 0 again.
+    host.compact = false;
+    host.searchState = 3;
+    show(g, true);
+    waitFor([&] { return filled.count() == 7; });
+    EXPECT_EQ(host.searchState, 0);
+    EXPECT_EQ(host.busy, 0);
+    EXPECT_TRUE(m.rows.empty());
+}
