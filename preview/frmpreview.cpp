@@ -196,6 +196,8 @@ public:
         if (!m_w.VLCplayerOK)
             return true;
         setView(TL(5400, QStringLiteral("VLC Media Player")) + QStringLiteral(" - ") + name, IconVLC);
+        m_w.m_vlc->setMediaInList(m_w.m_dispatch->extensions().m_ExtVLC.contains(
+            u'/' + m_w.m_dispatch->m_LastShownExt() + u'/', Qt::CaseInsensitive));
         return loadPlayer(*m_w.m_vlc, path, error, mouseButton, "Report_FilePreview_Show_VLC");
     }
 
@@ -273,6 +275,14 @@ frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QW
     m_thumbs->hide();
 
     m_timerMPlayer.setInterval(300);
+    connect(&m_timerMPlayer, &QTimer::timeout, this, [this] {
+        // TimerMPlayer_Timer: put the player back to the view area after a
+        // play-state change.
+        if (!m_wmp->takeRefitPending())
+            return;
+        if (QWidget *player = m_wmp->widget(); player && player->geometry() != QRect(0, 0, width(), m_ViewHeight))
+            player->setGeometry(0, 0, width(), m_ViewHeight);
+    });
     m_coalesce.setSingleShot(true);
     m_coalesce.setInterval(40);
     connect(&m_coalesce, &QTimer::timeout, this, &frmPreview::showNow);
@@ -337,6 +347,7 @@ void frmPreview::Init_File_Preview()
         m_ownedHtml = std::make_unique<NoHtmlView>(), m_html = m_ownedHtml.get();
     if (QWidget *w = m_html->widget())
         w->setObjectName(QStringLiteral("WebBrowser1"));
+    m_html->setContextMenuHook([this](bool wordWrap) { m_host.popupContextMenu(380, wordWrap); });
     m_html->setVisible(false);
 
     m_viewers = std::make_unique<Viewers>(*this,
