@@ -419,6 +419,7 @@ void frmPreview::showNow()
 {
     const PendingShow pending = m_pending;
     int force = pending.forceDisplay;
+    m_errorPage = false;
     m_viewers->logFile = m_host.previewLogFile();
     m_viewers->m_FormatSizeType = m_host.m_FormatSizeType();
     m_viewers->m_sFormatSize = m_host.m_sFormatSize();
@@ -532,6 +533,7 @@ void frmPreview::clearTextView()
 
 void frmPreview::showErrorText(const QString &text)
 {
+    m_errorPage = true;
     CancelTextViewSlices(*m_rtf);
     m_rtf->setPlainText(text);
     SetRTFcolor();
@@ -557,6 +559,11 @@ void frmPreview::hidePictureBox()
 }
 
 void frmPreview::hideThumbnails() { m_thumbs->setVisible(false); }
+
+bool frmPreview::workPending() const
+{
+    return m_coalesce.isActive() || m_viewers->workersBusy() || TextViewSlicesPending(*m_rtf) || m_thumbs->filling();
+}
 
 void frmPreview::waitForWorkers()
 {
@@ -647,7 +654,7 @@ bool frmPreview::eventFilter(QObject *watched, QEvent *event)
             m_host.popupContextMenu(360, m_rtf->lineWrapMode() != QPlainTextEdit::NoWrap);
             return true;
         }
-    } else if (watched == m_picVorschau) {
+    } else if (watched == m_picVorschau && m_dispatch) {
         const QString file = m_dispatch->m_LastShownFile();
         if (event->type() == QEvent::MouseButtonDblClick && !file.isEmpty())
             m_host.xShellOpen(file);

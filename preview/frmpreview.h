@@ -97,6 +97,10 @@ public:
     PreviewDispatch &dispatch() { return *m_dispatch; }
     // Waits for the viewers' workers (tests, close).
     void waitForWorkers();
+    // Work of the current show still runs apart (workers, slices, a fill).
+    bool workPending() const;
+    // The last show ended on the error page.
+    bool errorPageShown() const { return m_errorPage; }
 
     // --- PreviewFrame --------------------------------------------------------------------------
     std::optional<PreviewRow> currentRow() override;
@@ -167,6 +171,7 @@ private:
     bool m_initFensterPosDone = false;
     QString m_caption;
     QString m_icon;
+    bool m_errorPage = false;
 };
 
 } // namespace velmor

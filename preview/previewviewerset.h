@@ -74,6 +74,7 @@ public:
 
     // Waits for the workers (tests, closing the window).
     void waitForWorkers() { m_pool.waitForDone(); }
+    bool workersBusy() const { return m_pool.activeThreadCount() > 0; }
 
 protected:
     void setView(const QString &caption, int iconKind);
