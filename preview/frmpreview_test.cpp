@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 using namespace velmor;
@@ -239,4 +240,109 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     EXPECT_EQ(host.searchState, 0);
     EXPECT_EQ(host.busy, 0);
     EXPECT_TRUE(m.rows.empty());
+}
+
+TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    FakeHtmlView *html = new FakeHtmlView;
+    PreviewComponents c;
+    c.browser = [html](QWidget *) { return html; };
+    frmPreview w(host, c);
+    w.resize(640, 480);
+    w.show();
+    auto show = [&](TreeListRowId row) {
+        host.current = row;
+        QThread::msleep(50);
+        w.Report_FilePreview_Show(false, true, -1, 0);
+    };
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", {800, 600}, Qt::cyan, "JPG"));
+    const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", {8, 8}, Qt::cyan, "BMP"));
+
+    // The web viewer's picture page, every value escaped.
+    host.checkedCommand = 402;
+    show(jpg);
+    EXPECT_TRUE(html->text.contains(QStringLiteral("a&amp;&lt;b&gt;.jpg")));
+    EXPECT_FALSE(html->text.contains(QStringLiteral("<b>.jpg")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Windows Internet Explorer - a&<b>.jpg"));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+
+    // The EXIF page: a small picture made once per bound, the message for other types.
+    host.checkedCommand = 406;
+    w.Report_FilePreview_Reset(); // the same file is not shown again otherwise
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    const QString first = host.grid.cell(jpg, u"thumbnailpath").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("200"));
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + first + QStringLiteral(".png")));
+    w.Report_FilePreview_Reset();
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
+    host.bound = QStringLiteral("300");
+    w.Report_FilePreview_Reset();
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_NE(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("300"));
+    show(bmp);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(html->text.contains(QStringLiteral("<img")));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_EXIF"));
+
+    // Held keys: shows close together wait, and the last row wins.
+    host.checkedCommand = -1;
+    host.current = g;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    host.current = jpg;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    host.current = bmp;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    EXPECT_TRUE(w.workPending());
+    waitFor([&] { return host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")); });
+    EXPECT_TRUE(host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")));
+
+    // The grid: sizes in another unit, double clicks by column, the error tooltip.
+    QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
+    QFile broken(dir.filePath(QStringLiteral("z.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("xx");
+    broken.close();
+    host.addFile(g, broken.fileName());
+    QThread::msleep(50);
+    show(g);
+    waitFor([&] { return filled.count() == 1; });
+    ThumbnailGrid &grid = w.tvwThumbnail();
+    ASSERT_EQ(grid.model().rows.size(), 3u);
+    w.Thumbview_Change_FileSize(2);
+    EXPECT_EQ(grid.model().data(grid.model().index(1, 6), Qt::DisplayRole).toString(),
+        QStringLiteral("%1 u2").arg(QFileInfo(dir.filePath(QStringLiteral("c.bmp"))).size()));
+    const auto dbl = [&](int row, int column) {
+        grid.scrollTo(grid.model().index(row, column));
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model().index(row, column)).center());
+    };
+    dbl(1, 3);
+    dbl(1, 7);
+    dbl(1, 5);
+    ASSERT_EQ(host.shell.size(), 3);
+    EXPECT_TRUE(host.shell[0].startsWith(QStringLiteral("open ")));
+    EXPECT_TRUE(host.shell[1].startsWith(QStringLiteral("folder ")));
+    EXPECT_TRUE(host.shell[2].startsWith(QStringLiteral("props ")));
+    QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(2, 3)).center());
+    EXPECT_FALSE(grid.tooltipText().isEmpty());
+    QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(1, 3)).center());
+    EXPECT_TRUE(grid.tooltipText().isEmpty());
+    // Space flips the current row and its result row.
+    grid.setCurrentIndex(grid.model().index(0, 3));
+    const int toggles = host.checkToggles;
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(host.checkToggles, toggles + 1);
+    EXPECT_EQ(grid.model().rows[0].check, 1);
 }
