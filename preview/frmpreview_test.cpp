@@ -346,3 +346,26 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     EXPECT_EQ(host.checkToggles, toggles + 1);
     EXPECT_EQ(grid.model().rows[0].check, 1);
 }
+
+TEST(FrmPreview, ThumbnailOfACraftedHeaderIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = picture(dir, "huge.jpg", {16, 16}, Qt::red, "JPG");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    // Height and width of the frame header: 60000 x 60000.
+    bytes[sof + 5] = char(0xEA), bytes[sof + 6] = char(0x60), bytes[sof + 7] = char(0xEA), bytes[sof + 8] = char(0x60);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ThumbJob job;
+    job.path = path;
+    job.outBase = dir.filePath(QStringLiteral("t"));
+    const ThumbResult result = MakeThumbnail(job);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("60000"))) << result.error.toStdString();
+    EXPECT_TRUE(result.image.isNull());
+    EXPECT_FALSE(QFile::exists(job.outBase + QStringLiteral(".png")));
+}

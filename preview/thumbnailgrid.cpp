@@ -48,6 +48,11 @@ bool fastJpegThumbnail(const ThumbJob &job, ThumbResult &result)
     const QSize full = reader.size();
     if (!full.isValid())
         return false;
+    // A header that promises more than 1 GiB of pixels is refused unread.
+    if (quint64(full.width()) * quint64(full.height()) * 4 > (quint64(1) << 30)) {
+        result.error = QStringLiteral("Picture too large (%1 x %2)").arg(full.width()).arg(full.height());
+        return true;
+    }
     const QSize thumb = SquareBoundFit(job.bound, full.width(), full.height());
     reader.setScaledSize(thumb);
     QImage image = reader.read();
@@ -99,8 +104,10 @@ ThumbResult MakeThumbnail(const ThumbJob &job)
     qint32 w = 0, h = 0, tw = 0;
     switch (job.loader) {
     case ThumbLoader::Gdi:
-        if (isJpeg(job.path) && fastJpegThumbnail(job, result))
+        if (isJpeg(job.path) && fastJpegThumbnail(job, result)) {
+            result.fresh = result.error.isEmpty();
             return result;
+        }
         LoadImageAndCreateThumbNailAndSavePic(job.path, job.outBase, job.bound, result.error, bitmap, w, h, tw, true);
         break;
     case ThumbLoader::Wic:
