@@ -27,6 +27,7 @@ packages=(
   qt6-webengine-dev libqt6webenginecore6-bin gstreamer1.0-libav
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   xvfb xauth libgl1-mesa-dri
+  imagemagick  # preview_bench's peer: mogrify -thumbnail
 )
 
 missing=()
