@@ -402,9 +402,8 @@ void frmPreview::Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int Fo
     // Held keys move the row faster than a viewer can open files: a show that
     // follows another closely waits a moment and the last one wins. Clicks,
     // forced shows and commands go at once.
-    static QElapsedTimer sinceLast;
-    const bool burst = sinceLast.isValid() && sinceLast.elapsed() < m_coalesce.interval();
-    sinceLast.start();
+    const bool burst = m_sinceLastShow.isValid() && m_sinceLastShow.elapsed() < m_coalesce.interval();
+    m_sinceLastShow.start();
     m_pending = {ShowAgain, NoDoEvents, ForceDisplay, MouseButton};
     if (burst && MouseButton == 0 && !ShowAgain && ForceDisplay == -1) {
         m_generation.advance(); // work of the row being left is dropped already

@@ -5,6 +5,7 @@
 #include "preview/previewviewerset.h"
 #include "result/view/resultpreview.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -160,6 +161,7 @@ private:
     QTimer m_timerMPlayer;
     // Key repeat: a show asked while one is queued replaces it.
     QTimer m_coalesce;
+    QElapsedTimer m_sinceLastShow;
     struct PendingShow
     {
         bool showAgain = false;

@@ -382,6 +382,7 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
     const quint64 fill = m_fillNumber->fetch_add(1) + 1;
     const QString temp = m_host.m_ZipTempPath();
     m_frame.setPanelText(1, progress);
+    m_ThumbProgressTime.start();
     setUpdatesEnabled(false);
 
     for (int i = 0; i < n; ++i) {
@@ -491,9 +492,8 @@ void ThumbnailGrid::applyResult(quint64 fill, int rowIndex, TreeListRowId child,
     fillRow(row, child, result);
     m_tvwThumbnailWidth = qMax(m_tvwThumbnailWidth, result.thumbWidth);
     m_model.rowChanged(rowIndex);
-    static QElapsedTimer progress;
-    if (!progress.isValid() || progress.elapsed() > 1500) {
-        progress.start();
+    if (!m_ThumbProgressTime.isValid() || m_ThumbProgressTime.elapsed() > 1500) {
+        m_ThumbProgressTime.start();
         const int n = int(m_model.rows.size());
         m_frame.setPanelText(2, QString::number((n - m_outstanding + 1) * 100 / qMax(1, n)) + u'%');
     }

@@ -4,6 +4,7 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTableView>
 #include <QThreadPool>
@@ -147,6 +148,7 @@ private:
     int m_outstanding = 0;
     bool m_filling = false;
     QTimer m_escWatch;
+    QElapsedTimer m_ThumbProgressTime;
     QString m_tooltip;
     int m_TooltipNode = 0;
     int m_TooltipCol = 0;
