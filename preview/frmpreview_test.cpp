@@ -43,23 +43,45 @@ QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::Glob
     return path;
 }
 
+// The window over a fake browser, with the host's rows shown one at a time.
+struct TestWindow
+{
+    explicit TestWindow(FakePreviewHost &h, QSize size = {480, 360}) : host(h), w(h, components(html.get()))
+    {
+        w.resize(size);
+        w.show();
+    }
+    static PreviewComponents components(FakeHtmlView *view)
+    {
+        PreviewComponents c;
+        c.browser = [view](QWidget *) { return view; };
+        return c;
+    }
+    void show(TreeListRowId row, bool again = false)
+    {
+        host.current = row;
+        QThread::msleep(50); // past the key-repeat window
+        w.Report_FilePreview_Show(again, true, -1, 0);
+    }
+    FakePreviewHost &host;
+    std::unique_ptr<FakeHtmlView> html = std::make_unique<FakeHtmlView>();
+    frmPreview w;
+};
+
 } // namespace
 
 TEST(FrmPreview, LoadWithoutPlayersDisablesTheirCommands)
 {
     FakePreviewHost host;
-    FakeHtmlView *html = new FakeHtmlView;
-    PreviewComponents c;
-    c.browser = [html](QWidget *) { return html; };
-    frmPreview w(host, c);
+    TestWindow tw(host);
+    frmPreview &w = tw.w;
     EXPECT_FALSE(w.VLCplayerOK);
     EXPECT_EQ(w.MPlayerOK, 0);
     EXPECT_FALSE(w.MediaInfoOK);
     EXPECT_EQ(host.commands, (QStringList{QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0")}));
     ASSERT_EQ(host.log.size(), 2);
     EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
-    EXPECT_TRUE(html->log.contains(QStringLiteral("navigate about:blank")));
-    delete html;
+    EXPECT_TRUE(tw.html->log.contains(QStringLiteral("navigate about:blank")));
 }
 
 TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
@@ -74,17 +96,10 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("\xff\xfe" "S\0e\0a\0r\0c\0h\0 \0l\0o\0g\0", 22));
     }
-    FakeHtmlView *html = new FakeHtmlView;
-    PreviewComponents c;
-    c.browser = [html](QWidget *) { return html; };
-    frmPreview w(host, c);
-    w.resize(480, 360);
-    w.show();
-    auto show = [&](TreeListRowId row, bool again = false) {
-        host.current = row;
-        QThread::msleep(50);
-        w.Report_FilePreview_Show(again, true, -1, 0);
-    };
+    TestWindow tw(host, {480, 360});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
 
     // The root row: the search log.
     show(host.root);
@@ -146,17 +161,10 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
 {
     QTemporaryDir dir;
     FakePreviewHost host;
-    FakeHtmlView *html = new FakeHtmlView;
-    PreviewComponents c;
-    c.browser = [html](QWidget *) { return html; };
-    frmPreview w(host, c);
-    w.resize(640, 480);
-    w.show();
-    auto show = [&](TreeListRowId row, bool again = false) {
-        host.current = row;
-        QThread::msleep(50);
-        w.Report_FilePreview_Show(again, true, -1, 0);
-    };
+    TestWindow tw(host, {640, 480});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
 
     const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
@@ -246,17 +254,10 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
 {
     QTemporaryDir dir;
     FakePreviewHost host;
-    FakeHtmlView *html = new FakeHtmlView;
-    PreviewComponents c;
-    c.browser = [html](QWidget *) { return html; };
-    frmPreview w(host, c);
-    w.resize(640, 480);
-    w.show();
-    auto show = [&](TreeListRowId row) {
-        host.current = row;
-        QThread::msleep(50);
-        w.Report_FilePreview_Show(false, true, -1, 0);
-    };
+    TestWindow tw(host, {640, 480});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     const TreeListRowId g = host.addGroup(QStringLiteral("g"));
     const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", {800, 600}, Qt::cyan, "JPG"));
     const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", {8, 8}, Qt::cyan, "BMP"));
