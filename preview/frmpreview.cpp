@@ -498,13 +498,14 @@ void frmPreview::setPanelVisible(int panel, bool on)
 
 void frmPreview::setStatusBarVisible(bool on)
 {
-    if (m_sbr->isVisibleTo(this) == on)
+    if (m_statusBarOn == on)
         return;
+    m_statusBarOn = on;
     m_sbr->setVisible(on);
     Form_Resize();
 }
 
-bool frmPreview::statusBarVisible() const { return m_sbr->isVisibleTo(this); }
+bool frmPreview::statusBarVisible() const { return m_statusBarOn; }
 
 void frmPreview::setBusyCursor(bool on)
 {
@@ -581,8 +582,7 @@ void frmPreview::resizeEvent(QResizeEvent *event)
 void frmPreview::Form_Resize()
 {
     const int w = width();
-    const bool bar = m_sbr->isVisibleTo(this);
-    m_ViewHeight = height() - (bar ? m_sbr->height() : 0);
+    m_ViewHeight = height() - (m_statusBarOn ? m_sbr->height() : 0);
     m_sbr->setGeometry(0, height() - m_sbr->height(), w, m_sbr->height());
     const QRect views(0, 0, w, qMax(0, m_ViewHeight));
     m_picVorschau->setGeometry(views);

@@ -174,6 +174,7 @@ private:
     QString m_caption;
     QString m_icon;
     bool m_errorPage = false;
+    bool m_statusBarOn = true;
 };
 
 } // namespace velmor

@@ -1,4 +1,7 @@
+#include "preview/frmpreview.h"
+#include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"
+#include "preview/testing/previewwindowfakes.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "tests/support/testenv.h"
@@ -11,6 +14,7 @@
 #include <QSlider>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -144,4 +148,47 @@ TEST(PreviewWeb, PlayersOpenAWav)
     ASSERT_TRUE(player.load(wav));
     waitFor([&] { return !panel.isEmpty(); }, 10000);
     EXPECT_EQ(panel, QStringLiteral("00:02"));
+}
+
+TEST(PreviewWeb, TheWindowWithItsRealComponents)
+{
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    frmPreview w(host, DefaultPreviewComponents());
+    w.resize(560, 420);
+    w.show();
+    EXPECT_EQ(w.MPlayerOK, 2);
+    EXPECT_TRUE(w.VLCplayerOK);
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const QString page = dir.filePath(QStringLiteral("p.html"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>A page &amp; a picture</h1><p id='s'>static</p>"
+                "<script>document.getElementById('s').textContent='script ran';</script></body></html>");
+    }
+    const TreeListRowId html = host.addFile(g, page);
+    host.current = html;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    auto &view = static_cast<WebEngineHtmlView &>(w.WebBrowser1());
+    waitFor([&] { return !view.isLoading() && view.hasDocument(); });
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("static"));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+    EXPECT_EQ(w.panelText(1), page);
+    EXPECT_TRUE(w.statusBarVisible());
+    EXPECT_EQ(view.geometry(), QRect(0, 0, 560, w.m_ViewHeight));
+    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(QStringLiteral("sbrPreview"))->height() << " " << w.height();
+    waitFor([] { return false; }, 300); // the page's first frame
+    test::saveGrab(&w, QStringLiteral("preview_window_web"));
+
+    QThread::msleep(50);
+    const TreeListRowId unknown = host.addFile(g, writeWav(dir, "x&y.unknown"));
+    host.current = unknown;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    waitFor([&] { return !view.isLoading(); });
+    EXPECT_TRUE(js(view, QStringLiteral("document.body.innerText")).contains(QStringLiteral("x&y.unknown")));
+    test::saveGrab(&w, QStringLiteral("preview_window_facts"));
 }
