@@ -1,5 +1,6 @@
 #include "preview/frmpreview.h"
 
+#include "app/core/translate.h"
 #include "media/freeimageloader.h"
 
 #include "preview/ihtmlview.h"
@@ -369,4 +370,39 @@ TEST(FrmPreview, ThumbnailOfACraftedHeaderIsRefusedUnread)
     EXPECT_TRUE(result.error.contains(QStringLiteral("60000"))) << result.error.toStdString();
     EXPECT_TRUE(result.image.isNull());
     EXPECT_FALSE(QFile::exists(job.outBase + QStringLiteral(".png")));
+}
+
+TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
+{
+    const bool was = g_bDarkMode;
+    const quint32 back = g_BackColor, text = g_TextColor;
+    g_bDarkMode = true;
+    g_BackColor = 0x302820;
+    g_TextColor = 0xE0E0E0;
+    {
+        QTemporaryDir dir;
+        FakePreviewHost host;
+        TestWindow tw(host);
+        const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+        // A picture that cannot be read: the error page, in the scheme's text colour.
+        QFile broken(dir.filePath(QStringLiteral("b.png")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("no picture");
+        broken.close();
+        host.lists.fillDefaults(PreviewList::Pictures);
+        tw.w.Init_File_Preview_Endungen(host.lists);
+        tw.show(host.addFile(g, broken.fileName()));
+        waitFor([&] { return tw.w.errorPageShown(); });
+        ASSERT_TRUE(tw.w.errorPageShown());
+        RichTextBox *rtf = tw.w.rtfVorschau();
+        rtf->setSelStart(0);
+        rtf->setSelLength(1);
+        EXPECT_EQ(rtf->SelColor(), qint64(0xE0E0E0));
+        rtf->setSelLength(0);
+        EXPECT_EQ(tw.w.palette().color(QPalette::Window), QColor(0x20, 0x28, 0x30));
+        test::saveGrab(&tw.w, QStringLiteral("preview_dark_error"));
+    }
+    g_bDarkMode = was;
+    g_BackColor = back;
+    g_TextColor = text;
 }
