@@ -629,6 +629,41 @@ void frmPreview::WebBrowser_Switch_WordWrap() { m_html->WebBrowser_Switch_WordWr
 void frmPreview::WebBrowser_Scroll_To_Bottom() { m_html->WebBrowser_Scroll_To_Bottom(); }
 bool frmPreview::webBrowserWordWrap() const { return m_html->wordWrap(); }
 
+int frmPreview::textViewScrollBars() const
+{
+    if (m_rtf->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return 0;
+    return m_rtf->lineWrapMode() == QPlainTextEdit::NoWrap ? 3 : 2;
+}
+
+void frmPreview::setTextViewScrollBars(int value)
+{
+    m_rtf->setVerticalScrollBarPolicy(value == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_rtf->setHorizontalScrollBarPolicy(value == 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_rtf->setLineWrapMode(value == 3 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+QString frmPreview::textViewSelection() const { return m_rtf->SelText(); }
+
+void frmPreview::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)
+{
+    m_thumbs->Report_Group_Tumbnails_show(group, ShowAgain);
+}
+
+void frmPreview::viewerListCommand(int command)
+{
+    PreviewExtensionLists *lists = m_host.extensionLists();
+    const std::optional<PreviewRow> row = currentRow();
+    if (!lists || !row || row->level < 2)
+        return;
+    if (!ApplyViewerListCommand(*lists, command, row->path))
+        return;
+    Init_File_Preview_Endungen(*lists);
+    m_coalesce.stop();
+    m_pending = {true, false, -1, 0};
+    showNow();
+}
+
 void frmPreview::TextView_Copy()
 {
     const QString text = m_rtf->SelText();

@@ -4,6 +4,7 @@
 #include "preview/previewhost.h"
 #include "preview/previewviewerset.h"
 #include "result/view/resultpreview.h"
+#include "result/window/commandrouter.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -38,7 +39,7 @@ struct PreviewComponents
 
 // The preview window: docked in the result window or free-standing, it shows
 // the result grid's current row through the dispatch and its viewers.
-class frmPreview final : public QWidget, public ResultPreview, public PreviewFrame
+class frmPreview final : public QWidget, public ResultPreview, public ResultPreviewCommands, public PreviewFrame
 {
     Q_OBJECT
 public:
@@ -64,7 +65,7 @@ public:
     bool VLCplayerOK = false;
     int MPlayerOK = 0;
     bool MediaInfoOK = false;
-    int m_tvwThumbnailWidth() const;
+    int m_tvwThumbnailWidth() const override;
     int m_ViewHeight = 0;
 
     // Init_File_Preview_Endungen: the five texts from the preview page's lists.
@@ -73,11 +74,26 @@ public:
     // Report_Refresh_Group_Thumbnail's and the EXIF page's bound.
     int thumbnailBound() const;
 
+    // --- ResultPreviewCommands ------------------------------------------------------------
+    // The viewer-list commands 311, 312, 318, 241, 422 and 240 on the current
+    // file: the main window's lists change, the texts are rebuilt and the
+    // file is shown again.
+    void File_AddPreviewText() override { viewerListCommand(311); }
+    void File_AddPreviewIE() override { viewerListCommand(312); }
+    void File_AddPreviewMP() override { viewerListCommand(318); }
+    void File_AddPreviewVLC() override { viewerListCommand(241); }
+    void File_AddPreviewPics() override { viewerListCommand(422); }
+    void File_RemoveFromPluginList() override { viewerListCommand(240); }
     // The browser commands 421, 382, 381 and the file manager's scroll.
-    void WebBrowser_Select_All();
-    void WebBrowser_Copy_Text_to_Clipboard();
-    void WebBrowser_Switch_WordWrap();
+    void WebBrowser_Select_All() override;
+    void WebBrowser_Copy_Text_to_Clipboard() override;
+    void WebBrowser_Switch_WordWrap() override;
     void WebBrowser_Scroll_To_Bottom();
+    int textViewScrollBars() const override;
+    void setTextViewScrollBars(int value) override;
+    QString textViewSelection() const override;
+    void Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain) override;
+    void viewerListCommand(int command);
     bool webBrowserWordWrap() const;
     // The text view's commands 361 (copy) and 362 (word wrap).
     void TextView_Copy();

@@ -35,6 +35,15 @@ void waitFor(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    f.write(bytes);
+    return path;
+}
+
 QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::GlobalColor colour, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -171,12 +180,7 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
     const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", {1200, 800}, Qt::blue, "JPG"));
     host.addFile(g, picture(dir, "b.PNG", {300, 600}, Qt::yellow, "PNG"));
-    const QString broken = dir.filePath(QStringLiteral("d.jpg"));
-    {
-        QFile f(broken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a picture");
-    }
+    const QString broken = writeFile(dir, "d.jpg", "not a picture");
     host.addFile(g, broken);
     host.grid.setCheckState(a, 1);
 
@@ -313,11 +317,7 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
 
     // The grid: sizes in another unit, double clicks by column, the error tooltip.
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
-    QFile broken(dir.filePath(QStringLiteral("z.png")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("xx");
-    broken.close();
-    host.addFile(g, broken.fileName());
+    host.addFile(g, writeFile(dir, "z.png", "xx"));
     QThread::msleep(50);
     show(g);
     waitFor([&] { return filled.count() == 1; });
@@ -385,13 +385,10 @@ TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
         TestWindow tw(host);
         const TreeListRowId g = host.addGroup(QStringLiteral("g"));
         // A picture that cannot be read: the error page, in the scheme's text colour.
-        QFile broken(dir.filePath(QStringLiteral("b.png")));
-        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-        broken.write("no picture");
-        broken.close();
+        const QString broken = writeFile(dir, "b.png", "no picture");
         host.lists.fillDefaults(PreviewList::Pictures);
         tw.w.Init_File_Preview_Endungen(host.lists);
-        tw.show(host.addFile(g, broken.fileName()));
+        tw.show(host.addFile(g, broken));
         waitFor([&] { return tw.w.errorPageShown(); });
         ASSERT_TRUE(tw.w.errorPageShown());
         RichTextBox *rtf = tw.w.rtfVorschau();
@@ -405,4 +402,33 @@ TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
     g_bDarkMode = was;
     g_BackColor = back;
     g_TextColor = text;
+}
+
+TEST(FrmPreview, ViewerListCommandsChangeTheListsAndShowAgain)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    TestWindow tw(host);
+    tw.w.Init_File_Preview_Endungen(host.lists);
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId row = host.addFile(g, writeFile(dir, "notes.Abc", "plain notes\n"));
+    tw.show(row);
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+
+    ResultPreviewCommands &commands = tw.w;
+    commands.File_AddPreviewText();
+    EXPECT_TRUE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_WORDPAD"));
+    waitFor([&] { return !tw.w.workPending(); });
+    EXPECT_TRUE(tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes")));
+    commands.File_RemoveFromPluginList();
+    EXPECT_FALSE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+
+    commands.setTextViewScrollBars(3);
+    EXPECT_EQ(commands.textViewScrollBars(), 3);
+    commands.setTextViewScrollBars(2);
+    EXPECT_EQ(commands.textViewScrollBars(), 2);
 }

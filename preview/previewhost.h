@@ -33,7 +33,7 @@ public:
     virtual QList<QPair<QString, QString>> factsColumns(TreeListRowId row) { Q_UNUSED(row) return {}; }
 
     // The preview page's lists (the main window's), null when none.
-    virtual const PreviewExtensionLists *extensionLists() { return nullptr; }
+    virtual PreviewExtensionLists *extensionLists() { return nullptr; }
     // sValidGDIpicExt and sValidFreeImagePicExt of the search: the picture
     // types of the thumbnail grid ("/"-separated, lower case).
     virtual QString sValidGDIpicExt() { return QStringLiteral("/bmp/gif/jpg/jpeg/png/tif/tiff/ico/"); }

@@ -36,7 +36,7 @@ public:
     {
         return grid.cell(row, u"path").toString() + u'/' + grid.cell(row, u"dupname").toString();
     }
-    const PreviewExtensionLists *extensionLists() override { return &lists; }
+    PreviewExtensionLists *extensionLists() override { return &lists; }
     int checkedViewerCommand() override { return checkedCommand; }
     bool showFilePropsInOneColumn() override { return compact; }
     QString thumbnailSizeText() override { return bound; }
