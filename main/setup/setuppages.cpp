@@ -49,6 +49,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -267,8 +268,10 @@ void SetupPages::BuildFilterPages()
         l->addWidget(opts);
         connect(s.list, &ListView::ItemCheck, this, [this, page = s.page](ListItem *item) {
             SetupFilterList &rows = page == 3 ? m_fileFilters : m_folderFilters;
-            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count())
+            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count()) {
                 rows.SetTicked(item->Index(), item->Checked());
+                lvwFilter_ItemCheck(page == 4, item->Index());
+            }
         });
         connect(chkOptFilterPlatzhalterVerwenden[i], &CheckBoxW::Click, this,
             [this, i] { chkOptFilterPlatzhalterVerwenden_Click(i); });
@@ -1202,6 +1205,8 @@ void SetupPages::ShowProperty(qint32 page)
         return;
     m_OptionsNr = page;
     m_stack->setCurrentIndex(page);
+    m_TipItemIndex = -2;
+    DestroyTip();
 }
 
 // --- MethodPageControls ----------------------------------------------------------------
@@ -1503,18 +1508,32 @@ void SetupPages::RefreshSourceView()
 {
     const QSignalBlocker block(lvwSource);
     lvwSource->ListItemsClear();
+    qint32 i = 0;
     for (const SourceListRow &r : m_sources.Rows()) {
+        ++i;
         ListItem *item = lvwSource->ListItemAdd(0, QString(), r.path);
         if (!item)
             continue;
         item->setChecked(r.ticked);
         item->setTag(QString::number(r.kind));
         item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(1, r.subfolders ? QStringLiteral("✓") : QStringLiteral("–"));
         item->setSubItem(2, r.sortText);
         item->setSubItem(3, r.spare);
         item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(4, r.protection ? QStringLiteral("✓") : QString());
         item->setSubItem(5, r.description);
+        item->setIconPicture(style()->standardIcon(r.kind == 0 ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon));
         item->setSelected(r.selected);
+        if (i == m_sources.Current())
+            lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    // Rows added while the window loads neither fit the columns nor scroll.
+    if (m_bFormActivated) {
+        lvwSource->resizeColumnToContents(0);
+        lvwSource->resizeColumnToContents(5);
+        if (QTreeWidgetItem *current = lvwSource->currentItem())
+            lvwSource->scrollToItem(current);
     }
 }
 

@@ -555,7 +555,7 @@ void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
 {
     Folder_Unmark_All_Items();
     for (const QString &p : paths) {
-        if (!xExistFolder_W(p))
+        if (!QFileInfo(p).isDir())
             continue; // files and missing paths are passed over
         QString description;
         m_sources.Add(p, description, { true, true, true, false, false });
