@@ -94,13 +94,18 @@ void Fill(Box *box, const SetupList &list)
     }
 }
 
+// A control another window has not brought yet reads as its default.
 SetupCheck CheckOf(const CheckBoxW *c)
 {
+    if (!c)
+        return {};
     return { c->Value(), !c->testAttribute(Qt::WA_ForceDisabled) };
 }
 
 SetupText TextOf(const TextBoxW *t)
 {
+    if (!t)
+        return {};
     return { t->Text(), !t->testAttribute(Qt::WA_ForceDisabled) };
 }
 
@@ -617,46 +622,8 @@ void SetupPages::BuildGeneralPage()
     auto *l = new QVBoxLayout(krFrame[40]);
     page->addWidget(krFrame[40]);
     chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
-    chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
-        "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
-    chkCheckForBetaVersion = Check(
-        "chkCheckForBetaVersion", 5319, "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
-    chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
-    for (QWidget *w : std::initializer_list<QWidget *> { chkExplorerKontext, chkPrgStartVersionPruefen,
-             chkCheckForBetaVersion, chkUnicodeSupport })
-        l->addWidget(w);
+    l->addWidget(chkExplorerKontext);
     connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
-
-    cboTheme = Named(new ComboBoxW, QStringLiteral("cboTheme"));
-    cboToolbarFontSize = Named(new ComboBoxW, QStringLiteral("cboToolbarFontSize"));
-    l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
-    connect(cboTheme, &ComboBoxW::Click, this, [this] { m_hooks->ThemeChanged(cboTheme->ListIndex()); });
-    connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
-        if (cboToolbarFontSize->ListIndex() >= 0)
-            m_hooks->ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
-    });
-    auto *colours = Named(new LabelW, Indexed("Label1", 106));
-    colours->setCaption(TL(5612, U("Schrift- und Hintergrundfarbe")));
-    Label1[106] = colours;
-    l->addWidget(colours);
-    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
-        { 5252, "Benutzerdefiniert" } };
-    auto *modeLine = new QHBoxLayout;
-    for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
-        modeLine->addWidget(optColorMode[i]);
-        connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { m_hooks->ColorModeChanged(i); });
-    }
-    optColorMode[0]->setValue(true);
-    modeLine->addStretch(1);
-    l->addLayout(modeLine);
-    auto *samples = new QGridLayout;
-    for (qint32 i = 0; i < 7; ++i) {
-        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
-        txtColorMode[i]->setLocked(true);
-        samples->addWidget(txtColorMode[i], i / 4, i % 4);
-    }
-    l->addLayout(samples);
 
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *w = Named(new LabelW, Indexed("Label1", index));
@@ -754,6 +721,69 @@ void SetupPages::BuildPreviewPage()
         g->addWidget(box, 1, i);
     }
     g->setRowStretch(1, 1);
+}
+
+void SetupPages::EnsureInterfaceControls()
+{
+    // The main window may bring the theme, colour and update controls with
+    // its own handlers; the pages build them only when it did not.
+    cboTheme = findChild<ComboBoxW *>(QStringLiteral("cboTheme"));
+    cboToolbarFontSize = findChild<ComboBoxW *>(QStringLiteral("cboToolbarFontSize"));
+    chkUnicodeSupport = findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = findChild<CheckBoxW *>(QStringLiteral("chkPrgStartVersionPruefen"));
+    chkCheckForBetaVersion = findChild<CheckBoxW *>(QStringLiteral("chkCheckForBetaVersion"));
+    for (qint32 i = 0; i < 3; ++i)
+        optColorMode[i] = findChild<OptionButtonW *>(Indexed("optColorMode", i));
+    for (qint32 i = 0; i < 7; ++i)
+        txtColorMode[i] = findChild<TextBoxW *>(Indexed("txtColorMode", i));
+    if (cboTheme && chkUnicodeSupport)
+        return;
+    auto *l = static_cast<QVBoxLayout *>(krFrame[40]->layout());
+    if (!chkUnicodeSupport) {
+        chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
+            "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
+        chkCheckForBetaVersion = Check("chkCheckForBetaVersion", 5319,
+            "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
+        chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
+        for (QWidget *w : std::initializer_list<QWidget *> { chkPrgStartVersionPruefen, chkCheckForBetaVersion,
+                 chkUnicodeSupport })
+            l->addWidget(w);
+    }
+    if (cboTheme)
+        return;
+
+    cboTheme = Named(new ComboBoxW, QStringLiteral("cboTheme"));
+    cboToolbarFontSize = Named(new ComboBoxW, QStringLiteral("cboToolbarFontSize"));
+    cboTheme->setStyle(2);
+    cboToolbarFontSize->setStyle(2);
+    l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
+    connect(cboTheme, &ComboBoxW::Click, this, [this] { m_hooks->ThemeChanged(cboTheme->ListIndex()); });
+    connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
+        if (cboToolbarFontSize->ListIndex() >= 0)
+            m_hooks->ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
+    });
+    auto *colours = Named(new LabelW, Indexed("Label1", 106));
+    colours->setCaption(TL(5612, U("Schrift- und Hintergrundfarbe")));
+    Label1[106] = colours;
+    l->addWidget(colours);
+    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
+        { 5252, "Benutzerdefiniert" } };
+    auto *modeLine = new QHBoxLayout;
+    for (qint32 i = 0; i < 3; ++i) {
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        modeLine->addWidget(optColorMode[i]);
+        connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { m_hooks->ColorModeChanged(i); });
+    }
+    optColorMode[0]->setValue(true);
+    modeLine->addStretch(1);
+    l->addLayout(modeLine);
+    auto *samples = new QGridLayout;
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
+        txtColorMode[i]->setLocked(true);
+        samples->addWidget(txtColorMode[i], i / 4, i % 4);
+    }
+    l->addLayout(samples);
 }
 
 void SetupPages::BuildSearchRunPage()
@@ -1068,6 +1098,7 @@ void SetupPages::Init_Controls()
     // 1: the method frames share one place (the layout stacks them).
     for (qint32 i = 0; i < 5; ++i)
         fraProp[i]->setBorderStyle(0);
+    EnsureInterfaceControls();
     // 2: the file-manager entry needs no elevation; the portable edition leaves it alone.
     if (g_IsPortable) {
         chkExplorerKontext->setValue(0);
@@ -1113,13 +1144,17 @@ void SetupPages::Init_Controls()
         Fill(cboFilterGröße[i], FilterSizeCompareList());
     cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
     SetUpPageContainer(); // 19
-    for (const QString &t : ThemeTexts()) // 20
-        cboTheme->AddItem(t);
-    for (const QString &t : ToolbarFontSizeTexts())
-        cboToolbarFontSize->AddItem(t);
-    cboToolbarFontSize->setListIndex(kToolbarFontSizePreselected);
+    if (cboTheme->ListCount() == 0) // 20 (a main window's own frame comes filled)
+        for (const QString &t : ThemeTexts())
+            cboTheme->AddItem(t);
+    if (cboToolbarFontSize && cboToolbarFontSize->ListCount() == 0) {
+        for (const QString &t : ToolbarFontSizeTexts())
+            cboToolbarFontSize->AddItem(t);
+        cboToolbarFontSize->setListIndex(kToolbarFontSizePreselected);
+    }
     for (TextBoxW *t : txtColorMode) // 21
-        t->setText(U(kColorModeSample));
+        if (t)
+            t->setText(U(kColorModeSample));
     for (const OptionEntry &e : FlipRotateList().entries) // 22
         lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
 
@@ -1385,7 +1420,8 @@ void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
     v.chkShowAudioProperties = CheckOf(chkShowAudioProperties);
     v.txtShowAudioProperties = TextOf(txtShowAudioProperties);
     for (qint32 i = 0; i < 7; ++i)
-        v.txtColorMode[i] = { qint32(txtColorMode[i]->BackColor()), qint32(txtColorMode[i]->ForeColor()) };
+        if (txtColorMode[i])
+            v.txtColorMode[i] = { qint32(txtColorMode[i]->BackColor()), qint32(txtColorMode[i]->ForeColor()) };
     v.chkExternalPrgOpenFolder = CheckOf(chkExternalPrgOpenFolder);
     v.chkExternalPrgOpenFiles = CheckOf(chkExternalPrgOpenFiles);
     v.txtExternalPrgOpenFolder = TextOf(txtExternalPrgOpenFolder);

@@ -382,6 +382,7 @@ private:
     void BuildGeneralPage();
     void BuildSearchRunPage();
     void BuildPreviewPage();
+    void EnsureInterfaceControls();
     void SetUpPageContainer();
     void WireLists();
     void ShowMenu(qint32 menuId, const QPoint &globalPos);
