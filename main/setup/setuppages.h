@@ -184,6 +184,7 @@ public:
     // Adds the drives not listed: on the first activation (FirstDrive) or always.
     void Folder_Get_Drives(bool always, const QString &configFile);
     const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
+    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries) { m_specialEntries = entries; }
 
     // Filter lists.
     SetupFilterList &FileFilterRows() { return m_fileFilters; }

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -353,4 +355,114 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
     t.p.AddToFilterList(0, QStringLiteral("/tmp/x"));
     EXPECT_EQ(t.p.FileFilterRows().Row(t.p.FileFilterRows().Count()).text, QStringLiteral("a.txt"));
     EXPECT_TRUE(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).ticked);
+}
+
+TEST(SetupPagesLists, SpecialFolderCommandsAndTheLastThreeNumberBoxes)
+{
+    Page t;
+    // Two special-folder entries as the sub-menus hold them.
+    QDir(t.dir.path()).mkdir(QStringLiteral("docs"));
+    QDir(t.dir.path()).mkdir(QStringLiteral("music"));
+    t.p.SetSpecialFolderEntries({ { 100, QStringLiteral("Alle Ordner hinzufügen:"), QString(), false },
+        { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"), t.dir.path() + QStringLiteral("/docs"), true },
+        { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"), t.dir.path() + QStringLiteral("/music"), false } });
+    EXPECT_TRUE(t.p.RunCommand(102));
+    const qint32 music = t.p.Sources().Find(t.dir.path() + QStringLiteral("/music"));
+    ASSERT_GT(music, 0);
+    EXPECT_TRUE(t.p.Sources().Row(music).ticked);
+    EXPECT_TRUE(t.p.Sources().Row(music).selected);
+    EXPECT_EQ(t.p.Sources().Row(music).description, QStringLiteral("Musik"));
+    // All of them: unticked and unselected, the listed one too.
+    EXPECT_TRUE(t.p.RunCommand(100));
+    const qint32 docs = t.p.Sources().Find(t.dir.path() + QStringLiteral("/docs"));
+    ASSERT_GT(docs, 0);
+    EXPECT_FALSE(t.p.Sources().Row(docs).ticked);
+    EXPECT_FALSE(t.p.Sources().Row(t.p.Sources().Find(t.dir.path() + QStringLiteral("/music"))).ticked);
+
+    // The search-run and general pages' number boxes are checked like the others.
+    t.p.txtMaxDupCount->setText(QStringLiteral("0"));
+    t.p.txtLogStatisticMinutes->setText(QString());
+    t.p.txtTageProtokollLöschen->setText(QStringLiteral("0"));
+    t.p.ValidateAllNumericBoxes();
+    EXPECT_EQ(t.p.txtMaxDupCount->Text(), QStringLiteral("999"));
+    EXPECT_EQ(t.p.txtLogStatisticMinutes->Text(), QStringLiteral("5"));
+    EXPECT_EQ(t.p.txtTageProtokollLöschen->Text(), QStringLiteral("30"));
+}
+
+TEST(SetupPagesLists, SoundChoosePlayAndStop)
+{
+    struct Player final : SetupSoundPlayer
+    {
+        bool SetFileName(const QString &file, QString &error, qint32 &number) override
+        {
+            files.append(file);
+            if (file.endsWith(QLatin1String(".bad"))) {
+                error = QStringLiteral("kein Ton");
+                number = 263;
+                return false;
+            }
+            return true;
+        }
+        void Play() override { ++played; }
+        void Stop() override { ++stopped; }
+        QStringList files;
+        int played = 0, stopped = 0;
+    } player;
+    struct Files final : SetupFolderPicker
+    {
+        QString BrowseFile(QWidget *, const QString &start, const QString &) override
+        {
+            starts.append(start);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        }
+        QStringList answers, starts;
+    } files;
+    test::TempTree tree;
+    tree.createFile("a/good.wav", "RIFF");
+    tree.createFile("b/x.bad", "x");
+    SetupPages p;
+    p.SetSoundPlayer(&player);
+    p.SetFolderPicker(&files);
+    ScriptedMsgBox script({ IDOK });
+    const QString good = tree.path() + QStringLiteral("/a/good.wav"), bad = tree.path() + QStringLiteral("/b/x.bad");
+    p.txtSoundFile->setText(QStringLiteral("  ") + good + QStringLiteral(" "));
+    // A refused file: the message, the old text kept, the dialog again in its folder.
+    files.answers = { bad, QString() };
+    p.cmdSoundFile_Click(0);
+    EXPECT_EQ(script.count(), 1);
+    EXPECT_EQ(script.requests().first().Prompt, QStringLiteral("kein Ton (263)"));
+    EXPECT_EQ(files.starts, (QStringList { tree.path() + QStringLiteral("/a"), tree.path() + QStringLiteral("/b") }));
+    EXPECT_EQ(p.txtSoundFile->Text(), good);
+    p.cmdSoundFile_Click(1);
+    EXPECT_EQ(player.played, 1);
+    p.txtSoundFile->setText(tree.path() + QStringLiteral("/missing.wav"));
+    p.cmdSoundFile_Click(1); // a missing file: nothing, no message
+    EXPECT_EQ(player.played, 1);
+    EXPECT_EQ(script.count(), 1);
+    p.cmdSoundFile_Click(2);
+    EXPECT_EQ(player.stopped, 1);
+}
+
+TEST(SetupPagesLists, SoundWithTheMediaPlayer)
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio output";
+    test::TempTree tree;
+    // A short silent WAV: 8 kHz, 8 bit, mono, 800 samples.
+    QByteArray wav("RIFF");
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    wav += le32(36 + 800) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8)
+        + "data" + le32(800) + QByteArray(800, char(0x80));
+    tree.createFile("ok.wav", wav);
+    tree.createFile("broken.wav", "not a sound");
+    SetupPages p;
+    ScriptedMsgBox script({ IDOK });
+    p.txtSoundFile->setText(tree.path() + QStringLiteral("/ok.wav"));
+    p.cmdSoundFile_Click(1);
+    p.cmdSoundFile_Click(2);
+    EXPECT_EQ(script.count(), 0);
+    p.txtSoundFile->setText(tree.path() + QStringLiteral("/broken.wav"));
+    p.cmdSoundFile_Click(1);
+    EXPECT_EQ(script.count(), 1);
 }
