@@ -138,6 +138,7 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         { 8, 0, 0, 100, 64, 60 },
         { 9, 0, 0, 8, 64, 180 },
     };
+    m_setup.txtSimilarPicSourceSize.Text = u"100"_s; // the source square's edge
     for (const Case &c : cases) {
         // The list's item data is the algorithm code (mHash sits fourth).
         for (qint32 i = 0; i < m_setup.cboSimiliarImagesAlgo.Items.size(); ++i)
