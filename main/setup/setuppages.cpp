@@ -171,6 +171,11 @@ SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
     BuildPreviewPage();
     WireRules();
     WireLists();
+    InstallErrorReportReader();
+    if (g_LanguageId == 1) {
+        lvwFiF->setLayoutDirection(Qt::RightToLeft);
+        lvwFoF->setLayoutDirection(Qt::RightToLeft);
+    }
 }
 
 SetupPages::~SetupPages() = default;
@@ -192,6 +197,11 @@ void SetupPages::BuildSourcePage()
     lvwSource->setCheckboxes(true);
     lvwSource->setMultiSelect(true);
     l->addWidget(lvwSource, 1);
+    butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
+    butSourceAdd->setToolTip(TL(3605, U("Neuen Ordner hinzufügen")));
+    butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    butSourceAdd->installEventFilter(this);
+    l->addWidget(butSourceAdd);
     auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("krFrame", 2));
     krFrame[2] = modes;
     auto *ml = new QVBoxLayout(modes);
@@ -1055,6 +1065,12 @@ void SetupPages::WireRules()
 
 bool SetupPages::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == butSourceAdd && event->type() == QEvent::MouseButtonRelease) {
+        // Any button: single then multiple selection, then the add menu at the pointer.
+        lvwSource->setMultiSelect(false);
+        lvwSource->setMultiSelect(true);
+        ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    }
     if (watched == chkScanArchives && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
         chkScanArchives_MouseDown(2);

@@ -270,6 +270,7 @@ public:
     FrameW *fraFileName = nullptr;
 
     ListView *lvwSource = nullptr;
+    CommandButtonW *butSourceAdd = nullptr;
     std::array<OptionButtonW *, 4> optSourceFolderCompareMethod {};
 
     ComboBoxW *cboCompareMethod = nullptr;

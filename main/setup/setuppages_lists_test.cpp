@@ -1,6 +1,9 @@
 #include "main/setup/setuppages.h"
 
 #include "app/core/errorreport.h"
+#include "platform/compat/errortrap.h"
+#include "ui/runtime/controls/commandbuttonw.h"
+#include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -351,6 +355,21 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
     // The error report's reader and the result window's filter command.
     t.p.chkSuchKriterien[2]->setValue(1);
     EXPECT_EQ(t.p.SearchCriteriaStates(), (QList<qint32> { 0, 0, 1, 0, 0, 0, 0 }));
+    {
+        QWidget main;
+        main.setObjectName(QStringLiteral("frmMain"));
+        RegisterLoadedForm(&main);
+        ErrorReportRequest request;
+        request.procedure = QStringLiteral("Proc");
+        request.module = QStringLiteral("frmMain");
+        EXPECT_TRUE(BuildFullErrorReport(request).contains(QStringLiteral("\r\nSM:0010000\r\n")));
+        UnregisterLoadedForm(&main);
+    }
+    // The add button opens the source list's add menu.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(t.p.butSourceAdd, &release);
+    EXPECT_EQ(t.hooks.menus.last(), 800);
     t.p.AddToFilterList(1, QStringLiteral(" a.txt "));
     t.p.AddToFilterList(0, QStringLiteral("/tmp/x"));
     EXPECT_EQ(t.p.FileFilterRows().Row(t.p.FileFilterRows().Count()).text, QStringLiteral("a.txt"));
