@@ -1,7 +1,9 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
+#include "app/core/translate.h"
 #include "platform/folderentry.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -449,4 +451,21 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
     EXPECT_EQ(p.LastMenuId(), 0);
     p.lbSimilarImageExtensions_MouseUp(2, QPoint(2, 2));
     EXPECT_EQ(p.LastMenuId(), 1200);
+}
+
+TEST(SetupPages, PortableEditionAndColourSchemeAtInitControls)
+{
+    g_IsPortable = true;
+    g_ColorSchemeActive = true;
+    g_ColorSchemeBack = 0x202020;
+    SetupPages p;
+    p.chkExplorerKontext->setValue(1);
+    p.Init_Controls();
+    g_IsPortable = false;
+    g_ColorSchemeActive = false;
+    g_ColorSchemeBack = 0xFFFFFF;
+    EXPECT_EQ(p.chkExplorerKontext->Value(), 0);
+    EXPECT_FALSE(p.chkExplorerKontext->isEnabledTo(&p));
+    for (QWidget *page : p.picOptionen)
+        EXPECT_EQ(page->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
 }
