@@ -19,7 +19,6 @@
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
 #include "search/run/searchrun.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 

@@ -17,7 +17,6 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchrun.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"

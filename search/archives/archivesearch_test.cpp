@@ -8,7 +8,6 @@
 #include "search/archives/archivescanners.h"
 #include "search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"

@@ -4,7 +4,6 @@
 #include "platform/compat/oledate.h"
 #include "platform/formatting.h"
 #include "records/wildcardfilters.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "search/compare/comparesettings.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchrun.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 
 #include <gtest/gtest.h>

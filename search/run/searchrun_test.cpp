@@ -12,7 +12,6 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchfilters.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"

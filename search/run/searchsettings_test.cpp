@@ -1,7 +1,6 @@
 #include "search/run/searchrun.h"
 
 #include "records/hashingstate.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 

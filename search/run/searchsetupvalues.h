@@ -9,8 +9,7 @@ namespace velmor {
 
 // The set-up pages' controls as the search reads them, taken once when the
 // result window loads. The set-up pages fill it (tests and benches start
-// from main/setup's DefaultSearchSetupValues); members carry the controls'
-// names. A check box counts as ticked when its value is 1. Captions are not
+// from DefaultSearchSetupValues); members carry the controls' names. A check box counts as ticked when its value is 1. Captions are not
 // held: the search takes them from the controls' text ids.
 struct SetupCheck
 {
@@ -152,5 +151,10 @@ struct SearchSetupValues
     std::array<SetupList, 3> cboFilterGrößeTyp {}; // 0 Bytes .. 4 TB
     SetupCheck chkFilterverwendung;
 };
+
+// The set-up pages as they stand when the main window has loaded: the lists
+// filled with their preselections, the number boxes at their defaults,
+// nothing ticked. Built from the pages' own option tables (main/setup).
+SearchSetupValues DefaultSearchSetupValues();
 
 } // namespace velmor

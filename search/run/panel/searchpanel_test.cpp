@@ -6,7 +6,6 @@
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/run/searchrun.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
