@@ -20,6 +20,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/checksumdb/crecordset.h"
 #include "search/checksumdb/cselectcommand.h"
+#include "ui/toolkit/help.h"
 #include "ui/toolkit/inputbox.h"
 #include "ui/toolkit/keystate.h"
 #include "records/wildcardfilters.h"
@@ -224,6 +225,15 @@ void SetupPages::BuildSourcePage()
     });
 }
 
+CommandButtonW *SetupPages::HelpButton(const QString &topic)
+{
+    auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setToolTip(topic);
+    connect(b, &CommandButtonW::Click, this, [topic] { ShowHelpTopic(topic); });
+    return b;
+}
+
 void SetupPages::BuildFilterPages()
 {
     struct Side
@@ -253,7 +263,12 @@ void SetupPages::BuildFilterPages()
     for (Side &s : sides) {
         auto *l = new QVBoxLayout(picOptionen[s.page]);
         s.sw = Named(new CheckBoxW(TL(s.swId, U(s.swText))), U(s.swName));
-        l->addWidget(s.sw);
+        auto *swLine = new QHBoxLayout;
+        swLine->addWidget(s.sw);
+        swLine->addStretch(1);
+        swLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#list")
+                                                 : QStringLiteral("filter_folder.htm#list")));
+        l->addLayout(swLine);
         s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
         s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
         s.list->setCheckboxes(true);
@@ -272,6 +287,11 @@ void SetupPages::BuildFilterPages()
         chkOptFilterGrossKleinBeachten[i] = Named(
             new CheckBoxW(TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
             Indexed("chkOptFilterGrossKleinBeachten", i));
+        auto *helpLine = new QHBoxLayout;
+        helpLine->addStretch(1);
+        helpLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#options")
+                                                   : QStringLiteral("filter_folder.htm#options")));
+        ol->addLayout(helpLine);
         ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
         ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
         if (s.page == 4) {
@@ -300,6 +320,7 @@ void SetupPages::BuildFilterPages()
     auto *g = new QGridLayout(props);
     chkIgnore0byteFiles = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
     g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
+    g->addWidget(HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
     chkOptFilterGröße = Named(new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
     chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));

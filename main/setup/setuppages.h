@@ -385,6 +385,7 @@ private:
     void BuildSearchRunPage();
     void BuildPreviewPage();
     void EnsureInterfaceControls();
+    CommandButtonW *HelpButton(const QString &topic);
     void SetUpPageContainer();
     void WireLists();
     void ShowMenu(qint32 menuId, const QPoint &globalPos);
