@@ -5,6 +5,7 @@
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/inifile.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -314,10 +315,27 @@ TEST(SetupPagesLists, SourceCommands)
     EXPECT_TRUE(t.p.RunCommand(51));
     ASSERT_EQ(t.p.Sources().Count(), 2);
     EXPECT_TRUE(t.p.Sources().Row(2).ticked && t.p.Sources().Row(2).selected);
-    // The picker with check boxes, no Ctrl hint.
+    // Replace by the folder dialog: it starts on the current row's path.
+    t.p.lvwSource->setCurrentItem(t.p.lvwSource->ListItemAt(2));
+    t.picker.answers = { t.dir.path() + QStringLiteral("/b") };
+    EXPECT_TRUE(t.p.RunCommand(402));
+    EXPECT_EQ(t.picker.starts.last(), t.dir.path() + QStringLiteral("/a"));
+    EXPECT_GT(t.p.Sources().Find(t.dir.path() + QStringLiteral("/b")), 0);
+    EXPECT_EQ(t.p.Sources().Find(t.dir.path() + QStringLiteral("/a")), 0);
+    // Grid lines: read from [Allgemein] SourceGridLines, toggled and written back.
+    QTemporaryDir ini;
+    const QString file = ini.path() + QStringLiteral("/config4.ini");
+    ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("1"), file);
+    t.p.Init_Grid_Folders(file);
+    EXPECT_TRUE(t.p.lvwSource->GridLines());
+    t.p.ToggleSourceGridLines(file);
+    EXPECT_FALSE(t.p.lvwSource->GridLines());
+    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), file),
+        QStringLiteral("0"));
+    // The picker with check boxes, no Ctrl hint; a listed folder is not added twice.
     t.picker.picked = { t.dir.path() + QStringLiteral("/b"), t.dir.path() + QStringLiteral("/c") };
     EXPECT_TRUE(t.p.RunCommand(50));
-    EXPECT_EQ(t.p.Sources().Count(), 4);
+    EXPECT_EQ(t.p.Sources().Count(), 3);
     EXPECT_TRUE(t.picker.requests.last().checkboxes);
     EXPECT_FALSE(t.picker.requests.last().showCtrlKeyInfo);
 }
