@@ -309,6 +309,13 @@ void frmDupSearch::setReportFileName(const QString &name)
     m_resultView->ReportFileName = name;
 }
 
+void frmDupSearch::setPreview(ResultPreview *preview, ResultPreviewCommands *commands)
+{
+    m_parts.preview = preview;
+    m_router->setPreviewCommands(commands);
+    m_hosts->connectParts(&m_router->commands());
+}
+
 void frmDupSearch::LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow)
 {
     m_run->LogProtokoll(text, error, showErrorAtProgress, showAtLogWindow);
