@@ -54,6 +54,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velmor {
 
@@ -151,6 +152,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // The view owns actions inside the quick-start window: it goes first.
+    delete m_view;
+    m_view = nullptr;
     delete m_quickStart;
 }
 
@@ -285,8 +289,11 @@ void frmMain::Init_Fensterposition()
 void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible())
+    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible()) {
         m_quickStart->show();
+        if (m_quickStart->windowHandle() && windowHandle())
+            m_quickStart->windowHandle()->setTransientParent(windowHandle());
+    }
     // Without a window manager no activation comes: run it once after the first show.
     if (!m_bActivated)
         QTimer::singleShot(0, this, [this] { Form_Activate(); });
@@ -349,8 +356,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         Form_QueryUnload();
         Form_Unload();
     }
-    delete m_quickStart;
-    m_quickStart = nullptr;
+    if (m_quickStart)
+        m_quickStart->hide();
     event->accept();
 }
 
@@ -427,7 +434,9 @@ void frmMain::BuildQuickStartWindow()
     if (!tb)
         return;
     // Bar 3 floats in a tool window of its own, titled with the bar's name.
-    m_quickStart = new QWidget(this, Qt::Tool);
+    // A window of its own (not a child, which grabs and layouts would paint
+    // into the main window), kept above the main window as its transient.
+    m_quickStart = new QWidget(nullptr, Qt::Tool);
     m_quickStart->setObjectName(QStringLiteral("QuickStartBar"));
     m_quickStart->setWindowTitle(bar->Title());
     auto *l = new QVBoxLayout(m_quickStart);
@@ -549,9 +558,9 @@ void frmMain::LayoutPage()
     // Filling pages stretch with the container; the others keep their design size and scroll.
     if (PageFillsContainer(m_OptionsNr)) {
         const qint32 width = l.scrollHorizontal == ScrollNever ? 0 : TagDesignWidth(in.tag) / kTwips;
-        stack->setMinimumSize(qMax(width, hint.width()), 0);
+        stack->setMinimumSize(qMax(width, qMax(0, hint.width())), 0);
     } else {
-        stack->setMinimumSize(hint);
+        stack->setMinimumSize(hint.expandedTo(QSize(0, 0)));
     }
 }
 
@@ -684,6 +693,11 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
     const QString &n = procedure;
     if (n == U("StartSearchForDups")) {
         p.StartSearchForDups();
+        // A failed check showed its page on the pages; the bars follow.
+        if (p.OptionsNr() != m_OptionsNr && isVisible()) {
+            m_OptionsNr = p.OptionsNr();
+            ShowProperty();
+        }
     } else if (n == U("ShowHelp")) {
         ShowHelp();
     } else if (n == U("ShowHelpTopic")) {

@@ -82,6 +82,10 @@ bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions
     const qint32 id = control->Id();
     const auto call = [&](const char *name, const QVariant &arg = {}) { w.call(U(name), arg); };
     const auto page = [&](qint32 n) { w.setOptionsNr(n); };
+    // The special-folder split buttons (53, and 57 in menu 800) raise nothing:
+    // 57 is also the Turkish entry, which must not switch the language from there.
+    if ((id == 53 || id == 57) && control->Type() == controltype::SplitButtonPopup)
+        return true;
     if (const qint32 language = LanguageIdOfCommand(id); language >= 0) {
         ChangeLanguage(language, w);
         return true;
@@ -341,10 +345,6 @@ bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions
         break;
     case 1203:
         call("SelectPicExtensionStandard");
-        break;
-    case 53:
-    case 57:
-        // The special-folder split buttons raise nothing of their own.
         break;
     default:
         if (id > 99)
