@@ -15,6 +15,8 @@
 #include "main/window/update/internet.h"
 #include "main/window/update/updatehooks.h"
 #include "platform/compat/errortrap.h"
+#include "result/window/frmdupsearch.h"
+#include "search/run/searchsetupvalues.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
@@ -129,8 +131,87 @@ private:
     SetupPages &m_p;
 };
 
+// The result window's view of the main window: flags, pages, source rows, bars.
+class frmMain::ResultLink final : public ResultWindowMain
+{
+public:
+    explicit ResultLink(frmMain &w) : m_w(w) { }
+    bool m_bLADEN() const override { return m_w.m_bLADEN; }
+    bool KZ_RemoveAddedFolderFromList() const override { return m_w.KZ_RemoveAddedFolderFromList; }
+    qint32 m_OptionsNr() const override { return m_w.m_OptionsNr; }
+    void FillSearchSetupValues(SearchSetupValues &values) const override
+    {
+        values = DefaultSearchSetupValues();
+        m_w.m_pages->FillSearchSetupValues(values);
+        for (qint32 i = 0; i < 7; ++i) {
+            if (!m_w.txtColorMode[i])
+                continue;
+            values.txtColorMode[i].BackColor = qint32(m_w.txtColorMode[i]->BackColor());
+            values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
+        }
+    }
+    qint32 sourceRowCount() const override { return m_w.m_pages->Sources().Count(); }
+    bool sourceRowTicked(qint32 row) const override
+    {
+        return row >= 1 && row <= sourceRowCount() && m_w.m_pages->Sources().Row(row).ticked;
+    }
+    void removeSourceRow(qint32 row) override
+    {
+        SourceList &s = m_w.m_pages->Sources();
+        if (row < 1 || row > s.Count())
+            return;
+        s.UnmarkAll();
+        s.SetSelected(row, true);
+        m_w.m_pages->Folder_Remove();
+    }
+    void addToFilterList(qint32 list, const QString &entry) override
+    {
+        QString text = entry;
+        if (list == 0)
+            m_w.m_pages->Filter_Add_Folder_to_List(text, true);
+        else
+            m_w.m_pages->Filter_Add_File_to_List(text, true);
+    }
+    FileOpsHost::CompareProgram compareProgram() const override
+    {
+        FileOpsHost::CompareProgram p;
+        p.compareTemplate = m_w.m_pages->txtPrgVergleich->Text();
+        return p;
+    }
+    bool wizardBarVisible() const override { return m_w.m_bars.Count() >= 3 && m_w.m_bars.Item(3)->Visible(); }
+    void setWizardBarVisible(bool visible) override
+    {
+        if (m_w.m_bars.Count() >= 3)
+            m_w.m_bars.Item(3)->setVisible(visible);
+    }
+    double optionFontSize() const override { return m_w.m_bars.FontSize() > 0 ? m_w.m_bars.FontSize() : 9.0; }
+    void Change_Theme(CommandBars &bars) override { m_w.Change_Theme(bars); }
+    void Log_Show_Last_Search(bool ShowEmpty) override { m_w.call(U("Log_Show_Last_Search"), ShowEmpty); }
+    void GetDBinfo() override { m_w.m_pages->GetDBinfo(); }
+    void showMainWindow() override
+    {
+        m_w.show();
+        m_w.activateWindow();
+    }
+    void unloadMainWindow() override { QTimer::singleShot(0, &m_w, &QWidget::close); }
+    QWidget *widget() const override { return &m_w; }
+
+private:
+    frmMain &m_w;
+};
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
+    m_resultLink = std::make_unique<ResultLink>(*this);
+    // A new result window for each search or load; the closed one goes.
+    m_resultOpener = [](frmMain &w) {
+        if (w.m_result)
+            w.m_result->deleteLater();
+        auto *result = new frmDupSearch(w.resultLink());
+        w.m_result = result;
+        QObject::connect(result, &frmDupSearch::closed, &w, [result] { result->deleteLater(); });
+        result->show();
+    };
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_pages = new SetupPages(this);
@@ -149,8 +230,14 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     resize(13980 / 15, 9120 / 15);
 }
 
+ResultWindowMain &frmMain::resultLink()
+{
+    return *m_resultLink;
+}
+
 frmMain::~frmMain()
 {
+    delete m_result;
     qApp->removeEventFilter(this);
     // The view owns actions inside the quick-start window: it goes first.
     delete m_view;

@@ -5,6 +5,8 @@
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"
+#include "result/window/frmdupsearch.h"
+#include "result/window/resultwindowmain.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QMainWindow>
@@ -25,6 +27,7 @@ class ComboBoxW;
 class FrameW;
 class OptionButtonW;
 class TextBoxW;
+class frmDupSearch;
 class frmSplash;
 
 // The screen's scale factor, stored by the main window's load; the result
@@ -65,7 +68,8 @@ public:
     {
         m_starter = std::move(starter);
     }
-    // Opens the result window for a search or a saved result (m_bLADEN).
+    // Opens the result window for a search or a saved result (m_bLADEN); by
+    // default a frmDupSearch over resultLink().
     void SetResultWindowOpener(std::function<void(frmMain &)> opener) { m_resultOpener = std::move(opener); }
     // The steps the load, the first activation and the close ran, in order.
     const QStringList &steps() const { return m_steps; }
@@ -127,8 +131,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // What the result window reaches of the main window.
+    ResultWindowMain &resultLink();
+    // The result window on show, if any.
+    frmDupSearch *resultWindow() const { return m_result; }
+
 private:
     class CommandLine;
+    class ResultLink;
     void step(const char *name) { m_steps.append(QString::fromUtf8(name)); }
     void Form_QueryUnload();
     void Form_Unload();
@@ -151,6 +161,8 @@ private:
     QStringList m_steps;
     std::function<void(const QString &, const QStringList &)> m_starter;
     std::function<void(frmMain &)> m_resultOpener;
+    std::unique_ptr<ResultLink> m_resultLink;
+    QPointer<frmDupSearch> m_result;
     bool m_bActivated = false;
     bool m_loaded = false;
     bool m_closing = false;
