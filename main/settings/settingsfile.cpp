@@ -486,8 +486,10 @@ void SettingsFile::LoadSources()
         ReadInt(section, QStringLiteral("U%1").arg(n), QStringLiteral("1"), u);
         ReadInt(section, QStringLiteral("P%1").arg(n), QStringLiteral("0"), p);
         QString description = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
-        m_pages.Folder_Add_to_List(path, description, a != 0, u != 0, false, p != 0, false);
+        // Added to the list directly: one refresh of the view at the end, not one per row.
+        m_pages.Sources().Add(path, description, { a != 0, u != 0, false, p != 0, false });
     }
+    m_pages.RefreshSourceView();
 }
 
 void SettingsFile::LoadFilters()

@@ -46,6 +46,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,6 +244,18 @@ frmMain::~frmMain()
     delete m_view;
     m_view = nullptr;
     delete m_quickStart;
+}
+
+void frmMain::step(const char *name)
+{
+    m_steps.append(QString::fromUtf8(name));
+    static const bool timed = qEnvironmentVariableIsSet("VELMOR_STEP_TIMES");
+    if (timed) {
+        static QElapsedTimer t;
+        if (!t.isValid())
+            t.start();
+        qWarning("%8lld ms  %s", static_cast<long long>(t.elapsed()), name);
+    }
 }
 
 QWidget *frmMain::control(const QString &name) const

@@ -139,7 +139,7 @@ protected:
 private:
     class CommandLine;
     class ResultLink;
-    void step(const char *name) { m_steps.append(QString::fromUtf8(name)); }
+    void step(const char *name);
     void Form_QueryUnload();
     void Form_Unload();
     void Init_Fensterposition();
