@@ -56,6 +56,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -228,6 +229,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_pages->scMain->installEventFilter(this);
     qApp->installEventFilter(this);
     m_starter = [](const QString &program, const QStringList &args) { QProcess::startDetached(program, args); };
+    m_installerShower = [](const QString &path) { xOpenFolderAndSelect(path); };
+    WireListMenus();
     resize(13980 / 15, 9120 / 15);
 }
 
@@ -484,7 +487,7 @@ void frmMain::Form_QueryUnload()
         // Nothing downloaded is run: the verified package is shown in its folder.
         if ((g_InstallMode == 1 || g_InstallMode == 2) && !g_InstallerPath.isEmpty()) {
             step("ShowInstaller");
-            xOpenFolderAndSelect(g_InstallerPath);
+            m_installerShower(g_InstallerPath);
         }
         trap.at(60);
         step("RemoveExceptionFilter");
@@ -594,6 +597,45 @@ void frmMain::showHint(CommandBarControl *control)
                 self->menuBar()->setActiveAction(a);
         }
     });
+}
+
+void frmMain::WireListMenus()
+{
+    SetupPages &p = *m_pages;
+    for (QWidget *list : { static_cast<QWidget *>(p.lvwSource), static_cast<QWidget *>(p.lvwFiF),
+             static_cast<QWidget *>(p.lvwFoF), static_cast<QWidget *>(p.lbSimilarImageExtensions) }) {
+        if (!list)
+            continue;
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint &pos) { ShowListMenu(list, pos); });
+    }
+}
+
+qint32 frmMain::ListMenuId(QWidget *list, const QPoint &localPos) const
+{
+    SetupPages &p = *m_pages;
+    auto *tree = qobject_cast<QTreeWidget *>(list);
+    QTreeWidgetItem *item = tree ? tree->itemAt(tree->viewport()->mapFrom(tree, localPos)) : nullptr;
+    if (list == p.lvwSource) {
+        if (!item)
+            return 800;
+        return tree->selectedItems().size() > 1 && item->isSelected() ? 450 : 400;
+    }
+    if (list == p.lvwFiF)
+        return item ? 200 : 900;
+    if (list == p.lvwFoF)
+        return item ? 300 : 1000;
+    if (list == p.lbSimilarImageExtensions)
+        return 1200;
+    return 0;
+}
+
+void frmMain::ShowListMenu(QWidget *list, const QPoint &localPos)
+{
+    const qint32 id = ListMenuId(list, localPos);
+    if (CommandBar *menu = id ? m_bars.FindContextMenu(id) : nullptr)
+        menu->ShowPopup(list->mapToGlobal(localPos));
 }
 
 bool frmMain::ContextMenuVisible() const

@@ -68,6 +68,14 @@ public:
     {
         m_starter = std::move(starter);
     }
+    // Shows the verified update package selected in its folder at the close.
+    void SetInstallerShower(std::function<void(const QString &)> shower) { m_installerShower = std::move(shower); }
+    // Opens the context menu of a page list (menu ids 200 to 1200) at a screen point.
+    void ShowListMenu(QWidget *list, const QPoint &localPos);
+    // The context menu a page list opens at a point: 400/450/800 for the
+    // source list, 200/900 and 300/1000 for the filter lists, 1200 for the
+    // picture extensions; 0 none.
+    qint32 ListMenuId(QWidget *list, const QPoint &localPos) const;
     // Opens the result window for a search or a saved result (m_bLADEN); by
     // default a frmDupSearch over resultLink().
     void SetResultWindowOpener(std::function<void(frmMain &)> opener) { m_resultOpener = std::move(opener); }
@@ -146,6 +154,7 @@ private:
     void BuildDesignFrame();
     void FillSpecialFolderMenus();
     void BuildQuickStartWindow();
+    void WireListMenus();
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
@@ -161,6 +170,7 @@ private:
     QStringList m_steps;
     std::function<void(const QString &, const QStringList &)> m_starter;
     std::function<void(frmMain &)> m_resultOpener;
+    std::function<void(const QString &)> m_installerShower;
     std::unique_ptr<ResultLink> m_resultLink;
     QPointer<frmDupSearch> m_result;
     bool m_bActivated = false;

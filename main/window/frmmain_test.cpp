@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -170,6 +171,42 @@ TEST_F(MainWindowTest, KeysAndPageCommands)
     QTest::keyClick(focus, Qt::Key_F4);
     EXPECT_EQ(boxes.count(), shown + 1);
     EXPECT_EQ(resultWindows, 0);
+    w->close();
+}
+
+TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
+{
+    auto w = open();
+    QStringList shown;
+    w->SetInstallerShower([&](const QString &path) { shown << path; });
+    g_InstallMode = 1;
+    g_InstallerPath = tree.path() + U("/update/Velmor_Update_4.5.3.tar.gz");
+    w->close();
+    g_InstallMode = 0;
+    EXPECT_EQ(shown, QStringList { g_InstallerPath });
+    EXPECT_TRUE(w->steps().contains(U("ShowInstaller")));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(MainWindowTest, ListsOpenTheirContextMenus)
+{
+    auto w = open();
+    SetupPages &p = *w->pages();
+    QString d;
+    p.Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
+    p.Folder_Add_to_List(tree.path() + U("/profile"), d, true, true, false, false, true);
+    ListView *list = p.lvwSource;
+    const QPoint empty(5, list->height() - 5);
+    EXPECT_EQ(w->ListMenuId(list, empty), 800);
+    const QRect first = list->visualItemRect(list->topLevelItem(0));
+    const QPoint onRow = list->viewport()->mapTo(list, first.center());
+    EXPECT_EQ(w->ListMenuId(list, onRow), 400);
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(w->ListMenuId(list, onRow), 450);
+    EXPECT_EQ(w->ListMenuId(p.lvwFiF, QPoint(5, 5)), 900);
+    EXPECT_EQ(w->ListMenuId(p.lvwFoF, QPoint(5, 5)), 1000);
+    EXPECT_EQ(w->ListMenuId(p.lbSimilarImageExtensions, QPoint(5, 5)), 1200);
     w->close();
 }
 
