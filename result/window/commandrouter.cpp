@@ -32,43 +32,54 @@ constexpr qint32 kFindIcon = 86;
 constexpr qint32 kHideAll = 122;
 constexpr qint32 kToolbarMenuBase = 5000;
 
-struct ArgumentFault
-{
-    QString what;
-};
-
-// A call's arguments, checked: a missing or mistyped one is a routing fault.
+// A call's arguments, already checked against the route's signature.
 class Args
 {
 public:
-    // Implicit: the handlers take the call's list as Args.
-    Args(const QVariantList &args) : m_args(args) {}
-    bool flag(int i) const { return at(i, QMetaType::Bool).toBool(); }
-    int number(int i) const { return at(i, QMetaType::Int).toInt(); }
-    QString text(int i) const { return at(i, QMetaType::QString).toString(); }
+    explicit Args(const QVariantList &args)
+        : m_args(args)
+    { }
+    bool flag(int i) const { return m_args.at(i).toBool(); }
+    int number(int i) const { return m_args.at(i).toInt(); }
+    QString text(int i) const { return m_args.at(i).toString(); }
 
 private:
-    QVariant at(int i, QMetaType::Type type) const
-    {
-        if (i >= m_args.size())
-            throw ArgumentFault { u"argument "_s + QString::number(i + 1) + u" missing"_s };
-        const QVariant &v = m_args.at(i);
-        const bool isText = v.typeId() == QMetaType::QString;
-        if ((type == QMetaType::QString) != isText || !v.canConvert(QMetaType(type)))
-            throw ArgumentFault { u"argument "_s + QString::number(i + 1) + u" of type "_s
-                + QString::fromLatin1(v.typeName()) };
-        return v;
-    }
     const QVariantList &m_args;
 };
+
+// Why the arguments do not fit a signature ("b" flag, "i" number, "s" text);
+// empty when they do.
+QString argumentFault(const QString &signature, const QVariantList &args)
+{
+    if (args.size() != signature.size())
+        return u"%1 arguments, %2 expected"_s.arg(args.size()).arg(signature.size());
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const int type = args.at(i).typeId();
+        const QChar want = signature.at(i);
+        const bool fits = want == u'b' ? type == QMetaType::Bool
+            : want == u'i'             ? (type == QMetaType::Int || type == QMetaType::LongLong)
+                                       : type == QMetaType::QString;
+        if (!fits)
+            return u"argument %1 is %2, '%3' expected"_s.arg(i + 1)
+                .arg(QString::fromLatin1(args.at(i).typeName()))
+                .arg(want);
+    }
+    return {};
+}
+
+QString ownerName(int owner)
+{
+    static const char *const names[]
+        = { "ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window" };
+    return QString::fromLatin1(names[owner]);
+}
 
 struct PartMissing
 {
     const char *part;
 };
 
-template<class T>
-T &need(T *part, const char *name)
+template<class T> T &need(T *part, const char *name)
 {
     if (!part)
         throw PartMissing { name };
@@ -83,49 +94,57 @@ T &need(T *part, const char *name)
 class ResultWindowRouter::FileCommands final : public ResultCommands
 {
 public:
-    explicit FileCommands(ResultWindowParts &parts) : m_parts(parts) {}
+    FileCommands(ResultWindowRouter &router, ResultWindowParts &parts)
+        : m_router(router)
+        , m_parts(parts)
+    { }
 
     void RemoveMarkedFile() override
     {
-        if (m_parts.marking)
+        if (!recorded(Owner::Marking, u"RemoveMarkedFile"_s) && m_parts.marking)
             m_parts.marking->RemoveMarkedFile();
     }
     void RemoveMarkedGroupAndFiles() override
     {
-        if (m_parts.marking)
+        if (!recorded(Owner::Marking, u"RemoveMarkedGroupAndFiles"_s) && m_parts.marking)
             m_parts.marking->RemoveMarkedGroupAndFiles();
     }
     void Select_MarkedFiles(bool select) override
     {
-        if (m_parts.marking)
+        if (!recorded(Owner::Marking, u"Select_MarkedFiles"_s, { select }) && m_parts.marking)
             m_parts.marking->Select_MarkedFiles(select);
     }
     void Report_ChangeCheckboxStatus(TreeListRowId row, bool bSelectNode) override
     {
-        if (m_parts.marking)
+        if (!recorded(Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { qint64(row), bSelectNode })
+            && m_parts.marking)
             m_parts.marking->Report_ChangeCheckboxStatus(row, bSelectNode);
     }
     void File_Delete(bool recycle) override
     {
-        if (m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"File_Delete"_s, { recycle }) && m_parts.fileOps)
             m_parts.fileOps->File_Delete(recycle);
     }
     void File_Rename() override
     {
-        if (m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"File_Rename"_s) && m_parts.fileOps)
             m_parts.fileOps->File_Rename();
     }
     void File_ShowExplorerContextMenu() override
     {
-        if (m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"File_ShowExplorerContextMenu"_s) && m_parts.fileOps)
             m_parts.fileOps->File_ShowExplorerContextMenu();
     }
     void OpenFolder(const QString &sPath, bool IsFile) override
     {
-        if (m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"OpenFolder"_s, { sPath, IsFile }) && m_parts.fileOps)
             m_parts.fileOps->OpenFolder(sPath, IsFile);
     }
-    void xShellOpen(const QString &file) override { velmor::xShellOpen(file, {}, false); }
+    void xShellOpen(const QString &file) override
+    {
+        if (!recorded(Owner::Window, u"xShellOpen"_s, { file }))
+            velmor::xShellOpen(file, {}, false);
+    }
     void File_ShowOwner(TreeListRowId row, int index) override
     {
         if (m_parts.detailCells)
@@ -149,6 +168,12 @@ public:
     }
 
 private:
+    bool recorded(Owner owner, const QString &name, const QVariantList &args = {})
+    {
+        return m_router.recorded(owner, name, args);
+    }
+
+    ResultWindowRouter &m_router;
     ResultWindowParts &m_parts;
 };
 
@@ -157,7 +182,7 @@ ResultWindowRouter::ResultWindowRouter(
     : m_parts(parts)
     , m_hosts(hosts)
     , m_previewCommands(previewCommands)
-    , m_fileCommands(std::make_unique<FileCommands>(parts))
+    , m_fileCommands(std::make_unique<FileCommands>(*this, parts))
 {
     if (parts.marking)
         m_markingCommands = std::make_unique<MarkingCommands>(*parts.marking, m_fileCommands.get());
@@ -178,8 +203,8 @@ void ResultWindowRouter::connectBars()
     if (CommandBars *bars = m_parts.bars) {
         QObject::connect(bars, &CommandBars::ControlNotify, bars,
             [this](CommandBarControl *control, qint32 code) { cbrMain_ControlNotify(control, code); });
-        QObject::connect(
-            bars, &CommandBars::ToolBarVisibleChanged, bars, [this](CommandBar *) { cbrMain_ToolBarVisibleChanged(); });
+        QObject::connect(bars, &CommandBars::ToolBarVisibleChanged, bars,
+            [this](CommandBar *) { cbrMain_ToolBarVisibleChanged(); });
     }
     if (CommandBarsView *view = m_parts.barsView) {
         QObject::connect(view, &CommandBarsView::ToolBarContextMenu, view,
@@ -190,7 +215,11 @@ void ResultWindowRouter::connectBars()
 void ResultWindowRouter::buildHandlers()
 {
     ResultWindowParts &p = m_parts;
-    auto &h = m_handlers;
+    auto add = [this](Owner owner, const QString &name, const char *signature,
+                   std::function<void(const Args &)> run) {
+        m_routes.insert(name,
+            Route { owner, QString::fromLatin1(signature), [run](const QVariantList &v) { run(Args(v)); } });
+    };
     auto view = [&p]() -> ResultView & { return need(p.view, "ResultView"); };
     auto marking = [&p]() -> Marking & { return need(p.marking, "Marking"); };
     auto files = [&p]() -> FileOps & { return need(p.fileOps, "FileOps"); };
@@ -199,118 +228,159 @@ void ResultWindowRouter::buildHandlers()
     };
 
     // --- the result view: columns, sizes, font, groups, find, preview docking -----------
-    h[u"Report_Change_Column_Visible"_s] = [=](const Args &a) { view().Report_Change_Column_Visible(a.number(0)); };
-    h[u"Report_ChangeFileSize"_s]
-        = [=](const Args &a) { view().Report_ChangeFileSize(a.number(0), a.flag(1), a.flag(2)); };
-    h[u"Report_Resize_Columns"_s] = [=](const Args &a) { view().Report_Resize_Columns(a.flag(0), a.number(1)); };
-    h[u"Report_ChangeFontSize"_s] = [=](const Args &a) { view().Report_ChangeFontSize(a.flag(0)); };
-    h[u"Report_Select_Font_Type"_s] = [=](const Args &) { view().Report_Select_Font_Type(); };
-    h[u"Group_ExpandAll"_s] = [=](const Args &a) { view().Group_ExpandAll(a.flag(0), a.flag(1)); };
-    h[u"Group_ExpandThem"_s] = [=](const Args &a) {
+    add(Owner::View, u"Report_Change_Column_Visible"_s, "i",
+        [=](const Args &a) { view().Report_Change_Column_Visible(a.number(0)); });
+    add(Owner::View, u"Report_ChangeFileSize"_s, "ibb",
+        [=](const Args &a) { view().Report_ChangeFileSize(a.number(0), a.flag(1), a.flag(2)); });
+    add(Owner::View, u"Report_Resize_Columns"_s, "bi",
+        [=](const Args &a) { view().Report_Resize_Columns(a.flag(0), a.number(1)); });
+    add(Owner::View, u"Report_ChangeFontSize"_s, "b",
+        [=](const Args &a) { view().Report_ChangeFontSize(a.flag(0)); });
+    add(Owner::View, u"Report_Select_Font_Type"_s, "",
+        [=](const Args &) { view().Report_Select_Font_Type(); });
+    add(Owner::View, u"Group_ExpandAll"_s, "bb",
+        [=](const Args &a) { view().Group_ExpandAll(a.flag(0), a.flag(1)); });
+    add(Owner::View, u"Group_ExpandThem"_s, "bbibb", [=](const Args &a) {
         view().Group_ExpandThem(a.flag(0), a.flag(1), a.number(2), a.flag(3), a.flag(4));
-    };
-    h[u"Group_JumpNextOpen"_s] = [=](const Args &a) { view().Group_JumpNextOpen(a.flag(0)); };
-    h[u"Group_JumpNext"_s] = [=](const Args &a) { view().Group_JumpNext(a.flag(0)); };
-    h[u"Report_ShowFile"_s] = [=](const Args &a) { view().Report_ShowFile(a.flag(0), a.number(1)); };
-    h[u"Report_Search"_s] = [=](const Args &a) { view().Report_Search(a.flag(0), a.flag(1)); };
-    h[u"ShowLogFile"_s] = [=](const Args &) { view().ShowLogFile(); };
-    h[u"Show_Shortcuts"_s] = [=](const Args &) { view().Show_Shortcuts(); };
-    h[u"SetTextToClipboard"_s] = [=](const Args &a) { view().SetTextToClipboard(a.number(0)); };
-    h[u"Dateivorschau"_s] = [=](const Args &) { view().Dateivorschau(); };
-    h[u"Dateivorschau_Show"_s] = [=](const Args &) { view().Dateivorschau_Show(); };
-    h[u"Report_FilePreview_Show"_s] = [=](const Args &a) {
+    });
+    add(Owner::View, u"Group_JumpNextOpen"_s, "b",
+        [=](const Args &a) { view().Group_JumpNextOpen(a.flag(0)); });
+    add(Owner::View, u"Group_JumpNext"_s, "b", [=](const Args &a) { view().Group_JumpNext(a.flag(0)); });
+    add(Owner::View, u"Report_ShowFile"_s, "bi",
+        [=](const Args &a) { view().Report_ShowFile(a.flag(0), a.number(1)); });
+    add(Owner::View, u"Report_Search"_s, "bb",
+        [=](const Args &a) { view().Report_Search(a.flag(0), a.flag(1)); });
+    add(Owner::View, u"ShowLogFile"_s, "", [=](const Args &) { view().ShowLogFile(); });
+    add(Owner::View, u"Show_Shortcuts"_s, "", [=](const Args &) { view().Show_Shortcuts(); });
+    add(Owner::View, u"SetTextToClipboard"_s, "i",
+        [=](const Args &a) { view().SetTextToClipboard(a.number(0)); });
+    add(Owner::View, u"Dateivorschau"_s, "", [=](const Args &) { view().Dateivorschau(); });
+    add(Owner::View, u"Dateivorschau_Show"_s, "", [=](const Args &) { view().Dateivorschau_Show(); });
+    add(Owner::View, u"Report_FilePreview_Show"_s, "bbii", [=](const Args &a) {
         view().Report_FilePreview_Show(a.flag(0), a.flag(1), a.number(2), a.number(3));
-    };
-    h[u"Report_FilePreview_Show_TopMost"_s] = [=](const Args &a) { view().Report_FilePreview_Show_TopMost(a.flag(0)); };
-    h[u"Report_FilePreview_ShowAtTaskBar"_s]
-        = [=](const Args &a) { view().Report_FilePreview_ShowAtTaskBar(a.flag(0)); };
+    });
+    add(Owner::View, u"Report_FilePreview_Show_TopMost"_s, "b",
+        [=](const Args &a) { view().Report_FilePreview_Show_TopMost(a.flag(0)); });
+    add(Owner::View, u"Report_FilePreview_ShowAtTaskBar"_s, "b",
+        [=](const Args &a) { view().Report_FilePreview_ShowAtTaskBar(a.flag(0)); });
 
     // --- marking: rules, undo, sweeps ----------------------------------------------------
-    h[u"Select_DupByName"_s] = [=](const Args &a) { marking().Select_DupByName(a.flag(0)); };
-    h[u"Select_DupByPath"_s] = [=](const Args &a) { marking().Select_DupByPath(a.flag(0)); };
-    h[u"Select_DupBySize"_s] = [=](const Args &a) { marking().Select_DupBySize(a.number(0)); };
-    h[u"Select_Velmors"_s] = [=](const Args &a) { marking().Select_Velmors(a.flag(0)); };
-    h[u"Select_MarkAllFiles"_s] = [=](const Args &) { marking().Select_MarkAllFiles(); };
-    h[u"UNDO"_s] = [=](const Args &) { marking().UNDO(); };
-    h[u"Select_AllButNotTheNewestOldest"_s]
-        = [=](const Args &a) { marking().Select_AllButNotTheNewestOldest(a.flag(0), a.flag(1)); };
-    h[u"Select_OnlyTheFirst"_s] = [=](const Args &) { marking().Select_OnlyTheFirst(); };
-    h[u"Select_OnlyTheLast"_s] = [=](const Args &) { marking().Select_OnlyTheLast(); };
-    h[u"Select_AllButNotTheSmallestBiggest"_s]
-        = [=](const Args &a) { marking().Select_AllButNotTheSmallestBiggest(a.flag(0)); };
-    h[u"Select_Invert_Selection_All_Groups"_s] = [=](const Args &) { marking().Select_Invert_Selection_All_Groups(); };
-    h[u"Select_AllButNotTheFirst"_s] = [=](const Args &) { marking().Select_AllButNotTheFirst(); };
-    h[u"Select_AllButNotTheLast"_s] = [=](const Args &) { marking().Select_AllButNotTheLast(); };
-    h[u"Select_AllButNotTheShortestLongestFileName"_s]
-        = [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFileName(a.flag(0)); };
-    h[u"Select_AllButNotTheShortestLongestFilePath"_s]
-        = [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFilePath(a.flag(0)); };
-    h[u"Select_AllButNotTheMostMP"_s] = [=](const Args &) { marking().Select_AllButNotTheMostMP(); };
-    h[u"Select_DupByHardlinks"_s] = [=](const Args &) { marking().Select_DupByHardlinks(); };
-    h[u"Select_MatchHigherLower"_s] = [=](const Args &a) { marking().Select_MatchHigherLower(a.flag(0), a.text(1)); };
-    h[u"Select_Invert_Selection_Group"_s] = [=](const Args &) { marking().Select_Invert_Selection_Group(); };
-    h[u"Group_ChangeCheckoxStatus"_s] = [=](const Args &) { marking().Group_ChangeCheckoxStatus(); };
-    h[u"Report_SelectDeselectFile"_s] = [=](const Args &) { marking().Report_SelectDeselectFile(); };
-    h[u"File_SelectAllOtherFilesFromThisFolder"_s]
-        = [=](const Args &a) { marking().File_SelectAllOtherFilesFromThisFolder(a.number(0)); };
-    h[u"Select_DupInSameFolderByPath"_s] = [=](const Args &a) {
+    add(Owner::Marking, u"Select_DupByName"_s, "b",
+        [=](const Args &a) { marking().Select_DupByName(a.flag(0)); });
+    add(Owner::Marking, u"Select_DupByPath"_s, "b",
+        [=](const Args &a) { marking().Select_DupByPath(a.flag(0)); });
+    add(Owner::Marking, u"Select_DupBySize"_s, "i",
+        [=](const Args &a) { marking().Select_DupBySize(a.number(0)); });
+    add(Owner::Marking, u"Select_Velmors"_s, "b",
+        [=](const Args &a) { marking().Select_Velmors(a.flag(0)); });
+    add(Owner::Marking, u"Select_MarkAllFiles"_s, "", [=](const Args &) { marking().Select_MarkAllFiles(); });
+    add(Owner::Marking, u"UNDO"_s, "", [=](const Args &) { marking().UNDO(); });
+    add(Owner::Marking, u"Select_AllButNotTheNewestOldest"_s, "bb",
+        [=](const Args &a) { marking().Select_AllButNotTheNewestOldest(a.flag(0), a.flag(1)); });
+    add(Owner::Marking, u"Select_OnlyTheFirst"_s, "", [=](const Args &) { marking().Select_OnlyTheFirst(); });
+    add(Owner::Marking, u"Select_OnlyTheLast"_s, "", [=](const Args &) { marking().Select_OnlyTheLast(); });
+    add(Owner::Marking, u"Select_AllButNotTheSmallestBiggest"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheSmallestBiggest(a.flag(0)); });
+    add(Owner::Marking, u"Select_Invert_Selection_All_Groups"_s, "",
+        [=](const Args &) { marking().Select_Invert_Selection_All_Groups(); });
+    add(Owner::Marking, u"Select_AllButNotTheFirst"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheFirst(); });
+    add(Owner::Marking, u"Select_AllButNotTheLast"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheLast(); });
+    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFileName"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFileName(a.flag(0)); });
+    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFilePath"_s, "b",
+        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFilePath(a.flag(0)); });
+    add(Owner::Marking, u"Select_AllButNotTheMostMP"_s, "",
+        [=](const Args &) { marking().Select_AllButNotTheMostMP(); });
+    add(Owner::Marking, u"Select_DupByHardlinks"_s, "",
+        [=](const Args &) { marking().Select_DupByHardlinks(); });
+    add(Owner::Marking, u"Select_MatchHigherLower"_s, "bs",
+        [=](const Args &a) { marking().Select_MatchHigherLower(a.flag(0), a.text(1)); });
+    add(Owner::Marking, u"Select_Invert_Selection_Group"_s, "",
+        [=](const Args &) { marking().Select_Invert_Selection_Group(); });
+    add(Owner::Marking, u"Group_ChangeCheckoxStatus"_s, "",
+        [=](const Args &) { marking().Group_ChangeCheckoxStatus(); });
+    add(Owner::Marking, u"Report_SelectDeselectFile"_s, "",
+        [=](const Args &) { marking().Report_SelectDeselectFile(); });
+    add(Owner::Marking, u"File_SelectAllOtherFilesFromThisFolder"_s, "i",
+        [=](const Args &a) { marking().File_SelectAllOtherFilesFromThisFolder(a.number(0)); });
+    add(Owner::Marking, u"Select_DupInSameFolderByPath"_s, "bbis", [=](const Args &a) {
         marking().Select_DupInSameFolderByPath(a.flag(0), a.flag(1), a.number(2), a.text(3));
-    };
-    h[u"Select_DupInSameFolderByPathSelection"_s]
-        = [=](const Args &a) { marking().Select_DupInSameFolderByPathSelection(a.flag(0), a.number(1)); };
-    h[u"Select_DupFromFilesOfThisFolder"_s] = [=](const Args &a) {
+    });
+    add(Owner::Marking, u"Select_DupInSameFolderByPathSelection"_s, "bi",
+        [=](const Args &a) { marking().Select_DupInSameFolderByPathSelection(a.flag(0), a.number(1)); });
+    add(Owner::Marking, u"Select_DupFromFilesOfThisFolder"_s, "bsbi", [=](const Args &a) {
         marking().Select_DupFromFilesOfThisFolder(a.flag(0), a.text(1), a.flag(2), a.number(3));
-    };
-    h[u"File_RemoveFromSameFolder"_s] = [=](const Args &a) {
+    });
+    add(Owner::Marking, u"File_RemoveFromSameFolder"_s, "sb", [=](const Args &a) {
         QString folder = a.text(0);
         marking().File_RemoveFromSameFolder(folder, a.flag(1));
-    };
-    h[u"RemoveGroup_WithXfiles"_s] = [=](const Args &) { marking().RemoveGroup_WithXfiles(); };
-    h[u"Remove_FilesNotExist"_s] = [=](const Args &) { marking().Remove_FilesNotExist(); };
-    h[u"Report_RemoveSelectedFiles"_s] = [=](const Args &) { marking().Report_RemoveSelectedFiles(); };
-    h[u"Remove_Hardlinks"_s] = [=](const Args &) { marking().Remove_Hardlinks(); };
-    h[u"RemoveGroup_IfHardlinkOnly"_s] = [=](const Args &) { marking().RemoveGroup_IfHardlinkOnly(); };
-    h[u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s]
-        = [=](const Args &) { marking().RemoveGroup_ContainOnlyHardlinkWithSameID(); };
-    h[u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s]
-        = [=](const Args &a) { marking().RemoveGroup_DupsNotExistAtAllSourcefolders(a.flag(0)); };
-    h[u"RemoveGroup_WithAllFilesSelected"_s] = [=](const Args &) { marking().RemoveGroup_WithAllFilesSelected(); };
-    h[u"RemoveGroup_WithSomeFilesSelected"_s] = [=](const Args &) { marking().RemoveGroup_WithSomeFilesSelected(); };
-    h[u"RemoveGroup_WithAllFilesFromArchives"_s]
-        = [=](const Args &) { marking().RemoveGroup_WithAllFilesFromArchives(); };
-    h[u"RemoveGroup_Selected"_s] = [=](const Args &) { marking().RemoveGroup_Selected(); };
-    h[u"RemoveMarkedFiles"_s] = [=](const Args &) { marking().RemoveMarkedFiles(); };
+    });
+    add(Owner::Marking, u"RemoveGroup_WithXfiles"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithXfiles(); });
+    add(Owner::Marking, u"Remove_FilesNotExist"_s, "",
+        [=](const Args &) { marking().Remove_FilesNotExist(); });
+    add(Owner::Marking, u"Report_RemoveSelectedFiles"_s, "",
+        [=](const Args &) { marking().Report_RemoveSelectedFiles(); });
+    add(Owner::Marking, u"Remove_Hardlinks"_s, "", [=](const Args &) { marking().Remove_Hardlinks(); });
+    add(Owner::Marking, u"RemoveGroup_IfHardlinkOnly"_s, "",
+        [=](const Args &) { marking().RemoveGroup_IfHardlinkOnly(); });
+    add(Owner::Marking, u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, "",
+        [=](const Args &) { marking().RemoveGroup_ContainOnlyHardlinkWithSameID(); });
+    add(Owner::Marking, u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, "b",
+        [=](const Args &a) { marking().RemoveGroup_DupsNotExistAtAllSourcefolders(a.flag(0)); });
+    add(Owner::Marking, u"RemoveGroup_WithAllFilesSelected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithAllFilesSelected(); });
+    add(Owner::Marking, u"RemoveGroup_WithSomeFilesSelected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithSomeFilesSelected(); });
+    add(Owner::Marking, u"RemoveGroup_WithAllFilesFromArchives"_s, "",
+        [=](const Args &) { marking().RemoveGroup_WithAllFilesFromArchives(); });
+    add(Owner::Marking, u"RemoveGroup_Selected"_s, "",
+        [=](const Args &) { marking().RemoveGroup_Selected(); });
+    add(Owner::Marking, u"RemoveMarkedFiles"_s, "", [=](const Args &) { marking().RemoveMarkedFiles(); });
 
     // --- file operations and saved results -----------------------------------------------
-    h[u"FileManager_Show"_s] = [=](const Args &) { files().FileManager_Show(); };
-    h[u"File_Move_First_Child"_s] = [=](const Args &) { files().File_Move_First_Child(); };
-    h[u"File_OpenWithAssosiatedProgram"_s] = [=](const Args &a) { files().File_OpenWithAssosiatedProgram(a.flag(0)); };
-    h[u"File_OpenFileWithExternalApp"_s] = [=](const Args &) { files().File_OpenFileWithExternalApp(); };
-    h[u"File_Show_Properties"_s] = [=](const Args &) { files().File_Show_Properties(); };
-    h[u"File_DeleteOtherFiles"_s] = [=](const Args &a) { files().File_DeleteOtherFiles(a.flag(0)); };
-    h[u"File_AddFilerFilter"_s] = [=](const Args &) { files().File_AddFilerFilter(); };
-    h[u"File_AddFolderFilter"_s] = [=](const Args &) { files().File_AddFolderFilter(); };
-    h[u"File_OpenFolderWithExplorer"_s] = [=](const Args &) { files().File_OpenFolderWithExplorer(); };
-    h[u"File_Copying"_s] = [=](const Args &) { files().File_Copying(); };
-    h[u"File_Moving"_s] = [=](const Args &) { files().File_Moving(); };
-    h[u"File_Compare_Files"_s] = [=](const Args &) { files().File_Compare_Files(); };
-    h[u"File_Swap_FileNames"_s] = [=](const Args &) { files().File_Swap_FileNames(); };
-    h[u"Report_print"_s] = [=](const Args &) { need(p.savedResults, "SavedResults").Report_print(); };
+    add(Owner::FileOps, u"FileManager_Show"_s, "", [=](const Args &) { files().FileManager_Show(); });
+    add(Owner::FileOps, u"File_Move_First_Child"_s, "",
+        [=](const Args &) { files().File_Move_First_Child(); });
+    add(Owner::FileOps, u"File_OpenWithAssosiatedProgram"_s, "b",
+        [=](const Args &a) { files().File_OpenWithAssosiatedProgram(a.flag(0)); });
+    add(Owner::FileOps, u"File_OpenFileWithExternalApp"_s, "",
+        [=](const Args &) { files().File_OpenFileWithExternalApp(); });
+    add(Owner::FileOps, u"File_Show_Properties"_s, "", [=](const Args &) { files().File_Show_Properties(); });
+    add(Owner::FileOps, u"File_DeleteOtherFiles"_s, "b",
+        [=](const Args &a) { files().File_DeleteOtherFiles(a.flag(0)); });
+    add(Owner::FileOps, u"File_AddFilerFilter"_s, "", [=](const Args &) { files().File_AddFilerFilter(); });
+    add(Owner::FileOps, u"File_AddFolderFilter"_s, "", [=](const Args &) { files().File_AddFolderFilter(); });
+    add(Owner::FileOps, u"File_OpenFolderWithExplorer"_s, "",
+        [=](const Args &) { files().File_OpenFolderWithExplorer(); });
+    add(Owner::FileOps, u"File_Copying"_s, "", [=](const Args &) { files().File_Copying(); });
+    add(Owner::FileOps, u"File_Moving"_s, "", [=](const Args &) { files().File_Moving(); });
+    add(Owner::FileOps, u"File_Compare_Files"_s, "", [=](const Args &) { files().File_Compare_Files(); });
+    add(Owner::FileOps, u"File_Swap_FileNames"_s, "", [=](const Args &) { files().File_Swap_FileNames(); });
+    add(Owner::SavedResults, u"Report_print"_s, "",
+        [=](const Args &) { need(p.savedResults, "SavedResults").Report_print(); });
 
     // --- the preview window ------------------------------------------------------------------
-    h[u"File_AddPreviewText"_s] = [=](const Args &) { preview().File_AddPreviewText(); };
-    h[u"File_AddPreviewIE"_s] = [=](const Args &) { preview().File_AddPreviewIE(); };
-    h[u"File_AddPreviewMP"_s] = [=](const Args &) { preview().File_AddPreviewMP(); };
-    h[u"File_AddPreviewVLC"_s] = [=](const Args &) { preview().File_AddPreviewVLC(); };
-    h[u"File_AddPreviewPics"_s] = [=](const Args &) { preview().File_AddPreviewPics(); };
-    h[u"File_RemoveFromPluginList"_s] = [=](const Args &) { preview().File_RemoveFromPluginList(); };
-    h[u"WebBrowser_Select_All"_s] = [=](const Args &) { preview().WebBrowser_Select_All(); };
-    h[u"WebBrowser_Switch_WordWrap"_s] = [=](const Args &) { preview().WebBrowser_Switch_WordWrap(); };
-    h[u"WebBrowser_Copy_Text_to_Clipboard"_s] = [=](const Args &) { preview().WebBrowser_Copy_Text_to_Clipboard(); };
+    add(Owner::Preview, u"File_AddPreviewText"_s, "", [=](const Args &) { preview().File_AddPreviewText(); });
+    add(Owner::Preview, u"File_AddPreviewIE"_s, "", [=](const Args &) { preview().File_AddPreviewIE(); });
+    add(Owner::Preview, u"File_AddPreviewMP"_s, "", [=](const Args &) { preview().File_AddPreviewMP(); });
+    add(Owner::Preview, u"File_AddPreviewVLC"_s, "", [=](const Args &) { preview().File_AddPreviewVLC(); });
+    add(Owner::Preview, u"File_AddPreviewPics"_s, "", [=](const Args &) { preview().File_AddPreviewPics(); });
+    add(Owner::Preview, u"File_RemoveFromPluginList"_s, "",
+        [=](const Args &) { preview().File_RemoveFromPluginList(); });
+    add(Owner::Preview, u"WebBrowser_Select_All"_s, "",
+        [=](const Args &) { preview().WebBrowser_Select_All(); });
+    add(Owner::Preview, u"WebBrowser_Switch_WordWrap"_s, "",
+        [=](const Args &) { preview().WebBrowser_Switch_WordWrap(); });
+    add(Owner::Preview, u"WebBrowser_Copy_Text_to_Clipboard"_s, "",
+        [=](const Args &) { preview().WebBrowser_Copy_Text_to_Clipboard(); });
 
     // --- the window ----------------------------------------------------------------------------
-    h[u"ShowHelpTopic"_s] = [=](const Args &a) { need(p.frame, "frame").ShowHelpTopic(a.text(0)); };
-    h[u"Toolbar_HideAll"_s] = [this](const Args &) { Toolbar_HideAll(); };
+    add(Owner::Window, u"ShowHelpTopic"_s, "s",
+        [=](const Args &a) { need(p.frame, "frame").ShowHelpTopic(a.text(0)); });
+    add(Owner::Window, u"Toolbar_HideAll"_s, "b", [this](const Args &) { Toolbar_HideAll(); });
 }
 
 QStringList ResultWindowRouter::routedNames()
@@ -319,7 +389,7 @@ QStringList ResultWindowRouter::routedNames()
         ResultWindowParts parts;
         ResultWindowHosts hosts(parts);
         ResultWindowRouter router(parts, hosts);
-        QStringList n = router.m_handlers.keys();
+        QStringList n = router.m_routes.keys();
         n.sort();
         return n;
     }();
@@ -340,20 +410,34 @@ void ResultWindowRouter::unrouted(const CommandCall &call, const QString &why)
 
 void ResultWindowRouter::call(const CommandCall &call)
 {
-    const auto it = m_handlers.constFind(call.name);
-    if (it == m_handlers.cend()) {
+    const auto it = m_routes.constFind(call.name);
+    if (it == m_routes.cend()) {
         unrouted(call, u"no part carries this command"_s);
+        return;
+    }
+    if (const QString fault = argumentFault(it->signature, call.args); !fault.isEmpty()) {
+        unrouted(call, fault);
+        return;
+    }
+    if (m_recorder) {
+        m_recorder(ownerName(int(it->owner)), call);
         return;
     }
     syncToParts();
     try {
-        (*it)(call.args);
+        it->run(call.args);
     } catch (const PartMissing &missing) {
         unrouted(call, QString::fromLatin1(missing.part) + u" is not built"_s);
-    } catch (const ArgumentFault &fault) {
-        unrouted(call, fault.what);
     }
     syncFromParts();
+}
+
+bool ResultWindowRouter::recorded(Owner owner, const QString &name, const QVariantList &args)
+{
+    if (!m_recorder)
+        return false;
+    m_recorder(ownerName(int(owner)), CommandCall { name, args });
+    return true;
 }
 
 void ResultWindowRouter::syncState(DispatcherState &state, bool fromWindow)
@@ -395,12 +479,16 @@ void ResultWindowRouter::syncToParts()
 
 void ResultWindowRouter::RestoreFromTray()
 {
+    if (recorded(Owner::Window, u"RestoreFromTray"_s, {}))
+        return;
     if (m_parts.frame)
         m_parts.frame->RestoreFromTray();
 }
 
 bool ResultWindowRouter::Report_Save(bool askName, bool autoSave)
 {
+    if (recorded(Owner::SavedResults, u"Report_Save"_s, { askName, autoSave }))
+        return m_recordedSaveResult;
     if (!m_parts.savedResults) {
         unrouted({ u"Report_Save"_s, { askName, autoSave } }, u"SavedResults is not built"_s);
         return false;
@@ -410,6 +498,8 @@ bool ResultWindowRouter::Report_Save(bool askName, bool autoSave)
 
 void ResultWindowRouter::closeWindow()
 {
+    if (recorded(Owner::Window, u"closeWindow"_s, {}))
+        return;
     if (m_parts.frame)
         m_parts.frame->closeWindow();
 }
@@ -469,8 +559,10 @@ void ResultWindowRouter::SetClipboardTextW(const QString &text, bool clearFirst)
 
 void ResultWindowRouter::showExportWindow()
 {
+    if (recorded(Owner::Window, u"frmSave"_s, {}))
+        return;
     // Modal and without owner; it reads the grid itself.
-    frmSave form(m_hosts);
+    frmSave form(m_hosts, m_parts.exportShell);
     if (m_parts.frame)
         m_parts.frame->runModal(form);
     else
@@ -517,7 +609,8 @@ void ResultWindowRouter::cbrMain_ToolBarContextMenu(CommandBar *toolbar, Command
         for (CommandBarControl *c : toolbar->controls()) {
             if (c->DescriptionText().isEmpty())
                 continue;
-            CommandBarControl *entry = popup->Add(controltype::Button, c->Id() + kToolbarMenuBase, c->DescriptionText());
+            CommandBarControl *entry
+                = popup->Add(controltype::Button, c->Id() + kToolbarMenuBase, c->DescriptionText());
             entry->setChecked(c->Visible());
             entry->setBeginGroup(c->BeginGroup());
             // The dispatcher acts on this bar's control, not on a twin elsewhere.

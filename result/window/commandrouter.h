@@ -25,15 +25,15 @@ public:
     virtual ~ResultPreviewCommands() = default;
 
     // Commands 311, 312, 318, 241, 422 and 240 on the current file's extension.
-    virtual void File_AddPreviewText() {}
-    virtual void File_AddPreviewIE() {}
-    virtual void File_AddPreviewMP() {}
-    virtual void File_AddPreviewVLC() {}
-    virtual void File_AddPreviewPics() {}
-    virtual void File_RemoveFromPluginList() {}
-    virtual void WebBrowser_Select_All() {}
-    virtual void WebBrowser_Switch_WordWrap() {}
-    virtual void WebBrowser_Copy_Text_to_Clipboard() {}
+    virtual void File_AddPreviewText() { }
+    virtual void File_AddPreviewIE() { }
+    virtual void File_AddPreviewMP() { }
+    virtual void File_AddPreviewVLC() { }
+    virtual void File_AddPreviewPics() { }
+    virtual void File_RemoveFromPluginList() { }
+    virtual void WebBrowser_Select_All() { }
+    virtual void WebBrowser_Switch_WordWrap() { }
+    virtual void WebBrowser_Copy_Text_to_Clipboard() { }
     // rtfVorschau: 0 no scroll bars, 2 vertical only (wrapped), 3 both.
     virtual int textViewScrollBars() const { return 2; }
     virtual void setTextViewScrollBars(int value) { Q_UNUSED(value) }
@@ -42,7 +42,8 @@ public:
     virtual int m_tvwThumbnailWidth() const { return 0; }
     virtual void Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)
     {
-        Q_UNUSED(group) Q_UNUSED(ShowAgain)
+        Q_UNUSED(group)
+        Q_UNUSED(ShowAgain)
     }
 };
 
@@ -50,20 +51,23 @@ public:
 // marking rules, undo and sweeps to Marking; file commands to FileOps;
 // printing and saving to SavedResults; columns, sizes, find, groups and the
 // preview docking to ResultView; viewer lists and the preview's text view and
-// browser to ResultPreviewCommands; export and the shortcut editor through
-// the frame. It also handles the bars' other events: edit-box notifications
+// browser to ResultPreviewCommands; the export window (frmSave) and, through
+// the view and the hosts, the shortcut editor (frmShortcuts) run as the
+// frame's modal dialogs. Build it after the parts it routes to: marking must
+// exist for commands() to put it first. It also handles the bars' other events: edit-box notifications
 // (thumbnail size, find box), a toolbar's own context menu and toolbar
 // visibility changes.
 class ResultWindowRouter final : public ResultWindowActions
 {
 public:
-    explicit ResultWindowRouter(ResultWindowParts &parts, ResultWindowHosts &hosts,
-        ResultPreviewCommands *previewCommands = nullptr);
+    explicit ResultWindowRouter(
+        ResultWindowParts &parts, ResultWindowHosts &hosts, ResultPreviewCommands *previewCommands = nullptr);
     ~ResultWindowRouter() override;
     Q_DISABLE_COPY_MOVE(ResultWindowRouter)
 
     // The grid's shared commands (ResultCommands) as the dispatcher, the view
-    // and marking take them: marking first, then file operations and detail cells.
+    // and marking take them: marking first (MarkingCommands), then file
+    // operations and detail cells.
     ResultCommands &commands();
 
     void setPreviewCommands(ResultPreviewCommands *previewCommands) { m_previewCommands = previewCommands; }
@@ -77,6 +81,15 @@ public:
     void setUnroutedHook(UnroutedHook hook) { m_unrouted = std::move(hook); }
     // The names of the calls the router knows.
     static QStringList routedNames();
+    // Tests: each routed call is handed over with its owner's name
+    // ("ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window")
+    // instead of being carried out; Report_Save then answers saveResult.
+    using Recorder = std::function<void(const QString &owner, const CommandCall &call)>;
+    void setRecorder(Recorder recorder, bool saveResult = true)
+    {
+        m_recorder = std::move(recorder);
+        m_recordedSaveResult = saveResult;
+    }
 
     // --- ResultWindowActions -------------------------------------------------------------
     void call(const CommandCall &call) override;
@@ -120,9 +133,18 @@ public:
 
 private:
     class FileCommands;
-    using Handler = std::function<void(const QVariantList &args)>;
+    enum class Owner { View, Marking, FileOps, SavedResults, Preview, Window };
+    // An owner's procedure: the argument types it takes ("b" flag, "i"
+    // number, "s" text, in order) and the call itself.
+    struct Route
+    {
+        Owner owner;
+        QString signature;
+        std::function<void(const QVariantList &args)> run;
+    };
     void buildHandlers();
     void unrouted(const CommandCall &call, const QString &why);
+    bool recorded(Owner owner, const QString &name, const QVariantList &args);
 
     ResultWindowParts &m_parts;
     ResultWindowHosts &m_hosts;
@@ -130,8 +152,10 @@ private:
     ResultPreviewCommands m_noPreview;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<MarkingCommands> m_markingCommands;
-    QHash<QString, Handler> m_handlers;
+    QHash<QString, Route> m_routes;
     UnroutedHook m_unrouted;
+    Recorder m_recorder;
+    bool m_recordedSaveResult = true;
 };
 
 } // namespace velmor

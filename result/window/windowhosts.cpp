@@ -5,6 +5,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
+#include "platform/taskbarprogress.h"
 #include "result/files/fileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
@@ -31,6 +32,8 @@
 #include <QFontDialog>
 #include <QMenu>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velmor {
@@ -52,13 +55,19 @@ struct FolderSlot
     qint32 pickBase;
 };
 constexpr FolderSlot kFolderSlots[7] = {
-    { 29, 1700, 900 }, { 30, 1800, 1000 }, { 150, 1700, 1100 }, { 151, 1800, 1200 },
-    { 160, 600, 1500 }, { 152, 700, 1300 }, { 153, 800, 1400 },
+    { 29, 1700, 900 },
+    { 30, 1800, 1000 },
+    { 150, 1700, 1100 },
+    { 151, 1800, 1200 },
+    { 160, 600, 1500 },
+    { 152, 700, 1300 },
+    { 153, 800, 1400 },
 };
 constexpr qint32 kProtectionMenu = 1600;
 constexpr int kMaxSourceNumber = 98;
 
-CommandBarControl *addEntry(CommandBar *list, qint32 type, qint32 id, const QString &caption, bool closeOnClick)
+CommandBarControl *addEntry(
+    CommandBar *list, qint32 type, qint32 id, const QString &caption, bool closeOnClick)
 {
     return AddControl(list, type, id, caption, kNoIcon, false, QString(), 0, u"Controls"_s, true, 0, nullptr,
         true, true, false, closeOnClick);
@@ -114,11 +123,17 @@ bool ResultWindowFrame::VBChooseFont(TreeListFont &font)
     QFont start(font.name);
     if (font.size > 0)
         start.setPointSizeF(font.size);
+    start.setBold(font.bold);
+    start.setItalic(font.italic);
+    start.setUnderline(font.underline);
     const QFont chosen = QFontDialog::getFont(&ok, start, owner());
     if (!ok)
         return false;
     font.name = chosen.family();
     font.size = chosen.pointSizeF();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    font.underline = chosen.underline();
     return true;
 }
 
@@ -141,8 +156,7 @@ int ResultWindowFrame::runModal(QDialog &dialog)
 
 ResultWindowHosts::ResultWindowHosts(ResultWindowParts &parts)
     : m_parts(parts)
-{
-}
+{ }
 
 ResultWindowFrame &ResultWindowHosts::frame() const
 {
@@ -156,7 +170,8 @@ void ResultWindowHosts::connectParts(ResultCommands *commands)
     if (p.view) {
         p.view->setCommands(commands);
         p.view->setPreview(p.preview);
-        if (p.gridView)
+        // Once only: each call connects the grid's events again.
+        if (p.gridView && p.view->view() != p.gridView)
             p.view->setView(p.gridView);
     }
     if (p.marking) {
@@ -170,7 +185,8 @@ void ResultWindowHosts::connectParts(ResultCommands *commands)
     }
     if (p.detailCells && p.grid) {
         TreeListModel *grid = p.grid;
-        p.detailCells->File_GetPathFromNode = [grid](TreeListRowId row) { return File_GetPathFromNode(*grid, row); };
+        p.detailCells->File_GetPathFromNode
+            = [grid](TreeListRowId row) { return File_GetPathFromNode(*grid, row); };
     }
     if (p.fileOps) {
         p.fileOps->setPreview(p.preview);
@@ -243,8 +259,8 @@ void ResultWindowHosts::addSourceFolder(int source, const QString &path, bool is
         if (!protection || !protection->PopupBar())
             return;
         trap.at(++line);
-        CommandBarControl *entry = addEntry(protection->PopupBar(), controltype::Button,
-            kProtectionMenu + 1 + source, path, false);
+        CommandBarControl *entry = addEntry(
+            protection->PopupBar(), controltype::Button, kProtectionMenu + 1 + source, path, false);
         if (entry && isProtected)
             entry->setIconId(kProtectedIcon);
     });
@@ -291,12 +307,12 @@ void ResultWindowHosts::setWaitCursor(bool on)
 
 bool ResultWindowHosts::hasCommand(int id) const
 {
-    return m_parts.bars && m_parts.bars->FindControl(controltype::Any, id);
+    return m_parts.bars && m_parts.bars->FindControlAnywhere(id);
 }
 
 bool ResultWindowHosts::isChecked(int id) const
 {
-    const CommandBarControl *c = m_parts.bars ? m_parts.bars->FindControl(controltype::Any, id) : nullptr;
+    const CommandBarControl *c = m_parts.bars ? m_parts.bars->FindControlAnywhere(id) : nullptr;
     return c && c->Checked();
 }
 
@@ -312,9 +328,10 @@ void ResultWindowHosts::setChecked(int id, bool on)
 
 void ResultWindowHosts::setEnabled(int id, bool on)
 {
+    // Every twin: the grid enables context-menu entries (319, 336) this way.
     if (!m_parts.bars)
         return;
-    if (CommandBarControl *c = m_parts.bars->FindControl(controltype::Any, id))
+    for (CommandBarControl *c : m_parts.bars->controlsWithId(id))
         c->setEnabled(on);
 }
 
@@ -334,13 +351,15 @@ bool ResultWindowHosts::hasFindBox() const
 
 QString ResultWindowHosts::findText() const
 {
-    const CommandBarControl *c = m_parts.bars ? m_parts.bars->FindControl(controltype::Edit, kFindBox) : nullptr;
+    const CommandBarControl *c
+        = m_parts.bars ? m_parts.bars->FindControl(controltype::Edit, kFindBox) : nullptr;
     return c ? c->Text() : QString();
 }
 
 void ResultWindowHosts::setFindIcon(int iconId)
 {
-    if (CommandBarControl *c = m_parts.bars ? m_parts.bars->FindControl(controltype::Edit, kFindBox) : nullptr)
+    if (CommandBarControl *c
+        = m_parts.bars ? m_parts.bars->FindControl(controltype::Edit, kFindBox) : nullptr)
         c->setEditIconId(iconId);
 }
 
@@ -408,7 +427,12 @@ void ResultWindowHosts::setProgress(int percent)
 
 void ResultWindowHosts::setTaskbarProgress(int percent)
 {
-    Q_UNUSED(percent)
+    // 0 both starts and ends a long operation: no bar then.
+    const quintptr window = quintptr(&frame());
+    if (percent <= 0)
+        TaskbarProgress::SetProgressTaskbar(window, 0, 0, TaskbarProgress::None);
+    else
+        TaskbarProgress::SetProgressTaskbar(window, std::min(percent, 100), 100, TaskbarProgress::Normal);
 }
 
 void ResultWindowHosts::setLblGesamt(const QString &text)
@@ -467,9 +491,8 @@ void ResultWindowHosts::Show_Shortcuts()
         frame().runModal(editor);
         // Saved or cancelled, the section is put in force again.
         trap.at(20);
-        m_keyFlags = LoadShortcuts(*m_parts.bars, g_IniFile, [this](const QString &line) {
-            frame().LogProtokoll(line, true, false);
-        });
+        m_keyFlags = LoadShortcuts(*m_parts.bars, g_IniFile,
+            [this](const QString &line) { frame().LogProtokoll(line, true, false); });
     });
 }
 
@@ -491,8 +514,9 @@ void ResultWindowHosts::addUndoHistory(int id, const QString &caption, bool firs
         return;
     for (CommandBarControl *c : m_parts.bars->controlsWithId(kUndoCommand)) {
         if (CommandBar *list = c->PopupBar())
-            AddControl(list, controltype::Button, id, caption, kNoIcon, false, QString(), 0, u"Controls"_s, true,
-                0, nullptr, true, true, false, true, QString(), first && list->ControlCount() > 0 ? 1 : 0);
+            AddControl(list, controltype::Button, id, caption, kNoIcon, false, QString(), 0, u"Controls"_s,
+                true, 0, nullptr, true, true, false, true, QString(),
+                first && list->ControlCount() > 0 ? 1 : 0);
     }
 }
 

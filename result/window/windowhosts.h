@@ -46,14 +46,16 @@ public:
 
     // --- life cycle ---------------------------------------------------------------------
     // Starts the close sequence, which may still refuse.
-    virtual void closeWindow() {}
-    virtual void RestoreFromTray() {}
+    virtual void closeWindow() { }
+    virtual void RestoreFromTray() { }
     // The window's saved-or-loaded flag (the main window refreshes its list).
-    virtual void setSavedOrLoaded() {}
+    virtual void setSavedOrLoaded() { }
     // LogProtokoll: the search log file, and the log box when asked.
     virtual void LogProtokoll(const QString &text, bool error, bool showAtLogWindow)
     {
-        Q_UNUSED(text) Q_UNUSED(error) Q_UNUSED(showAtLogWindow)
+        Q_UNUSED(text)
+        Q_UNUSED(error)
+        Q_UNUSED(showAtLogWindow)
     }
     // This run's search log file.
     virtual QString searchLogFile() const { return {}; }
@@ -71,11 +73,19 @@ public:
     // The search panel's total label and the load panel (fraLoadSearch).
     virtual void setLblGesamt(const QString &text) { Q_UNUSED(text) }
     virtual void showLoadPanel(bool visible) { Q_UNUSED(visible) }
-    virtual void setLoadPanelText(int item, const QString &text) { Q_UNUSED(item) Q_UNUSED(text) }
-    virtual void focusFindBox() {}
+    virtual void setLoadPanelText(int item, const QString &text)
+    {
+        Q_UNUSED(item)
+        Q_UNUSED(text)
+    }
+    virtual void focusFindBox() { }
     // The context menu with a bar id, at the mouse or a global point; returns
     // after it has closed.
-    virtual void showContextMenu(int menuId, std::optional<QPoint> globalPos) { Q_UNUSED(menuId) Q_UNUSED(globalPos) }
+    virtual void showContextMenu(int menuId, std::optional<QPoint> globalPos)
+    {
+        Q_UNUSED(menuId)
+        Q_UNUSED(globalPos)
+    }
     virtual bool isContextMenuOpen(int menuId) const
     {
         Q_UNUSED(menuId)
@@ -94,7 +104,11 @@ public:
 
     // --- other windows -----------------------------------------------------------------
     // The main window's filter lists (0 excluded folders, 1 excluded files).
-    virtual void addToFilterList(int list, const QString &entry) { Q_UNUSED(list) Q_UNUSED(entry) }
+    virtual void addToFilterList(int list, const QString &entry)
+    {
+        Q_UNUSED(list)
+        Q_UNUSED(entry)
+    }
     // Hides this window and opens the file manager on the checked rows.
     virtual void showFileManager(const QString &serialList) { Q_UNUSED(serialList) }
     virtual FileOpsHost::CompareProgram compareProgram() const { return {}; }
@@ -128,15 +142,16 @@ struct ResultWindowParts
     ResultPreview *preview = nullptr;
     SearchLog *log = nullptr;
     const CompareSettings *settings = nullptr; // the search's settings
+    ExportShell *exportShell = nullptr; // the export's save dialog; null: the standard one
 };
 
 // The host interfaces that the result view, marking and file operations
 // declare for the window, over its parts: command bars, busy state and
 // status bar directly, everything else through the frame.
 class ResultWindowHosts final : public ResultWindowHost,
-                                 public MarkingHost,
-                                 public FileOpsHost,
-                                 public ExportResultWindow
+                                public MarkingHost,
+                                public FileOpsHost,
+                                public ExportResultWindow
 {
 public:
     explicit ResultWindowHosts(ResultWindowParts &parts);

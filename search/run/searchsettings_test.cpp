@@ -133,8 +133,8 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         { 1, 0, 0, 128, 64, 90 },
         { 2, 1, 0, 16, 256, 160 },
         { 3, 1, 0, 32, 64, 170 }, // pHash is 32 whatever the size list shows
-        { 4, 0, 0, 8, 16, 20 },
-        { 8, 0, 0, 8, 64, 60 },
+        { 4, 0, 0, 100, 16, 20 }, // exact checksums: N is the source square's edge
+        { 8, 0, 0, 100, 64, 60 },
         { 9, 0, 0, 8, 64, 180 },
     };
     for (const Case &c : cases) {
@@ -145,6 +145,7 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         EXPECT_EQ(s.m_PictureHashSize, c.n) << c.algo;
         EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.algo;
         EXPECT_EQ(s.ChecksumType, c.ctype) << c.algo;
+        EXPECT_EQ(CurrentHashingState().BlockGridSize, s.m_PictureHashBlockBits) << c.algo;
     }
     EXPECT_EQ(init().m_PictureHashBlockBits, 8);
 }
