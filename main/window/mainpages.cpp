@@ -1,5 +1,6 @@
 #include "main/window/mainpages.h"
 
+#include "app/core/addonmenu.h"
 #include "platform/compat/vbval.h"
 
 namespace velmor {
@@ -133,23 +134,8 @@ const qint32 *PageCommandsCleared(qint32 &count)
 
 bool LanguageTurnsUnicodeOn(qint32 languageId)
 {
-    switch (languageId) {
-    case 1:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 11:
-    case 14:
-    case 25:
-    case 30:
-    case 31:
-    case 34:
-    case 888888:
-        return true;
-    default:
-        return false;
-    }
+    // The languages whose add-on menu keeps its Unicode template are the same.
+    return AddonMenuKeepsTemplate(languageId);
 }
 
 bool PageFillsContainer(qint32 page)
