@@ -1,5 +1,6 @@
-// mainwindow_bench [--folders N]: the main window offscreen in a data folder
-// of its own. load_ms: construction and load to the first paint with N (1,000)
+// mainwindow_bench [--folders N] [--from DIR]: the main window offscreen in a
+// data folder of its own; the stored source folders are N made folders, or
+// the first N folders below DIR (breadth first). load_ms: construction and load to the first paint with N (1,000)
 // source folders stored; page_switch_ms: the slowest switch to one of the
 // thirteen pages, painted; dark_mode_ms: standard to dark mode with theme 21,
 // painted; rss_mb: resident size at the end.
@@ -60,9 +61,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qint32 folders = 1000;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString from;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--folders") == 0)
             folders = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--from") == 0)
+            from = QString::fromLocal8Bit(argv[i + 1]);
+    }
 
     QTemporaryDir dir;
     const QString root = dir.path();
@@ -77,9 +82,25 @@ int main(int argc, char **argv)
         // The stored source list, written as the program writes it.
         SetupPages pages;
         pages.Init_Controls();
-        for (qint32 i = 0; i < folders; ++i) {
-            const QString path = root + QStringLiteral("/sources/folder%1").arg(i, 4, 10, QLatin1Char('0'));
-            QDir().mkpath(path);
+        QStringList paths;
+        if (!from.isEmpty()) {
+            QStringList queue { from };
+            while (!queue.isEmpty() && paths.size() < folders) {
+                const QString folder = queue.takeFirst();
+                for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+                    const QString path = folder + QLatin1Char('/') + name;
+                    if (paths.size() < folders)
+                        paths << path;
+                    queue << path;
+                }
+            }
+        }
+        for (qint32 i = 0; from.isEmpty() && i < folders; ++i) {
+            paths << root + QStringLiteral("/sources/folder%1").arg(i, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(paths.last());
+        }
+        for (qint32 i = 0; i < paths.size(); ++i) {
+            const QString &path = paths[i];
             QString description;
             pages.Folder_Add_to_List(path, description, i % 2 == 0, true, false, false, false);
         }

@@ -5,6 +5,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
@@ -78,6 +79,12 @@ protected:
     bool laden = true;
     ScriptedMsgBox boxes;
 };
+
+// Grabs carry the scale they were made at: 96 or 192 dots per inch.
+QString grabName(const char *name)
+{
+    return U(name) + (qgetenv("QT_SCALE_FACTOR") == "2" ? U("-192") : U("-96"));
+}
 
 } // namespace
 
@@ -231,12 +238,12 @@ TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
     auto w = open();
     w->resize(1000, 700);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(test::saveGrab(w.get(), U("mainwindow-page0")).isEmpty());
+    EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-page0")).isEmpty());
     w->m_OptionsNr = 5;
     w->ShowProperty();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(test::saveGrab(w.get(), U("mainwindow-page5")).isEmpty());
-    EXPECT_FALSE(test::saveGrab(w->quickStartWindow(), U("mainwindow-quickstart")).isEmpty());
+    EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-page5")).isEmpty());
+    EXPECT_FALSE(test::saveGrab(w->quickStartWindow(), grabName("mainwindow-quickstart")).isEmpty());
     w->m_OptionsNr = 1;
     w->ShowProperty();
     w->cboTheme->setListIndex(21);
@@ -246,7 +253,10 @@ TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
     EXPECT_EQ(w->cbrMenuView()->toolBarOf(w->cbrMenu().Item(3))->parentWidget(), w->quickStartWindow());
     QCoreApplication::processEvents();
     EXPECT_TRUE(g_bDarkMode);
-    const QString path = test::saveGrab(w.get(), U("mainwindow-page1-dark-theme21"));
+    const QString path = test::saveGrab(w.get(), grabName("mainwindow-page1-dark-theme21"));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("krFrame(10)")));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("fraUpdateChecks")));
+    EXPECT_CAPTIONS_FIT(w->quickStartWindow());
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
     // The page's back colour is the dark theme's window colour (0x302D2D is BGR).
