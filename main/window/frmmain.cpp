@@ -43,6 +43,7 @@
 #include "ui/toolkit/windowhelpers.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QCloseEvent>
@@ -70,6 +71,12 @@ QString U(const char *text)
 }
 
 const QString kWindowPos = QStringLiteral("WindowPos");
+
+QHash<QString, MainProcedure> &procedures()
+{
+    static QHash<QString, MainProcedure> registry;
+    return registry;
+}
 
 } // namespace
 
@@ -329,15 +336,25 @@ void frmMain::Form_Load()
         trap.at(150);
         step("Init_Commandbar");
         Init_Commandbar();
+        trap.at(160);
+        call(U("Init_Grid_Searchresult"));
+        trap.at(170);
+        step("Init_Dateivorschau");
+        call(U("Init_Dateivorschau"));
         trap.at(180);
         step("Init_Toolbar_Drives");
         Init_Toolbar_Drives(m_bars, ReadMainBarsSettings(g_IniFile, g_LanguageId));
         BuildQuickStartWindow();
         m_barsBuilt = true;
         ApplyBarPalette();
+        trap.at(190);
+        call(U("Init_SearchResults"));
+        call(U("Init_ProfileList"));
         trap.at(200);
         step("ShowProperty");
         ShowProperty();
+        trap.at(210);
+        call(U("LogfileDEL"));
         trap.at(220);
         step("Init_Fensterposition");
         Init_Fensterposition();
@@ -937,9 +954,15 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
         for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
             p.lbSimilarImageExtensions->setSelected(
                 i, standard.contains(U(",") + p.lbSimilarImageExtensions->List(i).toUpper() + U(",")));
+    } else if (const MainProcedure procedure = procedures().value(n)) {
+        // The saved-results, profile, log and preview-list pages register theirs.
+        procedure(*this, argument);
     }
-    // The saved-results, profile, log and preview-list procedures belong to
-    // pages that are not built yet; their commands do nothing until then.
+}
+
+void RegisterMainProcedure(const QString &name, MainProcedure procedure)
+{
+    procedures().insert(name, std::move(procedure));
 }
 
 void InstallMainWindow()

@@ -182,6 +182,13 @@ private:
     qint32 m_logScrollBars = 2;
 };
 
+// The procedures of pages and windows built later (saved results, profiles,
+// log, preview lists: "Init_Dateivorschau", "Plugin_Add_Ext", "Profil_Load",
+// "LogAnzeigen", ...): the main window's load steps and commands call them by
+// name; a name nobody registered does nothing.
+using MainProcedure = std::function<void(frmMain &window, const QVariant &argument)>;
+void RegisterMainProcedure(const QString &name, MainProcedure procedure);
+
 // Installs the main window as the program's: ShowMainWindow loads and shows it.
 void InstallMainWindow();
 

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     EXPECT_EQ(w->steps(),
         (QStringList { U("InstallExceptionFilter"), U("frmSplash"), U("SetAppIcon"), U("RegisterVlcComponent"),
             U("SysImageList"), U("TranslateAllObjects"), U("Init_App_Title"), U("Init_Controls"),
-            U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Toolbar_Drives"), U("ShowProperty"),
+            U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Dateivorschau"), U("Init_Toolbar_Drives"), U("ShowProperty"),
             U("Init_Fensterposition"), U("Folder_Add_SpecialDir"), U("Folder_Sort_List"), U("GetDBinfo"),
             U("Init_DarkMode"), U("UnloadSplash"), U("Activate"), U("Folder_Get_Drives"), U("Init_Kommandozeile"),
             U("DailyChecks") }));
@@ -193,6 +193,21 @@ TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
     EXPECT_EQ(shown, QStringList { g_InstallerPath });
     EXPECT_TRUE(w->steps().contains(U("ShowInstaller")));
     EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(MainWindowTest, LaterPagesRegisterTheirProcedures)
+{
+    QStringList ran;
+    for (const char *name : { "Init_Dateivorschau", "Init_SearchResults", "Plugin_Add_Ext", "Profil_Load" })
+        RegisterMainProcedure(U(name), [&ran, name](frmMain &, const QVariant &) { ran << U(name); });
+    auto w = open();
+    EXPECT_EQ(ran, (QStringList { U("Init_Dateivorschau"), U("Init_SearchResults") }));
+    w->call(U("Plugin_Add_Ext"));
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(600)->FindControl(0, 601), w->cbrMenu(), *w);
+    EXPECT_EQ(ran.mid(2), (QStringList { U("Plugin_Add_Ext"), U("Profil_Load") }));
+    for (const char *name : { "Init_Dateivorschau", "Init_SearchResults", "Plugin_Add_Ext", "Profil_Load" })
+        RegisterMainProcedure(U(name), {});
+    w->close();
 }
 
 TEST_F(MainWindowTest, ListsOpenTheirContextMenus)
