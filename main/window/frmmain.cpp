@@ -345,6 +345,12 @@ void frmMain::Form_Load()
         step("Init_Toolbar_Drives");
         Init_Toolbar_Drives(m_bars, ReadMainBarsSettings(g_IniFile, g_LanguageId));
         BuildQuickStartWindow();
+        // A menu bar shows a picture instead of the words: the entries keep their words.
+        for (CommandBarControl *c : m_bars.ActiveMenuBar()->controls())
+            if (QAction *a = m_view->actionOf(c))
+                a->setIcon(QIcon());
+        if (QToolBar *pageBar = m_view->toolBarOf(m_bars.Item(2)))
+            pageBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_barsBuilt = true;
         ApplyBarPalette();
         trap.at(190);
@@ -698,6 +704,11 @@ void frmMain::LayoutPage()
         return;
     SetRedrawOff(page);
     const auto redraw = qScopeGuard([page] { SetRedrawOn(page); });
+    // Only the shown page sizes the container; the hidden ones would stretch it to the tallest.
+    for (QWidget *other : m_pages->picOptionen)
+        if (other)
+            other->setSizePolicy(other == page ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                               : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
     constexpr qint32 kTwips = 15;
     PageLayoutInput in;
     in.page = m_OptionsNr;
