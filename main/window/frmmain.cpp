@@ -425,6 +425,14 @@ void frmMain::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
+void frmMain::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // The quick-start bar's window goes with the main window (a result window shows).
+    if (m_quickStart && !event->spontaneous())
+        m_quickStart->hide();
+}
+
 void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -565,6 +573,7 @@ void frmMain::BuildQuickStartWindow()
     m_quickStart = new QWidget(nullptr, Qt::Tool);
     m_quickStart->setObjectName(QStringLiteral("QuickStartBar"));
     m_quickStart->setWindowTitle(bar->Title());
+    m_quickStart->installEventFilter(this);
     auto *l = new QVBoxLayout(m_quickStart);
     l->setContentsMargins(2, 2, 2, 2);
     const bool visible = bar->Visible();
@@ -738,6 +747,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pages->scMain && event->type() == QEvent::Resize && m_loaded)
         LayoutPage();
+    // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").
+    if (watched == m_quickStart && event->type() == QEvent::Close && !m_closing && isVisible())
+        m_bars.Item(3)->setVisible(false);
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this && isVisible()) {

@@ -102,13 +102,17 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     EXPECT_EQ(w->centralWidget(), w->pages());
     // Hidden and shown again by a result window: nothing of the activation runs again.
     w->hide();
+    ASSERT_TRUE(w->quickStartWindow());
+    EXPECT_FALSE(w->quickStartWindow()->isVisible());
     w->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->steps().count(U("Activate")), 1);
-    ASSERT_TRUE(w->quickStartWindow());
     EXPECT_TRUE(w->quickStartWindow()->isVisible());
     EXPECT_EQ(w->quickStartWindow()->windowTitle(), U("Schnellstarthilfe"));
 
+    // Closing the bar's window by hand hides bar 3 for the next start.
+    w->quickStartWindow()->close();
+    EXPECT_FALSE(w->cbrMenu().Item(3)->Visible());
     const qsizetype before = w->steps().size();
     w->m_bAppNeuStarten = true;
     w->close();
@@ -118,7 +122,7 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     ASSERT_EQ(started.size(), 1);
     EXPECT_TRUE(started[0].endsWith(U(" -RESTART")));
     EXPECT_FALSE(QFile::exists(tree.path() + U("/search.txt")));
-    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("1"));
+    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
     EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
 }
 
