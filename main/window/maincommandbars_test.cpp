@@ -1,5 +1,6 @@
 #include "main/window/maincommandbars.h"
 
+#include "platform/compat/tl.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +110,32 @@ TEST(MainCommandBars, SettingsMarksAndLocalePictures)
     EXPECT_EQ(LanguageIdOfCommand(57), 31);
     EXPECT_EQ(LanguageIdOfCommand(39), 888888);
     EXPECT_EQ(LanguageIdOfCommand(31), -1);
+}
+
+TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
+{
+    const TextLookup before = SetTextLookup([](qint32 id) { return QStringLiteral("#%1").arg(id); });
+    CommandBars bars;
+    Init_Toolbar_Drives(bars, {});
+    SetTextLookup(before);
+    const struct
+    {
+        qint32 id, caption, tip;
+    } cases[] = {
+        { 1, 3929, 5118 }, { 17, 3995, 5117 }, { 74, 3934, 5336 }, { 21, 4120, 4121 }, { 5, 3931, 5121 },
+        { 4, 3932, 5122 }, { 84, 3651, 3651 }, { 15, 3653, 3653 }, { 31, 5089, 5089 }, { 59, 5589, 5589 },
+        { 70, 5124, 5127 }, { 71, 5125, 5128 },
+    };
+    for (const auto &c : cases) {
+        const CommandBarControl *control = bars.ActiveMenuBar()->FindControl(0, c.id, false, true);
+        if (!control)
+            control = bars.FindControl(0, c.id, false, true);
+        ASSERT_TRUE(control) << c.id;
+        EXPECT_EQ(control->Caption(), QStringLiteral("#%1").arg(c.caption)) << c.id;
+        EXPECT_EQ(control->TooltipText(), QStringLiteral("#%1").arg(c.tip)) << c.id;
+    }
+    EXPECT_EQ(bars.Item(3)->Title(), U("#5123"));
+    EXPECT_EQ(bars.Item(3)->FindControl(0, 1)->Caption(), U("#5126"));
+    EXPECT_EQ(bars.FindContextMenu(400)->FindControl(0, 405)->Caption(), U("#4041"));
+    EXPECT_EQ(bars.FindControl(0, 23, false, true)->Caption(), U("Deutsch")); // languages stay as written
 }
