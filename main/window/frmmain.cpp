@@ -259,6 +259,7 @@ frmMain::~frmMain()
 void frmMain::step(const char *name)
 {
     m_steps.append(QString::fromUtf8(name));
+    // VELMOR_STEP_TIMES=1 prints when each step starts (finding a slow start-up step).
     static const bool timed = qEnvironmentVariableIsSet("VELMOR_STEP_TIMES");
     if (timed) {
         static QElapsedTimer t;
