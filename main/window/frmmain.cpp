@@ -196,6 +196,8 @@ public:
     double optionFontSize() const override { return m_w.m_bars.FontSize() > 0 ? m_w.m_bars.FontSize() : 9.0; }
     void Change_Theme(CommandBars &bars) override { m_w.Change_Theme(bars); }
     void Log_Show_Last_Search(bool ShowEmpty) override { m_w.call(U("Log_Show_Last_Search"), ShowEmpty); }
+    void Init_SearchResults() override { m_w.call(U("Init_SearchResults")); }
+    void SaveTmpLog() override { m_w.call(U("SaveTmpLog")); }
     void GetDBinfo() override { m_w.m_pages->GetDBinfo(); }
     void showMainWindow() override
     {
@@ -209,6 +211,45 @@ private:
     frmMain &m_w;
 };
 
+// What pages 6, 8 and 9 need of the main window: the saved-result load, the
+// bars' context menus and the caption.
+class frmMain::SettingsHost final : public SettingsPagesHost
+{
+public:
+    explicit SettingsHost(frmMain &w) : m_w(w) { }
+    void OpenSavedResult(const QString &reportFileName) override
+    {
+        m_w.m_bLADEN = true;
+        m_w.m_reportFileName = reportFileName;
+        m_w.hide();
+        if (m_w.m_resultOpener)
+            m_w.m_resultOpener(m_w);
+    }
+    void ShowContextMenu(qint32 barId, const QPoint &screenPoint) override
+    {
+        CommandBar *menu = m_w.m_bars.FindContextMenu(barId);
+        if (!menu || !pages) {
+            SettingsPagesHost::ShowContextMenu(barId, screenPoint);
+            return;
+        }
+        // The pages know which entries apply to the row under the pointer.
+        for (const SettingsMenuEntry &e : pages->ContextMenuEntries(barId))
+            if (CommandBarControl *c = menu->FindControl(0, e.id)) {
+                c->setEnabled(e.enabled);
+                c->setChecked(e.checked);
+            }
+        menu->ShowPopup(screenPoint);
+    }
+    bool ContextMenuVisible() const override { return m_w.ContextMenuVisible(); }
+    void SetProfileCaption(const QString &profileName) override
+    {
+        SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+    }
+
+private:
+    frmMain &m_w;
+};
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     m_resultLink = std::make_unique<ResultLink>(*this);
@@ -217,6 +258,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         if (w.m_result)
             w.m_result->deleteLater();
         auto *result = new frmDupSearch(w.resultLink());
+        if (w.m_bLADEN)
+            result->setReportFileName(w.m_reportFileName);
         w.m_result = result;
         QObject::connect(result, &frmDupSearch::closed, &w, [result] { result->deleteLater(); });
         result->show();
@@ -229,6 +272,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_settings = std::make_unique<SettingsFile>(*m_pages);
     m_settings->SetShowWizard([this] { return m_bars.Count() >= 3 && m_bars.Item(3)->Visible(); });
     m_settings->SetThemeHook([this] { Init_ColorScheme(); });
+    m_settings->SetSplashPath([this](const QString &path) { splashText(path); });
+    m_settingsPages = new SettingsPages(*m_pages, *m_settings);
+    m_settingsHost = std::make_unique<SettingsHost>(*this);
+    m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this,
@@ -249,6 +296,9 @@ ResultWindowMain &frmMain::resultLink()
 frmMain::~frmMain()
 {
     delete m_result;
+    // Its event filters watch the pages: it goes before them.
+    delete m_settingsPages;
+    m_settingsPages = nullptr;
     qApp->removeEventFilter(this);
     // The view owns actions inside the quick-start window: it goes first.
     delete m_view;
@@ -857,17 +907,20 @@ void frmMain::scrollSourceRowIntoView(qint32 row)
         m_pages->lvwSource->scrollToItem(item);
 }
 
+qint32 frmMain::logScrollBars() const
+{
+    return m_settingsPages->LogWraps() ? 2 : 3;
+}
+
 void frmMain::setLogScrollBars(qint32 mode)
 {
-    m_logScrollBars = mode;
-    if (auto *log = findChild<RichTextBox *>(U("rtfLog")))
-        log->setLineWrapMode(mode == 2 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    if (m_settingsPages->LogWraps() != (mode == 2))
+        m_settingsPages->ToggleLogWrap();
 }
 
 QString frmMain::logText() const
 {
-    const auto *log = findChild<RichTextBox *>(U("rtfLog"));
-    return log ? log->toPlainText() : QString();
+    return m_settingsPages->rtfLog ? m_settingsPages->rtfLog->toPlainText() : QString();
 }
 
 void frmMain::call(const QString &procedure, const QVariant &argument)
@@ -978,6 +1031,8 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
         for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
             p.lbSimilarImageExtensions->setSelected(
                 i, standard.contains(U(",") + p.lbSimilarImageExtensions->List(i).toUpper() + U(",")));
+    } else if (m_settingsPages && m_settingsPages->Call(n, argument.toBool())) {
+        // Saved results, profiles and the log page.
     } else if (const MainProcedure procedure = procedures().value(n)) {
         // The saved-results, profile, log and preview-list pages register theirs.
         procedure(*this, argument);

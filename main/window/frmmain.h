@@ -2,6 +2,7 @@
 
 #include "app/core/translate.h"
 #include "main/settings/settingsfile.h"
+#include "main/settings/settingspages.h"
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"
@@ -60,6 +61,10 @@ public:
     // Bar 3, the floating quick-start bar, in its own tool window.
     QWidget *quickStartWindow() const { return m_quickStart; }
     SettingsFile &settings() { return *m_settings; }
+    // Pages 6, 8 and 9: saved results, profiles, log.
+    SettingsPages &settingsPages() { return *m_settingsPages; }
+    // The saved result the next result window loads (with m_bLADEN).
+    QString reportFileName() const { return m_reportFileName; }
 
     // The arguments the first activation applies (argv after the program).
     void SetArguments(const QStringList &arguments) { m_arguments = arguments; }
@@ -123,7 +128,7 @@ public:
     void writeSetting(const QString &section, const QString &key, const QString &value) override;
     qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select) override;
     void scrollSourceRowIntoView(qint32 row) override;
-    qint32 logScrollBars() const override { return m_logScrollBars; }
+    qint32 logScrollBars() const override;
     void setLogScrollBars(qint32 mode) override;
     QString logText() const override;
     void call(const QString &procedure, const QVariant &argument = {}) override;
@@ -148,6 +153,7 @@ protected:
 private:
     class CommandLine;
     class ResultLink;
+    class SettingsHost;
     void step(const char *name);
     void Form_QueryUnload();
     void Form_Unload();
@@ -163,6 +169,9 @@ private:
 
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<SettingsHost> m_settingsHost;
+    SettingsPages *m_settingsPages = nullptr; // a child of the set-up pages
+    QString m_reportFileName;
     CommandBars m_bars;
     CommandBarsView *m_view = nullptr;
     QWidget *m_quickStart = nullptr;
@@ -180,7 +189,6 @@ private:
     bool m_barsBuilt = false;
     qint32 m_iconSize = 16;
     qint32 m_themeValue = 0;
-    qint32 m_logScrollBars = 2;
 };
 
 // The procedures of pages and windows built later (saved results, profiles,

@@ -13,6 +13,7 @@
 #include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/richtextbox.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/encoding/unicodefile.h"
 
@@ -202,15 +203,22 @@ TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
 TEST_F(MainWindowTest, LaterPagesRegisterTheirProcedures)
 {
     QStringList ran;
-    for (const char *name : { "Init_Dateivorschau", "Init_SearchResults", "Plugin_Add_Ext", "Profil_Load" })
+    const char *names[] = { "Init_Dateivorschau", "Plugin_Add_Ext", "Plugin_Reset_Ext" };
+    for (const char *name : names)
         RegisterMainProcedure(U(name), [&ran, name](frmMain &, const QVariant &) { ran << U(name); });
     auto w = open();
-    EXPECT_EQ(ran, (QStringList { U("Init_Dateivorschau"), U("Init_SearchResults") }));
-    w->call(U("Plugin_Add_Ext"));
-    cbrMenu_Execute(w->cbrMenu().FindContextMenu(600)->FindControl(0, 601), w->cbrMenu(), *w);
-    EXPECT_EQ(ran.mid(2), (QStringList { U("Plugin_Add_Ext"), U("Profil_Load") }));
-    for (const char *name : { "Init_Dateivorschau", "Init_SearchResults", "Plugin_Add_Ext", "Profil_Load" })
+    EXPECT_EQ(ran, (QStringList { U("Init_Dateivorschau") }));
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 701), w->cbrMenu(), *w);
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 703), w->cbrMenu(), *w);
+    EXPECT_EQ(ran.mid(1), (QStringList { U("Plugin_Add_Ext"), U("Plugin_Reset_Ext") }));
+    for (const char *name : names)
         RegisterMainProcedure(U(name), {});
+    // The saved-results, profile and log pages answer their own names.
+    w->settingsPages().rtfLog->setPlainText(U("line 1\nline 2"));
+    EXPECT_EQ(w->logText(), U("line 1\nline 2"));
+    const bool wraps = w->settingsPages().LogWraps();
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(1100)->FindControl(0, 1102), w->cbrMenu(), *w);
+    EXPECT_NE(w->settingsPages().LogWraps(), wraps);
     w->close();
 }
 

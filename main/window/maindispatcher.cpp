@@ -140,7 +140,7 @@ bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions
         call("LogAnzeigen");
         break;
     case 16:
-        call("LogLoeschen");
+        call("LogLöschen");
         break;
     case 13:
         call("ShowHelp");
