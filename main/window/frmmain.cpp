@@ -250,6 +250,30 @@ private:
     frmMain &m_w;
 };
 
+// What the set-up pages' lists need of the main window: its context menus
+// (their commands come back through the dispatcher) and the theme choices
+// of a frame the pages built themselves.
+class frmMain::SetupHooks final : public SetupMainWindowHooks
+{
+public:
+    explicit SetupHooks(frmMain &w) : m_w(w) { }
+    bool ShowContextMenu(qint32 menuId, const QPoint &globalPos) override
+    {
+        CommandBar *menu = m_w.m_bars.FindContextMenu(menuId);
+        if (!menu)
+            return false;
+        menu->ShowPopup(globalPos);
+        return true;
+    }
+    bool ContextMenuVisible() const override { return m_w.ContextMenuVisible(); }
+    void ThemeChanged(qint32) override { m_w.cboTheme_Click(); }
+    void ToolbarFontSizeChanged(qint32 points) override { m_w.m_bars.setFontSize(points); }
+    void ColorModeChanged(qint32) override { m_w.Init_ColorScheme(); }
+
+private:
+    frmMain &m_w;
+};
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     m_resultLink = std::make_unique<ResultLink>(*this);
@@ -268,6 +292,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_pages = new SetupPages(this);
     m_pages->SetHost(this);
+    m_setupHooks = std::make_unique<SetupHooks>(*this);
+    m_pages->SetMainWindowHooks(m_setupHooks.get());
     setCentralWidget(m_pages);
     m_settings = std::make_unique<SettingsFile>(*m_pages);
     m_settings->SetShowWizard([this] { return m_bars.Count() >= 3 && m_bars.Item(3)->Visible(); });
@@ -284,7 +310,6 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
     m_starter = [](const QString &program, const QStringList &args) { QProcess::startDetached(program, args); };
     m_installerShower = [](const QString &path) { xOpenFolderAndSelect(path); };
-    WireListMenus();
     resize(13980 / 15, 9120 / 15);
 }
 
@@ -680,45 +705,6 @@ void frmMain::showHint(CommandBarControl *control)
                 self->menuBar()->setActiveAction(a);
         }
     });
-}
-
-void frmMain::WireListMenus()
-{
-    SetupPages &p = *m_pages;
-    for (QWidget *list : { static_cast<QWidget *>(p.lvwSource), static_cast<QWidget *>(p.lvwFiF),
-             static_cast<QWidget *>(p.lvwFoF), static_cast<QWidget *>(p.lbSimilarImageExtensions) }) {
-        if (!list)
-            continue;
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint &pos) { ShowListMenu(list, pos); });
-    }
-}
-
-qint32 frmMain::ListMenuId(QWidget *list, const QPoint &localPos) const
-{
-    SetupPages &p = *m_pages;
-    auto *tree = qobject_cast<QTreeWidget *>(list);
-    QTreeWidgetItem *item = tree ? tree->itemAt(tree->viewport()->mapFrom(tree, localPos)) : nullptr;
-    if (list == p.lvwSource) {
-        if (!item)
-            return 800;
-        return tree->selectedItems().size() > 1 && item->isSelected() ? 450 : 400;
-    }
-    if (list == p.lvwFiF)
-        return item ? 200 : 900;
-    if (list == p.lvwFoF)
-        return item ? 300 : 1000;
-    if (list == p.lbSimilarImageExtensions)
-        return 1200;
-    return 0;
-}
-
-void frmMain::ShowListMenu(QWidget *list, const QPoint &localPos)
-{
-    const qint32 id = ListMenuId(list, localPos);
-    if (CommandBar *menu = id ? m_bars.FindContextMenu(id) : nullptr)
-        menu->ShowPopup(list->mapToGlobal(localPos));
 }
 
 bool frmMain::ContextMenuVisible() const

@@ -75,12 +75,6 @@ public:
     }
     // Shows the verified update package selected in its folder at the close.
     void SetInstallerShower(std::function<void(const QString &)> shower) { m_installerShower = std::move(shower); }
-    // Opens the context menu of a page list (menu ids 200 to 1200) at a screen point.
-    void ShowListMenu(QWidget *list, const QPoint &localPos);
-    // The context menu a page list opens at a point: 400/450/800 for the
-    // source list, 200/900 and 300/1000 for the filter lists, 1200 for the
-    // picture extensions; 0 none.
-    qint32 ListMenuId(QWidget *list, const QPoint &localPos) const;
     // Opens the result window for a search or a saved result (m_bLADEN); by
     // default a frmDupSearch over resultLink().
     void SetResultWindowOpener(std::function<void(frmMain &)> opener) { m_resultOpener = std::move(opener); }
@@ -132,6 +126,7 @@ public:
     void setLogScrollBars(qint32 mode) override;
     QString logText() const override;
     void call(const QString &procedure, const QVariant &argument = {}) override;
+    bool runPageCommand(qint32 id) override { return m_pages->RunCommand(id); }
 
     // SearchStartHost
     void SetLaden(bool laden) override { m_bLADEN = laden; }
@@ -154,6 +149,7 @@ private:
     class CommandLine;
     class ResultLink;
     class SettingsHost;
+    class SetupHooks;
     void step(const char *name);
     void Form_QueryUnload();
     void Form_Unload();
@@ -161,7 +157,6 @@ private:
     void BuildDesignFrame();
     void FillSpecialFolderMenus();
     void BuildQuickStartWindow();
-    void WireListMenus();
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
@@ -170,6 +165,7 @@ private:
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<SettingsHost> m_settingsHost;
+    std::unique_ptr<SetupHooks> m_setupHooks;
     SettingsPages *m_settingsPages = nullptr; // a child of the set-up pages
     QString m_reportFileName;
     CommandBars m_bars;

@@ -222,25 +222,19 @@ TEST_F(MainWindowTest, LaterPagesRegisterTheirProcedures)
     w->close();
 }
 
-TEST_F(MainWindowTest, ListsOpenTheirContextMenus)
+TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
 {
     auto w = open();
+    w->m_OptionsNr = 2;
+    w->ShowProperty();
+    // 54 (deselect all folders): the source page first, then the pages' own action.
     SetupPages &p = *w->pages();
     QString d;
     p.Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
-    p.Folder_Add_to_List(tree.path() + U("/profile"), d, true, true, false, false, true);
-    ListView *list = p.lvwSource;
-    const QPoint empty(5, list->height() - 5);
-    EXPECT_EQ(w->ListMenuId(list, empty), 800);
-    const QRect first = list->visualItemRect(list->topLevelItem(0));
-    const QPoint onRow = list->viewport()->mapTo(list, first.center());
-    EXPECT_EQ(w->ListMenuId(list, onRow), 400);
-    list->topLevelItem(0)->setSelected(true);
-    list->topLevelItem(1)->setSelected(true);
-    EXPECT_EQ(w->ListMenuId(list, onRow), 450);
-    EXPECT_EQ(w->ListMenuId(p.lvwFiF, QPoint(5, 5)), 900);
-    EXPECT_EQ(w->ListMenuId(p.lvwFoF, QPoint(5, 5)), 1000);
-    EXPECT_EQ(w->ListMenuId(p.lbSimilarImageExtensions, QPoint(5, 5)), 1200);
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(800)->FindControl(0, 54), w->cbrMenu(), *w);
+    EXPECT_EQ(w->m_OptionsNr, 0);
+    for (const SourceListRow &r : p.Sources().Rows())
+        EXPECT_FALSE(r.ticked) << r.path.toStdString();
     w->close();
 }
 

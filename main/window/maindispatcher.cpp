@@ -86,6 +86,21 @@ bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions
     // 57 is also the Turkish entry, which must not switch the language from there.
     if ((id == 53 || id == 57) && control->Type() == controltype::SplitButtonPopup)
         return true;
+    // The lists' commands: their page first, then the set-up pages' own action.
+    const bool listCommand = (id >= 50 && id <= 58) || (id >= 100 && id <= 99999);
+    if (listCommand && LanguageIdOfCommand(id) < 0) {
+        const bool onSources = (id >= 50 && id <= 58 && id != 53 && id != 57) || (id >= 100 && id <= 200);
+        if (onSources)
+            pageFirst(0, w);
+        else if (id >= 201 && id <= 203)
+            pageFirst(3, w);
+        else if (id == 301 || id == 302 || id == 307)
+            pageFirst(4, w);
+        const bool pages = (id >= 50 && id <= 58) || (id >= 100 && id <= 308) || (id >= 401 && id <= 405)
+            || id == 451 || (id >= 1201 && id <= 1203);
+        if (pages && w.runPageCommand(id))
+            return true;
+    }
     if (const qint32 language = LanguageIdOfCommand(id); language >= 0) {
         ChangeLanguage(language, w);
         return true;

@@ -35,6 +35,13 @@ public:
     virtual qint32 logScrollBars() const = 0;
     virtual void setLogScrollBars(qint32 mode) = 0;
     virtual QString logText() const = 0;
+    // A command of the set-up pages' lists and menus (RunCommand); false
+    // when the pages do not own it, and the dispatcher's own form runs.
+    virtual bool runPageCommand(qint32 id)
+    {
+        Q_UNUSED(id)
+        return false;
+    }
     // A named procedure with at most one argument.
     virtual void call(const QString &procedure, const QVariant &argument = {}) = 0;
 };

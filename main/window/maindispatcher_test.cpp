@@ -29,6 +29,7 @@ struct Recorder final : MainWindowActions
     QHash<QString, QString> settings;
     QStringList calls;
     QString failOn; // a procedure that raises an error
+    bool pagesOwn = false; // the set-up pages run their list commands
 
     qint32 optionsNr() const override { return page; }
     void setOptionsNr(qint32 p) override { page = p; }
@@ -55,6 +56,12 @@ struct Recorder final : MainWindowActions
     qint32 logScrollBars() const override { return logBars; }
     void setLogScrollBars(qint32 m) override { logBars = m; }
     QString logText() const override { return log; }
+    bool runPageCommand(qint32 id) override
+    {
+        if (pagesOwn)
+            calls << U("pages ") + QString::number(id);
+        return pagesOwn;
+    }
     void call(const QString &procedure, const QVariant &argument) override
     {
         if (procedure == failOn)
@@ -113,6 +120,22 @@ TEST(MainDispatcher, PagesAndTheirTail)
     EXPECT_EQ(f.run(302), (QStringList { U("ShowProperty 4"), U("report cbrMenu_Execute 302") }));
     SetErrorReporter(before);
     EXPECT_EQ(f.r.page, 4);
+}
+
+TEST(MainDispatcher, ListCommandsGoToThePagesAfterTheirPage)
+{
+    Fixture f;
+    f.r.pagesOwn = true;
+    f.r.page = 2;
+    EXPECT_EQ(f.run(201), (QStringList { U("ShowProperty 3"), U("pages 201"), U("ShowProperty 3") }));
+    EXPECT_EQ(f.run(204), (QStringList { U("pages 204") }));
+    f.r.page = 2;
+    EXPECT_EQ(f.run(58), (QStringList { U("ShowProperty 0"), U("pages 58"), U("ShowProperty 0") }));
+    // Not theirs: the saved results, the language entries, 53 and 57.
+    EXPECT_EQ(f.run(501), (QStringList { U("Searchresult_Load") }));
+    f.r.calls.clear();
+    cbrMenu_Execute(f.bars.FindContextMenu(800)->FindControl(0, 57), f.bars, f.r);
+    EXPECT_EQ(f.r.calls, QStringList {});
 }
 
 TEST(MainDispatcher, HintsRunOnceOrOnTheirOwnPage)
