@@ -1581,6 +1581,9 @@ void SetupPages::RefreshSourceView()
 {
     const QSignalBlocker block(lvwSource);
     lvwSource->ListItemsClear();
+    // Asked once: the style decodes its picture files on every call.
+    const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     qint32 i = 0;
     for (const SourceListRow &r : m_sources.Rows()) {
         ++i;
@@ -1596,7 +1599,7 @@ void SetupPages::RefreshSourceView()
         item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
         item->setSubItem(4, r.protection ? QStringLiteral("✓") : QString());
         item->setSubItem(5, r.description);
-        item->setIconPicture(style()->standardIcon(r.kind == 0 ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon));
+        item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
         item->setSelected(r.selected);
         if (i == m_sources.Current())
             lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
