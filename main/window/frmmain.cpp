@@ -406,6 +406,11 @@ void frmMain::Form_Load()
         trap.at(110);
         step("Init_Controls");
         m_pages->Init_Controls();
+        trap.at(120);
+        m_pages->txtAppDataFolder->setText(g_DataPath);
+        trap.at(130);
+        // The profile and saved-result columns are made with their pages.
+        m_pages->Init_Grid_Folders(g_IniFile);
         trap.at(140);
         step("EinstellungenLaden");
         m_settings->EinstellungenLaden(g_IniFile, false, true, true);
