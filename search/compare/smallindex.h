@@ -71,6 +71,18 @@ public:
         return false;
     }
 
+    // Every value, in no particular order.
+    template<class F> void forEachValue(F &&f)
+    {
+        if (m_isLarge) {
+            for (V &v : m_large)
+                f(v);
+            return;
+        }
+        for (auto &entry : m_small)
+            f(entry.second);
+    }
+
 private:
     static constexpr size_t Small = 4;
     std::vector<std::pair<QByteArray, V>> m_small;
