@@ -9,6 +9,7 @@
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <initializer_list>
 
@@ -189,6 +190,8 @@ void CommandDispatcher::dispatch(CommandBarControl &control)
     if (m_busy.busy())
         return;
 
+    m_actions.syncState(m_state, true);
+    const auto handBack = qScopeGuard([this] { m_actions.syncState(m_state, false); });
     const DecodedCommand decoded = DecodeCommandId(id);
     switch (decoded.kind) {
     case DecodedCommand::Ignored:
@@ -236,6 +239,7 @@ void CommandDispatcher::dispatchFolder(CommandBarControl &control, qint32 id)
         if (m_state.ProtectedSourceFlags.size() <= d.sourceNumber)
             m_state.ProtectedSourceFlags.resize(d.sourceNumber + 1, '\0');
         m_state.ProtectedSourceFlags[d.sourceNumber] = on ? 1 : 0;
+        m_actions.setSourceProtected(d.sourceNumber, on);
         return;
     }
     case FolderFamily::PickRemove:

@@ -25,6 +25,8 @@ struct CommandCall
 
 // What the dispatcher needs of the window beyond the command bars. Every
 // member does nothing by default, so a window part not built yet stays quiet.
+struct DispatcherState;
+
 class ResultWindowActions
 {
 public:
@@ -57,6 +59,11 @@ public:
     virtual QString textViewSelection() const { return {}; }
     virtual void SetClipboardTextW(const QString &text, bool clearFirst) { Q_UNUSED(text) Q_UNUSED(clearFirst) }
     virtual void showExportWindow() {}
+    // Before a command (fromWindow) the members take the window's values;
+    // after it the window takes theirs.
+    virtual void syncState(DispatcherState &state, bool fromWindow) { Q_UNUSED(state) Q_UNUSED(fromWindow) }
+    // The protection switch of a source folder (also kept in DispatcherState).
+    virtual void setSourceProtected(qint32 source, bool on) { Q_UNUSED(source) Q_UNUSED(on) }
 };
 
 // The window members the commands read and write.

@@ -15,6 +15,8 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "media/fingerprints.h"
+#include "search/compare/similarpictures.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
@@ -305,64 +307,11 @@ void SearchRun::initMethodAndCriteria()
         if (ticked(m_Setup.chkUseDBpictures) && ticked(m_Setup.chkUseDB) && s.m_PictureSource == 0)
             openDatabase();
         const qint32 compareSize = m_Setup.cboSimilarImagesCompareSize.ListIndex;
-        if (compareSize == 0) {
-            s.m_PictureHashSize = 8;
-            hash.HashLength = 64;
-        } else if (compareSize == 1) {
-            s.m_PictureHashSize = 16;
-            hash.HashLength = 256;
-        }
-        const bool big = s.m_PictureHashSize == 16;
-        switch (s.m_PictureHashAlgorithm) {
-        case 0:
-            s.ChecksumType = big ? 80 : 70;
-            break;
-        case 1: {
-            static const qint32 sizes[3] = { 128, 256, 512 };
-            static const qint32 types[3] = { 90, 110, 130 };
-            const int k = qBound(0, compareSize, 2);
-            s.m_PictureHashSize = sizes[k];
-            s.ChecksumType = types[k];
-            if (m_Setup.cboSimilarImagesChecksumBits.ListIndex == 0) {
-                hash.HashLength = 64;
-                s.m_PictureHashBlockBits = 8;
-            } else {
-                hash.HashLength = 256;
-                s.m_PictureHashBlockBits = 16;
-                s.ChecksumType += 10;
-            }
+        const qint32 bitsIndex = m_Setup.cboSimilarImagesChecksumBits.ListIndex;
+        ApplyPictureHashSetup(
+            DerivePictureHashSetup(s.m_PictureHashAlgorithm, compareSize, bitsIndex, s.m_PictureSourceSize), s, hash);
+        if (s.m_PictureHashAlgorithm == PictureHash_bHash)
             s.m_PictureHashOption = qMax(0, m_Setup.cboSimilarImagesChecksumOption.ListIndex);
-            break;
-        }
-        case 2:
-            s.ChecksumType = big ? 160 : 150;
-            break;
-        case 3:
-            s.m_PictureHashSize = 32;
-            hash.HashLength = 64;
-            s.ChecksumType = 170;
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8: {
-            const HashingState digest
-                = HashingState::ForChecksumAlgorithm(s.m_PictureHashAlgorithm - 3, hash.ReadBlockSize);
-            hash.AlgorithmId = digest.AlgorithmId;
-            hash.AlgorithmName = digest.AlgorithmName;
-            hash.HashLength = digest.HashLength;
-            hash.HashBuffer = QByteArray(digest.HashLength, '\0');
-            s.m_PictureHashSize = 8;
-            s.ChecksumType = 20 + 10 * (s.m_PictureHashAlgorithm - 4);
-            break;
-        }
-        case 9:
-            s.ChecksumType = big ? 190 : 180;
-            break;
-        default:
-            break;
-        }
         s.m_PictureSameName = tickedItem(m_Setup.lbSimilarPicProperties, 0);
         s.m_PictureSameExtension = tickedItem(m_Setup.lbSimilarPicProperties, 1);
         s.m_PictureSameSize = tickedItem(m_Setup.lbSimilarPicProperties, 2);

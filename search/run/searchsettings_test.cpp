@@ -133,18 +133,23 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         { 1, 0, 0, 128, 64, 90 },
         { 2, 1, 0, 16, 256, 160 },
         { 3, 1, 0, 32, 64, 170 }, // pHash is 32 whatever the size list shows
-        { 4, 0, 0, 8, 16, 20 },
-        { 8, 0, 0, 8, 64, 60 },
+        { 4, 0, 0, 100, 16, 20 }, // exact checksums: N is the source square's edge
+        { 8, 0, 0, 100, 64, 60 },
         { 9, 0, 0, 8, 64, 180 },
     };
+    m_setup.txtSimilarPicSourceSize.Text = u"100"_s; // the source square's edge
     for (const Case &c : cases) {
-        m_setup.cboSimiliarImagesAlgo.ListIndex = c.algo;
+        // The list's item data is the algorithm code (mHash sits fourth).
+        for (qint32 i = 0; i < m_setup.cboSimiliarImagesAlgo.Items.size(); ++i)
+            if (m_setup.cboSimiliarImagesAlgo.Items[i].ItemData == c.algo)
+                m_setup.cboSimiliarImagesAlgo.ListIndex = i;
         m_setup.cboSimilarImagesCompareSize.ListIndex = c.size;
         m_setup.cboSimilarImagesChecksumBits.ListIndex = c.bits;
         const CompareSettings &s = init();
         EXPECT_EQ(s.m_PictureHashSize, c.n) << c.algo;
         EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.algo;
         EXPECT_EQ(s.ChecksumType, c.ctype) << c.algo;
+        EXPECT_EQ(CurrentHashingState().BlockGridSize, s.m_PictureHashBlockBits) << c.algo;
     }
     EXPECT_EQ(init().m_PictureHashBlockBits, 8);
 }
@@ -162,8 +167,8 @@ TEST_F(SearchSettingsTest, NamesTextsAndLists)
     m_setup.cboDate.Text = u"  "_s;
     m_setup.chkShowAudioProperties.Value = 1;
     m_setup.txtShowAudioProperties.Text = u" mp3, WAV "_s;
-    m_setup.lbSimilarImageExtensions.Items[2].Selected = true; // jpg
-    m_setup.lbSimilarImageExtensions.Items[4].Selected = true; // png
+    for (SetupListItem &e : m_setup.lbSimilarImageExtensions.Items)
+        e.Selected = e.Text == u"jpg"_s || e.Text == u"png"_s;
     const CompareSettings &s = init();
     EXPECT_EQ(s.IgnoreCharsText, u"a-bA"_s);
     EXPECT_EQ(s.IgnoreTextText, (QStringList { u"x"_s, QString(), u"y"_s }));
