@@ -59,7 +59,7 @@ public:
     // One existing file, empty when cancelled.
     virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
     // The folder and file picker with its members: the chosen paths, none
-    // when cancelled. By default one folder through FolderPickerRequest, or
+    // when cancelled. By default the paths of FolderPathsPickerRequest, or
     // files through the file dialog.
     struct Request
     {

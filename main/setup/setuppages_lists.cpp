@@ -851,8 +851,8 @@ QStringList SetupFolderPicker::PickPaths(QWidget *owner, const Request &request)
     args.startFolder = request.startFolder;
     args.createFolders = request.createFoldersAllowed;
     args.ctrlKeyInfo = request.showCtrlKeyInfo;
-    const QString chosen = FolderPickerRequest(args);
-    return chosen.isEmpty() ? QStringList() : QStringList { chosen };
+    args.checkboxes = request.checkboxes;
+    return FolderPathsPickerRequest(args);
 }
 
 std::optional<QString> SetupFolderPicker::AskRaw(QWidget *owner, const QString &defaultText)

@@ -187,9 +187,20 @@ void Init_Commandbar(CommandBars &bars, const CommandBarSetup &setup)
             bars.setRightToLeft(true);
     });
     BuildResultWindowBars(bars, setup.options.selectionMode, setup.iniFile, setup.externalProgram);
+    if (setup.restoreLayout)
+        step(u"ExchangeState"_s, 10, [&] { setup.restoreLayout(bars); });
     LoadCommandBarVisibleState(bars, setup.iniFile);
     ApplyOptionsToBars(bars, setup.options);
     Toolbar_ChangeIconSize(bars);
+    // The theme and then the font, as one step: a theme that fails leaves the font.
+    step(u"Init_Commandbar"_s, 170, [&] {
+        if (setup.changeTheme)
+            setup.changeTheme(bars);
+        if (setup.optionFontSize > 0) {
+            bars.setFontName(u"Segoe UI"_s);
+            bars.setFontSize(setup.optionFontSize);
+        }
+    });
 }
 
 } // namespace velmor

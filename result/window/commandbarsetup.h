@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmor {
 
 class CommandBars;
@@ -41,9 +43,17 @@ struct CommandBarSetup
     QString externalProgram;
     qint32 languageId = 0;
     ResultWindowOptions options;
+    // Lays the stored arrangement of the bars over the fresh build (the
+    // window's layout file); none: the bars stay as built.
+    std::function<void(CommandBars &)> restoreLayout;
+    // The main window's theme (may throw: reported, the font is then not set).
+    std::function<void(CommandBars &)> changeTheme;
+    // The option font's size in points; 0 leaves the font as it is.
+    double optionFontSize = 0;
 };
 // The set-up of a new window's bars over the model: right-to-left for Arabic,
-// the builders, the stored visibility, the options and the icon size.
+// the builders, the stored layout and visibility, the options, the icon
+// size, the theme and the option font.
 void Init_Commandbar(CommandBars &bars, const CommandBarSetup &setup);
 
 } // namespace velmor

@@ -1,93 +1,384 @@
 #include "result/window/frmdupsearch.h"
 
+#include "app/core/logs.h"
+#include "app/core/splash.h"
+#include "app/core/translate.h"
+#include "controls/scrollcontainer/scrollcontainer.h"
+#include "controls/splitter/splitter2.h"
+#include "media/gdiplus.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "records/searchstate.h"
+#include "result/files/fileops.h"
+#include "result/files/savedresult.h"
+#include "result/marking/marking.h"
+#include "result/view/detailcells.h"
+#include "result/window/commandbarsetup.h"
+#include "result/window/frmdupsearch_parts.h"
+#include "result/window/shortcuts.h"
+#include "search/run/panel/searchpanel.h"
+#include "search/run/searchrun.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/runtime/treelist/treelistview.h"
+#include "ui/toolkit/encoding/unicodefile.h"
+#include "ui/toolkit/sysimagelist.h"
+#include "ui/toolkit/widehelpers.h"
+#include "ui/toolkit/windowhelpers.h"
 
-#include <QProgressBar>
-#include <QSplitter>
-#include <QStatusBar>
-#include <QTextEdit>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace velmor {
 
-frmDupSearch::frmDupSearch(ResultCommands &commands, ResultWindowActions &actions, QWidget *parent)
+namespace {
+
+const QString kModule = u"frmDupSearch"_s;
+
+} // namespace
+
+frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
     : QMainWindow(parent)
-    , m_dispatcher(m_bars, m_busy, m_state, commands, actions)
+    , m_main(main)
 {
-    setObjectName(u"frmDupSearch"_s);
+    setObjectName(kModule);
     m_bars.setObjectName(u"cbrMain"_s);
-    m_view = new CommandBarsView(&m_bars, this);
-
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_splInfo = new QWidget(central);
-    m_splInfo->setObjectName(u"splInfo"_s);
-    m_splInfo->hide();
-    m_splMain = new QSplitter(Qt::Vertical, central);
-    m_splMain->setObjectName(u"splMain"_s);
-    // The grid's place until the result view joins the window.
-    m_tvwPL = new QWidget(m_splMain);
-    m_tvwPL->setObjectName(u"tvwPL"_s);
-    m_rtfLog = new QTextEdit(m_splMain);
-    m_rtfLog->setObjectName(u"rtfLog"_s);
-    m_rtfLog->setReadOnly(true);
-    layout->addWidget(m_splInfo);
-    layout->addWidget(m_splMain, 1);
-    setCentralWidget(central);
-
-    m_ProgBar = new QProgressBar(this);
-    m_ProgBar->setObjectName(u"ProgBar"_s);
-    m_ProgBar->hide();
-    statusBar()->addPermanentWidget(m_ProgBar);
-
-    connect(&m_bars, &CommandBars::Execute, this,
-        [this](CommandBarControl *control) { m_dispatcher.cbrMain_Execute(control); });
+    buildControls();
+    buildParts();
+    Form_Load();
 }
 
-frmDupSearch::~frmDupSearch() = default;
+frmDupSearch::~frmDupSearch()
+{
+    qApp->removeEventFilter(this);
+    SetSearchLogWindow(std::move(m_previousLogWindow));
+    // The parts refer to the grid and the hosts: they go first, the router before its parts.
+    m_dispatcher.reset();
+    m_router.reset();
+    m_detailCells.reset();
+    m_savedResults.reset();
+    m_fileOps.reset();
+    m_marking.reset();
+    m_resultView.reset();
+    m_hosts.reset();
+    m_run.reset();
+}
+
+// --- controls ----------------------------------------------------------------------------
+
+void frmDupSearch::buildControls()
+{
+    m_view = new CommandBarsView(&m_bars, this);
+
+    // The client area: the bars leave it free; its children lie over each other.
+    m_client = new QWidget(this);
+    m_client->setObjectName(u"clientArea"_s);
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    splMain = new Splitter2(m_client);
+    splMain->setObjectName(u"splMain"_s);
+    splMain->setSplitterOrientation(Splitter2::Vertical);
+    splMain->setSplitterShowBar(false);
+    splMain->setSplitterShowGripper(true);
+    tvwPL = new TreeListView(&m_grid, splMain);
+    tvwPL->setObjectName(u"tvwPL"_s);
+    lblTEST = new QLabel(splMain);
+    lblTEST->setObjectName(u"lblTEST"_s);
+
+    splInfo = new Splitter2(m_client);
+    splInfo->setObjectName(u"splInfo"_s);
+    splInfo->setSplitterOrientation(Splitter2::Horizontal);
+    splInfo->setSplitterShowBar(false);
+    splInfo->setSplitterShowGripper(true);
+    splInfo->setControlKeepProportion(false);
+    scInfo = new ScrollContainer(splInfo);
+    scInfo->setObjectName(u"scInfo"_s);
+    scInfo->setBorderStyle(ScrollContainer::None);
+    scInfo->setAppearance(ScrollContainer::Flat);
+    picInfo = new SearchPanel(scInfo);
+    rtfLog = picInfo->rtfLog;
+    fraLoadSearch = picInfo->fraLoadSearch;
+    // The log box and the load panel have places of their own in this window.
+    picInfo->layout()->removeWidget(rtfLog);
+    picInfo->layout()->removeWidget(fraLoadSearch);
+    rtfLog->setFont(QFont(u"Arial Unicode MS"_s, 10));
+    fraLoadSearch->setParent(m_client);
+    fraLoadSearch->setAutoFillBackground(true);
+    // The load panel: its progress lines above the cancel button, centred.
+    delete fraLoadSearch->layout();
+    auto *load = new QVBoxLayout(fraLoadSearch);
+    load->addStretch(1);
+    m_loadLines = new QVBoxLayout;
+    load->addLayout(m_loadLines);
+    load->addSpacing(fraLoadSearch->fontMetrics().height());
+    load->addWidget(picInfo->cmdStop[5], 0, Qt::AlignHCenter);
+    load->addStretch(1);
+    fraLoadSearch->hide();
+    splInfo->hide();
+
+    txtCloseWindow = new TextBoxW(this);
+    txtCloseWindow->setObjectName(u"txtCloseWindow"_s);
+    txtCloseWindow->setLocked(true);
+    txtCloseWindow->setVbAlignment(2);
+    txtCloseWindow->setFont(QFont(u"Segoe UI"_s, 14));
+    txtCloseWindow->setText(TL(5398, u"Bitte warten, Speicher wird freigegeben..."_s));
+    txtCloseWindow->hide();
+
+    picTaskbar = new QLabel(this);
+    picTaskbar->setObjectName(u"picTaskbar"_s);
+    picTaskbar->hide();
+
+    setFont(QFont(u"Segoe UI"_s, 10));
+    setAutoFillBackground(true);
+}
+
+void frmDupSearch::buildParts()
+{
+    m_frame = std::make_unique<Frame>(*this);
+    m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
+    m_run = std::make_unique<SearchRun>(*m_searchHost, m_setup);
+    picInfo->onStop = [this](int index) { m_run->cmdStop_Click(index); };
+
+    m_parts.frame = m_frame.get();
+    m_parts.bars = &m_bars;
+    m_parts.barsView = m_view;
+    m_parts.busy = &m_busy;
+    m_parts.state = &m_state;
+    m_parts.grid = &m_grid;
+    m_parts.gridView = tvwPL;
+    m_parts.counters = &m_counters;
+    m_parts.log = m_run.get();
+    m_hosts = std::make_unique<ResultWindowHosts>(m_parts);
+
+    m_resultView = std::make_unique<ResultView>(m_grid, *m_hosts, m_counters);
+    m_resultView->setView(tvwPL);
+    m_resultView->setPreviewPane(splMain, lblTEST);
+    m_marking = std::make_unique<Marking>(m_grid, *m_resultView, *m_hosts, *m_hosts, m_counters);
+    m_fileOps
+        = std::make_unique<FileOps>(m_grid, *m_resultView, *m_hosts, *m_hosts, *m_marking, m_counters);
+    m_savedResults = std::make_unique<SavedResults>(
+        m_grid, *m_resultView, *m_hosts, *m_hosts, m_counters, m_marking.get());
+    m_detailCells = std::make_unique<DetailCells>(m_grid, *m_resultView, m_run->m_Settings, m_media);
+    m_parts.view = m_resultView.get();
+    m_parts.marking = m_marking.get();
+    m_parts.fileOps = m_fileOps.get();
+    m_parts.savedResults = m_savedResults.get();
+    m_parts.detailCells = m_detailCells.get();
+
+    m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
+    m_hosts->connectParts(&m_router->commands());
+    m_dispatcher = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
+    connect(&m_bars, &CommandBars::Execute, this,
+        [this](CommandBarControl *control) { m_dispatcher->cbrMain_Execute(control); });
+    m_router->connectBars();
+    connect(splInfo, &Splitter2::AfterResize, this, &frmDupSearch::splInfo_AfterResize);
+}
+
+// --- load ----------------------------------------------------------------------------------
+
+void frmDupSearch::Form_Load()
+{
+    std::unique_ptr<frmSplash> splash;
+    ErrorTrap trap(u"Form_Load"_s, kModule);
+    trap.run([&] {
+        trap.at(10);
+        SetAppIcon(this, u"AAA"_s, true);
+        trap.at(20);
+        splash = std::make_unique<frmSplash>();
+        splash->lblLoad->setText(m_main.m_bLADEN() ? TL(5629, u"Suchergebnis wird geladen..."_s)
+                                                   : TL(5628, u"Suche wird gestartet..."_s));
+        splash->show();
+        QCoreApplication::processEvents();
+        trap.at(30);
+        // Every search and every load starts with an empty log.
+        if (!g_SearchLogFile.isEmpty())
+            CreateEmptyFileWithUnicodeHeader(g_SearchLogFile);
+        trap.at(40);
+        TranslateAllObjects(this);
+        SetFormCaptionW(this, TL(3965, u"Suchergebnis"_s), false);
+        trap.at(50);
+        m_state.m_bVelmorBeenden = false;
+        trap.at(60);
+        m_bWizardBarWasVisible = m_main.wizardBarVisible();
+        m_main.setWizardBarVisible(false);
+        trap.at(80);
+        Init_Variablen();
+        trap.at(90);
+        CommandBarSetup setup;
+        setup.iniFile = g_IniFile;
+        setup.externalProgram = m_run->m_Settings.m_ExternalFileProgram;
+        setup.languageId = g_LanguageId;
+        setup.options = m_options;
+        setup.restoreLayout = [this](CommandBars &) {
+            m_view->LoadStateFromFile(JoinPath(g_DataPath, u"Toolbar4.bin"_s));
+        };
+        setup.changeTheme = [this](CommandBars &bars) { m_main.Change_Theme(bars); };
+        setup.optionFontSize = m_main.optionFontSize();
+        Init_Commandbar(m_bars, setup);
+        m_router->setInfoIconDisplay(m_options.showInfoSymbols ? 2 : 1);
+        m_resultView->m_sFormatSize = FormatSizeNumberFormat(m_options.formatSizeDecimal);
+        m_state.m_sFormatSize = m_resultView->m_sFormatSize;
+        trap.at(100);
+        m_hosts->setShortcutKeyFlags(LoadShortcuts(m_bars, g_IniFile,
+            [this](const QString &line) { LogProtokoll(line, true, false, false); }));
+        trap.at(110);
+        splMain->SetControl1(tvwPL);
+        splMain->SetControl2(lblTEST);
+        splMain->setControl2Visible(false);
+        m_designInfoWidth = picInfo->sizeHint().width();
+        scInfo->setProperty("Tag", QString::number(m_designInfoWidth * 15));
+        scInfo->setControledPictureBox(picInfo);
+        splInfo->SetControl1(scInfo);
+        splInfo->SetControl2(rtfLog);
+        splInfo->hide();
+        trap.at(120);
+        // The status bar: text pane 1, the progress pane, the counters 3 to 5.
+        for (qint32 pane : { 1, 3, 4, 5 })
+            m_bars.statusBar().AddPane(pane);
+        m_resultView->Init_DupGrid();
+        m_resultView->Init_StatusBar();
+        m_resultView->ShowDupCount();
+        trap.at(130);
+        m_bars.statusBar().SetPaneToolTip(4, TL(3675, u"Dateianzahl: Ausgewählt \\ Gesamt"_s));
+        m_bars.statusBar().SetPaneToolTip(5, TL(3676, u"Dateigröße: Ausgewählt \\ Gesamt"_s));
+        trap.at(140);
+        qint32 left = -1, top = -1;
+        Load_Form_Position(this, u"WindowPos"_s, left, top, 640, 480, false, false);
+        trap.at(150);
+        m_resultView->Init_RichTextColumns();
+        trap.at(160);
+        Init_Search_DarkMode();
+        trap.at(170);
+        m_gdiplusStarted = StartGdiplus();
+        if (!m_gdiplusStarted)
+            LogProtokoll(u"GDI+ not inizialized."_s, true, false, true);
+        trap.at(180);
+        splash.reset();
+    });
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+    // Lines other parts log for the search show in this window's log box.
+    m_previousLogWindow = SetSearchLogWindow([this](const QString &line) { picInfo->appendLogLine(line); });
+}
+
+void frmDupSearch::Init_Variablen()
+{
+    m_bActivated = false;
+    m_busy.setBusy(false);
+    m_bSavedResultsChanged = false;
+    m_main.FillSearchSetupValues(m_setup);
+    m_run->Init_Variablen();
+    // File rows carry the list colours of their own: in the dark modes they
+    // are the window's colours, as the root and file levels get them.
+    if (g_bDarkMode) {
+        m_run->m_Settings.g_ListBackColor = qint32(g_BackColor);
+        m_run->m_Settings.g_ListTextColor = qint32(g_TextColor);
+    }
+    m_resultView->IniFile = g_IniFile;
+    m_resultView->m_bLADEN = m_main.m_bLADEN();
+    m_resultView->Init_Variablen(m_run->m_Settings);
+    m_options = ReadResultWindowOptions(g_IniFile, m_resultView->m_FormatSizeType);
+    const qint32 mode = m_options.selectionMode >= 0 && m_options.selectionMode <= 7 ? m_options.selectionMode : 0;
+    m_options.selectionMode = mode;
+    m_state.SelectionMode = mode;
+    m_marking->SelectionMode = mode;
+    m_state.m_bShowInfoSymbols = m_options.showInfoSymbols;
+    m_state.m_FormatSizeType = m_resultView->m_FormatSizeType;
+    m_state.m_ColumnFitFlags = m_resultView->m_AutoColResizeScope;
+}
+
+// --- public members -------------------------------------------------------------------
+
+QString frmDupSearch::ReportFileName() const
+{
+    return m_resultView->ReportFileName;
+}
+
+void frmDupSearch::setReportFileName(const QString &name)
+{
+    m_resultView->ReportFileName = name;
+}
+
+void frmDupSearch::setPreview(ResultPreview *preview, ResultPreviewCommands *commands)
+{
+    m_parts.preview = preview;
+    m_router->setPreviewCommands(commands);
+    m_hosts->connectParts(&m_router->commands());
+}
+
+void frmDupSearch::LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow)
+{
+    m_run->LogProtokoll(text, error, showErrorAtProgress, showAtLogWindow);
+}
+
+// --- the busy state's controls -------------------------------------------------------
 
 void frmDupSearch::setProgressPanelVisible(bool visible)
 {
-    m_splInfo->setVisible(visible);
+    splInfo->setVisible(visible);
+    if (visible)
+        placeClientArea();
 }
 
 void frmDupSearch::raiseProgressPanel()
 {
-    m_splInfo->raise();
+    splInfo->raise();
 }
 
 void frmDupSearch::setSplitterDraggable(bool on)
 {
-    for (int i = 0; i < m_splMain->count(); ++i)
-        m_splMain->handle(i)->setEnabled(on);
+    splMain->setControlEnabled(on);
 }
 
 void frmDupSearch::setGridEnabled(bool on)
 {
-    m_tvwPL->setEnabled(on);
+    tvwPL->setEnabled(on);
 }
 
 void frmDupSearch::setLogReadOnly()
 {
-    m_rtfLog->setReadOnly(true);
+    rtfLog->setReadOnly(true);
 }
 
 void frmDupSearch::setProgressPaneVisible(bool visible)
 {
-    m_ProgBar->setVisible(visible);
+    m_bars.statusBar().SetProgressVisible(visible);
 }
 
 void frmDupSearch::setProgressPaneValue(int value)
 {
-    m_ProgBar->setValue(value);
+    m_bars.statusBar().SetProgressValue(value);
 }
 
 void frmDupSearch::clearLog()
 {
-    m_rtfLog->clear();
+    rtfLog->clear();
+}
+
+void frmDupSearch::resetSearchRunState()
+{
+    SearchState = SearchRunning;
+}
+
+bool frmDupSearch::hasUndoStep() const
+{
+    return m_marking && m_marking->undoCount() > 0;
+}
+
+void frmDupSearch::UNDO_reset()
+{
+    if (m_marking)
+        m_marking->UNDO_reset();
 }
 
 } // namespace velmor

@@ -114,6 +114,9 @@ public:
     void Search_LogFilesWithoutDups(QString &ErrorText);
     void Search_DeleteTempFiles();
     void Search_DeleteFileCollection();
+    // Deletes the archive temporary folder this run made, and only that one
+    // (not a folder that took its place); the window's close calls it.
+    void RemoveArchiveTempFolder() { removeArchiveTempFolder(); }
 
     // --- SearchProgress (the comparison's panel) ------------------------------------------------------
     void setLabel(Label label, const QString &text) override;

@@ -1,0 +1,129 @@
+// What a person sees of the result window: after a search, with the progress
+// panel, with the load panel and with the closing notice. Runs at scale 1 and,
+// in the second program, at QT_SCALE_FACTOR=2; every visible caption fits.
+#define VELMOR_WITH_GTEST
+#include "result/window/frmdupsearch.h"
+
+#include "app/core/translate.h"
+#include "controls/splitter/splitter2.h"
+#include "platform/compat/msgboxhook.h"
+#include "result/window/frmdupsearch_testing.h"
+#include "search/run/panel/searchpanel.h"
+#include "tests/support/captionfit.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/runtime/treelist/treelistview.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmor;
+
+namespace {
+
+class ResultWindowGrabs : public test::ResultWindowTest
+{
+protected:
+    QString name(frmDupSearch &w, const char *what) const
+    {
+        const int dpi = w.devicePixelRatioF() > 1.5 ? 192 : 96;
+        return u"resultwindow-%1-%2"_s.arg(QLatin1String(what)).arg(dpi);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
+{
+    addDuplicates(6);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->resize(1100, 760);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    ASSERT_GT(w->grid().rowCount(), 6);
+    w->grid().expandAll();
+    w->resultView().Report_Resize_Columns(false, -1);
+    settle();
+    test::saveGrab(w.get(), name(*w, "result"));
+    EXPECT_CAPTIONS_FIT(w.get());
+
+    // The progress panel over the grid, as during a search, with its log.
+    w->DisableControls(true, true);
+    w->rtfLog->appendPlainText(u"26.12.2026 18:00:00 - Suche gestartet"_s);
+    for (int i : { 0, 1, 3 })
+        w->picInfo->setStopEnabled(i, true);
+    w->splInfo_AfterResize();
+    settle();
+    test::saveGrab(w.get(), name(*w, "progress"));
+    EXPECT_CAPTIONS_FIT(w.get());
+    w->EnableControls();
+
+    // The load panel of a saved result.
+    w->hosts().showLoadPanel(true);
+    w->hosts().setLoadPanelText(20, u"Ergebnis 2026-12-26"_s);
+    w->hosts().setLoadPanelText(33, u"Suchergebnis wird geladen..."_s);
+    w->hosts().setLoadPanelText(21, u"45 %"_s);
+    settle();
+    test::saveGrab(w.get(), name(*w, "loading"));
+    EXPECT_CAPTIONS_FIT(w.get());
+    w->hosts().showLoadPanel(false);
+
+    // The closing notice, centred.
+    w->txtCloseWindow->show();
+    w->txtCloseWindow->raise();
+    w->resize(1000, 700);
+    settle();
+    test::saveGrab(w.get(), name(*w, "closing"));
+    const QRect notice = w->txtCloseWindow->geometry();
+    EXPECT_NEAR(notice.center().x(), w->width() / 2, 2);
+    EXPECT_NEAR(notice.center().y(), w->height() / 2, 2);
+    w->txtCloseWindow->hide();
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowGrabs, DarkMode)
+{
+    const bool dark = g_bDarkMode;
+    const quint32 back = g_BackColor, text = g_TextColor, face = g_FaceColor, frame = g_FrameColor;
+    g_bDarkMode = true;
+    g_BackColor = 0x2b2b2b;
+    g_TextColor = 0xe6e6e6;
+    g_FaceColor = 0x3c3c3c;
+    g_FrameColor = 0x5a5a5a;
+    addDuplicates(4);
+    {
+        ScriptedMsgBox boxes({ IDNO });
+        auto w = makeWindow();
+        w->resize(1000, 640);
+        runFirstActivation(*w);
+        ASSERT_FALSE(w->isClosed());
+        w->grid().expandAll();
+        w->resultView().Report_Resize_Columns(false, -1);
+        settle();
+        test::saveGrab(w.get(), name(*w, "dark"));
+        EXPECT_CAPTIONS_FIT(w.get());
+        w->DisableControls(true, true);
+        w->splInfo->setSplitterPosition(w->height() * 6 / 10);
+        w->splInfo_AfterResize();
+        settle();
+        test::saveGrab(w.get(), name(*w, "darkprogress"));
+        EXPECT_CAPTIONS_FIT(w.get());
+        w->EnableControls();
+        w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+        w->close();
+    }
+    g_bDarkMode = dark;
+    g_BackColor = back;
+    g_TextColor = text;
+    g_FaceColor = face;
+    g_FrameColor = frame;
+}

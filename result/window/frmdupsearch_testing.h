@@ -1,0 +1,223 @@
+#pragma once
+
+// Test support for the result window: a recording main window, a temporary
+// data folder holding config4.ini, Toolbar4.bin and the search log, and
+// helpers that run the first activation and fill the grid. Used by the
+// window's tests, its grabs and its benchmark.
+
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "records/searchstate.h"
+#include "result/window/frmdupsearch.h"
+#include "result/window/reportrecorder.h"
+#include "result/window/windowhosts.h"
+#include "search/run/searchrun.h"
+#include "search/run/searchsetupvalues.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#ifdef VELMOR_WITH_GTEST
+#include <gtest/gtest.h>
+#endif
+
+namespace velmor::test {
+
+// The main window as the result window sees it, recording each call.
+class RecordingMain : public ResultWindowMain
+{
+public:
+    bool m_bLADEN() const override { return laden; }
+    bool KZ_RemoveAddedFolderFromList() const override { return removeAdded; }
+    qint32 m_OptionsNr() const override { return optionsPage; }
+    void FillSearchSetupValues(SearchSetupValues &values) const override
+    {
+        calls << QStringLiteral("FillSearchSetupValues");
+        values = setup;
+    }
+    qint32 sourceRowCount() const override { return qint32(rows.size()); }
+    bool sourceRowTicked(qint32 row) const override { return rows.value(row); }
+    void removeSourceRow(qint32 row) override
+    {
+        removed << row;
+        rows.removeAt(row);
+    }
+    bool wizardBarVisible() const override { return wizardVisible; }
+    void setWizardBarVisible(bool visible) override { wizardVisible = visible; }
+    void Init_SearchResults() override
+    {
+        calls << QStringLiteral("Init_SearchResults");
+        if (onInitSearchResults)
+            onInitSearchResults();
+    }
+    void SaveTmpLog() override
+    {
+        calls << QStringLiteral("SaveTmpLog");
+        if (onSaveTmpLog)
+            onSaveTmpLog();
+    }
+    void Log_Show_Last_Search(bool) override { calls << QStringLiteral("Log_Show_Last_Search"); }
+    void GetDBinfo() override { calls << QStringLiteral("GetDBinfo"); }
+    void showMainWindow() override { calls << QStringLiteral("showMainWindow"); }
+    void unloadMainWindow() override { calls << QStringLiteral("unloadMainWindow"); }
+
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    bool laden = false, removeAdded = false, wizardVisible = false;
+    qint32 optionsPage = 0;
+    QList<bool> rows;
+    QList<qint32> removed;
+    mutable QStringList calls;
+    std::function<void()> onSaveTmpLog, onInitSearchResults;
+};
+
+// A temporary data folder in the program's globals for the life of the object.
+class ResultWindowData
+{
+public:
+    ResultWindowData()
+        : m_saved { g_DataPath, g_IniFile, g_SearchLogFile, g_TempPath }
+    {
+        g_DataPath = m_dir.path();
+        g_IniFile = m_dir.filePath(QStringLiteral("config4.ini"));
+        g_SearchLogFile = m_dir.filePath(QStringLiteral("search.txt"));
+        g_TempPath = m_dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(g_TempPath);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tree")));
+    }
+    ~ResultWindowData()
+    {
+        g_DataPath = m_saved[0];
+        g_IniFile = m_saved[1];
+        g_SearchLogFile = m_saved[2];
+        g_TempPath = m_saved[3];
+        SearchState = SearchRunning;
+        SearchStopReason = StopReasonNone;
+    }
+    QString path() const { return m_dir.path(); }
+    QString tree() const { return m_dir.filePath(QStringLiteral("tree")); }
+    QString dataFile(const QString &name) const { return m_dir.filePath(name); }
+
+    // The set-up a small, quick search uses: method 0 by size, temp folder here.
+    static void quickSearch(SearchSetupValues &setup, const QString &tempFolder)
+    {
+        setup.cboCompareMethod.ListIndex = 0;
+        for (auto &c : setup.chkSuchKriterien)
+            c.Value = 0;
+        setup.chkSuchKriterien[2].Value = 1; // size
+        setup.txtTempFolder.Text = tempFolder;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_saved[4];
+};
+
+// Runs the first activation as a shown window does and waits until it has
+// run (or the deadline passed): never a fixed sleep.
+inline bool RunFirstActivation(frmDupSearch &w, int timeoutMs = 60000)
+{
+    w.show();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!(w.isActivated() && !w.isBusy()) && !w.isClosed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return w.isActivated();
+}
+
+// Fills the grid as a search does: a root row, groups of files (one source),
+// the totals and the source folder.
+inline void FillResultGrid(frmDupSearch &w, int groups, int filesPerGroup, const QString &folder = QStringLiteral("/src"))
+{
+    TreeListModel &grid = w.grid();
+    grid.setRedraw(false);
+    grid.clear();
+    w.counters() = ResultCounters {};
+    const TreeListRowId root = w.hosts().Report_Create_Root_Node();
+    w.hosts().addSourceFolder(0, folder, false);
+    for (int g = 0; g < groups; ++g) {
+        const TreeListRowId group = grid.addChild(root, QStringLiteral("group %1").arg(g));
+        for (int f = 0; f < filesPerGroup; ++f) {
+            const QString name = QStringLiteral("file-%1-%2.dat").arg(g).arg(f);
+            const qint64 size = 1000 + g;
+            const TreeListRowId row = grid.addChild(group, name);
+            grid.setCell(row, QStringLiteral("dupname"), name);
+            grid.setCell(row, QStringLiteral("path"), folder);
+            grid.setCell(row, QStringLiteral("size"), QVariant::fromValue<qint64>(size));
+            grid.setCell(row, QStringLiteral("qnr"), 0);
+            ++w.counters().DupCount;
+            w.counters().FilesizeAll += size;
+        }
+    }
+    grid.setRedraw(true);
+    w.resultView().ShowDupCount();
+}
+
+// Answers every modal dialog the window opens with Cancel, until it is gone.
+inline void CancelModalDialogs(QObject *owner)
+{
+    auto *timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    });
+    timer->start(10);
+}
+
+// The error reports made, one line each ("procedure/module line: text").
+inline QStringList ReportLines(const ReportRecorder &recorder)
+{
+    QStringList lines;
+    for (const ErrorReportRequest &r : recorder.reports)
+        lines << QStringLiteral("%1/%2 %3: %4").arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
+    return lines;
+}
+
+#ifdef VELMOR_WITH_GTEST
+class ResultWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ResultWindowData::quickSearch(main.setup, data.dataFile(QStringLiteral("tmp"))); }
+    // No test expects an error report unless it says so.
+    void TearDown() override { EXPECT_TRUE(errors.reports.isEmpty()) << ReportLines(errors).join(u'\n').toStdString(); }
+
+    std::unique_ptr<frmDupSearch> makeWindow() { return std::make_unique<frmDupSearch>(main); }
+    void runFirstActivation(frmDupSearch &w) { ASSERT_TRUE(RunFirstActivation(w)); }
+    void fillGrid(frmDupSearch &w, int groups, int files) { FillResultGrid(w, groups, files); }
+    void cancelInputBoxes(frmDupSearch &w) { CancelModalDialogs(&w); }
+    QString ini(const QString &section, const QString &key) const
+    {
+        return ProfileGetItemWide(section, key, QStringLiteral("<none>"), g_IniFile);
+    }
+    QString dataFile(const QString &name) const { return data.dataFile(name); }
+    // n groups of two equal-sized files in the search tree, one source folder.
+    void addDuplicates(int groups)
+    {
+        for (int g = 0; g < groups; ++g) {
+            const QByteArray content(100 + g, char('a' + g));
+            for (const char *copy : { "a", "b" }) {
+                QFile f(QDir(data.tree()).filePath(QStringLiteral("%1-%2.bin").arg(g).arg(QLatin1String(copy))));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(content);
+            }
+        }
+        main.setup.lvwSource.append({ true, data.tree(), QStringLiteral("1"), 5 });
+    }
+
+    ReportRecorder errors;
+    ResultWindowData data;
+    RecordingMain main;
+};
+#endif
+
+} // namespace velmor::test
