@@ -10,6 +10,8 @@
 int main(int argc, char **argv)
 {
     velmor::SetProgramArguments(argc, argv);
+    // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

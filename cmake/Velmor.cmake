@@ -34,16 +34,25 @@ function(velmor_add_library name)
   endif()
 endfunction()
 
-# velmor_add_test(NAME [GUI] SOURCES ... LIBS ...)
+# velmor_add_test(NAME [GUI] [XVFB] SOURCES ... LIBS ...)
 # A GoogleTest executable with a QCoreApplication (GUI: QApplication on the
-# offscreen platform); each test case becomes one CTest test.
+# offscreen platform; XVFB: a GUI test on a virtual X display, for Qt
+# WebEngine and libvlc); each test case becomes one CTest test.
 function(velmor_add_test name)
   if(NOT VELMOR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  if(A_GUI)
+  set(_platform offscreen)
+  if(A_XVFB)
+    set(A_GUI ON)
+    set(_platform xcb)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
+  endif()
+  if(A_XVFB)
+    set(_main velmor_test_main_xvfb)
+  elseif(A_GUI)
     set(_main velmor_test_main_gui)
   else()
     set(_main velmor_test_main_core)
@@ -56,7 +65,7 @@ function(velmor_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=${_platform})
 endfunction()
 
 # velmor_add_bench(NAME SOURCES ... LIBS ...): built by default, run by hand.

@@ -5,6 +5,9 @@
 #include "platform/fileops.h"
 #include "platform/textfile.h"
 #include "platform/trash.h"
+#include "platform/filequeries.h"
+
+#include <functional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -95,37 +98,17 @@ FileActionResult Recycle(const QString &path, const FileActionOptions &options)
     const qint32 code = xDeleteFileSHwide(path, true, &error);
     if (code != 0)
         return Make(Outcome::Failed, error.isEmpty() ? xGetErrorTextFromSH(code, true) : error);
-    return Make(Outcome::Done);
+    FileActionResult r = Make(Outcome::Done);
+    r.trashed = true;
+    return r;
 }
 
 FileActionResult CopyOrMove(const QString &path, bool move, const FileActionOptions &options)
 {
-    if (options.targetFolder.isEmpty())
-        return Make(Outcome::Failed, ErrnoText(ENOENT));
-    const QString target = JoinPath(options.targetFolder, NameOf(path));
-    struct stat st;
-    if (LstatPath(target, st))
-        return Make(Outcome::Failed, ErrnoText(EEXIST));
-    QString error;
-    if (move) {
-        const int e = RenameNoReplace(path, target);
-        if (e == EXDEV) {
-            error = xCopyFile_W(path, target, true);
-            if (error.isEmpty()) {
-                xCopyFileDate_W(path, target);
-                if (!xDeleteFile_W(path, false, error))
-                    return Make(Outcome::Failed, error);
-            }
-        } else if (e != 0) {
-            error = ErrnoText(e);
-        }
-    } else {
-        error = xCopyFile_W(path, target, true);
-    }
-    if (!error.isEmpty())
-        return Make(Outcome::Failed, error);
-    FileActionResult r = Make(Outcome::Done);
-    r.target = target;
+    const BackupResult b = BackupDaten(path, move, options.structure, options.targetFolder);
+    FileActionResult r = Make(b.ok ? Outcome::Done : Outcome::Failed, b.error);
+    r.target = b.target;
+    r.targetFolder = b.targetFolder;
     return r;
 }
 
@@ -164,7 +147,103 @@ FileActionResult Rename(const QString &path, const FileId &now, const FileAction
     return r;
 }
 
+// Puts the file under the first free numbered name; a name taken meanwhile is never replaced.
+int ArriveNumbered(const QString &folder, const QString &name, const std::function<int(const QString &)> &place,
+    QString &target)
+{
+    for (qint64 n = 0;; ++n) {
+        target = JoinPath(folder, n == 0 ? name : NumberedName(name, n));
+        struct stat st;
+        if (LstatPath(target, st))
+            continue;
+        const int e = place(target);
+        if (e != EEXIST)
+            return e;
+    }
+}
+
+// Copies into a hidden temporary name in the folder, then renames without replacing.
+int CopyNoReplace(const QString &source, const QString &folder, const QString &name, QString &target,
+    QString &error)
+{
+    const QString tempName = QStringLiteral(".velmor-copy-") + QString::number(::getpid()) + u'-' + name;
+    const QString temp = JoinPath(folder, tempName);
+    error = xCopyFile_W(source, temp, true);
+    if (!error.isEmpty())
+        return -1;
+    xCopyFileDate_W(source, temp);
+    const int e = ArriveNumbered(folder, name, [&](const QString &t) { return RenameNoReplace(temp, t); }, target);
+    if (e != 0) {
+        ::unlink(FileNameToBytes(temp).constData());
+        error = ErrnoText(e);
+    }
+    return e;
+}
+
 } // namespace
+
+QString NumberedName(const QString &name, qint64 n)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExt = dot > 0;
+    const QString base = hasExt ? name.left(dot) : name;
+    return base + u'-' + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + (hasExt ? name.mid(dot) : QString());
+}
+
+BackupResult BackupDaten(const QString &source, bool move, bool structure, const QString &targetFolder)
+{
+    BackupResult r;
+    if (targetFolder.trimmed().isEmpty()) {
+        r.error = ErrnoText(ENOENT);
+        return r;
+    }
+    const QString sourceFolder = FolderOf(source);
+    QString folder = targetFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    if (structure)
+        folder = (folder == QLatin1String("/") ? QString() : folder) + (sourceFolder == QLatin1String("/") ? QString() : sourceFolder);
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    r.targetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    r.target = JoinPath(folder, NameOf(source));
+    QString error;
+    if (xCreatePath_W(folder, error) == 0 && !xExistFolder_W(folder)) {
+        r.error = error.isEmpty() ? ErrnoText(ENOENT) : error;
+        return r;
+    }
+    // Into the file's own folder (structure onto "/") the file would only meet itself.
+    struct stat a, b;
+    if (LstatPath(folder, a) && LstatPath(sourceFolder, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+        r.error = ErrnoText(EINVAL);
+        return r;
+    }
+    const QString name = NameOf(source);
+    QString target;
+    int e = 0;
+    if (move) {
+        e = ArriveNumbered(folder, name, [&](const QString &t) { return RenameNoReplace(source, t); }, target);
+        if (e == EXDEV) {
+            e = CopyNoReplace(source, folder, name, target, error);
+            if (e == 0 && !xDeleteFile_W(source, false, error)) {
+                r.target = target;
+                r.error = error;
+                return r;
+            }
+        } else if (e != 0) {
+            error = ErrnoText(e);
+        }
+    } else {
+        e = CopyNoReplace(source, folder, name, target, error);
+    }
+    if (e != 0) {
+        r.error = error.isEmpty() ? ErrnoText(e) : error;
+        return r;
+    }
+    r.target = target;
+    r.ok = true;
+    return r;
+}
 
 bool IsUsableFileName(const QString &name)
 {
@@ -213,11 +292,11 @@ QString RenameTemplateName(const QString &templ, const QString &name, const QDat
 FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
     const FileActionOptions &options)
 {
-    struct stat st;
-    if (path.isEmpty() || !LstatPath(path, st))
-        return Make(Outcome::Vanished);
-    const auto now = LstatIdentity(path);
-    if (!now || (id && !now->unchanged(*id)))
+    int error = 0;
+    const auto now = path.isEmpty() ? std::nullopt : LstatIdentity(path, &error);
+    if (!now) // gone, or no longer a regular file (a link in its place)
+        return Make(path.isEmpty() || error == ENOENT || error == ENOTDIR ? Outcome::Vanished : Outcome::Changed);
+    if (id && !now->unchanged(*id))
         return Make(Outcome::Changed);
     switch (action) {
     case FileManagerAction::Delete:

@@ -18,6 +18,7 @@ struct FileActionOptions
     bool secureDelete = false;        // delete: overwrite with zeros first
     bool deleteWithoutTrash = false;  // recycle: delete for good where the volume has no trash
     QString targetFolder;             // copy, move: the file arrives there under its own name
+    bool structure = false;           // copy, move: below the target folder with the source's folders
     QString renameTemplate;           // rename: "%1" name, "%2" extension with its dot, date parts
     QDateTime now;                    // rename: the clock the template reads
     bool overwrite = false;           // rename: an existing name may be replaced ...
@@ -38,6 +39,8 @@ struct FileActionResult
     Outcome outcome = Outcome::Failed;
     QString error;
     QString target; // copy, move: the new path; rename: the new name
+    QString targetFolder; // copy, move: the folder the file arrived in
+    bool trashed = false; // recycle: the file went to the trash (not deleted for good)
     QString note;   // a failure that did not stop the action (secure overwrite, emptying)
 };
 
@@ -46,6 +49,21 @@ struct FileActionResult
 // ever replaced by copy or move, and rename replaces only with the overwrite option.
 FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
     const FileActionOptions &options);
+
+// Copies or moves a file into the target folder, with structure below it in the source's own
+// folders. A taken name is never replaced and nothing existing is moved aside: the arriving
+// file takes the first free numbered name (a-001.txt, README-001). A target that is the
+// file's own folder is refused. The folder is handed back also on failure.
+struct BackupResult
+{
+    bool ok = false;
+    QString error;
+    QString target;
+    QString targetFolder;
+};
+BackupResult BackupDaten(const QString &source, bool move, bool structure, const QString &targetFolder);
+// The numbered name of a clash: name, "-", n with at least three digits, the extension.
+QString NumberedName(const QString &name, qint64 n);
 
 // The new name of a rename in one pass over the template: text the name or a date brings in
 // is never read as a placeholder. "%YYYY" is matched before "%YY".

@@ -133,7 +133,7 @@ TEST_F(FileActions, ZeroLengthRenameOfSingleFile)
     EXPECT_EQ(ReadFile(at(u"DUPLIKAT a.txt"_s)), "");
 }
 
-TEST_F(FileActions, CopyAndMoveNeverReplace)
+TEST_F(FileActions, CopyAndMoveTakeNumberedNamesAndNeverReplace)
 {
     const QString target = at(u"target/a.txt"_s);
     FileActionResult r = RunFileAction(FileManagerAction::Copy, file(), LstatIdentity(file()), options());
@@ -142,19 +142,44 @@ TEST_F(FileActions, CopyAndMoveNeverReplace)
     EXPECT_EQ(ReadFile(target), "duplicate");
     EXPECT_EQ(ReadFile(file()), "duplicate");
 
+    // a.txt and a-001.txt are taken: the arriving file is a-002.txt, the others stay.
     ASSERT_TRUE(WriteFile(target, "theirs"));
-    for (const auto action : {FileManagerAction::Copy, FileManagerAction::Move}) {
-        r = RunFileAction(action, file(), LstatIdentity(file()), options());
-        EXPECT_EQ(r.outcome, Outcome::Failed) << int(action);
-        EXPECT_EQ(ReadFile(target), "theirs") << int(action);
-        EXPECT_EQ(ReadFile(file()), "duplicate") << int(action);
-    }
-
-    ASSERT_EQ(::unlink(FileNameToBytes(target).constData()), 0);
+    ASSERT_TRUE(WriteFile(at(u"target/a-001.txt"_s), "theirs too"));
     r = RunFileAction(FileManagerAction::Move, file(), LstatIdentity(file()), options());
     EXPECT_EQ(r.outcome, Outcome::Done);
-    EXPECT_EQ(ReadFile(target), "duplicate");
+    EXPECT_EQ(r.target, at(u"target/a-002.txt"_s));
+    EXPECT_EQ(ReadFile(target), "theirs");
+    EXPECT_EQ(ReadFile(at(u"target/a-001.txt"_s)), "theirs too");
+    EXPECT_EQ(ReadFile(at(u"target/a-002.txt"_s)), "duplicate");
     EXPECT_FALSE(Exists(file()));
+    EXPECT_EQ(Names(at(u"target"_s)).size(), 3); // no temporary name left
+}
+
+TEST_F(FileActions, BackupDatenFoldersAndNames)
+{
+    EXPECT_EQ(NumberedName(u"a.txt"_s, 2), u"a-002.txt"_s);
+    EXPECT_EQ(NumberedName(u"README"_s, 1), u"README-001"_s);
+    EXPECT_EQ(NumberedName(u"a.txt"_s, 1000), u"a-1000.txt"_s);
+    EXPECT_EQ(NumberedName(u".hidden"_s, 1), u".hidden-001"_s);
+
+    // With structure the file's folders are kept below the target, also onto a taken name.
+    const QString base = at(u"target"_s);
+    BackupResult b = BackupDaten(file(), false, true, base + u'/');
+    ASSERT_TRUE(b.ok) << qPrintable(b.error);
+    EXPECT_EQ(b.target, base + file());
+    EXPECT_EQ(b.targetFolder, base + m_Dir.path() + u'/');
+    b = BackupDaten(file(), false, true, base);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.target, base + m_Dir.path() + u"/a-001.txt"_s);
+
+    // Onto "/" with structure the target is the file itself: refused, nothing changes.
+    b = BackupDaten(file(), true, true, u"/"_s);
+    EXPECT_FALSE(b.ok);
+    EXPECT_EQ(ReadFile(file()), "duplicate");
+    // Into its own folder without structure: refused as well.
+    b = BackupDaten(file(), false, false, m_Dir.path());
+    EXPECT_FALSE(b.ok);
+    EXPECT_EQ(Names(m_Dir.path()).size(), 2);
 }
 
 TEST_F(FileActions, MoveAcrossFileSystems)

@@ -23,7 +23,7 @@ int GetShortcutMainNode(const std::vector<LinkCandidate> &group)
     return -1;
 }
 
-int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason)
+int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason, qint64 cap)
 {
     if (sel <= 1) {
         reason = QStringLiteral("1");
@@ -31,7 +31,7 @@ int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int
     }
     for (int i = 0; i < int(group.size()); ++i) {
         const LinkCandidate &c = group[size_t(i)];
-        if (c.check != 1 || c.archiv != 0 || c.hardlinks >= kMaxHardlinks || i == current)
+        if (c.check != 1 || c.archiv != 0 || c.hardlinks >= cap || i == current)
             continue;
         if (LinkCandidatePresent(c))
             return i;

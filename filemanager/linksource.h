@@ -31,7 +31,8 @@ int GetShortcutMainNode(const std::vector<LinkCandidate> &group);
 // The first marked ordinary file below the link limit, other than the current row, that is
 // present: the file hardlinks are made to. -1 for none. reason becomes "1" when the group has
 // fewer than two marked files (sel); each marked candidate not present appends "4".
-int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason);
+int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason,
+    qint64 cap = kMaxHardlinks);
 
 // The source's link count after one more hardlink to it (0 stands for one name).
 qint64 LinkCountAfterLink(qint64 count);

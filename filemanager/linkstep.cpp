@@ -5,7 +5,7 @@
 namespace velmor {
 
 HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const LinkCandidate &source,
-    int sourceIndex, qint64 linkCount)
+    int sourceIndex, qint64 linkCount, qint64 cap)
 {
     if (rowIndex == sourceIndex)
         return HardlinkCheck::SourceItself;
@@ -17,7 +17,7 @@ HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const Lin
         return HardlinkCheck::OtherDevice;
     if (rowNow->sameFile(*sourceNow))
         return HardlinkCheck::AlreadyLinked;
-    if (linkCount >= kMaxHardlinks)
+    if (linkCount >= cap)
         return HardlinkCheck::LimitReached;
     return HardlinkCheck::Admitted;
 }

@@ -13,7 +13,7 @@ enum class LinkMode : int { None = 0, Shortcut = 1, Hardlink = 2 };
 // of both files (device and inode, never stored serials).
 enum class HardlinkCheck { Admitted, OtherDevice, SourceItself, AlreadyLinked, LimitReached, Vanished };
 HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const LinkCandidate &source,
-    int sourceIndex, qint64 linkCount);
+    int sourceIndex, qint64 linkCount, qint64 cap = kMaxHardlinks);
 
 struct LinkedActionResult
 {

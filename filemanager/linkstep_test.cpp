@@ -68,9 +68,11 @@ TEST_F(LinkStep, HardlinkTakesTheDuplicatesPlace)
 
 TEST_F(LinkStep, FailedHardlinkLeavesTheDuplicate)
 {
-    // The move's target is taken: the move fails and the prepared link goes again.
-    ASSERT_TRUE(WriteFile(m_Dir.path() + u"/target/a.jpg"_s, "theirs"));
-    LinkedActionResult r = RunFileActionWithLink(FileManagerAction::Move, dup(), LstatIdentity(dup()), options(),
+    // The move's target folder cannot be made: the move fails and the prepared link goes again.
+    ASSERT_TRUE(WriteFile(m_Dir.path() + u"/plainfile"_s, "theirs"));
+    FileActionOptions o = options();
+    o.targetFolder = m_Dir.path() + u"/plainfile/below"_s;
+    LinkedActionResult r = RunFileActionWithLink(FileManagerAction::Move, dup(), LstatIdentity(dup()), o,
         LinkMode::Hardlink, keep(), LstatIdentity(keep()));
     EXPECT_EQ(r.action.outcome, Outcome::Failed);
     EXPECT_EQ(LstatIdentity(dup())->links, 1u);

@@ -378,7 +378,10 @@ QString IniFile::writeString(
             while (at > 0 && QStringView(s->items[at - 1].raw).trimmed().isEmpty())
                 --at;
             s->items.insert(at, std::move(item));
-            s->indexValid = false;
+            // Only blank lines follow the new key, so every indexed position still
+            // holds: keep the index instead of rebuilding it for each new key.
+            if (s->indexValid)
+                s->keyIndex.insert(folded, at);
         }
         return true;
     });

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace velmor {
 
 // The preview's web browser as the pages use it. The real view sits over Qt
@@ -34,6 +36,12 @@ public:
     virtual void WebBrowser_Switch_WordWrap() = 0;
     virtual bool wordWrap() const = 0;
     virtual void WebBrowser_Scroll_To_Bottom() = 0;
+    // The widget the window lays out; null for a view without one.
+    virtual QWidget *widget() { return nullptr; }
+    // Menu 380 (the host pops it up, 381 checked as word wrap is).
+    virtual void setContextMenuHook(std::function<void(bool wordWrap)> hook) { Q_UNUSED(hook) }
+    // The scheme's colours given to every page's body (dark modes).
+    virtual void setBodyColours(bool active, quint32 back, quint32 text) { Q_UNUSED(active) Q_UNUSED(back) Q_UNUSED(text) }
 };
 
 } // namespace velmor

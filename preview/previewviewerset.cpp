@@ -41,7 +41,9 @@ void PreviewViewerSet::setView(const QString &caption, int iconKind)
     m_frame.setCaption(caption);
     if (m_IconKind == iconKind)
         return;
-    static const QHash<int, QString> icons{{IconWordPad, QStringLiteral("ICON_WORDPAD")},
+    static const QHash<int, QString> icons{{IconIE, QStringLiteral("ICON_IE")}, {IconWMP, QStringLiteral("ICON_WMP")},
+        {IconEXIF, QStringLiteral("ICON_EXIF")}, {IconVLC, QStringLiteral("ICON_VLC")},
+        {IconWordPad, QStringLiteral("ICON_WORDPAD")},
         {IconMediaInfo, QStringLiteral("ICON_MEDIAINFO")}, {IconImageViewer, QStringLiteral("ICON_IMAGEVIEWER")},
         {IconUnknown, QStringLiteral("ICON_UNKNOWN")}, {IconLog, QStringLiteral("ICON_LOG")}};
     m_frame.setIcon(icons.value(iconKind));

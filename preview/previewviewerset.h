@@ -46,7 +46,7 @@ public:
         PreviewGeneration generation);
 
     // The window icon by kind (m_IconKind): set only when the kind changes.
-    enum IconKind { IconWordPad = 5, IconMediaInfo = 7, IconImageViewer = 8, IconUnknown = 10, IconLog = 11 };
+    enum IconKind { IconIE = 3, IconWMP = 4, IconWordPad = 5, IconEXIF = 6, IconMediaInfo = 7, IconImageViewer = 8, IconVLC = 9, IconUnknown = 10, IconLog = 11 };
     int m_IconKind = 0;
     ~PreviewViewerSet() override;
 
@@ -74,8 +74,9 @@ public:
 
     // Waits for the workers (tests, closing the window).
     void waitForWorkers() { m_pool.waitForDone(); }
+    bool workersBusy() const { return m_pool.activeThreadCount() > 0; }
 
-private:
+protected:
     void setView(const QString &caption, int iconKind);
     MemberRow memberRow(const PreviewRow &row);
     void storeMemberRow(const PreviewRow &row, const MemberRow &member);

@@ -23,6 +23,11 @@ packages=(
   jdupes
   # the update tests make their loopback certificate; the download benchmark compares with curl
   openssl curl
+  # the preview: its web view, players and their test display
+  qt6-webengine-dev libqt6webenginecore6-bin gstreamer1.0-libav
+  libvlc-dev vlc-plugin-base vlc-plugin-video-output
+  xvfb xauth libgl1-mesa-dri
+  imagemagick  # preview_bench's peer: mogrify -thumbnail
 )
 
 missing=()

@@ -2,22 +2,17 @@
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/finddata.h"
 #include "platform/globals.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
 #include "ui/toolkit/inputbox.h"
 
 #include <QCollator>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace velmor {
 
@@ -27,47 +22,39 @@ const QString kExt = QStringLiteral(".pro4");
 
 } // namespace
 
-bool MoveNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // link fails on an existing target too, so nothing is replaced.
-    if (::link(a.constData(), b.constData()) != 0)
-        return false;
-    if (::unlink(a.constData()) != 0) {
-        ::unlink(b.constData());
-        return false;
-    }
-    return true;
-}
-
 ProfileStore::ProfileStore(QString folder)
     : m_folder(std::move(folder))
 {
 }
 
-QString ProfileStore::PathOf(const QString &name) const
+QString TypedNamePath(const QString &folder, const QString &name, const QString &extension)
 {
     const QString n = name.trimmed();
     if (n.isEmpty() || !FileNameCheckMessage(n).isEmpty() || n.contains(u'/') || n.contains(QChar(0)))
         return QString();
-    return m_folder + u'/' + n + kExt;
+    return folder + u'/' + n + extension;
+}
+
+QString ProfileStore::PathOf(const QString &name) const
+{
+    return TypedNamePath(m_folder, name, kExt);
 }
 
 QList<ProfileRow> ProfileStore::List() const
 {
     QList<ProfileRow> rows;
-    const QFileInfoList entries
-        = QDir(m_folder).entryInfoList({ QStringLiteral("*") + kExt }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &fi : entries) {
-        if (!fi.fileName().endsWith(kExt) || fi.isDir())
-            continue;
-        const QString name = fi.fileName().chopped(kExt.size());
-        rows.append({ name, ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(), fi.filePath()) });
-    }
+    int errorCode = 0;
+    // Listed through the platform layer, so a name that is not UTF-8 keeps its bytes.
+    ListDirectory(
+        m_folder,
+        [&](const FindData &fd) {
+            if (!fd.isDirectory() && fd.name.endsWith(kExt) && fd.name.size() > kExt.size())
+                rows.append({ fd.name.chopped(kExt.size()),
+                    ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(),
+                        m_folder + u'/' + fd.name) });
+            return true;
+        },
+        errorCode);
     std::stable_sort(rows.begin(), rows.end(), [](const ProfileRow &x, const ProfileRow &y) {
         return x.name.compare(y.name, Qt::CaseInsensitive) < 0;
     });
@@ -81,12 +68,13 @@ QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &
         const QString why = FileNameCheckMessage(name.trimmed());
         return why.isEmpty() ? TL(5219, QString::fromUtf8("Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!")).arg(name.trimmed()) : why;
     }
-    if (QFileInfo::exists(p))
+    if (xExistFile_W(p))
         return TL(3976, QString::fromUtf8("Ein Profil mit dem Namen '%1' ist schon vorhanden!")).arg(name.trimmed());
-    QDir().mkpath(m_folder);
+    QString ignored;
+    xCreatePath_W(m_folder, ignored);
     const QString error = settings.EinstellungenSpeichern(p);
     if (!error.isEmpty()) {
-        QFile::remove(p);
+        xDeleteFile_W(p, true, ignored);
         return error;
     }
     path = p;
@@ -98,27 +86,23 @@ bool ProfileStore::Rename(const QString &oldName, const QString &newName) const
     const QString from = PathOf(oldName), to = PathOf(newName);
     if (from.isEmpty() || to.isEmpty())
         return false;
-    return MoveNoReplace(from, to);
+    return RenameNoReplace(from, to) == 0;
 }
 
-bool ProfileStore::Delete(const QString &name) const
+bool ProfileStore::Delete(const QString &name, QString *error) const
 {
     const QString p = PathOf(name);
-    if (p.isEmpty())
-        return false;
-    QFile f(p);
-    if (!f.exists())
-        return true;
-    if (f.remove())
-        return true;
-    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-    return f.remove() || !QFileInfo::exists(p);
+    QString why;
+    const bool gone = !p.isEmpty() && xDeleteFile_W(p, true, why);
+    if (error)
+        *error = gone ? QString() : why;
+    return gone;
 }
 
 bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)
 {
     const QString path = store.PathOf(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !xExistFileByAttributes(path))
         return false;
     const bool keep = settings.KeepSourcesOnProfileLoad();
     if (!keep) {

@@ -7,6 +7,10 @@ namespace velmor {
 
 class SettingsFile;
 
+// The file of a typed name in folder: "" when the name is empty or fails the
+// file-name check, so the path never leaves the folder.
+QString TypedNamePath(const QString &folder, const QString &name, const QString &extension);
+
 struct ProfileRow
 {
     QString name; // the file name without ".pro4"
@@ -34,8 +38,9 @@ public:
     // Renames without ever replacing a file; false when the target exists,
     // the source is missing or the name is rejected.
     bool Rename(const QString &oldName, const QString &newName) const;
-    // True when the file is gone (a missing file counts as deleted).
-    bool Delete(const QString &name) const;
+    // True when the file is gone (a missing file counts as deleted); else
+    // error says why.
+    bool Delete(const QString &name, QString *error = nullptr) const;
 
 private:
     QString m_folder;
@@ -48,9 +53,5 @@ class SetupPages;
 // the source list go first (drive rows stay). False, with nothing changed,
 // when the profile's file is missing or its name is rejected.
 bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name);
-
-// Moves a file only when the target does not exist (renameat2 with
-// RENAME_NOREPLACE; link and unlink where the file system lacks it).
-bool MoveNoReplace(const QString &from, const QString &to);
 
 } // namespace velmor

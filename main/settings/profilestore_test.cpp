@@ -137,3 +137,14 @@ TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
     EXPECT_EQ(pages.Sources().Row(2).path, t.path() + U("/g"));
     SetDriveRootsForTest({});
 }
+
+TEST(ProfileStore, ANameThatIsNotUtf8KeepsItsBytes)
+{
+    test::TempTree t;
+    t.createFile("profile/caf\xe9.pro4", "x");
+    ProfileStore store(t.path() + U("/profile"));
+    const QList<ProfileRow> rows = store.List();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(store.Delete(rows[0].name));
+    EXPECT_TRUE(store.List().isEmpty());
+}

@@ -5,9 +5,11 @@
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "ui/toolkit/widehelpers.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -82,6 +84,23 @@ qint32 TodayOle()
 
 } // namespace
 
+QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath)
+{
+    const QString sound = appPath + QStringLiteral("/sound/");
+    const qsizetype slash = loaded.lastIndexOf(u'/');
+    if (slash < 0 || orig.isEmpty())
+        return loaded;
+    // Only a file of the program's own sound folder follows a moved program.
+    if (loaded.left(slash + 1) == orig && orig != sound)
+        return sound + loaded.mid(slash + 1);
+    return loaded;
+}
+
+QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QString &tempPath)
+{
+    return !orig.isEmpty() && loaded == orig && orig != tempPath ? tempPath : loaded;
+}
+
 qint32 OleDayOf(double oleDate)
 {
     // An OLE date's day is its whole part (before 1900 the fraction still
@@ -118,6 +137,12 @@ bool SettingsFile::ReadInt(const QString &section, const QString &key, const QSt
     BadValue(section, key, text);
     ParseStoredInt(def, value);
     return false;
+}
+
+QString SettingsFile::Value(const QString &key) const
+{
+    const SettingsKey *k = FindSettingsKey(key);
+    return k && k->control ? StoredValue(*k) : QString();
 }
 
 bool SettingsFile::KeepSourcesOnProfileLoad() const
@@ -344,6 +369,12 @@ void SettingsFile::Apply(const SettingsKey &k, bool loadMethod)
         value = g_AppPath + QStringLiteral("/sound/4.mp3");
     if (key == U("TempFolder") && value.isEmpty())
         value = g_TempPath;
+    if (g_IsPortable && key == U("SoundFileAfterSearch"))
+        value = RelocatedSoundFile(value,
+            ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file), g_AppPath);
+    if (g_IsPortable && key == U("TempFolder"))
+        value = RelocatedTempFolder(
+            value, ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
     QWidget *w = m_pages.findChild<QWidget *>(U(k.control));
     if (!w || k.form == KeyForm::Colour) {
         // Kept as read so that the next save writes it back; a colour must be a number.
@@ -471,8 +502,14 @@ void SettingsFile::LoadSources()
         ReadInt(section, QStringLiteral("U%1").arg(n), QStringLiteral("1"), u);
         ReadInt(section, QStringLiteral("P%1").arg(n), QStringLiteral("0"), p);
         QString description = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
-        m_pages.Folder_Add_to_List(path, description, a != 0, u != 0, false, p != 0, false);
+        if (m_showSplashProgress && m_splashPath)
+            m_splashPath(path);
+        // Rows go into the list first and the view is filled once, so a long list loads in linear time.
+        m_pages.Sources().Add(path, description, { a != 0, u != 0, false, p != 0, false });
     }
+    m_pages.RefreshSourceView();
+    if (m_pages.lvwSource)
+        ListView_AutosizeColumns(m_pages.lvwSource, true);
 }
 
 void SettingsFile::LoadFilters()
@@ -487,10 +524,7 @@ void SettingsFile::LoadFilters()
             bool ticked = StoredTruth(ProfileGetItemWide(rs, QStringLiteral("C%1").arg(n), QStringLiteral("0"), m_file));
             if (ticked && !(asText && asText->Value() == 1) && !m_pages.Filter_Check_Wildcards(text, false))
                 ticked = false;
-            if (files)
-                m_pages.Filter_Add_File_to_List(text, ticked);
-            else
-                m_pages.Filter_Add_Folder_to_List(text, ticked);
+            (files ? m_pages.FileFilterRows() : m_pages.FolderFilterRows()).Add(text, ticked);
         }
     };
     auto applyMode = [&](const char *rowsSection, const char *mode) {
@@ -545,8 +579,8 @@ void SettingsFile::LoadPreviewLists()
 void SettingsFile::EinstellungenLaden(
     const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress)
 {
-    Q_UNUSED(showSplashProgress) // the splash window's label is the start-up's
     m_file = settingsFile;
+    m_showSplashProgress = showSplashProgress;
     if (auto *c = m_pages.findChild<ComboBoxW *>(QStringLiteral("cboCompareMethod")); c && c->ListIndex() < 0)
         c->setListIndex(0);
     for (const QString &name : MethodLoadOrder()) {

@@ -29,11 +29,17 @@ public:
     // value takes its default and one program-log line.
     void EinstellungenLaden(const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
 
+    // A key's value as the next save would write it (from its control, or as
+    // read when the pages have no control for it yet).
+    QString Value(const QString &key) const;
+
     // ProfileKeineQuellordner: a profile load leaves the source list alone.
     bool KeepSourcesOnProfileLoad() const;
 
     // The main window's third command bar; unset writes no ShowWizard.
     void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
+    // Shows each stored source folder while a load with splash progress adds it.
+    void SetSplashPath(std::function<void(const QString &path)> show) { m_splashPath = std::move(show); }
     // Called after the theme and colour keys are applied (the main window's).
     void SetThemeHook(std::function<void()> hook) { m_themeHook = std::move(hook); }
 
@@ -63,7 +69,15 @@ private:
     QHash<QString, Rows> m_heldRows; // preview sections whose list is absent
     std::function<bool()> m_showWizard;
     std::function<void()> m_themeHook;
+    std::function<void(const QString &)> m_splashPath;
+    bool m_showSplashProgress = false;
 };
+
+// The portable edition's moves: a sound file that lay in the recorded sound
+// folder (orig) moves into the program's current one; a temp folder equal to
+// the recorded one becomes the current temp folder. Paths compare exactly.
+QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath);
+QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QString &tempPath);
 
 // The whole OLE day number of a date filter's picked day.
 qint32 OleDayOf(double oleDate);

@@ -411,7 +411,10 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
                                        "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
                             .arg(t);
     WriteRaw(f.file("l.ini"), Utf16File(ini));
-    f.settings.EinstellungenLaden(f.file("l.ini"), false, true, false);
+    QStringList shown;
+    f.settings.SetSplashPath([&](const QString &path) { shown.append(path); });
+    f.settings.EinstellungenLaden(f.file("l.ini"), false, true, true);
+    EXPECT_EQ(shown, (QStringList { t + U("/a"), t + U("/b") }));
     const SourceList &s = f.pages.Sources();
     ASSERT_EQ(s.Count(), 2); // V3 after the gap is ignored
     EXPECT_TRUE(s.Row(1).ticked);
@@ -542,4 +545,46 @@ TEST(SettingsFile, AWriteErrorIsReturned)
     Fixture f;
     const QString missing = f.file("no/such/folder/p.pro4");
     EXPECT_FALSE(f.settings.EinstellungenSpeichern(missing).isEmpty());
+}
+
+TEST(SettingsFile, PortableMovesFollowTheProgram)
+{
+    struct Case
+    {
+        const char *loaded, *orig, *expected;
+    };
+    const Case sounds[] = {
+        { "/old/velmor/sound/ding.wav", "/old/velmor/sound/", "/new/velmor/sound/ding.wav" },
+        { "/home/me/ding.wav", "/old/velmor/sound/", "/home/me/ding.wav" }, // chosen elsewhere
+        { "/old/velmor/Sound/ding.wav", "/old/velmor/sound/", "/old/velmor/Sound/ding.wav" }, // case counts
+        { "/new/velmor/sound/ding.wav", "/new/velmor/sound/", "/new/velmor/sound/ding.wav" }, // not moved
+        { "/old/velmor/sound/ding.wav", "", "/old/velmor/sound/ding.wav" },
+    };
+    for (const Case &c : sounds)
+        EXPECT_EQ(RelocatedSoundFile(U(c.loaded), U(c.orig), U("/new/velmor")), U(c.expected)) << c.loaded;
+    EXPECT_EQ(RelocatedTempFolder(U("/old/data/temp"), U("/old/data/temp"), U("/new/data/temp")), U("/new/data/temp"));
+    EXPECT_EQ(RelocatedTempFolder(U("/scratch"), U("/old/data/temp"), U("/new/data/temp")), U("/scratch"));
+    EXPECT_EQ(RelocatedTempFolder(U("/old/data/Temp"), U("/old/data/temp"), U("/new/data/temp")), U("/old/data/Temp"));
+
+    // Through a load and a save, in the portable edition only.
+    Fixture f;
+    const QString ini = f.file("config4.ini");
+    ProfileWriteItemWide(U("DupVerz"), U("SoundFileAfterSearch"), U("/old/velmor/sound/ding.wav"), ini);
+    ProfileWriteItemWide(U("DupVerz"), U("SoundFileAfterSearchOrig"), U("/old/velmor/sound/"), ini);
+    ProfileWriteItemWide(U("DupVerz"), U("TempFolder"), U("/old/data/temp"), ini);
+    ProfileWriteItemWide(U("DupVerz"), U("TempFolderOrig"), U("/old/data/temp"), ini);
+    for (const bool portable : { false, true }) {
+        g_IsPortable = portable;
+        SetupPages pages;
+        pages.Init_Controls();
+        SettingsFile settings(pages);
+        settings.EinstellungenLaden(ini, true, true, false);
+        const QString out = f.file(portable ? "portable.ini" : "installed.ini");
+        ASSERT_EQ(settings.EinstellungenSpeichern(out), QString());
+        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("SoundFileAfterSearch"), QString(), out),
+            portable ? U("/opt/velmor/sound/ding.wav") : U("/old/velmor/sound/ding.wav"));
+        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("TempFolder"), QString(), out),
+            portable ? g_TempPath : U("/old/data/temp"));
+    }
+    g_IsPortable = false;
 }

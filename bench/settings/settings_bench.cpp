@@ -1,0 +1,382 @@
+// settings_bench [--rows N]
+// settings_bench --data DIR --apply FILE --save PROFILE
+// settings_bench --data DIR --load FILE --dump OUT
+//
+// The first form fills N source rows, N file and N folder filters and every
+// option, saves them, loads them into fresh pages and prints "name: value"
+// lines. The check modes set the pages up as at start (Init_Controls, then
+// DIR's config4.ini) and either apply "name<TAB>value" lines through each
+// control's change handling and save a profile, or load a file and write
+// every control in the same form.
+#include "bench/support/benchprint.h"
+#include "main/settings/profilestore.h"
+#include "main/settings/settingsfile.h"
+#include "main/settings/settingspages.h"
+#include "main/setup/setuppages.h"
+#include "platform/compat/oledate.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+using namespace velmor;
+using namespace velmor::bench;
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: settings_bench [--rows N]\n"
+        "       settings_bench --data DIR --apply FILE --save PROFILE\n"
+        "       settings_bench --data DIR --load FILE --dump OUT\n");
+    return 2;
+}
+
+void SetDataFolder(const QString &dir)
+{
+    g_DataPath = dir;
+    g_IniFile = dir + QStringLiteral("/config4.ini");
+    g_ProfileFile = g_IniFile;
+    g_LogPath = dir + QStringLiteral("/log");
+    g_TempPath = dir + QStringLiteral("/temp");
+    SetDefaultIniFile(g_IniFile);
+}
+
+// The set-up pages with the settings' own pages, as the main window holds them.
+struct Pages
+{
+    Pages()
+    {
+        pages.Init_Controls();
+    }
+    SetupPages pages;
+    SettingsFile settings { pages };
+    SettingsPages own { pages, settings };
+};
+
+QString Flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// --- the timed run ---------------------------------------------------------------------
+
+int RunRows(qint32 rows)
+{
+    QTemporaryDir dir;
+    SetDataFolder(dir.path());
+    Pages a;
+    for (qint32 i = 0; i < rows; ++i) {
+        QString description = QStringLiteral("row %1").arg(i);
+        a.pages.Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description, { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
+        QString file = QStringLiteral("*.f%1").arg(i);
+        a.pages.FileFilterRows().Add(file, i % 2 == 0);
+        QString folder = QStringLiteral("*/skip%1").arg(i);
+        a.pages.FolderFilterRows().Add(folder, i % 2 != 0);
+    }
+    a.pages.RefreshSourceView();
+    a.pages.RefreshFilterViews();
+    // Every option away from its start value.
+    for (CheckBoxW *c : a.pages.findChildren<CheckBoxW *>())
+        if (c->isEnabled())
+            c->setValue(c->Value() == 1 ? 0 : 1);
+    for (ComboBoxW *c : a.pages.findChildren<ComboBoxW *>())
+        if (c->isEnabled() && c->ListCount() > 1)
+            c->setListIndex(c->ListCount() - 1);
+    for (ListBoxW *l : a.pages.findChildren<ListBoxW *>())
+        for (qint32 i = 0; i < l->ListCount(); ++i)
+            l->setSelected(i, i % 2 == 0);
+
+    const QString file = dir.path() + QStringLiteral("/bench.pro4");
+    QElapsedTimer t;
+    t.start();
+    const QString error = a.settings.EinstellungenSpeichern(file);
+    const double saveMs = double(t.nsecsElapsed()) / 1e6;
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    // A copy has no parsed twin yet, as at start-up.
+    const QString copy = dir.path() + QStringLiteral("/copy.pro4");
+    QFile::copy(file, copy);
+    Pages b;
+    const quint64 parses = IniFile::parseCount();
+    t.restart();
+    b.settings.EinstellungenLaden(copy, false, true, false);
+    const double loadMs = double(t.nsecsElapsed()) / 1e6;
+    const quint64 fileParses = IniFile::parseCount() - parses;
+    if (b.pages.Sources().Count() != rows || b.pages.FileFilterRows().Count() != rows
+        || b.pages.FolderFilterRows().Count() != rows) {
+        std::fprintf(stderr, "load gave %d sources, %d file and %d folder filters\n", b.pages.Sources().Count(),
+            b.pages.FileFilterRows().Count(), b.pages.FolderFilterRows().Count());
+        return 1;
+    }
+    printCount("rows", rows);
+    print("save_ms", saveMs);
+    print("load_ms", loadMs);
+    printCount("file_parses", qint64(fileParses));
+    print("rss_mb", rssMb());
+    return 0;
+}
+
+// --- check modes -----------------------------------------------------------------------
+
+QString IsoOf(double ole)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(ole * 86400000.0 + (ole < 0 ? -0.5 : 0.5)))
+        .toString(Qt::ISODate);
+}
+
+double OleOf(const QString &iso, bool &ok)
+{
+    const QDateTime t = QDateTime::fromString(iso, Qt::ISODate);
+    ok = t.isValid();
+    return ok ? double(QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(t)) / 86400000.0 : 0;
+}
+
+// Applies one line; false (with why) when the name or the value does not fit.
+bool ApplyLine(SetupPages &pages, const QString &name, const QString &value, QString &why)
+{
+    QWidget *w = pages.findChild<QWidget *>(name);
+    if (!w) {
+        why = QStringLiteral("no control named %1").arg(name);
+        return false;
+    }
+    bool ok = true;
+    if (auto *c = qobject_cast<CheckBoxW *>(w)) {
+        c->setValue(value.toInt(&ok));
+    } else if (auto *o = qobject_cast<OptionButtonW *>(w)) {
+        const int v = value.toInt(&ok);
+        if (ok)
+            o->setValue(v != 0);
+    } else if (auto *f = qobject_cast<FrameW *>(w)) {
+        f->setChecked(value.toInt(&ok) != 0);
+    } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
+        if (name == QStringLiteral("cboDate"))
+            c->setText(value);
+        else
+            c->setListIndex(value.toInt(&ok));
+    } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+        // The colour boxes store their colours, not a text.
+        const qint64 colour = value.mid(5).toLongLong(&ok);
+        if (value.startsWith(QStringLiteral("back=")) && ok)
+            t->setBackColor(colour);
+        else if (value.startsWith(QStringLiteral("fore=")) && ok)
+            t->setForeColor(colour);
+        else
+            ok = false;
+    } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
+        t->setText(value);
+    } else if (auto *d = qobject_cast<DTPicker *>(w)) {
+        const double ole = OleOf(value, ok);
+        if (ok)
+            d->setValue(ole);
+    } else if (auto *l = qobject_cast<ListBoxW *>(w)) {
+        if (value.startsWith(QStringLiteral("add:"))) {
+            const QStringList parts = value.mid(4).split(u'|');
+            l->AddItem(parts.value(0));
+            l->setSelected(l->NewIndex(), parts.value(1) == QStringLiteral("1"));
+            return true;
+        }
+        const qsizetype eq = value.lastIndexOf(u'=');
+        if (eq < 0) {
+            why = QStringLiteral("%1: expected <entry>=0|1").arg(name);
+            return false;
+        }
+        const QString entry = value.left(eq);
+        qint32 pos = -1;
+        if (entry.startsWith(u'#')) {
+            pos = entry.mid(1).toInt(&ok);
+        } else {
+            for (qint32 i = 0; i < l->ListCount(); ++i)
+                if (l->List(i).compare(entry, Qt::CaseInsensitive) == 0)
+                    pos = i;
+        }
+        if (!ok || pos < 0 || pos >= l->ListCount()) {
+            why = QStringLiteral("%1: no entry %2").arg(name, entry);
+            return false;
+        }
+        l->setSelected(pos, value.mid(eq + 1) == QStringLiteral("1"));
+    } else if (auto *v = qobject_cast<ListView *>(w)) {
+        if (!value.startsWith(QStringLiteral("add:"))) {
+            why = QStringLiteral("%1: expected add:").arg(name);
+            return false;
+        }
+        const QStringList p = value.mid(4).split(u'|');
+        if (v == pages.lvwSource) {
+            QString description = p.value(4);
+            pages.Folder_Add_to_List(p.value(0), description, p.value(1) == QStringLiteral("1"),
+                p.value(2, QStringLiteral("1")) == QStringLiteral("1"), false, p.value(3) == QStringLiteral("1"), false);
+        } else if (v == pages.lvwFiF || v == pages.lvwFoF) {
+            QString text = p.value(0);
+            if (v == pages.lvwFiF)
+                pages.Filter_Add_File_to_List(text, p.value(1) == QStringLiteral("1"));
+            else
+                pages.Filter_Add_Folder_to_List(text, p.value(1) == QStringLiteral("1"));
+        } else {
+            why = QStringLiteral("%1 takes no rows").arg(name);
+            return false;
+        }
+    } else {
+        why = QStringLiteral("%1 cannot be set").arg(name);
+        return false;
+    }
+    if (!ok)
+        why = QStringLiteral("%1: bad value %2").arg(name, value);
+    return ok;
+}
+
+// Every control in the apply form, in the order the pages hold them.
+void Dump(SetupPages &pages, QTextStream &out)
+{
+    for (QWidget *w : pages.findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name == QStringLiteral("txtCommentEdit"))
+            continue;
+        auto line = [&](const QString &value) { out << name << '\t' << value << '\n'; };
+        if (auto *c = qobject_cast<CheckBoxW *>(w)) {
+            line(QString::number(c->Value()));
+        } else if (auto *o = qobject_cast<OptionButtonW *>(w)) {
+            line(Flag(o->Value()));
+        } else if (auto *f = qobject_cast<FrameW *>(w)) {
+            if (f->isCheckable())
+                line(Flag(f->isChecked()));
+        } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
+            line(name == QStringLiteral("cboDate") ? c->Text() : QString::number(c->ListIndex()));
+        } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+            line(QStringLiteral("back=%1").arg(t->BackColor()));
+            line(QStringLiteral("fore=%1").arg(t->ForeColor()));
+        } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
+            line(t->Text());
+        } else if (auto *d = qobject_cast<DTPicker *>(w)) {
+            line(IsoOf(d->Value()));
+        } else if (auto *l = qobject_cast<ListBoxW *>(w)) {
+            for (qint32 i = 0; i < l->ListCount(); ++i)
+                line(QStringLiteral("%1:%2=%3").arg(i).arg(l->List(i), Flag(l->Selected(i))));
+        } else if (w == pages.lvwSource) {
+            for (const SourceListRow &r : pages.Sources().Rows())
+                line(QStringLiteral("row:%1|%2|%3|%4|%5")
+                         .arg(r.path, Flag(r.ticked), Flag(r.subfolders), Flag(r.protection), r.description));
+        } else if (w == pages.lvwFiF || w == pages.lvwFoF) {
+            for (const FilterListRow &r : (w == pages.lvwFiF ? pages.FileFilterRows() : pages.FolderFilterRows()).Rows())
+                line(QStringLiteral("row:%1|%2").arg(r.text, Flag(r.ticked)));
+        }
+    }
+}
+
+int RunCheck(const QString &data, const QString &apply, const QString &save, const QString &load, const QString &dump)
+{
+    SetDataFolder(data);
+    Pages p;
+    p.settings.EinstellungenLaden(g_IniFile, false, true, false);
+    if (!apply.isEmpty()) {
+        QFile in(apply);
+        if (!in.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(apply));
+            return 1;
+        }
+        QTextStream text(&in);
+        text.setEncoding(QStringConverter::Utf8);
+        int bad = 0;
+        for (qint32 n = 1; !text.atEnd(); ++n) {
+            const QString l = text.readLine();
+            if (l.trimmed().isEmpty() || l.startsWith(u'#'))
+                continue;
+            const qsizetype tab = l.indexOf(u'\t');
+            QString why;
+            if (tab < 0 || !ApplyLine(p.pages, l.left(tab), l.mid(tab + 1), why)) {
+                std::fprintf(stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? QStringLiteral("no tab") : why));
+                ++bad;
+            }
+        }
+        // As before a start: the numeric boxes pass their checks.
+        p.pages.ValidateAllNumericBoxes();
+        QString path = save;
+        if (!save.contains(u'/')) {
+            path = ProfileStore(SettingsPages::ProfileFolder()).PathOf(save);
+            QDir().mkpath(SettingsPages::ProfileFolder());
+        }
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "rejected profile name %s\n", qPrintable(save));
+            return 1;
+        }
+        const QString error = p.settings.EinstellungenSpeichern(path);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("saved: %s\n", qPrintable(path));
+        return bad == 0 ? 0 : 1;
+    }
+    p.settings.EinstellungenLaden(load, false, true, false);
+    QFile out(dump);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(dump));
+        return 1;
+    }
+    QTextStream text(&out);
+    text.setEncoding(QStringConverter::Utf8);
+    Dump(p.pages, text);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    qint32 rows = 2000;
+    QString data, apply, save, load, dump;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (i + 1 >= args.size())
+            return usage();
+        const QString v = args[++i];
+        if (a == QStringLiteral("--rows")) {
+            bool ok = false;
+            rows = v.toInt(&ok);
+            if (!ok || rows < 0)
+                return usage();
+        } else if (a == QStringLiteral("--data")) {
+            data = v;
+        } else if (a == QStringLiteral("--apply")) {
+            apply = v;
+        } else if (a == QStringLiteral("--save")) {
+            save = v;
+        } else if (a == QStringLiteral("--load")) {
+            load = v;
+        } else if (a == QStringLiteral("--dump")) {
+            dump = v;
+        } else {
+            return usage();
+        }
+    }
+    if (data.isEmpty())
+        return apply.isEmpty() && load.isEmpty() ? RunRows(rows) : usage();
+    if (!apply.isEmpty() && !save.isEmpty() && load.isEmpty())
+        return RunCheck(data, apply, save, {}, {});
+    if (!load.isEmpty() && !dump.isEmpty() && apply.isEmpty())
+        return RunCheck(data, {}, {}, load, dump);
+    return usage();
+}

@@ -1,0 +1,951 @@
+#include "filemanager/batchrun.h"
+
+#include "app/core/logs.h"
+#include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/fileops.h"
+#include "platform/pathhelpers.h"
+#include "platform/sysinfo.h"
+#include "records/searchstate.h"
+#include "result/files/fileopshost.h"
+#include "result/marking/marking.h"
+#include "result/marking/rowpaths.h"
+#include "search/compare/resultcounters.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace velmor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 1.5 seconds between two refreshes of the percent and time labels.
+constexpr qint64 kProgressIntervalLongMs = 1500;
+
+qint64 NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool Stopping()
+{
+    return SearchState.load() > 0;
+}
+
+QString FolderOfPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+QString Hms(qint64 seconds)
+{
+    return QString::number(seconds / 3600) + u':' + QStringLiteral("%1").arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString LoginName()
+{
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+// The file-system types that give a file further names, and those that cannot.
+bool FileSystemCanHardlink(const QString &folder)
+{
+    struct statfs fs;
+    if (::statfs(FileNameToBytes(folder).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53: // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x2FC12FC1: // zfs
+    case 0xF2F52010: // f2fs
+        return true;
+    default:
+        return false; // vfat, exfat and the unknown
+    }
+}
+
+} // namespace
+
+QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now)
+{
+    QString expanded = templ;
+    if (expanded.contains(u"%USERNAME%"_s, Qt::CaseInsensitive) && qEnvironmentVariableIsEmpty("USERNAME"))
+        expanded.replace(u"%USERNAME%"_s, LoginName(), Qt::CaseInsensitive);
+    expanded = ReplaceSystemvariablen(expanded);
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    QString out;
+    for (qsizetype i = 0; i < expanded.size();) {
+        const QChar c = expanded[i];
+        if (c == u'"') {
+            const qsizetype close = expanded.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? expanded.size() : close;
+            out += QStringView(expanded).mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (c == u'\\') {
+            if (i + 1 < expanded.size())
+                out += expanded[i + 1];
+            i += 2;
+            continue;
+        }
+        const QStringView rest = QStringView(expanded).mid(i);
+        const auto starts = [&](QLatin1StringView token) { return rest.startsWith(token, Qt::CaseInsensitive); };
+        if (starts("yyyy"_L1)) {
+            out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            i += 4;
+        } else if (starts("yy"_L1)) {
+            out += two(d.year() % 100);
+            i += 2;
+        } else if (starts("mm"_L1)) {
+            out += two(d.month());
+            i += 2;
+        } else if (starts("dd"_L1)) {
+            out += two(d.day());
+            i += 2;
+        } else if (starts("hh"_L1)) {
+            out += two(t.hour());
+            i += 2;
+        } else if (starts("nn"_L1)) {
+            out += two(t.minute());
+            i += 2;
+        } else if (starts("ss"_L1)) {
+            out += two(t.second());
+            i += 2;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    // The pattern's literal backslash separates folders here.
+    out.replace(u'\\', u'/');
+    return out;
+}
+
+QString BatchTargetFolder(const QString &folder, bool createSubfolder, const QString &templ, const QDateTime &now)
+{
+    if (!createSubfolder)
+        return folder;
+    QString base = folder;
+    if (!base.isEmpty() && !base.endsWith(u'/'))
+        base += u'/';
+    return base + FormatSubfolderTemplate(templ, now);
+}
+
+bool NTFS_Check(const QString &folder)
+{
+    const QByteArray dir = FileNameToBytes(folder);
+    QByteArray probe = dir + "/.velmor-link-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return FileSystemCanHardlink(folder);
+    ::close(fd);
+    const QByteArray second = probe + ".2";
+    const bool ok = ::link(probe.constData(), second.constData()) == 0;
+    const int e = errno;
+    ::unlink(second.constData());
+    ::unlink(probe.constData());
+    if (ok)
+        return true;
+    // A folder we may not write in says nothing of its file system.
+    return (e == EACCES || e == EPERM || e == EROFS) ? FileSystemCanHardlink(folder) : false;
+}
+
+FileManagerBatch::FileManagerBatch(FileManagerContext &context, FileManagerQuestions &questions,
+    FileManagerPanel &panel)
+    : m_Ctx(context), m_Questions(questions), m_Panel(panel)
+{
+}
+
+void FileManagerBatch::Log_Text(const QString &text, bool isError)
+{
+    if (m_State.logFd < 0)
+        return;
+    QString dropped;
+    Write_To_Log(m_State.logFd, text, isError, dropped);
+}
+
+void FileManagerBatch::logAction(const QString &text)
+{
+    if (!m_State.options.noActionLog)
+        Log_Text(text);
+}
+
+QString FileManagerBatch::rowPath(TreeListRowId row) const
+{
+    return JoinPath(File_GetPathOnlyFromNode(m_Ctx.grid, row), m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+}
+
+LinkCandidate FileManagerBatch::candidate(TreeListRowId row) const
+{
+    TreeListModel &g = m_Ctx.grid;
+    LinkCandidate c;
+    c.path = rowPath(row);
+    c.check = g.checkState(row);
+    c.archiv = g.cell(row, u"archiv").toInt();
+    c.hardlinks = qint64(g.cellNumber(row, g.keyId(u"hardlinks")));
+    c.id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
+    return c;
+}
+
+std::vector<LinkCandidate> FileManagerBatch::candidates(TreeListRowId group) const
+{
+    std::vector<LinkCandidate> out;
+    for (TreeListRowId r = m_Ctx.grid.firstChild(group); r; r = m_Ctx.grid.nextSibling(r))
+        out.push_back(candidate(r));
+    return out;
+}
+
+void FileManagerBatch::removeRow(TreeListRowId row)
+{
+    m_Ctx.marking.File_RemoveFromReport(row, false, false);
+    ++m_State.counters.removedFiles;
+}
+
+bool FileManagerBatch::prepare()
+{
+    FileManagerOptions &o = m_State.options;
+    m_State.now = m_Ctx.clock ? m_Ctx.clock() : QDateTime::currentDateTime();
+    QString label = o.actionCaption;
+    if (o.linkMode != LinkMode::None)
+        label += u" & "_s + o.linkCaption;
+    m_Panel.setLabel(FileManagerPanel::Action, label);
+    m_State.targetFolder = BatchTargetFolder(o.folder, o.createSubfolder, o.subfolderTemplate, m_State.now);
+    m_State.previewPending = !m_Ctx.previewFile.isEmpty();
+
+    if (o.action != FileManagerAction::Copy && o.safetyNotice) {
+        const QString text = TL(3715,
+                                 u"Das Löschen, Verschieben oder Umbenennen von Dateien kann dazu führen, dass Windows nicht mehr startet oder dass Programme nicht mehr korrekt funktionieren.%!%!"_s)
+            + TL(3716, u"Soll die Aktion '%1' durchgeführt werden?"_s, o.actionCaption);
+        if (!m_Questions.confirm(text, TL(3714, u"WICHTIGER HINWEIS"_s)))
+            return false;
+    }
+
+    const int sources = m_Ctx.sources.count();
+    m_State.drives.assign(size_t(sources), QString());
+    m_State.canHardlink.assign(size_t(sources), false);
+    if (o.action == FileManagerAction::Recycle || o.linkMode == LinkMode::Hardlink) {
+        for (int n = 0; n < sources; ++n)
+            m_State.drives[size_t(n)] = xGetDrive(m_Ctx.sources.paths[size_t(n)]);
+    }
+    if (o.linkMode == LinkMode::Hardlink) {
+        for (int n = 0; n < sources; ++n) {
+            if (!NTFS_Check(m_Ctx.sources.paths[size_t(n)])) {
+                QString drive = m_State.drives[size_t(n)];
+                if (!drive.endsWith(u'/'))
+                    drive += u'/';
+                m_Questions.warn(TL(5647,
+                    u"Für die Erstellung von Hardlinks muss das Laufwerk '%1' mit NTFS formatiert sein!"_s, drive));
+                return false;
+            }
+            m_State.canHardlink[size_t(n)] = true;
+        }
+    }
+
+    const QByteArray log = FileNameToBytes(m_Ctx.searchLogFile);
+    m_State.logFd = m_Ctx.searchLogFile.isEmpty() ? -1 : ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (m_State.logFd < 0) {
+        int code = m_Ctx.searchLogFile.isEmpty() ? ENOENT : errno;
+        m_Questions.warn(TL(5193, u"Beim Öffnen der Protokolldatei '%1' ist ein Fehler aufgetreten: %2"_s,
+            m_Ctx.searchLogFile, ErrnoText(code)));
+        return false;
+    }
+    return true;
+}
+
+bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
+{
+    m_State = FileManagerRunState();
+    m_RealFolders.clear();
+    m_State.options = options;
+    if (!prepare())
+        return false;
+    const FileManagerOptions &o = m_State.options;
+
+    m_Panel.showPanel();
+    m_Panel.pump(true);
+    QString dropped;
+    Write_To_Log(m_State.logFd, QString(50, u'-'), false, dropped);
+    Log_Text(TL(3721, u"Aktion '%1' gestartet."_s, o.actionCaption));
+    if (o.secureDelete)
+        Log_Text(TL(5173, u"Option: %1"_s, o.secureDeleteCaption));
+    if (o.folderBoxEnabled && !m_State.targetFolder.isEmpty())
+        Log_Text(TL(5269, u"Ordner :"_s) + u' ' + m_State.targetFolder);
+    m_Panel.setLabel(FileManagerPanel::Elapsed, u"0:00:00"_s);
+    m_Panel.setLabel(FileManagerPanel::Progress, u"0 %"_s);
+    m_Panel.setLabel(FileManagerPanel::Processed, u"0"_s);
+    m_Panel.setLabel(FileManagerPanel::Current, u"-"_s);
+    const bool redraw = m_Ctx.grid.redraw();
+    m_Ctx.grid.setRedraw(false);
+    m_StartMs = m_LastRefreshMs = NowMs();
+    m_State.total = m_Ctx.counters.DupCountSelected;
+
+    ErrorTrap trap(u"Process_Selected_Files"_s, u"frmFileManager"_s);
+    trap.addDebug([this] { return m_State.sourcePath; });
+    trap.addDebug([this] { return m_State.linkCount; });
+    trap.addDebug([this] { return m_State.counters.processed; });
+    trap.addDebug([this] { return m_State.counters.errors; });
+    const bool ran = trap.run([&] {
+        trap.at(80);
+        walk();
+        trap.at(110);
+        if (o.delEmptyFolders && !m_State.stopped && !m_State.folders.isEmpty())
+            emptyFolders();
+        trap.at(120);
+        statistics();
+    });
+    if (!ran) {
+        // An unexpected failure ends the run without its statistics.
+        ::close(m_State.logFd);
+        m_State.logFd = -1;
+        m_Ctx.grid.setRedraw(redraw);
+        SearchState.store(0);
+        m_Panel.finished(m_Ctx.searchLogFile);
+        return true;
+    }
+
+    ::close(m_State.logFd);
+    m_State.logFd = -1;
+    if (m_Ctx.showDupCount)
+        m_Ctx.showDupCount();
+    m_Ctx.grid.setRedraw(redraw);
+    SearchState.store(0);
+    m_Panel.finished(m_Ctx.searchLogFile);
+    return true;
+}
+
+void FileManagerBatch::progress(int done, int total)
+{
+    const qint64 now = NowMs();
+    if (now > m_LastRefreshMs + kProgressIntervalLongMs) {
+        const int percent = total > 0 ? int(100.0 / total * done) : 100;
+        m_Panel.setLabel(FileManagerPanel::Progress, QString::number(percent) + u'%');
+        m_Panel.setLabel(FileManagerPanel::Elapsed, Hms((now - m_StartMs) / 1000));
+        m_Panel.pump(true);
+        m_LastRefreshMs = now;
+    } else {
+        m_Panel.pump(false);
+    }
+}
+
+void FileManagerBatch::walk()
+{
+    TreeListModel &g = m_Ctx.grid;
+    const int rows = g.rowCount();
+    for (int i = rows - 1; i >= 1; --i) {
+        progress(rows - i, rows);
+        if (Stopping()) {
+            m_State.stopped = true;
+            return;
+        }
+        if (i >= g.rowCount())
+            continue;
+        const TreeListRowId row = g.rowAt(i);
+        if (g.level(row) == 1) {
+            groupRow(row);
+            if (m_State.counters.processed == m_State.total)
+                return;
+        } else if (g.level(row) == 2) {
+            fileRow(row);
+        }
+        if (m_State.stopped)
+            return;
+    }
+}
+
+void FileManagerBatch::groupRow(TreeListRowId group)
+{
+    TreeListModel &g = m_Ctx.grid;
+    if (m_State.options.linkMode == LinkMode::Hardlink && m_State.group == group)
+        groupEnd();
+    m_State.group = 0;
+    m_State.skipGroup = false;
+    m_State.source = 0;
+    m_State.sourcePath.clear();
+    if (g.checkState(group) == 0)
+        return;
+    const int children = g.childCount(group);
+    if (children == 0 || (children == 1 && m_State.options.removeSingleGroups)) {
+        m_Ctx.marking.Report_RemoveGroup(group);
+        ++m_State.counters.removedGroups;
+        return;
+    }
+    g.setCellInt(group, g.keyId(u"anz"), children);
+    m_Ctx.marking.Report_Set_Group_Checkbox_Image(group);
+}
+
+QString FileManagerBatch::realEntry(TreeListRowId row) const
+{
+    // One real path per folder: the rows of a folder share it.
+    const QString folder = File_GetPathOnlyFromNode(m_Ctx.grid, row);
+    auto it = m_RealFolders.constFind(folder);
+    if (it == m_RealFolders.constEnd()) {
+        char buf[PATH_MAX];
+        const QString real = ::realpath(FileNameToBytes(folder).constData(), buf) ? FileNameFromBytes(buf) : QString();
+        it = m_RealFolders.insert(folder, real);
+    }
+    return it->isEmpty() ? QString() : JoinPath(*it, m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+}
+
+bool FileManagerBatch::allChecked(TreeListRowId group) const
+{
+    TreeListModel &g = m_Ctx.grid;
+    if (g.checkState(group) == 1)
+        return true;
+    // A group counts as all checked when no unchecked file is left that would stay as its copy:
+    // members of archives, files gone or changed, and other routes to a checked file's entry.
+    QSet<QString> checkedEntries;
+    for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
+        if (g.checkState(r) == 1 && g.cell(r, u"archiv").toInt() == 0)
+            checkedEntries.insert(realEntry(r));
+    }
+    for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
+        if (g.checkState(r) == 1)
+            continue;
+        const LinkCandidate c = candidate(r);
+        if (c.archiv != 0 || !LinkCandidatePresent(c))
+            continue;
+        const QString entry = realEntry(r);
+        if (!entry.isEmpty() && checkedEntries.contains(entry))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
+{
+    TreeListModel &g = m_Ctx.grid;
+    const FileManagerOptions &o = m_State.options;
+    m_State.group = group;
+    m_State.skipGroup = false;
+    m_State.source = 0;
+    m_State.sourcePath.clear();
+    m_State.linkCount = m_State.linkCountAtStart = 0;
+    m_State.groupVisible = !(g.isHidden(group) || g.isPictureHidden(g.picture(group)));
+    const bool admitted = o.groupChoice == 0 || m_State.groupVisible;
+    if (!admitted)
+        return;
+    if (g.checkState(group) == 0) {
+        m_State.skipGroup = true;
+        return;
+    }
+    if (allChecked(group)) {
+        ++m_State.counters.allCheckedGroups;
+        const bool leavesOut = (o.action == FileManagerAction::Delete && o.linkMode != LinkMode::Hardlink)
+            || o.action == FileManagerAction::Move || o.action == FileManagerAction::Recycle
+            || o.action == FileManagerAction::Rename;
+        if (o.ignoreAllChecked && leavesOut) {
+            m_State.skipGroup = true;
+            const int n = g.childCount(group);
+            m_State.counters.protectedFiles += n;
+            m_State.counters.leftOutFiles += n;
+            return;
+        }
+    }
+    if (o.linkMode == LinkMode::None)
+        return;
+    const QString name = g.cellText(group, g.keyId(u"dupname"));
+    const std::vector<LinkCandidate> rows = candidates(group);
+    bool dontAsk = m_State.dontAskNoSource;
+    if (o.linkMode == LinkMode::Shortcut) {
+        const int k = GetShortcutMainNode(rows);
+        if (k >= 0) {
+            m_State.source = g.child(group, k);
+            m_State.sourcePath = rows[size_t(k)].path;
+            Log_Text(TL(5527, u"Quelldatei für Verknüpfungen in der Gruppe '%1': %2"_s, name, m_State.sourcePath));
+            return;
+        }
+        const QString text = TL(5526,
+            u"Es können keine Verknüpfungen für die ausgewählten Dateien in der Gruppe '%1' erstellt werden, da keine Quelldatei in dieser Gruppe ermittelt werden konnte, auf welche die Verknüpfungen erstellt werden sollen!"_s,
+            name);
+        Log_Text(text);
+        if (askToStop(text + u"\n\n"_s + TL(5546, u"Soll der Vorgang abgebrochen werden?"_s), dontAsk))
+            m_State.stopped = true;
+        m_State.dontAskNoSource = dontAsk;
+        return;
+    }
+    QString reason;
+    const int k = GetHardlinkMainNode(rows, qint64(g.cellNumber(group, g.keyId(u"Sel"))), g.rowNumber(current),
+        reason, m_Ctx.hardlinkCap);
+    if (k >= 0) {
+        m_State.source = g.child(group, k);
+        m_State.sourcePath = rows[size_t(k)].path;
+        m_State.linkCount = m_State.linkCountAtStart = rows[size_t(k)].hardlinks;
+        Log_Text(TL(5450, u"Quelldatei für Hardlinks in der Gruppe '%1': %2"_s, name, m_State.sourcePath));
+        return;
+    }
+    QString text = TL(5528,
+        u"Es können keine Hardlinks von den ausgewählten Dateien in der Gruppe '%1' erstellt werden, da keine Quelldatei in dieser Gruppe ermittelt werden konnte!"_s,
+        name);
+    Log_Text(text);
+    if (reason == u"1"_s) {
+        const QString why = TL(5624, u"Grund: %1"_s,
+            TL(5625, u"Es müssen mindestens 2 Dateien in der Gruppe '%1' ausgewählt sein."_s, name));
+        Log_Text(why);
+        text += u"\n\n"_s + why;
+    } else if (!reason.isEmpty()) {
+        Log_Text(u"Code: "_s + reason);
+    }
+    if (askToStop(text + u"\n\n"_s + TL(5546, u"Soll der Vorgang abgebrochen werden?"_s), dontAsk))
+        m_State.stopped = true;
+    m_State.dontAskNoSource = dontAsk;
+}
+
+bool FileManagerBatch::askToStop(const QString &text, bool &dontAsk)
+{
+    if (m_State.options.noPrompt || dontAsk)
+        return false;
+    bool box = false;
+    const bool stop = m_Questions.askStop(text, TL(3714, u"WICHTIGER HINWEIS"_s), box);
+    if (stop) {
+        SearchState.store(1);
+        return true;
+    }
+    dontAsk = box;
+    return false;
+}
+
+void FileManagerBatch::groupEnd()
+{
+    TreeListModel &g = m_Ctx.grid;
+    if (!m_State.source || !g.isValid(m_State.source) || m_State.linkCount <= m_State.linkCountAtStart)
+        return;
+    const TreeListRowId group = g.parentRow(m_State.source);
+    std::vector<TreeListRowId> rows;
+    std::vector<HardlinkRowCells> cells;
+    int source = -1;
+    const auto kLinks = g.keyId(u"hardlinks"), kId = g.keyId(u"hardlinkID"), kInfo = g.keyId(u"GetFileInfo");
+    for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
+        if (r == m_State.source)
+            source = int(rows.size());
+        rows.push_back(r);
+        cells.push_back({ qint64(g.cellNumber(r, kLinks)), g.cellText(r, kId), qint32(g.cellNumber(r, kInfo)), false });
+    }
+    const std::vector<HardlinkRowCells> before = cells;
+    FinishHardlinkChanges(cells, source, m_State.linkCount, m_State.linkCountAtStart, m_State.sourcePath,
+        m_Ctx.sources.QuellSerialsAllSame, m_State.options.removeFiles);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const HardlinkRowCells &c = cells[i];
+        if (c.hardlinks != before[i].hardlinks)
+            g.setCellInt(rows[i], kLinks, c.hardlinks);
+        if (c.hardlinkID != before[i].hardlinkID)
+            g.setCellText(rows[i], kId, c.hardlinkID);
+        if (c.getFileInfo != before[i].getFileInfo)
+            g.setCellInt(rows[i], kInfo, c.getFileInfo);
+        if (c.hardlinkLook) {
+            g.setPicture(rows[i], 3);
+            g.setTextColour(rows[i], m_Ctx.hardlinkTextColour);
+        }
+    }
+}
+
+bool FileManagerBatch::changeSource(TreeListRowId row)
+{
+    TreeListModel &g = m_Ctx.grid;
+    const QString name = g.cellText(m_State.group, g.keyId(u"dupname"));
+    Log_Text(TL(5529, u"Die maximale Anzahl von 1024 Hardlinks bei der Datei '%1' wurde erreicht."_s, m_State.sourcePath));
+    groupEnd();
+    m_State.source = 0;
+    m_State.sourcePath.clear();
+    m_State.linkCount = m_State.linkCountAtStart = 0;
+    QString reason;
+    const std::vector<LinkCandidate> rows = candidates(m_State.group);
+    const int k = GetHardlinkMainNode(rows, qint64(g.cellNumber(m_State.group, g.keyId(u"Sel"))), g.rowNumber(row),
+        reason, m_Ctx.hardlinkCap);
+    if (k < 0) {
+        Log_Text(TL(5531,
+            u"Es konnte keine weitere Quelldatei zum Erstellen von Hardlinks in der Gruppe '%1' ermittelt werden."_s, name));
+        m_State.skipGroup = true;
+        ++m_State.counters.skipped;
+        return false;
+    }
+    m_State.source = g.child(m_State.group, k);
+    m_State.sourcePath = rows[size_t(k)].path;
+    m_State.linkCount = m_State.linkCountAtStart = rows[size_t(k)].hardlinks;
+    Log_Text(TL(5530, u"Neue Quelldatei für Hardlinks in der Gruppe '%1': %2"_s, name, m_State.sourcePath));
+    return true;
+}
+
+bool FileManagerBatch::hardlinkChecks(TreeListRowId row)
+{
+    TreeListModel &g = m_Ctx.grid;
+    const LinkCandidate c = candidate(row);
+    const LinkCandidate s = candidate(m_State.source);
+    const HardlinkCheck check = CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source),
+        m_State.linkCount, m_Ctx.hardlinkCap);
+    switch (check) {
+    case HardlinkCheck::Admitted:
+    case HardlinkCheck::Vanished: // the file step sees to it
+        return true;
+    case HardlinkCheck::OtherDevice:
+        ++m_State.counters.skipped;
+        Log_Text(TL(5455,
+            u"INFO: Hardlink '%1' kann nicht erstellt werden, da sich die Hardlink-Quelldatei auf einem anderem Datenträger befindet."_s,
+            c.path));
+        return false;
+    case HardlinkCheck::SourceItself:
+    case HardlinkCheck::AlreadyLinked:
+        ++m_State.counters.skipped;
+        return false;
+    case HardlinkCheck::LimitReached:
+        return changeSource(row);
+    }
+    return true;
+}
+
+void FileManagerBatch::fileRow(TreeListRowId row)
+{
+    TreeListModel &g = m_Ctx.grid;
+    const FileManagerOptions &o = m_State.options;
+    const TreeListRowId group = g.parentRow(row);
+    bool admitted;
+    if (m_State.group != group) {
+        groupStart(group, row);
+        if (m_State.stopped)
+            return;
+        admitted = !m_State.skipGroup && (o.groupChoice == 0 || m_State.groupVisible);
+    } else {
+        admitted = !m_State.skipGroup && (o.groupChoice == 0 || m_State.groupVisible);
+    }
+    const bool checked = g.checkState(row) == 1;
+    if (!admitted) {
+        if (checked)
+            ++m_State.counters.skipped;
+        return;
+    }
+    if (!checked)
+        return;
+    const int archiv = g.cell(row, u"archiv").toInt();
+    if (o.action != FileManagerAction::Copy && m_Ctx.sources.isProtected(g.cell(row, u"qnr").toInt())) {
+        ++m_State.counters.skipped;
+        ++m_State.counters.protectedFiles;
+        m_State.protectionMet = true;
+        return;
+    }
+    if (archiv != 0) {
+        memberStep(row);
+        return;
+    }
+    const bool takesLinks = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Move
+        || o.action == FileManagerAction::Recycle;
+    if (takesLinks && o.linkMode == LinkMode::Hardlink && !m_State.sourcePath.isEmpty() && !hardlinkChecks(row))
+        return;
+    fileStep(row);
+}
+
+void FileManagerBatch::failure(const QString &error, bool hardlink)
+{
+    Log_Text(error, true);
+    ++m_State.counters.errors;
+    bool &flag = hardlink ? m_State.dontAskHardlink : m_State.dontAskAction;
+    if (askToStop(TL(3728, u"%1%!%!Soll der Vorgang abgebrochen werden?"_s, error), flag))
+        m_State.stopped = true;
+}
+
+void FileManagerBatch::fileStep(TreeListRowId row)
+{
+    TreeListModel &g = m_Ctx.grid;
+    const FileManagerOptions &o = m_State.options;
+    const QString folder = File_GetPathOnlyFromNode(g, row);
+    const QString path = rowPath(row);
+    // A file gone since the search leaves the result below (RunFileAction tells).
+    ++m_State.counters.processed;
+    m_Panel.setLabel(FileManagerPanel::Current, path);
+    m_Panel.setLabel(FileManagerPanel::Processed,
+        QString::number(m_State.counters.processed) + u" / "_s + QString::number(m_State.total));
+    if (m_State.previewPending && path == m_Ctx.previewFile) {
+        if (m_Ctx.releasePreview)
+            m_Ctx.releasePreview();
+        m_State.previewPending = false;
+        m_State.previewReleased = true;
+    }
+
+    FileActionOptions a;
+    a.secureDelete = o.secureDelete;
+    a.deleteWithoutTrash = o.deleteIfNoTrash;
+    a.targetFolder = m_State.targetFolder;
+    a.structure = o.structure;
+    a.renameTemplate = o.renameTemplate;
+    if (o.action == FileManagerAction::Rename)
+        a.now = m_Ctx.clock ? m_Ctx.clock() : QDateTime::currentDateTime();
+    a.overwrite = o.overwrite;
+    a.zeroLength = o.zeroLength;
+    // Never replaced by a rename: a file the result lists or this run made.
+    a.isProtected = [&g, this](const QString &candidate) {
+        if (m_State.produced.contains(candidate))
+            return true;
+        const qsizetype slash = candidate.lastIndexOf(u'/');
+        const QString dir = slash <= 0 ? u"/"_s : candidate.left(slash);
+        const QString name = candidate.mid(slash + 1);
+        const int kName = g.keyId(u"dupname"), kPath = g.keyId(u"path");
+        for (int i = 0; i < g.rowCount(); ++i) {
+            const TreeListRowId r = g.rowAt(i);
+            if (g.level(r) == 2 && g.cellText(r, kName) == name && g.cellText(r, kPath) == dir)
+                return true;
+        }
+        return false;
+    };
+    const std::optional<FileId> id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
+    const LinkMode mode = m_State.sourcePath.isEmpty() ? LinkMode::None : o.linkMode;
+    std::optional<FileId> sourceId;
+    if (mode != LinkMode::None && m_State.source && g.isValid(m_State.source))
+        sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
+    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+    // The kept file reached its limit meanwhile: a new source, and this file once more.
+    if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {
+        m_State.linkCount = m_Ctx.hardlinkCap;
+        if (!changeSource(row))
+            return;
+        sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
+        r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+    }
+
+    using Outcome = FileActionResult::Outcome;
+    const FileActionResult &act = r.action;
+    if (act.outcome == Outcome::Vanished && !r.linkTried) {
+        --m_State.counters.processed;
+        removeRow(row);
+        return;
+    }
+    if (act.outcome == Outcome::Changed || act.outcome == Outcome::Vanished) {
+        ++m_State.counters.skipped;
+        ++m_State.counters.changed;
+        Log_Text(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path));
+        return;
+    }
+    if (mode == LinkMode::Hardlink && r.linkTried && act.outcome == Outcome::Failed) {
+        // The link could not be made: the duplicate stays as it was.
+        int code = r.link.error;
+        failure(TL(3729, u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s,
+                    path, m_State.sourcePath, code ? ErrnoText(code) : act.error),
+            true);
+        return;
+    }
+    if (act.outcome != Outcome::Done) {
+        QString error;
+        switch (o.action) {
+        case FileManagerAction::Copy:
+            Log_Text(TL(3724, u"Die Datei '%1' konnte nicht in den Ordner '%2' kopiert werden: %3"_s, path,
+                         m_State.targetFolder, act.error),
+                true);
+            error = act.error;
+            break;
+        case FileManagerAction::Move:
+            Log_Text(TL(3726, u"Die Datei '%1' konnte nicht in den Ordner '%2' verschoben werden: %3"_s, path,
+                         m_State.targetFolder, act.error),
+                true);
+            error = act.error;
+            break;
+        case FileManagerAction::Recycle:
+            if (act.outcome == Outcome::NoTrash) {
+                ++m_State.counters.skipped;
+                const int qnr = g.cell(row, u"qnr").toInt();
+                QString drive = qnr >= 0 && qnr < int(m_State.drives.size()) ? m_State.drives[size_t(qnr)] : QString();
+                if (drive.isEmpty())
+                    drive = xGetDrive(folder);
+                error = TL(5461,
+                    u"Die Datei '%1' konnte nicht in den Windows Papierkorb verschoben werden: Auf dem Laufwerk '%2' ist kein Windows Papierkorb vorhanden!"_s,
+                    path, drive);
+            } else {
+                error = act.error;
+            }
+            break;
+        case FileManagerAction::Rename:
+            error = TL(3940, u"Die Datei '%1' konnte nicht in '%2' umbenannt werden: %3"_s, path, act.target, act.error);
+            break;
+        case FileManagerAction::Delete:
+            error = act.error;
+            break;
+        }
+        failure(error, false);
+        return;
+    }
+
+    ++m_State.counters.succeeded;
+    bool collect = true;
+    switch (o.action) {
+    case FileManagerAction::Delete:
+        if (!act.note.isEmpty())
+            Log_Text(act.note);
+        logAction(TL(3705, u"GELÖSCHT: %1"_s, path));
+        break;
+    case FileManagerAction::Recycle:
+        logAction(act.trashed ? TL(3707, u"PAPIERKORB: %1"_s, path) : TL(3705, u"GELÖSCHT: %1"_s, path));
+        break;
+    case FileManagerAction::Copy:
+        m_State.produced.insert(act.target);
+        logAction(TL(3725, u"KOPIERT: '%1' nach '%2'"_s, path, act.targetFolder));
+        break;
+    case FileManagerAction::Move:
+        m_State.produced.insert(act.target);
+        logAction(TL(3727, u"VERSCHOBEN: '%1' nach '%2'"_s, path, act.targetFolder));
+        break;
+    case FileManagerAction::Rename:
+        m_State.produced.insert(JoinPath(folder, act.target));
+        logAction(TL(3939, u"UMBENANNT: '%1' in '%2'"_s, path, act.target));
+        if (o.zeroLength) {
+            if (!act.note.isEmpty())
+                Log_Text(TL(3753, u"Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"_s,
+                             JoinPath(folder, act.target), act.note),
+                    true);
+            logAction(TL(5187, u"NULL: %1"_s, act.target));
+        }
+        break;
+    }
+
+    if (mode != LinkMode::None) {
+        collect = false;
+        if (mode == LinkMode::Shortcut && r.linkTried) {
+            const QString lnk = r.link.linkPath.isEmpty() ? ShortcutPathFor(path) : r.link.linkPath;
+            if (r.link.outcome == LinkOutcome::Done) {
+                logAction(TL(3823, u"VERKNÜPFUNG: '%1' auf '%2'"_s, lnk, m_State.sourcePath));
+                ++m_State.counters.shortcuts;
+                const QString name = g.cellText(row, g.keyId(u"dupname")) + u".lnk"_s;
+                g.setCellText(row, g.keyId(u"dupname"), name);
+                g.setCaption(row, name);
+                g.setCellText(row, g.keyId(u"fid"), QString());
+            } else {
+                // The duplicate is gone without its shortcut: that is an error too.
+                Log_Text(TL(3824, u"Die Verknüpfung '%1' auf die Datei '%2' konnte nicht erstellt werden!"_s, lnk,
+                             m_State.sourcePath),
+                    true);
+                ++m_State.counters.errors;
+            }
+        } else if (mode == LinkMode::Hardlink && r.linkTried) {
+            if (r.link.outcome == LinkOutcome::Done) {
+                ++m_State.counters.hardlinks;
+                m_State.linkCount = LinkCountAfterLink(m_State.linkCount);
+                g.setCellText(row, g.keyId(u"hardlinkID"), QString(kNewHardlinkMark));
+                if (const auto now = LstatIdentity(path))
+                    g.setCellText(row, g.keyId(u"fid"), FileIdentityText(*now));
+                logAction(TL(3730, u"HARDLINK: %1"_s, path));
+            } else {
+                // The duplicate has gone (moved or to the trash) and its place stayed empty.
+                const QString text = TL(3729,
+                    u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s, path,
+                    m_State.sourcePath, ErrnoText(r.link.error ? r.link.error : EIO));
+                failure(text, true);
+            }
+        }
+    }
+    const bool emptiesFolder = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Move
+        || o.action == FileManagerAction::Recycle;
+    if (o.delEmptyFolders && collect && emptiesFolder && !m_State.folders.contains(folder))
+        m_State.folders.append(folder);
+    if (o.removeFiles && g.isValid(row))
+        removeRow(row);
+}
+
+void FileManagerBatch::emptyFolders()
+{
+    m_Panel.setLabel(FileManagerPanel::Action,
+        TL(4062, u"Ordner löschen, welche nach Verschieben/Löschen leer sind"_s));
+    const int n = int(m_State.folders.size());
+    for (int i = n - 1; i >= 0; --i) {
+        progress(n - i, n);
+        if (Stopping()) {
+            m_State.stopped = true;
+            break;
+        }
+        const QString folder = m_State.folders[i];
+        m_Panel.setLabel(FileManagerPanel::Current, folder);
+        if (!xDirEmpty_W(folder))
+            continue;
+        if (RemoveDirectoryForce_W(folder)) {
+            if (!m_State.options.noActionLog) {
+                Log_Text(TL(3705, u"GELÖSCHT: %1"_s, folder + u'/'));
+                ++m_State.counters.removedFolders;
+            }
+        } else {
+            const int code = errno;
+            Log_Text(TL(4064, u"Der leere Ordner '%1' konnte nicht gelöscht werden: %2"_s, folder, ErrnoText(code)), true);
+            ++m_State.counters.errors;
+        }
+    }
+    if (m_State.counters.removedFolders > 0)
+        Log_Text(TL(5366, u"Leere Ordner gelöscht: %1"_s, m_State.counters.removedFolders));
+}
+
+void FileManagerBatch::statistics()
+{
+    const FileManagerOptions &o = m_State.options;
+    const FileManagerCounters &c = m_State.counters;
+    const bool stopped = SearchState.load() != 0 || m_State.stopped;
+    if (!stopped)
+        m_Panel.setLabel(FileManagerPanel::Progress, u"100%"_s);
+    if (c.removedFiles > 0)
+        m_Ctx.marking.UNDO_reset();
+    Log_Text(stopped ? TL(3732, u"Aktion '%1' wurde abgebrochen."_s, o.actionCaption)
+                     : TL(3731, u"Aktion '%1' beendet."_s, o.actionCaption));
+    switch (o.action) {
+    case FileManagerAction::Delete:
+        Log_Text(TL(5361, u"Dateien gelöscht: %1 von %2"_s, c.succeeded, m_State.total));
+        break;
+    case FileManagerAction::Copy:
+        Log_Text(TL(5362, u"Dateien kopiert: %1 von %2"_s, c.succeeded, m_State.total));
+        break;
+    case FileManagerAction::Move:
+        Log_Text(TL(5363, u"Dateien verschoben: %1 von %2"_s, c.succeeded, m_State.total));
+        break;
+    case FileManagerAction::Recycle:
+        Log_Text(TL(5364, u"Dateien in den Windows Papierkorb verschoben: %1 von %2"_s, c.succeeded, m_State.total));
+        break;
+    case FileManagerAction::Rename:
+        Log_Text(TL(5365, u"Dateien umbenannt: %1 von %2"_s, c.succeeded, m_State.total));
+        break;
+    }
+    if (c.shortcuts > 0)
+        Log_Text(TL(5532, u"Verknüpfungen erstellt: %1"_s, c.shortcuts));
+    if (c.hardlinks > 0)
+        Log_Text(TL(5449, u"Hardlinks erstellt: %1"_s, c.hardlinks));
+    if (c.errors > 0)
+        Log_Text(TL(5325, u"Fehleranzahl: %1"_s, c.errors));
+    if (c.skipped > 0)
+        Log_Text(TL(5326, u"Übersprungene Dateien: %1"_s, c.skipped));
+    if (c.changed > 0)
+        Log_Text(TL(9227,
+            u"%1 Datei(en) wurden übersprungen, weil sie seit der Suche geändert wurden oder nicht mehr vorhanden sind (siehe Protokoll)."_s,
+            c.changed));
+    if (o.ignoreAllChecked) {
+        Log_Text(TL(5655, u"Gruppen geschützt: %1 (Dateien: %2)"_s, c.allCheckedGroups, c.leftOutFiles));
+        Log_Text(TL(5654,
+            u"INFO: Die Option 'Keine Gruppen bearbeiten bei welchen alle Dateien ausgewählt sind' ist aktiviert, deshalb wurde die Dateien in solchen Gruppen nicht bearbeitet."_s));
+    }
+    if (c.protectedFiles > 0) {
+        Log_Text(TL(5367, u"Dateien geschützt: %1"_s, c.protectedFiles));
+        if (m_State.protectionMet)
+            Log_Text(TL(5649,
+                u"INFO: Sie können den Dateischutz im Suchergebnis in der Menüleiste über den Menüpunkt 'Dateischutz' deaktivieren."_s));
+    }
+    if (c.allCheckedGroups > 0 && !o.ignoreAllChecked)
+        Log_Text(TL(5368, u"Gruppen mit allen Dateien ausgewählt: %1"_s, c.allCheckedGroups));
+    if (c.removedGroups > 0)
+        Log_Text(TL(5369, u"Gruppen aus dem Suchergebnis entfernt: %1"_s, c.removedGroups));
+    if (c.removedFiles > 0)
+        Log_Text(TL(5370, u"Dateien aus dem Suchergebnis entfernt: %1"_s, c.removedFiles));
+}
+
+} // namespace velmor

@@ -1,0 +1,83 @@
+#include "main/settings/logfiles.h"
+
+#include "tests/support/temptree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+struct Logs
+{
+    test::TempTree tree; // first: the paths below are made from it
+    QString search = tree.path() + U("/search.txt");
+    QString program = tree.path() + U("/Velmor4.txt");
+    QString last = tree.path() + U("/lastsearch.txt");
+};
+
+const QByteArray kMark("\xFF\xFE", 2);
+
+} // namespace
+
+TEST(SaveTmpLog, AppendsWithoutTheMarkAndMovesTheLog)
+{
+    Logs l;
+    const QByteArray body("l\0i\0n\0e\0\r\0\n\0", 12);
+    Write(l.program, kMark + QByteArray("o\0l\0d\0", 6));
+    Write(l.search, kMark + body);
+    Write(l.last, "previous");
+    EXPECT_EQ(SaveTmpLog(l.search, l.program, l.last), QString());
+    EXPECT_EQ(Read(l.program), kMark + QByteArray("o\0l\0d\0", 6) + body);
+    EXPECT_EQ(Read(l.last), kMark + body);
+    EXPECT_FALSE(QFileInfo::exists(l.search));
+}
+
+TEST(SaveTmpLog, MarkOnlyOrNoProgramLogAppendsNothing)
+{
+    Logs l;
+    Write(l.program, kMark);
+    Write(l.search, kMark);
+    EXPECT_EQ(SaveTmpLog(l.search, l.program, l.last), QString());
+    EXPECT_EQ(Read(l.program), kMark);
+    EXPECT_EQ(Read(l.last), kMark);
+
+    QFile::remove(l.program);
+    Write(l.search, kMark + QByteArray("x\0", 2));
+    EXPECT_EQ(SaveTmpLog(l.search, l.program, l.last), QString());
+    EXPECT_FALSE(QFileInfo::exists(l.program)); // a deleted program log is not made again here
+    EXPECT_EQ(Read(l.last), kMark + QByteArray("x\0", 2));
+}
+
+TEST(SaveTmpLog, AFailedMoveKeepsTheSearchLog)
+{
+    Logs l;
+    Write(l.search, kMark + QByteArray("x\0", 2));
+    QDir().mkpath(l.last + U("/inner")); // neither a move nor a copy can land here
+    EXPECT_FALSE(SaveTmpLog(l.search, l.program, l.last).isEmpty());
+    EXPECT_EQ(Read(l.search), kMark + QByteArray("x\0", 2));
+    // No search log at all is no error.
+    EXPECT_EQ(SaveTmpLog(l.tree.path() + U("/none.txt"), l.program, l.tree.path() + U("/l2.txt")), QString());
+}

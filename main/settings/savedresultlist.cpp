@@ -1,0 +1,157 @@
+#include "main/settings/savedresultlist.h"
+
+#include "main/settings/profilestore.h"
+#include "platform/compat/tl.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/formatting.h"
+#include "platform/inifile.h"
+#include "ui/toolkit/inputbox.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmor {
+
+namespace {
+
+const QString kBody = QStringLiteral(".vsr4a");
+const QString kHeader = QStringLiteral(".ini4a");
+const QString kLog = QStringLiteral(".txt");
+const QString kGeneral = QStringLiteral("General");
+
+bool Exists(const QString &path)
+{
+    return xExistFile_W(path);
+}
+
+} // namespace
+
+SavedResultList::SavedResultList(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString SavedResultList::PathOf(const QString &name, const QString &extension) const
+{
+    return TypedNamePath(m_folder, name, extension);
+}
+
+QList<SavedResultRow> SavedResultList::List() const
+{
+    QList<SavedResultRow> rows;
+    int errorCode = 0;
+    ListDirectory(
+        m_folder,
+        [&](const FindData &fd) {
+            if (fd.isDirectory() || !fd.name.endsWith(kBody) || fd.name.size() == kBody.size())
+                return true;
+            const QString name = fd.name.chopped(kBody.size());
+            const QString header = m_folder + u'/' + name + kHeader;
+            if (!xExistFileByAttributes(header))
+                return true;
+            rows.append({ name, ProfileGetItemWide(kGeneral, QStringLiteral("DupCount"), QStringLiteral("0"), header),
+                fd.size, fd.creationTime,
+                ProfileGetItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), QString(), header) });
+            return true;
+        },
+        errorCode);
+    std::stable_sort(rows.begin(), rows.end(), [](const SavedResultRow &x, const SavedResultRow &y) {
+        return x.name.compare(y.name, Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+}
+
+QString SavedResultList::LoadCheck(const QString &name, bool &unicode) const
+{
+    unicode = false;
+    const QString body = PathOf(name, kBody), header = PathOf(name, kHeader);
+    if (body.isEmpty() || !xExistFileByAttributes(body))
+        return QStringLiteral("File '%1' not exist").arg(body.isEmpty() ? name : body);
+    if (!xExistFileByAttributes(header))
+        return QStringLiteral("File '%1' not exist").arg(header);
+    if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header) != QStringLiteral("405"))
+        return QStringLiteral("File is not compatible");
+    unicode = ProfileGetItemWide(kGeneral, QStringLiteral("Unicode"), QStringLiteral("-1"), header) == QStringLiteral("1");
+    return QString();
+}
+
+QString SavedResultList::Rename(const QString &oldName, const QString &newName) const
+{
+    const QString exts[3] = { kBody, kHeader, kLog };
+    QString from[3], to[3];
+    for (int i = 0; i < 3; ++i) {
+        from[i] = PathOf(oldName, exts[i]);
+        to[i] = PathOf(newName, exts[i]);
+        if (from[i].isEmpty() || to[i].isEmpty())
+            return FileNameCheckMessage(newName.trimmed());
+    }
+    if (oldName.trimmed() == newName.trimmed())
+        return QString();
+    if (!xExistFileByAttributes(from[0]))
+        return QStringLiteral("File '%1' not exist").arg(from[0]);
+    for (const QString &t : to)
+        if (Exists(t))
+            return QStringLiteral("File '%1' exists").arg(t);
+    int moved = 0;
+    QString error;
+    for (; moved < 3; ++moved) {
+        if (moved == 2 && !Exists(from[2]))
+            break; // a result saved without its log
+        if (const int e = RenameNoReplace(from[moved], to[moved]); e != 0) {
+            error = QStringLiteral("#%1 - %2 (%3)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)), to[moved]);
+            break;
+        }
+    }
+    if (error.isEmpty())
+        return QString();
+    while (moved-- > 0)
+        RenameNoReplace(to[moved], from[moved]);
+    return error;
+}
+
+QString SavedResultList::Delete(const QString &name, QString &failedPath) const
+{
+    failedPath.clear();
+    for (const QString &ext : { kBody, kHeader, kLog }) {
+        const QString path = PathOf(name, ext);
+        if (path.isEmpty())
+            return FileNameCheckMessage(name.trimmed());
+        // A body that stays keeps its header too, so the result stays whole and listed.
+        QString error;
+        if (!xDeleteFile_W(path, true, error)) {
+            failedPath = path;
+            return error.isEmpty() ? path : error;
+        }
+    }
+    return QString();
+}
+
+QString SavedResultList::SetComment(const QString &name, const QString &comment) const
+{
+    const QString header = PathOf(name, kHeader);
+    if (header.isEmpty())
+        return FileNameCheckMessage(name.trimmed());
+    return ProfileWriteItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), comment, header);
+}
+
+QString DupCountText(const QString &stored)
+{
+    return FormatSizeInUnit(SizeUnitBytes, stored, false);
+}
+
+QString ResultSizeText(qint64 bytes)
+{
+    return FormatSizeInUnit(SizeUnitMB, bytes, true);
+}
+
+QString CreatedText(const FileTime &time)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(time.seconds).toLocalTime();
+    return QLocale().toString(t, QLocale::ShortFormat);
+}
+
+} // namespace velmor

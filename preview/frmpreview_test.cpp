@@ -1,0 +1,434 @@
+#include "preview/frmpreview.h"
+
+#include "app/core/translate.h"
+#include "media/freeimageloader.h"
+
+#include "preview/ihtmlview.h"
+#include "preview/testing/previewfakes.h"
+#include "preview/testing/previewwindowfakes.h"
+#include "preview/textslices.h"
+#include "preview/thumbnailgrid.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/controls/picturebox.h"
+#include "ui/runtime/controls/richtextbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace velmor;
+using namespace velmor::previewfakes;
+
+namespace {
+
+void waitFor(const std::function<bool()> &done)
+{
+    for (QDeadlineTimer deadline(15000); !done() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    f.write(bytes);
+    return path;
+}
+
+QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::GlobalColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+// The window over a fake browser, with the host's rows shown one at a time.
+struct TestWindow
+{
+    explicit TestWindow(FakePreviewHost &h, QSize size = {480, 360}) : host(h), w(h, components(html.get()))
+    {
+        w.resize(size);
+        w.show();
+    }
+    static PreviewComponents components(FakeHtmlView *view)
+    {
+        PreviewComponents c;
+        c.browser = [view](QWidget *) { return view; };
+        return c;
+    }
+    void show(TreeListRowId row, bool again = false)
+    {
+        host.current = row;
+        QThread::msleep(50); // past the key-repeat window
+        w.Report_FilePreview_Show(again, true, -1, 0);
+    }
+    FakePreviewHost &host;
+    std::unique_ptr<FakeHtmlView> html = std::make_unique<FakeHtmlView>();
+    frmPreview w;
+};
+
+} // namespace
+
+TEST(FrmPreview, LoadWithoutPlayersDisablesTheirCommands)
+{
+    FakePreviewHost host;
+    TestWindow tw(host);
+    frmPreview &w = tw.w;
+    EXPECT_FALSE(w.VLCplayerOK);
+    EXPECT_EQ(w.MPlayerOK, 0);
+    EXPECT_FALSE(w.MediaInfoOK);
+    EXPECT_EQ(host.commands, (QStringList{QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0")}));
+    ASSERT_EQ(host.log.size(), 2);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+    EXPECT_TRUE(tw.html->log.contains(QStringLiteral("navigate about:blank")));
+}
+
+TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    host.lists.fillDefaults(PreviewList::Text);
+    host.lists.fillDefaults(PreviewList::Pictures);
+    host.logFile = dir.filePath(QStringLiteral("search.log"));
+    {
+        QFile f(host.logFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xfe" "S\0e\0a\0r\0c\0h\0 \0l\0o\0g\0", 22));
+    }
+    TestWindow tw(host, {480, 360});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
+
+    // The root row: the search log.
+    show(host.root);
+    EXPECT_TRUE(w.rtfVorschau()->isVisible());
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log"))) << w.rtfVorschau()->Text().toStdString();
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_LOG"));
+    test::saveGrab(&w, QStringLiteral("preview_log"));
+
+    // A text file: the placeholder, then the text in slices.
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("line %1 of the text\n").arg(i);
+    const QString txt = dir.filePath(QStringLiteral("a.txt"));
+    {
+        QFile f(txt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toLatin1());
+    }
+    const TreeListRowId t = host.addFile(g, txt);
+    show(t);
+    waitFor([&] { return !TextViewSlicesPending(*w.rtfVorschau()) && w.rtfVorschau()->Text().size() > 100; });
+    EXPECT_EQ(w.rtfVorschau()->Text().trimmed(), text.trimmed());
+    EXPECT_EQ(host.lastVorschauDatei, txt);
+    test::saveGrab(&w, QStringLiteral("preview_text"));
+
+    // A picture.
+    const TreeListRowId p = host.addFile(g, picture(dir, "p.png", {640, 320}, Qt::darkGreen, "PNG"));
+    show(p);
+    waitFor([&] { return !w.picLoad()->Picture().isNull(); });
+    EXPECT_TRUE(w.picVorschau()->isVisible());
+    EXPECT_EQ(w.panelText(2), QStringLiteral("640x320"));
+    test::saveGrab(&w, QStringLiteral("preview_picture"));
+
+    // A reset frees the file and hides every view.
+    w.Report_FilePreview_Reset();
+    EXPECT_TRUE(host.lastVorschauDatei.isEmpty());
+    EXPECT_FALSE(w.picVorschau()->isVisible());
+    EXPECT_FALSE(w.rtfVorschau()->isVisible());
+
+    // A left text row never fills: its slices are dropped.
+    show(t);
+    show(host.root);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TextViewSlicesPending(*w.rtfVorschau()));
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")));
+
+    // An unknown format: the facts page in the browser.
+    const TreeListRowId u = host.addFile(g, picture(dir, "x.unknown", {2, 2}, Qt::red, "PNG"));
+    show(u);
+    EXPECT_TRUE(html->text.contains(QStringLiteral("x.unknown")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
+    w.close();
+    EXPECT_EQ(host.closes, 1);
+}
+
+TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    TestWindow tw(host, {640, 480});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
+    QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
+
+    const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
+    const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", {1200, 800}, Qt::blue, "JPG"));
+    host.addFile(g, picture(dir, "b.PNG", {300, 600}, Qt::yellow, "PNG"));
+    const QString broken = writeFile(dir, "d.jpg", "not a picture");
+    host.addFile(g, broken);
+    host.grid.setCheckState(a, 1);
+
+    show(g);
+    waitFor([&] { return filled.count() == 1; });
+    const ThumbnailModel &m = w.tvwThumbnail().model();
+    ASSERT_EQ(m.rows.size(), 3u);
+    EXPECT_EQ(m.rows[0].res, QStringLiteral("1200 x 800"));
+    EXPECT_EQ(m.rows[0].picture.size(), SquareBoundFit(200, 1200, 800));
+    EXPECT_EQ(m.rows[0].check, 1);
+    EXPECT_EQ(m.rows[1].picture.size(), QSize(100, 200));
+    EXPECT_FALSE(m.rows[2].error.isEmpty());
+    EXPECT_EQ(m.rows[2].res, QStringLiteral("-"));
+    EXPECT_EQ(w.tvwThumbnail().m_tvwThumbnailWidth, 200);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Gruppe 'Gruppe 1'"));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Dateien: 3"));
+    EXPECT_EQ(host.busy, 0);
+    const QString cached = host.grid.cell(a, u"thumbnailpath").toString();
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + QStringLiteral(".png"))) << cached.toStdString();
+    EXPECT_EQ(host.grid.cell(a, u"thumbnailWidth").toString(), QStringLiteral("200"));
+    EXPECT_EQ(host.grid.cell(a, u"GetFileInfo").toInt() & 4, 4);
+    test::saveGrab(&w, QStringLiteral("preview_thumbnails"));
+
+    // Ticking in the grid ticks the result row.
+    ThumbnailModel &editable = const_cast<ThumbnailModel &>(m);
+    editable.setData(editable.index(1, 1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(host.checkToggles, 1);
+
+    // Back to the group after a file: the quick path, checks copied again.
+    show(a);
+    host.grid.setCheckState(a, 0);
+    show(g);
+    EXPECT_EQ(filled.count(), 1);
+    EXPECT_EQ(m.rows[0].check, 0);
+    EXPECT_TRUE(w.tvwThumbnail().isVisible());
+
+    // Shown again (a new bound): a full fill; the cached PNG serves an
+    // unchanged bound, a new bound makes a new file.
+    show(g, true);
+    waitFor([&] { return filled.count() == 2; });
+    EXPECT_EQ(host.grid.cell(a, u"thumbnailpath").toString(), cached);
+    host.bound = QStringLiteral("100");
+    show(g, true);
+    waitFor([&] { return filled.count() == 3; });
+    EXPECT_NE(host.grid.cell(a, u"thumbnailpath").toString(), cached);
+    EXPECT_EQ(m.rows[0].picture.size(), SquareBoundFit(100, 1200, 800));
+
+    // The one-column layout.
+    host.compact = true;
+    host.bound = QStringLiteral("200");
+    show(g);
+    waitFor([&] { return filled.count() == 4; });
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_TRUE(m.rows[0].props.startsWith(QStringLiteral("a.jpg\n1200 x 800\n")));
+    test::saveGrab(&w, QStringLiteral("preview_thumbnails_compact"));
+
+    // A file that is no picture: no row, and such a group always fills afresh.
+    host.addFile(g, picture(dir, "c.txt", {10, 10}, Qt::red, "PNG"));
+    show(g);
+    waitFor([&] { return filled.count() == 5; });
+    EXPECT_EQ(m.rows.size(), 3u);
+    show(g);
+    waitFor([&] { return filled.count() == 6; });
+
+    // ESC before the fill: rows made so far stay, the run state is 0 again.
+    host.compact = false;
+    host.searchState = 3;
+    show(g, true);
+    waitFor([&] { return filled.count() == 7; });
+    EXPECT_EQ(host.searchState, 0);
+    EXPECT_EQ(host.busy, 0);
+    EXPECT_TRUE(m.rows.empty());
+}
+
+TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    TestWindow tw(host, {640, 480});
+    frmPreview &w = tw.w;
+    FakeHtmlView *html = tw.html.get();
+    auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", {800, 600}, Qt::cyan, "JPG"));
+    const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", {8, 8}, Qt::cyan, "BMP"));
+
+    // The web viewer's picture page, every value escaped.
+    host.checkedCommand = 402;
+    show(jpg);
+    EXPECT_TRUE(html->text.contains(QStringLiteral("a&amp;&lt;b&gt;.jpg")));
+    EXPECT_FALSE(html->text.contains(QStringLiteral("<b>.jpg")));
+    EXPECT_EQ(w.caption(), QStringLiteral("Windows Internet Explorer - a&<b>.jpg"));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+
+    // The EXIF page: a small picture made once per bound, the message for other types.
+    host.checkedCommand = 406;
+    w.Report_FilePreview_Reset(); // the same file is not shown again otherwise
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    const QString first = host.grid.cell(jpg, u"thumbnailpath").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("200"));
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + first + QStringLiteral(".png")));
+    w.Report_FilePreview_Reset();
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
+    host.bound = QStringLiteral("300");
+    w.Report_FilePreview_Reset();
+    show(jpg);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_NE(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("300"));
+    show(bmp);
+    w.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(html->text.contains(QStringLiteral("<img")));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_EXIF"));
+
+    // Held keys: shows close together wait, and the last row wins.
+    host.checkedCommand = -1;
+    host.current = g;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    host.current = jpg;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    host.current = bmp;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    EXPECT_TRUE(w.workPending());
+    waitFor([&] { return host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")); });
+    EXPECT_TRUE(host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")));
+
+    // The grid: sizes in another unit, double clicks by column, the error tooltip.
+    QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
+    host.addFile(g, writeFile(dir, "z.png", "xx"));
+    QThread::msleep(50);
+    show(g);
+    waitFor([&] { return filled.count() == 1; });
+    ThumbnailGrid &grid = w.tvwThumbnail();
+    ASSERT_EQ(grid.model().rows.size(), 3u);
+    w.Thumbview_Change_FileSize(2);
+    EXPECT_EQ(grid.model().data(grid.model().index(1, 6), Qt::DisplayRole).toString(),
+        QStringLiteral("%1 u2").arg(QFileInfo(dir.filePath(QStringLiteral("c.bmp"))).size()));
+    const auto dbl = [&](int row, int column) {
+        grid.scrollTo(grid.model().index(row, column));
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model().index(row, column)).center());
+    };
+    dbl(1, 3);
+    dbl(1, 7);
+    dbl(1, 5);
+    ASSERT_EQ(host.shell.size(), 3);
+    EXPECT_TRUE(host.shell[0].startsWith(QStringLiteral("open ")));
+    EXPECT_TRUE(host.shell[1].startsWith(QStringLiteral("folder ")));
+    EXPECT_TRUE(host.shell[2].startsWith(QStringLiteral("props ")));
+    QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(2, 3)).center());
+    EXPECT_FALSE(grid.tooltipText().isEmpty());
+    QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(1, 3)).center());
+    EXPECT_TRUE(grid.tooltipText().isEmpty());
+    // Space flips the current row and its result row.
+    grid.setCurrentIndex(grid.model().index(0, 3));
+    const int toggles = host.checkToggles;
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(host.checkToggles, toggles + 1);
+    EXPECT_EQ(grid.model().rows[0].check, 1);
+}
+
+TEST(FrmPreview, ThumbnailOfACraftedHeaderIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = picture(dir, "huge.jpg", {16, 16}, Qt::red, "JPG");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    // Height and width of the frame header: 60000 x 60000.
+    bytes[sof + 5] = char(0xEA), bytes[sof + 6] = char(0x60), bytes[sof + 7] = char(0xEA), bytes[sof + 8] = char(0x60);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ThumbJob job;
+    job.path = path;
+    job.outBase = dir.filePath(QStringLiteral("t"));
+    const ThumbResult result = MakeThumbnail(job);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("60000"))) << result.error.toStdString();
+    EXPECT_TRUE(result.image.isNull());
+    EXPECT_FALSE(QFile::exists(job.outBase + QStringLiteral(".png")));
+}
+
+TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
+{
+    const bool was = g_bDarkMode;
+    const quint32 back = g_BackColor, text = g_TextColor;
+    g_bDarkMode = true;
+    g_BackColor = 0x302820;
+    g_TextColor = 0xE0E0E0;
+    {
+        QTemporaryDir dir;
+        FakePreviewHost host;
+        TestWindow tw(host);
+        const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+        // A picture that cannot be read: the error page, in the scheme's text colour.
+        const QString broken = writeFile(dir, "b.png", "no picture");
+        host.lists.fillDefaults(PreviewList::Pictures);
+        tw.w.Init_File_Preview_Endungen(host.lists);
+        tw.show(host.addFile(g, broken));
+        waitFor([&] { return tw.w.errorPageShown(); });
+        ASSERT_TRUE(tw.w.errorPageShown());
+        RichTextBox *rtf = tw.w.rtfVorschau();
+        rtf->setSelStart(0);
+        rtf->setSelLength(1);
+        EXPECT_EQ(rtf->SelColor(), qint64(0xE0E0E0));
+        rtf->setSelLength(0);
+        EXPECT_EQ(tw.w.palette().color(QPalette::Window), QColor(0x20, 0x28, 0x30));
+        test::saveGrab(&tw.w, QStringLiteral("preview_dark_error"));
+    }
+    g_bDarkMode = was;
+    g_BackColor = back;
+    g_TextColor = text;
+}
+
+TEST(FrmPreview, ViewerListCommandsChangeTheListsAndShowAgain)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    TestWindow tw(host);
+    tw.w.Init_File_Preview_Endungen(host.lists);
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId row = host.addFile(g, writeFile(dir, "notes.Abc", "plain notes\n"));
+    tw.show(row);
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+
+    ResultPreviewCommands &commands = tw.w;
+    commands.File_AddPreviewText();
+    EXPECT_TRUE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_WORDPAD"));
+    waitFor([&] { return !tw.w.workPending(); });
+    EXPECT_TRUE(tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes")));
+    commands.File_RemoveFromPluginList();
+    EXPECT_FALSE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+
+    commands.setTextViewScrollBars(3);
+    EXPECT_EQ(commands.textViewScrollBars(), 3);
+    commands.setTextViewScrollBars(2);
+    EXPECT_EQ(commands.textViewScrollBars(), 2);
+}

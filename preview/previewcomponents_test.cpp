@@ -1,0 +1,66 @@
+#include "preview/playertime.h"
+#include "preview/vlcplayer.h"
+#include "preview/webengineview.h"
+#include "preview/webpages.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+using namespace velmor;
+
+TEST(PreviewPlayers, TimeTexts)
+{
+    const struct { qint32 s; const char *panel; const char *hms; } cases[] = {
+        {0, "00:00:00", "00:00"}, {59, "00:00:59", "00:59"}, {125, "00:02:05", "02:05"},
+        {3725, "01:02:05", "01:02:05"}, {32767, "09:06:07", "09:06:07"}, {32768, "9:06:08", "9:06:08"},
+        {40000, "11:06:40", "11:06:40"}, {360000, "100:00:00", "100:00:00"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(PanelTimeText(c.s), QString::fromLatin1(c.panel)) << c.s;
+        EXPECT_EQ(FormatTimeHMS(c.s), QString::fromLatin1(c.hms)) << c.s;
+    }
+    EXPECT_EQ(PlayerSeconds(1001), 1);
+    EXPECT_EQ(PlayerSeconds(2500), 2);
+    EXPECT_EQ(PlayerSeconds(3500), 4);
+    EXPECT_EQ(PlayerSeconds(1500), 2);
+}
+
+TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
+{
+    EXPECT_EQ(ThumbnailBound(QStringLiteral("300")), 300);
+    EXPECT_EQ(ThumbnailBound(QStringLiteral("150.5")), 150);
+    EXPECT_EQ(ThumbnailBound(QStringLiteral("151.5")), 152);
+    EXPECT_EQ(ThumbnailBound(QStringLiteral("abc")), 200);
+    EXPECT_EQ(ThumbnailBound(QString()), 200);
+
+    WebPictureRow row;
+    row.dupname = QStringLiteral("a&b<script>.jpg");
+    row.archiv = 1;
+    row.pathA = QStringLiteral("in<side>");
+    row.path = QStringLiteral("/x/\"q'.zip");
+    row.sizeText = QStringLiteral("1 KB");
+    const QString page = WebPicturePage(QStringLiteral("/tmp/a #1%?.jpg"), row, {});
+    EXPECT_TRUE(page.contains(QStringLiteral("a&amp;b&lt;script&gt;.jpg")));
+    EXPECT_TRUE(page.contains(QStringLiteral("/in&lt;side&gt;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("/x/&quot;q&#39;.zip")) || page.contains(QStringLiteral("/x/&quot;q&#x27;.zip")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("file:///tmp/a%20%231%25%3F.jpg")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>-</td>"))); // no picture size known
+
+    const QString refusal = WebTextRefusal(QStringLiteral("/t/<b>.TXT"), kWebTextLimit + 1);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("&lt;b&gt;")));
+
+    VlcAudioInfo info;
+    info.title = QStringLiteral("<i>t</i>");
+    const QString audio = VlcAudioInfoPage(info, true, 0x102030, 0xFFFFFF);
+    EXPECT_TRUE(audio.contains(QStringLiteral("&lt;i&gt;t&lt;/i&gt;")));
+    EXPECT_TRUE(audio.contains(QStringLiteral("background-color: #302010")));
+    EXPECT_TRUE(audio.contains(QStringLiteral("<td>-</td>")));
+    EXPECT_TRUE(audio.contains(QStringLiteral("00:00:01"))); // no length: one second
+    EXPECT_FALSE(audio.contains(QStringLiteral("<img")));
+
+    for (const char *ok : {"file:///a.png", "data:image/png;base64,AA==", "about:blank"})
+        EXPECT_TRUE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(ok)))) << ok;
+    for (const char *no : {"http://127.0.0.1/", "https://example.org/x.js", "ftp://h/f", "ws://h/"})
+        EXPECT_FALSE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(no)))) << no;
+}

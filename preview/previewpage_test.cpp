@@ -1,0 +1,112 @@
+#include "preview/previewpage.h"
+
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+
+using namespace velmor;
+
+namespace {
+
+class FakePageHost : public PreviewPageHost
+{
+public:
+    void showContextMenu700(const QPoint &, bool add, bool remove) override
+    {
+        menus << QStringLiteral("%1 %2").arg(add).arg(remove);
+    }
+    QString inputBox(const QString &, const QString &) override { return answer; }
+    QStringList menus;
+    QString answer;
+};
+
+int indexOf(const ExtensionListBox &box, const QString &text)
+{
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i) == text)
+            return i;
+    return -1;
+}
+
+bool ticked(PreviewExtensionLists &lists, PreviewList list, const char *ext)
+{
+    const int i = indexOf(lists.box(list), QString::fromLatin1(ext));
+    return i >= 0 && lists.box(list).ticked(i);
+}
+
+} // namespace
+
+TEST(PreviewPage, TicksMenusAndCommands)
+{
+    PreviewExtensionLists lists;
+    for (int l = 0; l < PreviewListCount; ++l)
+        lists.fillDefaults(PreviewList(l));
+    FakePageHost host;
+    PreviewPage page(lists, host);
+    page.resize(720, 520);
+    page.show();
+    test::saveGrab(&page, QStringLiteral("preview_page"));
+
+    // A tick by the user hands the extension over; one by code does not.
+    ASSERT_TRUE(ticked(lists, PreviewList::WMP, "mp3"));
+    QListWidget *vlc = page.listBox(PreviewList::VLC);
+    const int mp3 = indexOf(lists.box(PreviewList::VLC), QStringLiteral("mp3"));
+    ASSERT_GE(mp3, 0);
+    vlc->item(mp3)->setCheckState(Qt::Unchecked);
+    page.m_bPluginListUserInput = false;
+    vlc->item(mp3)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(ticked(lists, PreviewList::WMP, "mp3"));
+    page.m_bPluginListUserInput = true;
+    vlc->item(mp3)->setCheckState(Qt::Unchecked);
+    vlc->item(mp3)->setCheckState(Qt::Checked);
+    page.m_bPluginListUserInput = false;
+    EXPECT_FALSE(ticked(lists, PreviewList::WMP, "mp3"));
+
+    // Delete on the picture list does nothing; on another list it removes the selected item.
+    QListWidget *pics = page.listBox(PreviewList::Pictures);
+    const int picCount = pics->count();
+    pics->setCurrentRow(0);
+    QTest::keyClick(pics, Qt::Key_Delete);
+    EXPECT_EQ(pics->count(), picCount);
+    QListWidget *text = page.listBox(PreviewList::Text);
+    const int textCount = text->count();
+    text->setCurrentRow(0);
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_EQ(text->count(), textCount - 1);
+
+    // The context menu: Add and Remove off on the picture list, Remove off without an item.
+    QTest::mouseClick(pics->viewport(), Qt::RightButton, {}, pics->visualItemRect(pics->item(0)).center());
+    QTest::mouseClick(text->viewport(), Qt::RightButton, {}, QPoint(5, text->viewport()->height() - 3));
+    QTest::mouseClick(text->viewport(), Qt::RightButton, {}, text->visualItemRect(text->item(0)).center());
+    EXPECT_EQ(host.menus, (QStringList{QStringLiteral("0 0"), QStringLiteral("1 0"), QStringLiteral("1 1")}));
+    EXPECT_EQ(page.m_PluginListContext, PreviewList::Text);
+
+    // Add: blank does nothing; a new extension is added ticked and unticked elsewhere.
+    host.answer = QStringLiteral("  ");
+    const int before = lists.box(PreviewList::Text).count();
+    page.runCommand(701);
+    EXPECT_EQ(lists.box(PreviewList::Text).count(), before);
+    ASSERT_TRUE(ticked(lists, PreviewList::Browser, "htm"));
+    host.answer = QStringLiteral(" htm ");
+    page.runCommand(701);
+    EXPECT_TRUE(ticked(lists, PreviewList::Text, "htm"));
+    EXPECT_FALSE(ticked(lists, PreviewList::Browser, "htm"));
+
+    // Untick all, tick all on the VLC list: every VLC extension leaves the WMP list.
+    page.m_PluginListContext = PreviewList::VLC;
+    page.runCommand(705);
+    EXPECT_FALSE(ticked(lists, PreviewList::VLC, "mp3"));
+    page.runCommand(704);
+    EXPECT_TRUE(ticked(lists, PreviewList::VLC, "mp3"));
+    for (const ExtensionItem &item : lists.box(PreviewList::WMP).items())
+        EXPECT_FALSE(item.ticked && indexOf(lists.box(PreviewList::VLC), item.text) >= 0) << item.text.toStdString();
+
+    // Reset of the text list brings the defaults back.
+    page.m_PluginListContext = PreviewList::Text;
+    page.runCommand(703);
+    EXPECT_EQ(page.listBox(PreviewList::Text)->count(), lists.box(PreviewList::Text).count());
+    EXPECT_EQ(page.listBox(PreviewList::Text)->count(), textCount);
+}

@@ -1,0 +1,194 @@
+#include "preview/frmpreview.h"
+#include "preview/previewcomponents.h"
+#include "preview/qtmediaplayer.h"
+#include "preview/testing/previewwindowfakes.h"
+#include "preview/vlcplayer.h"
+#include "preview/webengineview.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace velmor;
+
+namespace {
+
+void waitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    for (QDeadlineTimer deadline(ms); !done() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString js(WebEngineHtmlView &view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view.runJavaScript(script, [&](const QString &r) {
+        result = r;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+// Two seconds of 8 kHz mono silence.
+QString writeWav(const QTemporaryDir &dir, const char *name)
+{
+    const quint32 samples = 16000;
+    QByteArray b;
+    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char *>(&v), 2); };
+    b.append("RIFF");
+    u32(36 + samples * 2);
+    b.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    b.append("data");
+    u32(samples * 2);
+    b.append(QByteArray(int(samples * 2), '\0'));
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    return path;
+}
+
+} // namespace
+
+TEST(PreviewWeb, PagesRunNoScriptAndReachNoNetwork)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
+    const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+
+    WebEngineHtmlView view;
+    view.resize(400, 300);
+    view.show();
+    view.setBodyColours(true, 0x202020, 0xE0E0E0);
+    view.WriteText(QStringLiteral("<html><head><link rel='stylesheet' href='%1s.css'></head><body>"
+                                  "<p id='t'>Hello &amp; welcome</p><img src='%1i.png'>"
+                                  "<script>document.getElementById('t').textContent='script ran';</script>"
+                                  "<iframe src='%1f'></iframe></body></html>")
+                      .arg(remote));
+    view.WaitPageFinishLoading();
+    EXPECT_FALSE(view.isLoading());
+    EXPECT_TRUE(view.hasDocument());
+    EXPECT_TRUE(view.bodyHasText());
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('t').textContent")), QStringLiteral("Hello & welcome"));
+    waitFor([&] { return !js(view, QStringLiteral("document.body.style.background")).isEmpty(); }, 3000);
+    EXPECT_TRUE(js(view, QStringLiteral("document.body.style.background")).contains(QStringLiteral("32, 32, 32")));
+    view.WebBrowser_Switch_WordWrap();
+    EXPECT_TRUE(view.wordWrap());
+    EXPECT_EQ(js(view, QStringLiteral("document.body.style.wordWrap")), QStringLiteral("break-word"));
+    test::saveGrab(&view, QStringLiteral("preview_web"));
+
+    // A page over the inline limit goes through a file and still shows.
+    const QString big = QStringLiteral("<html><body><p id='end'>end</p>") + QString(1500000, u'x')
+        + QStringLiteral("</body></html>");
+    view.WriteText(big);
+    view.WaitPageFinishLoading();
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('end').textContent")), QStringLiteral("end"));
+    EXPECT_FALSE(view.wordWrap()); // a new document starts without word wrap
+
+    // Navigating to a remote address is blocked as well.
+    view.Navigate(QUrl(remote));
+    view.WaitPageFinishLoading();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connections, 0);
+
+    view.WriteText(QString());
+    view.WaitPageFinishLoading();
+    EXPECT_FALSE(view.bodyHasText());
+}
+
+TEST(PreviewWeb, PlayersOpenAWav)
+{
+    QTemporaryDir dir;
+    const QString wav = writeWav(dir, "a #1%.wav");
+
+    std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--aout=adummy"), QStringLiteral("--vout=vdummy"),
+        QStringLiteral("--no-video-title-show")});
+    ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
+    EXPECT_TRUE(LibVlcAvailable());
+    {
+        VlcPlayerView view(vlc);
+        view.resize(480, 300);
+        view.show();
+        ASSERT_TRUE(view.available());
+        view.setMediaInList(true);
+        ASSERT_TRUE(view.load(wav));
+        view.setControlPanelVisible(true);
+        view.play();
+        waitFor([&] { return view.timeSlider()->maximum() == 2 && view.audioInfo()->isVisible(); });
+        EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:02"));
+        EXPECT_TRUE(view.timeSlider()->isEnabled());
+        EXPECT_FALSE(view.button(1)->isEnabled()); // audio only: no full screen
+        EXPECT_TRUE(view.audioInfo()->isVisible());
+        test::saveGrab(&view, QStringLiteral("preview_vlc"));
+        view.stop();
+        waitFor([&] { return !view.timeSlider()->isEnabled(); }, 5000);
+        EXPECT_EQ(view.currentTimeText(), QStringLiteral("00:00:00"));
+    }
+
+    QtMediaPlayerView player;
+    if (!player.available())
+        GTEST_SKIP() << "no Qt Multimedia back end";
+    QString panel;
+    player.panel2 = [&](const QString &t) { panel = t; };
+    ASSERT_TRUE(player.load(wav));
+    waitFor([&] { return !panel.isEmpty(); }, 10000);
+    EXPECT_EQ(panel, QStringLiteral("00:02"));
+}
+
+TEST(PreviewWeb, TheWindowWithItsRealComponents)
+{
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    frmPreview w(host, DefaultPreviewComponents());
+    w.resize(560, 420);
+    w.show();
+    EXPECT_EQ(w.MPlayerOK, 2);
+    EXPECT_TRUE(w.VLCplayerOK);
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const QString page = dir.filePath(QStringLiteral("p.html"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>A page &amp; a picture</h1><p id='s'>static</p>"
+                "<script>document.getElementById('s').textContent='script ran';</script></body></html>");
+    }
+    const TreeListRowId html = host.addFile(g, page);
+    host.current = html;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    auto &view = static_cast<WebEngineHtmlView &>(w.WebBrowser1());
+    waitFor([&] { return !view.isLoading() && view.hasDocument(); });
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("static"));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+    EXPECT_EQ(w.panelText(1), page);
+    EXPECT_TRUE(w.statusBarVisible());
+    EXPECT_EQ(view.geometry(), QRect(0, 0, 560, w.m_ViewHeight));
+    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(QStringLiteral("sbrPreview"))->height() << " " << w.height();
+    waitFor([] { return false; }, 300); // the page's first frame
+    test::saveGrab(&w, QStringLiteral("preview_window_web"));
+
+    QThread::msleep(50);
+    const TreeListRowId unknown = host.addFile(g, writeWav(dir, "x&y.unknown"));
+    host.current = unknown;
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    waitFor([&] { return !view.isLoading(); });
+    EXPECT_TRUE(js(view, QStringLiteral("document.body.innerText")).contains(QStringLiteral("x&y.unknown")));
+    test::saveGrab(&w, QStringLiteral("preview_window_facts"));
+}

@@ -1,0 +1,556 @@
+#include "preview/vlcplayer.h"
+
+#include "media/exifpage.h"
+#include "platform/compat/tl.h"
+#include "preview/playertime.h"
+#include "ui/toolkit/graphics.h"
+
+#include <vlc/vlc.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QStyle>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSlider>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+
+#include <dlfcn.h>
+
+namespace velmor {
+
+// The libvlc calls the preview uses, resolved from libvlc.so.5.
+struct LibVlc
+{
+    void *handle = nullptr;
+    libvlc_instance_t *instance = nullptr;
+#define VLC_FN(name) decltype(&::name) name = nullptr
+    VLC_FN(libvlc_new);
+    VLC_FN(libvlc_release);
+    VLC_FN(libvlc_get_version);
+    VLC_FN(libvlc_media_new_path);
+    VLC_FN(libvlc_media_release);
+    VLC_FN(libvlc_media_parse_with_options);
+    VLC_FN(libvlc_media_get_meta);
+    VLC_FN(libvlc_media_player_new);
+    VLC_FN(libvlc_media_player_release);
+    VLC_FN(libvlc_media_player_set_media);
+    VLC_FN(libvlc_media_player_get_media);
+    VLC_FN(libvlc_media_player_play);
+    VLC_FN(libvlc_media_player_set_pause);
+    VLC_FN(libvlc_media_player_stop);
+    VLC_FN(libvlc_media_player_is_playing);
+    VLC_FN(libvlc_media_player_get_length);
+    VLC_FN(libvlc_media_player_set_time);
+    VLC_FN(libvlc_media_player_set_xwindow);
+    VLC_FN(libvlc_media_player_event_manager);
+    VLC_FN(libvlc_event_attach);
+    VLC_FN(libvlc_event_detach);
+    VLC_FN(libvlc_audio_get_mute);
+    VLC_FN(libvlc_audio_set_mute);
+    VLC_FN(libvlc_audio_get_volume);
+    VLC_FN(libvlc_audio_set_volume);
+    VLC_FN(libvlc_video_get_track_count);
+    VLC_FN(libvlc_video_get_size);
+    VLC_FN(libvlc_set_fullscreen);
+#undef VLC_FN
+    ~LibVlc()
+    {
+        if (instance)
+            libvlc_release(instance);
+        // The library stays loaded: its plug-ins keep threads of their own.
+    }
+};
+
+std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
+{
+    auto vlc = std::make_shared<LibVlc>();
+    vlc->handle = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (!vlc->handle)
+        return nullptr;
+    bool ok = true;
+    const auto resolve = [&](auto &fn, const char *name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(vlc->handle, name));
+        ok = ok && fn;
+    };
+#define VLC_RESOLVE(name) resolve(vlc->name, #name)
+    VLC_RESOLVE(libvlc_new); VLC_RESOLVE(libvlc_release); VLC_RESOLVE(libvlc_get_version);
+    VLC_RESOLVE(libvlc_media_new_path); VLC_RESOLVE(libvlc_media_release);
+    VLC_RESOLVE(libvlc_media_parse_with_options); VLC_RESOLVE(libvlc_media_get_meta);
+    VLC_RESOLVE(libvlc_media_player_new); VLC_RESOLVE(libvlc_media_player_release);
+    VLC_RESOLVE(libvlc_media_player_set_media); VLC_RESOLVE(libvlc_media_player_get_media);
+    VLC_RESOLVE(libvlc_media_player_play); VLC_RESOLVE(libvlc_media_player_set_pause);
+    VLC_RESOLVE(libvlc_media_player_stop); VLC_RESOLVE(libvlc_media_player_is_playing);
+    VLC_RESOLVE(libvlc_media_player_get_length); VLC_RESOLVE(libvlc_media_player_set_time);
+    VLC_RESOLVE(libvlc_media_player_set_xwindow); VLC_RESOLVE(libvlc_media_player_event_manager);
+    VLC_RESOLVE(libvlc_event_attach); VLC_RESOLVE(libvlc_event_detach);
+    VLC_RESOLVE(libvlc_audio_get_mute); VLC_RESOLVE(libvlc_audio_set_mute);
+    VLC_RESOLVE(libvlc_audio_get_volume); VLC_RESOLVE(libvlc_audio_set_volume);
+    VLC_RESOLVE(libvlc_video_get_track_count); VLC_RESOLVE(libvlc_video_get_size);
+    VLC_RESOLVE(libvlc_set_fullscreen);
+#undef VLC_RESOLVE
+    // Only version 3 is used.
+    if (!ok || !vlc->libvlc_get_version || vlc->libvlc_get_version()[0] != '3')
+        return nullptr;
+    QList<QByteArray> args;
+    for (const QString &o : options)
+        args << o.toLocal8Bit();
+    std::vector<const char *> argv;
+    for (const QByteArray &a : args)
+        argv.push_back(a.constData());
+    vlc->instance = vlc->libvlc_new(int(argv.size()), argv.data());
+    return vlc->instance ? vlc : nullptr;
+}
+
+bool LibVlcAvailable()
+{
+    static const bool available = [] {
+        void *h = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return false;
+        auto version = reinterpret_cast<const char *(*)()>(dlsym(h, "libvlc_get_version"));
+        return version && version()[0] == '3';
+    }();
+    return available;
+}
+
+QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quint32 text)
+{
+    QString html = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
+                                  "<style type='text/css'>html, body { font-family: verdana,arial; font-size:12px;"
+                                  " border-style: none; margin: 0; padding: 10px;");
+    html += dark ? QStringLiteral("background-color: #") + ColorToRGBHex(back) + QStringLiteral("; color: #")
+            + ColorToRGBHex(text) + QStringLiteral(";}")
+                 : QStringLiteral("background-color: white;color:black;}");
+    html += QStringLiteral("* { border:0;} img { -ms-interpolation-mode: bicubic; }"
+                           "img { max-width:160px; padding-right:15px; float:left;}"
+                           "table {float:left;padding-top:0px; font-size:12px;}"
+                           "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
+                           "</style></head><body>");
+    if (!info.cover.isEmpty())
+        html += QStringLiteral("<img src='") + HtmlEscape(QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded()))
+            + QStringLiteral("' />");
+    const auto row = [](const QString &label, const QString &value) -> QString {
+        return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>")
+            + (value.isEmpty() ? QStringLiteral("-") : HtmlEscape(value)) + QStringLiteral("</td></tr>");
+    };
+    html += QStringLiteral("<table>");
+    html += row(TL(5425, QStringLiteral("Interpret :")), info.artist);
+    html += row(TL(5426, QStringLiteral("Titel :")), info.title);
+    html += row(TL(5427, QStringLiteral("Album :")), info.album);
+    html += row(TL(5428, QStringLiteral("Track :")), info.track);
+    html += QStringLiteral("<tr><td>") + TL(5429, QStringLiteral("Dauer :")) + QStringLiteral("</td><td>")
+        + PanelTimeText(info.seconds > 0 ? info.seconds : 1) + QStringLiteral("</td></tr>");
+    html += row(TL(5430, QStringLiteral("Jahr :")), info.date);
+    html += row(TL(5431, QStringLiteral("Genre :")), info.genre);
+    html += row(TL(5432, QStringLiteral("Kommentar :")), info.description);
+    html += QStringLiteral("</table></body></html>");
+    return html;
+}
+
+namespace {
+
+// The buttons carry their state in their glyphs, as their tooltips say.
+const QString kPlay = QStringLiteral("4");
+const QString kPause = QStringLiteral(";");
+
+QIcon glyph(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+void setPlayGlyph(QToolButton *b, const QString &state)
+{
+    b->setText(state);
+    b->setIcon(glyph(state == kPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void setSoundGlyph(QToolButton *b, bool muted)
+{
+    b->setText(muted ? QStringLiteral("x") : QStringLiteral("X"));
+    b->setIcon(glyph(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+}
+
+void onVlcEvent(const libvlc_event_t *event, void *data)
+{
+    // A libvlc thread: hand the event over and never call libvlc from here.
+    QPointer<VlcPlayerView> view(static_cast<VlcPlayerView *>(data));
+    const int type = event->type;
+    qint64 value = 0;
+    if (type == libvlc_MediaPlayerTimeChanged)
+        value = event->u.media_player_time_changed.new_time;
+    QMetaObject::invokeMethod(
+        view.data(),
+        [view, type, value] {
+            if (!view)
+                return;
+            switch (type) {
+            case libvlc_MediaPlayerPlaying: view->xVLC_MediaPlayerPlaying(); break;
+            case libvlc_MediaPlayerPaused: view->xVLC_MediaPlayerPaused(); break;
+            case libvlc_MediaPlayerStopped:
+            case libvlc_MediaPlayerEndReached: view->xVLC_MediaPlayerStopped(); break;
+            case libvlc_MediaPlayerTimeChanged: view->xVLC_MediaPlayerTimeChanged(value); break;
+            case libvlc_MediaPlayerLengthChanged: view->VLC_Init_Slider(); break;
+            case libvlc_MediaPlayerMuted: setSoundGlyph(view->button(3), true); break;
+            case libvlc_MediaPlayerUnmuted: setSoundGlyph(view->button(3), false); break;
+            default: break;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+const int kEvents[] = {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused, libvlc_MediaPlayerStopped,
+    libvlc_MediaPlayerEndReached, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerLengthChanged,
+    libvlc_MediaPlayerMuted, libvlc_MediaPlayerUnmuted};
+
+constexpr int kPanelHeight = 67; // 1005 twips
+constexpr int kStripHeight = 200; // 3000 twips
+
+} // namespace
+
+VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWidget(parent), m_vlc(std::move(vlc))
+{
+    setObjectName(QStringLiteral("vlcControl"));
+    m_video = new QWidget(this);
+    m_video->setObjectName(QStringLiteral("vlcVideo"));
+    m_video->setAttribute(Qt::WA_NativeWindow);
+    m_video->setAutoFillBackground(true);
+    QPalette black = m_video->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_video->setPalette(black);
+    // A plain rich-text view: it loads nothing but local pictures.
+    m_strip = new QTextBrowser(this);
+    m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
+    m_strip->setOpenLinks(false);
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->hide();
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("picVLCcontrol"));
+    m_panel->hide();
+
+    static const struct { QStyle::StandardPixmap glyph; int tip; const char16_t *tipText; } buttons[5] = {
+        {QStyle::SP_MediaPlay, 5404, u"Toggle start and pause"}, {QStyle::SP_TitleBarMaxButton, 5401, u"Vollbild"},
+        {QStyle::SP_MediaStop, 5405, u"Stop"}, {QStyle::SP_MediaVolume, 5402, u"Ton an- und ausschalten"},
+        {QStyle::SP_TitleBarNormalButton, 5437, u"Video an Fenstergröße anpassen"}};
+    static const int lefts[5] = {75, 1440, 525, 1890, 975};
+    for (int i = 0; i < 5; ++i) {
+        m_cmd[i] = new QToolButton(m_panel);
+        m_cmd[i]->setObjectName(QStringLiteral("cmdVLC%1").arg(i));
+        m_cmd[i]->setIcon(glyph(buttons[i].glyph));
+        m_cmd[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_cmd[i]->setToolTip(TL(buttons[i].tip, QString::fromUtf16(buttons[i].tipText)));
+        m_cmd[i]->setGeometry(lefts[i] / 15, 6, 26, 25);
+        connect(m_cmd[i], &QToolButton::clicked, this, [this, i] { cmdVLC_Click(i); });
+    }
+    setPlayGlyph(m_cmd[0], kPlay);
+    setSoundGlyph(m_cmd[3], false);
+    m_cmd[4]->setCheckable(true);
+    m_cmd[1]->setCheckable(true);
+    m_lblFile = new QLabel(QStringLiteral("-/-"), m_panel);
+    m_lblFile->move(2430 / 15, 7);
+    m_lblCurrent = new QLabel(QStringLiteral("00:00:00"), m_panel);
+    m_lblCurrent->move(5, 40);
+    auto *sep = new QLabel(QStringLiteral("/"), m_panel);
+    sep->move(885 / 15, 39);
+    m_lblComplete = new QLabel(QStringLiteral("00:00:00"), m_panel);
+    m_lblComplete->move(1065 / 15, 40);
+    m_timeSlider = new QSlider(Qt::Horizontal, m_panel);
+    m_timeSlider->setObjectName(QStringLiteral("vlcTimeSlider"));
+    m_timeSlider->setGeometry(1845 / 15, 39, 2745 / 15, 23);
+    m_timeSlider->setRange(0, 1);
+    m_timeSlider->setPageStep(5);
+    m_timeSlider->setEnabled(false);
+    m_speakerLow = new QLabel(m_panel);
+    m_speakerLow->setPixmap(glyph(QStyle::SP_MediaVolumeMuted).pixmap(16, 16));
+    m_volumeSlider = new QSlider(Qt::Horizontal, m_panel);
+    m_volumeSlider->setObjectName(QStringLiteral("vlcVolumeSlider"));
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setValue(100);
+    m_volumeSlider->setPageStep(5);
+    m_volumeSlider->setToolTip(TL(5403, QStringLiteral("Lautstärke")));
+    m_volumeSlider->resize(1395 / 15, 23);
+    m_speakerHigh = new QLabel(m_panel);
+    m_speakerHigh->setPixmap(glyph(QStyle::SP_MediaVolume).pixmap(16, 16));
+    for (QLabel *l : {m_lblFile, m_lblCurrent, m_lblComplete, m_speakerLow, m_speakerHigh})
+        l->adjustSize();
+
+    connect(m_timeSlider, &QSlider::sliderPressed, this, [this] { m_bTimeSliderMouseDown = true; });
+    connect(m_timeSlider, &QSlider::sliderReleased, this, [this] { m_bTimeSliderMouseDown = false; });
+    connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) {
+        if (!m_player || !m_hasMedia || m_bTimeSliderUpdating)
+            return;
+        m_vlc->libvlc_media_player_set_time(static_cast<libvlc_media_player_t *>(m_player), qint64(value) * 1000);
+        m_lblCurrent->setText(PanelTimeText(value));
+    });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this](int value) {
+        auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+        if (mp && m_hasMedia && m_vlc->libvlc_media_player_is_playing(mp))
+            m_vlc->libvlc_audio_set_volume(mp, value);
+    });
+
+    m_lengthWait.setInterval(100);
+    connect(&m_lengthWait, &QTimer::timeout, this, [this] {
+        if (length() != -1 || ++m_lengthTries >= 20) {
+            m_lengthWait.stop();
+            playingContinue();
+        }
+    });
+
+    if (!m_vlc)
+        return;
+    auto *mp = m_vlc->libvlc_media_player_new(m_vlc->instance);
+    if (!mp)
+        return;
+    m_player = mp;
+    m_vlc->libvlc_media_player_set_xwindow(mp, quint32(m_video->winId()));
+    libvlc_event_manager_t *em = m_vlc->libvlc_media_player_event_manager(mp);
+    for (int type : kEvents)
+        m_vlc->libvlc_event_attach(em, type, onVlcEvent, this);
+}
+
+VlcPlayerView::~VlcPlayerView()
+{
+    if (!m_player)
+        return;
+    auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+    libvlc_event_manager_t *em = m_vlc->libvlc_media_player_event_manager(mp);
+    for (int type : kEvents)
+        m_vlc->libvlc_event_detach(em, type, onVlcEvent, this);
+    m_vlc->libvlc_media_player_stop(mp);
+    m_vlc->libvlc_media_player_release(mp);
+}
+
+void VlcPlayerView::play()
+{
+    if (m_player && m_hasMedia)
+        m_vlc->libvlc_media_player_play(static_cast<libvlc_media_player_t *>(m_player));
+}
+
+void VlcPlayerView::stop()
+{
+    m_lengthWait.stop();
+    if (m_player)
+        m_vlc->libvlc_media_player_stop(static_cast<libvlc_media_player_t *>(m_player));
+}
+
+void VlcPlayerView::clearMedia()
+{
+    if (!m_player)
+        return;
+    m_vlc->libvlc_media_player_set_media(static_cast<libvlc_media_player_t *>(m_player), nullptr);
+    m_hasMedia = false;
+}
+
+void VlcPlayerView::setControlPanelVisible(bool on) { m_panel->setVisible(on); }
+
+void VlcPlayerView::setPositionSliderEnabled(bool on) { m_timeSlider->setEnabled(on); }
+
+bool VlcPlayerView::load(const QString &path)
+{
+    if (!m_player)
+        return false;
+    auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+    m_vlc->libvlc_media_player_stop(mp);
+    // The path's own bytes: a URL would break on '#', '%' and '?'.
+    libvlc_media_t *media = m_vlc->libvlc_media_new_path(m_vlc->instance, QFile::encodeName(path).constData());
+    if (!media)
+        return false;
+    m_vlc->libvlc_media_player_set_media(mp, media);
+    m_vlc->libvlc_media_release(media);
+    m_hasMedia = true;
+    m_lblFile->setText(path.mid(path.lastIndexOf(u'/') + 1));
+    m_lblFile->adjustSize();
+    m_bTimeSliderUpdating = true;
+    m_timeSlider->setValue(0);
+    m_bTimeSliderUpdating = false;
+    if (!m_cmd[1]->isChecked())
+        m_vlc->libvlc_set_fullscreen(mp, 0);
+    Resize_VLCplayer();
+    return true;
+}
+
+double VlcPlayerView::length() const
+{
+    if (!m_player)
+        return -1;
+    return double(m_vlc->libvlc_media_player_get_length(static_cast<libvlc_media_player_t *>(m_player)));
+}
+
+bool VlcPlayerView::extInVlcList() const { return m_inList; }
+
+QString VlcPlayerView::currentTimeText() const { return m_lblCurrent->text(); }
+QString VlcPlayerView::completeTimeText() const { return m_lblComplete->text(); }
+
+void VlcPlayerView::cmdVLC_Click(int index)
+{
+    if (!m_player || !m_hasMedia)
+        return;
+    auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+    switch (index) {
+    case 0:
+        if (m_cmd[0]->text() == kPause)
+            m_vlc->libvlc_media_player_set_pause(mp, 1);
+        else
+            m_vlc->libvlc_media_player_play(mp);
+        break;
+    case 1: m_vlc->libvlc_set_fullscreen(mp, 1); break;
+    case 2: m_vlc->libvlc_media_player_stop(mp); break;
+    case 3:
+        if (m_vlc->libvlc_media_player_is_playing(mp))
+            m_vlc->libvlc_audio_set_mute(mp, m_vlc->libvlc_audio_get_mute(mp) ? 0 : 1);
+        break;
+    case 4: Resize_VLCplayer(); break; // the toggle changed its own state
+    default: break;
+    }
+}
+
+void VlcPlayerView::xVLC_MediaPlayerTimeChanged(qint64 ms)
+{
+    if (!extInVlcList() || ms <= 1000)
+        return;
+    const qint32 s = PlayerSeconds(double(ms));
+    const QString text = PanelTimeText(s);
+    if (m_lblCurrent->text() != text) {
+        m_lblCurrent->setText(text);
+        m_lblCurrent->adjustSize();
+        if (length() == 0)
+            m_lblComplete->setText(text);
+    }
+    if (!m_bTimeSliderMouseDown && m_timeSlider->value() != s) {
+        m_bTimeSliderUpdating = true;
+        if (m_timeSlider->maximum() < s)
+            m_timeSlider->setMaximum(s);
+        m_timeSlider->setValue(s);
+        m_bTimeSliderUpdating = false;
+    }
+}
+
+void VlcPlayerView::VLC_Init_Slider()
+{
+    if (!extInVlcList()) {
+        m_timeSlider->setEnabled(false);
+        m_timeSlider->setMaximum(1);
+        m_lblComplete->setText(QStringLiteral("00:00:00"));
+        return;
+    }
+    const double l = length();
+    const qint32 s = l > 1000 ? PlayerSeconds(l) : 1;
+    m_timeSlider->setEnabled(s != 1);
+    m_timeSlider->setMaximum(s);
+    m_lblComplete->setText(PanelTimeText(s));
+    m_lblComplete->adjustSize();
+}
+
+void VlcPlayerView::xVLC_MediaPlayerPlaying()
+{
+    setPlayGlyph(m_cmd[0], kPause);
+    m_cmd[2]->setEnabled(true);
+    m_cmd[3]->setEnabled(true);
+    m_timeSlider->setEnabled(true);
+    m_panel->setVisible(true);
+    // The length comes a moment after playing starts: look again every 100 ms
+    // for up to 2 s without holding the window, then go on.
+    m_lengthTries = 0;
+    if (length() != -1)
+        playingContinue();
+    else
+        m_lengthWait.start();
+}
+
+void VlcPlayerView::playingContinue()
+{
+    if (!m_player)
+        return;
+    auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+    const bool audioOnly = m_vlc->libvlc_video_get_track_count(mp) < 1;
+    m_audioStrip = audioOnly;
+    if (audioOnly) {
+        VlcAudioInfo info;
+        if (libvlc_media_t *media = m_vlc->libvlc_media_player_get_media(mp)) {
+            const auto meta = [&](libvlc_meta_t m) {
+                char *v = m_vlc->libvlc_media_get_meta(media, m);
+                QString s = v ? QString::fromUtf8(v) : QString();
+                free(v);
+                return s;
+            };
+            info.title = meta(libvlc_meta_Title);
+            info.artist = meta(libvlc_meta_Artist);
+            info.album = meta(libvlc_meta_Album);
+            info.track = meta(libvlc_meta_TrackNumber);
+            info.date = meta(libvlc_meta_Date);
+            info.genre = meta(libvlc_meta_Genre);
+            info.description = meta(libvlc_meta_Description);
+            const QUrl art(meta(libvlc_meta_ArtworkURL));
+            if (art.isLocalFile())
+                info.cover = art.toLocalFile();
+            m_vlc->libvlc_media_release(media);
+        }
+        const double l = length();
+        info.seconds = l > 1000 ? PlayerSeconds(l) : 0;
+        m_strip->setHtml(VlcAudioInfoPage(info, dark, back, text));
+        m_strip->show();
+        m_cmd[1]->setEnabled(false);
+    } else {
+        m_strip->hide();
+        m_cmd[1]->setEnabled(true);
+    }
+    Resize_VLCplayer();
+    if (m_vlc->libvlc_audio_get_volume(mp) != m_volumeSlider->value())
+        m_vlc->libvlc_audio_set_volume(mp, m_volumeSlider->value());
+    if (m_timeSlider->maximum() == 1)
+        VLC_Init_Slider();
+}
+
+void VlcPlayerView::xVLC_MediaPlayerPaused()
+{
+    setPlayGlyph(m_cmd[0], kPlay);
+    m_cmd[0]->setEnabled(true);
+    m_cmd[1]->setEnabled(false);
+    m_cmd[2]->setEnabled(true);
+    m_cmd[3]->setEnabled(false);
+}
+
+void VlcPlayerView::xVLC_MediaPlayerStopped()
+{
+    m_lengthWait.stop();
+    m_cmd[0]->setEnabled(true);
+    setPlayGlyph(m_cmd[0], kPlay);
+    m_cmd[1]->setEnabled(false);
+    m_cmd[2]->setEnabled(false);
+    m_cmd[3]->setEnabled(false);
+    m_bTimeSliderUpdating = true;
+    m_timeSlider->setValue(0);
+    m_bTimeSliderUpdating = false;
+    m_timeSlider->setEnabled(false);
+    m_lblCurrent->setText(QStringLiteral("00:00:00"));
+}
+
+void VlcPlayerView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Resize_VLCplayer();
+}
+
+void VlcPlayerView::Resize_VLCplayer()
+{
+    const int w = width(), h = height();
+    const int m = 5;
+    m_panel->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
+    m_speakerHigh->move(w - (m + m_speakerHigh->width()), 40);
+    m_volumeSlider->move(m_speakerHigh->x() - (m + m_volumeSlider->width()), 39);
+    m_speakerLow->move(m_volumeSlider->x() - (m + m_speakerLow->width()), 40);
+    const int sliderWidth = m_speakerLow->x() - m_timeSlider->x() - 2 * m;
+    if (sliderWidth > 0)
+        m_timeSlider->resize(sliderWidth, m_timeSlider->height());
+    const int reserved = kPanelHeight + (m_audioStrip ? kStripHeight : 0);
+    m_strip->setGeometry(0, h - reserved, w, kStripHeight);
+    QRect area(0, 0, w, qMax(0, h - reserved));
+    unsigned vw = 0, vh = 0;
+    if (m_player && !m_audioStrip && !m_cmd[4]->isChecked()
+        && m_vlc->libvlc_video_get_size(static_cast<libvlc_media_player_t *>(m_player), 0, &vw, &vh) == 0 && vw >= 1
+        && vh >= 1 && int(vw) <= area.width() && int(vh) <= area.height())
+        area = QRect((w - int(vw)) / 2, (h - int(vh) - reserved) / 2, int(vw), int(vh));
+    m_video->setGeometry(area);
+}
+
+} // namespace velmor

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "preview/ipreviewplayer.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QSlider;
+class QToolButton;
+class QTextBrowser;
+
+namespace velmor {
+
+struct LibVlc;
+
+// libvlc 3 loaded at run time; null when it is missing or of another version.
+std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options = {});
+bool LibVlcAvailable();
+
+// The media-details page of an audio file in the VLC view (every tag escaped).
+struct VlcAudioInfo
+{
+    QString cover; // a local file or "" for none
+    QString title, artist, album, track, date, genre, description;
+    qint32 seconds = 0;
+};
+QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quint32 text);
+
+// The VLC view: the video surface, our control panel (picVLCcontrol) and
+// the player's events, queued from libvlc's threads to this one.
+class VlcPlayerView final : public QWidget, public IPreviewPlayer
+{
+    Q_OBJECT
+public:
+    explicit VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent = nullptr);
+    ~VlcPlayerView() override;
+
+    bool available() const override { return m_player != nullptr; }
+    void play() override;
+    void stop() override;
+    void clearMedia() override;
+    void setVisible(bool on) override { QWidget::setVisible(on); }
+    void setControlPanelVisible(bool on) override;
+    void setPositionSliderEnabled(bool on) override;
+    bool load(const QString &path) override;
+    QWidget *widget() override { return this; }
+
+    void setMediaInList(bool on) override { m_inList = on; }
+    // The details page of media without a video track, above the panel.
+    QTextBrowser *audioInfo() const { return m_strip; }
+    bool dark = false;
+    quint32 back = 0xFFFFFF, text = 0;
+
+    // Panel state, for tests.
+    QString currentTimeText() const;
+    QString completeTimeText() const;
+    QSlider *timeSlider() const { return m_timeSlider; }
+    QToolButton *button(int index) const { return m_cmd[index]; }
+
+    // The handlers of the player's events (public for tests).
+    void xVLC_MediaPlayerPlaying();
+    void xVLC_MediaPlayerPaused();
+    void xVLC_MediaPlayerStopped();
+    void xVLC_MediaPlayerTimeChanged(qint64 ms);
+    void VLC_Init_Slider();
+    void cmdVLC_Click(int index);
+    void Resize_VLCplayer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool extInVlcList() const;
+    double length() const;
+    void playingContinue();
+
+    std::shared_ptr<LibVlc> m_vlc;
+    void *m_player = nullptr; // libvlc_media_player_t
+    QWidget *m_video = nullptr;
+    QWidget *m_panel = nullptr;
+    QToolButton *m_cmd[5] = {};
+    QLabel *m_lblFile = nullptr, *m_lblCurrent = nullptr, *m_lblComplete = nullptr;
+    QLabel *m_speakerLow = nullptr, *m_speakerHigh = nullptr;
+    QSlider *m_timeSlider = nullptr, *m_volumeSlider = nullptr;
+    bool m_hasMedia = false;
+    bool m_bTimeSliderMouseDown = false;
+    bool m_bTimeSliderUpdating = false;
+    // The playing handler waits for a length in 100 ms steps, never blocking.
+    QTimer m_lengthWait;
+    int m_lengthTries = 0;
+    bool m_audioStrip = false;
+    bool m_inList = false;
+    QTextBrowser *m_strip = nullptr;
+};
+
+} // namespace velmor

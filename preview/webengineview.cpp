@@ -1,0 +1,222 @@
+#include "preview/webengineview.h"
+
+#include "ui/toolkit/graphics.h"
+#include "ui/toolkit/widehelpers.h"
+
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+constexpr qsizetype kInlineLimit = 1024 * 1024; // characters; setHtml takes at most 2 MB
+constexpr int kWaitMs = 5000;
+
+} // namespace
+
+bool LocalOnlyInterceptor::allowed(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"file" || scheme == u"data" || scheme == u"about" || scheme == u"blob";
+}
+
+void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (!allowed(info.requestUrl()))
+        info.block(true);
+}
+
+void WebEngineHtmlView::prepareEnvironment()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+WebEngineHtmlView::WebEngineHtmlView(QWidget *parent) : QWebEngineView(parent)
+{
+    prepareEnvironment();
+    m_profile = new QWebEngineProfile(this); // off the record: nothing kept on disk
+    m_profile->setUrlRequestInterceptor(&m_interceptor);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+        [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    auto *page = new QWebEnginePage(m_profile, this);
+    QWebEngineSettings *s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    setPage(page);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this] {
+        if (contextMenuHook)
+            contextMenuHook(m_wordWrap);
+    });
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_loading = true;
+        m_document = false;
+    });
+    connect(this, &QWebEngineView::loadFinished, this, &WebEngineHtmlView::loaded);
+}
+
+WebEngineHtmlView::~WebEngineHtmlView()
+{
+    // The page must go before its profile.
+    QWebEnginePage *p = page();
+    setPage(nullptr);
+    delete p;
+}
+
+void WebEngineHtmlView::loaded(bool)
+{
+    m_loading = false;
+    m_document = true;
+    m_wordWrap = false; // a new document starts without word wrap
+    applyBodyColours();
+    // The focus proxy exists once a page was shown: its keys are ours.
+    if (QWidget *proxy = focusProxy(); proxy && proxy != m_filtered) {
+        proxy->installEventFilter(this);
+        m_filtered = proxy;
+    }
+}
+
+void WebEngineHtmlView::setBodyColours(bool active, quint32 back, quint32 text)
+{
+    m_coloursActive = active;
+    m_back = back;
+    m_text = text;
+}
+
+void WebEngineHtmlView::applyBodyColours()
+{
+    if (!m_coloursActive)
+        return;
+    runJavaScript(QStringLiteral("if (document.body) { document.body.style.background = '#%1';"
+                                 " document.body.style.color = '#%2'; }")
+                      .arg(ColorToRGBHex(m_back), ColorToRGBHex(m_text)));
+}
+
+void WebEngineHtmlView::Navigate(const QUrl &url)
+{
+    m_bodyText = url.scheme() != u"about";
+    m_loading = true;
+    m_document = false;
+    load(url);
+}
+
+void WebEngineHtmlView::WriteText(const QString &html)
+{
+    m_loading = true;
+    m_document = false;
+    if (html.isEmpty()) {
+        m_bodyText = false;
+        load(QUrl(QStringLiteral("about:blank")));
+        return;
+    }
+    m_bodyText = true;
+    // Relative and file references resolve against the file system root.
+    if (html.size() <= kInlineLimit) {
+        setHtml(html, QUrl(QStringLiteral("file:///")));
+        return;
+    }
+    const QString file = m_bigPages.filePath(QStringLiteral("page.html"));
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(html.toUtf8()) >= 0) {
+        out.close();
+        load(QUrl::fromLocalFile(file));
+    } else
+        setHtml(html.left(kInlineLimit), QUrl(QStringLiteral("file:///")));
+}
+
+void WebEngineHtmlView::WaitPageFinishLoading()
+{
+    if (!m_loading)
+        return;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    timeout.start(kWaitMs);
+    // User input waits: only the page's own events run meanwhile.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WebEngineHtmlView::runJavaScript(const QString &script, std::function<void(const QString &)> done)
+{
+    if (done)
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+            [done = std::move(done)](const QVariant &v) { done(v.toString()); });
+    else
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void WebEngineHtmlView::WebBrowser_Select_All()
+{
+    if (m_document)
+        triggerPageAction(QWebEnginePage::SelectAll);
+}
+
+void WebEngineHtmlView::WebBrowser_Copy_Text_to_Clipboard()
+{
+    const QString selected = selectedText();
+    if (!selected.isEmpty()) {
+        SetClipboardTextW(selected, true);
+        return;
+    }
+    runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+        [](const QString &text) { SetClipboardTextW(text, true); });
+}
+
+void WebEngineHtmlView::WebBrowser_Switch_WordWrap()
+{
+    m_wordWrap = !m_wordWrap;
+    runJavaScript(m_wordWrap ? QStringLiteral("if (document.body) document.body.style.wordWrap = 'break-word';")
+                             : QStringLiteral("if (document.body) document.body.style.wordWrap = '';"));
+}
+
+void WebEngineHtmlView::WebBrowser_Scroll_To_Bottom()
+{
+    runJavaScript(QStringLiteral("if (document.body) window.scrollTo(0, document.body.scrollHeight);"));
+}
+
+bool WebEngineHtmlView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filtered) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyRelease:
+            return true;
+        case QEvent::KeyPress: {
+            // Only our Ctrl+A and Ctrl+C: the browser carries out no key command of its own.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & Qt::ControlModifier) {
+                if (key->key() == Qt::Key_A)
+                    WebBrowser_Select_All();
+                else if (key->key() == Qt::Key_C)
+                    WebBrowser_Copy_Text_to_Clipboard();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+} // namespace velmor

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "preview/ihtmlview.h"
+
+#include <QTemporaryDir>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace velmor {
+
+// Lets the preview reach only files and inline data: moving through rows
+// never touches the network.
+class LocalOnlyInterceptor final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+    static bool allowed(const QUrl &url);
+};
+
+// The preview's web browser over Qt WebEngine: no script of the pages runs
+// (our DOM work runs in a world of its own), downloads are cancelled, the
+// context menu and the keys are the program's.
+class WebEngineHtmlView final : public QWebEngineView, public IHtmlView
+{
+    Q_OBJECT
+public:
+    explicit WebEngineHtmlView(QWidget *parent = nullptr);
+    ~WebEngineHtmlView() override;
+
+    void Navigate(const QUrl &url) override;
+    void WriteText(const QString &html) override;
+    void WaitPageFinishLoading() override;
+    bool hasDocument() const override { return m_document; }
+    bool bodyHasText() const override { return m_bodyText; }
+    void runJavaScript(const QString &script, std::function<void(const QString &)> done = {}) override;
+    void setVisible(bool on) override { QWebEngineView::setVisible(on); }
+    bool isVisible() const override { return QWebEngineView::isVisible(); }
+    void raise() override { QWebEngineView::raise(); }
+    void WebBrowser_Select_All() override;
+    void WebBrowser_Copy_Text_to_Clipboard() override;
+    void WebBrowser_Switch_WordWrap() override;
+    bool wordWrap() const override { return m_wordWrap; }
+    void WebBrowser_Scroll_To_Bottom() override;
+    QWidget *widget() override { return this; }
+
+    // The scheme's colours given to every written page's body (dark modes).
+    void setBodyColours(bool active, quint32 back, quint32 text) override;
+    void setContextMenuHook(std::function<void(bool wordWrap)> hook) override { contextMenuHook = std::move(hook); }
+    std::function<void(bool wordWrap)> contextMenuHook;
+    bool isLoading() const { return m_loading; }
+
+    // Chromium's sandbox cannot run as root: off then (call before the first view).
+    static void prepareEnvironment();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loaded(bool ok);
+    void applyBodyColours();
+
+    QWebEngineProfile *m_profile = nullptr;
+    LocalOnlyInterceptor m_interceptor;
+    QTemporaryDir m_bigPages; // pages over the inline limit go through a file
+    bool m_loading = false;
+    bool m_document = false;
+    bool m_bodyText = false;
+    bool m_wordWrap = false;
+    bool m_coloursActive = false;
+    quint32 m_back = 0xFFFFFF, m_text = 0;
+    QObject *m_filtered = nullptr;
+};
+
+} // namespace velmor
