@@ -1,7 +1,8 @@
 // The result window's benchmark and check modes.
 //   resultwindow_bench [--rows N]
-//       opens a result window holding N grid rows (default 1,000,000) on the
-//       offscreen platform and prints open_ms (build, fill, show and paint),
+//       opens a saved result of N grid rows (default 1,000,000) in a result
+//       window on the offscreen platform and prints open_ms (the window's
+//       load, the first activation loading the result, the first paint),
 //       busy_ms (one DisableControls and EnableControls with 98 source
 //       folders' entries on the bars), close_ms (the close sequence without
 //       the save question) and rss_mb (resident size with the window open)
@@ -15,6 +16,7 @@
 //       first activation; prints closed: 1 and the times
 
 #include "bench/support/benchprint.h"
+#include "result/files/savedresult.h"
 #include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch.h"
@@ -78,19 +80,41 @@ int timing(int rows)
     test::RecordingMain main;
     test::ResultWindowData::quickSearch(main.setup, data.dataFile(u"tmp"_s));
 
+    // A saved result of N rows, written by a window that is never shown (so
+    // its first activation never runs): pairs, the most common group.
+    const int filesPerGroup = 2;
+    const int groups = qMax(1, (rows - 1) / (filesPerGroup + 1));
+    {
+        frmDupSearch writer(main);
+        test::FillResultGrid(writer, groups, filesPerGroup);
+        writer.setReportFileName(u"bench.vsr4a"_s);
+        if (!writer.savedResults().Report_Save(false, false)) {
+            std::fprintf(stderr, "resultwindow_bench: the saved result could not be written: %s\n",
+                writer.savedResults().lastError().toUtf8().constData());
+            return 1;
+        }
+        noSaveQuestion(writer);
+        writer.close();
+    }
+
+    // Opening: the load, the first activation loading the result, the first paint.
+    main.laden = true;
     QElapsedTimer clock;
     clock.start();
     auto *w = new frmDupSearch(main);
-    // Pairs, the most common group: a group row and two file rows each.
-    const int filesPerGroup = 2;
-    const int groups = qMax(1, (rows - 1) / (filesPerGroup + 1));
-    test::FillResultGrid(*w, groups, filesPerGroup);
+    w->setReportFileName(u"bench.vsr4a"_s);
     w->resize(1024, 768);
-    w->show();
+    test::RunFirstActivation(*w, 600000);
     w->tvwPL->viewport()->repaint();
     QCoreApplication::processEvents();
     const double openMs = double(clock.nsecsElapsed()) / 1e6;
     const double rss = bench::rssMb();
+    const int loaded = w->grid().rowCount();
+    if (w->isClosed() || loaded < 1) {
+        std::fprintf(stderr, "resultwindow_bench: the saved result did not open\n");
+        delete w;
+        return 1;
+    }
 
     for (int n = 1; n < 98; ++n)
         w->hosts().addSourceFolder(n, u"/src/%1"_s.arg(n), n % 2 == 1);
@@ -110,7 +134,7 @@ int timing(int rows)
     const double closeMs = double(clock.nsecsElapsed()) / 1e6;
     delete w;
 
-    bench::printCount("rows", qint64(groups) * (filesPerGroup + 1) + 1);
+    bench::printCount("rows", loaded);
     bench::print("open_ms", openMs);
     bench::print("busy_ms", busyMs);
     bench::print("close_ms", closeMs);

@@ -357,7 +357,8 @@ void frmDupSearch::Init_Search_DarkMode()
     ErrorTrap trap(u"Init_Search_DarkMode"_s, kModule);
     trap.run([&] {
         trap.at(10);
-        paint(this, back, text);
+        // The window's own surface is its client area; the bars keep the
+        // look their theme gives them.
         paint(m_client, back, text);
         trap.at(20);
         scInfo->setBackColor(back);

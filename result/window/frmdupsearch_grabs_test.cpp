@@ -4,6 +4,8 @@
 #define VELMOR_WITH_GTEST
 #include "result/window/frmdupsearch.h"
 
+#include "app/core/translate.h"
+#include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "result/window/frmdupsearch_testing.h"
 #include "search/run/panel/searchpanel.h"
@@ -86,4 +88,42 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     EXPECT_NEAR(notice.center().y(), w->height() / 2, 2);
     w->txtCloseWindow->hide();
     EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowGrabs, DarkMode)
+{
+    const bool dark = g_bDarkMode;
+    const quint32 back = g_BackColor, text = g_TextColor, face = g_FaceColor, frame = g_FrameColor;
+    g_bDarkMode = true;
+    g_BackColor = 0x2b2b2b;
+    g_TextColor = 0xe6e6e6;
+    g_FaceColor = 0x3c3c3c;
+    g_FrameColor = 0x5a5a5a;
+    addDuplicates(4);
+    {
+        ScriptedMsgBox boxes({ IDNO });
+        auto w = makeWindow();
+        w->resize(1000, 640);
+        runFirstActivation(*w);
+        ASSERT_FALSE(w->isClosed());
+        w->grid().expandAll();
+        w->resultView().Report_Resize_Columns(false, -1);
+        settle();
+        test::saveGrab(w.get(), name(*w, "dark"));
+        EXPECT_CAPTIONS_FIT(w.get());
+        w->DisableControls(true, true);
+        w->splInfo->setSplitterPosition(w->height() * 6 / 10);
+        w->splInfo_AfterResize();
+        settle();
+        test::saveGrab(w.get(), name(*w, "darkprogress"));
+        EXPECT_CAPTIONS_FIT(w.get());
+        w->EnableControls();
+        w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+        w->close();
+    }
+    g_bDarkMode = dark;
+    g_BackColor = back;
+    g_TextColor = text;
+    g_FaceColor = face;
+    g_FrameColor = frame;
 }

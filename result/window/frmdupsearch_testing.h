@@ -156,6 +156,7 @@ inline void FillResultGrid(frmDupSearch &w, int groups, int filesPerGroup, const
         }
     }
     grid.setRedraw(true);
+    w.resultView().ShowDupCount();
 }
 
 // Answers every modal dialog the window opens with Cancel, until it is gone.
