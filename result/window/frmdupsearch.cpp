@@ -18,6 +18,7 @@
 #include "result/view/detailcells.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch_parts.h"
+#include "result/window/resultwindowcompanions.h"
 #include "result/window/shortcuts.h"
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
@@ -60,6 +61,7 @@ frmDupSearch::~frmDupSearch()
 {
     qApp->removeEventFilter(this);
     SetSearchLogWindow(std::move(m_previousLogWindow));
+    m_companions.reset(); // the preview and the file manager read the parts
     // The parts refer to the grid and the hosts: they go first, the router before its parts.
     m_dispatcher.reset();
     m_router.reset();
@@ -174,14 +176,22 @@ void frmDupSearch::buildParts()
     m_parts.fileOps = m_fileOps.get();
     m_parts.savedResults = m_savedResults.get();
     m_parts.detailCells = m_detailCells.get();
+    m_parts.settings = &m_run->m_Settings;
+    m_companions = std::make_unique<ResultWindowCompanions>(
+        *this, m_parts, *m_hosts, m_run->m_Settings, ResultWindowPreviewComponents());
+    m_companions->setExtensionLists(m_main.previewExtensionLists());
+    m_companions->loadedResultLog = [this] { return m_frame->loadedResultLog(); };
+    m_parts.preview = &m_companions->preview();
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
+    m_router->setPreviewCommands(&m_companions->preview());
     m_hosts->connectParts(&m_router->commands());
     m_dispatcher = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
     connect(&m_bars, &CommandBars::Execute, this,
         [this](CommandBarControl *control) { m_dispatcher->cbrMain_Execute(control); });
     m_router->connectBars();
     connect(splInfo, &Splitter2::AfterResize, this, &frmDupSearch::splInfo_AfterResize);
+    connect(this, &frmDupSearch::closed, this, [this] { m_companions->unloadPreview(); });
 }
 
 // --- load ----------------------------------------------------------------------------------
@@ -360,6 +370,21 @@ void frmDupSearch::resetSearchRunState()
 bool frmDupSearch::hasUndoStep() const
 {
     return m_marking && m_marking->undoCount() > 0;
+}
+
+bool frmDupSearch::vlcPlayerOk() const
+{
+    return m_companions && m_companions->preview().VLCplayerOK;
+}
+
+bool frmDupSearch::mediaInfoOk() const
+{
+    return m_companions && m_companions->preview().MediaInfoOK;
+}
+
+bool frmDupSearch::mPlayerOk() const
+{
+    return m_companions && m_companions->preview().MPlayerOK != 0;
 }
 
 void frmDupSearch::UNDO_reset()
