@@ -92,6 +92,8 @@ void frmDupSearch::buildControls()
     splMain->setSplitterOrientation(Splitter2::Vertical);
     splMain->setSplitterShowBar(false);
     splMain->setSplitterShowGripper(true);
+    // As saved at design: the docked preview keeps its share of the width.
+    splMain->setControlKeepProportion(true);
     tvwPL = new TreeListView(&m_grid, splMain);
     tvwPL->setObjectName(u"tvwPL"_s);
     lblTEST = new QLabel(splMain);

@@ -75,8 +75,11 @@ void ResultWindowCompanions::setExtensionLists(PreviewExtensionLists *lists)
     if (!lists) {
         if (!m_ownLists) {
             m_ownLists = std::make_unique<PreviewExtensionLists>();
-            for (int i = 0; i < PreviewListCount; ++i)
-                m_ownLists->fillDefaults(PreviewList(i));
+            // The order of a first start: a later list takes an extension
+            // from an earlier one (txt goes to the text view, not the browser).
+            for (PreviewList l : { PreviewList::Pictures, PreviewList::Browser, PreviewList::Text, PreviewList::WMP,
+                     PreviewList::VLC })
+                m_ownLists->fillDefaults(l);
         }
         lists = m_ownLists.get();
     }
