@@ -72,6 +72,14 @@ frmDupSearch::~frmDupSearch()
     m_resultView.reset();
     m_hosts.reset();
     m_run.reset();
+    // The splitters hand their panes back to the client area when they go:
+    // while it is whole. Inside its destruction a docked web view's native
+    // windows would make Qt recurse without end.
+    m_client->removeEventFilter(this);
+    delete splMain;
+    delete splInfo;
+    splMain = nullptr;
+    splInfo = nullptr;
 }
 
 // --- controls ----------------------------------------------------------------------------
