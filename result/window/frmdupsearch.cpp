@@ -191,10 +191,8 @@ void frmDupSearch::buildParts()
         *this, m_parts, *m_hosts, m_run->m_Settings, ResultWindowPreviewComponents());
     m_companions->setExtensionLists(m_main.previewExtensionLists());
     m_companions->loadedResultLog = [this] { return m_frame->loadedResultLog(); };
-    m_parts.preview = &m_companions->preview();
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
-    m_router->setPreviewCommands(&m_companions->preview());
     m_hosts->connectParts(&m_router->commands());
     m_dispatcher = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
     connect(&m_bars, &CommandBars::Execute, this,
@@ -253,6 +251,10 @@ void frmDupSearch::Form_Load()
             [this](const QString &line) { LogProtokoll(line, true, false, false); }));
         trap.at(110);
         splMain->SetControl1(tvwPL);
+        m_companions->loadPreview();
+        m_parts.preview = m_companions->previewWindow();
+        m_router->setPreviewCommands(m_companions->previewWindow());
+        m_hosts->connectParts(&m_router->commands());
         splMain->SetControl2(lblTEST);
         splMain->setControl2Visible(false);
         m_designInfoWidth = picInfo->sizeHint().width();
@@ -384,17 +386,17 @@ bool frmDupSearch::hasUndoStep() const
 
 bool frmDupSearch::vlcPlayerOk() const
 {
-    return m_companions && m_companions->preview().VLCplayerOK;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->VLCplayerOK;
 }
 
 bool frmDupSearch::mediaInfoOk() const
 {
-    return m_companions && m_companions->preview().MediaInfoOK;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MediaInfoOK;
 }
 
 bool frmDupSearch::mPlayerOk() const
 {
-    return m_companions && m_companions->preview().MPlayerOK != 0;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MPlayerOK != 0;
 }
 
 void frmDupSearch::UNDO_reset()

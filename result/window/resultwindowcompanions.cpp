@@ -49,10 +49,17 @@ ResultWindowCompanions::ResultWindowCompanions(QWidget &window, ResultWindowPart
     , m_parts(parts)
     , m_hosts(hosts)
     , m_settings(settings)
+    , m_components(std::move(components))
 {
     setExtensionLists(nullptr);
+}
+
+void ResultWindowCompanions::loadPreview()
+{
+    if (m_preview)
+        return;
     // Loaded with the window, shown only when the pane is switched on.
-    m_preview = new frmPreview(*this, std::move(components), &window);
+    m_preview = new frmPreview(*this, m_components, &m_window);
     m_preview->setObjectName(u"frmPreview"_s);
     m_preview->hide();
 }

@@ -40,6 +40,11 @@ public:
     ResultWindowCompanions(const ResultWindowCompanions &) = delete;
     ResultWindowCompanions &operator=(const ResultWindowCompanions &) = delete;
 
+    // Loads the preview window without showing it (the window's load, once
+    // its command bars and its log exist): the commands of missing viewers
+    // are disabled and their absence is logged.
+    void loadPreview();
+    frmPreview *previewWindow() const { return m_preview.data(); }
     frmPreview &preview() { return *m_preview; }
     // The preview page's lists: the main window's when it gives them, else a
     // set of this window's own with the defaults.
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<FileManagerContext> m_fileManager;
     QPointer<frmFileManager> m_fileManagerWindow;
     bool m_previewWasShown = false; // a floating preview hidden for the file manager
+    PreviewComponents m_components;
     QString m_zipTempFileName;
     int m_tempFileCount = 0;
 };

@@ -286,11 +286,23 @@ TEST_F(ResultWindowCompanionsTest, FileManagerAskingToEndTheProgramClosesTheWind
 TEST_F(ResultWindowCompanionsTest, MissingViewersStayDisabledAfterBusyWork)
 {
     ScriptedMsgBox boxes({ IDNO });
-    auto w = openResult();
+    writeTree();
+    auto w = makeWindow();
     // No outside components: no VLC, no media player, no media information.
     frmPreview &preview = w->companions().preview();
     EXPECT_FALSE(preview.VLCplayerOK);
     EXPECT_EQ(preview.MPlayerOK, 0);
+    // Already at the load: the commands are off and the search log, made
+    // anew by the load, says why.
+    for (int id : { 403, 405, 407 })
+        EXPECT_FALSE(w->cbrMain().FindControl(controltype::Any, id)->Enabled()) << id;
+    QFile log(g_SearchLogFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.contains(u"VLC Media Player"_s)) << text.toStdString();
+
+    runFirstActivation(*w);
     w->DisableControls(false, false);
     w->EnableControls();
     for (int id : { 403, 405, 407 })
