@@ -137,6 +137,29 @@ FolderPicker &folderPicker()
 }
 } // namespace
 
+namespace {
+FolderPathsPicker &folderPathsPicker()
+{
+    static FolderPathsPicker picker;
+    return picker;
+}
+} // namespace
+
+FolderPathsPicker SetFolderPathsPickerRequest(FolderPathsPicker picker)
+{
+    FolderPathsPicker previous = std::move(folderPathsPicker());
+    folderPathsPicker() = std::move(picker);
+    return previous;
+}
+
+QStringList FolderPathsPickerRequest(const FolderPickerArgs &args)
+{
+    if (const FolderPathsPicker &picker = folderPathsPicker())
+        return picker(args);
+    const QString chosen = FolderPickerRequest(args);
+    return chosen.isEmpty() ? QStringList() : QStringList { chosen };
+}
+
 FolderPicker SetFolderPickerRequest(FolderPicker picker)
 {
     FolderPicker previous = std::move(folderPicker());

@@ -49,11 +49,18 @@ struct FolderPickerArgs
     bool templateComboBox = false;
     bool createFolders = false;
     bool ctrlKeyInfo = true;
+    bool checkboxes = false; // several folders, each ticked
+    bool showFiles = false;
 };
 using FolderPicker = std::function<QString(const FolderPickerArgs &args)>;
 // Installs a picker (an empty one restores the default); returns the previous one.
 FolderPicker SetFolderPickerRequest(FolderPicker picker);
 QString FolderPickerRequest(const FolderPickerArgs &args);
+// The same picker asked for several paths; without an installed one, the
+// single folder of FolderPickerRequest. Empty: cancelled.
+using FolderPathsPicker = std::function<QStringList(const FolderPickerArgs &args)>;
+FolderPathsPicker SetFolderPathsPickerRequest(FolderPathsPicker picker);
+QStringList FolderPathsPickerRequest(const FolderPickerArgs &args);
 // The program's folder picker with new folders allowed and no Ctrl hint; "" when cancelled.
 QString xBrowseForFolder(const QString &startFolder, const QString &caption, bool pathBox, bool allowRename,
                          bool templateComboBox);

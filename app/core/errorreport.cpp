@@ -192,6 +192,18 @@ void SetErrorReportWindowReaders(ErrorReportWindowReaders readers)
     g_windowReaders = std::move(readers);
 }
 
+void SetErrorReportSearchCriteriaReader(std::function<QList<qint32>()> reader)
+{
+    QMutexLocker lock(&g_reporterLock);
+    g_windowReaders.searchCriteria = std::move(reader);
+}
+
+void SetErrorReportStatusBarReader(std::function<std::optional<QStringList>()> reader)
+{
+    QMutexLocker lock(&g_reporterLock);
+    g_windowReaders.statusBarPanes = std::move(reader);
+}
+
 QString DebugValueText(const QVariant &value)
 {
     switch (value.typeId()) {

@@ -68,6 +68,9 @@ struct ErrorReportWindowReaders
     std::function<std::optional<QStringList>()> statusBarPanes;
 };
 void SetErrorReportWindowReaders(ErrorReportWindowReaders readers);
+// Each window installs its own reader, leaving the other one in place.
+void SetErrorReportSearchCriteriaReader(std::function<QList<qint32>()> reader);
+void SetErrorReportStatusBarReader(std::function<std::optional<QStringList>()> reader);
 
 // The report from the hint (for error 429) to the "FormNames: " line, without
 // a final line break.

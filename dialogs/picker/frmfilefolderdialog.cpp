@@ -358,22 +358,30 @@ void frmFileFolderDialog::cmdNeu_Click()
         MsgBoxW(error, MB_ICONEXCLAMATION);
 }
 
+namespace {
+QStringList runPicker(const FolderPickerArgs &args)
+{
+    frmFileFolderDialog picker;
+    picker.m_WindowCaption = args.title;
+    picker.m_Ordnervorgabe = args.startFolder;
+    picker.m_OrdnervorgabeIsRoot = args.startIsRoot;
+    picker.m_RootOrdner = args.rootFolder;
+    picker.m_TextBox = args.pathBox;
+    picker.m_AllowRename = args.allowRename;
+    picker.m_ShowTemplateCombobox = args.templateComboBox;
+    picker.m_CreateFoldersAllowed = args.createFolders;
+    picker.m_ShowCTRLkeyInfo = args.ctrlKeyInfo;
+    picker.m_Checkboxes = args.checkboxes;
+    picker.m_ShowFiles = args.showFiles;
+    picker.exec();
+    return picker.m_Items;
+}
+} // namespace
+
 void InstallFolderPicker()
 {
-    SetFolderPickerRequest([](const FolderPickerArgs &args) -> QString {
-        frmFileFolderDialog picker;
-        picker.m_WindowCaption = args.title;
-        picker.m_Ordnervorgabe = args.startFolder;
-        picker.m_OrdnervorgabeIsRoot = args.startIsRoot;
-        picker.m_RootOrdner = args.rootFolder;
-        picker.m_TextBox = args.pathBox;
-        picker.m_AllowRename = args.allowRename;
-        picker.m_ShowTemplateCombobox = args.templateComboBox;
-        picker.m_CreateFoldersAllowed = args.createFolders;
-        picker.m_ShowCTRLkeyInfo = args.ctrlKeyInfo;
-        picker.exec();
-        return picker.m_Items.value(0);
-    });
+    SetFolderPickerRequest([](const FolderPickerArgs &args) -> QString { return runPicker(args).value(0); });
+    SetFolderPathsPickerRequest(runPicker);
 }
 
 } // namespace velmor

@@ -243,5 +243,29 @@ TEST_F(PickerTest, RequestHookShowsThePicker)
     SetFolderPickerRequest({});
 }
 
+TEST_F(PickerTest, PathsRequestReturnsEveryTickedFolder)
+{
+    InstallFolderPicker();
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<frmFileFolderDialog *>(w); p && p->isVisible()) {
+                p->ctrlDown = [] { return false; };
+                FolderNode *daten = ChildNamed(p->fvwOrdner->FirstNode(), u"Daten"_s);
+                p->fvwOrdner->setExpanded(daten, true);
+                tick(*p, ChildNamed(daten, u"Texte"_s), true);
+                tick(*p, ChildNamed(daten, u"Bilder"_s), true);
+                p->cmdOK_Click();
+            }
+        }
+    });
+    FolderPickerArgs args;
+    args.startFolder = at("Daten");
+    args.rootFolder = tree.path();
+    args.checkboxes = true;
+    EXPECT_EQ(FolderPathsPickerRequest(args), (QStringList { at("Daten/Bilder"), at("Daten/Texte") }));
+    SetFolderPickerRequest({});
+    SetFolderPathsPickerRequest({});
+}
+
 } // namespace
 } // namespace velmor

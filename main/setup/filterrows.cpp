@@ -1,5 +1,7 @@
 #include "main/setup/filterrows.h"
 
+#include <algorithm>
+
 #include "platform/compat/errortrap.h"
 #include "records/wildcardfilters.h"
 
@@ -54,6 +56,21 @@ void SetupFilterList::Rehash()
     m_keys.clear();
     for (const FilterListRow &r : m_rows)
         m_keys[r.text.toLower()] += 1;
+}
+
+void SetupFilterList::SortByText(bool ascending)
+{
+    const FilterListRow *selected = m_selected >= 1 && m_selected <= Count() ? &m_rows[m_selected - 1] : nullptr;
+    const QString selectedText = selected ? selected->text : QString();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [ascending](const FilterListRow &a, const FilterListRow &b) {
+        const int c = a.text.compare(b.text, Qt::CaseInsensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    Rehash();
+    if (selected)
+        for (qint32 i = 0; i < Count(); ++i)
+            if (m_rows[i].text == selectedText)
+                m_selected = i + 1;
 }
 
 void SetupFilterList::EscapeAll()

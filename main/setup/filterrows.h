@@ -35,6 +35,8 @@ public:
     void RemoveAll();
     void EscapeAll();
     void UnescapeAll();
+    // One-time sort by the text without regard to case; the selection follows its row.
+    void SortByText(bool ascending);
     // The rows whose text is no usable pattern lose their tick; returns those texts.
     QStringList UntickMalformed();
 

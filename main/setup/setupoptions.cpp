@@ -1,6 +1,9 @@
 #include "main/setup/setupoptions.h"
 
+#include <QHash>
+
 #include "platform/compat/tl.h"
+#include "platform/formatting.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbval.h"
 
@@ -81,6 +84,210 @@ const std::array<CriterionCaption, 7> &SearchCriteriaCaptions()
         { 3571, "Dateiattribute", 5114, "Findet Dateien mit den gleichen Attributen" },
     } };
     return c;
+}
+
+const OptionList &SimilarImagesAlgoList()
+{
+    static const OptionList l { "cboSimiliarImagesAlgo",
+        { { 0, "aHash", 0 }, { 0, "bHash", 1 }, { 0, "dHash", 2 }, { 0, "mHash", 9 }, { 0, "pHash", 3 },
+            { 5033, "MD5 (128-Bit)", 4 }, { 5034, "SHA-1 (160-Bit)", 5 }, { 5035, "SHA-2 (256-Bit)", 6 },
+            { 5036, "SHA-2 (384-Bit)", 7 }, { 5037, "SHA-2 (512-Bit)", 8 } },
+        2 };
+    return l;
+}
+
+const OptionList &SimilarImagesChecksumOptionList()
+{
+    static const OptionList l { "cboSimilarImagesChecksumOption", { { 5523, "Schnell", 0 }, { 5524, "Präzise", 0 } },
+        0 };
+    return l;
+}
+
+const OptionList &SimilarPicturesSourceList()
+{
+    static const OptionList l { "cboSimilarPicturesSource",
+        { { 5514, "komplettes Bild", 0 }, { 5515, "Bildbereich oben links", 0 },
+            { 5516, "Bildbereich oben rechts", 0 }, { 5517, "Bildbereich unten links", 0 },
+            { 5518, "Bildbereich unten rechts", 0 } },
+        0 };
+    return l;
+}
+
+const OptionList &SimilarPicPropertiesList()
+{
+    static const OptionList l { "lbSimilarPicProperties",
+        { { 3577, "Dateiname", 1 }, { 3576, "Dateiendung", 2 }, { 5499, "Höhe und Breite", 3 },
+            { 5500, "Bildausrichtung", 4 }, { 5501, "Seitenverhältnis", 5 } },
+        -1 };
+    return l;
+}
+
+const OptionList &FlipRotateList()
+{
+    static const OptionList l { "lbFlipRotate",
+        { { 5294, "90° nach rechts gedreht", 0 }, { 5295, "180° nach rechts gedreht", 0 },
+            { 5296, "90° nach links gedreht", 0 }, { 5297, "Horizontal gespiegelt", 0 },
+            { 5298, "90° nach rechts gedreht und horizontal gespiegelt", 0 }, { 5299, "Vertikal gespiegelt", 0 },
+            { 5300, "90° nach links gedreht und horizontal gespiegelt", 0 } },
+        -1 };
+    return l;
+}
+
+const QStringList &PictureExtensions()
+{
+    static const QStringList l = [] {
+        QStringList r;
+        for (const QString &piece : QStringLiteral("/jpg/jpeg/png/gif/bmp/tif/pcx/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/"
+                                                   "iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pef/pgm/"
+                                                   "ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/")
+                 .split(QLatin1Char('/')))
+            if (piece.size() > 1)
+                r << piece;
+        return r;
+    }();
+    return l;
+}
+
+bool PictureExtensionFirstTick(const QString &extension)
+{
+    return QStringLiteral("/jpg/jpeg/png/gif/bmp/").contains(QLatin1Char('/') + extension + QLatin1Char('/'));
+}
+
+bool PictureExtensionIsStandard(const QString &extension)
+{
+    return QStringLiteral(",BMP,GIF,JPG,JPEG,PNG,TIF,WEBP,")
+        .contains(QLatin1Char(',') + extension + QLatin1Char(','), Qt::CaseInsensitive);
+}
+
+DependentList CompareSizesFor(qint32 algorithm)
+{
+    if (algorithm >= 4 && algorithm <= 8)
+        return { { QStringLiteral("100%") }, 0, true };
+    if (algorithm == 1)
+        return { { QStringLiteral("128x128"), QStringLiteral("256x256"), QStringLiteral("512x512") }, 1, true };
+    if (algorithm == 3)
+        return { { QStringLiteral("32x32") }, 0, true };
+    return { { QStringLiteral("8x8"), QStringLiteral("16x16") }, 1, true };
+}
+
+DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex)
+{
+    DependentList l;
+    l.enabled = false;
+    switch (algorithm) {
+    case 1:
+        l.entries = { QStringLiteral("64"), QStringLiteral("256") };
+        l.select = 1;
+        l.enabled = true;
+        break;
+    case 3:
+        l.entries = { QStringLiteral("64") };
+        break;
+    case 4: l.entries = { QStringLiteral("128") }; break;
+    case 5: l.entries = { QStringLiteral("160") }; break;
+    case 6: l.entries = { QStringLiteral("256") }; break;
+    case 7: l.entries = { QStringLiteral("384") }; break;
+    case 8: l.entries = { QStringLiteral("512") }; break;
+    default:
+        // 8x8 gives 64 bits, 16x16 256: the bits follow the compare size.
+        l.entries = { QStringLiteral("64"), QStringLiteral("256") };
+        l.select = compareSizeIndex;
+        break;
+    }
+    if (l.select < 0 || l.select >= l.entries.size())
+        l.select = 0;
+    return l;
+}
+
+std::optional<QString> PicSourceSizeFor(qint32 algorithm, const QString &compareSize)
+{
+    if (algorithm >= 4 && algorithm <= 8)
+        return std::nullopt;
+    if (compareSize == QLatin1String("8x8"))
+        return QStringLiteral("8");
+    if (compareSize == QLatin1String("16x16"))
+        return QStringLiteral("16");
+    if (compareSize == QLatin1String("32x32"))
+        return QStringLiteral("32");
+    return std::nullopt;
+}
+
+const OptionList &ArchiveKindList()
+{
+    static const OptionList l { "lbArchive",
+        { { 0, "zip", 1 }, { 0, "rar", 2 }, { 0, "7z", 3 }, { 0, "iso", 4 }, { 0, "cab", 5 }, { 0, "tar", 6 },
+            { 0, "gz", 7 }, { 0, "ePub", 8 }, { 0, "cbr", 9 }, { 0, "nrg", 10 }, { 0, "lzh", 11 }, { 0, "lha", 12 },
+            { 0, "arj", 13 }, { 0, "cbz", 14 }, { 0, "cb7", 15 }, { 0, "cbt", 16 } },
+        -1 };
+    return l;
+}
+
+const OptionList &FilterDateTypeList()
+{
+    static const OptionList l { "cboFilterDateType",
+        { { 5533, "geändert vor dem", 0 }, { 5534, "geändert nach dem", 0 }, { 5535, "erstellt vor dem", 0 },
+            { 5536, "erstellt nach dem", 0 } },
+        0 };
+    return l;
+}
+
+const OptionList &FilterSizeCompareList()
+{
+    static const OptionList l { "cboFilterGröße", { { 3637, "kleiner als", 0 }, { 3638, "größer als", 0 } }, 0 };
+    return l;
+}
+
+QStringList SizeUnitTexts()
+{
+    static const std::pair<qint32, const char *> fallback[5] = { { 3887, "Bytes" }, { 3888, "KB" }, { 3889, "MB" },
+        { 3890, "GB" }, { 4168, "TB" } };
+    QStringList r;
+    for (int i = 0; i < 5; ++i) {
+        const QString &name = SizeUnitName(i);
+        r << (name.isEmpty() ? TL(fallback[i].first, QString::fromLatin1(fallback[i].second)) : name);
+    }
+    return r;
+}
+
+QStringList ThemeTexts()
+{
+    QStringList r;
+    for (int i = 1; i <= 22; ++i)
+        r << TL(5015, QStringLiteral("Design %1"), i);
+    return r;
+}
+
+QStringList ToolbarFontSizeTexts()
+{
+    QStringList r;
+    for (int i = 8; i <= 12; ++i)
+        r << TL(5617, QStringLiteral("Schriftgröße: %1"), i);
+    return r;
+}
+
+QString NumericBoxDefault(const QString &box)
+{
+    static const QHash<QString, QString> defaults {
+        { QStringLiteral("txtContentComparePercent"), QStringLiteral("100") },
+        { QStringLiteral("txtFileNameCompareOnlyFirstChars"), QStringLiteral("0") },
+        { QStringLiteral("txtPartialFilenameCompare"), QStringLiteral("90") },
+        { QStringLiteral("txtSimilarPicsMatchPercent"), QStringLiteral("91") },
+        { QStringLiteral("txtSimilarPicSourceSize"), QStringLiteral("16") },
+        { QStringLiteral("txtSimilarAudioSeconds"), QStringLiteral("30") },
+        { QStringLiteral("txtSimilarAudioMatch"), QStringLiteral("90") },
+        { QStringLiteral("txtAudioSecondsDiff"), QStringLiteral("0") },
+        { QStringLiteral("txtCompareBuffer(0)"), QStringLiteral("16384") },
+        { QStringLiteral("txtCompareBuffer(1)"), QStringLiteral("32768") },
+        { QStringLiteral("txtCompareBuffer(2)"), QStringLiteral("16384") },
+        { QStringLiteral("txtCompareBuffer(3)"), QStringLiteral("32768") },
+        { QStringLiteral("txtFilterGröße(0)"), QStringLiteral("0") },
+        { QStringLiteral("txtFilterGröße(1)"), QStringLiteral("0") },
+        { QStringLiteral("txtFilterGröße(2)"), QStringLiteral("20") },
+        { QStringLiteral("txtMaxDupCount"), QStringLiteral("999") },
+        { QStringLiteral("txtLogStatisticMinutes"), QStringLiteral("5") },
+        { QStringLiteral("txtTageProtokollLöschen"), QStringLiteral("10") },
+    };
+    return defaults.value(box);
 }
 
 const QList<NumericBoxRule> &NumericBoxRules()

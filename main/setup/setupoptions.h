@@ -54,6 +54,52 @@ struct CriterionCaption
 };
 const std::array<CriterionCaption, 7> &SearchCriteriaCaptions();
 
+// --- similar pictures --------------------------------------------------------
+// Item data is the algorithm code (PictureHashAlgorithm): 4..8 are exact
+// pixel checksums, mHash (9) sits fourth.
+const OptionList &SimilarImagesAlgoList();
+const OptionList &SimilarImagesChecksumOptionList();
+const OptionList &SimilarPicturesSourceList();
+const OptionList &SimilarPicPropertiesList();
+// Each entry is shown with one blank after its text.
+const OptionList &FlipRotateList();
+// The 42 picture extensions in the order they are added (the list sorts them).
+const QStringList &PictureExtensions();
+// Ticked when the list is first filled: bmp, gif, jpeg, jpg, png.
+bool PictureExtensionFirstTick(const QString &extension);
+// The pick-list menu's standard set (case-blind): the first ticks, tif and webp.
+bool PictureExtensionIsStandard(const QString &extension);
+
+// The compare-size or checksum-bits list as the chosen algorithm makes it.
+struct DependentList
+{
+    QStringList entries;
+    qint32 select = 0;
+    bool enabled = true;
+};
+DependentList CompareSizesFor(qint32 algorithm);
+// compareSizeIndex: the compare-size list's position (-1 none).
+DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex);
+// The picture-area size the compare size gives, none when it stays.
+std::optional<QString> PicSourceSizeFor(qint32 algorithm, const QString &compareSize);
+
+// --- filter, archive and interface pages -------------------------------------
+// In item-data order (ArchiveTypeOption 1..16); the list shows them sorted.
+const OptionList &ArchiveKindList();
+const OptionList &FilterDateTypeList();
+const OptionList &FilterSizeCompareList();
+// Bytes, KB, MB, GB, TB: the first five names of the start-up's unit table.
+QStringList SizeUnitTexts();
+// "Design 1" .. "Design 22".
+QStringList ThemeTexts();
+// "Schriftgröße: 8" .. "Schriftgröße: 12"; position 2 (10 points) preselected.
+QStringList ToolbarFontSizeTexts();
+inline constexpr qint32 kToolbarFontSizePreselected = 2;
+inline constexpr const char *kColorModeSample = "Velmor_Color-Test+123";
+
+// The text a number box holds before any setting is loaded.
+QString NumericBoxDefault(const QString &box);
+
 // --- numeric boxes -----------------------------------------------------------
 // Every numeric box of the set-up pages, with its maximum length and the
 // text that replaces an empty, non-numeric or out-of-range entry.

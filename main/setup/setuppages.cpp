@@ -3,6 +3,8 @@
 #include "main/setup/dbtools.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/olecolor.h"
+#include "app/core/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
@@ -18,10 +20,12 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/checksumdb/crecordset.h"
 #include "search/checksumdb/cselectcommand.h"
+#include "ui/toolkit/help.h"
 #include "ui/toolkit/inputbox.h"
 #include "ui/toolkit/keystate.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
+#include "preview/extensionlists.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
@@ -34,6 +38,7 @@
 #include "ui/runtime/controls/textboxw.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -45,6 +50,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -89,13 +95,18 @@ void Fill(Box *box, const SetupList &list)
     }
 }
 
+// A control another window has not brought yet reads as its default.
 SetupCheck CheckOf(const CheckBoxW *c)
 {
+    if (!c)
+        return {};
     return { c->Value(), !c->testAttribute(Qt::WA_ForceDisabled) };
 }
 
 SetupText TextOf(const TextBoxW *t)
 {
+    if (!t)
+        return {};
     return { t->Text(), !t->testAttribute(Qt::WA_ForceDisabled) };
 }
 
@@ -103,7 +114,7 @@ SetupList ListOf(const ComboBoxW *c)
 {
     SetupList l;
     for (qint32 i = 0; i < c->count(); ++i)
-        l.Items.append({ c->itemText(i), c->itemData(i).toInt(), false });
+        l.Items.append({ c->itemText(i), qint32(c->ItemData(i)), false });
     l.ListIndex = c->ListIndex();
     l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
     return l;
@@ -113,7 +124,7 @@ SetupList ListOf(const ListBoxW *c)
 {
     SetupList l;
     for (qint32 i = 0; i < c->ListCount(); ++i)
-        l.Items.append({ c->List(i), c->item(i)->data(Qt::UserRole).toInt(), c->Selected(i) });
+        l.Items.append({ c->List(i), qint32(c->ItemData(i)), c->Selected(i) });
     l.ListIndex = c->ListIndex();
     l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
     return l;
@@ -157,7 +168,15 @@ SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
     BuildArchivePage();
     BuildDatabasePage();
     BuildGeneralPage();
+    BuildSearchRunPage();
+    BuildPreviewPage();
     WireRules();
+    WireLists();
+    InstallErrorReportReader();
+    if (g_LanguageId == 1) {
+        lvwFiF->setLayoutDirection(Qt::RightToLeft);
+        lvwFoF->setLayoutDirection(Qt::RightToLeft);
+    }
 }
 
 SetupPages::~SetupPages() = default;
@@ -179,6 +198,11 @@ void SetupPages::BuildSourcePage()
     lvwSource->setCheckboxes(true);
     lvwSource->setMultiSelect(true);
     l->addWidget(lvwSource, 1);
+    butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
+    butSourceAdd->setToolTip(TL(3605, U("Neuen Ordner hinzufügen")));
+    butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    butSourceAdd->installEventFilter(this);
+    l->addWidget(butSourceAdd);
     auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("krFrame", 2));
     krFrame[2] = modes;
     auto *ml = new QVBoxLayout(modes);
@@ -199,6 +223,15 @@ void SetupPages::BuildSourcePage()
         if (item && item->Index() >= 1 && item->Index() <= m_sources.Count())
             m_sources.SetTicked(item->Index(), item->Checked());
     });
+}
+
+CommandButtonW *SetupPages::HelpButton(const QString &topic)
+{
+    auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setToolTip(topic);
+    connect(b, &CommandButtonW::Click, this, [topic] { ShowHelpTopic(topic); });
+    return b;
 }
 
 void SetupPages::BuildFilterPages()
@@ -230,7 +263,12 @@ void SetupPages::BuildFilterPages()
     for (Side &s : sides) {
         auto *l = new QVBoxLayout(picOptionen[s.page]);
         s.sw = Named(new CheckBoxW(TL(s.swId, U(s.swText))), U(s.swName));
-        l->addWidget(s.sw);
+        auto *swLine = new QHBoxLayout;
+        swLine->addWidget(s.sw);
+        swLine->addStretch(1);
+        swLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#list")
+                                                 : QStringLiteral("filter_folder.htm#list")));
+        l->addLayout(swLine);
         s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
         s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
         s.list->setCheckboxes(true);
@@ -249,6 +287,11 @@ void SetupPages::BuildFilterPages()
         chkOptFilterGrossKleinBeachten[i] = Named(
             new CheckBoxW(TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
             Indexed("chkOptFilterGrossKleinBeachten", i));
+        auto *helpLine = new QHBoxLayout;
+        helpLine->addStretch(1);
+        helpLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#options")
+                                                   : QStringLiteral("filter_folder.htm#options")));
+        ol->addLayout(helpLine);
         ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
         ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
         if (s.page == 4) {
@@ -260,8 +303,10 @@ void SetupPages::BuildFilterPages()
         l->addWidget(opts);
         connect(s.list, &ListView::ItemCheck, this, [this, page = s.page](ListItem *item) {
             SetupFilterList &rows = page == 3 ? m_fileFilters : m_folderFilters;
-            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count())
+            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count()) {
                 rows.SetTicked(item->Index(), item->Checked());
+                lvwFilter_ItemCheck(page == 4, item->Index());
+            }
         });
         connect(chkOptFilterPlatzhalterVerwenden[i], &CheckBoxW::Click, this,
             [this, i] { chkOptFilterPlatzhalterVerwenden_Click(i); });
@@ -275,6 +320,7 @@ void SetupPages::BuildFilterPages()
     auto *g = new QGridLayout(props);
     chkIgnore0byteFiles = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
     g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
+    g->addWidget(HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
     chkOptFilterGröße = Named(new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
     chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
@@ -521,69 +567,308 @@ void SetupPages::BuildMethodPage()
     txtAudioSecondsDiff->setText(QStringLiteral("0"));
 }
 
+namespace {
+
+CheckBoxW *Check(const char *name, qint32 id, const char *text)
+{
+    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
+}
+
+TextBoxW *NumberBox(const char *name)
+{
+    auto *t = Named(new TextBoxW, U(name));
+    t->setNumbersOnly(true);
+    t->setVbAlignment(1);
+    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+        t->setMaxLength(r->maxLength);
+    t->setText(NumericBoxDefault(U(name)));
+    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
+    return t;
+}
+
+CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
+{
+    auto *b = Named(new CommandButtonW(caption), U(name));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (tipId)
+        b->setToolTip(TL(tipId, U(tip)));
+    return b;
+}
+
+// A check box with its box (and an optional label) on one line.
+QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch = true)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        h->addWidget(w);
+    if (stretch)
+        h->addStretch(1);
+    return h;
+}
+
+} // namespace
+
 void SetupPages::BuildArchivePage()
 {
     auto *l = new QVBoxLayout(picOptionen[10]);
     krFrame[12] = Named(new FrameW(TL(4036, U("Archivdateien"))), Indexed("krFrame", 12));
     auto *a = new QVBoxLayout(krFrame[12]);
-    chkScanArchives = Named(new CheckBoxW(TL(5357, U("Archive mit den folgenden Dateiendungen durchsuchen:"))), QStringLiteral("chkScanArchives"));
+    chkScanArchives = Check("chkScanArchives", 5357, "Archive mit den folgenden Dateiendungen durchsuchen:");
     lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
     lbArchive->setStyle(1);
+    lbArchive->setFlow(QListView::TopToBottom);
+    lbArchive->setWrapping(true);
+    lbArchive->setResizeMode(QListView::Adjust);
+    lbArchive->setMinimumHeight(lbArchive->fontMetrics().height() * 7);
     a->addWidget(chkScanArchives);
     a->addWidget(lbArchive);
+    chkZipDeleteTempFilesAfterCreateChecksum = Check("chkZipDeleteTempFilesAfterCreateChecksum", 5332,
+        "Temporäre Dateien nach dem Erstellen Ihrer Prüfsumme löschen");
+    chkZipLogPasswordProtectedFiles
+        = Check("chkZipLogPasswordProtectedFiles", 5379, "Passwortgeschützte Dateien protokollieren");
+    chkZipSizeFilter = Check("chkZipSizeFilter", 4019, "Dateien ab einer bestimmten Größe nicht entpacken:");
+    a->addWidget(chkZipDeleteTempFilesAfterCreateChecksum);
+    a->addWidget(chkZipLogPasswordProtectedFiles);
     txtFilterGröße[2] = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
     cboFilterGrößeTyp[2] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
-    auto *h = new QHBoxLayout;
-    h->addWidget(txtFilterGröße[2]);
-    h->addWidget(cboFilterGrößeTyp[2]);
-    h->addStretch(1);
-    a->addLayout(h);
+    a->addLayout(Line({ chkZipSizeFilter, txtFilterGröße[2], cboFilterGrößeTyp[2] }));
     l->addWidget(krFrame[12]);
     l->addStretch(1);
     for (qint32 i = 0; i < 3; ++i) {
         txtFilterGröße[i]->setNumbersOnly(true);
         txtFilterGröße[i]->setVbAlignment(1);
         txtFilterGröße[i]->setMaxLength(NumericBoxRuleOf(Indexed("txtFilterGröße", i))->maxLength);
-        txtFilterGröße[i]->setText(i == 2 ? QStringLiteral("20") : QStringLiteral("0"));
+        txtFilterGröße[i]->setText(NumericBoxDefault(Indexed("txtFilterGröße", i)));
     }
+    txtFilterGröße[2]->setEnabled(false);
+    cboFilterGrößeTyp[2]->setEnabled(false);
+    connect(chkZipSizeFilter, &CheckBoxW::Click, this, &SetupPages::chkZipSizeFilter_Click);
+    chkScanArchives->installEventFilter(this);
 }
 
 void SetupPages::BuildGeneralPage()
 {
-    auto *l = new QVBoxLayout(picOptionen[1]);
-    chkExplorerKontext = Named(new CheckBoxW(TL(3557, U("Velmor in das Kontextmenü des Windows Explorers integrieren"))),
-        QStringLiteral("chkExplorerKontext"));
+    auto *page = new QVBoxLayout(picOptionen[1]);
+    krFrame[40] = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 40));
+    auto *l = new QVBoxLayout(krFrame[40]);
+    page->addWidget(krFrame[40]);
+    chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
     l->addWidget(chkExplorerKontext);
-    // The entry is the user's own desktop files: no elevation needed; the
-    // portable edition leaves the desktop alone.
-    if (g_IsPortable) {
-        chkExplorerKontext->setValue(0);
-        chkExplorerKontext->setEnabled(false);
-    }
     connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
-    auto *prg = Named(new LabelW, Indexed("Label1", 105));
-    prg->setCaption(TL(670, U("Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:")));
-    Label1[105] = prg;
-    l->addWidget(prg);
-    auto *h = new QHBoxLayout;
-    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
-    cmdPrgVergleich = Named(new CommandButtonW(QStringLiteral("...")), QStringLiteral("cmdPrgVergleich"));
-    cmdPrgVergleich->setToolTip(TL(5212, U("Datei auswählen")));
-    h->addWidget(txtPrgVergleich, 1);
-    h->addWidget(cmdPrgVergleich);
-    l->addLayout(h);
-    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
-    auto *d = new QHBoxLayout;
+
+    auto label = [this](qint32 index, qint32 id, const char *text) {
+        auto *w = Named(new LabelW, Indexed("Label1", index));
+        w->setCaption(TL(id, U(text)));
+        Label1[index] = w;
+        return w;
+    };
+    l->addWidget(label(107, 5213, "Speicherort der Anwendungsdaten von Velmor"));
+    txtAppDataFolder = Named(new TextBoxW, QStringLiteral("txtAppDataFolder"));
+    txtAppDataFolder->setLocked(true);
+    txtAppDataFolder->setText(g_DataPath);
+    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    auto *dataLine = Line({ txtAppDataFolder, cmdAppDataFolderOpen }, false);
+    dataLine->setStretch(0, 1);
+    l->addLayout(dataLine);
+    l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
+    txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
+    txtTempFolder->setText(g_TempPath);
+    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
+    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
+    tempLine->setStretch(0, 1);
+    l->addLayout(tempLine);
+    connect(cmdAppDataFolderOpen, &CommandButtonW::Click, this, &SetupPages::cmdAppDataFolderOpen_Click);
+    connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &SetupPages::cmdSelectArchiveTempPath_Click);
+    connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &SetupPages::cmdOpenArchivTempPath_Click);
+
+    krFrame[41] = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 41));
+    chkOptProtokollEinträgeLöschen = Check(
+        "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
+    chkOptProtokollEinträgeLöschen->setValue(1);
+    txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
+    auto *days = label(109, 3558, "Tag(e)");
+    auto *logLine = Line({ chkOptProtokollEinträgeLöschen, txtTageProtokollLöschen, days });
+    new QVBoxLayout(krFrame[41]);
+    static_cast<QVBoxLayout *>(krFrame[41]->layout())->addLayout(logLine);
+    page->addWidget(krFrame[41]);
+
+    krFrame[42] = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 42));
+    auto *r = new QVBoxLayout(krFrame[42]);
+    page->addWidget(krFrame[42]);
+    r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
     cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
     cboDate->setStyle(0);
     cboDate->setMinimumContentsLength(20);
     lblDate = Named(new LabelW, QStringLiteral("lblDate"));
-    d->addWidget(cboDate);
-    d->addWidget(lblDate, 1);
-    l->addLayout(d);
-    l->addStretch(1);
+    lblDate->setCaption(QStringLiteral("-"));
+    r->addLayout(Line({ cboDate, lblDate }));
     connect(cboDate, &ComboBoxW::Change, this, &SetupPages::cboDate_Change);
     connect(cboDate, &ComboBoxW::Click, this, &SetupPages::cboDate_Change);
+    r->addWidget(label(105, 670, "Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:"));
+    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
+    cmdPrgVergleich = Button("cmdPrgVergleich", QStringLiteral("..."), 5212, "Datei auswählen");
+    auto *prgLine = Line({ txtPrgVergleich, cmdPrgVergleich }, false);
+    prgLine->setStretch(0, 1);
+    r->addLayout(prgLine);
+    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
+    chkCompareWithWord = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
+    chkCompareWithWord->setValue(1);
+    txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
+    txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
+    r->addWidget(chkCompareWithWord);
+    r->addWidget(txtPrgVergleichWord);
+    chkExternalPrgOpenFolder = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
+    txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
+    txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
+    r->addWidget(chkExternalPrgOpenFolder);
+    r->addWidget(txtExternalPrgOpenFolder);
+    r->addWidget(label(111, 5261, "Externes Programm zum Öffnen von Dateien:"));
+    txtExternalAppForOpenFiles = Named(new TextBoxW, QStringLiteral("txtExternalAppForOpenFiles"));
+    chkExternalPrgOpenFiles
+        = Check("chkExternalPrgOpenFiles", 5273, "Jede Datei mit dem externen Programm einzeln öffnen");
+    r->addWidget(txtExternalAppForOpenFiles);
+    r->addWidget(chkExternalPrgOpenFiles);
+    page->addStretch(1);
+}
+
+void SetupPages::BuildPreviewPage()
+{
+    // Plain check lists; their meaning and first entries are the preview's.
+    auto *g = new QGridLayout(picOptionen[5]);
+    const std::pair<PreviewList, ListBoxW **> lists[5] = { { PreviewList::Text, &lstTextansicht },
+        { PreviewList::Browser, &lstBrowserAnsicht }, { PreviewList::Pictures, &lstPics },
+        { PreviewList::WMP, &lstWMP }, { PreviewList::VLC, &lstVLC } };
+    for (qint32 i = 0; i < 5; ++i) {
+        const PreviewListSpec &spec = previewListSpec(lists[i].first);
+        auto *label = Named(new LabelW, Indexed("Label1", 120 + i));
+        label->setCaption(TL(spec.labelId, U(spec.labelDefault)));
+        Label1[120 + i] = label;
+        auto *box = Named(new ListBoxW, U(spec.listBoxName));
+        box->setStyle(1);
+        box->setSorted(true);
+        *lists[i].second = box;
+        g->addWidget(label, 0, i);
+        g->addWidget(box, 1, i);
+    }
+    g->setRowStretch(1, 1);
+}
+
+void SetupPages::EnsureInterfaceControls()
+{
+    // The main window may bring the theme, colour and update controls with
+    // its own handlers; the pages build them only when it did not.
+    cboTheme = findChild<ComboBoxW *>(QStringLiteral("cboTheme"));
+    cboToolbarFontSize = findChild<ComboBoxW *>(QStringLiteral("cboToolbarFontSize"));
+    chkUnicodeSupport = findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = findChild<CheckBoxW *>(QStringLiteral("chkPrgStartVersionPruefen"));
+    chkCheckForBetaVersion = findChild<CheckBoxW *>(QStringLiteral("chkCheckForBetaVersion"));
+    for (qint32 i = 0; i < 3; ++i)
+        optColorMode[i] = findChild<OptionButtonW *>(Indexed("optColorMode", i));
+    for (qint32 i = 0; i < 7; ++i)
+        txtColorMode[i] = findChild<TextBoxW *>(Indexed("txtColorMode", i));
+    if (cboTheme && chkUnicodeSupport)
+        return;
+    auto *l = static_cast<QVBoxLayout *>(krFrame[40]->layout());
+    if (!chkUnicodeSupport) {
+        chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
+            "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
+        chkCheckForBetaVersion = Check("chkCheckForBetaVersion", 5319,
+            "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
+        chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
+        for (QWidget *w : std::initializer_list<QWidget *> { chkPrgStartVersionPruefen, chkCheckForBetaVersion,
+                 chkUnicodeSupport })
+            l->addWidget(w);
+    }
+    if (cboTheme)
+        return;
+
+    cboTheme = Named(new ComboBoxW, QStringLiteral("cboTheme"));
+    cboToolbarFontSize = Named(new ComboBoxW, QStringLiteral("cboToolbarFontSize"));
+    cboTheme->setStyle(2);
+    cboToolbarFontSize->setStyle(2);
+    l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
+    connect(cboTheme, &ComboBoxW::Click, this, [this] { m_hooks->ThemeChanged(cboTheme->ListIndex()); });
+    connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
+        if (cboToolbarFontSize->ListIndex() >= 0)
+            m_hooks->ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
+    });
+    auto *colours = Named(new LabelW, Indexed("Label1", 106));
+    colours->setCaption(TL(5612, U("Schrift- und Hintergrundfarbe")));
+    Label1[106] = colours;
+    l->addWidget(colours);
+    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
+        { 5252, "Benutzerdefiniert" } };
+    auto *modeLine = new QHBoxLayout;
+    for (qint32 i = 0; i < 3; ++i) {
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        modeLine->addWidget(optColorMode[i]);
+        connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { m_hooks->ColorModeChanged(i); });
+    }
+    optColorMode[0]->setValue(true);
+    modeLine->addStretch(1);
+    l->addLayout(modeLine);
+    auto *samples = new QGridLayout;
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
+        txtColorMode[i]->setLocked(true);
+        samples->addWidget(txtColorMode[i], i / 4, i % 4);
+    }
+    l->addLayout(samples);
+}
+
+void SetupPages::BuildSearchRunPage()
+{
+    auto *page = new QVBoxLayout(picOptionen[2]);
+    krFrame[43] = Named(new FrameW(U("Während der Suche")), Indexed("krFrame", 43));
+    auto *l = new QVBoxLayout(krFrame[43]);
+    page->addWidget(krFrame[43]);
+    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 0, "Suche abbrechen nach Duplikaten:");
+    txtMaxDupCount = NumberBox("txtMaxDupCount");
+    l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
+    chkLogStatistic = Check("chkLogStatistic", 0, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
+    txtLogStatisticMinutes = NumberBox("txtLogStatisticMinutes");
+    l->addLayout(Line({ chkLogStatistic, txtLogStatisticMinutes }));
+    chkPrio = Check("chkPrio", 0, "Suche mit niedriger Priorität ausführen");
+    chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 0,
+        "Keine Ordner (NTFS-Abzweigungspunkte) durchsuchen, welche auf andere Ordner verweisen");
+    chkFilterverwendung = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
+    chkShowOwner = Check("chkShowOwner", 0, "Dateibesitzer ermitteln (langsamer)");
+    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 0, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
+    chkShowHardlinks = Check("chkShowHardlinks", 0, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
+    chkShowAudioProperties = Check("chkShowAudioProperties", 0,
+        "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
+    txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
+    txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
+    for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte, chkFilterverwendung,
+             chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks, chkShowAudioProperties, txtShowAudioProperties })
+        l->addWidget(w);
+
+    krFrame[44] = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 44));
+    auto *a = new QVBoxLayout(krFrame[44]);
+    page->addWidget(krFrame[44]);
+    chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");
+    chkShowOnlyFilesWithoutDups
+        = Check("chkShowOnlyFilesWithoutDups", 5181, "Erstelle Suchergebnis mit Dateien ohne Duplikate");
+    chkAlleGruppenAufklappen = Check("chkAlleGruppenAufklappen", 3771, "Alle Gruppen aufklappen");
+    chkRemoveGroupsDupsNotInsideAllSources = Check("chkRemoveGroupsDupsNotInsideAllSources", 0,
+        "Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind");
+    for (QWidget *w : std::initializer_list<QWidget *> { chkLogFilesWithNoDups, chkShowOnlyFilesWithoutDups,
+             chkAlleGruppenAufklappen, chkRemoveGroupsDupsNotInsideAllSources })
+        a->addWidget(w);
+    chkPlaySoundAfterSearch = Check("chkPlaySoundAfterSearch", 5394, "Sounddatei abspielen");
+    txtSoundFile = Named(new TextBoxW, QStringLiteral("txtSoundFile"));
+    txtSoundFile->setText(g_AppPath + QStringLiteral("/sound/4.mp3"));
+    cmdSoundFile[0] = Button("cmdSoundFile(0)", QStringLiteral("..."), 5212, "Datei auswählen");
+    cmdSoundFile[1] = Button("cmdSoundFile(1)", QStringLiteral("▶"), 0, "");
+    cmdSoundFile[2] = Button("cmdSoundFile(2)", QStringLiteral("■"), 0, "");
+    a->addWidget(chkPlaySoundAfterSearch);
+    auto *soundLine = Line({ txtSoundFile, cmdSoundFile[0], cmdSoundFile[1], cmdSoundFile[2] }, false);
+    soundLine->setStretch(0, 1);
+    a->addLayout(soundLine);
+    for (qint32 i = 0; i < 3; ++i)
+        connect(cmdSoundFile[i], &CommandButtonW::Click, this, [this, i] { cmdSoundFile_Click(i); });
+    page->addStretch(1);
 }
 
 void SetupPages::chkExplorerKontext_Click()
@@ -801,6 +1086,15 @@ void SetupPages::WireRules()
 
 bool SetupPages::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == butSourceAdd && event->type() == QEvent::MouseButtonRelease) {
+        // Any button: single then multiple selection, then the add menu at the pointer.
+        lvwSource->setMultiSelect(false);
+        lvwSource->setMultiSelect(true);
+        ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    }
+    if (watched == chkScanArchives && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        chkScanArchives_MouseDown(2);
     if (event->type() == QEvent::FocusOut)
         if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
             ValidateBox(box);
@@ -838,54 +1132,143 @@ void SetupPages::ValidateAllNumericBoxes()
 
 void SetupPages::Init_Controls()
 {
+    // 1: the method frames share one place (the layout stacks them).
     for (qint32 i = 0; i < 5; ++i)
         fraProp[i]->setBorderStyle(0);
-    cboCompareMethod->setVisible(true);
+    EnsureInterfaceControls();
+    // 2: the file-manager entry needs no elevation; the portable edition leaves it alone.
+    if (g_IsPortable) {
+        chkExplorerKontext->setValue(0);
+        chkExplorerKontext->setEnabled(false);
+    }
+    cboCompareMethod->setVisible(true); // 3
     Fill(cboCompareMethod, CompareMethodList());
-    // The similar-picture, archive and size lists come with the search run's
-    // defaults until their own pages fill them.
-    const SearchSetupValues d = DefaultSearchSetupValues();
-    Fill(lbSimilarPicProperties, d.lbSimilarPicProperties);
-    Fill(lbAudioFileProps, AudioFilePropsList());
-    Fill(lbArchive, d.lbArchive);
-    Fill(cboFileNameCompareMethod, FileNameCompareMethodList());
-    Fill(lbSimilarImageExtensions, d.lbSimilarImageExtensions);
-    Fill(cboSimiliarImagesAlgo, d.cboSimiliarImagesAlgo);
-    Fill(cboSimilarImagesChecksumOption, d.cboSimilarImagesChecksumOption);
-    Fill(cboSimilarPicturesSource, d.cboSimilarPicturesSource);
-    Fill(cboSimilarAudioAlgo, SimilarAudioAlgoList());
-    Fill(cboSimilarImagesCompareSize, d.cboSimilarImagesCompareSize);
-    Fill(cboSimilarImagesChecksumBits, d.cboSimilarImagesChecksumBits);
-    for (qint32 i = 0; i < 3; ++i)
-        Fill(cboFilterGrößeTyp[i], d.cboFilterGrößeTyp[i]);
-    Fill(cboContentCompare, ContentCompareList());
-    Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList());
-    Fill(cboFilterDateType, d.cboFilterDateType);
-    for (qint32 i = 0; i < 2; ++i)
-        Fill(cboFilterGröße[i], d.cboFilterGröße[i]);
-    Fill(lbFlipRotate, d.lbFlipRotate);
-
-    // Choosing the start entries runs the page rules, as a user's choice would.
     cboCompareMethod->setListIndex(CompareMethodList().preselected);
+    Fill(lbSimilarPicProperties, SimilarPicPropertiesList()); // 4
+    Fill(lbAudioFileProps, AudioFilePropsList()); // 5
+    lbArchive->setSorted(true); // 6: the item data travels with the sorted entry
+    Fill(lbArchive, ArchiveKindList());
+    Fill(cboFileNameCompareMethod, FileNameCompareMethodList()); // 7
     cboFileNameCompareMethod->setListIndex(FileNameCompareMethodList().preselected);
-    cboSimiliarImagesAlgo->setListIndex(2);
+    lbSimilarImageExtensions->setSorted(true); // 8
+    for (const QString &e : PictureExtensions()) {
+        lbSimilarImageExtensions->AddItem(e);
+        if (PictureExtensionFirstTick(e))
+            lbSimilarImageExtensions->setSelected(lbSimilarImageExtensions->NewIndex(), true);
+    }
+    Fill(cboSimiliarImagesAlgo, SimilarImagesAlgoList()); // 9
+    cboSimiliarImagesAlgo->setListIndex(SimilarImagesAlgoList().preselected);
+    Fill(cboSimilarImagesChecksumOption, SimilarImagesChecksumOptionList()); // 10
     cboSimilarImagesChecksumOption->setListIndex(0);
+    Fill(cboSimilarPicturesSource, SimilarPicturesSourceList()); // 11
     cboSimilarPicturesSource->setListIndex(0);
+    Fill(cboSimilarAudioAlgo, SimilarAudioAlgoList()); // 12
     cboSimilarAudioAlgo->setListIndex(SimilarAudioAlgoList().preselected);
-    cboSimilarImagesCompareSize->setListIndex(0);
-    cboSimilarImagesChecksumBits->setListIndex(0);
-    for (qint32 i = 0; i < 3; ++i)
-        cboFilterGrößeTyp[i]->setListIndex(i == 2 ? 2 : 0);
+    Init_CompareSizes(); // 13
+    Init_ChecksumBits();
+    for (qint32 i = 0; i < 3; ++i) { // 14
+        for (const QString &unit : SizeUnitTexts())
+            cboFilterGrößeTyp[i]->AddItem(unit);
+        cboFilterGrößeTyp[i]->setListIndex(0);
+    }
+    Fill(cboContentCompare, ContentCompareList()); // 15
     cboContentCompare->setListIndex(ContentCompareList().preselected);
+    Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList()); // 16
     cboPartialFilenameCompareMethod->setListIndex(PartialFilenameCompareMethodList().preselected);
+    Fill(cboFilterDateType, FilterDateTypeList()); // 17
     cboFilterDateType->setListIndex(0);
+    for (qint32 i = 0; i < 2; ++i) // 18
+        Fill(cboFilterGröße[i], FilterSizeCompareList());
     cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
-    // Index 0 of a freshly filled list raises no change: run the rules once.
+    SetUpPageContainer(); // 19
+    if (cboTheme->ListCount() == 0) // 20 (a main window's own frame comes filled)
+        for (const QString &t : ThemeTexts())
+            cboTheme->AddItem(t);
+    if (cboToolbarFontSize && cboToolbarFontSize->ListCount() == 0) {
+        for (const QString &t : ToolbarFontSizeTexts())
+            cboToolbarFontSize->AddItem(t);
+        cboToolbarFontSize->setListIndex(kToolbarFontSizePreselected);
+    }
+    for (TextBoxW *t : txtColorMode) // 21
+        if (t)
+            t->setText(U(kColorModeSample));
+    for (const OptionEntry &e : FlipRotateList().entries) // 22
+        lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
+
+    // Index 0 of a freshly filled list raises no change: run those rules once.
     m_rules.cboCompareMethod_Click();
     m_rules.cboFileNameCompareMethod_Click();
     m_rules.cboPartialFilenameCompareMethod_Click();
     m_rules.cboSimilarPicturesSource_Click();
     optOrdnerInkEx_Click(optOrdnerInkEx[0]->Value() ? 0 : 1);
+    chkZipSizeFilter_Click();
+}
+
+void SetupPages::SetUpPageContainer()
+{
+    const bool scheme = g_ColorSchemeActive;
+    const QColor back = scheme ? OleColorToQColor(g_ColorSchemeBack) : QColor(Qt::white);
+    for (QWidget *page : picOptionen) {
+        const QSize size = page->sizeHint().expandedTo(page->minimumSizeHint());
+        // The designed size in twips, width first, as the resize handling reads it.
+        page->setProperty("Tag", QStringLiteral("%1|%2").arg(size.width() * 15).arg(size.height() * 15));
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, back);
+        page->setPalette(pal);
+    }
+}
+
+// --- similar pictures --------------------------------------------------------------------
+
+void SetupPages::Init_CompareSizes()
+{
+    const DependentList l = CompareSizesFor(ItemData(QStringLiteral("cboSimiliarImagesAlgo")));
+    cboSimilarImagesCompareSize->Clear();
+    for (const QString &e : l.entries)
+        cboSimilarImagesCompareSize->AddItem(e);
+    // The choice runs the compare-size rule at once, as a user's would.
+    cboSimilarImagesCompareSize->setListIndex(l.select);
+    if (l.entries.size() == 2 && l.entries[0] == QLatin1String("8x8"))
+        Set_PicSourceSize();
+}
+
+void SetupPages::Init_ChecksumBits()
+{
+    const DependentList l = ChecksumBitsFor(
+        ItemData(QStringLiteral("cboSimiliarImagesAlgo")), cboSimilarImagesCompareSize->ListIndex());
+    cboSimilarImagesChecksumBits->Clear();
+    cboSimilarImagesChecksumBits->setEnabled(false);
+    for (const QString &e : l.entries)
+        cboSimilarImagesChecksumBits->AddItem(e);
+    if (l.enabled)
+        cboSimilarImagesChecksumBits->setEnabled(true);
+    cboSimilarImagesChecksumBits->setListIndex(l.select);
+}
+
+void SetupPages::Set_PicSourceSize()
+{
+    if (const auto edge
+        = PicSourceSizeFor(ItemData(QStringLiteral("cboSimiliarImagesAlgo")), cboSimilarImagesCompareSize->Text()))
+        txtSimilarPicSourceSize->setText(*edge);
+}
+
+void SetupPages::SelectPicExtensions(bool state)
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(i, state);
+}
+
+void SetupPages::SelectPicExtensionStandard()
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(i, PictureExtensionIsStandard(lbSimilarImageExtensions->List(i)));
+}
+
+void SetupPages::lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point)
+{
+    if (button == 2)
+        ShowMenu(1200, lbSimilarImageExtensions->viewport()->mapToGlobal(point));
 }
 
 void SetupPages::ShowProperty(qint32 page)
@@ -894,6 +1277,8 @@ void SetupPages::ShowProperty(qint32 page)
         return;
     m_OptionsNr = page;
     m_stack->setCurrentIndex(page);
+    m_TipItemIndex = -2;
+    DestroyTip();
 }
 
 // --- MethodPageControls ----------------------------------------------------------------
@@ -1056,6 +1441,36 @@ void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
     v.cboDate = { cboDate->Text(), !cboDate->testAttribute(Qt::WA_ForceDisabled) };
     v.chkScanArchives = CheckOf(chkScanArchives);
     v.lbArchive = ListOf(lbArchive);
+    v.chkZipDeleteTempFilesAfterCreateChecksum = CheckOf(chkZipDeleteTempFilesAfterCreateChecksum);
+    v.chkZipLogPasswordProtectedFiles = CheckOf(chkZipLogPasswordProtectedFiles);
+    v.chkZipSizeFilter = CheckOf(chkZipSizeFilter);
+    v.chkNTFSAbzweigungspunkte = CheckOf(chkNTFSAbzweigungspunkte);
+    v.chkCancelSearchMaxDupCount = CheckOf(chkCancelSearchMaxDupCount);
+    v.txtMaxDupCount = TextOf(txtMaxDupCount);
+    v.chkLogStatistic = CheckOf(chkLogStatistic);
+    v.txtLogStatisticMinutes = TextOf(txtLogStatisticMinutes);
+    v.chkShowOnlyFilesWithoutDups = CheckOf(chkShowOnlyFilesWithoutDups);
+    v.chkUnicodeSupport = CheckOf(chkUnicodeSupport);
+    v.chkShowOwner = CheckOf(chkShowOwner);
+    v.chkShowPicWidthHeight = CheckOf(chkShowPicWidthHeight);
+    v.chkShowHardlinks = CheckOf(chkShowHardlinks);
+    v.chkShowAudioProperties = CheckOf(chkShowAudioProperties);
+    v.txtShowAudioProperties = TextOf(txtShowAudioProperties);
+    for (qint32 i = 0; i < 7; ++i)
+        if (txtColorMode[i])
+            v.txtColorMode[i] = { qint32(txtColorMode[i]->BackColor()), qint32(txtColorMode[i]->ForeColor()) };
+    v.chkExternalPrgOpenFolder = CheckOf(chkExternalPrgOpenFolder);
+    v.chkExternalPrgOpenFiles = CheckOf(chkExternalPrgOpenFiles);
+    v.txtExternalPrgOpenFolder = TextOf(txtExternalPrgOpenFolder);
+    v.txtExternalAppForOpenFiles = TextOf(txtExternalAppForOpenFiles);
+    v.chkPlaySoundAfterSearch = CheckOf(chkPlaySoundAfterSearch);
+    v.txtSoundFile = TextOf(txtSoundFile);
+    v.txtTempFolder = TextOf(txtTempFolder);
+    v.chkPrio = CheckOf(chkPrio);
+    v.chkLogFilesWithNoDups = CheckOf(chkLogFilesWithNoDups);
+    v.chkRemoveGroupsDupsNotInsideAllSources = CheckOf(chkRemoveGroupsDupsNotInsideAllSources);
+    v.chkAlleGruppenAufklappen = CheckOf(chkAlleGruppenAufklappen);
+    v.chkFilterverwendung = CheckOf(chkFilterverwendung);
     v.chkDateifilterVerwenden = CheckOf(chkDateifilterVerwenden);
     v.chkOrdnerfilter = CheckOf(chkOrdnerfilter);
     v.lvwFiF.clear();
@@ -1166,18 +1581,35 @@ void SetupPages::RefreshSourceView()
 {
     const QSignalBlocker block(lvwSource);
     lvwSource->ListItemsClear();
+    // Asked once: the style decodes its picture files on every call.
+    const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    qint32 i = 0;
     for (const SourceListRow &r : m_sources.Rows()) {
+        ++i;
         ListItem *item = lvwSource->ListItemAdd(0, QString(), r.path);
         if (!item)
             continue;
         item->setChecked(r.ticked);
         item->setTag(QString::number(r.kind));
         item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(1, r.subfolders ? QStringLiteral("✓") : QStringLiteral("–"));
         item->setSubItem(2, r.sortText);
         item->setSubItem(3, r.spare);
         item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItem(4, r.protection ? QStringLiteral("✓") : QString());
         item->setSubItem(5, r.description);
+        item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
         item->setSelected(r.selected);
+        if (i == m_sources.Current())
+            lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    // Rows added while the window loads neither fit the columns nor scroll.
+    if (m_bFormActivated) {
+        lvwSource->resizeColumnToContents(0);
+        lvwSource->resizeColumnToContents(5);
+        if (QTreeWidgetItem *current = lvwSource->currentItem())
+            lvwSource->scrollToItem(current);
     }
 }
 

@@ -7,9 +7,13 @@
 #include "main/setup/startchecks.h"
 
 #include <QMap>
+#include <QPoint>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 class QProgressBar;
 class QScrollArea;
@@ -19,6 +23,7 @@ namespace velmor {
 
 class CheckBoxW;
 class CommandButtonW;
+class CTooltip;
 class ComboBoxW;
 class DTPicker;
 class FrameW;
@@ -53,7 +58,63 @@ public:
     virtual QString AskText(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
     // One existing file, empty when cancelled.
     virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
+    // The folder and file picker with its members: the chosen paths, none
+    // when cancelled. By default the paths of FolderPathsPickerRequest, or
+    // files through the file dialog.
+    struct Request
+    {
+        bool checkboxes = false; // m_Checkboxes: several paths
+        bool showFiles = false; // m_ShowFiles
+        bool createFoldersAllowed = false; // m_CreateFoldersAllowed
+        bool showUseLocalizedNames = true; // m_ShowUseLocalizedNames
+        QString startFolder; // m_Ordnervorgabe
+        bool showCtrlKeyInfo = true; // m_ShowCTRLkeyInfo
+    };
+    virtual QStringList PickPaths(QWidget *owner, const Request &request);
+    // One line of text, not trimmed; nothing when cancelled.
+    virtual std::optional<QString> AskRaw(QWidget *owner, const QString &defaultText);
 };
+
+// Plays the end-of-search sound; errors come back as text and number.
+class SetupSoundPlayer
+{
+public:
+    virtual ~SetupSoundPlayer() = default;
+    // Sets the file; false with an error text and number when it cannot be used.
+    virtual bool SetFileName(const QString &file, QString &error, qint32 &number) = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+};
+
+// The main window's command bars as the pages use them: its context menus
+// (ids 200, 300, 400, 450, 800, 900, 1000, 1200) and its theme and colour
+// handling. The main window implements it; without one the pages open
+// their own menus and change no theme.
+class SetupMainWindowHooks
+{
+public:
+    virtual ~SetupMainWindowHooks() = default;
+    // Opens the context menu at a global point; its commands come back
+    // through SetupPages::RunCommand. False: the pages open their own.
+    virtual bool ShowContextMenu(qint32 /*menuId*/, const QPoint & /*globalPos*/) { return false; }
+    virtual bool ContextMenuVisible() const { return false; }
+    // cboTheme, cboToolbarFontSize and optColorMode changed (also by a load).
+    virtual void ThemeChanged(qint32 /*position*/) { }
+    virtual void ToolbarFontSizeChanged(qint32 /*points*/) { }
+    virtual void ColorModeChanged(qint32 /*index*/) { }
+};
+
+// One entry of a context menu of the lists.
+struct SetupMenuEntry
+{
+    qint32 id;
+    qint32 textId;
+    const char *caption;
+    bool separatorBefore;
+};
+// The entries of menu 200, 300, 400, 450, 800 (without the special
+// folders), 900, 1000 or 1200; empty for other ids.
+QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId);
 
 // The main window's set-up pages: the page container scMain with the pages
 // picOptionen(0..12), every control a member of its own name.
@@ -67,6 +128,19 @@ public:
 
     void SetHost(SearchStartHost *host) { m_host = host; }
     void SetFolderPicker(SetupFolderPicker *picker) { m_picker = picker; }
+    void SetMainWindowHooks(SetupMainWindowHooks *hooks) { m_hooks = hooks; }
+    void SetSoundPlayer(SetupSoundPlayer *player) { m_sound = player; }
+
+    // Runs a command of the pages' menus and buttons (50-58, 100 and the
+    // special folders, 201-208, 301-308, 401-405, 451, 1201-1203); false
+    // for an id the pages do not own. Commands of one page show it first.
+    bool RunCommand(qint32 id);
+    // The pages' state for the error report: the criteria check states.
+    QList<qint32> SearchCriteriaStates() const;
+    // Installs SearchCriteriaStates as the error report's reader.
+    void InstallErrorReportReader();
+    // The result window's filter-list command: 0 folder list, 1 file list.
+    void AddToFilterList(qint32 list, const QString &entry);
 
     // Fills the fixed option lists and chooses their start entries; the
     // page rules run from those choices.
@@ -85,6 +159,17 @@ public:
 
     // Source list.
     SourceList &Sources() { return m_sources; }
+    void Init_Grid_Folders(const QString &configFile);
+    void Folder_Add_by_Selection();
+    void Folder_Add_Text();
+    void Folder_Replace(bool byPicker);
+    void Folder_Remove_All();
+    void Folder_Open();
+    void Folder_Unmark_All_Items();
+    // Command 59: grid lines on or off, written to [Allgemein] SourceGridLines.
+    void ToggleSourceGridLines(const QString &configFile);
+    // Commands 100 (all) and 101.. (one) of the special-folder sub-menus.
+    void Folder_Add_Special(qint32 id);
     qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
         bool select, bool protection, bool alone);
     void Folder_Add_Clipboard(const QString &text);
@@ -99,6 +184,7 @@ public:
     // Adds the drives not listed: on the first activation (FirstDrive) or always.
     void Folder_Get_Drives(bool always, const QString &configFile);
     const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
+    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries) { m_specialEntries = entries; }
 
     // Filter lists.
     SetupFilterList &FileFilterRows() { return m_fileFilters; }
@@ -117,6 +203,51 @@ public:
     void Add_Standard_Filter_To_Folder_List();
     void Add_Standard_Filter_To_File_List();
     void RefreshFilterViews();
+    void Filter_Add_by_Selection(bool folderList);
+    void Filter_Remove_All(bool folderList);
+    // By the page shown: the folder list on page 4, else the file list.
+    void Filter_Escape_Wildcards();
+    void Filter_Unescape_Wildcards();
+    void Folder_Add_Filter();
+    void FilterAuswählenOrdner(const QString &startFolder);
+
+    // List interaction (mouse, keys, drops, tips) on lvwSource, lvwFiF, lvwFoF.
+    void lvwSource_ColumnClick(qint32 column);
+    void lvwFilter_ColumnClick(bool folderList);
+    void lvwSource_KeyUp(qint32 keyCode, qint32 shift);
+    void lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift);
+    // Point in the list's viewport.
+    void lvwSource_MouseUp(qint32 button, const QPoint &point);
+    void lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point);
+    void lvwSource_DblClick(const QPoint &point);
+    void lvwSource_MouseMove(const QPoint &point);
+    void lvwFilter_MouseMove(bool folderList, const QPoint &point);
+    void lvwSource_OLEDragDrop(const QStringList &paths);
+    void lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths);
+    void lvwFilter_ItemCheck(bool folderList, qint32 position);
+    // The tip text shown (empty: none) and m_TipItemIndex.
+    QString ListTipText() const { return m_tipText; }
+    qint32 TipItemIndex() const { return m_TipItemIndex; }
+    // The last menu opened and where (global), for the host-less pages.
+    qint32 LastMenuId() const { return m_lastMenuId; }
+    QPoint LastMenuPos() const { return m_lastMenuPos; }
+
+    // Similar pictures.
+    void Init_CompareSizes();
+    void Init_ChecksumBits();
+    void Set_PicSourceSize();
+    void SelectPicExtensions(bool state);
+    void SelectPicExtensionStandard();
+    void lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point);
+
+    // Archive page.
+    void chkScanArchives_MouseDown(qint32 button);
+    void chkZipSizeFilter_Click();
+    void cmdSelectArchiveTempPath_Click();
+    void cmdOpenArchivTempPath_Click();
+    void cmdAppDataFolderOpen_Click();
+    // 0 choose, 1 play, 2 stop.
+    void cmdSoundFile_Click(qint32 index);
 
     // General page.
     void SetFormActivated(bool on) { m_bFormActivated = on; }
@@ -139,6 +270,7 @@ public:
     FrameW *fraFileName = nullptr;
 
     ListView *lvwSource = nullptr;
+    CommandButtonW *butSourceAdd = nullptr;
     std::array<OptionButtonW *, 4> optSourceFolderCompareMethod {};
 
     ComboBoxW *cboCompareMethod = nullptr;
@@ -196,6 +328,37 @@ public:
 
     CheckBoxW *chkScanArchives = nullptr;
     ListBoxW *lbArchive = nullptr;
+    CheckBoxW *chkZipDeleteTempFilesAfterCreateChecksum = nullptr, *chkZipLogPasswordProtectedFiles = nullptr,
+              *chkZipSizeFilter = nullptr;
+
+    // General page.
+    ComboBoxW *cboTheme = nullptr, *cboToolbarFontSize = nullptr;
+    std::array<OptionButtonW *, 3> optColorMode {};
+    std::array<TextBoxW *, 7> txtColorMode {};
+    CheckBoxW *chkOptProtokollEinträgeLöschen = nullptr;
+    TextBoxW *txtTageProtokollLöschen = nullptr;
+    TextBoxW *txtAppDataFolder = nullptr, *txtTempFolder = nullptr;
+    CommandButtonW *cmdAppDataFolderOpen = nullptr, *cmdSelectArchiveTempPath = nullptr,
+                   *cmdOpenArchivTempPath = nullptr;
+    CheckBoxW *chkUnicodeSupport = nullptr, *chkPrgStartVersionPruefen = nullptr, *chkCheckForBetaVersion = nullptr;
+    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr, *chkExternalPrgOpenFiles = nullptr;
+    TextBoxW *txtPrgVergleichWord = nullptr, *txtExternalPrgOpenFolder = nullptr,
+             *txtExternalAppForOpenFiles = nullptr;
+
+    // Preview page: lstTextansicht, lstBrowserAnsicht, lstPics, lstWMP, lstVLC.
+    ListBoxW *lstTextansicht = nullptr, *lstBrowserAnsicht = nullptr, *lstPics = nullptr, *lstWMP = nullptr,
+             *lstVLC = nullptr;
+
+    // Search-run page.
+    CheckBoxW *chkCancelSearchMaxDupCount = nullptr, *chkLogStatistic = nullptr, *chkPrio = nullptr,
+              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr, *chkShowOwner = nullptr,
+              *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr, *chkShowAudioProperties = nullptr,
+              *chkAlleGruppenAufklappen = nullptr, *chkRemoveGroupsDupsNotInsideAllSources = nullptr,
+              *chkFilterverwendung = nullptr, *chkNTFSAbzweigungspunkte = nullptr;
+    TextBoxW *txtMaxDupCount = nullptr, *txtLogStatisticMinutes = nullptr, *txtShowAudioProperties = nullptr;
+    CheckBoxW *chkPlaySoundAfterSearch = nullptr;
+    TextBoxW *txtSoundFile = nullptr;
+    std::array<CommandButtonW *, 3> cmdSoundFile {};
 
 private:
     // MethodPageControls, by object name.
@@ -207,6 +370,9 @@ private:
     qint32 ItemData(const QString &name) const override;
     void SetText(const QString &name, const QString &text) override;
     void SetAllTicks(const QString &list, bool on) override;
+    void InitCompareSizes() override { Init_CompareSizes(); }
+    void InitChecksumBits() override { Init_ChecksumBits(); }
+    void SetPicSourceSize() override { Set_PicSourceSize(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *Control(const QString &name) const;
@@ -216,6 +382,19 @@ private:
     void BuildArchivePage();
     void BuildDatabasePage();
     void BuildGeneralPage();
+    void BuildSearchRunPage();
+    void BuildPreviewPage();
+    void EnsureInterfaceControls();
+    CommandButtonW *HelpButton(const QString &topic);
+    void SetUpPageContainer();
+    void WireLists();
+    void ShowMenu(qint32 menuId, const QPoint &globalPos);
+    void ShowMenuAtKey(QWidget *list, qint32 menuId);
+    void SetTip(QWidget *list, const QString &text);
+    void DestroyTip();
+    void ResetSourceSelection();
+    void SyncSourceSelection();
+    SetupFilterList &FilterRows(bool folderList) { return folderList ? m_folderFilters : m_fileFilters; }
     void WireRules();
     void ValidateBox(TextBoxW *box);
     void optOrdnerInkEx_Click(qint32 index);
@@ -234,6 +413,17 @@ private:
     SetupFolderPicker m_defaultPicker;
     SearchStartHost *m_host = &m_defaultHost;
     SetupFolderPicker *m_picker = &m_defaultPicker;
+    SetupMainWindowHooks m_defaultHooks;
+    SetupMainWindowHooks *m_hooks = &m_defaultHooks;
+    std::unique_ptr<SetupSoundPlayer> m_defaultSound;
+    SetupSoundPlayer *m_sound = nullptr;
+    qint32 m_TipItemIndex = -2;
+    QString m_tipText;
+    std::unique_ptr<CTooltip> m_ListTooltip;
+    quint8 m_ProtectionNoticeCount = 0;
+    std::array<qint32, 2> m_filterSortOrder { 0, 0 }; // 0 ascending, 1 descending
+    qint32 m_lastMenuId = 0;
+    QPoint m_lastMenuPos;
     qint32 m_OptionsNr = 0;
     bool m_bIgnoreItemCheck = false;
     bool m_sizeRuleRunning = false;

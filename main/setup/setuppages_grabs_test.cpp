@@ -17,7 +17,7 @@ TEST(SetupPagesGrabs, EveryPageFits)
     p.resize(900, 900);
     p.show();
     const qreal dpi = p.devicePixelRatioF() > 1.5 ? 192 : 96;
-    for (qint32 page : { 0, 1, 3, 4, 7, 10, 11 }) {
+    for (qint32 page : { 0, 1, 2, 3, 4, 5, 7, 10, 11 }) {
         p.ShowProperty(page);
         QApplication::processEvents();
         test::saveGrab(&p, QStringLiteral("setup-page%1-%2").arg(page).arg(int(dpi)));

@@ -1,10 +1,13 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
+#include "app/core/translate.h"
 #include "platform/folderentry.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -321,4 +324,148 @@ TEST(SetupPages, FilterInputAndEdit)
     EXPECT_TRUE(p.FileFilterRows().Row(1).ticked);
     p.Filter_Remove_One(false);
     EXPECT_EQ(p.lvwFiF->ListCount(), 0);
+}
+
+TEST(SetupPages, PictureAndPageListsAfterInitControls)
+{
+    SetupPages p;
+    p.Init_Controls();
+    // Similar pictures: dHash, 16x16 and 256 bits, whole picture, fast.
+    EXPECT_EQ(p.cboSimiliarImagesAlgo->Text(), QStringLiteral("dHash"));
+    EXPECT_EQ(p.cboSimiliarImagesAlgo->ListCount(), 10);
+    EXPECT_EQ(p.cboSimiliarImagesAlgo->ItemData(3), 9); // mHash sits fourth
+    EXPECT_EQ(p.cboSimilarImagesCompareSize->Text(), QStringLiteral("16x16"));
+    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
+    EXPECT_FALSE(p.cboSimilarImagesChecksumBits->isEnabledTo(&p));
+    EXPECT_EQ(p.cboSimilarPicturesSource->Text(), QStringLiteral("komplettes Bild"));
+    EXPECT_EQ(p.cboSimilarImagesChecksumOption->Text(), QStringLiteral("Schnell"));
+    ASSERT_EQ(p.lbSimilarImageExtensions->ListCount(), 42);
+    QStringList ticked;
+    for (qint32 i = 0; i < 42; ++i)
+        if (p.lbSimilarImageExtensions->Selected(i))
+            ticked << p.lbSimilarImageExtensions->List(i);
+    EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png"));
+    EXPECT_EQ(p.lbFlipRotate->List(0), QStringLiteral("90° nach rechts gedreht "));
+    EXPECT_EQ(p.lbSimilarPicProperties->ListCount(), 5);
+    // Archive kinds sorted, each with its own code.
+    ASSERT_EQ(p.lbArchive->ListCount(), 16);
+    EXPECT_EQ(p.lbArchive->List(0), QStringLiteral("7z"));
+    EXPECT_EQ(p.lbArchive->List(15), QStringLiteral("zip"));
+    for (qint32 i = 0; i < 16; ++i)
+        if (p.lbArchive->List(i) == QLatin1String("rar"))
+            EXPECT_EQ(p.lbArchive->ItemData(i), 2);
+    for (qint32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.cboFilterGrößeTyp[i]->ListCount(), 5);
+        EXPECT_EQ(p.cboFilterGrößeTyp[i]->List(4), QStringLiteral("TB"));
+    }
+    EXPECT_EQ(p.cboFilterDateType->Text(), QStringLiteral("geändert vor dem"));
+    EXPECT_EQ(p.cboFilterGröße[1]->Text(), QStringLiteral("größer als"));
+    EXPECT_EQ(p.cboTheme->ListCount(), 22);
+    EXPECT_EQ(p.cboTheme->ListIndex(), -1);
+    EXPECT_EQ(p.cboToolbarFontSize->Text(), QStringLiteral("Schriftgröße: 10"));
+    EXPECT_EQ(p.txtColorMode[6]->Text(), QStringLiteral("Velmor_Color-Test+123"));
+    // Without a colour scheme every page is white and carries its size.
+    for (QWidget *page : p.picOptionen) {
+        EXPECT_EQ(page->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_TRUE(page->property("Tag").toString().contains(QLatin1Char('|')));
+    }
+    // The pages give what the search's defaults hold.
+    SearchSetupValues v, d = DefaultSearchSetupValues();
+    p.FillSearchSetupValues(v);
+    for (auto [a, b] : { std::pair { &v.cboSimiliarImagesAlgo, &d.cboSimiliarImagesAlgo },
+             std::pair { &v.lbArchive, &d.lbArchive }, std::pair { &v.lbSimilarImageExtensions, &d.lbSimilarImageExtensions },
+             std::pair { &v.cboSimilarImagesCompareSize, &d.cboSimilarImagesCompareSize },
+             std::pair { &v.cboSimilarImagesChecksumBits, &d.cboSimilarImagesChecksumBits },
+             std::pair { &v.lbFlipRotate, &d.lbFlipRotate }, std::pair { &v.cboFilterGrößeTyp[0], &d.cboFilterGrößeTyp[0] } }) {
+        ASSERT_EQ(a->Items.size(), b->Items.size());
+        for (qsizetype i = 0; i < a->Items.size(); ++i) {
+            EXPECT_EQ(a->Items[i].Text, b->Items[i].Text);
+            EXPECT_EQ(a->Items[i].ItemData, b->Items[i].ItemData);
+            EXPECT_EQ(a->Items[i].Selected, b->Items[i].Selected);
+        }
+        EXPECT_EQ(a->ListIndex, b->ListIndex);
+    }
+    EXPECT_EQ(v.txtSimilarPicSourceSize.Text, d.txtSimilarPicSourceSize.Text);
+}
+
+TEST(SetupPages, PictureListsFollowTheAlgorithm)
+{
+    SetupPages p;
+    p.Init_Controls();
+    auto choose = [&](const char *text) {
+        for (qint32 i = 0; i < p.cboSimiliarImagesAlgo->ListCount(); ++i)
+            if (p.cboSimiliarImagesAlgo->List(i) == QLatin1String(text))
+                p.cboSimiliarImagesAlgo->setListIndex(i);
+    };
+    struct Case
+    {
+        const char *algo, *sizes, *size, *bits, *bitsShown, *edge;
+        bool bitsEnabled;
+    };
+    p.txtSimilarPicSourceSize->setText(QStringLiteral("99"));
+    const Case cases[] = {
+        { "bHash", "128x128|256x256|512x512", "256x256", "64|256", "256", "99", true },
+        { "pHash", "32x32", "32x32", "64", "64", "32", false },
+        { "MD5 (128-Bit)", "100%", "100%", "128", "128", "32", false },
+        { "SHA-2 (512-Bit)", "100%", "100%", "512", "512", "32", false },
+        { "bHash", "128x128|256x256|512x512", "256x256", "64|256", "256", "32", true },
+        { "aHash", "8x8|16x16", "16x16", "64|256", "256", "16", false },
+    };
+    for (const Case &c : cases) {
+        choose(c.algo);
+        QStringList sizes, bits;
+        for (qint32 i = 0; i < p.cboSimilarImagesCompareSize->ListCount(); ++i)
+            sizes << p.cboSimilarImagesCompareSize->List(i);
+        for (qint32 i = 0; i < p.cboSimilarImagesChecksumBits->ListCount(); ++i)
+            bits << p.cboSimilarImagesChecksumBits->List(i);
+        EXPECT_EQ(sizes.join(QLatin1Char('|')), QLatin1String(c.sizes)) << c.algo;
+        EXPECT_EQ(p.cboSimilarImagesCompareSize->Text(), QLatin1String(c.size)) << c.algo;
+        EXPECT_EQ(bits.join(QLatin1Char('|')), QLatin1String(c.bits)) << c.algo;
+        EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QLatin1String(c.bitsShown)) << c.algo;
+        EXPECT_EQ(p.cboSimilarImagesChecksumBits->isEnabledTo(&p), c.bitsEnabled) << c.algo;
+        EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QLatin1String(c.edge)) << c.algo;
+    }
+    // dHash: the bits and the area follow the compare size.
+    choose("dHash");
+    p.cboSimilarImagesCompareSize->setListIndex(0);
+    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("64"));
+    EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QStringLiteral("8"));
+    p.cboSimilarImagesCompareSize->setListIndex(1);
+    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
+    EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QStringLiteral("16"));
+
+    // The pick-list menu's commands.
+    EXPECT_TRUE(p.RunCommand(1202));
+    EXPECT_EQ(p.lbSimilarImageExtensions->SelCount(), 0);
+    p.lbSimilarImageExtensions->setSelected(0, true); // 3fr
+    EXPECT_TRUE(p.RunCommand(1203));
+    QStringList ticked;
+    for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
+        if (p.lbSimilarImageExtensions->Selected(i))
+            ticked << p.lbSimilarImageExtensions->List(i);
+    EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png,tif,webp"));
+    EXPECT_TRUE(p.RunCommand(1201));
+    EXPECT_EQ(p.lbSimilarImageExtensions->SelCount(), 42);
+    // Only the right button opens the menu.
+    p.lbSimilarImageExtensions_MouseUp(1, QPoint(2, 2));
+    EXPECT_EQ(p.LastMenuId(), 0);
+    p.lbSimilarImageExtensions_MouseUp(2, QPoint(2, 2));
+    EXPECT_EQ(p.LastMenuId(), 1200);
+}
+
+TEST(SetupPages, PortableEditionAndColourSchemeAtInitControls)
+{
+    g_IsPortable = true;
+    g_ColorSchemeActive = true;
+    g_ColorSchemeBack = 0x202020;
+    SetupPages p;
+    p.chkExplorerKontext->setValue(1);
+    p.Init_Controls();
+    g_IsPortable = false;
+    g_ColorSchemeActive = false;
+    g_ColorSchemeBack = 0xFFFFFF;
+    EXPECT_EQ(p.chkExplorerKontext->Value(), 0);
+    EXPECT_FALSE(p.chkExplorerKontext->isEnabledTo(&p));
+    for (QWidget *page : p.picOptionen)
+        EXPECT_EQ(page->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
 }

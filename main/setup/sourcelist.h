@@ -53,6 +53,9 @@ public:
     void SetCurrent(qint32 position) { m_current = position; }
     void SetTicked(qint32 position, bool on) { m_rows[position - 1].ticked = on; }
     void SetSelected(qint32 position, bool on) { m_rows[position - 1].selected = on; }
+    void SetSubfolders(qint32 position, bool on) { m_rows[position - 1].subfolders = on; }
+    void SetProtection(qint32 position, bool on) { m_rows[position - 1].protection = on; }
+    void SetDescription(qint32 position, const QString &text) { m_rows[position - 1].description = text; }
 
     // The row that matches the path, 0 when none.
     qint32 Find(const QString &path) const;

@@ -300,6 +300,12 @@ void frmDupSearch::Init_Variablen()
     m_bSavedResultsChanged = false;
     m_main.FillSearchSetupValues(m_setup);
     m_run->Init_Variablen();
+    // File rows carry the list colours of their own: in the dark modes they
+    // are the window's colours, as the root and file levels get them.
+    if (g_bDarkMode) {
+        m_run->m_Settings.g_ListBackColor = qint32(g_BackColor);
+        m_run->m_Settings.g_ListTextColor = qint32(g_TextColor);
+    }
     m_resultView->IniFile = g_IniFile;
     m_resultView->m_bLADEN = m_main.m_bLADEN();
     m_resultView->Init_Variablen(m_run->m_Settings);
@@ -323,6 +329,13 @@ QString frmDupSearch::ReportFileName() const
 void frmDupSearch::setReportFileName(const QString &name)
 {
     m_resultView->ReportFileName = name;
+}
+
+void frmDupSearch::setPreview(ResultPreview *preview, ResultPreviewCommands *commands)
+{
+    m_parts.preview = preview;
+    m_router->setPreviewCommands(commands);
+    m_hosts->connectParts(&m_router->commands());
 }
 
 void frmDupSearch::LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow)

@@ -64,6 +64,10 @@ public:
     void EnableControls() { m_busy.EnableControls(); }
     void LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow);
     void RestoreFromTray();
+    // The preview window, once it exists: the view shows rows in it and
+    // docks it, file operations reset it, the router sends it the viewer
+    // and text-view commands. The window does not own it; null removes it.
+    void setPreview(ResultPreview *preview, ResultPreviewCommands *commands = nullptr);
 
     // --- state ------------------------------------------------------------------------------
     bool isActivated() const { return m_bActivated; }

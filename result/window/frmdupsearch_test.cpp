@@ -11,6 +11,7 @@
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "result/files/savedresult.h"
+#include "result/view/resultviewfakes.h"
 #include "result/window/frmdupsearch_testing.h"
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 
@@ -419,6 +421,9 @@ TEST_F(FrmDupSearchTest, DarkModeColoursByTypeAndKeepsGroupRows)
     EXPECT_EQ(w->grid().levelSettings(2).style.textColour, 0xe0e0e0);
     EXPECT_NE(groupBack, 0x202020);
     EXPECT_EQ(w->grid().gridBackColour, 0x202020);
+    // The file rows the search adds carry the same colours.
+    EXPECT_EQ(w->searchRun().m_Settings.g_ListBackColor, 0x202020);
+    EXPECT_EQ(w->searchRun().m_Settings.g_ListTextColor, 0xe0e0e0);
     // The log view gets the background, not the text colour.
     EXPECT_EQ(w->rtfLog->palette().color(QPalette::Base), QColor(0x20, 0x20, 0x20));
     EXPECT_NE(w->rtfLog->palette().color(QPalette::Text), QColor(0xe0, 0xe0, 0xe0));
@@ -571,4 +576,25 @@ TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
         EXPECT_TRUE(w->close());
     }
     EXPECT_EQ(main.calls.count(u"SaveTmpLog"_s), 1);
+}
+
+TEST_F(FrmDupSearchTest, APreviewJoinsTheWindowAndIsResetAtTheClose)
+{
+    addDuplicates(1);
+    test::FakePreview preview;
+    auto w = makeWindow();
+    w->setPreview(&preview);
+    ScriptedMsgBox boxes({ IDNO });
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    // The first activation switched the pane on: the view shows rows in it.
+    EXPECT_TRUE(w->cbrMain().FindControl(controltype::Any, 1)->Checked());
+    EXPECT_TRUE(preview.isLoaded());
+    const int resets = preview.resets;
+    EXPECT_TRUE(w->close());
+    EXPECT_GT(preview.resets, resets);
+    // Docked, the preview's widget goes with the window; else it is ours.
+    QPointer<QWidget> widget = preview.widget;
+    w.reset();
+    delete widget.data();
 }

@@ -71,6 +71,11 @@ TEST(SearchParameterLog, PictureSearchWithoutFormatsAndArchivesOff)
 {
     SearchSetupValues setup = DefaultSearchSetupValues();
     setup.cboSimiliarImagesAlgo.ListIndex = 1;
+    for (SetupListItem &e : setup.lbSimilarImageExtensions.Items)
+        e.Selected = false;
+    setup.txtSimilarPicsMatchPercent.Text = u"90"_s;
+    setup.cboSimilarImagesCompareSize.ListIndex = 0;
+    setup.cboSimilarImagesChecksumBits.ListIndex = 0;
     setup.cboSimilarImagesChecksumOption.ListIndex = 1;
     setup.cboSimilarPicturesSource.ListIndex = 2;
     setup.txtSimilarPicSourceSize.Text = u"64"_s;
@@ -87,8 +92,9 @@ TEST(SearchParameterLog, PictureSearchWithoutFormatsAndArchivesOff)
     EXPECT_EQ(lines.mid(1, 7),
         (QStringList { u"Vergleichsmethode: bHash (Präzise)"_s, u"Bildformate: "_s, u"Übereinstimmung: 90%"_s,
             u"Bildbereich: 64x64 Pixel Bildbereich oben rechts"_s, u"Vergleichsgröße: 8x8 Pixel"_s,
-            u"Prüfsumme: 8 Bit"_s, u"Bildveränderungen erkennen (langsamer):"_s }));
-    EXPECT_EQ(lines.value(8), u">Horizontal gespiegelt"_s);
+            u"Prüfsumme: 64 Bit"_s, u"Bildveränderungen erkennen (langsamer):"_s }));
+    // The list's entries end in a blank, as the pages fill it.
+    EXPECT_EQ(lines.value(8), u">Horizontal gespiegelt "_s);
     // Archive scanning is off: neither archive line, size limit or not.
     for (const QString &l : lines)
         EXPECT_FALSE(l.contains(u"Archivdateien"_s) || l.contains(u"entpacken"_s)) << l.toStdString();

@@ -137,8 +137,12 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         { 8, 0, 0, 100, 64, 60 },
         { 9, 0, 0, 8, 64, 180 },
     };
+    m_setup.txtSimilarPicSourceSize.Text = u"100"_s; // the source square's edge
     for (const Case &c : cases) {
-        m_setup.cboSimiliarImagesAlgo.ListIndex = c.algo;
+        // The list's item data is the algorithm code (mHash sits fourth).
+        for (qint32 i = 0; i < m_setup.cboSimiliarImagesAlgo.Items.size(); ++i)
+            if (m_setup.cboSimiliarImagesAlgo.Items[i].ItemData == c.algo)
+                m_setup.cboSimiliarImagesAlgo.ListIndex = i;
         m_setup.cboSimilarImagesCompareSize.ListIndex = c.size;
         m_setup.cboSimilarImagesChecksumBits.ListIndex = c.bits;
         const CompareSettings &s = init();
@@ -163,8 +167,8 @@ TEST_F(SearchSettingsTest, NamesTextsAndLists)
     m_setup.cboDate.Text = u"  "_s;
     m_setup.chkShowAudioProperties.Value = 1;
     m_setup.txtShowAudioProperties.Text = u" mp3, WAV "_s;
-    m_setup.lbSimilarImageExtensions.Items[2].Selected = true; // jpg
-    m_setup.lbSimilarImageExtensions.Items[4].Selected = true; // png
+    for (SetupListItem &e : m_setup.lbSimilarImageExtensions.Items)
+        e.Selected = e.Text == u"jpg"_s || e.Text == u"png"_s;
     const CompareSettings &s = init();
     EXPECT_EQ(s.IgnoreCharsText, u"a-bA"_s);
     EXPECT_EQ(s.IgnoreTextText, (QStringList { u"x"_s, QString(), u"y"_s }));

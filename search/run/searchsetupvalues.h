@@ -8,10 +8,9 @@
 namespace velmor {
 
 // The set-up pages' controls as the search reads them, taken once when the
-// result window loads. The set-up pages fill it (tests and the bench do it
-// by hand); members carry the controls' names. A check box counts as ticked
-// when its value is 1. Captions are not held: the search takes them from the
-// controls' text ids.
+// result window loads. The set-up pages fill it (tests and benches start
+// from DefaultSearchSetupValues); members carry the controls' names. A check box counts as ticked when its value is 1. Captions are not
+// held: the search takes them from the controls' text ids.
 struct SetupCheck
 {
     qint32 Value = 0;
@@ -154,8 +153,8 @@ struct SearchSetupValues
 };
 
 // The set-up pages as they stand when the main window has loaded: the lists
-// filled (method, content modes, archive kinds, units, ...) with their
-// preselections and the number boxes at their defaults, nothing ticked.
+// filled with their preselections, the number boxes at their defaults,
+// nothing ticked. Built from the pages' own option tables (main/setup).
 SearchSetupValues DefaultSearchSetupValues();
 
 } // namespace velmor

@@ -1,0 +1,866 @@
+// The source and filter lists: their commands, context menus, keys, mouse,
+// tips and drops, and the small handlers of the archive and general pages.
+#include "main/setup/setuppages.h"
+
+#include "app/core/errorreport.h"
+#include "main/setup/setupoptions.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/tl.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/shellops.h"
+#include "platform/filequeries.h"
+#include "platform/sysinfo.h"
+#include "ui/toolkit/inputbox.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/tooltip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Key codes and shift bits as the lists report them.
+constexpr qint32 kVkF2 = 113, kVkV = 86, kVkDelete = 46, kVkApps = 93;
+constexpr qint32 kShiftCtrl = 2;
+
+// The end-of-search sound through Qt Multimedia; a file is tried for at most 3 s.
+class MediaSoundPlayer final : public SetupSoundPlayer
+{
+public:
+    bool SetFileName(const QString &file, QString &error, qint32 &number) override
+    {
+        if (!m_player) {
+            m_player = new QMediaPlayer;
+            m_output = new QAudioOutput(m_player);
+            m_player->setAudioOutput(m_output);
+        }
+        m_player->stop();
+        m_player->setSource(QUrl::fromLocalFile(file));
+        QEventLoop wait;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus s) {
+            if (s != QMediaPlayer::LoadingMedia)
+                wait.quit();
+        });
+        QObject::connect(m_player, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
+        if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+            timer.start(3000);
+            wait.exec();
+        }
+        if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia
+            || m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+            error = m_player->errorString();
+            if (error.isEmpty())
+                error = TL(5627, U("Die Datei '%1' konnte nicht geladen werden."), file);
+            number = qint32(m_player->error());
+            m_player->setSource(QUrl());
+            return false;
+        }
+        return true;
+    }
+    void Play() override
+    {
+        if (m_player)
+            m_player->play();
+    }
+    void Stop() override
+    {
+        if (m_player)
+            m_player->stop();
+    }
+    ~MediaSoundPlayer() override { delete m_player; }
+
+private:
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_output = nullptr;
+};
+
+} // namespace
+
+QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId)
+{
+    switch (menuId) {
+    case 200:
+        return { { 204, 3534, "Filter bearbeiten", false }, { 205, 3530, "Filter entfernen", false },
+            { 202, 827, "Filter hinzufügen", true }, { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
+            { 206, 3135, "Platzhalterzeichen bei allen Filtern klammern", true },
+            { 207, 3136, "Platzhalterzeichen bei allen Filtern entklammern", false },
+            { 203, 4049, "Alle Filter entfernen", true } };
+    case 300:
+        return { { 303, 3534, "Filter bearbeiten", false }, { 304, 3530, "Filter entfernen", false },
+            { 302, 827, "Filter hinzufügen", true }, { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
+            { 305, 3135, "Platzhalterzeichen bei allen Filtern klammern", true },
+            { 306, 3136, "Platzhalterzeichen bei allen Filtern entklammern", false },
+            { 307, 4049, "Alle Filter entfernen", true } };
+    case 900:
+        return { { 202, 827, "Filter hinzufügen", false }, { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
+            { 208, 5580, "Standardfilter hinzufügen", true }, { 203, 4049, "Alle Filter entfernen", true } };
+    case 1000:
+        return { { 302, 827, "Filter hinzufügen", false }, { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
+            { 308, 5580, "Standardfilter hinzufügen", true }, { 307, 4049, "Alle Filter entfernen", true } };
+    case 400:
+        return { { 401, 3608, "Ordner umbenennen", false }, { 402, 3607, "Ordner ersetzen", false },
+            { 403, 3610, "Ordner entfernen", false }, { 404, 3609, "Ordner öffnen", true },
+            { 405, 4041, "Neuen Ordnerfilter hinzufügen", true } };
+    case 450:
+        return { { 451, 3610, "Ordner entfernen", false } };
+    case 800:
+        return { { 50, 3605, "Neuen Ordner hinzufügen", false },
+            { 51, 3606, "Neuen Ordner per Texteingabe hinzufügen", false },
+            { 52, 4063, "Ordner aus der Zwischenablage hinzufügen", false },
+            { 58, 5228, "Nicht vorhandene Laufwerke hinzufügen", true },
+            { 57, 4128, "Spezialordner hinzufügen", false }, { 54, 4061, "Alle Ordner abwählen", true },
+            { 55, 4054, "Alle Ordner entfernen", true }, { 56, 3911, "Alle nicht vorhandenen Ordner entfernen", false } };
+    case 1200:
+        return { { 1201, 5435, "Alle auswählen", false }, { 1202, 5436, "Alle abwählen", false },
+            { 1203, 0, "BMP, GIF, JPG, JPEG, PNG, TIF, WEBP", false } };
+    default:
+        return {};
+    }
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+bool SetupPages::RunCommand(qint32 id)
+{
+    auto show = [this](qint32 page) {
+        if (m_OptionsNr != page)
+            ShowProperty(page);
+    };
+    const QString config = g_IniFile;
+    switch (id) {
+    case 50: show(0); Folder_Add_by_Selection(); return true;
+    case 51: show(0); Folder_Add_Text(); return true;
+    case 52: show(0); Folder_Add_Clipboard(QApplication::clipboard()->text()); return true;
+    case 54: show(0); Folder_Deselect_All(); return true;
+    case 55: show(0); Folder_Remove_All(); return true;
+    case 56: show(0); Folder_Remove_NonExist(); return true;
+    case 58: show(0); Folder_Get_Drives(true, config); return true;
+    case 59: ToggleSourceGridLines(config); return true;
+    case 201: show(3); Filter_Add_by_Selection(false); return true;
+    case 202: show(3); Filter_Add_by_Input(false); return true;
+    case 203: show(3); Filter_Remove_All(false); return true;
+    case 204: Filter_Edit(false); return true;
+    case 205: Filter_Remove_One(false); return true;
+    case 206: case 305: Filter_Escape_Wildcards(); return true;
+    case 207: case 306: Filter_Unescape_Wildcards(); return true;
+    case 208: Add_Standard_Filter_To_File_List(); return true;
+    case 301: show(4); Filter_Add_by_Selection(true); return true;
+    case 302: show(4); Filter_Add_by_Input(true); return true;
+    case 303: Filter_Edit(true); return true;
+    case 304: Filter_Remove_One(true); return true;
+    case 307: show(4); Filter_Remove_All(true); return true;
+    case 308: Add_Standard_Filter_To_Folder_List(); return true;
+    case 401: Folder_Replace(false); return true;
+    case 402: Folder_Replace(true); return true;
+    case 403: case 451: Folder_Remove(); return true;
+    case 404: Folder_Open(); return true;
+    case 405: Folder_Add_Filter(); return true;
+    case 1201: SelectPicExtensions(true); return true;
+    case 1202: SelectPicExtensions(false); return true;
+    case 1203: SelectPicExtensionStandard(); return true;
+    default: break;
+    }
+    if (id >= 100 && id <= 200) {
+        show(0);
+        Folder_Add_Special(id);
+        return true;
+    }
+    return false;
+}
+
+void SetupPages::ShowMenu(qint32 menuId, const QPoint &globalPos)
+{
+    m_lastMenuId = menuId;
+    m_lastMenuPos = globalPos;
+    DestroyTip();
+    if (m_hooks->ShowContextMenu(menuId, globalPos))
+        return;
+    // Without the main window's command bars: a plain menu of the same entries.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const SetupMenuEntry &e : SetupContextMenuEntries(menuId)) {
+        if (e.separatorBefore)
+            menu->addSeparator();
+        QAction *a = menu->addAction(e.textId ? TL(e.textId, U(e.caption)) : U(e.caption));
+        if (e.id == 57) {
+            auto *sub = new QMenu(menu);
+            for (const SpecialFolderEntry &s : m_specialEntries) {
+                if (s.separator)
+                    sub->addSeparator();
+                QAction *entry = sub->addAction(s.caption, this, [this, id = s.commandId] { RunCommand(id); });
+                entry->setToolTip(s.path.isEmpty() ? s.caption : s.path);
+            }
+            a->setMenu(sub);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, id = e.id] { RunCommand(id); });
+    }
+    menu->popup(globalPos);
+}
+
+void SetupPages::ShowMenuAtKey(QWidget *list, qint32 menuId)
+{
+    // A third of the way into the list from its top left corner.
+    const QRect r(list->mapToGlobal(QPoint(0, 0)), list->size());
+    ShowMenu(menuId, QPoint(r.left() + r.width() / 3, r.top() + r.height() / 3));
+}
+
+QList<qint32> SetupPages::SearchCriteriaStates() const
+{
+    QList<qint32> states;
+    for (const CheckBoxW *c : chkSuchKriterien)
+        states << c->Value();
+    return states;
+}
+
+void SetupPages::InstallErrorReportReader()
+{
+    QPointer<SetupPages> self(this);
+    SetErrorReportSearchCriteriaReader([self]() -> QList<qint32> {
+        return self ? self->SearchCriteriaStates() : QList<qint32>();
+    });
+}
+
+void SetupPages::AddToFilterList(qint32 list, const QString &entry)
+{
+    QString text = entry;
+    if (list == 1)
+        Filter_Add_File_to_List(text, true);
+    else
+        Filter_Add_Folder_to_List(text, true);
+}
+
+// --- source list ----------------------------------------------------------------------------------
+
+void SetupPages::Init_Grid_Folders(const QString &configFile)
+{
+    lvwSource->setGridLines(
+        ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("0"), configFile)
+        == QLatin1String("1"));
+    if (g_LanguageId == 1)
+        lvwSource->setLayoutDirection(Qt::RightToLeft);
+}
+
+void SetupPages::ToggleSourceGridLines(const QString &configFile)
+{
+    lvwSource->setGridLines(!lvwSource->GridLines());
+    ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
+        lvwSource->GridLines() ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+}
+
+void SetupPages::SyncSourceSelection()
+{
+    for (qint32 i = 1; i <= lvwSource->ListCount() && i <= m_sources.Count(); ++i)
+        m_sources.SetSelected(i, lvwSource->ListItemAt(i)->Selected());
+    if (ListItem *current = static_cast<ListItem *>(lvwSource->currentItem()))
+        m_sources.SetCurrent(current->Index());
+}
+
+void SetupPages::Folder_Unmark_All_Items()
+{
+    m_sources.UnmarkAll();
+    for (qint32 i = 1; i <= lvwSource->ListCount(); ++i)
+        lvwSource->ListItemAt(i)->setSelected(false);
+}
+
+void SetupPages::ResetSourceSelection()
+{
+    lvwSource->setMultiSelect(false);
+    lvwSource->setMultiSelect(true);
+    Folder_Unmark_All_Items();
+}
+
+void SetupPages::Folder_Add_by_Selection()
+{
+    SetupFolderPicker::Request r;
+    r.checkboxes = true;
+    r.showUseLocalizedNames = false;
+    r.showCtrlKeyInfo = false;
+    const QStringList paths = m_picker->PickPaths(this, r);
+    if (paths.isEmpty())
+        return;
+    Folder_Unmark_All_Items();
+    for (const QString &p : paths) {
+        QString description;
+        m_sources.Add(p, description, { true, true, true, false, false });
+    }
+    Folder_Sort_List();
+}
+
+void SetupPages::Folder_Add_Text()
+{
+    const QString answer = m_picker->AskText(this, TL(3617, U("Bitte einen Ordner eingeben:")), QString(), QString());
+    if (answer.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Folder_Unmark_All_Items();
+    QString description;
+    m_sources.Add(answer, description, { true, true, true, false, true });
+    Folder_Sort_List();
+    QApplication::restoreOverrideCursor();
+}
+
+void SetupPages::Folder_Replace(bool byPicker)
+{
+    SyncSourceSelection();
+    const qint32 pos = m_sources.Current();
+    if (pos < 1 || pos > m_sources.Count())
+        return;
+    const QString current = m_sources.Row(pos).path;
+    const QString answer = byPicker
+        ? m_picker->BrowseFolder(TL(3613, U("Wählen Sie bitte einen Ordner aus:")), current)
+        : m_picker->AskText(this, QString(), TL(3614, U("Ordner bearbeiten")), current);
+    switch (m_sources.Replace(pos, answer)) {
+    case SourceList::ReplaceResult::Unchanged:
+        return;
+    case SourceList::ReplaceResult::Duplicate:
+        MsgBoxW(TL(3615, U("Der Ordner '%1' ist schon vorhanden!"), answer), MB_ICONEXCLAMATION,
+            TL(3616, U("HINWEIS")));
+        return;
+    case SourceList::ReplaceResult::Replaced:
+        Folder_Sort_List();
+        return;
+    }
+}
+
+void SetupPages::Folder_Remove_All()
+{
+    if (MsgBoxW(TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_sources.RemoveAllFolders();
+    RefreshSourceView();
+}
+
+void SetupPages::Folder_Open()
+{
+    SyncSourceSelection();
+    const qint32 pos = m_sources.Current();
+    if (pos >= 1 && pos <= m_sources.Count())
+        xExploreFolder(m_sources.Row(pos).path, true);
+}
+
+void SetupPages::Folder_Add_Special(qint32 id)
+{
+    auto add = [this](const SpecialFolderEntry &e, bool all) {
+        QString description = e.caption.section(QStringLiteral(" = "), 0, 0);
+        return m_sources.Add(e.path, description, { !all, true, !all, false, true });
+    };
+    if (id == 100) {
+        for (const SpecialFolderEntry &e : m_specialEntries)
+            if (e.commandId > 100)
+                add(e, true);
+    } else {
+        for (const SpecialFolderEntry &e : m_specialEntries)
+            if (e.commandId == id) {
+                Folder_Unmark_All_Items();
+                add(e, false);
+            }
+    }
+    Folder_Sort_List();
+}
+
+void SetupPages::lvwSource_ColumnClick(qint32 column)
+{
+    if (m_sources.Count() == 0)
+        return;
+    const SourceListRow first = m_sources.Row(1);
+    for (qint32 i = 1; i <= m_sources.Count(); ++i) {
+        if (column == 1)
+            m_sources.SetTicked(i, !first.ticked);
+        else if (column == 2)
+            m_sources.SetSubfolders(i, !first.subfolders);
+        else if (column == 5)
+            m_sources.SetProtection(i, !first.protection);
+    }
+    SyncSourceSelection();
+    RefreshSourceView();
+}
+
+void SetupPages::lvwSource_KeyUp(qint32 keyCode, qint32 shift)
+{
+    if (keyCode == kVkF2 && shift == 0) {
+        Folder_Replace(false);
+    } else if (keyCode == kVkV && shift == kShiftCtrl) {
+        Folder_Add_Clipboard(QApplication::clipboard()->text());
+    } else if (keyCode == kVkDelete) {
+        Folder_Remove();
+    } else if (keyCode == kVkApps) {
+        SyncSourceSelection();
+        qint32 selected = 0;
+        for (const SourceListRow &r : m_sources.Rows())
+            selected += r.selected ? 1 : 0;
+        ShowMenuAtKey(lvwSource, selected == 0 ? 800 : selected == 1 ? 400 : 450);
+    }
+}
+
+void SetupPages::lvwSource_MouseUp(qint32 button, const QPoint &point)
+{
+    ListItem *item = lvwSource->HitTest(point);
+    const qint32 column = lvwSource->header()->logicalIndexAt(point.x()) + 1;
+    const QPoint global = lvwSource->viewport()->mapToGlobal(point);
+    if (button == 1) {
+        if (!item)
+            return;
+        const qint32 pos = item->Index();
+        SyncSourceSelection();
+        if (column == 2) {
+            m_sources.SetSubfolders(pos, !m_sources.Row(pos).subfolders);
+            RefreshSourceView();
+        } else if (column == 5) {
+            const bool on = !m_sources.Row(pos).protection;
+            m_sources.SetProtection(pos, on);
+            RefreshSourceView();
+            if (on && m_ProtectionNoticeCount == 0) {
+                ++m_ProtectionNoticeCount;
+                MsgBoxW(TL(5634, U("Der Dateischutz für den Quellordner '%1' wurde aktiviert!"), m_sources.Row(pos).path)
+                        + QStringLiteral("\r\n\r\n")
+                        + TL(5635, U("Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, "
+                                     "verschoben oder umbenannt werden."))
+                        + QStringLiteral("\r\n\r\n")
+                        + TL(5636, U("Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' "
+                                     "ausgeschaltet werden.")),
+                    MB_ICONINFORMATION, TL(5371, U("Dateischutz")));
+            }
+        }
+    } else if (button == 2) {
+        if (!item) {
+            ResetSourceSelection();
+            ShowMenu(800, global);
+            return;
+        }
+        if (column != 1)
+            return;
+        SyncSourceSelection();
+        qint32 selected = 0;
+        for (const SourceListRow &r : m_sources.Rows())
+            selected += r.selected ? 1 : 0;
+        if (item->Selected() && selected >= 2) {
+            ShowMenu(450, global);
+            return;
+        }
+        ResetSourceSelection();
+        item->setSelected(true);
+        lvwSource->setCurrentItem(item);
+        SyncSourceSelection();
+        ShowMenu(400, global);
+    }
+}
+
+void SetupPages::lvwSource_DblClick(const QPoint &point)
+{
+    ListItem *item = lvwSource->HitTest(point);
+    if (!item || lvwSource->header()->logicalIndexAt(point.x()) + 1 != 6)
+        return;
+    const qint32 pos = item->Index();
+    const QString old = m_sources.Row(pos).description;
+    const std::optional<QString> answer = m_picker->AskRaw(this, old);
+    // A description can be changed here, not cleared.
+    if (!answer || answer->isEmpty() || *answer == old)
+        return;
+    SyncSourceSelection();
+    m_sources.SetDescription(pos, *answer);
+    RefreshSourceView();
+}
+
+void SetupPages::SetTip(QWidget *list, const QString &text)
+{
+    if (!m_ListTooltip)
+        m_ListTooltip = std::make_unique<CTooltip>();
+    m_ListTooltip->DelayTime = 500;
+    m_ListTooltip->Icon = 0;
+    m_ListTooltip->Style = 0;
+    m_ListTooltip->Title.clear();
+    m_ListTooltip->TipText = text;
+    m_ListTooltip->Create(list, false);
+    m_tipText = text;
+}
+
+void SetupPages::DestroyTip()
+{
+    if (m_ListTooltip)
+        m_ListTooltip->Destroy();
+    m_tipText.clear();
+}
+
+void SetupPages::lvwSource_MouseMove(const QPoint &point)
+{
+    if (m_hooks->ContextMenuVisible()) {
+        DestroyTip();
+        return;
+    }
+    ListItem *item = lvwSource->HitTest(point);
+    if (!item) {
+        if (m_TipItemIndex != -1 && m_sources.Count() > 0)
+            SetTip(lvwSource,
+                TL(5045, U("Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder klicken "
+                           "Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'.")));
+        m_TipItemIndex = -1;
+        return;
+    }
+    const SourceListRow &r = m_sources.Row(item->Index());
+    QString text;
+    switch (lvwSource->header()->logicalIndexAt(point.x()) + 1) {
+    case 1: text = r.spare; break;
+    case 2:
+        text = r.subfolders ? TL(3553, U("Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten "
+                                         "durchsucht."))
+                            : TL(5656, U("Die Unterordner des Quellordners werden nicht durchsucht."));
+        break;
+    case 5:
+        text = r.protection
+            ? TL(5652, U("Der Dateischutz ist AKTIVIERT:")) + QStringLiteral("\r\n")
+                + TL(5653, U("Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt werden."))
+            : TL(5651, U("Der Dateischutz ist DEAKTIVIERT:")) + QStringLiteral("\r\n")
+                + TL(5657, U("Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."));
+        break;
+    case 6: text = TL(5658, U("Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten.")); break;
+    default: break;
+    }
+    if (text.isEmpty())
+        DestroyTip();
+    else if (text != m_tipText || m_TipItemIndex != item->Index())
+        SetTip(lvwSource, text);
+    m_TipItemIndex = item->Index();
+}
+
+void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
+{
+    Folder_Unmark_All_Items();
+    for (const QString &p : paths) {
+        if (!QFileInfo(p).isDir())
+            continue; // files and missing paths are passed over
+        QString description;
+        m_sources.Add(p, description, { true, true, true, false, false });
+    }
+    Folder_Sort_List();
+}
+
+// --- filter lists -----------------------------------------------------------------------------------
+
+void SetupPages::Filter_Add_by_Selection(bool folderList)
+{
+    SetupFolderPicker::Request r;
+    r.checkboxes = true;
+    r.showFiles = !folderList;
+    r.showUseLocalizedNames = false;
+    for (const QString &p : m_picker->PickPaths(this, r))
+        Filter_Add_Path(p, folderList);
+}
+
+void SetupPages::FilterAuswählenOrdner(const QString &startFolder)
+{
+    SetupFolderPicker::Request r;
+    r.checkboxes = true;
+    r.createFoldersAllowed = true;
+    r.showUseLocalizedNames = false;
+    r.startFolder = startFolder;
+    r.showCtrlKeyInfo = false;
+    for (const QString &p : m_picker->PickPaths(this, r))
+        Filter_Add_Path(p, true);
+}
+
+void SetupPages::Folder_Add_Filter()
+{
+    SyncSourceSelection();
+    qint32 pos = 0;
+    for (qint32 i = 1; i <= m_sources.Count() && !pos; ++i)
+        if (m_sources.Row(i).selected)
+            pos = i;
+    if (!pos)
+        return;
+    ShowProperty(4);
+    FilterAuswählenOrdner(m_sources.Row(pos).path);
+}
+
+void SetupPages::Filter_Remove_All(bool folderList)
+{
+    FilterRows(folderList).RemoveAll();
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Escape_Wildcards()
+{
+    FilterRows(m_OptionsNr == 4).EscapeAll();
+    RefreshFilterViews();
+}
+
+void SetupPages::Filter_Unescape_Wildcards()
+{
+    FilterRows(m_OptionsNr == 4).UnescapeAll();
+    RefreshFilterViews();
+}
+
+void SetupPages::lvwFilter_ColumnClick(bool folderList)
+{
+    qint32 &order = m_filterSortOrder[folderList ? 1 : 0];
+    order = order == 0 ? 1 : 0;
+    FilterRows(folderList).SortByText(order == 0);
+    RefreshFilterViews();
+}
+
+void SetupPages::lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift)
+{
+    SetupFilterList &rows = FilterRows(folderList);
+    if (keyCode == kVkF2 && shift == 0) {
+        Filter_Edit(folderList);
+    } else if (keyCode == kVkDelete) {
+        Filter_Remove_One(folderList);
+    } else if (keyCode == kVkApps) {
+        const bool selected = rows.Selected() >= 1 && rows.Selected() <= rows.Count();
+        ShowMenuAtKey(folderList ? lvwFoF : lvwFiF, folderList ? (selected ? 300 : 1000) : (selected ? 200 : 900));
+    }
+}
+
+void SetupPages::lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point)
+{
+    if (button != 2)
+        return;
+    ListView *view = folderList ? lvwFoF : lvwFiF;
+    const QPoint global = view->viewport()->mapToGlobal(point);
+    ListItem *item = view->HitTest(point);
+    if (!item) {
+        ShowMenu(folderList ? 1000 : 900, global);
+        return;
+    }
+    FilterRows(folderList).Select(item->Index());
+    view->setSelectedItem(item);
+    ShowMenu(folderList ? 300 : 200, global);
+}
+
+void SetupPages::lvwFilter_MouseMove(bool folderList, const QPoint &point)
+{
+    if (m_hooks->ContextMenuVisible()) {
+        DestroyTip();
+        return;
+    }
+    ListView *view = folderList ? lvwFoF : lvwFiF;
+    ListItem *item = view->HitTest(point);
+    if (!item) {
+        if (m_TipItemIndex != -1 && view->ListCount() > 0)
+            SetTip(view, folderList
+                    ? TL(5047, U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
+                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
+                    : TL(5049, U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter hinzuzufügen%!oder "
+                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'.")));
+        m_TipItemIndex = -1;
+        return;
+    }
+    if (m_TipItemIndex != item->Index())
+        SetTip(view, folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
+                                : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
+    m_TipItemIndex = item->Index();
+}
+
+void SetupPages::lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths)
+{
+    // The full path becomes the filter, bracketed while wildcards are active.
+    for (const QString &p : paths)
+        Filter_Add_Path(p, folderList);
+}
+
+void SetupPages::lvwFilter_ItemCheck(bool folderList, qint32 position)
+{
+    SetupFilterList &rows = FilterRows(folderList);
+    if (m_bIgnoreItemCheck || position < 1 || position > rows.Count())
+        return;
+    if (chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1)
+        return;
+    if (Filter_Check_Wildcards(rows.Row(position).text, true))
+        return;
+    rows.SetTicked(position, false);
+    RefreshFilterViews();
+}
+
+void SetupPages::WireLists()
+{
+    lvwSource->setOLEDropMode(1);
+    lvwFiF->setOLEDropMode(1);
+    lvwFoF->setOLEDropMode(1);
+    lvwSource->setMouseTracking(true);
+    lvwFiF->setMouseTracking(true);
+    lvwFoF->setMouseTracking(true);
+    auto dropped = [](const QMimeData *data) {
+        QStringList paths;
+        for (const QUrl &u : data->urls())
+            if (u.isLocalFile())
+                paths << SourceKeyOf(u.toLocalFile());
+        return paths;
+    };
+    connect(lvwSource, &ListView::ColumnClick, this, &SetupPages::lvwSource_ColumnClick);
+    connect(lvwSource, &ListView::KeyUp, this, &SetupPages::lvwSource_KeyUp);
+    connect(lvwSource, &ListView::MouseUp, this,
+        [this](qint32 button, qint32, const QPoint &p) { lvwSource_MouseUp(button, p); });
+    connect(lvwSource, &ListView::MouseMove, this, [this](qint32, qint32, const QPoint &p) { lvwSource_MouseMove(p); });
+    connect(lvwSource, &ListView::DblClick, this,
+        [this] { lvwSource_DblClick(lvwSource->viewport()->mapFromGlobal(QCursor::pos())); });
+    connect(lvwSource, &ListView::OLEDragDrop, this,
+        [this, dropped](const QMimeData *data, const QPoint &) { lvwSource_OLEDragDrop(dropped(data)); });
+    for (const bool folders : { false, true }) {
+        ListView *view = folders ? lvwFoF : lvwFiF;
+        connect(view, &ListView::ColumnClick, this, [this, folders](qint32) { lvwFilter_ColumnClick(folders); });
+        connect(view, &ListView::KeyUp, this,
+            [this, folders](qint32 key, qint32 shift) { lvwFilter_KeyUp(folders, key, shift); });
+        connect(view, &ListView::MouseUp, this,
+            [this, folders](qint32 button, qint32, const QPoint &p) { lvwFilter_MouseUp(folders, button, p); });
+        connect(view, &ListView::MouseMove, this,
+            [this, folders](qint32, qint32, const QPoint &p) { lvwFilter_MouseMove(folders, p); });
+        connect(view, &ListView::OLEDragDrop, this, [this, folders, dropped](const QMimeData *data, const QPoint &) {
+            lvwFilter_OLEDragDrop(folders, dropped(data));
+        });
+        connect(view, &ListView::ItemClick, this, [this, folders](ListItem *item) {
+            if (item)
+                FilterRows(folders).Select(item->Index());
+        });
+        connect(view, &QTreeWidget::itemDoubleClicked, this, [this, folders](QTreeWidgetItem *, int column) {
+            if (column == 0)
+                Filter_Edit(folders);
+        });
+    }
+    connect(lvwSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int column) {
+        if (column == 0)
+            Folder_Replace(false);
+    });
+    connect(lbSimilarImageExtensions, &ListBoxW::MouseUp, this,
+        [this](qint32 button, qint32, const QPoint &p) { lbSimilarImageExtensions_MouseUp(button, p); });
+}
+
+// --- archive and general pages ----------------------------------------------------------------------
+
+void SetupPages::chkScanArchives_MouseDown(qint32 button)
+{
+    if (button != 2 || lbArchive->ListCount() == 0)
+        return;
+    const bool on = !lbArchive->Selected(0);
+    for (qint32 i = 0; i < lbArchive->ListCount(); ++i)
+        lbArchive->setSelected(i, on);
+}
+
+void SetupPages::chkZipSizeFilter_Click()
+{
+    const bool on = chkZipSizeFilter->Value() == 1;
+    txtFilterGröße[2]->setEnabled(on);
+    cboFilterGrößeTyp[2]->setEnabled(on);
+}
+
+void SetupPages::cmdSelectArchiveTempPath_Click()
+{
+    QString start = ReplaceSystemvariablen(txtTempFolder->Text().trimmed());
+    if (start.isEmpty())
+        start = g_TempPath;
+    SetupFolderPicker::Request r;
+    r.startFolder = start;
+    r.showCtrlKeyInfo = false;
+    r.showUseLocalizedNames = false;
+    const QStringList chosen = m_picker->PickPaths(this, r);
+    if (chosen.size() == 1)
+        txtTempFolder->setText(chosen.first());
+}
+
+void SetupPages::cmdOpenArchivTempPath_Click()
+{
+    if (!txtTempFolder->Text().isEmpty())
+        xExploreFolder(txtTempFolder->Text(), true);
+}
+
+void SetupPages::cmdAppDataFolderOpen_Click()
+{
+    if (!txtAppDataFolder->Text().isEmpty())
+        xExploreFolder(txtAppDataFolder->Text(), true);
+}
+
+void SetupPages::cmdSoundFile_Click(qint32 index)
+{
+    if (!m_sound) {
+        m_defaultSound = std::make_unique<MediaSoundPlayer>();
+        m_sound = m_defaultSound.get();
+    }
+    auto folderOf = [](const QString &path) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash > 0 ? path.left(slash) : QString();
+    };
+    QString error;
+    qint32 number = 0;
+    if (index == 0) {
+        const QString text = txtSoundFile->Text().trimmed();
+        txtSoundFile->setText(text);
+        QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
+        for (;;) {
+            const QString chosen = m_picker->BrowseFile(this, start, QStringLiteral("MP3 (*.mp3 *.wav)"));
+            if (chosen.isEmpty())
+                return;
+            if (m_sound->SetFileName(chosen, error, number)) {
+                txtSoundFile->setText(chosen);
+                return;
+            }
+            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
+            start = folderOf(chosen);
+            if (start.isEmpty())
+                return;
+        }
+    } else if (index == 1) {
+        const QString file = txtSoundFile->Text().trimmed();
+        txtSoundFile->setText(file);
+        if (!QFileInfo(file).isFile())
+            return;
+        if (!m_sound->SetFileName(file, error, number)) {
+            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
+            return;
+        }
+        m_sound->Play();
+    } else if (index == 2) {
+        m_sound->Stop();
+    }
+}
+
+// --- picker defaults ---------------------------------------------------------------------------------
+
+QStringList SetupFolderPicker::PickPaths(QWidget *owner, const Request &request)
+{
+    if (request.showFiles) {
+        return QFileDialog::getOpenFileNames(owner, QString(), request.startFolder);
+    }
+    FolderPickerArgs args;
+    args.startFolder = request.startFolder;
+    args.createFolders = request.createFoldersAllowed;
+    args.ctrlKeyInfo = request.showCtrlKeyInfo;
+    args.checkboxes = request.checkboxes;
+    return FolderPathsPickerRequest(args);
+}
+
+std::optional<QString> SetupFolderPicker::AskRaw(QWidget *owner, const QString &defaultText)
+{
+    const QString answer = InputBoxWide(owner, QString(), QString(), defaultText, false);
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
+} // namespace velmor
