@@ -2,6 +2,7 @@
 #include "app/core/startup.h"
 #include "app/core/translate.h"
 #include "dialogs/picker/frmfilefolderdialog.h"
+#include "main/window/frmmain.h"
 #include "platform/programargs.h"
 #include "ui/toolkit/msgboxform.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     velmor::InstallFolderPicker();
     velmor::InstallWindowColors();
     velmor::InstallLanguageInit();
+    velmor::InstallMainWindow();
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;

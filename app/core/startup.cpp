@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 
 #include <climits>
 #include <unistd.h>
@@ -48,17 +47,6 @@ MainWindowShower &mainWindowShower()
 {
     static MainWindowShower shower;
     return shower;
-}
-
-void showPlaceholderWindow()
-{
-    auto *window = new QLabel(QStringLiteral("Velmor ") + g_AppVersion);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setAlignment(Qt::AlignCenter);
-    window->setWindowTitle(AppCaptionText());
-    window->resize(480, 320);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
-    window->show();
 }
 
 // The outside tools: each is taken from "dep" first, then from its system place.
@@ -268,8 +256,6 @@ void ShowMainWindow()
 {
     if (mainWindowShower())
         mainWindowShower()();
-    else
-        showPlaceholderWindow();
 }
 
 } // namespace velmor

@@ -41,8 +41,8 @@ StartupMessageBox SetStartupMessageBox(StartupMessageBox box);
 using LanguageInit = std::function<void(const QString &helpFile, const QString &testFile, qint16 store)>;
 LanguageInit SetLanguageInit(LanguageInit init);
 
-// The last step of the start: shows the main window, modeless. The main window
-// installs its own; until then a placeholder window is shown.
+// The last step of the start: shows the main window, modeless. The program
+// entry installs the main window's shower before the start runs.
 using MainWindowShower = std::function<void()>;
 MainWindowShower SetMainWindowShower(MainWindowShower shower);
 void ShowMainWindow();

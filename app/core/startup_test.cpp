@@ -333,22 +333,3 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
     EXPECT_EQ(ComponentCheckList().size(), 7);
 }
 
-TEST(StartupMainWindow, PlaceholderShowsUntilTheMainWindowIsBuilt)
-{
-    g_AppVersion = QStringLiteral("4.0");
-    g_IsPortable = true;
-    const MainWindowShower previous = SetMainWindowShower({});
-    ShowMainWindow();
-    SetMainWindowShower(previous);
-    QWidget *window = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            window = w;
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmor 4.0 PE"));
-    EXPECT_FALSE(test::saveGrab(window, QStringLiteral("startup_placeholder")).isEmpty());
-    QPointer<QWidget> guard(window);
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull());
-}

@@ -174,6 +174,9 @@ QString SettingsFile::StoredValue(const SettingsKey &k) const
             return QStringLiteral("0");
         w = nullptr;
     }
+    // A colour box on the page is the colour's store (entry 0 back, 1 text).
+    if (auto *box = qobject_cast<TextBoxW *>(w); box && k.form == KeyForm::Colour)
+        return QString::number(k.entry == 0 ? box->BackColor() : box->ForeColor());
     if (!w || k.form == KeyForm::Colour)
         return m_held.value(HeldKey(U(k.section), U(k.key)), U(k.defaultValue));
     switch (k.form) {
@@ -376,6 +379,18 @@ void SettingsFile::Apply(const SettingsKey &k, bool loadMethod)
         value = RelocatedTempFolder(
             value, ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
     QWidget *w = m_pages.findChild<QWidget *>(U(k.control));
+    if (auto *box = qobject_cast<TextBoxW *>(w); box && k.form == KeyForm::Colour) {
+        qint32 colour = 0;
+        if (!ParseStoredInt(value, colour) || colour < 0 || colour > 0xFFFFFF) {
+            BadValue(section, key, value);
+            ParseStoredInt(U(k.defaultValue), colour);
+        }
+        if (k.entry == 0)
+            box->setBackColor(colour);
+        else
+            box->setForeColor(colour);
+        return;
+    }
     if (!w || k.form == KeyForm::Colour) {
         // Kept as read so that the next save writes it back; a colour must be a number.
         qint32 number = 0;

@@ -1,9 +1,12 @@
 #include "main/window/update/updatedialog.h"
 
 #include "app/core/logs.h"
+#include "app/core/translate.h"
 #include "main/window/update/updatehooks.h"
 #include "main/window/update/versioncheck.h"
 #include "platform/compat/cp1252.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/olecolor.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
@@ -18,6 +21,7 @@
 #include "ui/runtime/controls/tabstrip.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/help.h"
+#include "ui/toolkit/tooltip.h"
 #include "ui/toolkit/windowhelpers.h"
 
 #include <QCloseEvent>
@@ -218,6 +222,10 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     chkUpdateOberflaeche->setValue(Setting(u"UpdateShowGUI"_qs, u"1"_qs).toInt() != 0 ? 1 : 0);
     lblVersionInstall->setText(InstalledVersionText());
     tabMenu_TabClick(1);
+    Set_DarkMode();
+    cboDownloadPath->installEventFilter(this);
+    for (QWidget *child : cboDownloadPath->findChildren<QWidget *>())
+        child->installEventFilter(this);
     qint32 left = -1, top = -1;
     Load_Form_Position(this, u"WindowPos"_qs, left, top, 0, 0, false, true);
 
@@ -248,6 +256,62 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
 }
 
 frmInternetUpdate::~frmInternetUpdate() = default;
+
+void frmInternetUpdate::Set_DarkMode()
+{
+    if (!g_bDarkMode)
+        return;
+    ErrorTrap trap(u"Set_DarkMode"_qs, u"frmInternetUpdate"_qs);
+    trap.run([&] {
+        const QColor back = OleColorToQColor(g_BackColor), text = OleColorToQColor(g_TextColor);
+        for (QWidget *w : { static_cast<QWidget *>(this), static_cast<QWidget *>(tabMenu),
+                 static_cast<QWidget *>(Label0), static_cast<QWidget *>(txtInfo) }) {
+            if (!w)
+                continue;
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, back);
+            pal.setColor(QPalette::Base, back);
+            if (w == Label0 || w == txtInfo) {
+                pal.setColor(QPalette::WindowText, text);
+                pal.setColor(QPalette::Text, text);
+            }
+            w->setPalette(pal);
+            w->setAutoFillBackground(true);
+        }
+        for (QWidget *w : findChildren<QWidget *>()) {
+            const QString type = ControlTypeName(w);
+            if (type == u"LabelW"_qs || type == u"CommandButtonW"_qs || type == u"FrameW"_qs
+                || type == u"CheckBoxW"_qs) {
+                w->setProperty("BackColor", qint64(g_BackColor));
+                w->setProperty("ForeColor", qint64(g_TextColor));
+            }
+            if (type == u"CheckBoxW"_qs)
+                w->setProperty("VisualStyles", false);
+        }
+    });
+}
+
+void frmInternetUpdate::cboDownloadPath_MouseMove()
+{
+    ErrorTrap trap(u"cboDownloadPath_MouseMove"_qs, u"frmInternetUpdate"_qs);
+    trap.run([&] {
+        const QString folder = ExpandDownloadFolder(cboDownloadPath->currentText());
+        if (m_folderTip && folder == m_folderTipText)
+            return;
+        if (!m_folderTip)
+            m_folderTip = std::make_unique<CTooltip>();
+        m_folderTipText = folder;
+        SetControlToolTip(cboDownloadPath, *m_folderTip, folder, QString(), true);
+    });
+}
+
+bool frmInternetUpdate::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        && (watched == cboDownloadPath || cboDownloadPath->isAncestorOf(qobject_cast<QWidget *>(watched))))
+        cboDownloadPath_MouseMove();
+    return QDialog::eventFilter(watched, event);
+}
 
 void frmInternetUpdate::tabMenu_TabClick(int position)
 {
@@ -487,6 +551,8 @@ void frmInternetUpdate::done(int result)
         return;
     saveSettings();
     Save_Form_Position(this, u"WindowPos"_qs);
+    m_folderTip.reset();
+    m_folderTipText.clear();
     QDialog::done(result);
 }
 

@@ -5,11 +5,13 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QPlainTextEdit;
 
 namespace velmor {
 
+class CTooltip;
 class CheckBoxW;
 class ComboBoxW;
 class CommandButtonW;
@@ -87,14 +89,19 @@ public:
     void cmdUPDATE_Click();
     void cmdDownload_Click();
     void tabMenu_TabClick(int position);
+    // The download folder with its variables expanded becomes the box's tooltip.
+    void cboDownloadPath_MouseMove();
+    QString downloadFolderTip() const { return m_folderTipText; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Set_DarkMode();
     ProxySettings proxy() const;
     void finishCheck(bool closeAfter);
     void finishDownload(const QString &failure);
@@ -106,6 +113,8 @@ private:
     QString m_DownloadFile;
     QString m_Sha256;
     FileDownload *m_Download = nullptr;
+    std::unique_ptr<CTooltip> m_folderTip; // made on first use, gone with the close
+    QString m_folderTipText;
 };
 
 } // namespace velmor

@@ -1,6 +1,7 @@
 #include "main/window/update/updatedialog.h"
 #include "main/window/update/testserver.h"
 #include "main/window/update/updatehooks.h"
+#include "app/core/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/inifile.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/tabstrip.h"
@@ -252,3 +254,37 @@ TEST_F(UpdateDialogTest, CancelAndPortableEdition)
 }
 
 } // namespace
+
+TEST(UpdateDialogLook, DarkModeAndTheDownloadFolderTooltip)
+{
+    QTemporaryDir dir;
+    SetDefaultIniFile(dir.filePath(u"config4.ini"_qs));
+    g_bDarkMode = true;
+    g_BackColor = 0x302D2D;
+    g_TextColor = 0xFFFFFF;
+    {
+        frmInternetUpdate dialog;
+        EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0x2D, 0x2D, 0x30));
+        EXPECT_EQ(dialog.txtInfo->palette().color(QPalette::Text), QColor(Qt::white));
+        EXPECT_EQ(dialog.cmdHelp->property("BackColor").toLongLong(), 0x302D2D);
+        EXPECT_EQ(dialog.chkUseProxy->property("VisualStyles").toBool(), false);
+        dialog.show();
+        dialog.tabMenu->setCurrentIndex(1);
+        EXPECT_FALSE(test::saveGrab(&dialog, u"update_options_dark"_qs).isEmpty());
+        // The tooltip shows the folder with its variables expanded, refreshed when the text changes.
+        const QString temp = g_TempPath;
+        g_TempPath = u"/srv/t"_qs;
+        dialog.cboDownloadPath->setEditText(u"%TEMP%/x"_qs);
+        dialog.cboDownloadPath_MouseMove();
+        EXPECT_EQ(dialog.downloadFolderTip(), u"/srv/t/x"_qs);
+        g_TempPath = temp;
+        dialog.cboDownloadPath->setEditText(u"/plain"_qs);
+        dialog.cboDownloadPath_MouseMove();
+        EXPECT_EQ(dialog.downloadFolderTip(), u"/plain"_qs);
+        dialog.close();
+        EXPECT_TRUE(dialog.downloadFolderTip().isEmpty());
+    }
+    g_bDarkMode = false;
+    g_BackColor = 0xFFFFFF;
+    g_TextColor = 0;
+}

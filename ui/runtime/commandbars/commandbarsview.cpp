@@ -415,8 +415,10 @@ void CommandBarsView::relayout()
     m_relayouting = true;
     const auto done = qScopeGuard([this] { m_relayouting = false; });
     QList<CommandBar *> order;
+    // A toolbar the window has moved into a window of its own stays there.
     for (qint32 n = 2; n <= m_model->Count(); ++n)
-        order.append(m_model->Item(n));
+        if (QToolBar *tb = m_toolBars.value(m_model->Item(n)); tb && tb->parentWidget() == m_window)
+            order.append(m_model->Item(n));
     for (CommandBar *bar : order)
         m_window->removeToolBar(m_toolBars.value(bar));
     // Rows: a bar starts one unless it docks right of another; its right neighbours follow it.

@@ -1,0 +1,255 @@
+#include "main/window/commandline.h"
+
+#include "platform/filename.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The set-up pages as the command line sees them, recording what it set.
+struct FakePages final : CommandLineTarget
+{
+    qint32 m = 0;
+    bool crit[7] = { true, false, true, false, false, false, false }; // as loaded: name and size
+    qint32 content = 2, partial = 0, algo = 2, size = 0, audioAlgo = 2;
+    QString picsMatch = U("90"), audioMatch = U("80"), audioSeconds = U("30");
+    bool removeAdded = false;
+    QList<QPair<QString, bool>> rows { { U("/old"), true } };
+    QSet<QString> existing;
+    QSet<QString> profiles;
+    QString loadedProfile;
+    bool loadMethod = true;
+    QString caption;
+    int started = 0, sorted = 0, unticked = 0;
+
+    qint32 method() const override { return m; }
+    void setMethod(qint32 method) override { m = method; }
+    bool criterion(qint32 i) const override { return crit[i]; }
+    void setCriterion(qint32 i, bool on) override { crit[i] = on; }
+    void setContentCompare(qint32 p) override { content = p; }
+    void setPartialFilenameCompareMethod(qint32 p) override { partial = p; }
+    void setPictureAlgo(qint32 p) override { algo = p; }
+    // List order aHash, bHash, dHash, mHash, pHash, then checksums with data 4..8.
+    qint32 pictureAlgoItemData() const override
+    {
+        static const qint32 data[10] = { 0, 1, 2, 9, 3, 4, 5, 6, 7, 8 };
+        return data[algo];
+    }
+    void setPictureCompareSize(qint32 p) override { size = p; }
+    void setSimilarPicsMatchPercent(const QString &t) override { picsMatch = t; }
+    void setSimilarAudioMatch(const QString &t) override { audioMatch = t; }
+    void setSimilarAudioSeconds(const QString &t) override { audioSeconds = t; }
+    void setSimilarAudioAlgo(qint32 p) override { audioAlgo = p; }
+    void setRemoveAddedFolders() override { removeAdded = true; }
+    void untickAllSources() override
+    {
+        ++unticked;
+        for (auto &r : rows)
+            r.second = false;
+    }
+    bool folderExists(const QString &path) const override { return existing.contains(path); }
+    void addFolder(const QString &path) override
+    {
+        for (auto &r : rows)
+            if (r.first == path) {
+                r.second = true;
+                return;
+            }
+        rows.append({ path, true });
+    }
+    void sortAndSizeSources() override { ++sorted; }
+    bool profileExists(const QString &path) const override { return profiles.contains(path); }
+    void loadProfile(const QString &path, bool method) override
+    {
+        loadedProfile = path;
+        loadMethod = method;
+    }
+    void setProfileCaption(const QString &name) override { caption = name; }
+    void startSearch() override { ++started; }
+
+    QString ticks() const
+    {
+        QString s;
+        for (bool c : crit)
+            s += c ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+};
+
+bool run(FakePages &p, const QStringList &args)
+{
+    return Init_Kommandozeile(args, p, U("/data"));
+}
+
+} // namespace
+
+TEST(CommandLine, NoCommandLineChangesNothing)
+{
+    for (const QStringList &args : { QStringList {}, QStringList { U("-TL") }, QStringList { U("-RESTART") } }) {
+        FakePages p;
+        EXPECT_FALSE(run(p, args));
+        EXPECT_EQ(p.unticked, 0);
+        EXPECT_TRUE(p.rows[0].second);
+        EXPECT_EQ(p.started, 0);
+    }
+    // "-TL" with anything else is a command line: the rows are unticked and the search starts.
+    FakePages p;
+    EXPECT_TRUE(run(p, { U("-TL"), U("-RESTART") }));
+    EXPECT_EQ(p.unticked, 1);
+    EXPECT_EQ(p.started, 1);
+}
+
+TEST(CommandLine, CriteriaDigits)
+{
+    const struct
+    {
+        const char *arg;
+        const char *ticks;
+        bool loadMethod;
+    } cases[] = {
+        { "-s4", "0001000", false },
+        { "-s0", "1000000", false },
+        { "-s30", "1010000", false },
+        { "-s18", "1000000", false },
+        { "-s", "1010000", true }, // alone: the criteria stay as loaded
+        { "-s4x", "1010000", true }, // not numeric
+        { "-s1234567", "1111111", false },
+    };
+    for (const auto &c : cases) {
+        FakePages p;
+        p.m = 3;
+        p.profiles.insert(U("/data/profile/P.pro4"));
+        EXPECT_TRUE(run(p, { U(c.arg), U("-p:P") })) << c.arg;
+        EXPECT_EQ(p.m, 0) << c.arg;
+        EXPECT_EQ(p.ticks(), U(c.ticks)) << c.arg;
+        EXPECT_EQ(p.loadMethod, c.loadMethod) << c.arg;
+    }
+}
+
+TEST(CommandLine, SwitchesSeeEarlierSwitches)
+{
+    struct Case
+    {
+        QStringList args;
+        std::function<void(const FakePages &)> check;
+    };
+    const QList<Case> cases {
+        // Content by MD5; "-c" needs the content criterion ticked already.
+        { { U("-s4"), U("-c1") }, [](const FakePages &p) { EXPECT_EQ(p.content, 1); } },
+        { { U("-c1"), U("-s4") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        { { U("-s4"), U("-c6") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        { { U("-s4"), U("-c12") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        // Similar audio with match, length and fingerprint entry "4" (position 2).
+        { { U("-sa"), U("-m85"), U("-l20"), U("-a5") },
+            [](const FakePages &p) {
+                EXPECT_EQ(p.m, 3);
+                EXPECT_EQ(p.audioMatch, U("85"));
+                EXPECT_EQ(p.audioSeconds, U("20"));
+                EXPECT_EQ(p.audioAlgo, 3);
+                EXPECT_EQ(p.picsMatch, U("90"));
+            } },
+        { { U("-sa"), U("-a3"), U("-m0"), U("-m101"), U("-l1000") },
+            [](const FakePages &p) {
+                EXPECT_EQ(p.audioAlgo, 2);
+                EXPECT_EQ(p.audioMatch, U("80"));
+                EXPECT_EQ(p.audioSeconds, U("30"));
+            } },
+        // bHash and size "256x256"; dHash has no size for 3.
+        { { U("-s9"), U("-h1"), U("-d3") },
+            [](const FakePages &p) {
+                EXPECT_EQ(p.algo, 1);
+                EXPECT_EQ(p.size, 1);
+            } },
+        { { U("-s9"), U("-h2"), U("-d3") }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } },
+        { { U("-s9"), U("-h4"), U("-d4") }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } }, // pHash
+        { { U("-s9"), U("-m70") }, [](const FakePages &p) { EXPECT_EQ(p.picsMatch, U("70")); } },
+        { { U("-sc"), U("-f7") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 7); } },
+        { { U("-sc"), U("-f8") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
+        { { U("-f3"), U("-sc") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
+        { { U("-sb") }, [](const FakePages &p) { EXPECT_EQ(p.m, 4); } },
+        { { U("-s8") }, [](const FakePages &p) { EXPECT_EQ(p.m, 5); } },
+        { { U("-n") }, [](const FakePages &p) { EXPECT_TRUE(p.removeAdded); } },
+        { { U("-nx"), U("-x"), U("Temp") }, [](const FakePages &p) { EXPECT_FALSE(p.removeAdded); } },
+    };
+    for (const Case &c : cases) {
+        FakePages p;
+        EXPECT_TRUE(run(p, c.args)) << c.args.join(U(" ")).toStdString();
+        c.check(p);
+    }
+}
+
+TEST(CommandLine, FoldersAndProfiles)
+{
+    FakePages p;
+    p.rows.append({ U("/srv/photos"), false });
+    p.existing = { U("/srv/photos"), U("/My Files"), U("/new") };
+    p.profiles = { U("/data/profile/My Profile.pro4") };
+    EXPECT_TRUE(run(p, { U("-s4"), U("-c1"), U("\"/My Files\""), U("/srv/photos"), U("/missing"), U("relative"),
+                            U("-p:\"My Profile\""), U("/new") }));
+    QStringList ticked;
+    for (const auto &r : p.rows)
+        if (r.second)
+            ticked << r.first;
+    EXPECT_EQ(ticked, (QStringList { U("/srv/photos"), U("/My Files"), U("/new") }));
+    EXPECT_EQ(p.sorted, 1);
+    EXPECT_EQ(p.loadedProfile, U("/data/profile/My Profile.pro4"));
+    EXPECT_FALSE(p.loadMethod);
+    EXPECT_EQ(p.caption, U("My Profile"));
+    EXPECT_EQ(p.started, 1);
+
+    // No folder: every row unticked, nothing sorted; the start check tells what is missing.
+    FakePages none;
+    EXPECT_TRUE(run(none, { U("-sa") }));
+    EXPECT_FALSE(none.rows[0].second);
+    EXPECT_EQ(none.sorted, 0);
+    EXPECT_EQ(none.started, 1);
+}
+
+TEST(CommandLine, ProfileAndFolderForms)
+{
+    const struct
+    {
+        const char *arg;
+        const char *name;
+    } profiles[] = {
+        { "-p:Work", "Work" }, { "-p:\"Work\"", "Work" }, { "-p:", "" }, { "-p:\"\"", "" }, { "-p:..", "" },
+        { "-p:.", "" }, { "-p:\"..\"", "" }, { "-p:a/b", "" }, { "-p:../x", "" }, { "-p:\"a b\"", "a b" },
+    };
+    for (const auto &c : profiles)
+        EXPECT_EQ(CommandLineProfileName(U(c.arg)), U(c.name)) << c.arg;
+    // A profile that does not exist is ignored; the caption stays.
+    FakePages p;
+    EXPECT_TRUE(run(p, { U("-p:Nope") }));
+    EXPECT_TRUE(p.loadedProfile.isEmpty());
+    EXPECT_TRUE(p.caption.isEmpty());
+
+    const struct
+    {
+        const char *arg;
+        const char *folder;
+    } folders[] = {
+        { "/srv", "/srv" }, { "\"/srv/a b\"", "/srv/a b" }, { "\"srv\"", "" }, { "\"/\"", "/" }, { "\"\"", "" },
+        { "C:", "" }, { "\\\\server\\share", "" }, { "Temp", "" }, { "\"/x", "" },
+    };
+    for (const auto &c : folders)
+        EXPECT_EQ(CommandLineFolder(U(c.arg)), U(c.folder)) << c.arg;
+}
+
+TEST(CommandLine, NonUtf8FolderReachesTheListByteForByte)
+{
+    const QString folder = FileNameFromBytes(QByteArrayLiteral("/srv/f\xff\xfeo"));
+    FakePages p;
+    p.existing = { folder };
+    EXPECT_TRUE(run(p, { U("-s4"), folder }));
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(FileNameToBytes(p.rows[1].first), QByteArrayLiteral("/srv/f\xff\xfeo"));
+}

@@ -1,0 +1,1051 @@
+#include "main/window/frmmain.h"
+
+#include "app/core/addonmenu.h"
+#include "app/core/aboutbox.h"
+#include "app/core/componentreg.h"
+#include "app/core/globals.h"
+#include "app/core/instancelock.h"
+#include "app/core/language.h"
+#include "app/core/logs.h"
+#include "app/core/splash.h"
+#include "app/core/startup.h"
+#include "main/window/maincommandbars.h"
+#include "main/window/mainpages.h"
+#include "main/window/themes.h"
+#include "main/window/update/internet.h"
+#include "main/window/update/updatehooks.h"
+#include "platform/compat/errortrap.h"
+#include "result/window/frmdupsearch.h"
+#include "search/run/searchsetupvalues.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbval.h"
+#include "platform/crashhandler.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/programargs.h"
+#include "platform/shellops.h"
+#include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/richtextbox.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/graphics.h"
+#include "ui/toolkit/help.h"
+#include "ui/toolkit/inputbox.h"
+#include "ui/toolkit/sysimagelist.h"
+#include "ui/toolkit/widehelpers.h"
+#include "ui/toolkit/windowhelpers.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kWindowPos = QStringLiteral("WindowPos");
+
+QHash<QString, MainProcedure> &procedures()
+{
+    static QHash<QString, MainProcedure> registry;
+    return registry;
+}
+
+} // namespace
+
+// The command line's view of the set-up pages.
+class frmMain::CommandLine final : public CommandLineTarget
+{
+public:
+    explicit CommandLine(frmMain &w) : m_w(w), m_p(*w.m_pages) { }
+    qint32 method() const override { return m_p.cboCompareMethod->ListIndex(); }
+    void setMethod(qint32 method) override { m_p.cboCompareMethod->setListIndex(method); }
+    bool criterion(qint32 index) const override { return m_p.chkSuchKriterien[index]->Value() == 1; }
+    void setCriterion(qint32 index, bool on) override { m_p.chkSuchKriterien[index]->setValue(on ? 1 : 0); }
+    void setContentCompare(qint32 position) override { m_p.cboContentCompare->setListIndex(position); }
+    void setPartialFilenameCompareMethod(qint32 position) override
+    {
+        m_p.cboPartialFilenameCompareMethod->setListIndex(position);
+    }
+    void setPictureAlgo(qint32 position) override { m_p.cboSimiliarImagesAlgo->setListIndex(position); }
+    qint32 pictureAlgoItemData() const override
+    {
+        const ComboBoxW *c = m_p.cboSimiliarImagesAlgo;
+        return c->ListIndex() >= 0 ? qint32(c->ItemData(c->ListIndex())) : -1;
+    }
+    void setPictureCompareSize(qint32 position) override { m_p.cboSimilarImagesCompareSize->setListIndex(position); }
+    void setSimilarPicsMatchPercent(const QString &text) override { m_p.txtSimilarPicsMatchPercent->setText(text); }
+    void setSimilarAudioMatch(const QString &text) override { m_p.txtSimilarAudioMatch->setText(text); }
+    void setSimilarAudioSeconds(const QString &text) override { m_p.txtSimilarAudioSeconds->setText(text); }
+    void setSimilarAudioAlgo(qint32 position) override { m_p.cboSimilarAudioAlgo->setListIndex(position); }
+    void setRemoveAddedFolders() override { m_w.KZ_RemoveAddedFolderFromList = true; }
+    void untickAllSources() override
+    {
+        for (qint32 i = 1; i <= m_p.Sources().Count(); ++i)
+            m_p.Sources().SetTicked(i, false);
+        m_p.RefreshSourceView();
+    }
+    bool folderExists(const QString &path) const override { return xExistFolder_W(path); }
+    void addFolder(const QString &path) override
+    {
+        QString description;
+        m_p.Folder_Add_to_List(path, description, true, true, true, false, true);
+    }
+    void sortAndSizeSources() override
+    {
+        m_p.Folder_Sort_List();
+        ListView_AutosizeColumns(m_p.lvwSource, true);
+    }
+    bool profileExists(const QString &path) const override { return xExistFile_W(path); }
+    void loadProfile(const QString &path, bool loadMethod) override
+    {
+        g_ProfileFile = path;
+        m_w.m_settings->EinstellungenLaden(path, true, loadMethod, false);
+    }
+    void setProfileCaption(const QString &profileName) override
+    {
+        SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+    }
+    void startSearch() override { m_p.StartSearchForDups(); }
+
+private:
+    frmMain &m_w;
+    SetupPages &m_p;
+};
+
+// The result window's view of the main window: flags, pages, source rows, bars.
+class frmMain::ResultLink final : public ResultWindowMain
+{
+public:
+    explicit ResultLink(frmMain &w) : m_w(w) { }
+    bool m_bLADEN() const override { return m_w.m_bLADEN; }
+    bool KZ_RemoveAddedFolderFromList() const override { return m_w.KZ_RemoveAddedFolderFromList; }
+    qint32 m_OptionsNr() const override { return m_w.m_OptionsNr; }
+    void FillSearchSetupValues(SearchSetupValues &values) const override
+    {
+        values = DefaultSearchSetupValues();
+        m_w.m_pages->FillSearchSetupValues(values);
+        for (qint32 i = 0; i < 7; ++i) {
+            if (!m_w.txtColorMode[i])
+                continue;
+            values.txtColorMode[i].BackColor = qint32(m_w.txtColorMode[i]->BackColor());
+            values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
+        }
+    }
+    qint32 sourceRowCount() const override { return m_w.m_pages->Sources().Count(); }
+    bool sourceRowTicked(qint32 row) const override
+    {
+        return row >= 1 && row <= sourceRowCount() && m_w.m_pages->Sources().Row(row).ticked;
+    }
+    void removeSourceRow(qint32 row) override
+    {
+        SourceList &s = m_w.m_pages->Sources();
+        if (row < 1 || row > s.Count())
+            return;
+        s.UnmarkAll();
+        s.SetSelected(row, true);
+        m_w.m_pages->Folder_Remove();
+    }
+    void addToFilterList(qint32 list, const QString &entry) override
+    {
+        QString text = entry;
+        if (list == 0)
+            m_w.m_pages->Filter_Add_Folder_to_List(text, true);
+        else
+            m_w.m_pages->Filter_Add_File_to_List(text, true);
+    }
+    FileOpsHost::CompareProgram compareProgram() const override
+    {
+        FileOpsHost::CompareProgram p;
+        p.compareTemplate = m_w.m_pages->txtPrgVergleich->Text();
+        return p;
+    }
+    bool wizardBarVisible() const override { return m_w.m_bars.Count() >= 3 && m_w.m_bars.Item(3)->Visible(); }
+    void setWizardBarVisible(bool visible) override
+    {
+        if (m_w.m_bars.Count() >= 3)
+            m_w.m_bars.Item(3)->setVisible(visible);
+    }
+    double optionFontSize() const override { return m_w.m_bars.FontSize() > 0 ? m_w.m_bars.FontSize() : 9.0; }
+    void Change_Theme(CommandBars &bars) override { m_w.Change_Theme(bars); }
+    void Log_Show_Last_Search(bool ShowEmpty) override { m_w.call(U("Log_Show_Last_Search"), ShowEmpty); }
+    void Init_SearchResults() override { m_w.call(U("Init_SearchResults")); }
+    void SaveTmpLog() override { m_w.call(U("SaveTmpLog")); }
+    void GetDBinfo() override { m_w.m_pages->GetDBinfo(); }
+    void showMainWindow() override
+    {
+        m_w.show();
+        m_w.activateWindow();
+    }
+    void unloadMainWindow() override { QTimer::singleShot(0, &m_w, &QWidget::close); }
+    QWidget *widget() const override { return &m_w; }
+
+private:
+    frmMain &m_w;
+};
+
+// What pages 6, 8 and 9 need of the main window: the saved-result load, the
+// bars' context menus and the caption.
+class frmMain::SettingsHost final : public SettingsPagesHost
+{
+public:
+    explicit SettingsHost(frmMain &w) : m_w(w) { }
+    void OpenSavedResult(const QString &reportFileName) override
+    {
+        m_w.m_bLADEN = true;
+        m_w.m_reportFileName = reportFileName;
+        m_w.hide();
+        if (m_w.m_resultOpener)
+            m_w.m_resultOpener(m_w);
+    }
+    void ShowContextMenu(qint32 barId, const QPoint &screenPoint) override
+    {
+        CommandBar *menu = m_w.m_bars.FindContextMenu(barId);
+        if (!menu || !pages) {
+            SettingsPagesHost::ShowContextMenu(barId, screenPoint);
+            return;
+        }
+        // The pages know which entries apply to the row under the pointer.
+        for (const SettingsMenuEntry &e : pages->ContextMenuEntries(barId))
+            if (CommandBarControl *c = menu->FindControl(0, e.id)) {
+                c->setEnabled(e.enabled);
+                c->setChecked(e.checked);
+            }
+        menu->ShowPopup(screenPoint);
+    }
+    bool ContextMenuVisible() const override { return m_w.ContextMenuVisible(); }
+    void SetProfileCaption(const QString &profileName) override
+    {
+        SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+    }
+
+private:
+    frmMain &m_w;
+};
+
+// What the set-up pages' lists need of the main window: its context menus
+// (their commands come back through the dispatcher) and the theme choices
+// of a frame the pages built themselves.
+class frmMain::SetupHooks final : public SetupMainWindowHooks
+{
+public:
+    explicit SetupHooks(frmMain &w) : m_w(w) { }
+    bool ShowContextMenu(qint32 menuId, const QPoint &globalPos) override
+    {
+        CommandBar *menu = m_w.m_bars.FindContextMenu(menuId);
+        if (!menu)
+            return false;
+        menu->ShowPopup(globalPos);
+        return true;
+    }
+    bool ContextMenuVisible() const override { return m_w.ContextMenuVisible(); }
+    void ThemeChanged(qint32) override { m_w.cboTheme_Click(); }
+    void ToolbarFontSizeChanged(qint32 points) override { m_w.m_bars.setFontSize(points); }
+    void ColorModeChanged(qint32) override { m_w.Init_ColorScheme(); }
+
+private:
+    frmMain &m_w;
+};
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    m_resultLink = std::make_unique<ResultLink>(*this);
+    // A new result window for each search or load; the closed one goes.
+    m_resultOpener = [](frmMain &w) {
+        if (w.m_result)
+            w.m_result->deleteLater();
+        auto *result = new frmDupSearch(w.resultLink());
+        if (w.m_bLADEN)
+            result->setReportFileName(w.m_reportFileName);
+        w.m_result = result;
+        QObject::connect(result, &frmDupSearch::closed, &w, [result] { result->deleteLater(); });
+        result->show();
+    };
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_pages = new SetupPages(this);
+    m_pages->SetHost(this);
+    m_setupHooks = std::make_unique<SetupHooks>(*this);
+    m_pages->SetMainWindowHooks(m_setupHooks.get());
+    setCentralWidget(m_pages);
+    m_settings = std::make_unique<SettingsFile>(*m_pages);
+    m_settings->SetShowWizard([this] { return m_bars.Count() >= 3 && m_bars.Item(3)->Visible(); });
+    m_settings->SetThemeHook([this] { Init_ColorScheme(); });
+    m_settings->SetSplashPath([this](const QString &path) { splashText(path); });
+    m_settingsPages = new SettingsPages(*m_pages, *m_settings);
+    m_settingsHost = std::make_unique<SettingsHost>(*this);
+    m_settingsPages->SetHost(m_settingsHost.get());
+    BuildDesignFrame();
+    m_view = new CommandBarsView(&m_bars, this);
+    connect(&m_bars, &CommandBars::Execute, this,
+        [this](CommandBarControl *control) { cbrMenu_Execute(control, m_bars, *this); });
+    m_pages->scMain->installEventFilter(this);
+    qApp->installEventFilter(this);
+    m_starter = [](const QString &program, const QStringList &args) { QProcess::startDetached(program, args); };
+    m_installerShower = [](const QString &path) { xOpenFolderAndSelect(path); };
+    resize(13980 / 15, 9120 / 15);
+}
+
+ResultWindowMain &frmMain::resultLink()
+{
+    return *m_resultLink;
+}
+
+frmMain::~frmMain()
+{
+    delete m_result;
+    // Its event filters watch the pages: it goes before them.
+    delete m_settingsPages;
+    m_settingsPages = nullptr;
+    qApp->removeEventFilter(this);
+    // The view owns actions inside the quick-start window: it goes first.
+    delete m_view;
+    m_view = nullptr;
+    delete m_quickStart;
+}
+
+void frmMain::step(const char *name)
+{
+    m_steps.append(QString::fromUtf8(name));
+    // VELMOR_STEP_TIMES=1 prints when each step starts (finding a slow start-up step).
+    static const bool timed = qEnvironmentVariableIsSet("VELMOR_STEP_TIMES");
+    if (timed) {
+        static QElapsedTimer t;
+        if (!t.isValid())
+            t.start();
+        qWarning("%8lld ms  %s", static_cast<long long>(t.elapsed()), name);
+    }
+}
+
+QWidget *frmMain::control(const QString &name) const
+{
+    return findChild<QWidget *>(name);
+}
+
+void frmMain::splashText(const QString &text)
+{
+    if (m_splash) {
+        m_splash->lblPath->setText(text);
+        m_splash->lblPath->repaint();
+    }
+}
+
+// --- life cycle -----------------------------------------------------------------------------
+
+void frmMain::Form_Load()
+{
+    ErrorTrap trap(U("Form_Load"), U("frmMain"));
+    trap.run([&] {
+        trap.at(10);
+        step("InstallExceptionFilter");
+        InstallExceptionFilter(g_LogPath);
+        trap.at(20);
+        step("frmSplash");
+        m_splash = new frmSplash;
+        m_splash->setAttribute(Qt::WA_DeleteOnClose);
+        m_splash->show();
+        QCoreApplication::processEvents();
+        m_bActivated = m_bAppNeuStarten = KZ_RemoveAddedFolderFromList = false;
+        trap.at(40);
+        step("SetAppIcon");
+        SetAppIcon(this, U("AAA"));
+        trap.at(50);
+        step("RegisterVlcComponent");
+        splashText(TL(5626, U("Registriere VLC-Komponente '%1'..."), QStringLiteral("libvlc")));
+        RegisterVlcComponent();
+        trap.at(60);
+        step("SysImageList");
+        g_DpiScaleFactor = GetDpiScaleFactor();
+        m_iconSize = g_DpiScaleFactor >= 1.5 ? 32 : 16;
+        trap.at(70);
+        step("TranslateAllObjects");
+        TranslateAllObjects(this);
+        trap.at(80);
+        if (g_LanguageId == 1) {
+            m_pages->scMain->setLayoutDirection(Qt::RightToLeft);
+            for (const char *name : { "krFrame(2)", "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
+                if (QWidget *w = control(U(name)))
+                    w->setLayoutDirection(Qt::RightToLeft);
+            for (OptionButtonW *o : m_pages->optSourceFolderCompareMethod)
+                o->setLayoutDirection(Qt::RightToLeft);
+        }
+        trap.at(90);
+        const QString dup = U("DupVerz"), unicode = U("UnicodeSupport");
+        if (ProfileGetItemWide(dup, unicode, U("-99"), g_IniFile) == U("-99") && DoesDisplayLanguageNeedsUnicode())
+            ProfileWriteItemWide(dup, unicode, U("1"), g_IniFile);
+        trap.at(100);
+        step("Init_App_Title");
+        Init_App_Title();
+        trap.at(110);
+        step("Init_Controls");
+        m_pages->Init_Controls();
+        trap.at(120);
+        m_pages->txtAppDataFolder->setText(g_DataPath);
+        trap.at(130);
+        // The profile and saved-result columns are made with their pages.
+        m_pages->Init_Grid_Folders(g_IniFile);
+        trap.at(140);
+        step("EinstellungenLaden");
+        m_settings->EinstellungenLaden(g_IniFile, false, true, true);
+        trap.at(150);
+        step("Init_Commandbar");
+        Init_Commandbar();
+        trap.at(160);
+        call(U("Init_Grid_Searchresult"));
+        trap.at(170);
+        step("Init_Dateivorschau");
+        call(U("Init_Dateivorschau"));
+        trap.at(180);
+        step("Init_Toolbar_Drives");
+        Init_Toolbar_Drives(m_bars, ReadMainBarsSettings(g_IniFile, g_LanguageId));
+        BuildQuickStartWindow();
+        // A menu bar shows a picture instead of the words: the entries keep their words.
+        for (CommandBarControl *c : m_bars.ActiveMenuBar()->controls())
+            if (QAction *a = m_view->actionOf(c))
+                a->setIcon(QIcon());
+        if (QToolBar *pageBar = m_view->toolBarOf(m_bars.Item(2)))
+            pageBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        m_barsBuilt = true;
+        ApplyBarPalette();
+        trap.at(190);
+        call(U("Init_SearchResults"));
+        call(U("Init_ProfileList"));
+        trap.at(200);
+        step("ShowProperty");
+        ShowProperty();
+        trap.at(210);
+        call(U("LogfileDEL"));
+        trap.at(220);
+        step("Init_Fensterposition");
+        Init_Fensterposition();
+        trap.at(230);
+        step("Folder_Add_SpecialDir");
+        m_pages->Folder_Add_SpecialDir(g_IniFile);
+        FillSpecialFolderMenus();
+        trap.at(240);
+        step("Folder_Sort_List");
+        m_pages->Folder_Sort_List();
+        trap.at(250);
+        step("GetDBinfo");
+        splashText(TL(5623, U("Initialisiere Datenbank...")));
+        m_pages->GetDBinfo();
+        trap.at(260);
+        step("Init_DarkMode");
+        Init_DarkMode();
+        trap.at(270);
+        step("UnloadSplash");
+        if (m_splash)
+            m_splash->close();
+    });
+    // A failed step still leaves the window usable.
+    if (m_splash)
+        m_splash->close();
+    m_loaded = true;
+}
+
+void frmMain::Init_App_Title()
+{
+    g_AppCaption = AppCaptionText();
+    setWindowTitle(g_AppCaption);
+}
+
+void frmMain::Init_Fensterposition()
+{
+    ErrorTrap trap(U("Init_Fensterposition"), U("frmMain"),
+        { [this] { return QVariant(x()); }, [this] { return QVariant(y()); }, [this] { return QVariant(width()); },
+            [this] { return QVariant(height()); } });
+    trap.run([&] {
+        qint32 left = -1, top = -1;
+        Load_Form_Position(this, kWindowPos, left, top, 640, 480, false, false, g_IniFile);
+        if (m_quickStart) {
+            const QRect r = geometry();
+            m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
+        }
+        if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1") && m_bars.Count() >= 3)
+            m_bars.Item(3)->setVisible(false);
+    });
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible()) {
+        m_quickStart->show();
+        if (m_quickStart->windowHandle() && windowHandle())
+            m_quickStart->windowHandle()->setTransientParent(windowHandle());
+    }
+    // Without a window manager no activation comes: run it once after the first show.
+    if (!m_bActivated)
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void frmMain::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // The quick-start bar's window goes with the main window (a result window shows).
+    if (m_quickStart && !event->spontaneous())
+        m_quickStart->hide();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+        Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    if (m_bActivated)
+        return;
+    ErrorTrap trap(U("Form_Activate"), U("frmMain"));
+    trap.run([&] {
+        m_bActivated = true;
+        step("Activate");
+        ChangeFastExplorerIni(g_LanguageId, true);
+        if (ProfileGetItemWide(kWindowPos, objectName() + U("_WindowState"), U("0"), g_IniFile) == U("2"))
+            showMaximized();
+        ListView_AutosizeColumns(m_pages->lvwSource, true);
+        call(U("Log_Show_Last_Search"), true);
+        m_OptionsNr = 0;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        step("Folder_Get_Drives");
+        m_pages->Folder_Get_Drives(false, g_IniFile);
+        m_pages->Folder_Sort_List();
+        m_pages->Sources().UnmarkAll();
+        m_pages->RefreshSourceView();
+        for (qint32 i = 0; i < m_pages->lvwSource->ListCount(); ++i) {
+            if (QTreeWidgetItem *item = m_pages->lvwSource->topLevelItem(i);
+                item && item->checkState(0) == Qt::Checked) {
+                m_pages->lvwSource->scrollToItem(item);
+                break;
+            }
+        }
+        m_pages->lvwSource->setFocus();
+        step("Init_Kommandozeile");
+        CommandLine target(*this);
+        if (Init_Kommandozeile(m_arguments, target, g_DataPath))
+            return;
+        step("DailyChecks");
+        UpdateCheckServices &checks = UpdateChecks();
+        checks.releaseOptionTicked = [this] { return chkPrgStartVersionPruefen->Value() == 1; };
+        checks.betaOptionTicked = [this] { return chkCheckForBetaVersion->Value() == 1; };
+        checks.closeMainWindow = [this] { close(); };
+        CheckNewBetaVersion(false);
+        CheckNewversion(false);
+    });
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    if (m_quickStart)
+        m_quickStart->hide();
+    event->accept();
+}
+
+void frmMain::Form_QueryUnload()
+{
+    ErrorTrap trap(U("Form_QueryUnload"), U("frmMain"));
+    trap.run([&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        trap.at(20);
+        step("Save_Form_Position");
+        Save_Form_Position(this, kWindowPos, g_IniFile);
+        trap.at(30);
+        step("EinstellungenSpeichern");
+        const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+        if (!error.isEmpty())
+            LogProtokollMain(U("EinstellungenSpeichern: ") + error);
+        trap.at(40);
+        step("DeleteSearchLog");
+        if (!g_SearchLogName.isEmpty()) {
+            QString ignored;
+            xDeleteFile_W(g_TempPath + U("/") + g_SearchLogName, true, ignored);
+        }
+        trap.at(50);
+        // Nothing downloaded is run: the verified package is shown in its folder.
+        if ((g_InstallMode == 1 || g_InstallMode == 2) && !g_InstallerPath.isEmpty()) {
+            step("ShowInstaller");
+            m_installerShower(g_InstallerPath);
+        }
+        trap.at(60);
+        step("RemoveExceptionFilter");
+        RemoveExceptionFilter();
+    });
+}
+
+void frmMain::Form_Unload()
+{
+    step("FreeNameLocalLibrary");
+    FreeNameLocalLibrary();
+    step("xReleaseAppMutex");
+    xReleaseAppMutex();
+    if (m_bAppNeuStarten) {
+        step("Restart");
+        m_starter(g_AppFullPath.isEmpty() ? QCoreApplication::applicationFilePath() : g_AppFullPath,
+            { U("-RESTART") });
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmMain::unloadMainWindow()
+{
+    close();
+}
+
+quint8 frmMain::installMode() const
+{
+    return g_InstallMode;
+}
+
+void frmMain::ShowNewResultWindow()
+{
+    if (m_resultOpener)
+        m_resultOpener(*this);
+}
+
+// --- bars -------------------------------------------------------------------------------------
+
+void frmMain::BuildQuickStartWindow()
+{
+    if (m_bars.Count() < 3)
+        return;
+    CommandBar *bar = m_bars.Item(3);
+    QToolBar *tb = m_view->toolBarOf(bar);
+    if (!tb)
+        return;
+    // Bar 3 floats in a tool window of its own, titled with the bar's name.
+    // A window of its own (not a child, which grabs and layouts would paint
+    // into the main window), kept above the main window as its transient.
+    m_quickStart = new QWidget(nullptr, Qt::Tool);
+    m_quickStart->setObjectName(QStringLiteral("QuickStartBar"));
+    m_quickStart->setWindowTitle(bar->Title());
+    m_quickStart->installEventFilter(this);
+    auto *l = new QVBoxLayout(m_quickStart);
+    l->setContentsMargins(2, 2, 2, 2);
+    const bool visible = bar->Visible();
+    removeToolBar(tb);
+    tb->setParent(m_quickStart);
+    tb->setOrientation(Qt::Vertical);
+    tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tb->setMovable(false);
+    l->addWidget(tb);
+    tb->show();
+    bar->setVisible(visible);
+    connect(&m_bars, &CommandBars::barChanged, m_quickStart, [this, bar](CommandBar *changed) {
+        if (changed == bar && m_quickStart && isVisible())
+            m_quickStart->setVisible(bar->Visible());
+    });
+}
+
+void frmMain::FillSpecialFolderMenus()
+{
+    CommandBarControl *m53 = m_bars.FindControl(0, 53, false, true);
+    CommandBar *m800 = m_bars.FindContextMenu(800);
+    CommandBarControl *m57 = m800 ? m800->FindControl(0, 57, false, true) : nullptr;
+    for (CommandBarControl *menu : { m53, m57 }) {
+        if (!menu || !menu->PopupBar())
+            continue;
+        CommandBar *popup = menu->PopupBar();
+        popup->DeleteAll();
+        for (const SpecialFolderEntry &e : m_pages->SpecialFolderEntries()) {
+            if (e.separator)
+                continue;
+            const QString caption = e.commandId == 100 ? TL(5547, U("Alle Ordner hinzufügen:")) : e.caption;
+            CommandBarControl *c = popup->Add(controltype::Button, e.commandId, caption);
+            c->setTooltipText(e.commandId == 100 ? caption : e.path);
+            c->setBeginGroup(e.commandId == 101);
+        }
+    }
+}
+
+void frmMain::showHint(CommandBarControl *control)
+{
+    // Queued: the drop-down opens once the handler has returned and the page shows.
+    // Pressing "{F4}{Down}" would start a search here, as F4 is command 1.
+    QPointer<frmMain> self(this);
+    QTimer::singleShot(0, this, [self, control] {
+        if (!self || !control)
+            return;
+        if (QAction *a = self->m_view->actionOf(control)) {
+            QToolBar *tb = control->Parent() ? self->m_view->toolBarOf(control->Parent()) : nullptr;
+            if (tb)
+                if (auto *button = qobject_cast<QToolButton *>(tb->widgetForAction(a)))
+                    button->showMenu();
+            if (!tb && a->menu() && self->menuBar())
+                self->menuBar()->setActiveAction(a);
+        }
+    });
+}
+
+bool frmMain::ContextMenuVisible() const
+{
+    return m_view && m_view->contextMenuOpen();
+}
+
+// --- pages ------------------------------------------------------------------------------------
+
+void frmMain::ShowProperty()
+{
+    qint32 command = 0;
+    ErrorTrap trap(U("ShowProperty"), U("frmMain"), { debugRef(m_OptionsNr), debugRef(command) });
+    trap.run([&] {
+        if (m_OptionsNr > 12 || m_OptionsNr < 0)
+            m_OptionsNr = 0;
+        m_pages->ShowProperty(m_OptionsNr);
+        m_pages->scMain->horizontalScrollBar()->setValue(0);
+        m_pages->scMain->verticalScrollBar()->setValue(0);
+        LayoutPage();
+        qint32 count = 0;
+        const qint32 *cleared = PageCommandsCleared(count);
+        for (qint32 i = 0; i < count; ++i)
+            for (CommandBarControl *c : m_bars.controlsWithId(cleared[i]))
+                c->setChecked(false);
+        const char *focus[13] = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF",
+            "lstTextansicht", "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
+        if (focus[m_OptionsNr])
+            if (QWidget *w = control(U(focus[m_OptionsNr])); w && w->isEnabled())
+                w->setFocus();
+        command = PageCommandId(m_OptionsNr);
+        for (CommandBarControl *c : m_bars.controlsWithId(command))
+            c->setChecked(true);
+    });
+}
+
+void frmMain::LayoutPage()
+{
+    QScrollArea *sc = m_pages->scMain;
+    QWidget *page = m_pages->picOptionen[m_OptionsNr];
+    auto *stack = qobject_cast<QStackedWidget *>(sc->widget());
+    if (!page || !stack)
+        return;
+    SetRedrawOff(page);
+    const auto redraw = qScopeGuard([page] { SetRedrawOn(page); });
+    // Only the shown page sizes the container; the hidden ones would stretch it to the tallest.
+    for (QWidget *other : m_pages->picOptionen)
+        if (other)
+            other->setSizePolicy(other == page ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                               : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    constexpr qint32 kTwips = 15;
+    PageLayoutInput in;
+    in.page = m_OptionsNr;
+    in.tag = page->property("Tag").toString();
+    const QSize hint = page->minimumSizeHint();
+    if (in.tag.isEmpty())
+        in.tag = QString::number(hint.width() * kTwips) + U("|") + QString::number(hint.height() * kTwips);
+    in.containerWidth = sc->viewport()->width() * kTwips;
+    in.containerHeight = sc->viewport()->height() * kTwips;
+    in.pageWidth = stack->width() * kTwips;
+    in.pageHeight = stack->height() * kTwips;
+    in.rightToLeft = g_LanguageId == 1;
+    const PageLayout l = LayoutOptionPage(in);
+    const auto policy = [](qint32 mode) { return mode == ScrollNever ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded; };
+    sc->setHorizontalScrollBarPolicy(policy(l.scrollHorizontal));
+    sc->setVerticalScrollBarPolicy(policy(l.scrollVertical));
+    // Filling pages stretch with the container; the others keep their design size and scroll.
+    if (PageFillsContainer(m_OptionsNr)) {
+        const qint32 width = l.scrollHorizontal == ScrollNever ? 0 : TagDesignWidth(in.tag) / kTwips;
+        stack->setMinimumSize(qMax(width, qMax(0, hint.width())), 0);
+    } else {
+        stack->setMinimumSize(hint.expandedTo(QSize(0, 0)));
+    }
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pages->scMain && event->type() == QEvent::Resize && m_loaded)
+        LayoutPage();
+    // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").
+    if (watched == m_quickStart && event->type() == QEvent::Close && !m_closing && isVisible())
+        m_bars.Item(3)->setVisible(false);
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && isVisible()) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            qint32 code = 0;
+            switch (k->key()) {
+            case Qt::Key_Escape:
+                code = 27;
+                break;
+            case Qt::Key_F1:
+                code = 112;
+                break;
+            case Qt::Key_F3:
+                code = 114;
+                break;
+            case Qt::Key_R:
+                code = 'R';
+                break;
+            case Qt::Key_B:
+                code = 'B';
+                break;
+            default:
+                break;
+            }
+            if (code != 0) {
+                qint32 shift = 0;
+                if (k->modifiers() & Qt::ShiftModifier)
+                    shift |= 1;
+                if (k->modifiers() & Qt::ControlModifier)
+                    shift |= 2;
+                if (k->modifiers() & Qt::AltModifier)
+                    shift |= 4;
+                if (Form_KeyDown(code, shift))
+                    return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::Form_KeyDown(qint32 keyCode, qint32 shift)
+{
+    ErrorTrap trap(U("Form_KeyDown"), U("frmMain"));
+    return trap.run(
+        [&] {
+            if (keyCode == 27 && shift == 0) {
+                QTimer::singleShot(0, this, &QWidget::close);
+                return false;
+            }
+            if (keyCode == 112) {
+                HilfeAnzeigen();
+                return true;
+            }
+            if (keyCode == 114 && shift == 0) {
+                m_OptionsNr = NextOptionsPage(m_OptionsNr);
+                ShowProperty();
+                return true;
+            }
+            if ((keyCode == 'R' || keyCode == 'B') && (shift & 6) == 6 && (keyCode == 'R' || shift == 6)) {
+                const bool hide = keyCode == 'R';
+                for (CommandBarControl *c : m_bars.controlsWithId(21))
+                    c->setVisible(!hide);
+                ProfileWriteItemWide(U("Donate"), U("DontShowButton"), hide ? U("1") : U("0"), g_IniFile);
+            }
+            return false;
+        },
+        false);
+}
+
+void frmMain::HilfeAnzeigen()
+{
+    const QString topic = KeyHelpTopic(m_OptionsNr);
+    if (!topic.isEmpty())
+        ZeigeHelpTopic(topic);
+}
+
+void frmMain::ShowHelp()
+{
+    ZeigeHelpTopic(U("index.htm"));
+}
+
+// --- MainWindowActions ---------------------------------------------------------------------
+
+QString frmMain::readSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return ProfileGetItemWide(section, key, defaultValue, g_IniFile);
+}
+
+void frmMain::writeSetting(const QString &section, const QString &key, const QString &value)
+{
+    ProfileWriteItemWide(section, key, value, g_IniFile);
+}
+
+qint32 frmMain::addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select)
+{
+    QString d = description;
+    const qint32 row = m_pages->Folder_Add_to_List(path, d, ticked, true, select, false, true);
+    return row;
+}
+
+void frmMain::scrollSourceRowIntoView(qint32 row)
+{
+    if (QTreeWidgetItem *item = m_pages->lvwSource->topLevelItem(row - 1))
+        m_pages->lvwSource->scrollToItem(item);
+}
+
+qint32 frmMain::logScrollBars() const
+{
+    return m_settingsPages->LogWraps() ? 2 : 3;
+}
+
+void frmMain::setLogScrollBars(qint32 mode)
+{
+    if (m_settingsPages->LogWraps() != (mode == 2))
+        m_settingsPages->ToggleLogWrap();
+}
+
+QString frmMain::logText() const
+{
+    return m_settingsPages->rtfLog ? m_settingsPages->rtfLog->toPlainText() : QString();
+}
+
+void frmMain::call(const QString &procedure, const QVariant &argument)
+{
+    SetupPages &p = *m_pages;
+    const QString &n = procedure;
+    if (n == U("StartSearchForDups")) {
+        p.StartSearchForDups();
+        // A failed check showed its page on the pages; the bars follow.
+        if (p.OptionsNr() != m_OptionsNr && isVisible()) {
+            m_OptionsNr = p.OptionsNr();
+            ShowProperty();
+        }
+    } else if (n == U("ShowHelp")) {
+        ShowHelp();
+    } else if (n == U("ShowHelpTopic")) {
+        ShowHelpTopic(argument.toString());
+    } else if (n == U("frmInfo")) {
+        frmInfo info(nullptr, this);
+        info.exec();
+    } else if (n == U("InternetUpdateStarten")) {
+        InternetUpdateStarten(true);
+    } else if (n == U("ShowDonatePage")) {
+        ShowDonatePage(g_LanguageId, QString(), QString());
+    } else if (n == U("StartTranslationPage")) {
+        QString address = ProfileGetItemWide(U("Update"), U("TranslationPage"), QString(), g_IniFile);
+        if (!address.isEmpty())
+            StartURL(address);
+    } else if (n == U("CreateTranslatorFile")) {
+        const QString folder = g_AppPath + U("/lang");
+        if (xExistFile_W(folder + U("/lang.txt"))
+            && MsgBoxW(TL(5088, U("Soll die vorhandene Sprachdatei 'lang.txt' überschrieben werden?")),
+                   MB_YESNO | MB_ICONQUESTION, g_AppCaption)
+                != IDYES)
+            return;
+        const QString error = CreateTranslatorFile(folder);
+        if (!error.isEmpty())
+            MsgBoxW(error, MB_ICONEXCLAMATION, g_AppCaption);
+    } else if (n == U("OpenLangFile")) {
+        xShellOpen(g_AppPath + U("/lang/") + argument.toString(), {}, false);
+    } else if (n == U("OpenLangFolder")) {
+        xExploreFolder(g_AppPath + U("/lang"), true);
+    } else if (n == U("ChangeFastExplorerIni")) {
+        if (p.chkExplorerKontext->Value() == 1)
+            ChangeFastExplorerIni(argument.toInt(), false);
+    } else if (n == U("UnicodeSupportOn")) {
+        chkUnicodeSupport->setValue(1);
+        ProfileWriteItemWide(U("DupVerz"), U("UnicodeSupport"), U("1"), g_IniFile);
+    } else if (n == U("Folder_Add_by_Selection")) {
+        const QString folder = xBrowseW(TL(3613, U("Wählen Sie bitte einen Ordner aus:")), QString(), false);
+        if (!folder.isEmpty()) {
+            QString d;
+            p.Folder_Add_to_List(folder, d, true, true, true, false, true);
+            p.Folder_Sort_List();
+        }
+    } else if (n == U("Folder_Add_Clipboard")) {
+        p.Folder_Add_Clipboard(QGuiApplication::clipboard()->text());
+    } else if (n == U("Folder_Add_Text")) {
+        const QString folder = InputBoxWide(this, TL(3617, U("Bitte einen Ordner eingeben:")), g_AppCaption, QString(), true);
+        if (!folder.isEmpty()) {
+            QString d;
+            p.Folder_Add_to_List(folder, d, true, true, true, false, true);
+            p.Folder_Sort_List();
+        }
+    } else if (n == U("Folder_Deselect_All")) {
+        p.Folder_Deselect_All();
+    } else if (n == U("Folder_Remove_All")) {
+        if (MsgBoxW(TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION, g_AppCaption)
+            == IDYES) {
+            p.Sources().RemoveAllFolders();
+            p.RefreshSourceView();
+        }
+    } else if (n == U("Folder_Remove_NonExist")) {
+        p.Folder_Remove_NonExist();
+    } else if (n == U("Folder_Get_Drives")) {
+        p.Folder_Get_Drives(argument.toBool(), g_IniFile);
+    } else if (n == U("Folder_Sort_List")) {
+        p.Folder_Sort_List();
+    } else if (n == U("ListView_AutosizeColumns")) {
+        ListView_AutosizeColumns(p.lvwSource, true);
+    } else if (n == U("SourceGridLines")) {
+        p.lvwSource->setGridLines(argument.toBool());
+    } else if (n == U("Folder_Remove")) {
+        p.Folder_Remove();
+    } else if (n == U("Filter_Add_File_by_Input")) {
+        p.Filter_Add_by_Input(false);
+    } else if (n == U("Filter_Add_Folder_by_Input")) {
+        p.Filter_Add_by_Input(true);
+    } else if (n == U("Filter_Edit_File")) {
+        p.Filter_Edit(false);
+    } else if (n == U("Filter_Edit_Folder")) {
+        p.Filter_Edit(true);
+    } else if (n == U("Filter_Remove_One_File")) {
+        p.Filter_Remove_One(false);
+    } else if (n == U("Filter_Remove_One_Folder")) {
+        p.Filter_Remove_One(true);
+    } else if (n == U("Add_Standard_Filter_To_File_List")) {
+        p.Add_Standard_Filter_To_File_List();
+    } else if (n == U("Add_Standard_Filter_To_Folder_List")) {
+        p.Add_Standard_Filter_To_Folder_List();
+    } else if (n == U("SetClipboardTextW")) {
+        SetClipboardTextW(argument.toString(), true);
+    } else if (n == U("SelectPicExtensions")) {
+        for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
+            p.lbSimilarImageExtensions->setSelected(i, argument.toBool());
+    } else if (n == U("SelectPicExtensionStandard")) {
+        const QString standard = U(",BMP,GIF,JPG,JPEG,PNG,TIF,WEBP,");
+        for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
+            p.lbSimilarImageExtensions->setSelected(
+                i, standard.contains(U(",") + p.lbSimilarImageExtensions->List(i).toUpper() + U(",")));
+    } else if (m_settingsPages && m_settingsPages->Call(n, argument.toBool())) {
+        // Saved results, profiles and the log page.
+    } else if (const MainProcedure procedure = procedures().value(n)) {
+        // The saved-results, profile, log and preview-list pages register theirs.
+        procedure(*this, argument);
+    }
+}
+
+void RegisterMainProcedure(const QString &name, MainProcedure procedure)
+{
+    procedures().insert(name, std::move(procedure));
+}
+
+void InstallMainWindow()
+{
+    SetMainWindowShower([] {
+        auto *w = new frmMain;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        const QStringList args = ProgramArguments();
+        w->SetArguments(args.mid(1));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { delete w; });
+        w->Form_Load();
+        w->show();
+    });
+}
+
+} // namespace velmor

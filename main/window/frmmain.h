@@ -1,0 +1,200 @@
+#pragma once
+
+#include "app/core/translate.h"
+#include "main/settings/settingsfile.h"
+#include "main/settings/settingspages.h"
+#include "main/setup/setuppages.h"
+#include "main/window/commandline.h"
+#include "main/window/maindispatcher.h"
+#include "result/window/frmdupsearch.h"
+#include "result/window/resultwindowmain.h"
+#include "ui/runtime/commandbars/commandbars.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QToolBar;
+
+namespace velmor {
+
+class CheckBoxW;
+class CommandBarsView;
+class CommandButtonW;
+class ComboBoxW;
+class FrameW;
+class OptionButtonW;
+class TextBoxW;
+class frmDupSearch;
+class frmSplash;
+
+// The screen's scale factor, stored by the main window's load; the result
+// and preview windows read it.
+inline double g_DpiScaleFactor = 1.0;
+
+// The main window: the set-up pages under the menu bar, the page bar and the
+// floating quick-start bar; it loads once, stays for the program's life
+// (hidden while a result window shows) and its close ends the program.
+class frmMain final : public QMainWindow, public MainWindowActions, public SearchStartHost
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The start-up sequence; the first activation follows the first show.
+    void Form_Load();
+    void Form_Activate();
+
+    // --- public members other windows steer it by --------------------------------------
+    qint32 m_OptionsNr = 0;
+    bool m_bAppNeuStarten = false;
+    bool m_bLADEN = false;
+    bool KZ_RemoveAddedFolderFromList = false;
+
+    SetupPages *pages() const { return m_pages; }
+    CommandBars &cbrMenu() { return m_bars; }
+    CommandBarsView *cbrMenuView() const { return m_view; }
+    // Bar 3, the floating quick-start bar, in its own tool window.
+    QWidget *quickStartWindow() const { return m_quickStart; }
+    SettingsFile &settings() { return *m_settings; }
+    // Pages 6, 8 and 9: saved results, profiles, log.
+    SettingsPages &settingsPages() { return *m_settingsPages; }
+    // The saved result the next result window loads (with m_bLADEN).
+    QString reportFileName() const { return m_reportFileName; }
+
+    // The arguments the first activation applies (argv after the program).
+    void SetArguments(const QStringList &arguments) { m_arguments = arguments; }
+    // Starts the program again (restart); tests record it.
+    void SetProgramStarter(std::function<void(const QString &, const QStringList &)> starter)
+    {
+        m_starter = std::move(starter);
+    }
+    // Shows the verified update package selected in its folder at the close.
+    void SetInstallerShower(std::function<void(const QString &)> shower) { m_installerShower = std::move(shower); }
+    // Opens the result window for a search or a saved result (m_bLADEN); by
+    // default a frmDupSearch over resultLink().
+    void SetResultWindowOpener(std::function<void(frmMain &)> opener) { m_resultOpener = std::move(opener); }
+    // The steps the load, the first activation and the close ran, in order.
+    const QStringList &steps() const { return m_steps; }
+
+    // --- options page ------------------------------------------------------------------------
+    void ShowProperty() override;
+    void Init_Commandbar();
+    void Change_Theme(CommandBars &bars);
+    void Init_ColorScheme();
+    void Init_DarkMode();
+    void cboTheme_Click();
+    void cboToolbarFontSize_Click();
+    void cmdColorModeFont_Click(qint32 index);
+    bool ContextMenuVisible() const;
+    bool Form_KeyDown(qint32 keyCode, qint32 shift);
+    void HilfeAnzeigen();
+    void ShowHelp();
+    void Init_App_Title();
+    // The boxes' colours as the scheme reads them.
+    ColorBoxes colorBoxes() const;
+    qint32 colorMode() const;
+    qint32 themeValue() const { return m_themeValue; }
+
+    // --- controls of the design frame on page 1 (when the pages lack them) ----------------
+    ComboBoxW *cboTheme = nullptr;
+    ComboBoxW *cboToolbarFontSize = nullptr;
+    std::array<OptionButtonW *, 3> optColorMode {};
+    std::array<TextBoxW *, 7> txtColorMode {};
+    std::array<CommandButtonW *, 9> cmdColorModeFont {};
+    CheckBoxW *chkPrgStartVersionPruefen = nullptr;
+    CheckBoxW *chkCheckForBetaVersion = nullptr;
+    CheckBoxW *chkUnicodeSupport = nullptr;
+
+    // MainWindowActions
+    qint32 optionsNr() const override { return m_OptionsNr; }
+    void setOptionsNr(qint32 page) override { m_OptionsNr = page; }
+    bool appRestart() const override { return m_bAppNeuStarten; }
+    void setAppRestart(bool on) override { m_bAppNeuStarten = on; }
+    quint8 installMode() const override;
+    void unloadMainWindow() override;
+    void showHint(CommandBarControl *control) override;
+    QString readSetting(const QString &section, const QString &key, const QString &defaultValue) override;
+    void writeSetting(const QString &section, const QString &key, const QString &value) override;
+    qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select) override;
+    void scrollSourceRowIntoView(qint32 row) override;
+    qint32 logScrollBars() const override;
+    void setLogScrollBars(qint32 mode) override;
+    QString logText() const override;
+    void call(const QString &procedure, const QVariant &argument = {}) override;
+    bool runPageCommand(qint32 id) override { return m_pages->RunCommand(id); }
+
+    // SearchStartHost
+    void SetLaden(bool laden) override { m_bLADEN = laden; }
+    void HideMainWindow() override { hide(); }
+    void ShowNewResultWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // What the result window reaches of the main window.
+    ResultWindowMain &resultLink();
+    // The result window on show, if any.
+    frmDupSearch *resultWindow() const { return m_result; }
+
+private:
+    class CommandLine;
+    class ResultLink;
+    class SettingsHost;
+    class SetupHooks;
+    void step(const char *name);
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Init_Fensterposition();
+    void BuildDesignFrame();
+    void FillSpecialFolderMenus();
+    void BuildQuickStartWindow();
+    void ApplyBarPalette();
+    void LayoutPage();
+    void splashText(const QString &text);
+    QWidget *control(const QString &name) const;
+
+    SetupPages *m_pages = nullptr;
+    std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<SettingsHost> m_settingsHost;
+    std::unique_ptr<SetupHooks> m_setupHooks;
+    SettingsPages *m_settingsPages = nullptr; // a child of the set-up pages
+    QString m_reportFileName;
+    CommandBars m_bars;
+    CommandBarsView *m_view = nullptr;
+    QWidget *m_quickStart = nullptr;
+    QPointer<frmSplash> m_splash;
+    QStringList m_arguments;
+    QStringList m_steps;
+    std::function<void(const QString &, const QStringList &)> m_starter;
+    std::function<void(frmMain &)> m_resultOpener;
+    std::function<void(const QString &)> m_installerShower;
+    std::unique_ptr<ResultLink> m_resultLink;
+    QPointer<frmDupSearch> m_result;
+    bool m_bActivated = false;
+    bool m_loaded = false;
+    bool m_closing = false;
+    bool m_barsBuilt = false;
+    qint32 m_iconSize = 16;
+    qint32 m_themeValue = 0;
+};
+
+// The procedures of pages and windows built later (saved results, profiles,
+// log, preview lists: "Init_Dateivorschau", "Plugin_Add_Ext", "Profil_Load",
+// "LogAnzeigen", ...): the main window's load steps and commands call them by
+// name; a name nobody registered does nothing.
+using MainProcedure = std::function<void(frmMain &window, const QVariant &argument)>;
+void RegisterMainProcedure(const QString &name, MainProcedure procedure);
+
+// Installs the main window as the program's: ShowMainWindow loads and shows it.
+void InstallMainWindow();
+
+} // namespace velmor

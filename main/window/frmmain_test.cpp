@@ -1,0 +1,291 @@
+#include "main/window/frmmain.h"
+
+#include "main/window/update/updatehooks.h"
+#include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "tests/support/captionfit.h"
+#include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/richtextbox.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/encoding/unicodefile.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A data folder of the test's own with an empty config4.ini.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_AppPath = g_DataPath = g_TempPath = g_LogPath = tree.path();
+        tree.createDir("profile");
+        g_IniFile = tree.path() + U("/config4.ini");
+        CreateEmptyFileWithUnicodeHeader(g_IniFile);
+        SetDefaultIniFile(g_IniFile);
+        tree.createDir("db");
+        SetDBDataPath(g_DataPath);
+        g_SearchLogName = U("search.txt");
+        tree.createFile("search.txt", "log");
+        g_InstallMode = 0;
+        g_bDarkMode = false;
+        UpdateChecks().releaseOptionTicked = [] { return false; };
+        UpdateChecks().betaOptionTicked = [] { return false; };
+    }
+    void TearDown() override
+    {
+        g_bDarkMode = false;
+        g_ThemeIndex = 0;
+        g_LanguageId = 0;
+    }
+    std::unique_ptr<frmMain> open(const QStringList &args = {})
+    {
+        auto w = std::make_unique<frmMain>();
+        w->SetArguments(args);
+        w->SetProgramStarter([this](const QString &program, const QStringList &a) {
+            started << program + U(" ") + a.join(U(" "));
+        });
+        w->SetResultWindowOpener([this](frmMain &m) { ++resultWindows, laden = m.m_bLADEN; });
+        w->Form_Load();
+        w->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    test::TempTree tree;
+    QStringList started;
+    int resultWindows = 0;
+    bool laden = true;
+    ScriptedMsgBox boxes;
+};
+
+// Grabs carry the scale they were made at: 96 or 192 dots per inch.
+QString grabName(const char *name)
+{
+    return U(name) + (qgetenv("QT_SCALE_FACTOR") == "2" ? U("-192") : U("-96"));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
+{
+    auto w = open();
+    EXPECT_EQ(w->steps(),
+        (QStringList { U("InstallExceptionFilter"), U("frmSplash"), U("SetAppIcon"), U("RegisterVlcComponent"),
+            U("SysImageList"), U("TranslateAllObjects"), U("Init_App_Title"), U("Init_Controls"),
+            U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Dateivorschau"), U("Init_Toolbar_Drives"), U("ShowProperty"),
+            U("Init_Fensterposition"), U("Folder_Add_SpecialDir"), U("Folder_Sort_List"), U("GetDBinfo"),
+            U("Init_DarkMode"), U("UnloadSplash"), U("Activate"), U("Folder_Get_Drives"), U("Init_Kommandozeile"),
+            U("DailyChecks") }));
+    EXPECT_TRUE(w->windowTitle().startsWith(U("Velmor ")));
+    EXPECT_EQ(w->centralWidget(), w->pages());
+    // Hidden and shown again by a result window: nothing of the activation runs again.
+    w->hide();
+    ASSERT_TRUE(w->quickStartWindow());
+    EXPECT_FALSE(w->quickStartWindow()->isVisible());
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->steps().count(U("Activate")), 1);
+    EXPECT_TRUE(w->quickStartWindow()->isVisible());
+    EXPECT_EQ(w->quickStartWindow()->windowTitle(), U("Schnellstarthilfe"));
+
+    // Closing the bar's window by hand hides bar 3 for the next start.
+    w->quickStartWindow()->close();
+    EXPECT_FALSE(w->cbrMenu().Item(3)->Visible());
+    const qsizetype before = w->steps().size();
+    w->m_bAppNeuStarten = true;
+    w->close();
+    EXPECT_EQ(w->steps().mid(before),
+        (QStringList { U("Save_Form_Position"), U("EinstellungenSpeichern"), U("DeleteSearchLog"),
+            U("RemoveExceptionFilter"), U("FreeNameLocalLibrary"), U("xReleaseAppMutex"), U("Restart") }));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].endsWith(U(" -RESTART")));
+    EXPECT_FALSE(QFile::exists(tree.path() + U("/search.txt")));
+    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
+    EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
+}
+
+TEST_F(MainWindowTest, StoredChoicesAtLoad)
+{
+    ProfileWriteItemWide(U("Start"), U("ShowWizard"), U("0"), g_IniFile);
+    ProfileWriteItemWide(U("DupVerz"), U("ToolbarTheme"), U("21"), g_IniFile);
+    ProfileWriteItemWide(U("DupVerz"), U("ColorMode"), U("1"), g_IniFile);
+    ProfileWriteItemWide(U("DupVerz"), U("ToolbarThemeFontSize"), U("4"), g_IniFile);
+    auto w = open();
+    EXPECT_FALSE(w->cbrMenu().Item(3)->Visible());
+    EXPECT_FALSE(w->quickStartWindow()->isVisible());
+    EXPECT_EQ(g_ThemeIndex, 21);
+    EXPECT_TRUE(g_bDarkMode);
+    EXPECT_EQ(g_BackColor, 0x302D2Du);
+    EXPECT_EQ(w->themeValue(), 16);
+    EXPECT_EQ(w->cbrMenu().FontSize(), 12);
+    // Box 6 (hardlinks) takes the dark theme's row colour.
+    EXPECT_EQ(w->txtColorMode[6]->ForeColor(), 0xFF9933);
+    w->close();
+    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("ColorMode"), QString(), g_IniFile), U("1"));
+    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("HardlinkTextColor"), QString(), g_IniFile),
+        QString::number(0xFF9933));
+}
+
+TEST_F(MainWindowTest, KeysAndPageCommands)
+{
+    auto w = open();
+    EXPECT_TRUE(w->cbrMenu().FindControl(0, 5)->Checked());
+    QWidget *focus = w->pages()->lvwSource;
+    QTest::keyClick(focus, Qt::Key_F3);
+    EXPECT_EQ(w->m_OptionsNr, 7);
+    EXPECT_TRUE(w->cbrMenu().FindControl(0, 4)->Checked());
+    EXPECT_FALSE(w->cbrMenu().FindControl(0, 5)->Checked());
+    QTest::keyClick(focus, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(w->m_OptionsNr, 7);
+    w->m_OptionsNr = 13;
+    w->ShowProperty();
+    EXPECT_EQ(w->m_OptionsNr, 0);
+    EXPECT_TRUE(w->cbrMenu().FindControl(0, 5)->Checked());
+    // Page 12 checks command 3; leaving it leaves 3 checked.
+    w->m_OptionsNr = 12;
+    w->ShowProperty();
+    w->m_OptionsNr = 1;
+    w->ShowProperty();
+    EXPECT_TRUE(w->cbrMenu().FindControl(0, 3, false, true) == nullptr
+        || w->cbrMenu().FindControl(0, 3, false, true)->Checked());
+    // Ctrl+Alt+R hides the donation entry for good; Ctrl+Alt+B brings it back.
+    QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(w->cbrMenu().FindControl(0, 21)->Visible());
+    EXPECT_EQ(ProfileGetItemWide(U("Donate"), U("DontShowButton"), QString(), g_IniFile), U("1"));
+    QTest::keyClick(focus, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(w->cbrMenu().FindControl(0, 21)->Visible());
+    // F4 is command 1: the start checks answer first (no source folder ticked).
+    const qsizetype shown = boxes.count();
+    QTest::keyClick(focus, Qt::Key_F4);
+    EXPECT_EQ(boxes.count(), shown + 1);
+    EXPECT_EQ(resultWindows, 0);
+    w->close();
+}
+
+TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
+{
+    auto w = open();
+    QStringList shown;
+    w->SetInstallerShower([&](const QString &path) { shown << path; });
+    g_InstallMode = 1;
+    g_InstallerPath = tree.path() + U("/update/Velmor_Update_4.5.3.tar.gz");
+    w->close();
+    g_InstallMode = 0;
+    EXPECT_EQ(shown, QStringList { g_InstallerPath });
+    EXPECT_TRUE(w->steps().contains(U("ShowInstaller")));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(MainWindowTest, LaterPagesRegisterTheirProcedures)
+{
+    QStringList ran;
+    const char *names[] = { "Init_Dateivorschau", "Plugin_Add_Ext", "Plugin_Reset_Ext" };
+    for (const char *name : names)
+        RegisterMainProcedure(U(name), [&ran, name](frmMain &, const QVariant &) { ran << U(name); });
+    auto w = open();
+    EXPECT_EQ(ran, (QStringList { U("Init_Dateivorschau") }));
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 701), w->cbrMenu(), *w);
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 703), w->cbrMenu(), *w);
+    EXPECT_EQ(ran.mid(1), (QStringList { U("Plugin_Add_Ext"), U("Plugin_Reset_Ext") }));
+    for (const char *name : names)
+        RegisterMainProcedure(U(name), {});
+    // The saved-results, profile and log pages answer their own names.
+    w->settingsPages().rtfLog->setPlainText(U("line 1\nline 2"));
+    EXPECT_EQ(w->logText(), U("line 1\nline 2"));
+    const bool wraps = w->settingsPages().LogWraps();
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(1100)->FindControl(0, 1102), w->cbrMenu(), *w);
+    EXPECT_NE(w->settingsPages().LogWraps(), wraps);
+    w->close();
+}
+
+TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
+{
+    auto w = open();
+    w->m_OptionsNr = 2;
+    w->ShowProperty();
+    // 54 (deselect all folders): the source page first, then the pages' own action.
+    SetupPages &p = *w->pages();
+    QString d;
+    p.Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(800)->FindControl(0, 54), w->cbrMenu(), *w);
+    EXPECT_EQ(w->m_OptionsNr, 0);
+    for (const SourceListRow &r : p.Sources().Rows())
+        EXPECT_FALSE(r.ticked) << r.path.toStdString();
+    w->close();
+}
+
+TEST_F(MainWindowTest, CommandLineStartsTheSearchAndSkipsTheDailyChecks)
+{
+    tree.createFile("photos/a.jpg", "x");
+    auto w = open({ U("-s4"), U("-c1"), tree.path() + U("/photos") });
+    EXPECT_EQ(resultWindows, 1);
+    EXPECT_FALSE(laden);
+    EXPECT_FALSE(w->steps().contains(U("DailyChecks")));
+    EXPECT_EQ(w->pages()->cboContentCompare->ListIndex(), 1);
+    EXPECT_EQ(w->pages()->Sources().Rows().size() >= 1, true);
+    qint32 ticked = 0;
+    for (const SourceListRow &r : w->pages()->Sources().Rows())
+        ticked += r.ticked ? 1 : 0;
+    EXPECT_EQ(ticked, 1);
+    w->close();
+}
+
+TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
+{
+    auto w = open();
+    w->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-page0")).isEmpty());
+    w->m_OptionsNr = 5;
+    w->ShowProperty();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-page5")).isEmpty());
+    EXPECT_FALSE(test::saveGrab(w->quickStartWindow(), grabName("mainwindow-quickstart")).isEmpty());
+    w->m_OptionsNr = 1;
+    w->ShowProperty();
+    w->cboTheme->setListIndex(21);
+    w->optColorMode[1]->setValue(true);
+    // The quick-start bar stays in its own window through the theme's new layout.
+    ASSERT_TRUE(w->cbrMenuView()->toolBarOf(w->cbrMenu().Item(3)));
+    EXPECT_EQ(w->cbrMenuView()->toolBarOf(w->cbrMenu().Item(3))->parentWidget(), w->quickStartWindow());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_bDarkMode);
+    const QString path = test::saveGrab(w.get(), grabName("mainwindow-page1-dark-theme21"));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("krFrame(10)")));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("fraUpdateChecks")));
+    EXPECT_CAPTIONS_FIT(w->quickStartWindow());
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    // The page's back colour is the dark theme's window colour (0x302D2D is BGR).
+    const QColor page = w->pages()->picOptionen[1]->palette().color(QPalette::Window);
+    EXPECT_EQ(page, QColor(0x2D, 0x2D, 0x30));
+    // Back to the standard mode: painted white once.
+    w->optColorMode[0]->setValue(true);
+    EXPECT_FALSE(g_bDarkMode);
+    EXPECT_EQ(w->pages()->picOptionen[1]->palette().color(QPalette::Window), QColor(Qt::white));
+    w->close();
+}

@@ -1,0 +1,332 @@
+// The main window's colour modes, colour boxes and command-bar themes.
+#include "main/window/frmmain.h"
+
+#include "main/window/themes.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/olecolor.h"
+#include "platform/compat/tl.h"
+#include "platform/globals.h"
+#include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/commandbuttonw.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/runtime/controls/vbcontrol.h"
+#include "ui/toolkit/commondialog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template<class W>
+W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QString indexed(const char *name, qint32 i)
+{
+    return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
+}
+
+// The button of each colour: box and side (0 back, 1 text).
+struct ButtonTarget
+{
+    qint32 box;
+    qint32 side;
+};
+constexpr ButtonTarget kButtons[9] = { { 0, 1 }, { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 },
+    { 6, 1 } };
+
+void setPageBack(QWidget *w, quint32 back, quint32 text)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, OleColorToQColor(back));
+    pal.setColor(QPalette::WindowText, OleColorToQColor(text));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void frmMain::BuildDesignFrame()
+{
+    QWidget *page = m_pages->picOptionen[1];
+    auto *layout = qobject_cast<QBoxLayout *>(page->layout());
+    if (!layout)
+        return;
+    // The pages may bring these controls themselves one day; then they are used.
+    cboTheme = m_pages->findChild<ComboBoxW *>(U("cboTheme"));
+    if (cboTheme)
+        return;
+    auto *frame = named(new FrameW(TL(5612, U("Schrift- und Hintergrundfarbe"))), indexed("krFrame", 10));
+    auto *g = new QGridLayout(frame);
+    g->addWidget(named(new LabelW, U("lblToolbarTheme")), 0, 0);
+    static_cast<LabelW *>(g->itemAtPosition(0, 0)->widget())->setCaption(TL(5130, U("Symbolleisten")));
+    cboTheme = named(new ComboBoxW, U("cboTheme"));
+    cboTheme->setStyle(2);
+    cboToolbarFontSize = named(new ComboBoxW, U("cboToolbarFontSize"));
+    cboToolbarFontSize->setStyle(2);
+    g->addWidget(cboTheme, 0, 1);
+    g->addWidget(cboToolbarFontSize, 0, 2);
+    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
+        { 5252, "Benutzerdefiniert" } };
+    for (qint32 i = 0; i < 3; ++i) {
+        optColorMode[i] = named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), indexed("optColorMode", i));
+        vb::setIndex(optColorMode[i], i);
+        g->addWidget(optColorMode[i], 1 + i, 0);
+        connect(optColorMode[i], &OptionButtonW::Click, this, [this] { Init_ColorScheme(); });
+    }
+    optColorMode[0]->setValue(true);
+    const std::pair<qint32, const char *> labels[7] = { { 0, "" }, { 5242, "Ausgewählte Dateien" },
+        { 5614, "Vom Anwender ausgewählte Dateien" }, { 3797, "Gruppen" }, { 5615, "Komprimierte Dateien" },
+        { 5616, "Referenzdateien" }, { 4070, "Hardlinks" } };
+    auto *heading = named(new LabelW, U("lblSuchergebnis"));
+    heading->setCaption(TL(3559, U("Suchergebnis")));
+    g->addWidget(heading, 4, 0);
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i] = named(new TextBoxW, indexed("txtColorMode", i));
+        txtColorMode[i]->setLocked(true);
+        txtColorMode[i]->setText(U("Velmor_Color-Test+123"));
+        const qint32 row = i == 0 ? 3 : 4 + i;
+        if (i > 0) {
+            auto *l = named(new LabelW, indexed("lblColorMode", i));
+            l->setCaption(TL(labels[i].first, U(labels[i].second)));
+            g->addWidget(l, row, 0);
+        }
+        g->addWidget(txtColorMode[i], row, 1);
+    }
+    auto *buttons = new QHBoxLayout;
+    for (qint32 i = 0; i < 9; ++i) {
+        cmdColorModeFont[i] = named(new CommandButtonW(U("...")), indexed("cmdColorModeFont", i));
+        cmdColorModeFont[i]->setToolTip(kButtons[i].side == 1 ? TL(5610, U("Schriftfarbe")) : TL(5611, U("Hintergrundfarbe")));
+        cmdColorModeFont[i]->setVisible(false);
+        connect(cmdColorModeFont[i], &CommandButtonW::Click, this, [this, i] { cmdColorModeFont_Click(i); });
+        const qint32 box = kButtons[i].box;
+        const qint32 row = box == 0 ? 3 : 4 + box;
+        g->addWidget(cmdColorModeFont[i], row, 2 + (i == 1 || i == 5 ? 1 : 0));
+    }
+    Q_UNUSED(buttons)
+    delete buttons;
+    // Defaults before any settings load: the stored keys' defaults.
+    const quint32 defaults[7][2] = { { 0xFFFFFF, 0 }, { 0xFFFFFF, 0 }, { 0xFFFFFF, 0 }, { 16316644, 0 },
+        { 0xFFFFFF, 13579779 }, { 0xFFFFFF, 4297405 }, { 0xFFFFFF, 10053222 } };
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i]->setBackColor(defaults[i][0]);
+        txtColorMode[i]->setForeColor(defaults[i][1]);
+    }
+    for (qint32 i = 1; i <= 22; ++i)
+        cboTheme->AddItem(TL(5015, U("Design %1"), i));
+    for (qint32 i = 8; i <= 12; ++i)
+        cboToolbarFontSize->AddItem(TL(5617, U("Schriftgröße: %1"), i));
+    cboToolbarFontSize->setListIndex(2);
+    connect(cboTheme, &ComboBoxW::Click, this, &frmMain::cboTheme_Click);
+    connect(cboToolbarFontSize, &ComboBoxW::Click, this, &frmMain::cboToolbarFontSize_Click);
+
+    auto *general = named(new FrameW(TL(3913, U("Allgemein"))), U("fraUpdateChecks"));
+    auto *gl = new QVBoxLayout(general);
+    chkUnicodeSupport = named(new CheckBoxW(U("Unicode-Text Support")), U("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = named(new CheckBoxW(TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
+        U("chkPrgStartVersionPruefen"));
+    chkCheckForBetaVersion = named(new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
+        U("chkCheckForBetaVersion"));
+    gl->addWidget(chkUnicodeSupport);
+    gl->addWidget(chkPrgStartVersionPruefen);
+    gl->addWidget(chkCheckForBetaVersion);
+    // Before the page's closing stretch.
+    const qint32 at = qMax(0, layout->count() - 1);
+    layout->insertWidget(at, frame);
+    layout->insertWidget(at + 1, general);
+}
+
+ColorBoxes frmMain::colorBoxes() const
+{
+    ColorBoxes b {};
+    for (qint32 i = 0; i < 7; ++i)
+        if (txtColorMode[i])
+            b[i] = { quint32(txtColorMode[i]->BackColor()), quint32(txtColorMode[i]->ForeColor()) };
+    return b;
+}
+
+qint32 frmMain::colorMode() const
+{
+    for (qint32 i = 0; i < 3; ++i)
+        if (optColorMode[i] && optColorMode[i]->Value())
+            return i;
+    return 0;
+}
+
+void frmMain::Init_ColorScheme()
+{
+    ErrorTrap trap(U("Init_ColorScheme"), U("frmMain"));
+    trap.run([&] {
+        ColorBoxes boxes = colorBoxes();
+        const qint32 mode = colorMode();
+        const bool repaint = velmor::Init_ColorScheme(mode, boxes);
+        for (qint32 i = 0; i < 7; ++i) {
+            if (!txtColorMode[i])
+                continue;
+            txtColorMode[i]->setBackColor(boxes[i].back);
+            txtColorMode[i]->setForeColor(boxes[i].text);
+        }
+        for (CommandButtonW *b : cmdColorModeFont)
+            if (b)
+                b->setVisible(mode == ColorModeUser);
+        if (repaint)
+            Init_DarkMode();
+    });
+}
+
+void frmMain::Init_DarkMode()
+{
+    if (!g_bDarkMode && !g_bDarkModeBefore)
+        return;
+    qint32 position = 0;
+    QString typeName;
+    ErrorTrap trap(U("Init_DarkMode"), U("frmMain"), { debugRef(position), debugRef(typeName) });
+    // One repaint for the whole walk.
+    setUpdatesEnabled(false);
+    const auto unlock = qScopeGuard([this] { setUpdatesEnabled(true); });
+    trap.run([&] {
+        const qint64 back = g_BackColor, text = g_TextColor;
+        setPageBack(this, g_BackColor, g_TextColor);
+        setPageBack(m_pages->scMain->viewport(), g_BackColor, g_TextColor);
+        for (QWidget *page : m_pages->picOptionen)
+            if (page)
+                setPageBack(page, g_BackColor, g_TextColor);
+        if (QWidget *stack = m_pages->scMain->widget())
+            setPageBack(stack, g_BackColor, g_TextColor);
+        if (QWidget *log = findChild<QWidget *>(U("rtfLog")))
+            vb::setBackColor(log, back);
+        const QList<QWidget *> all = findChildren<QWidget *>();
+        for (QWidget *w : all) {
+            ++position;
+            typeName = ControlTypeName(w);
+            if (typeName == U("Frame") || typeName == U("FrameW") || typeName == U("LabelW")
+                || typeName == U("ListView") || typeName == U("ListBoxW")
+                || (typeName == U("TextBoxW") && !w->objectName().startsWith(U("txtColorMode(")))) {
+                w->setProperty("BackColor", back);
+                w->setProperty("ForeColor", text);
+            } else if (typeName == U("CheckBoxW") || typeName == U("OptionButtonW")) {
+                w->setProperty("BackColor", back);
+                w->setProperty("ForeColor", text);
+                w->setProperty("VisualStyles", !g_bDarkMode);
+            } else if (typeName == U("krFrame")) {
+                w->setProperty("BackColor", back);
+                w->setProperty("FillColor", back);
+                w->setProperty("TextColor", text);
+                w->setProperty("FrameColor", qint64(g_FrameColor));
+            } else if (typeName == U("ComboBoxW")) {
+                w->setProperty("BackColor", back);
+                w->setProperty("ListBackColor", back);
+                w->setProperty("ForeColor", text);
+                w->setProperty("ListForeColor", text);
+            } else if (typeName == U("DTPicker")) {
+                w->setProperty("CalendarBackColor", back);
+                w->setProperty("CalendarForeColor", text);
+            }
+        }
+    });
+    ApplyBarPalette();
+}
+
+void frmMain::cmdColorModeFont_Click(qint32 index)
+{
+    ErrorTrap trap(U("cmdColorModeFont_Click"), U("frmMain"));
+    trap.run([&] {
+        if (index < 0 || index > 8)
+            return;
+        const ButtonTarget t = kButtons[index];
+        TextBoxW *box = txtColorMode[t.box];
+        QColor color = OleColorToQColor(quint32(t.side == 0 ? box->BackColor() : box->ForeColor()));
+        cCommonDialog dialog;
+        if (!dialog.VBChooseColor(color, true, true, false, this))
+            return;
+        if (t.side == 0)
+            box->setBackColor(QColorToOleColor(color));
+        else
+            box->setForeColor(QColorToOleColor(color));
+        Init_ColorScheme();
+    });
+}
+
+void frmMain::cboTheme_Click()
+{
+    // The settings load sets the list before the bars are filled: safe then too.
+    Init_Commandbar();
+    Init_ColorScheme();
+    Init_DarkMode();
+}
+
+void frmMain::cboToolbarFontSize_Click()
+{
+    ErrorTrap trap(U("cboToolbarFontSize_Click"), U("frmMain"));
+    trap.run([&] { m_bars.setFontSize(ToolbarFontPoints(qMax(0, cboToolbarFontSize->ListIndex()))); });
+}
+
+void frmMain::Change_Theme(CommandBars &bars)
+{
+    g_ThemeIndex = cboTheme ? cboTheme->ListIndex() : 0;
+    if (g_ThemeIndex < 0)
+        g_ThemeIndex = 0;
+    const CommandBarTheme &theme = CommandBarThemeOf(g_ThemeIndex);
+    if (&bars == &m_bars)
+        m_themeValue = theme.value;
+    bars.setTheme(theme.value);
+    bars.RecalcLayout();
+}
+
+void frmMain::Init_Commandbar()
+{
+    ErrorTrap trap(U("Init_Commandbar"), U("frmMain"));
+    trap.run([&] {
+        if (g_LanguageId == 1)
+            m_bars.setRightToLeft(true);
+        m_bars.SetIconSize(true, 32, 32);
+        Change_Theme(m_bars);
+        m_bars.setFontName(QApplication::font().family());
+        m_bars.setFontSize(ToolbarFontPoints(cboToolbarFontSize ? qMax(0, cboToolbarFontSize->ListIndex()) : 1));
+        ApplyBarPalette();
+    });
+}
+
+void frmMain::ApplyBarPalette()
+{
+    if (!m_barsBuilt)
+        return;
+    // No style libraries here: the bars take the theme's own colours.
+    const ColorBox colors = ThemeColorsOf(g_ThemeIndex);
+    QList<QWidget *> bars { menuBar() };
+    for (QToolBar *tb : findChildren<QToolBar *>())
+        bars.append(tb);
+    if (m_quickStart)
+        for (QToolBar *tb : m_quickStart->findChildren<QToolBar *>())
+            bars.append(tb);
+    for (QWidget *w : bars) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, OleColorToQColor(colors.back));
+        pal.setColor(QPalette::Button, OleColorToQColor(colors.back));
+        pal.setColor(QPalette::WindowText, OleColorToQColor(colors.text));
+        pal.setColor(QPalette::ButtonText, OleColorToQColor(colors.text));
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+}
+
+} // namespace velmor

@@ -1,0 +1,141 @@
+#include "main/window/maincommandbars.h"
+
+#include "platform/compat/tl.h"
+#include "ui/runtime/commandbars/commandbars.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// One line per control: id, kind, icon, group start and check mark, nested by popup.
+QStringList walk(const CommandBar *bar, const QString &indent = {})
+{
+    QStringList lines;
+    for (const CommandBarControl *c : bar->controls()) {
+        lines << indent + QStringLiteral("%1 k%2 i%3%4%5%6")
+                              .arg(c->Id())
+                              .arg(c->Type())
+                              .arg(c->IconId())
+                              .arg(c->BeginGroup() ? U(" +") : QString())
+                              .arg(c->Checked() ? U(" v") : QString())
+                              .arg(c->Visible() ? QString() : U(" hidden"));
+        if (c->PopupBar())
+            lines << walk(c->PopupBar(), indent + U("  "));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(MainCommandBars, BarsMenusAndKeys)
+{
+    CommandBars bars;
+    MainBarsSettings s;
+    s.languageId = 888888;
+    Init_Toolbar_Drives(bars, s);
+    ASSERT_EQ(bars.Count(), 3);
+    const QStringList menu = walk(bars.Item(1));
+    EXPECT_EQ(menu.mid(0, 7), (QStringList { U("1 k1 i26 +"), U("17 k1 i38 +"), U("19 k1 i41 +"), U("9 k1 i29 +"),
+                                  U("74 k4 i16 +"), U("  10 k1 i9999 +"), U("  16 k1 i211 +") }));
+    EXPECT_EQ(menu[7], U("22 k3 i80 +"));
+    // Only the current language carries the mark; the English entry takes the default picture.
+    EXPECT_TRUE(menu.contains(U("  39 k1 i129 v")));
+    EXPECT_TRUE(menu.contains(U("  24 k1 i121")));
+    EXPECT_TRUE(menu.contains(U("  32 k1 i9999")));
+    EXPECT_TRUE(menu.contains(U("21 k1 i53 +")));
+    EXPECT_EQ(menu.filter(U(" v")).size(), 1);
+    EXPECT_EQ(bars.Item(2)->Title(), U("title"));
+    EXPECT_EQ(walk(bars.Item(2)).mid(0, 3), (QStringList { U("5 k4 i19 +"), U("  50 k1 i214"), U("  51 k1 i219") }));
+    EXPECT_EQ(bars.Item(3)->Title(), U("Schnellstarthilfe"));
+    EXPECT_EQ(bars.Item(3)->Position(), barposition::Floating);
+    EXPECT_EQ(walk(bars.Item(3)), (QStringList { U("70 k1 i19"), U("71 k1 i18 +"), U("1 k1 i26 +") }));
+    // Captions and tooltips through TL; the caption stands in for a missing tooltip.
+    const CommandBarControl *start = bars.FindControl(0, 70);
+    EXPECT_EQ(start->Caption(), U("1. Quellordner auswählen"));
+    EXPECT_EQ(start->TooltipText(),
+        U("Klicken Sie hier um die Ordner auszuwählen, welche nach Duplikaten durchsucht werden sollen"));
+    EXPECT_EQ(bars.FindControl(0, 9)->TooltipText(), U("Optionen"));
+    EXPECT_EQ(bars.FindControl(0, 48, false, true)->DescriptionText(), U("Greek"));
+    EXPECT_EQ(bars.FindControl(0, 24, false, true)->DescriptionText(), U("English"));
+    // F4 runs command 1, and only that.
+    ASSERT_EQ(bars.keyBindings().Count(), 1);
+    EXPECT_EQ(bars.keyBindings().bindings()[0].commandId, 1);
+    EXPECT_EQ(bars.keyBindings().bindings()[0].chord.keyCode, 115);
+    EXPECT_EQ(bars.keyBindings().bindings()[0].chord.modifiers, 0);
+
+    // Twelve context menus in order, the log view's wrap entry checked from the start.
+    const qint32 ids[] = { 200, 300, 400, 450, 500, 600, 700, 800, 900, 1000, 1100, 1200 };
+    ASSERT_EQ(bars.ContextMenuCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(bars.ContextMenu(i + 1)->BarId(), ids[i]);
+    EXPECT_EQ(walk(bars.FindContextMenu(1100)), (QStringList { U("1101 k1 i9999"), U("1102 k1 i9999 + v") }));
+    EXPECT_EQ(walk(bars.FindContextMenu(800)),
+        (QStringList { U("50 k1 i214"), U("51 k1 i219"), U("52 k1 i203"), U("58 k1 i212 +"), U("57 k4 i220"),
+            U("54 k1 i92 +"), U("55 k1 i211 +"), U("56 k1 i9999") }));
+    EXPECT_EQ(walk(bars.FindContextMenu(1200)), (QStringList { U("1201 k1 i93 +"), U("1202 k1 i92"), U("1203 k1 i93 +") }));
+    EXPECT_EQ(bars.FindContextMenu(1200)->FindControl(0, 1203)->Caption(), U("BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"));
+    EXPECT_EQ(walk(bars.FindContextMenu(200)).size(), 7);
+}
+
+TEST(MainCommandBars, SettingsMarksAndLocalePictures)
+{
+    const struct
+    {
+        qint32 locale;
+        qint32 picture;
+    } pictures[] = { { 3081, 136 }, { 1033, 135 }, { 4105, 137 }, { 6153, 138 }, { 2057, 121 }, { 0, 121 } };
+    for (const auto &p : pictures) {
+        CommandBars bars;
+        MainBarsSettings s;
+        s.localeId = p.locale;
+        s.languageId = 999999;
+        s.useLangTxt = s.donateHidden = s.gridLines = true;
+        Init_Toolbar_Drives(bars, s);
+        EXPECT_EQ(bars.FindControl(0, 24, false, true)->IconId(), p.picture) << p.locale;
+        EXPECT_TRUE(bars.FindControl(0, 32, false, true)->Checked());
+        EXPECT_TRUE(bars.FindControl(0, 59, false, true)->Checked());
+        EXPECT_FALSE(bars.FindControl(0, 21)->Visible());
+        EXPECT_EQ(walk(bars.Item(1)).filter(U(" v")).size(), 1); // 32 alone: no language matches 999999
+    }
+    EXPECT_EQ(LocaleIdOfLang(U("en_US.UTF-8")), 1033);
+    EXPECT_EQ(LocaleIdOfLang(U("en_IE@euro")), 6153);
+    EXPECT_EQ(LocaleIdOfLang(U("en_GB.UTF-8")), 0);
+    EXPECT_EQ(LanguageIdOfCommand(57), 31);
+    EXPECT_EQ(LanguageIdOfCommand(39), 888888);
+    EXPECT_EQ(LanguageIdOfCommand(31), -1);
+}
+
+TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
+{
+    const TextLookup before = SetTextLookup([](qint32 id) { return QStringLiteral("#%1").arg(id); });
+    CommandBars bars;
+    Init_Toolbar_Drives(bars, {});
+    SetTextLookup(before);
+    const struct
+    {
+        qint32 id, caption, tip;
+    } cases[] = {
+        { 1, 3929, 5118 }, { 17, 3995, 5117 }, { 74, 3934, 5336 }, { 21, 4120, 4121 }, { 5, 3931, 5121 },
+        { 4, 3932, 5122 }, { 84, 3651, 3651 }, { 15, 3653, 3653 }, { 31, 5089, 5089 }, { 59, 5589, 5589 },
+        { 70, 5124, 5127 }, { 71, 5125, 5128 },
+    };
+    for (const auto &c : cases) {
+        const CommandBarControl *control = bars.ActiveMenuBar()->FindControl(0, c.id, false, true);
+        if (!control)
+            control = bars.FindControl(0, c.id, false, true);
+        ASSERT_TRUE(control) << c.id;
+        EXPECT_EQ(control->Caption(), QStringLiteral("#%1").arg(c.caption)) << c.id;
+        EXPECT_EQ(control->TooltipText(), QStringLiteral("#%1").arg(c.tip)) << c.id;
+    }
+    EXPECT_EQ(bars.Item(3)->Title(), U("#5123"));
+    EXPECT_EQ(bars.Item(3)->FindControl(0, 1)->Caption(), U("#5126"));
+    EXPECT_EQ(bars.FindContextMenu(400)->FindControl(0, 405)->Caption(), U("#4041"));
+    EXPECT_EQ(bars.FindControl(0, 23, false, true)->Caption(), U("Deutsch")); // languages stay as written
+}

@@ -1,0 +1,191 @@
+#include "main/window/mainpages.h"
+
+#include "app/core/addonmenu.h"
+#include "platform/compat/vbval.h"
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr qint32 kMargin = 225;
+
+} // namespace
+
+qint32 NextOptionsPage(qint32 page)
+{
+    switch (page) {
+    case 0:
+        return 7;
+    case 7:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    case 4:
+        return 5;
+    case 5:
+        return 6;
+    case 6:
+        return 8;
+    case 8:
+        return 1;
+    case 1:
+        return 0;
+    default:
+        return page;
+    }
+}
+
+QString KeyHelpTopic(qint32 page)
+{
+    switch (page) {
+    case 0:
+        return U("sourcefolder.htm");
+    case 1:
+        return U("options.htm");
+    case 2:
+        return U("searchoptions.htm");
+    case 3:
+        return U("filter_file.htm");
+    case 4:
+        return U("filter_folder.htm");
+    case 5:
+        return U("filepreview.htm");
+    case 7:
+        return U("search.htm");
+    default:
+        return {};
+    }
+}
+
+QString PageHelpTopic(qint32 page)
+{
+    switch (page) {
+    case 6:
+        return U("stored_search_results.htm");
+    case 8:
+        return U("profiles.htm");
+    case 10:
+        return U("search_archive.htm");
+    case 11:
+        return U("search_database.htm");
+    default:
+        return KeyHelpTopic(page);
+    }
+}
+
+QString FrameHelpTopic(qint32 frameIndex, qint32 methodIndex)
+{
+    switch (frameIndex) {
+    case 0:
+        return U("filter_file.htm#filesize");
+    case 2:
+        return U("filter_file.htm#options");
+    case 3:
+        return U("filter_folder.htm#options");
+    case 4:
+        return U("searchoptions.htm#during");
+    case 5:
+        return U("searchoptions.htm#after");
+    case 6: {
+        static const char *const topics[] = { "search.htm", "search_file_name.htm", "search_similar_pictures.htm",
+            "search_similar_music.htm", "search.htm#audio", "search.htm" };
+        return methodIndex >= 0 && methodIndex <= 5 ? U(topics[methodIndex]) : QString();
+    }
+    case 7:
+        return U("options.htm");
+    case 8:
+        return U("searchoptions.htm");
+    case 9:
+        return U("options.htm#log");
+    case 10:
+        return U("options.htm#design");
+    case 11:
+        return U("search_file_content.htm");
+    case 12:
+        return U("search_archive.htm");
+    case 22:
+        return U("options.htm#list");
+    case 24:
+        return U("search.htm#options");
+    default:
+        return {};
+    }
+}
+
+qint32 PageCommandId(qint32 page)
+{
+    static const qint32 ids[13] = { 5, 9, 18, 6, 7, 8, 17, 4, 19, 74, 75, 76, 3 };
+    return page >= 0 && page <= 12 ? ids[page] : 5;
+}
+
+const qint32 *PageCommandsCleared(qint32 &count)
+{
+    static const qint32 ids[] = { 4, 5, 6, 7, 8, 9, 17, 18, 19, 74, 75, 76 };
+    count = qint32(std::size(ids));
+    return ids;
+}
+
+bool LanguageTurnsUnicodeOn(qint32 languageId)
+{
+    // The languages whose add-on menu keeps its Unicode template are the same.
+    return AddonMenuKeepsTemplate(languageId);
+}
+
+bool PageFillsContainer(qint32 page)
+{
+    return page == 0 || page == 3 || page == 4 || page == 5 || page == 6 || page == 9;
+}
+
+qint32 TagDesignWidth(const QString &tag)
+{
+    const QString width = tag.section(QLatin1Char('|'), 0, 0);
+    return IsNumeric(width) ? qint32(Val(width)) : 0;
+}
+
+PageLayout LayoutOptionPage(const PageLayoutInput &in)
+{
+    PageLayout out;
+    out.left = in.pageLeft;
+    out.width = in.pageWidth;
+    out.height = in.pageHeight;
+    if (PageFillsContainer(in.page)) {
+        if (in.containerWidth > TagDesignWidth(in.tag)) {
+            out.scrollHorizontal = ScrollNever;
+            out.left = 0;
+            out.width = in.containerWidth;
+        } else {
+            out.scrollHorizontal = ScrollAutoBottomRight;
+        }
+        out.height = in.containerHeight;
+        out.scrollVertical = ScrollNever;
+    } else {
+        out.scrollHorizontal = ScrollAutoBottomRight;
+        out.scrollVertical = in.rightToLeft ? ScrollAutoTopLeft : ScrollAutoBottomRight;
+        if (in.page == 2 && in.rightToLeft)
+            out.left = in.containerWidth - in.pageWidth;
+    }
+    return out;
+}
+
+SourcePageLayout LayoutSourcePage(qint32 pageHeight, qint32 innerWidth, qint32 listTop, qint32 listLeft,
+    qint32 frame0Height, qint32 frame1Height, qint32 addButtonWidth, qint32 twipsPerPixelY)
+{
+    SourcePageLayout l;
+    l.frame1Top = pageHeight - frame1Height - kMargin;
+    l.frame0Top = l.frame1Top - frame0Height - kMargin;
+    l.listHeight = l.frame0Top - listTop - kMargin;
+    l.listWidth = innerWidth - 2 * listLeft;
+    l.addButtonTop = listTop + 4 * twipsPerPixelY;
+    l.addButtonLeft = listLeft + l.listWidth - 3 * addButtonWidth;
+    l.frameWidth = l.listWidth;
+    return l;
+}
+
+} // namespace velmor
