@@ -252,9 +252,7 @@ void frmDupSearch::Form_Load()
         trap.at(110);
         splMain->SetControl1(tvwPL);
         m_companions->loadPreview();
-        m_parts.preview = m_companions->previewWindow();
-        m_router->setPreviewCommands(m_companions->previewWindow());
-        m_hosts->connectParts(&m_router->commands());
+        setPreview(m_companions->previewWindow(), m_companions->previewWindow());
         splMain->SetControl2(lblTEST);
         splMain->setControl2Visible(false);
         m_designInfoWidth = picInfo->sizeHint().width();
