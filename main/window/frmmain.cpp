@@ -303,6 +303,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_settingsHost = std::make_unique<SettingsHost>(*this);
     m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
+    InstallFrameHelpButtons(*m_pages, [](const QString &topic) { ShowHelpTopic(topic); });
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this,
         [this](CommandBarControl *control) { cbrMenu_Execute(control, m_bars, *this); });
@@ -390,7 +391,7 @@ void frmMain::Form_Load()
         trap.at(80);
         if (g_LanguageId == 1) {
             m_pages->scMain->setLayoutDirection(Qt::RightToLeft);
-            for (const char *name : { "krFrame(2)", "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
+            for (const char *name : { "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
                 if (QWidget *w = control(U(name)))
                     w->setLayoutDirection(Qt::RightToLeft);
             for (OptionButtonW *o : m_pages->optSourceFolderCompareMethod)
