@@ -6,6 +6,7 @@
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"
+#include "preview/extensionlists.h"
 #include "result/window/frmdupsearch.h"
 #include "result/window/resultwindowmain.h"
 #include "ui/runtime/commandbars/commandbars.h"
@@ -27,6 +28,7 @@ class CommandButtonW;
 class ComboBoxW;
 class FrameW;
 class OptionButtonW;
+class PreviewPage;
 class TextBoxW;
 class frmDupSearch;
 class frmSplash;
@@ -63,6 +65,12 @@ public:
     SettingsFile &settings() { return *m_settings; }
     // Pages 6, 8 and 9: saved results, profiles, log.
     SettingsPages &settingsPages() { return *m_settingsPages; }
+    // Page 5: the preview's extension lists, one store for the page, the
+    // settings and the preview window.
+    PreviewExtensionLists &previewLists() { return m_previewLists; }
+    PreviewPage *previewPage() const { return m_previewPage; }
+    // InputBoxWide as page 5 asks it (prompt, title; "" after a cancel); tests script it.
+    void SetInputBox(std::function<QString(const QString &, const QString &)> box) { m_inputBox = std::move(box); }
     // The saved result the next result window loads (with m_bLADEN).
     QString reportFileName() const { return m_reportFileName; }
 
@@ -147,6 +155,7 @@ protected:
 
 private:
     class CommandLine;
+    class PreviewHost;
     class ResultLink;
     class SettingsHost;
     class SetupHooks;
@@ -160,12 +169,17 @@ private:
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
+    bool PreviewProcedure(const QString &name, const QVariant &argument);
     QWidget *control(const QString &name) const;
 
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<SettingsHost> m_settingsHost;
     std::unique_ptr<SetupHooks> m_setupHooks;
+    PreviewExtensionLists m_previewLists;
+    std::unique_ptr<PreviewHost> m_previewHost;
+    PreviewPage *m_previewPage = nullptr; // inside picOptionen(5)
+    std::function<QString(const QString &, const QString &)> m_inputBox;
     SettingsPages *m_settingsPages = nullptr; // a child of the set-up pages
     QString m_reportFileName;
     CommandBars m_bars;
