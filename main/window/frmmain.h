@@ -201,10 +201,10 @@ private:
     qint32 m_themeValue = 0;
 };
 
-// The procedures of pages and windows built later (saved results, profiles,
-// log, preview lists: "Init_Dateivorschau", "Plugin_Add_Ext", "Profil_Load",
+// The procedures of pages and windows built later ("Profil_Load",
 // "LogAnzeigen", ...): the main window's load steps and commands call them by
-// name; a name nobody registered does nothing.
+// name; a registered one comes before the window's own (page 5's
+// "Init_Dateivorschau", "Plugin_Add_Ext", ...); any other name does nothing.
 using MainProcedure = std::function<void(frmMain &window, const QVariant &argument)>;
 void RegisterMainProcedure(const QString &name, MainProcedure procedure);
 
