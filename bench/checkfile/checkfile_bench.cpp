@@ -157,6 +157,9 @@ int main(int argc, char **argv)
     cacheSettings.SourceFolders = settings.SourceFolders;
     ChecksumCache cache(*DBChecksum(), cacheSettings);
     ChecksumCacheStore store(cache);
+    // CHECKFILE_DB_THREAD=0 saves on the walking thread, to compare.
+    if (const char *dbThread = std::getenv("CHECKFILE_DB_THREAD"); !dbThread || std::atoi(dbThread) != 0)
+        store.startSaveThread();
     StderrLog log;
 
     TreeListModel grid;
@@ -185,6 +188,7 @@ int main(int argc, char **argv)
     const double cpu0 = threadSeconds();
     walker.walk(root, st.st_dev, st.st_ino);
     handOff.flush();
+    store.finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double walkCpu = threadSeconds() - cpu0;
     if (!CommitSearchTransaction(error))

@@ -1,6 +1,7 @@
 // export_bench: writes a result as TXT, CSV or XLSX through the export writers
 // and prints its figures.
 #include "bench/resultview/benchhost.h"
+#include "bench/support/benchprint.h"
 #include "dialogs/export/exportwriters.h"
 #include "platform/filename.h"
 #include "records/fileinforecord.h"
@@ -26,6 +27,7 @@
 using namespace velmor;
 using namespace Qt::StringLiterals;
 using velmor::bench::BenchHost;
+using velmor::bench::print;
 
 namespace {
 
@@ -39,12 +41,6 @@ double statusMb(const char *field)
             return std::stod(line.substr(prefix.size())) / 1024.0;
     }
     return 0;
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
 }
 
 struct FileEntry

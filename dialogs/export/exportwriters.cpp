@@ -9,9 +9,13 @@
 #include <xlsxwriter.h>
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +34,9 @@ class ExportGrid
 {
 public:
     ExportGrid(const ExportSource &source, const ExportOptions &options)
-        : m_src(source), m_grid(*source.grid), m_scope(options.scope)
+        : m_src(source)
+        , m_grid(*source.grid)
+        , m_scope(options.scope)
     {
         m_rows = m_grid.rowCount();
         m_columnCount = std::max(0, m_grid.columnCount());
@@ -38,21 +44,31 @@ public:
         m_size = m_grid.findKey(SizeKey);
         m_plainKeys.assign(size_t(m_columnCount), NoKey);
         m_rtf.assign(size_t(m_columnCount), false);
-        m_memo.assign(size_t(m_columnCount), Memo());
+        m_sizeColumn.assign(size_t(m_columnCount), false);
+        m_memo.assign(size_t(m_columnCount), MemoRef());
+        const bool memoOn = m_grid.displayTextCount() == 0;
         for (int c = 0; c < m_columnCount; ++c) {
             const QString &k = m_grid.column(c).key;
             const TreeListColumn &col = m_grid.column(c);
-            if (!col.tree && !col.style.numberFormat.isEmpty() && m_grid.displayTextCount() == 0) {
+            m_sizeColumn[size_t(c)] = k == SizeKey;
+            if (!col.tree && !col.style.numberFormat.isEmpty() && memoOn) {
                 m_memo[size_t(c)].key = m_grid.findKey(k);
-                m_memo[size_t(c)].on = m_memo[size_t(c)].key != NoKey;
+                if (m_memo[size_t(c)].key != NoKey)
+                    m_memo[size_t(c)].texts = formatMemo(col.style.numberFormat);
             }
             if (isRtfKey(k)) {
                 m_rtf[size_t(c)] = true;
                 m_plainKeys[size_t(c)] = m_grid.findKey(QStringView(k).mid(3));
             }
         }
-        if (m_columnCount > 1)
+        if (m_columnCount > 1) {
             m_col1Caption = m_grid.column(1).caption;
+            // Group labels of kind 3 are the tree column's caption in the group level's format.
+            const QString &labelFormat = m_grid.levelSettings(1).style.numberFormat;
+            m_labelMemo.key = TreeListModel::CaptionKey;
+            if (m_grid.column(1).tree && memoOn && !labelFormat.isEmpty())
+                m_labelMemo.texts = formatMemo(labelFormat);
+        }
         TreeListRowId firstFile = 0;
         for (int r = 1; r < m_rows && !firstFile; ++r) {
             const TreeListRowId row = m_grid.rowAt(r);
@@ -78,10 +94,7 @@ public:
     QString caption(int c) const { return m_grid.column(c).caption; }
     QString key(int c) const { return m_grid.column(c).key; }
 
-    bool pictureShown(TreeListRowId group) const
-    {
-        return !m_grid.isPictureHidden(m_grid.picture(group));
-    }
+    bool pictureShown(TreeListRowId group) const { return !m_grid.isPictureHidden(m_grid.picture(group)); }
     bool groupExported(TreeListRowId group) const
     {
         if (!pictureShown(group))
@@ -107,11 +120,11 @@ public:
     {
         switch (m_src.groupKind) {
         case 3:
-            return m_grid.displayText(group, 1);
+            return m_labelMemo.texts ? m_labelMemo.text(m_grid, group, 1) : m_grid.displayText(group, 1);
         case 4:
         case 5:
-            return VbFormatDate(m_grid.cellNumber(group, m_grid.findKey(u"dateG")), m_src.dateFormat,
-                                m_src.locale);
+            return VbFormatDate(
+                m_grid.cellNumber(group, m_grid.findKey(u"dateG")), m_src.dateFormat, m_src.locale);
         default:
             return m_grid.cellText(group, m_dupname);
         }
@@ -126,20 +139,27 @@ public:
             const TreeListModel::KeyId plain = m_plainKeys[size_t(c)];
             return plain == NoKey ? QString() : m_grid.cellText(row, plain);
         }
-        // The files of a group share their size: a formatted value is kept for the next row.
-        if (Memo &memo = m_memo[size_t(c)]; memo.on) {
-            const QVariant raw = m_grid.cell(row, memo.key);
-            if (memo.valid && raw == memo.value)
-                return memo.text;
-            memo.value = raw;
-            memo.text = m_grid.displayText(row, c);
-            memo.valid = true;
-            return memo.text;
-        }
+        // Formatting a number is the costly part of a row, and values repeat
+        // (the files of a group share their size): recent ones are kept.
+        if (const MemoRef &memo = m_memo[size_t(c)]; memo.texts)
+            return memo.text(m_grid, row, c);
         return m_grid.displayText(row, c);
     }
     bool showsText(TreeListRowId row, int c) const { return !value(row, c).isEmpty(); }
-    bool isSizeColumn(int c) const { return m_grid.column(c).key == SizeKey; }
+    // Whether a size cell shows text, without formatting it where that is sure.
+    bool sizeShowsText(TreeListRowId row, int c) const
+    {
+        if (const MemoRef &memo = m_memo[size_t(c)]; memo.texts && memo.texts->digitsAlways) {
+            const double x = m_grid.cellNumber(row, memo.key);
+            const QVariant raw = m_grid.cell(row, memo.key);
+            const int t = raw.typeId();
+            if ((t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double) && x >= 1
+                && std::isfinite(x) && x == std::trunc(x))
+                return true;
+        }
+        return showsText(row, c);
+    }
+    bool isSizeColumn(int c) const { return m_sizeColumn[size_t(c)]; }
     double storedSize(TreeListRowId row) const { return m_grid.cellNumber(row, m_size); }
 
     std::vector<int> groupColumns, fileColumns;
@@ -155,15 +175,53 @@ private:
     TreeListModel::KeyId m_dupname = NoKey, m_size = NoKey;
     std::vector<TreeListModel::KeyId> m_plainKeys; // per column: the plain cell of an "RTF" column
     std::vector<bool> m_rtf;
-    struct Memo
+    std::vector<bool> m_sizeColumn;
+    // Recent shown texts of one number format by raw value; columns (and the
+    // group label) of one format share it. Valid while no cell has a display
+    // text of its own, so the text follows from value and format alone.
+    struct FormatMemo
     {
-        bool on = false;
-        bool valid = false;
-        TreeListModel::KeyId key = NoKey;
-        QVariant value;
-        QString text;
+        static constexpr int Slots = 8;
+        QVariant values[Slots];
+        QString texts[Slots];
+        int used = 0, next = 0;
+        // A number of 1 or more always shows digits: the first section has a
+        // digit place and no quotes or escapes to hide it.
+        bool digitsAlways = false;
     };
-    mutable std::vector<Memo> m_memo;
+    struct MemoRef
+    {
+        TreeListModel::KeyId key = NoKey;
+        FormatMemo *texts = nullptr;
+        QString text(const TreeListModel &grid, TreeListRowId row, int c) const
+        {
+            const QVariant raw = grid.cell(row, key);
+            FormatMemo &m = *texts;
+            for (int i = 0; i < m.used; ++i)
+                if (m.values[i].typeId() == raw.typeId() && m.values[i] == raw)
+                    return m.texts[i];
+            const int slot = m.next;
+            m.next = (m.next + 1) % FormatMemo::Slots;
+            m.used = std::max(m.used, slot + 1);
+            m.values[slot] = raw;
+            m.texts[slot] = grid.displayText(row, c);
+            return m.texts[slot];
+        }
+    };
+    FormatMemo *formatMemo(const QString &format)
+    {
+        std::unique_ptr<FormatMemo> &m = m_formatMemos[format];
+        if (!m) {
+            m = std::make_unique<FormatMemo>();
+            const QStringView first = QStringView(format).left(format.indexOf(u';'));
+            m->digitsAlways = !format.contains(u'"') && !format.contains(u'\\')
+                && (first.contains(u'0') || first.contains(u'#'));
+        }
+        return m.get();
+    }
+    std::map<QString, std::unique_ptr<FormatMemo>> m_formatMemos;
+    std::vector<MemoRef> m_memo;
+    MemoRef m_labelMemo;
 };
 
 // Progress and stop before each row: the percentage at most once a second,
@@ -171,7 +229,9 @@ private:
 class ProgressStep
 {
 public:
-    ProgressStep(ExportProgress *progress, int rows) : m_progress(progress), m_rows(std::max(1, rows))
+    ProgressStep(ExportProgress *progress, int rows)
+        : m_progress(progress)
+        , m_rows(std::max(1, rows))
     {
         m_clock.start();
     }
@@ -204,18 +264,25 @@ QString WriteErrorText(const QString &path, int code)
 class TempTarget
 {
 public:
-    explicit TempTarget(const QString &path) : m_path(path)
+    explicit TempTarget(const QString &path)
+        : m_path(path)
     {
         QByteArray name = FileNameToBytes(path);
         const qsizetype slash = name.lastIndexOf('/');
         m_target = name;
-        QByteArray tmpl = name.left(slash + 1) + '.' + name.mid(slash + 1) + ".XXXXXX";
-        m_fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            m_error = WriteErrorText(path, errno);
-            return;
+        // Not mkostemp: its file is 0600, and the export must get the mode any
+        // new file gets (0666 less the umask).
+        const QByteArray stem = name.left(slash + 1) + '.' + name.mid(slash + 1) + '.';
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            const QByteArray tmpl = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(tmpl.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                m_temp = tmpl;
+            else if (errno != EEXIST)
+                break;
         }
-        m_temp = tmpl;
+        if (m_fd < 0)
+            m_error = WriteErrorText(path, errno);
     }
     ~TempTarget()
     {
@@ -274,14 +341,18 @@ private:
 class LineWriter
 {
 public:
-    static constexpr qsizetype BufferBytes = 1 << 16;
-    explicit LineWriter(TempTarget &target) : m_target(target) { m_buf.reserve(BufferBytes * 2); }
+    static constexpr qsizetype BufferBytes = 1 << 18;
+    explicit LineWriter(TempTarget &target)
+        : m_target(target)
+    {
+        m_buf.reserve(BufferBytes * 2);
+    }
     bool writeMark()
     {
         m_buf.append('\xff').append('\xfe');
         return true;
     }
-    bool writeLine(const QString &text)
+    bool writeLine(QStringView text)
     {
         if (failed())
             return false;
@@ -292,13 +363,21 @@ public:
             *p++ = char(u & 0xff);
             *p++ = char(u >> 8);
         };
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        std::memcpy(p, text.utf16(), size_t(text.size()) * 2);
+        p += text.size() * 2;
+#else
         for (QChar ch : text)
             put(ch.unicode());
+#endif
         put(u'\r');
         put(u'\n');
         return m_buf.size() < BufferBytes || flush();
     }
-    bool failed() const { return !m_target.error().isEmpty(); }
+    bool failed() const
+    {
+        return !m_target.error().isEmpty();
+    }
     bool flush()
     {
         if (failed())
@@ -358,7 +437,7 @@ QString PlainInteger(double value)
 }
 
 bool SaveTXT(const ExportSource &src, const ExportOptions &opt, LineWriter &out, ExportProgress *progress,
-             ExportOutcome &outcome)
+    ExportOutcome &outcome)
 {
     const ExportGrid grid(src, opt);
     const QString &d = opt.delimiter;
@@ -370,9 +449,7 @@ bool SaveTXT(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
         const double now = opt.now != 0 ? opt.now : OleNow();
         QStringList head;
         head << TL(3965, u"Suchergebnis"_s) + u" '"_s + src.searchDescription + u'\''
-             << LeftTrimmed(src.paneGroups)
-             << LeftTrimmed(src.paneFiles)
-             << LeftTrimmed(src.paneSizes)
+             << LeftTrimmed(src.paneGroups) << LeftTrimmed(src.paneFiles) << LeftTrimmed(src.paneSizes)
              << TL(5254, u"Speichertyp: %1"_s, opt.scopeCaption)
              << TL(5255, u"Datum: %1"_s, VbFormatDate(now, src.dateFormat, src.locale)) << u"\r\n"_s + rule;
         QString groupHead = u"\r\n"_s + TL(5256, u"Gruppenspalten:"_s) + u"\r\n"_s + grid.col1Caption();
@@ -437,7 +514,7 @@ bool SaveTXT(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
 }
 
 bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out, ExportProgress *progress,
-             ExportOutcome &outcome)
+    ExportOutcome &outcome)
 {
     const ExportGrid grid(src, opt);
     const QString &d = opt.delimiter;
@@ -458,7 +535,7 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
 
     bool result = false;
     bool groupExported = false;
-    QString groupPart;
+    QString groupPart, line;
     for (int r = 1; r < grid.rows(); ++r) {
         if (step.stop(r))
             break;
@@ -468,24 +545,36 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
             groupExported = grid.groupExported(row);
             if (groupExported) {
                 ++outcome.groups;
-                groupPart = CsvField(QString::number(outcome.groups)) + d + CsvField(grid.groupLabel(row));
+                groupPart.resize(0);
+                AppendCsvField(groupPart, QString::number(outcome.groups));
+                groupPart += d;
+                AppendCsvField(groupPart, grid.groupLabel(row));
                 for (int c : grid.groupColumns) {
                     QString v;
-                    if (grid.showsText(row, c))
-                        v = grid.isSizeColumn(c) ? PlainInteger(grid.storedSize(row)) : grid.value(row, c);
-                    groupPart += d + CsvField(v);
+                    if (!grid.isSizeColumn(c))
+                        v = grid.value(row, c);
+                    else if (grid.sizeShowsText(row, c))
+                        v = PlainInteger(grid.storedSize(row));
+                    groupPart += d;
+                    AppendCsvField(groupPart, v);
                 }
             }
             continue;
         }
         if (level < 2 || !groupExported || !grid.fileExported(row))
             continue;
-        QString line = groupPart;
-        if (all)
-            line += d + CsvField(grid.checkState(row) == 1 ? u"1"_s : u"0"_s);
-        line += d + CsvField(grid.fileName(row));
-        for (int c : grid.fileColumns)
-            line += d + CsvField(grid.value(row, c));
+        line.resize(0);
+        line += groupPart;
+        if (all) {
+            line += d;
+            AppendCsvField(line, grid.checkState(row) == 1 ? u"1" : u"0");
+        }
+        line += d;
+        AppendCsvField(line, grid.fileName(row));
+        for (int c : grid.fileColumns) {
+            line += d;
+            AppendCsvField(line, grid.value(row, c));
+        }
         if (!out.writeLine(line))
             return false;
         ++outcome.fileRows;
@@ -513,7 +602,7 @@ QByteArray SheetText(const QString &text)
         } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF) {
             s += u"_x%1_"_s.arg(uint(u), 4, 16, QLatin1Char('0')).toUpper().replace(u"_X"_s, u"_x"_s);
         } else if (u == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isHex(text[i + 2])
-                   && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == u'_') {
+            && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == u'_') {
             s += u"_x005F_"_s;
         } else {
             s += ch;
@@ -525,7 +614,9 @@ QByteArray SheetText(const QString &text)
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *ws) : m_ws(ws) {}
+    Sheet(lxw_worksheet *ws)
+        : m_ws(ws)
+    { }
     void text(lxw_row_t row, lxw_col_t col, const QString &value)
     {
         if (value.isEmpty())
@@ -533,7 +624,10 @@ public:
         const QByteArray bytes = SheetText(value);
         check(worksheet_write_string(m_ws, row, col, bytes.constData(), nullptr));
     }
-    void number(lxw_row_t row, lxw_col_t col, double value) { check(worksheet_write_number(m_ws, row, col, value, nullptr)); }
+    void number(lxw_row_t row, lxw_col_t col, double value)
+    {
+        check(worksheet_write_number(m_ws, row, col, value, nullptr));
+    }
     lxw_error error = LXW_NO_ERROR;
 
 private:
@@ -551,7 +645,7 @@ QString LxwErrorText(lxw_error e)
 }
 
 bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &target, ExportProgress *progress,
-             ExportOutcome &outcome)
+    ExportOutcome &outcome)
 {
     const ExportGrid grid(src, opt);
     ProgressStep step(progress, grid.rows());
@@ -662,17 +756,24 @@ bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &targ
 
 } // namespace
 
+void AppendCsvField(QString &line, QStringView value)
+{
+    line += u'"';
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf(u'"'); at >= 0; at = value.indexOf(u'"', from)) {
+        line += value.mid(from, at + 1 - from);
+        line += u'"';
+        from = at + 1;
+    }
+    line += value.mid(from);
+    line += u'"';
+}
+
 QString CsvField(const QString &value)
 {
     QString field;
     field.reserve(value.size() + 2);
-    field += u'"';
-    for (QChar ch : value) {
-        if (ch == u'"')
-            field += u'"';
-        field += ch;
-    }
-    field += u'"';
+    AppendCsvField(field, value);
     return field;
 }
 
@@ -693,7 +794,7 @@ QString ExportDelimiter(int choice, const QString &custom)
 }
 
 ExportOutcome RunExport(ExportFormat format, const ExportSource &source, const ExportOptions &options,
-                        const QString &path, ExportProgress *progress)
+    const QString &path, ExportProgress *progress)
 {
     ExportOutcome outcome;
     if (!source.grid)

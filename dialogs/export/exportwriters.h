@@ -68,5 +68,7 @@ QString ExportDelimiter(int choice, const QString &custom);
 
 // A CSV field: quoted, inner quotes doubled.
 QString CsvField(const QString &value);
+// The same field appended to a line being built.
+void AppendCsvField(QString &line, QStringView value);
 
 } // namespace velmor

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace velmor {
 namespace {
@@ -268,6 +269,21 @@ TEST(ExportFiles, EmptyOrFailedExportLeavesEarlierFile)
                                              tree.path() + u"/missing/x.txt"_s);
     EXPECT_FALSE(noFolder.wrote);
     EXPECT_TRUE(noFolder.error.contains(u"#2 - "_s)) << noFolder.error.toStdString();
+}
+
+TEST(ExportFiles, NewFileGetsTheUsualMode)
+{
+    test::TempTree tree;
+    ExportFixture fx;
+    const mode_t mask = ::umask(027);
+    for (ExportFormat format : { ExportFormat::Txt, ExportFormat::Csv, ExportFormat::Xlsx }) {
+        const QString path = tree.path() + u"/mode"_s + QString::number(int(format));
+        ASSERT_TRUE(RunExport(format, fx.source, Options(ExportScope::All), path).ok());
+        struct stat st {};
+        ASSERT_EQ(::stat(FileNameToBytes(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << int(format); // not the temporary file's 0600
+    }
+    ::umask(mask);
 }
 
 class StopAfter : public ExportProgress

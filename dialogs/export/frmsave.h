@@ -75,7 +75,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
+    // Colours by control kind while the dark colour scheme is on; Form_Load runs it.
+    void Set_DarkMode();
+
 private:
+    void Form_Load();
     void cboDelimiter_Click();
     void cboFormat_Click();
     void chkSaveOnlyFiles_Click();

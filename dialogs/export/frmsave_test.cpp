@@ -1,7 +1,9 @@
 #include "dialogs/export/frmsave.h"
 
 #include "controls/frame/krframe.h"
+#include "dialogs/testing/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/olecolor.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"
@@ -211,6 +213,40 @@ TEST_F(FrmSaveTest, ExportListRoundTrip)
     EXPECT_EQ(form.txtDelimiters->Text(), u"  ; "_s);
     EXPECT_EQ(form.chkOpenFile->Value(), 1);
     EXPECT_EQ(form.chkSaveOnlyFiles->Value(), 0);
+}
+
+TEST_F(FrmSaveTest, TranslatedAndDarkMode)
+{
+    FakeResult result(2);
+    {
+        const test::ScopedLanguage english(9, { { 5240, u"Which files?"_s }, { 5243, u"Unchecked files"_s },
+                                                { 5238, u"File list"_s }, { 4119, u"Cancel"_s } });
+        frmSave form(result);
+        EXPECT_EQ(form.krFrame_[3]->Caption(), u"Which files?"_s);
+        EXPECT_EQ(form.optWasSpeichern[2]->text(), u"Unchecked files"_s);
+        EXPECT_EQ(form.chkSaveOnlyFiles->text(), u"File list"_s);
+        EXPECT_EQ(form.CancelButton->text(), u"Cancel"_s);
+        EXPECT_EQ(form.krFrame_[1]->Caption(), u"Speicherformat"_s); // no text: the German stays
+    }
+    const test::ScopedDarkScheme dark;
+    frmSave form(result);
+    form.show();
+    test::saveGrab(&form, u"frmSave-dark"_s);
+    using S = test::ScopedDarkScheme;
+    EXPECT_EQ(form.palette().color(QPalette::Window), OleColorToQColor(S::Back));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(form.krFrame_[size_t(i)]->FillColor(), S::Back) << i;
+        EXPECT_EQ(form.krFrame_[size_t(i)]->TextColor(), S::Text) << i;
+        EXPECT_EQ(form.krFrame_[size_t(i)]->FrameColor(), S::Frame) << i;
+    }
+    for (CheckBoxW *box : { form.chkSaveOnlyFiles, form.chkOpenFile }) {
+        EXPECT_EQ(box->ForeColor(), S::Text);
+        EXPECT_FALSE(box->VisualStyles());
+    }
+    EXPECT_EQ(form.optWasSpeichern[0]->BackColor(), S::Back);
+    EXPECT_EQ(form.cboFormat->ListBackColor(), S::Back);
+    EXPECT_EQ(form.cboDelimiter->ListForeColor(), S::Text);
+    EXPECT_EQ(form.txtDelimiters->ForeColor(), S::Text);
 }
 
 } // namespace

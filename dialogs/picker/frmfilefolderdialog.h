@@ -62,6 +62,11 @@ public:
     QPushButton *cmdAbbrechen = nullptr;
     QPushButton *cmdRefresh = nullptr;
     QPushButton *cmdNeu = nullptr;
+    QWidget *picButtons = nullptr; // cmdOK, cmdAbbrechen
+    QWidget *picButtonsLeft = nullptr; // cmdRefresh, cmdNeu
+
+    // Colours by control kind while the dark colour scheme is on; the load runs it.
+    void Set_DarkMode();
 
     // Applies the request now (the first showing does it otherwise).
     void Form_Activate();

@@ -1,12 +1,15 @@
 #include "dialogs/picker/frmfilefolderdialog.h"
 
+#include "dialogs/testing/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/olecolor.h"
 #include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/folderview/folderview.h"
 
@@ -152,7 +155,8 @@ TEST_F(PickerTest, CtrlTickCoversTheListedBranchAndNeverEntersALink)
     EXPECT_TRUE(back->Ticked());
     EXPECT_FALSE(back->Child(0)->Ticked()); // not entered
     p.cmdOK_Click();
-    EXPECT_EQ(p.m_Items, (QStringList { at("Daten"), at("Daten/Bilder"), at("Daten/Bilder/zurueck"), at("Daten/Texte") }));
+    EXPECT_EQ(p.m_Items,
+        (QStringList { at("Daten"), at("Daten/Bilder"), at("Daten/Bilder/zurueck"), at("Daten/Texte") }));
 
     // The linked folder instead of the link.
     p.chkSymbolicLinks->setValue(1);
@@ -192,7 +196,8 @@ TEST_F(PickerTest, NewFolderRenameAndFilter)
     p.fvwOrdner->setExpanded(daten, true);
     FolderNode *bilder = ChildNamed(daten, u"Bilder"_s);
     QString error;
-    EXPECT_FALSE(p.fvwOrdner->treeModel()->setData(p.fvwOrdner->treeModel()->indexOf(bilder), u"Texte"_s, Qt::EditRole));
+    EXPECT_FALSE(p.fvwOrdner->treeModel()->setData(
+        p.fvwOrdner->treeModel()->indexOf(bilder), u"Texte"_s, Qt::EditRole));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(at("Daten/Bilder/a.jpg")));
     ASSERT_TRUE(p.fvwOrdner->treeModel()->RenameNode(bilder, u"Neu"_s, error));
@@ -241,6 +246,34 @@ TEST_F(PickerTest, RequestHookShowsThePicker)
     });
     EXPECT_EQ(xBrowseForFolder(at("Daten"), QString(), true, false, false), at("Daten"));
     SetFolderPickerRequest({});
+}
+
+TEST_F(PickerTest, TranslatedAndDarkMode)
+{
+    {
+        const test::ScopedLanguage english(9, { { 5488, u"Use the linked folder"_s }, { 400, u"Cancel"_s } });
+        frmFileFolderDialog p;
+        EXPECT_EQ(p.chkSymbolicLinks->text(), u"Use the linked folder"_s);
+        EXPECT_EQ(p.cmdAbbrechen->text(), u"Cancel"_s);
+        EXPECT_EQ(p.cmdOK->text(), u"OK"_s);
+    }
+    using S = test::ScopedDarkScheme;
+    const S dark;
+    frmFileFolderDialog p;
+    p.m_ShowCTRLkeyInfo = true;
+    open(p);
+    p.show();
+    test::saveGrab(&p, u"frmFileFolderDialog-dark"_s);
+    const QColor back = OleColorToQColor(S::Back), text = OleColorToQColor(S::Text);
+    for (QWidget *w : { static_cast<QWidget *>(&p), p.picButtons, p.picButtonsLeft })
+        EXPECT_EQ(w->palette().color(QPalette::Window), back) << w->objectName().toStdString();
+    EXPECT_EQ(p.fvwOrdner->palette().color(QPalette::Base), back);
+    EXPECT_EQ(p.fvwOrdner->palette().color(QPalette::Text), text);
+    EXPECT_EQ(p.chkSymbolicLinks->ForeColor(), S::Text);
+    EXPECT_FALSE(p.chkSymbolicLinks->VisualStyles());
+    EXPECT_EQ(p.lblTasteSTRG->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(p.cmdOK->palette().color(QPalette::ButtonText), text);
+    EXPECT_EQ(p.txtPath->ForeColor(), S::Text);
 }
 
 TEST_F(PickerTest, PathsRequestReturnsEveryTickedFolder)

@@ -84,7 +84,7 @@ bool PassesPathTest(const QString &caption)
 
 } // namespace
 
-void BuildCommandList(const CommandBars &bars, TreeListModel &grid)
+void BuildCommandList(const CommandBars &bars, TreeListModel &grid, const CommandListColours &colours)
 {
     ListBuilder b;
     for (qint32 n = 1; n <= bars.Count(); ++n) {
@@ -170,7 +170,17 @@ void BuildCommandList(const CommandBars &bars, TreeListModel &grid)
         grid.setCell(row, FilterKey, header ? 1 : 0);
         if (header) {
             grid.setBold(row, true);
-            grid.setBackColour(row, HeaderBackColour);
+            if (colours.dark) {
+                grid.setBackColour(row, colours.groupBack);
+                grid.setTextColour(row, colours.groupText);
+                for (int c = 0; c < 2; ++c)
+                    grid.setCellColours(row, c, colours.groupBack, colours.groupText);
+            } else {
+                grid.setBackColour(row, HeaderBackColour);
+            }
+        } else if (colours.dark) {
+            grid.setBackColour(row, colours.back);
+            grid.setTextColour(row, colours.text);
         }
     }
     grid.setRedraw(true);

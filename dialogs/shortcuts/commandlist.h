@@ -6,11 +6,21 @@ namespace velmor {
 
 class CommandBars;
 
+// Row colours of the command list (OLE colours). In the dark colour scheme
+// command rows take the scheme's colours and header rows the result grid's
+// group colours; otherwise headers are pale cyan and commands keep the grid's.
+struct CommandListColours
+{
+    bool dark = false;
+    qint32 back = 0xFFFFFF, text = 0;
+    qint32 groupBack = 0xF0F0F0, groupText = 0; // m_GroupBackColor, m_GroupTextColor
+};
+
 // The shortcut editor's command list: every command text of the result
 // window's bars and context menus once, grouped under header rows, with the
 // ids of all its controls. Rows go to the grid as shortcutgrid.h describes;
 // besides, "IsHeader" (1 or 0) and "command" (the plain text).
-void BuildCommandList(const CommandBars &bars, TreeListModel &grid);
+void BuildCommandList(const CommandBars &bars, TreeListModel &grid, const CommandListColours &colours = {});
 
 // The search box: under 3 characters nothing changes (empty shows all rows);
 // from 3 on, command rows whose text does not contain it are hidden.

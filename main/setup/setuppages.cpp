@@ -58,6 +58,19 @@ namespace velmor {
 
 namespace {
 
+// The source list's fixed pictures: the two column headers and the on/off
+// states of the sub-folder and protection columns (9999 shows none).
+constexpr qint32 kIconSubfoldersHeader = 97;
+constexpr qint32 kIconProtectionHeader = 251;
+constexpr qint32 kIconSubfoldersOn = 61;
+constexpr qint32 kIconSubfoldersOff = 60;
+constexpr qint32 kIconProtectionOn = 251;
+constexpr qint32 kIconProtectionOff = 9999;
+
+} // namespace
+
+namespace {
+
 QString U(const char *text)
 {
     return QString::fromUtf8(text);
@@ -194,6 +207,8 @@ void SetupPages::BuildSourcePage()
     lvwSource->ColumnHeaderAdd(QString(), U("TTT"), 0);
     lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
     lvwSource->ColumnHeaderAdd(QString(), TL(5588, U("Beschreibung")), 150);
+    lvwSource->setColumnHeaderIcon(2, kIconSubfoldersHeader);
+    lvwSource->setColumnHeaderIcon(5, kIconProtectionHeader);
     lvwSource->setCheckboxes(true);
     lvwSource->setMultiSelect(true);
     l->addWidget(lvwSource, 1);
@@ -1578,11 +1593,11 @@ void SetupPages::RefreshSourceView()
         item->setChecked(r.ticked);
         item->setTag(QString::number(r.kind));
         item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItem(1, r.subfolders ? QStringLiteral("✓") : QStringLiteral("–"));
+        item->setSubItemIcon(1, r.subfolders ? kIconSubfoldersOn : kIconSubfoldersOff);
         item->setSubItem(2, r.sortText);
         item->setSubItem(3, r.spare);
         item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItem(4, r.protection ? QStringLiteral("✓") : QString());
+        item->setSubItemIcon(4, r.protection ? kIconProtectionOn : kIconProtectionOff);
         item->setSubItem(5, r.description);
         item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
         item->setSelected(r.selected);

@@ -46,8 +46,10 @@ ErrorReporter SetErrorReporter(ErrorReporter next)
     return previous;
 }
 
-void ReportError(const QString &procedure, const QString &module, qint16 line,
-                 const ErrObject &error, const DebugValues &values)
+namespace {
+
+ErrorReportRequest MakeRequest(const QString &procedure, const QString &module, qint16 line,
+                               const ErrObject &error, const DebugValues &values)
 {
     ErrorReportRequest request{procedure, module, line, error, {}};
     request.values.reserve(values.size());
@@ -58,6 +60,19 @@ void ReportError(const QString &procedure, const QString &module, qint16 line,
             request.values.append(QVariant());
         }
     }
+    return request;
+}
+
+} // namespace
+
+void ReportError(const QString &procedure, const QString &module, qint16 line,
+                 const ErrObject &error, const DebugValues &values)
+{
+    ReportError(MakeRequest(procedure, module, line, error, values));
+}
+
+void ReportError(const ErrorReportRequest &request)
+{
     ErrorReporter current;
     {
         QMutexLocker lock(&g_reporterLock);
@@ -94,7 +109,12 @@ ErrorTrap::ErrorTrap(QString procedure, QString module, DebugValues values)
 
 void ErrorTrap::report(std::exception_ptr ex) const
 {
-    ReportError(m_procedure, m_module, m_line, errFromException(ex), m_values);
+    ReportError(request(ex));
+}
+
+ErrorReportRequest ErrorTrap::request(std::exception_ptr ex) const
+{
+    return MakeRequest(m_procedure, m_module, m_line, errFromException(ex), m_values);
 }
 
 } // namespace velmor

@@ -54,6 +54,8 @@ struct ErrorReportRequest
 // reporter, reports go to stderr.
 void ReportError(const QString &procedure, const QString &module, qint16 line,
                  const ErrObject &error, const DebugValues &values = {});
+// Hands a request made earlier (on another thread, say) to the reporter.
+void ReportError(const ErrorReportRequest &request);
 using ErrorReporter = std::function<void(const ErrorReportRequest &)>;
 // Returns the reporter that was installed before.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
@@ -100,6 +102,9 @@ public:
     }
 
     void report(std::exception_ptr ex) const;
+    // The report of an exception with the debug values read now, for a
+    // caller that must not show it on this thread.
+    ErrorReportRequest request(std::exception_ptr ex) const;
 
 private:
     QString m_procedure;

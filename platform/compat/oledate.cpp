@@ -21,18 +21,27 @@ constexpr double kMaxOle = 2958466.0;
 
 } // namespace
 
-QDateTime OleDateToDateTime(double oleDate)
+bool OleDateDayAndMs(double oleDate, qint64 &day, qint64 &ms)
 {
     if (!std::isfinite(oleDate) || oleDate < kMinOle || oleDate >= kMaxOle)
-        return {};
+        return false;
     double whole = std::trunc(oleDate);
-    qint64 ms = RoundHalfEvenToInt64(std::fabs(oleDate - whole) * kMsPerDay);
+    ms = RoundHalfEvenToInt64(std::fabs(oleDate - whole) * kMsPerDay);
     if (ms >= kMsPerDay) {
         // Rounded onto midnight: the nearest day, in the direction of the value.
         whole += oleDate < 0 ? -1 : 1;
         ms = 0;
     }
-    const QDate date = epoch().addDays(qint64(whole));
+    day = qint64(whole);
+    return true;
+}
+
+QDateTime OleDateToDateTime(double oleDate)
+{
+    qint64 day = 0, ms = 0;
+    if (!OleDateDayAndMs(oleDate, day, ms))
+        return {};
+    const QDate date = epoch().addDays(day);
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::LocalTime);
 }
 

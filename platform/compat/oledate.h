@@ -11,6 +11,10 @@ namespace velmor {
 // millisecond. An invalid QDateTime gives 0 and a value out of range an
 // invalid QDateTime.
 QDateTime OleDateToDateTime(double oleDate);
+// The calendar day (as days since 1899-12-30) and milliseconds of the day
+// that OleDateToDateTime reads an OLE date as, without asking the time zone;
+// false where it gives an invalid date.
+bool OleDateDayAndMs(double oleDate, qint64 &day, qint64 &ms);
 double DateTimeToOleDate(const QDateTime &dateTime);
 
 // DateSerial + TimeSerial of the runtime for valid parts.

@@ -196,7 +196,15 @@ QString formatNumber(double value, const QString &pattern, Mode mode, const QLoc
 {
     if (std::isnan(value))
         return {};
-    const QStringList sections = splitSections(pattern);
+    // Grids format whole columns with one pattern: its sections are kept
+    // (the start state is that of the empty pattern).
+    thread_local QString lastPattern;
+    thread_local QStringList lastSections { QString() };
+    if (pattern != lastPattern) {
+        lastSections = splitSections(pattern);
+        lastPattern = pattern;
+    }
+    const QStringList sections = lastSections;
     const QString &positive = sections.at(0);
     auto sectionOr = [&](qsizetype i) -> const QString * {
         if (i < sections.size() && !sections.at(i).isEmpty())

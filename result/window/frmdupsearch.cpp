@@ -51,6 +51,8 @@ frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
 {
     setObjectName(kModule);
     m_bars.setObjectName(u"cbrMain"_s);
+    // The design size until a stored placement is applied.
+    resize(14085 / 15, 10290 / 15);
     buildControls();
     buildParts();
     Form_Load();

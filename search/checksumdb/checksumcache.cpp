@@ -250,7 +250,7 @@ void ChecksumCache::save(
         trap.addDebug([slot] { return QVariant(slot); });
     if (kind == Kind::Audio)
         trap.addDebug(debugRef(m_settings.SimilarAudioSeconds));
-    const bool ok = trap.run([&] {
+    const auto body = [&] {
         const KindSql &sql = sqlOf(int(kind));
         const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
         const QByteArray checksum = kind == Kind::Audio ? audioToBytes(rec.HashAudioArray)
@@ -300,9 +300,23 @@ void ChecksumCache::save(
         insert.execute();
         noteOwnWrites();
         ++m_counters.Saved;
-    });
-    if (!ok)
+    };
+    if (!m_deferSaveReports) {
+        if (!trap.run(body))
+            m_disabled = true;
+        return;
+    }
+    try {
+        body();
+    } catch (...) {
+        m_deferred = trap.request(std::current_exception());
         m_disabled = true;
+    }
+}
+
+std::optional<ErrorReportRequest> ChecksumCache::takeDeferredReport()
+{
+    return std::exchange(m_deferred, std::nullopt);
 }
 
 bool ChecksumCache::DB_Get_Hash(const QString &path, FileInfoRecord &rec)

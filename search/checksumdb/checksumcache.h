@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/compat/errortrap.h"
 #include "records/fileinforecord.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace velmor {
 
@@ -77,6 +80,11 @@ public:
     const ChecksumCacheSettings &settings() const { return m_settings; }
     // True after a failure of the database turned the cache off.
     bool isDisabled() const { return m_disabled; }
+    // For saves made on a thread other than the one that shows the error
+    // dialog: the failure of a save is kept, not reported, until the owner
+    // takes it (once) and reports it on its own thread.
+    void setSaveReportsDeferred(bool on) { m_deferSaveReports = on; }
+    std::optional<ErrorReportRequest> takeDeferredReport();
 
     // The SQL of every lookup the cache runs, for checks of their query plans.
     static QList<const char *> lookupStatements();
@@ -128,6 +136,8 @@ private:
     ChecksumCacheSettings m_settings;
     ChecksumCacheCounters m_counters;
     bool m_disabled = false;
+    bool m_deferSaveReports = false;
+    std::optional<ErrorReportRequest> m_deferred;
     LastMiss m_lastMiss;
     // A files table that was empty when the cache first looked holds only
     // rows the cache inserted itself as long as the connection's change

@@ -1,36 +1,142 @@
 #include "search/compare/checksumcachestore.h"
 
+#include "platform/compat/errortrap.h"
 #include "search/checksumdb/checksumcache.h"
 
 namespace velmor {
 
+ChecksumCacheStore::ChecksumCacheStore(ChecksumCache &cache)
+    : m_cache(cache)
+{ }
+
+ChecksumCacheStore::~ChecksumCacheStore()
+{
+    finish();
+}
+
+void ChecksumCacheStore::startSaveThread()
+{
+    if (m_thread.joinable())
+        return;
+    m_stop = false;
+    m_cache.setSaveReportsDeferred(true);
+    m_thread = std::thread([this] { saveLoop(); });
+}
+
+void ChecksumCacheStore::finish()
+{
+    if (!m_thread.joinable())
+        return;
+    handOver();
+    {
+        std::lock_guard lock(m_queueLock);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+    m_cache.setSaveReportsDeferred(false);
+    reportSaveFailure();
+}
+
+void ChecksumCacheStore::handOver()
+{
+    if (m_batch.empty())
+        return;
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_queue.empty())
+            m_queue.swap(m_batch);
+        else
+            std::move(m_batch.begin(), m_batch.end(), std::back_inserter(m_queue));
+    }
+    m_batch.clear();
+    m_wake.notify_one();
+}
+
+void ChecksumCacheStore::saveLoop()
+{
+    std::vector<PendingSave> work;
+    for (;;) {
+        {
+            std::unique_lock lock(m_queueLock);
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty() && m_stop)
+                return;
+            work.swap(m_queue);
+        }
+        // Each save takes the connection on its own, so a lookup of the walk
+        // waits for one insert at most.
+        for (const PendingSave &p : work) {
+            // A lookup of the walk goes first: the mutex alone would let this
+            // thread take it again and again.
+            while (m_lookups.load(std::memory_order_acquire) > 0)
+                std::this_thread::yield();
+            std::lock_guard db(m_connection);
+            m_cache.DB_Save_Hash(p.path, p.rec);
+            if (m_cache.isDisabled())
+                m_saveFailed.store(true, std::memory_order_release);
+        }
+        work.clear();
+    }
+}
+
+void ChecksumCacheStore::reportSaveFailure()
+{
+    if (m_reported || !m_saveFailed.load(std::memory_order_acquire))
+        return;
+    std::optional<ErrorReportRequest> report;
+    {
+        std::lock_guard db(m_connection);
+        report = m_cache.takeDeferredReport();
+    }
+    if (report) {
+        m_reported = true;
+        ReportError(*report);
+    }
+}
+
 bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
 {
+    reportSaveFailure();
+    m_lookups.fetch_add(1, std::memory_order_acq_rel);
+    std::lock_guard db(m_connection);
+    m_lookups.fetch_sub(1, std::memory_order_acq_rel);
     return m_cache.DB_Get_Hash(path, rec);
 }
 
 void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
 {
-    m_cache.DB_Save_Hash(path, rec);
+    if (!m_thread.joinable()) {
+        m_cache.DB_Save_Hash(path, rec);
+        return;
+    }
+    reportSaveFailure();
+    m_batch.push_back({ path, rec });
+    if (m_batch.size() >= BatchSize)
+        handOver();
 }
 
 bool ChecksumCacheStore::DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot)
 {
+    std::lock_guard db(m_connection);
     return m_cache.DB_Get_Pic_Hash(path, rec, slot);
 }
 
 void ChecksumCacheStore::DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot)
 {
+    std::lock_guard db(m_connection);
     m_cache.DB_Save_Pic_Hash(path, rec, slot);
 }
 
 bool ChecksumCacheStore::DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec)
 {
+    std::lock_guard db(m_connection);
     return m_cache.DB_Get_Audio_Hash(path, rec);
 }
 
 void ChecksumCacheStore::DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec)
 {
+    std::lock_guard db(m_connection);
     m_cache.DB_Save_Audio_Hash(path, rec);
 }
 

@@ -2,17 +2,35 @@
 
 #include "search/compare/checksumstore.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace velmor {
 
 class ChecksumCache;
 
 // The checksum database's cache behind the store interface.
+//
+// With startSaveThread() the content checksums are written on a thread of
+// their own, so the walk never waits for SQLite's inserts: saves are queued
+// in batches, lookups and the other saves take their turn on the connection.
+// A failure of a save is reported once, on the thread that calls this store
+// (the one that owns the error dialog). finish() must run before anyone else
+// uses the connection again (the search's commit or rollback).
 class ChecksumCacheStore final : public ChecksumStore
 {
 public:
-    explicit ChecksumCacheStore(ChecksumCache &cache)
-        : m_cache(cache)
-    { }
+    explicit ChecksumCacheStore(ChecksumCache &cache);
+    ~ChecksumCacheStore() override;
+    Q_DISABLE_COPY_MOVE(ChecksumCacheStore)
+
+    void startSaveThread();
+    // Writes what is queued, ends the thread, reports a failure met there.
+    void finish();
+
     bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override;
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override;
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot) override;
@@ -21,7 +39,28 @@ public:
     void DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec) override;
 
 private:
+    struct PendingSave
+    {
+        QString path;
+        FileInfoRecord rec;
+    };
+    static constexpr size_t BatchSize = 128;
+
+    void handOver();
+    void saveLoop();
+    void reportSaveFailure();
+
     ChecksumCache &m_cache;
+    std::mutex m_connection; // one user of the database at a time
+    std::mutex m_queueLock;
+    std::condition_variable m_wake;
+    std::vector<PendingSave> m_queue; // under m_queueLock
+    std::vector<PendingSave> m_batch; // the caller's, not yet handed over
+    bool m_stop = false; // under m_queueLock
+    std::atomic<bool> m_saveFailed { false };
+    std::atomic<int> m_lookups { 0 }; // lookups waiting for the connection
+    bool m_reported = false;
+    std::thread m_thread;
 };
 
 } // namespace velmor

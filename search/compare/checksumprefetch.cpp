@@ -111,14 +111,14 @@ void ChecksumPrefetch::wholeForGroup(const QString &group)
     std::lock_guard lock(m_Lock);
     Group &g = m_Groups[group];
     g.wholeAll = true;
-    for (auto &members : g.byDigest) {
+    g.byDigest.forEachValue([this](std::vector<Member> &members) {
         for (Member &m : members) {
             if (!m.wholeAsked) {
                 m.wholeAsked = true;
                 queueWholeLocked(m.path, false, m.large);
             }
         }
-    }
+    });
 }
 
 std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(const Job &job)

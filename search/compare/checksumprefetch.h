@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/contentchecksum.h"
+#include "search/compare/smallindex.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -86,7 +87,7 @@ private:
     };
     struct Group
     {
-        QHash<QByteArray, std::vector<Member>> byDigest;
+        SmallIndex<std::vector<Member>> byDigest;
         bool wholeAll = false;
     };
     void work(bool takesFirsts);

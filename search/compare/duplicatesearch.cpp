@@ -261,7 +261,7 @@ QByteArray identityOf(const FileInfoRecord &r)
     return id;
 }
 
-void keepSmallest(QHash<QByteArray, qint32> &index, const QByteArray &key, qint32 nr)
+void keepSmallest(SmallIndex<qint32> &index, const QByteArray &key, qint32 nr)
 {
     qint32 &v = index[key];
     if (v == 0 || nr < v)
@@ -384,10 +384,7 @@ bool DuplicateSearch::stagedMatch(
     if (byIdentity == 0 || byIdentity != firstNr) {
         // Candidates stored without being looked at (the first of the key; in
         // mode 3 the first of a folder) are looked at now, the others stay unread.
-        const auto waiting = k.unresolved.find(tag);
-        if (waiting != k.unresolved.end()) {
-            const std::vector<qint32> nrs = std::move(*waiting);
-            k.unresolved.erase(waiting);
+        if (std::vector<qint32> nrs; k.unresolved.take(tag, nrs)) {
             for (qint32 nr : nrs)
                 resolveStored(k, nr);
         }
@@ -403,8 +400,8 @@ bool DuplicateSearch::stagedMatch(
         if (st == Stage::First && k.wholeOnly) {
             st = whole();
         } else if (st == Stage::First) {
-            const auto candidates = k.byFirst.constFind(firstDigest + tag);
-            if (candidates != k.byFirst.constEnd() && !candidates->empty()) {
+            const std::vector<qint32> *candidates = k.byFirst.find(firstDigest + tag);
+            if (candidates && !candidates->empty()) {
                 const std::vector<qint32> same = *candidates;
                 m_Counters.Comparisons += qint64(same.size());
                 for (qint32 nr : same)
@@ -744,9 +741,16 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         rec.GroupID = -1;
         rec.NameKey = nameKey;
         rec.SizeKey = sizeKey;
-        rec.Path = folder.startsWith(source) ? folder.mid(source.size()) : folder;
-        if (rec.Path == u"/"_s)
-            rec.Path.clear();
+        // The files of a folder come one after the other: they share one copy
+        // of its path below the source (a copy each was most of a record).
+        if (folder != m_LastFolder || source != m_LastFolderSource) {
+            m_LastFolder = folder;
+            m_LastFolderSource = source;
+            m_LastRelativePath = folder.startsWith(source) ? folder.mid(source.size()) : folder;
+            if (m_LastRelativePath == u"/"_s)
+                m_LastRelativePath.clear();
+        }
+        rec.Path = m_LastRelativePath;
         rec.Name = baseName;
         rec.Extension = extension;
         rec.ExtensionLength = qint32(extension.size());

@@ -8,6 +8,7 @@
 #include "search/compare/contentcomparer.h"
 #include "search/compare/comparercontext.h"
 #include "search/compare/resultrows.h"
+#include "search/compare/smallindex.h"
 #include "search/compare/similaraudio.h"
 #include "search/compare/similarpictures.h"
 
@@ -155,11 +156,11 @@ private:
     struct StagedKey
     {
         std::vector<qint32> nodes;
-        QHash<QByteArray, std::vector<qint32>> unresolved; // tag -> stored without being looked at
-        QHash<QByteArray, qint32> byWhole; // checksum + tag -> smallest running number
-        QHash<QByteArray, std::vector<qint32>> byFirst; // first-block digest + tag -> running numbers
-        QHash<QByteArray, qint32> byIdentity; // device and inode + tag -> smallest running number
-        QHash<QByteArray, qint32> firstOfTag; // mode 3: the smallest running number of a folder
+        SmallIndex<std::vector<qint32>> unresolved; // tag -> stored without being looked at
+        SmallIndex<qint32> byWhole; // checksum + tag -> smallest running number
+        SmallIndex<std::vector<qint32>> byFirst; // first-block digest + tag -> running numbers
+        SmallIndex<qint32> byIdentity; // device and inode + tag -> smallest running number
+        SmallIndex<qint32> firstOfTag; // mode 3: the smallest running number of a folder
         std::vector<qint32> firstOnly; // known by their first block alone
         bool wholeOnly = false; // one is known by a checksum that came without a first block
     };
@@ -175,6 +176,8 @@ private:
         bool wholeAll = false;
     };
     QHash<size_t, AheadKey> m_Ahead;
+    // The last folder checked, its source folder and its path below that.
+    QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
     void activateAhead(
         AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
 };

@@ -131,11 +131,12 @@ QString ResultRows::fileDateText(double date)
     // files written together share their time to the millisecond: the text
     // is made once per moment. The moment is the one the formatting itself
     // reads the value as; the map is bounded by emptying it when full.
-    const QDateTime moment = OleDateToDateTime(date);
-    if (!moment.isValid())
+    // The moment is read without a QDateTime: making a local one asks the
+    // time zone (mktime re-reads /etc/localtime) on every call.
+    qint64 day = 0, ms = 0;
+    if (!OleDateDayAndMs(date, day, ms))
         return VbFormatDate(date, m_Settings.m_DateFormat);
-    const DateKey key { moment.date().toJulianDay(), moment.time().msecsSinceStartOfDay(),
-        std::trunc(date) != 0 };
+    const DateKey key { day, int(ms), std::trunc(date) != 0 };
     const auto it = m_DateTexts.constFind(key);
     if (it != m_DateTexts.constEnd())
         return *it;

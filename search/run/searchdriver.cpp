@@ -175,6 +175,8 @@ bool SearchRun::Search_Start()
     const auto guard = qScopeGuard([&] {
         if (busy && !closed)
             closeRun();
+        if (m_CacheStore)
+            m_CacheStore->finish(); // its saves end before the transaction does
         cConnection *db = DBChecksum();
         if (db && db->inTransaction()) {
             try {
@@ -299,6 +301,7 @@ bool SearchRun::Search_Start()
             if (DBChecksum()) {
                 m_Cache = std::make_unique<ChecksumCache>(*DBChecksum(), cache);
                 m_CacheStore = std::make_unique<ChecksumCacheStore>(*m_Cache);
+                m_CacheStore->startSaveThread();
                 m_Search->setChecksumStore(m_CacheStore.get());
             }
         }
@@ -366,6 +369,8 @@ void SearchRun::endOfSearch(bool &result)
     TreeListModel &grid = m_Window.tvwPL();
     // 1. database
     if (m_Settings.UseDatabase) {
+        if (m_CacheStore)
+            m_CacheStore->finish();
         if (cConnection *db = DBChecksum()) {
             if (db->inTransaction())
                 db->commitTransaction();

@@ -67,8 +67,8 @@ double TextNumber(QStringView text)
 
 QString FormatCellNumber(const QVariant &value, const QString &format)
 {
-    const QStringList sections = format.split(u';');
     if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+        const QStringList sections = format.split(u';');
         if (sections.size() >= 4)
             return sections[3];
         return QString();

@@ -1,0 +1,108 @@
+#include "search/compare/checksumcachestore.h"
+
+#include "platform/compat/errortrap.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "tests/support/temptree.h"
+
+#include <QDir>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace velmor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ChecksumCacheStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousPath = DBDataPath();
+        ASSERT_TRUE(QDir().mkpath(m_data.path() + u"/db"_s));
+        SetDBDataPath(m_data.path());
+        QString error;
+        ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+        ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
+        ASSERT_TRUE(BeginSearchTransaction(error)) << error.toStdString();
+        m_settings.ChecksumType = 1;
+        m_settings.HashLength = 16;
+    }
+    void TearDown() override
+    {
+        ReleaseDBChecksum();
+        SetDBDataPath(m_previousPath);
+    }
+    static FileInfoRecord file(qint64 size, char fill)
+    {
+        FileInfoRecord rec;
+        rec.SIZE = rec.SizeKey = size;
+        rec.DateLastModified = 45000.5;
+        rec.setHashSlot(0, QByteArray(16, fill));
+        return rec;
+    }
+    test::TempTree m_data;
+    QString m_previousPath;
+    ChecksumCacheSettings m_settings;
+};
+
+// Saves on the thread land whole after finish; lookups meanwhile see what was
+// written so far and never a torn row.
+TEST_F(ChecksumCacheStoreTest, SavesOnTheirThreadLandBeforeTheCommit)
+{
+    ChecksumCache cache(*DBChecksum(), m_settings);
+    ChecksumCacheStore store(cache);
+    store.startSaveThread();
+    constexpr int Files = 1000;
+    for (int i = 0; i < Files; ++i) {
+        store.DB_Save_Hash(u"/t/f%1"_s.arg(i), file(i + 1, char('a' + i % 20)));
+        if (i % 100 == 99) {
+            FileInfoRecord probe = file(i - 98, 0);
+            if (store.DB_Get_Hash(u"/t/f%1"_s.arg(i - 99), probe))
+                EXPECT_EQ(probe.hashSlot(0), QByteArray(16, char('a' + (i - 99) % 20)));
+        }
+    }
+    store.finish();
+    QString error;
+    ASSERT_TRUE(CommitSearchTransaction(error)) << error.toStdString();
+    EXPECT_EQ(cache.counters().Saved, Files);
+    for (int i : { 0, 1, 499, 999 }) {
+        FileInfoRecord probe = file(i + 1, 0);
+        ASSERT_TRUE(store.DB_Get_Hash(u"/t/f%1"_s.arg(i), probe)) << i;
+        EXPECT_EQ(probe.hashSlot(0), QByteArray(16, char('a' + i % 20))) << i;
+    }
+}
+
+TEST_F(ChecksumCacheStoreTest, AFailedSaveIsReportedOnceOnTheCallersThread)
+{
+    QList<std::thread::id> reportedOn;
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) {
+        reports << r;
+        reportedOn << std::this_thread::get_id();
+    });
+    ASSERT_TRUE(DBChecksum()->execute(u"DROP TABLE hashc;"_s));
+    ChecksumCache cache(*DBChecksum(), m_settings);
+    {
+        ChecksumCacheStore store(cache);
+        store.startSaveThread();
+        for (int i = 0; i < 300; ++i)
+            store.DB_Save_Hash(u"/t/f%1"_s.arg(i), file(i + 1, 'x'));
+        store.finish();
+        FileInfoRecord probe = file(1, 0);
+        EXPECT_FALSE(store.DB_Get_Hash(u"/t/f0"_s, probe));
+    }
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, u"DB_Save_Hash"_s);
+    EXPECT_EQ(reports[0].values.value(0).toString(), u"/t/f0"_s);
+    EXPECT_EQ(reportedOn[0], std::this_thread::get_id());
+    EXPECT_TRUE(cache.isDisabled());
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
+namespace velmor {
+
+// A map from byte keys that stays a short vector while it holds few entries.
+// Most comparison keys index one or two files, and an empty-but-used QHash
+// costs kilobytes (its first span holds 48 nodes); past Small entries the
+// lookups go through a hash, so a key with many files stays linear.
+template<class V> class SmallIndex
+{
+public:
+    V &operator[](const QByteArray &key)
+    {
+        if (m_isLarge)
+            return m_large[key];
+        for (auto &[k, v] : m_small)
+            if (k == key)
+                return v;
+        if (m_small.size() < Small) {
+            m_small.emplace_back(key, V());
+            return m_small.back().second;
+        }
+        m_isLarge = true;
+        m_large.reserve(qsizetype(Small) * 2);
+        for (auto &[k, v] : m_small)
+            m_large.insert(k, std::move(v));
+        m_small = {};
+        return m_large[key];
+    }
+    // Null when the key is absent; valid until the next change.
+    const V *find(const QByteArray &key) const
+    {
+        if (m_isLarge) {
+            const auto it = m_large.constFind(key);
+            return it == m_large.constEnd() ? nullptr : &*it;
+        }
+        for (const auto &[k, v] : m_small)
+            if (k == key)
+                return &v;
+        return nullptr;
+    }
+    V value(const QByteArray &key, const V &fallback = V()) const
+    {
+        const V *v = find(key);
+        return v ? *v : fallback;
+    }
+    // Moves the entry out and removes it; false when absent.
+    bool take(const QByteArray &key, V &out)
+    {
+        if (m_isLarge) {
+            const auto it = m_large.find(key);
+            if (it == m_large.end())
+                return false;
+            out = std::move(*it);
+            m_large.erase(it);
+            return true;
+        }
+        for (auto it = m_small.begin(); it != m_small.end(); ++it) {
+            if (it->first == key) {
+                out = std::move(it->second);
+                m_small.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every value, in no particular order.
+    template<class F> void forEachValue(F &&f)
+    {
+        if (m_isLarge) {
+            for (V &v : m_large)
+                f(v);
+            return;
+        }
+        for (auto &entry : m_small)
+            f(entry.second);
+    }
+
+private:
+    static constexpr size_t Small = 4;
+    std::vector<std::pair<QByteArray, V>> m_small;
+    QHash<QByteArray, V> m_large; // empty, without storage, until used
+    bool m_isLarge = false;
+};
+
+} // namespace velmor
