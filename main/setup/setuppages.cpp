@@ -25,7 +25,6 @@
 #include "ui/toolkit/keystate.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
-#include "preview/extensionlists.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
@@ -750,24 +749,10 @@ void SetupPages::BuildGeneralPage()
 
 void SetupPages::BuildPreviewPage()
 {
-    // Plain check lists; their meaning and first entries are the preview's.
-    auto *g = new QGridLayout(picOptionen[5]);
-    const std::pair<PreviewList, ListBoxW **> lists[5] = { { PreviewList::Text, &lstTextansicht },
-        { PreviewList::Browser, &lstBrowserAnsicht }, { PreviewList::Pictures, &lstPics },
-        { PreviewList::WMP, &lstWMP }, { PreviewList::VLC, &lstVLC } };
-    for (qint32 i = 0; i < 5; ++i) {
-        const PreviewListSpec &spec = previewListSpec(lists[i].first);
-        auto *label = Named(new LabelW, Indexed("Label1", 120 + i));
-        label->setCaption(TL(spec.labelId, U(spec.labelDefault)));
-        Label1[120 + i] = label;
-        auto *box = Named(new ListBoxW, U(spec.listBoxName));
-        box->setStyle(1);
-        box->setSorted(true);
-        *lists[i].second = box;
-        g->addWidget(label, 0, i);
-        g->addWidget(box, 1, i);
-    }
-    g->setRowStretch(1, 1);
+    // The preview's own page (its five lists over the one store) goes here:
+    // the main window puts it in when it is built.
+    auto *l = new QVBoxLayout(picOptionen[5]);
+    l->setContentsMargins(0, 0, 0, 0);
 }
 
 void SetupPages::EnsureInterfaceControls()
