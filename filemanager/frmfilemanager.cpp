@@ -1,5 +1,7 @@
 #include "filemanager/frmfilemanager.h"
 
+#include "ui/runtime/controls/controlnames.h"
+
 #include "app/core/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
@@ -44,18 +46,6 @@ namespace velmor {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<class W>
-W *Named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QString Indexed(const char *name, int i)
-{
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
 
 QColor Ole(quint32 c)
 {

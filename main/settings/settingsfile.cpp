@@ -1,5 +1,7 @@
 #include "main/settings/settingsfile.h"
 
+#include "ui/runtime/controls/controlnames.h"
+
 #include "app/core/logs.h"
 #include "main/settings/settingskeys.h"
 #include "main/setup/setuppages.h"
@@ -26,11 +28,6 @@ namespace {
 QString U(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QString Indexed(const char *name, qint32 i)
-{
-    return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
 }
 
 // The small filter sections, in the order the load applies them; the save

@@ -1,5 +1,7 @@
 #include "main/settings/settingspages.h"
 
+#include "ui/runtime/controls/controlnames.h"
+
 #include "app/core/logs.h"
 #include "main/settings/logfiles.h"
 #include "main/settings/settingsfile.h"
@@ -44,13 +46,6 @@ namespace {
 QString U(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-template<class W>
-W *Named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 const QString kBody = QStringLiteral(".vsr4a");

@@ -1,5 +1,7 @@
 #include "main/setup/setuppages.h"
 
+#include "ui/runtime/controls/controlnames.h"
+
 #include "main/setup/dbtools.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
@@ -74,18 +76,6 @@ namespace {
 QString U(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-template<class W>
-W *Named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QString Indexed(const char *name, qint32 i)
-{
-    return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
 }
 
 // Combo and list boxes are filled alike: text, then item data.

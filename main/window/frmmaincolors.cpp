@@ -1,6 +1,8 @@
 // The main window's colour modes, colour boxes and command-bar themes.
 #include "main/window/frmmain.h"
 
+#include "ui/runtime/controls/controlnames.h"
+
 #include "main/window/themes.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/olecolor.h"
@@ -33,18 +35,6 @@ QString U(const char *text)
     return QString::fromUtf8(text);
 }
 
-template<class W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QString indexed(const char *name, qint32 i)
-{
-    return QStringLiteral("%1(%2)").arg(U(name)).arg(i);
-}
-
 // The button of each colour: box and side (0 back, 1 text).
 struct ButtonTarget
 {
@@ -75,20 +65,20 @@ void frmMain::BuildDesignFrame()
     cboTheme = m_pages->findChild<ComboBoxW *>(U("cboTheme"));
     if (cboTheme)
         return;
-    auto *frame = named(new FrameW(TL(5612, U("Schrift- und Hintergrundfarbe"))), indexed("krFrame", 10));
+    auto *frame = Named(new FrameW(TL(5612, U("Schrift- und Hintergrundfarbe"))), Indexed("krFrame", 10));
     auto *g = new QGridLayout(frame);
-    g->addWidget(named(new LabelW, U("lblToolbarTheme")), 0, 0);
+    g->addWidget(Named(new LabelW, U("lblToolbarTheme")), 0, 0);
     static_cast<LabelW *>(g->itemAtPosition(0, 0)->widget())->setCaption(TL(5130, U("Symbolleisten")));
-    cboTheme = named(new ComboBoxW, U("cboTheme"));
+    cboTheme = Named(new ComboBoxW, U("cboTheme"));
     cboTheme->setStyle(2);
-    cboToolbarFontSize = named(new ComboBoxW, U("cboToolbarFontSize"));
+    cboToolbarFontSize = Named(new ComboBoxW, U("cboToolbarFontSize"));
     cboToolbarFontSize->setStyle(2);
     g->addWidget(cboTheme, 0, 1);
     g->addWidget(cboToolbarFontSize, 0, 2);
     const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
         { 5252, "Benutzerdefiniert" } };
     for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i] = named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), indexed("optColorMode", i));
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
         vb::setIndex(optColorMode[i], i);
         g->addWidget(optColorMode[i], 1 + i, 0);
         connect(optColorMode[i], &OptionButtonW::Click, this, [this] { Init_ColorScheme(); });
@@ -97,16 +87,16 @@ void frmMain::BuildDesignFrame()
     const std::pair<qint32, const char *> labels[7] = { { 0, "" }, { 5242, "Ausgewählte Dateien" },
         { 5614, "Vom Anwender ausgewählte Dateien" }, { 3797, "Gruppen" }, { 5615, "Komprimierte Dateien" },
         { 5616, "Referenzdateien" }, { 4070, "Hardlinks" } };
-    auto *heading = named(new LabelW, U("lblSuchergebnis"));
+    auto *heading = Named(new LabelW, U("lblSuchergebnis"));
     heading->setCaption(TL(3559, U("Suchergebnis")));
     g->addWidget(heading, 4, 0);
     for (qint32 i = 0; i < 7; ++i) {
-        txtColorMode[i] = named(new TextBoxW, indexed("txtColorMode", i));
+        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
         txtColorMode[i]->setLocked(true);
         txtColorMode[i]->setText(U("Velmor_Color-Test+123"));
         const qint32 row = i == 0 ? 3 : 4 + i;
         if (i > 0) {
-            auto *l = named(new LabelW, indexed("lblColorMode", i));
+            auto *l = Named(new LabelW, Indexed("lblColorMode", i));
             l->setCaption(TL(labels[i].first, U(labels[i].second)));
             g->addWidget(l, row, 0);
         }
@@ -114,7 +104,7 @@ void frmMain::BuildDesignFrame()
     }
     auto *buttons = new QHBoxLayout;
     for (qint32 i = 0; i < 9; ++i) {
-        cmdColorModeFont[i] = named(new CommandButtonW(U("...")), indexed("cmdColorModeFont", i));
+        cmdColorModeFont[i] = Named(new CommandButtonW(U("...")), Indexed("cmdColorModeFont", i));
         cmdColorModeFont[i]->setToolTip(kButtons[i].side == 1 ? TL(5610, U("Schriftfarbe")) : TL(5611, U("Hintergrundfarbe")));
         cmdColorModeFont[i]->setVisible(false);
         connect(cmdColorModeFont[i], &CommandButtonW::Click, this, [this, i] { cmdColorModeFont_Click(i); });
@@ -139,12 +129,12 @@ void frmMain::BuildDesignFrame()
     connect(cboTheme, &ComboBoxW::Click, this, &frmMain::cboTheme_Click);
     connect(cboToolbarFontSize, &ComboBoxW::Click, this, &frmMain::cboToolbarFontSize_Click);
 
-    auto *general = named(new FrameW(TL(3913, U("Allgemein"))), U("fraUpdateChecks"));
+    auto *general = Named(new FrameW(TL(3913, U("Allgemein"))), U("fraUpdateChecks"));
     auto *gl = new QVBoxLayout(general);
-    chkUnicodeSupport = named(new CheckBoxW(U("Unicode-Text Support")), U("chkUnicodeSupport"));
-    chkPrgStartVersionPruefen = named(new CheckBoxW(TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
+    chkUnicodeSupport = Named(new CheckBoxW(U("Unicode-Text Support")), U("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = Named(new CheckBoxW(TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
         U("chkPrgStartVersionPruefen"));
-    chkCheckForBetaVersion = named(new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
+    chkCheckForBetaVersion = Named(new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
         U("chkCheckForBetaVersion"));
     gl->addWidget(chkUnicodeSupport);
     gl->addWidget(chkPrgStartVersionPruefen);
