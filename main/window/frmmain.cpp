@@ -160,6 +160,8 @@ public:
             values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
         }
     }
+    // The result window's preview chooses viewers by page 5's lists.
+    PreviewExtensionLists *previewExtensionLists() override { return &m_w.m_previewLists; }
     qint32 sourceRowCount() const override { return m_w.m_pages->Sources().Count(); }
     bool sourceRowTicked(qint32 row) const override
     {
