@@ -314,6 +314,19 @@ void ChecksumCache::save(
     }
 }
 
+bool ChecksumCache::holdsNoFiles()
+{
+    if (m_disabled)
+        return false;
+    try {
+        cRecordset rows = m_db.selectCommand("SELECT id FROM files LIMIT 1").execute();
+        return rows.atEnd();
+    } catch (...) {
+        // The lookups that follow meet the failure and report it.
+        return false;
+    }
+}
+
 std::optional<ErrorReportRequest> ChecksumCache::takeDeferredReport()
 {
     return std::exchange(m_deferred, std::nullopt);

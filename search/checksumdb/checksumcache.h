@@ -86,6 +86,10 @@ public:
     void setSaveReportsDeferred(bool on) { m_deferSaveReports = on; }
     std::optional<ErrorReportRequest> takeDeferredReport();
 
+    // True when the files table holds no row (false when that cannot be
+    // told): every row found later is then one saved since.
+    bool holdsNoFiles();
+
     // The SQL of every lookup the cache runs, for checks of their query plans.
     static QList<const char *> lookupStatements();
 

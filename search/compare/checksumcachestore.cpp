@@ -20,11 +20,15 @@ void ChecksumCacheStore::startSaveThread()
         return;
     m_stop = false;
     m_cache.setSaveReportsDeferred(true);
+    m_savedPaths.clear();
+    m_missFromMemory = m_cache.holdsNoFiles();
     m_thread = std::thread([this] { saveLoop(); });
 }
 
 void ChecksumCacheStore::finish()
 {
+    m_missFromMemory = false;
+    m_savedPaths.clear();
     if (!m_thread.joinable())
         return;
     handOver();
@@ -98,6 +102,8 @@ void ChecksumCacheStore::reportSaveFailure()
 bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
 {
     reportSaveFailure();
+    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !m_savedPaths.contains(path))
+        return false;
     m_lookups.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard db(m_connection);
     m_lookups.fetch_sub(1, std::memory_order_acq_rel);
@@ -111,6 +117,9 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
         return;
     }
     reportSaveFailure();
+    // A member's row never answers a plain file's lookup.
+    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0)
+        m_savedPaths.insert(path);
     m_batch.push_back({ path, rec });
     if (m_batch.size() >= BatchSize)
         handOver();
@@ -124,6 +133,7 @@ bool ChecksumCacheStore::DB_Get_Pic_Hash(const QString &path, FileInfoRecord &re
 
 void ChecksumCacheStore::DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot)
 {
+    m_missFromMemory = false;
     std::lock_guard db(m_connection);
     m_cache.DB_Save_Pic_Hash(path, rec, slot);
 }
@@ -136,6 +146,7 @@ bool ChecksumCacheStore::DB_Get_Audio_Hash(const QString &path, FileInfoRecord &
 
 void ChecksumCacheStore::DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec)
 {
+    m_missFromMemory = false;
     std::lock_guard db(m_connection);
     m_cache.DB_Save_Audio_Hash(path, rec);
 }

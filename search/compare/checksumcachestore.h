@@ -2,6 +2,9 @@
 
 #include "search/compare/checksumstore.h"
 
+#include <QSet>
+#include <QString>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -20,6 +23,10 @@ class ChecksumCache;
 // A failure of a save is reported once, on the thread that calls this store
 // (the one that owns the error dialog). finish() must run before anyone else
 // uses the connection again (the search's commit or rollback).
+//
+// When the database held no file as the thread started, a lookup of a plain
+// file this store never saved is a miss without the connection: the walk
+// does not wait for an insert of the save thread to learn it.
 class ChecksumCacheStore final : public ChecksumStore
 {
 public:
@@ -60,6 +67,10 @@ private:
     std::atomic<bool> m_saveFailed { false };
     std::atomic<int> m_lookups { 0 }; // lookups waiting for the connection
     bool m_reported = false;
+    // Misses answered from memory (see above); the paths saved since, all
+    // on the caller's thread.
+    std::atomic<bool> m_missFromMemory { false };
+    QSet<QString> m_savedPaths;
     std::thread m_thread;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,42 @@ TEST_F(ChecksumCacheStoreTest, SavesOnTheirThreadLandBeforeTheCommit)
         FileInfoRecord probe = file(i + 1, 0);
         ASSERT_TRUE(store.DB_Get_Hash(u"/t/f%1"_s.arg(i), probe)) << i;
         EXPECT_EQ(probe.hashSlot(0), QByteArray(16, char('a' + i % 20))) << i;
+    }
+}
+
+// Into an empty database, misses of files never saved are answered without
+// the connection; a file saved in this run and a row of an earlier search
+// are still found.
+TEST_F(ChecksumCacheStoreTest, LookupsFindWhatWasSavedWhetherOrNotTheDatabaseBeganEmpty)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ChecksumCache cache(*DBChecksum(), m_settings);
+        ChecksumCacheStore store(cache);
+        store.startSaveThread();
+        const QString prefix = run == 0 ? u"/t/f"_s : u"/t/g"_s;
+        for (int i = 0; i < 200; ++i)
+            store.DB_Save_Hash(prefix + QString::number(i), file(i + 1, 'a'));
+        // The first batch is with the thread: wait until it is written.
+        bool found = false;
+        for (int tries = 0; tries < 2000 && !found; ++tries) {
+            FileInfoRecord probe = file(1, 0);
+            found = store.DB_Get_Hash(prefix + u"0"_s, probe);
+            if (!found)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(found);
+        FileInfoRecord other = file(1, 0);
+        EXPECT_FALSE(store.DB_Get_Hash(run == 0 ? u"/t/F0"_s : u"/t/h0"_s, other));
+        if (run == 1) {
+            FileInfoRecord earlier = file(6, 0);
+            ASSERT_TRUE(store.DB_Get_Hash(u"/t/f5"_s, earlier));
+            EXPECT_EQ(earlier.hashSlot(0), QByteArray(16, 'a'));
+        }
+        store.finish();
+        QString error;
+        ASSERT_TRUE(CommitSearchTransaction(error)) << error.toStdString();
+        ASSERT_TRUE(BeginSearchTransaction(error)) << error.toStdString();
     }
 }
 

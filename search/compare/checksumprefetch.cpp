@@ -65,7 +65,8 @@ bool ChecksumPrefetch::stopped() const
 
 void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
 {
-    std::lock_guard lock(m_Lock);
+    // m_Firsts and the batch are the check's own: the lock is only taken to
+    // hand a batch over, so a worker holding it does not stall each request.
     if (m_Stop || m_Firsts.contains(path))
         return;
     auto job = std::make_shared<Job>();
@@ -73,8 +74,10 @@ void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
     job->group = group;
     m_Firsts.insert(path, job);
     m_Batch.push_back(std::move(job));
-    if (m_Batch.size() >= kBatch)
+    if (m_Batch.size() >= kBatch) {
+        std::lock_guard lock(m_Lock);
         flushBatchLocked();
+    }
 }
 
 void ChecksumPrefetch::requestWhole(const QString &path)
@@ -92,6 +95,7 @@ void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bo
     job->whole = true;
     job->large = large;
     m_Wholes.insert(path, job);
+    m_UnfinishedWholes.fetch_add(1, std::memory_order_relaxed);
     if (fromWorker) {
         // Ahead of the first blocks: the check in walk order needs it soon.
         const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
@@ -219,6 +223,8 @@ void ChecksumPrefetch::work(bool takesFirsts)
         {
             std::lock_guard lock(m_Lock);
             job->state = Job::Finished;
+            if (job->whole)
+                m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
             --m_Busy;
             if (!job->whole)
                 fileFirstLocked(*job);
@@ -333,13 +339,19 @@ void ChecksumPrefetch::markWhole(const QString &path)
 
 bool ChecksumPrefetch::settled(const QString &path)
 {
+    // Only a hint of when to check (the check itself waits for what it
+    // needs), asked for every file: the lock only when a whole checksum is
+    // still being made somewhere.
+    const auto pending = [&](const QHash<QString, std::shared_ptr<Job>> &jobs) {
+        const auto it = jobs.constFind(path);
+        return it != jobs.constEnd() && !it.value()->taken && it.value()->state != Job::Finished;
+    };
+    if (pending(m_Firsts))
+        return false;
+    if (m_UnfinishedWholes.load(std::memory_order_acquire) == 0)
+        return true;
     std::lock_guard lock(m_Lock);
-    for (const auto *jobs : { &m_Firsts, &m_Wholes }) {
-        const auto it = jobs->constFind(path);
-        if (it != jobs->constEnd() && !it.value()->taken && it.value()->state != Job::Finished)
-            return false;
-    }
-    return true;
+    return !pending(m_Wholes);
 }
 
 } // namespace velmor

@@ -72,7 +72,8 @@ private:
         QString group;
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
-        enum State { Queued, Running, Finished } state = Queued;
+        enum State { Queued, Running, Finished };
+        std::atomic<State> state { Queued }; // written under m_Lock
         bool taken = false;
         HashResult result = HashResult::Failed;
         FirstBlockDigest first;
@@ -110,12 +111,13 @@ private:
     std::deque<std::shared_ptr<Job>> m_WholeQueue; // large files: every worker
     std::deque<std::shared_ptr<Job>> m_SmallWholeQueue; // before the first blocks
     std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
-    QHash<QString, std::shared_ptr<Job>> m_Firsts;
+    QHash<QString, std::shared_ptr<Job>> m_Firsts; // the check's thread only
     QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
     QHash<QString, Group> m_Groups;
     const Job *m_Awaited = nullptr; // the one job the check waits for
     std::atomic<bool> m_Stop { false };
     std::atomic<int> m_Busy { 0 };
+    std::atomic<int> m_UnfinishedWholes { 0 }; // queued or running
     std::vector<std::thread> m_Workers;
 };
 
