@@ -14,8 +14,7 @@ CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting)
     if (!m_Check) {
         m_Check = [this](WalkFile &f) {
             m_Search.m_CurrentSourceNr = f.sourceNr;
-            m_Search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated,
-                f.attributes, f.archiveKind);
+            m_Search.Search_CheckFile(f);
         };
     }
 }
@@ -39,7 +38,7 @@ void CheckHandOff::add(WalkFile file)
         // The announcement reads the key in the file's own source folder.
         const qint32 current = m_Search.m_CurrentSourceNr;
         m_Search.m_CurrentSourceNr = file.sourceNr;
-        m_Search.announce(file.folder, file.fileName, file.fullPath, file.size, file.dateModified,
+        file.key = m_Search.announce(file.folder, file.fileName, file.fullPath, file.size, file.dateModified,
             file.dateCreated, file.attributes, 0);
         m_Search.m_CurrentSourceNr = current;
     }

@@ -23,6 +23,7 @@ struct WalkFile
     qint32 sourceNr = 0; // the ticked source folder it was found in
     quint8 archiveKind = 0;
     quint64 tag = 0; // the walk's own, handed back unchanged
+    QString key; // the comparison key its announcement built (set by add)
 };
 
 // The batched hand-off between the walk and the per-file check. The walk
@@ -35,8 +36,7 @@ struct WalkFile
 //     search.enableChecksumPrefetch(threads);
 //     CheckHandOff handOff(search, [&](WalkFile &f) {
 //         search.m_CurrentSourceNr = f.sourceNr;
-//         search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size,
-//             f.dateModified, f.dateCreated, f.attributes, f.archiveKind);
+//         search.Search_CheckFile(f);
 //         // ... the walk's own per-file bookkeeping (counters, limits)
 //     });
 //     for each file that passed the filters: handOff.add(file);

@@ -10,6 +10,7 @@
 #include "records/searchstate.h"
 #include "records/textcompare.h"
 #include "search/compare/archivetempfiles.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparisonkey.h"
 #include "search/compare/contentreader.h"
@@ -212,33 +213,33 @@ void DuplicateSearch::activateAhead(
         m_Prefetch->requestFirst(path, group);
 }
 
-void DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
+QString DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
 {
     if (!m_Prefetch || archiveKind != 0 || size <= 0)
-        return;
+        return {};
     QString extension, baseName;
     splitFileName(fileName, extension, baseName);
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
-        return;
-    QString group = ComparisonKeyOf(
+        return {};
+    const QString key = ComparisonKeyOf(
         m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
-    if (m_Settings.SourceFolderCompareMode == 3)
-        group += QChar(1) + folder;
+    const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + folder : key;
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
     if (a.count == 1) {
         a.firstPath = fullPath;
         a.size = size;
         a.dateModified = dateModified;
-        return;
+        return key;
     }
     if (a.count == 2) {
         activateAhead(a, group, a.firstPath, a.size, a.dateModified);
         a.firstPath = QString();
     }
     activateAhead(a, group, fullPath, size, dateModified);
+    return key;
 }
 
 QByteArray DuplicateSearch::tagOf(const FileInfoRecord &r) const
@@ -629,7 +630,7 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
     quint8 archiveKind)
 {
     try {
-        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
+        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, {});
     } catch (const std::bad_alloc &) {
         // Out of memory ends the walk without a report.
         SearchState.store(SearchStop);
@@ -637,8 +638,20 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
     }
 }
 
+void DuplicateSearch::Search_CheckFile(WalkFile &f)
+{
+    try {
+        checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
+            f.archiveKind, f.key);
+    } catch (const std::bad_alloc &) {
+        SearchState.store(SearchStop);
+        SearchStopReason.store(StopReasonMemory);
+    }
+}
+
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
-    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
+    qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
+    const QString &announcedKey)
 {
     QString extension, diskPath, key;
     qint64 sizeKey = size;
@@ -733,7 +746,14 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         parts.identityKey = identityKey;
         parts.audioSeconds = seconds;
         const QString nameKey = parts.nameKey;
-        key = ComparisonKeyOf(s, parts);
+        // The announcement built the key from the same parts: a plain file
+        // of the content method, nothing cut.
+        if (!announcedKey.isEmpty() && !member && s.SearchMethod == 0 && sizeKey == size) {
+            key = announcedKey;
+            Q_ASSERT(key == ComparisonKeyOf(s, parts));
+        } else {
+            key = ComparisonKeyOf(s, parts);
+        }
 
         trap.at(50);
         const QString source = s.SourceFolders.value(m_CurrentSourceNr);

@@ -22,6 +22,7 @@ namespace velmor {
 struct CompareSettings;
 class ContentReader;
 class TreeListModel;
+struct WalkFile;
 
 // The comparing core of one search. The walk and the archive scanners hand
 // every file that passed the filters to Search_CheckFile, which builds the
@@ -62,14 +63,18 @@ public:
     // attribute value 0 of a member becomes 128 in the caller's variable.
     void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
         qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind = 0);
+    // The same for a file of the hand-off: the key its announcement built
+    // is taken over instead of being built again.
+    void Search_CheckFile(WalkFile &file);
 
     // Makes content checksums on that many worker threads ahead of the check
     // (content criterion with a checksum mode only). The walk then announces
     // the files of a folder before it hands them to Search_CheckFile.
     void enableChecksumPrefetch(int threads);
     // Tells the prefetch of a file the walk will hand over soon: once a
-    // second file of its key turns up, both are hashed ahead.
-    void announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+    // second file of its key turns up, both are hashed ahead. Returns the
+    // file's comparison key, or nothing when the file was not announced.
+    QString announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
 
     // True when everything asked ahead for the file is done (the batched
@@ -133,7 +138,8 @@ private:
     void promote(StagedKey &k, qint32 nr);
     QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind);
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
+        const QString &announcedKey);
 
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;

@@ -245,8 +245,7 @@ void SearchRun::handOff(
 void SearchRun::checkHandedFile(WalkFile &f)
 {
     m_Search->m_CurrentSourceNr = f.sourceNr;
-    m_Search->Search_CheckFile(
-        f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes, f.archiveKind);
+    m_Search->Search_CheckFile(f);
     if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
         SearchState = SearchStop;
         SearchStopReason = StopReasonMaxDuplicates;
