@@ -30,7 +30,7 @@ int compareItemTexts(const QString &a, const QString &b, qint32 method)
 
 QString CStringCollection::fold(const QString &key) const
 {
-    return m_CompareMode != 0 ? key.toLower() : key;
+    return m_CompareMode != 0 ? KeyTree::fold(key) : key;
 }
 
 void CStringCollection::Init(qint32 InitialAllocVal, float GrowthFactorVal)

@@ -52,7 +52,7 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
 {
     if (!m_Allocator)
         initArrays();
-    QString folded = key.toLower();
+    QString folded = KeyTree::fold(key);
     const KeyTree::Probe probe = m_Tree.probe(folded, AllowDuplicate);
     if (probe.equal != 0) {
         partner = m_Records[probe.equal];
@@ -145,7 +145,7 @@ qint32 CStringCollection2::ExistKey(const QString &vKey) const
 {
     if (!m_Allocator || Count() == 0)
         return 0;
-    return m_Tree.find(vKey.toLower());
+    return m_Tree.find(KeyTree::fold(vKey));
 }
 
 QString CStringCollection2::GetFileNameWithExtension(qint32 Index) const

@@ -27,6 +27,7 @@ public:
     // Node number of the new entry, or 0 when the key exists: then the key
     // partner's record is copied into partner.
     qint32 AddRecord(const QString &key, const FileInfoRecord &record, FileInfoRecord &partner);
+    // Moves the record in only when it is stored: a taken key leaves it as it was.
     qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
     FileInfoRecord GetRecord(qint32 Index) const;
     // Read access without the copy.

@@ -169,3 +169,21 @@ TEST(CStringCollection2, ManyRemovalsThenMoreAdds)
     }
     EXPECT_TRUE(c.treeValid());
 }
+
+TEST(CStringCollection2, KeysFoldAsToLowerDoes)
+{
+    const QString keys[] = { QString(), u""_s, u"k/123/>1"_s, u"K/ABC/.TXT/>12"_s, u"@[`{Z"_s,
+        u"K/Äpfel/>1"_s, u"K/ΣΟΦΊΑ/>"_s, u"K/İstanbul"_s, u"k/ﬀ/ǅ"_s, QString(QChar(0)) + u"A"_s };
+    for (const QString &key : keys)
+        EXPECT_EQ(KeyTree::fold(key), key.toLower()) << key.toStdString();
+
+    // Keys that differ in case only, in ASCII or not, are one key.
+    CStringCollection2 c;
+    FileInfoRecord partner;
+    EXPECT_NE(c.AddRecord(u"K/Report/>1"_s, rec(u"a"_s), partner), 0);
+    EXPECT_EQ(c.AddRecord(u"k/REPORT/>1"_s, rec(u"b"_s), partner), 0);
+    EXPECT_NE(c.AddRecord(u"K/Äpfel/>1"_s, rec(u"c"_s), partner), 0);
+    EXPECT_EQ(c.AddRecord(u"k/äPFEL/>1"_s, rec(u"d"_s), partner), 0);
+    EXPECT_EQ(partner.Name, u"c"_s);
+    EXPECT_NE(c.ExistKey(u"K/REPORT/>1"_s), 0);
+}

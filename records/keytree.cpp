@@ -34,6 +34,28 @@ void KeyTree::release()
     m_Root = 0;
 }
 
+QString KeyTree::fold(const QString &key)
+{
+    const auto *const begin = reinterpret_cast<const char16_t *>(key.utf16());
+    const char16_t *const end = begin + key.size();
+    const char16_t *firstCapital = nullptr;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (*p >= 0x80)
+            return key.toLower();
+        if (!firstCapital && *p >= u'A' && *p <= u'Z')
+            firstCapital = p;
+    }
+    if (!firstCapital)
+        return key;
+    QString folded = key;
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = firstCapital - begin; i < folded.size(); ++i) {
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = char16_t(out[i] + (u'a' - u'A'));
+    }
+    return folded;
+}
+
 KeyTree::Head KeyTree::headOf(QStringView key)
 {
     Head h;

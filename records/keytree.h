@@ -25,6 +25,11 @@ public:
     void growTo(qint32 capacity);
     void release();
 
+    // A key folded for the tree: what QString::toLower makes of it. Keys of
+    // ASCII alone (nearly all of a search's) skip the Unicode tables and,
+    // without a capital, share the caller's text.
+    static QString fold(const QString &key);
+
     qint32 root() const { return m_Root; }
     const QString &key(qint32 node) const { return m_Key[node]; }
     void setKey(qint32 node, QString folded)

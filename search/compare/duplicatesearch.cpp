@@ -329,7 +329,9 @@ bool DuplicateSearch::stagedMatch(
 {
     using Stage = ContentComparer::Stage;
     FileInfoRecord first;
-    if (m_Collection.AddRecord(key + u'1', rec, first) != 0)
+    // A file of a new key is stored and done with: it moves in (the record is
+    // left alone when the key is taken).
+    if (m_Collection.AddRecord(key + u'1', std::move(rec), first) != 0)
         return false;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     auto it = m_Staged.find(key);
