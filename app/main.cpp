@@ -4,6 +4,8 @@
 #include "dialogs/picker/frmfilefolderdialog.h"
 #include "main/window/frmmain.h"
 #include "platform/programargs.h"
+#include "preview/previewcomponents.h"
+#include "result/window/resultwindowcompanions.h"
 #include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     velmor::InstallWindowColors();
     velmor::InstallLanguageInit();
     velmor::InstallMainWindow();
+    // Result windows preview with the real web view and players.
+    velmor::SetResultWindowPreviewComponents(velmor::DefaultPreviewComponents);
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;

@@ -110,8 +110,14 @@ void frmFileManager::buildOptions(QWidget *page)
     QFont frameFont(u"Segoe UI"_s);
     frameFont.setPointSizeF(11.25);
     frameFont.setBold(true);
-    for (int i = 1; i <= 4; ++i)
+    static const char16_t *const helpTopics[5] = { nullptr, u"deletefiles.htm#options", u"deletefiles.htm#d2",
+        u"deletefiles.htm#folder", u"deletefiles.htm" };
+    for (int i = 1; i <= 4; ++i) {
         krFrame[size_t(i)]->setFont(frameFont);
+        krFrame[size_t(i)]->setShowHelpButton(true);
+        const QString topic = QString::fromUtf16(helpTopics[i]);
+        connect(krFrame[size_t(i)], &FrameW::HelpButtonClick, this, [topic] { ShowHelpTopic(topic); });
+    }
     QFont controlFont(u"Segoe UI"_s);
     controlFont.setPointSizeF(9.75);
     controlFont.setBold(false);

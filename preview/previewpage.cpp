@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace velmor {
 
@@ -54,6 +55,11 @@ PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QW
         box->viewport()->installEventFilter(this);
         const PreviewList list = c.list;
         connect(box, &QListWidget::itemChanged, this, [this, list](QListWidgetItem *item) { itemChanged(list, item); });
+        // The store keeps the selection the commands and the fillers read and set.
+        connect(box, &QListWidget::currentRowChanged, this, [this, list](int row) {
+            if (!m_refreshing)
+                m_lists.box(list).listIndex = row;
+        });
         m_boxes[int(c.list)] = box;
     }
     refresh();
@@ -65,15 +71,23 @@ void PreviewPage::refresh()
     for (int l = 0; l < PreviewListCount; ++l) {
         QListWidget *box = m_boxes[l];
         const ExtensionListBox &model = m_lists.box(PreviewList(l));
-        const int current = box->currentRow();
+        const int scrolled = box->verticalScrollBar()->value();
         box->clear();
         for (const ExtensionItem &item : model.items()) {
             auto *row = new QListWidgetItem(item.text, box);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             row->setCheckState(item.ticked ? Qt::Checked : Qt::Unchecked);
         }
-        if (current >= 0 && current < box->count())
-            box->setCurrentRow(current);
+        if (model.listIndex >= 0 && model.listIndex < box->count())
+            box->setCurrentRow(model.listIndex);
+        // A list scrolls to the item the rules last made its first visible one;
+        // otherwise it stays where the user left it.
+        if (model.topIndex != m_shownTop[l] && model.topIndex >= 0 && model.topIndex < box->count())
+            box->scrollToItem(box->item(model.topIndex), QAbstractItemView::PositionAtTop);
+        else
+            box->verticalScrollBar()->setValue(scrolled);
+        m_shownTop[l] = model.topIndex;
+        box->setLayoutDirection(model.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     }
     m_refreshing = false;
 }

@@ -62,6 +62,7 @@ private:
     PreviewExtensionLists &m_lists;
     PreviewPageHost &m_host;
     std::array<QListWidget *, PreviewListCount> m_boxes {};
+    std::array<int, PreviewListCount> m_shownTop {};
     bool m_refreshing = false;
 };
 

@@ -1,4 +1,6 @@
 #include "preview/frmpreview.h"
+
+#include "app/core/componentreg.h"
 #include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"
 #include "preview/testing/previewwindowfakes.h"
@@ -119,6 +121,8 @@ TEST(PreviewWeb, PlayersOpenAWav)
     std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--aout=adummy"), QStringLiteral("--vout=vdummy"),
         QStringLiteral("--no-video-title-show")});
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
+    // The start's probe (the one the program asks) finds it too.
+    EXPECT_EQ(RegisterVlcComponent(), QString());
     EXPECT_TRUE(LibVlcAvailable());
     {
         VlcPlayerView view(vlc);

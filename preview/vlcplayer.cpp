@@ -105,18 +105,6 @@ std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
     return vlc->instance ? vlc : nullptr;
 }
 
-bool LibVlcAvailable()
-{
-    static const bool available = [] {
-        void *h = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
-        if (!h)
-            return false;
-        auto version = reinterpret_cast<const char *(*)()>(dlsym(h, "libvlc_get_version"));
-        return version && version()[0] == '3';
-    }();
-    return available;
-}
-
 QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quint32 text)
 {
     QString html = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"

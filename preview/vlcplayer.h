@@ -19,7 +19,6 @@ struct LibVlc;
 
 // libvlc 3 loaded at run time; null when it is missing or of another version.
 std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options = {});
-bool LibVlcAvailable();
 
 // The media-details page of an audio file in the VLC view (every tag escaped).
 struct VlcAudioInfo

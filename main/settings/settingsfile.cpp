@@ -5,6 +5,7 @@
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "preview/extensionlists.h"
 #include "ui/toolkit/widehelpers.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -53,18 +54,19 @@ QList<SettingsKey> SizeFilterKeys()
     };
 }
 
-struct PreviewList
+struct PreviewListKeys
 {
     const char *section;
-    const char *control;
+    PreviewList list;
 };
 
-constexpr PreviewList kPreviewLists[] = {
-    { "Dateiansicht", "lstTextansicht" },
-    { "Browseransicht", "lstBrowserAnsicht" },
-    { "WMPendungen", "lstWMP" },
-    { "VLCendungen", "lstVLC" },
-    { "PICendungen", "lstPics" },
+// In the order the file holds them.
+constexpr PreviewListKeys kPreviewLists[] = {
+    { "Dateiansicht", PreviewList::Text },
+    { "Browseransicht", PreviewList::Browser },
+    { "WMPendungen", PreviewList::WMP },
+    { "VLCendungen", PreviewList::VLC },
+    { "PICendungen", PreviewList::Pictures },
 };
 
 bool EmptyBecomesZero(const QString &key)
@@ -299,13 +301,14 @@ void SettingsFile::SaveLists()
     WriteKey({ "OrdnerFilterGrossKlein", "Aktiv", KeyForm::Check, "chkOptFilterGrossKleinBeachten(0)", "0" });
     WriteKey({ "OrdnerFilterUnterordner", "Aktiv", KeyForm::Check, "chkOptFilterOrdnerUnterordnerNichtFiltern", "0" });
 
-    for (const PreviewList &p : kPreviewLists) {
+    for (const PreviewListKeys &p : kPreviewLists) {
         const QString section = U(p.section);
         ProfileDeleteSectionWide(section, m_file);
-        if (auto *l = m_pages.findChild<ListBoxW *>(U(p.control))) {
-            for (qint32 n = 0; n < l->ListCount(); ++n) {
-                Write(section, QStringLiteral("D%1").arg(n), l->List(n));
-                Write(section, QStringLiteral("C%1").arg(n), l->Selected(n) ? QStringLiteral("-1") : QStringLiteral("0"));
+        if (m_previewLists) {
+            const ExtensionListBox &box = m_previewLists->box(p.list);
+            for (qint32 n = 0; n < box.count(); ++n) {
+                Write(section, QStringLiteral("D%1").arg(n), box.itemText(n));
+                Write(section, QStringLiteral("C%1").arg(n), box.ticked(n) ? QStringLiteral("-1") : QStringLiteral("0"));
             }
         } else {
             const Rows rows = m_heldRows.value(section);
@@ -566,29 +569,30 @@ void SettingsFile::LoadFilters()
 
 void SettingsFile::LoadPreviewLists()
 {
-    for (const PreviewList &p : kPreviewLists) {
+    // Stored ticks come back as they were: no list hands an extension over here.
+    for (const PreviewListKeys &p : kPreviewLists) {
         const QString section = U(p.section);
-        auto *l = m_pages.findChild<ListBoxW *>(U(p.control));
+        ExtensionListBox *box = m_previewLists ? &m_previewLists->box(p.list) : nullptr;
         Rows rows;
-        if (l)
-            l->Clear();
+        if (box)
+            box->clear();
         for (qint32 n = 0;; ++n) {
             const QString d = ProfileGetItemWide(section, QStringLiteral("D%1").arg(n), QString(), m_file);
             if (d.isEmpty())
                 break;
             const QString c = ProfileGetItemWide(section, QStringLiteral("C%1").arg(n), QStringLiteral("-1"), m_file);
-            if (l) {
-                l->AddItem(d);
-                l->setSelected(l->NewIndex(), StoredTruth(c));
-            } else {
+            if (box)
+                box->setTicked(box->addItem(d), StoredTruth(c));
+            else
                 rows.append({ d, StoredTruth(c) ? QStringLiteral("-1") : QStringLiteral("0") });
-            }
         }
-        if (l && l->ListCount() > 0)
-            l->setListIndex(0);
-        if (!l)
+        if (box && box->count() > 0)
+            box->listIndex = 0;
+        if (!box)
             m_heldRows.insert(section, rows);
     }
+    if (m_previewLists && m_previewListsLoaded)
+        m_previewListsLoaded();
 }
 
 void SettingsFile::EinstellungenLaden(

@@ -9,6 +9,7 @@
 
 namespace velmor {
 
+class PreviewExtensionLists;
 class SetupPages;
 struct SettingsKey;
 
@@ -42,6 +43,14 @@ public:
     void SetSplashPath(std::function<void(const QString &path)> show) { m_splashPath = std::move(show); }
     // Called after the theme and colour keys are applied (the main window's).
     void SetThemeHook(std::function<void()> hook) { m_themeHook = std::move(hook); }
+    // The preview's extension lists, the one store the loads and saves go
+    // through; loaded runs after every load filled them. Without a store the
+    // lists' rows are carried through as read.
+    void SetPreviewLists(PreviewExtensionLists *lists, std::function<void()> loaded = {})
+    {
+        m_previewLists = lists;
+        m_previewListsLoaded = std::move(loaded);
+    }
 
 private:
     using Rows = QList<QPair<QString, QString>>;
@@ -69,6 +78,8 @@ private:
     QHash<QString, Rows> m_heldRows; // preview sections whose list is absent
     std::function<bool()> m_showWizard;
     std::function<void()> m_themeHook;
+    PreviewExtensionLists *m_previewLists = nullptr;
+    std::function<void()> m_previewListsLoaded;
     std::function<void(const QString &)> m_splashPath;
     bool m_showSplashProgress = false;
 };

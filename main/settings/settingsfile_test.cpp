@@ -3,6 +3,7 @@
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "preview/extensionlists.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -451,6 +452,37 @@ TEST(SettingsFile, EmptyListsLeaveNoSection)
     // The preview list is not on these pages: its rows are carried through.
     EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Dateiansicht"), QStringLiteral("C0"), QString(), f.file("e.ini")),
         QStringLiteral("-1"));
+}
+
+TEST(SettingsFile, PreviewListsGoThroughTheStore)
+{
+    Fixture f;
+    PreviewExtensionLists lists;
+    int loads = 0;
+    f.settings.SetPreviewLists(&lists, [&] { ++loads; });
+    // Stored ticks come back as stored: mp3 stays ticked in both lists.
+    WriteIni(f.file("p.ini"),
+        "[WMPendungen]\nD0=\"mp3\"\nC0=\"-1\"\n[VLCendungen]\nD0=\"mp3\"\nC0=\"-1\"\nD1=\"Ogg\"\nC1=\"0\"\n"
+        "[Dateiansicht]\nD0=\"txt\"\n");
+    f.settings.EinstellungenLaden(f.file("p.ini"), true, true, false);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(lists.box(PreviewList::WMP).ticked(0));
+    ASSERT_EQ(lists.box(PreviewList::VLC).count(), 2);
+    EXPECT_TRUE(lists.box(PreviewList::VLC).ticked(0));
+    EXPECT_EQ(lists.box(PreviewList::VLC).itemText(1), U("Ogg"));
+    EXPECT_TRUE(lists.box(PreviewList::Text).ticked(0)); // a missing tick reads as ticked
+    EXPECT_EQ(lists.box(PreviewList::Pictures).count(), 0);
+
+    // The save writes the store's rows with -1/0 ticks; an empty list leaves no section.
+    lists.box(PreviewList::VLC).setTicked(0, false);
+    EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("q.ini")), QString());
+    const auto read = [&](const char *section, const char *key) {
+        return ProfileGetItemWide(U(section), U(key), U("?"), f.file("q.ini"));
+    };
+    EXPECT_EQ(read("VLCendungen", "D1"), U("Ogg"));
+    EXPECT_EQ(read("VLCendungen", "C0"), U("0"));
+    EXPECT_EQ(read("WMPendungen", "C0"), U("-1"));
+    EXPECT_FALSE(IniFile::sectionNames(f.file("q.ini")).contains(U("PICendungen")));
 }
 
 TEST(SettingsFile, SaveThenLoadGivesBackTheControls)

@@ -25,7 +25,6 @@
 #include "ui/toolkit/keystate.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
-#include "preview/extensionlists.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
@@ -218,8 +217,8 @@ void SetupPages::BuildSourcePage()
     butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     butSourceAdd->installEventFilter(this);
     l->addWidget(butSourceAdd);
-    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("krFrame", 2));
-    krFrame[2] = modes;
+    // The compare-mode frame is frameW(0); krFrame(2) is the file filter's options frame.
+    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("frameW", 0));
     auto *ml = new QVBoxLayout(modes);
     const std::pair<qint32, const char *> captions[4] = {
         { 5188, "Vergleiche Dateien aus allen Quellordnern" },
@@ -293,7 +292,8 @@ void SetupPages::BuildFilterPages()
         l->addWidget(s.modes[0]);
         l->addWidget(s.modes[1]);
         s.modes[0]->setValue(true);
-        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))), Indexed("krFrame", s.page == 3 ? 30 : 31));
+        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))), Indexed("krFrame", s.page == 3 ? 2 : 3));
+        krFrame[s.page == 3 ? 2 : 3] = opts;
         auto *ol = new QVBoxLayout(opts);
         const qint32 i = s.optIndex;
         chkOptFilterPlatzhalterVerwenden[i] = Named(
@@ -664,9 +664,9 @@ void SetupPages::BuildArchivePage()
 void SetupPages::BuildGeneralPage()
 {
     auto *page = new QVBoxLayout(picOptionen[1]);
-    krFrame[40] = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 40));
-    auto *l = new QVBoxLayout(krFrame[40]);
-    page->addWidget(krFrame[40]);
+    krFrame[7] = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
+    auto *l = new QVBoxLayout(krFrame[7]);
+    page->addWidget(krFrame[7]);
     chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
     l->addWidget(chkExplorerKontext);
     connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
@@ -697,20 +697,20 @@ void SetupPages::BuildGeneralPage()
     connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &SetupPages::cmdSelectArchiveTempPath_Click);
     connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &SetupPages::cmdOpenArchivTempPath_Click);
 
-    krFrame[41] = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 41));
+    krFrame[9] = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
     chkOptProtokollEinträgeLöschen = Check(
         "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
     chkOptProtokollEinträgeLöschen->setValue(1);
     txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
     auto *days = label(109, 3558, "Tag(e)");
     auto *logLine = Line({ chkOptProtokollEinträgeLöschen, txtTageProtokollLöschen, days });
-    new QVBoxLayout(krFrame[41]);
-    static_cast<QVBoxLayout *>(krFrame[41]->layout())->addLayout(logLine);
-    page->addWidget(krFrame[41]);
+    new QVBoxLayout(krFrame[9]);
+    static_cast<QVBoxLayout *>(krFrame[9]->layout())->addLayout(logLine);
+    page->addWidget(krFrame[9]);
 
-    krFrame[42] = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 42));
-    auto *r = new QVBoxLayout(krFrame[42]);
-    page->addWidget(krFrame[42]);
+    krFrame[22] = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
+    auto *r = new QVBoxLayout(krFrame[22]);
+    page->addWidget(krFrame[22]);
     r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
     cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
     cboDate->setStyle(0);
@@ -749,24 +749,10 @@ void SetupPages::BuildGeneralPage()
 
 void SetupPages::BuildPreviewPage()
 {
-    // Plain check lists; their meaning and first entries are the preview's.
-    auto *g = new QGridLayout(picOptionen[5]);
-    const std::pair<PreviewList, ListBoxW **> lists[5] = { { PreviewList::Text, &lstTextansicht },
-        { PreviewList::Browser, &lstBrowserAnsicht }, { PreviewList::Pictures, &lstPics },
-        { PreviewList::WMP, &lstWMP }, { PreviewList::VLC, &lstVLC } };
-    for (qint32 i = 0; i < 5; ++i) {
-        const PreviewListSpec &spec = previewListSpec(lists[i].first);
-        auto *label = Named(new LabelW, Indexed("Label1", 120 + i));
-        label->setCaption(TL(spec.labelId, U(spec.labelDefault)));
-        Label1[120 + i] = label;
-        auto *box = Named(new ListBoxW, U(spec.listBoxName));
-        box->setStyle(1);
-        box->setSorted(true);
-        *lists[i].second = box;
-        g->addWidget(label, 0, i);
-        g->addWidget(box, 1, i);
-    }
-    g->setRowStretch(1, 1);
+    // The preview's own page (its five lists over the one store) goes here:
+    // the main window puts it in when it is built.
+    auto *l = new QVBoxLayout(picOptionen[5]);
+    l->setContentsMargins(0, 0, 0, 0);
 }
 
 void SetupPages::EnsureInterfaceControls()
@@ -784,7 +770,7 @@ void SetupPages::EnsureInterfaceControls()
         txtColorMode[i] = findChild<TextBoxW *>(Indexed("txtColorMode", i));
     if (cboTheme && chkUnicodeSupport)
         return;
-    auto *l = static_cast<QVBoxLayout *>(krFrame[40]->layout());
+    auto *l = static_cast<QVBoxLayout *>(krFrame[7]->layout());
     if (!chkUnicodeSupport) {
         chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
             "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
@@ -835,9 +821,9 @@ void SetupPages::EnsureInterfaceControls()
 void SetupPages::BuildSearchRunPage()
 {
     auto *page = new QVBoxLayout(picOptionen[2]);
-    krFrame[43] = Named(new FrameW(U("Während der Suche")), Indexed("krFrame", 43));
-    auto *l = new QVBoxLayout(krFrame[43]);
-    page->addWidget(krFrame[43]);
+    krFrame[4] = Named(new FrameW(U("Während der Suche")), Indexed("krFrame", 4));
+    auto *l = new QVBoxLayout(krFrame[4]);
+    page->addWidget(krFrame[4]);
     chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 0, "Suche abbrechen nach Duplikaten:");
     txtMaxDupCount = NumberBox("txtMaxDupCount");
     l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
@@ -859,9 +845,9 @@ void SetupPages::BuildSearchRunPage()
              chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks, chkShowAudioProperties, txtShowAudioProperties })
         l->addWidget(w);
 
-    krFrame[44] = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 44));
-    auto *a = new QVBoxLayout(krFrame[44]);
-    page->addWidget(krFrame[44]);
+    krFrame[5] = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
+    auto *a = new QVBoxLayout(krFrame[5]);
+    page->addWidget(krFrame[5]);
     chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");
     chkShowOnlyFilesWithoutDups
         = Check("chkShowOnlyFilesWithoutDups", 5181, "Erstelle Suchergebnis mit Dateien ohne Duplikate");

@@ -345,10 +345,6 @@ public:
     TextBoxW *txtPrgVergleichWord = nullptr, *txtExternalPrgOpenFolder = nullptr,
              *txtExternalAppForOpenFiles = nullptr;
 
-    // Preview page: lstTextansicht, lstBrowserAnsicht, lstPics, lstWMP, lstVLC.
-    ListBoxW *lstTextansicht = nullptr, *lstBrowserAnsicht = nullptr, *lstPics = nullptr, *lstWMP = nullptr,
-             *lstVLC = nullptr;
-
     // Search-run page.
     CheckBoxW *chkCancelSearchMaxDupCount = nullptr, *chkLogStatistic = nullptr, *chkPrio = nullptr,
               *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr, *chkShowOwner = nullptr,

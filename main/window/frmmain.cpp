@@ -27,6 +27,7 @@
 #include "platform/inifile.h"
 #include "platform/programargs.h"
 #include "platform/shellops.h"
+#include "preview/previewpage.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -159,6 +160,8 @@ public:
             values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
         }
     }
+    // The result window's preview chooses viewers by page 5's lists.
+    PreviewExtensionLists *previewExtensionLists() override { return &m_w.m_previewLists; }
     qint32 sourceRowCount() const override { return m_w.m_pages->Sources().Count(); }
     bool sourceRowTicked(qint32 row) const override
     {
@@ -250,6 +253,41 @@ private:
     frmMain &m_w;
 };
 
+// What page 5 needs of the main window: menu 700 of its bars, whose commands
+// come back through the dispatcher, and the input box.
+class frmMain::PreviewHost final : public PreviewPageHost
+{
+public:
+    explicit PreviewHost(frmMain &w) : m_w(w) { }
+    void showContextMenu700(const QPoint &globalPos, bool addEnabled, bool removeEnabled) override
+    {
+        CommandBar *menu = m_w.m_bars.FindContextMenu(700);
+        if (!menu)
+            return;
+        CommandBarControl *add = menu->FindControl(0, 701, false, true);
+        CommandBarControl *remove = menu->FindControl(0, 702, false, true);
+        if (add)
+            add->setEnabled(addEnabled);
+        if (remove)
+            remove->setEnabled(removeEnabled);
+        menu->ShowPopup(globalPos);
+        // Add and Remove are off only for the one opening that needs it.
+        if (add)
+            add->setEnabled(true);
+        if (remove)
+            remove->setEnabled(true);
+    }
+    QString inputBox(const QString &prompt, const QString &title) override
+    {
+        if (m_w.m_inputBox)
+            return m_w.m_inputBox(prompt, title);
+        return InputBoxWide(&m_w, prompt, title, QString(), true, false, false, false);
+    }
+
+private:
+    frmMain &m_w;
+};
+
 // What the set-up pages' lists need of the main window: its context menus
 // (their commands come back through the dispatcher) and the theme choices
 // of a frame the pages built themselves.
@@ -299,10 +337,15 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_settings->SetShowWizard([this] { return m_bars.Count() >= 3 && m_bars.Item(3)->Visible(); });
     m_settings->SetThemeHook([this] { Init_ColorScheme(); });
     m_settings->SetSplashPath([this](const QString &path) { splashText(path); });
+    m_previewHost = std::make_unique<PreviewHost>(*this);
+    m_previewPage = new PreviewPage(m_previewLists, *m_previewHost, m_pages->picOptionen[5]);
+    m_pages->picOptionen[5]->layout()->addWidget(m_previewPage);
+    m_settings->SetPreviewLists(&m_previewLists, [this] { m_previewPage->refresh(); });
     m_settingsPages = new SettingsPages(*m_pages, *m_settings);
     m_settingsHost = std::make_unique<SettingsHost>(*this);
     m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
+    InstallFrameHelpButtons(*m_pages, [](const QString &topic) { ShowHelpTopic(topic); });
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this,
         [this](CommandBarControl *control) { cbrMenu_Execute(control, m_bars, *this); });
@@ -390,7 +433,7 @@ void frmMain::Form_Load()
         trap.at(80);
         if (g_LanguageId == 1) {
             m_pages->scMain->setLayoutDirection(Qt::RightToLeft);
-            for (const char *name : { "krFrame(2)", "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
+            for (const char *name : { "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
                 if (QWidget *w = control(U(name)))
                     w->setLayoutDirection(Qt::RightToLeft);
             for (OptionButtonW *o : m_pages->optSourceFolderCompareMethod)
@@ -1027,7 +1070,38 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
     } else if (const MainProcedure procedure = procedures().value(n)) {
         // The saved-results, profile, log and preview-list pages register theirs.
         procedure(*this, argument);
+    } else {
+        PreviewProcedure(n, argument);
     }
+}
+
+bool frmMain::PreviewProcedure(const QString &name, const QVariant &argument)
+{
+    if (name == U("Init_Dateivorschau")) {
+        PreviewExtensionLists::StartHooks hooks;
+        hooks.addStandardFilters = [this] {
+            m_pages->Add_Standard_Filter_To_Folder_List();
+            m_pages->optOrdnerInkEx[1]->setValue(true);
+            m_pages->Add_Standard_Filter_To_File_List();
+        };
+        m_previewLists.Init_Dateivorschau(g_IniFile, g_LanguageId, hooks);
+        m_previewPage->refresh();
+        return true;
+    }
+    // Commands 701-705 act on the list whose menu was opened last.
+    qint32 command = 0;
+    if (name == U("Plugin_Add_Ext"))
+        command = 701;
+    else if (name == U("Plugin_Remove_Ext"))
+        command = 702;
+    else if (name == U("Plugin_Reset_Ext"))
+        command = 703;
+    else if (name == U("Dateivorschau_Change_Selection_All"))
+        command = argument.toBool() ? 704 : 705;
+    if (command == 0)
+        return false;
+    m_previewPage->runCommand(command);
+    return true;
 }
 
 void RegisterMainProcedure(const QString &name, MainProcedure procedure)

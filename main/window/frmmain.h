@@ -6,6 +6,7 @@
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"
+#include "preview/extensionlists.h"
 #include "result/window/frmdupsearch.h"
 #include "result/window/resultwindowmain.h"
 #include "ui/runtime/commandbars/commandbars.h"
@@ -27,6 +28,7 @@ class CommandButtonW;
 class ComboBoxW;
 class FrameW;
 class OptionButtonW;
+class PreviewPage;
 class TextBoxW;
 class frmDupSearch;
 class frmSplash;
@@ -63,6 +65,12 @@ public:
     SettingsFile &settings() { return *m_settings; }
     // Pages 6, 8 and 9: saved results, profiles, log.
     SettingsPages &settingsPages() { return *m_settingsPages; }
+    // Page 5: the preview's extension lists, one store for the page, the
+    // settings and the preview window.
+    PreviewExtensionLists &previewLists() { return m_previewLists; }
+    PreviewPage *previewPage() const { return m_previewPage; }
+    // InputBoxWide as page 5 asks it (prompt, title; "" after a cancel); tests script it.
+    void SetInputBox(std::function<QString(const QString &, const QString &)> box) { m_inputBox = std::move(box); }
     // The saved result the next result window loads (with m_bLADEN).
     QString reportFileName() const { return m_reportFileName; }
 
@@ -147,6 +155,7 @@ protected:
 
 private:
     class CommandLine;
+    class PreviewHost;
     class ResultLink;
     class SettingsHost;
     class SetupHooks;
@@ -160,12 +169,17 @@ private:
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
+    bool PreviewProcedure(const QString &name, const QVariant &argument);
     QWidget *control(const QString &name) const;
 
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<SettingsHost> m_settingsHost;
     std::unique_ptr<SetupHooks> m_setupHooks;
+    PreviewExtensionLists m_previewLists;
+    std::unique_ptr<PreviewHost> m_previewHost;
+    PreviewPage *m_previewPage = nullptr; // inside picOptionen(5)
+    std::function<QString(const QString &, const QString &)> m_inputBox;
     SettingsPages *m_settingsPages = nullptr; // a child of the set-up pages
     QString m_reportFileName;
     CommandBars m_bars;
@@ -187,10 +201,10 @@ private:
     qint32 m_themeValue = 0;
 };
 
-// The procedures of pages and windows built later (saved results, profiles,
-// log, preview lists: "Init_Dateivorschau", "Plugin_Add_Ext", "Profil_Load",
+// The procedures of pages and windows built later ("Profil_Load",
 // "LogAnzeigen", ...): the main window's load steps and commands call them by
-// name; a name nobody registered does nothing.
+// name; a registered one comes before the window's own (page 5's
+// "Init_Dateivorschau", "Plugin_Add_Ext", ...); any other name does nothing.
 using MainProcedure = std::function<void(frmMain &window, const QVariant &argument)>;
 void RegisterMainProcedure(const QString &name, MainProcedure procedure);
 

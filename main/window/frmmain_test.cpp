@@ -5,6 +5,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "preview/previewpage.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -18,9 +19,12 @@
 #include "ui/toolkit/encoding/unicodefile.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,41 @@ protected:
     bool laden = true;
     ScriptedMsgBox boxes;
 };
+
+int IndexOf(const ExtensionListBox &box, const char *text)
+{
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i) == U(text))
+            return i;
+    return -1;
+}
+
+// -1 when the list lacks the extension, else its tick.
+int Tick(frmMain &w, PreviewList list, const char *text)
+{
+    const ExtensionListBox &box = w.previewLists().box(list);
+    const int i = IndexOf(box, text);
+    return i < 0 ? -1 : box.ticked(i) ? 1 : 0;
+}
+
+// Right-clicks row of a page-5 list; the menu that opens is closed at once.
+// Returns whether 701 and 702 were enabled while it showed ("" when none showed).
+QString RightClick(frmMain &w, PreviewList list, int row)
+{
+    QListWidget *box = w.previewPage()->listBox(list);
+    const QPoint at = row < 0 ? QPoint(5, box->viewport()->height() - 2)
+                              : box->visualItemRect(box->item(row)).center();
+    QString seen;
+    QTimer::singleShot(50, [&] {
+        CommandBar *menu = w.cbrMenu().FindContextMenu(700);
+        seen = QStringLiteral("%1 %2").arg(menu->FindControl(0, 701)->Enabled()).arg(menu->FindControl(0, 702)->Enabled());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QTest::mousePress(box->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(box->viewport(), Qt::RightButton, {}, at);
+    return seen;
+}
 
 // Grabs carry the scale they were made at: 96 or 192 dots per inch.
 QString grabName(const char *name)
@@ -288,4 +327,120 @@ TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
     EXPECT_FALSE(g_bDarkMode);
     EXPECT_EQ(w->pages()->picOptionen[1]->palette().color(QPalette::Window), QColor(Qt::white));
     w->close();
+}
+
+TEST_F(MainWindowTest, PageFiveHoldsTheFirstStartListsAndTheUsersTicks)
+{
+    auto w = open();
+    ASSERT_TRUE(w->previewPage());
+    EXPECT_EQ(w->previewPage()->parentWidget(), w->pages()->picOptionen[5]);
+    // The first start's state: later fillers took the shared extensions over.
+    EXPECT_EQ(Tick(*w, PreviewList::Pictures, "jpg"), 0);
+    EXPECT_EQ(Tick(*w, PreviewList::Browser, "jpg"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::Browser, "txt"), 0);
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "txt"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::WMP, "mp3"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::VLC, "mp3"), 0);
+    EXPECT_EQ(w->previewPage()->listBox(PreviewList::Pictures)->count(), 52);
+    EXPECT_EQ(w->previewPage()->listBox(PreviewList::VLC)->count(), 108);
+    for (const char *key : { "Update15", "First", "FirstWMP", "FirstVLC" })
+        EXPECT_EQ(ProfileGetItemWide(U("Start"), U(key), U("?"), g_IniFile), U("0")) << key;
+    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("FirstPIC"), U("?"), g_IniFile), U("1"));
+    // Update15 also brought the standard folder filters in exclusive mode.
+    EXPECT_GT(w->pages()->FolderFilterRows().Count(), 0);
+    EXPECT_TRUE(w->pages()->optOrdnerInkEx[1]->Value());
+
+    // Space on a VLC item ticks it as the user: the WMP list lets mp3 go.
+    w->m_OptionsNr = 5;
+    w->ShowProperty();
+    QListWidget *vlc = w->previewPage()->listBox(PreviewList::VLC);
+    vlc->setCurrentRow(IndexOf(w->previewLists().box(PreviewList::VLC), "mp3"));
+    vlc->setFocus();
+    QTest::keyClick(vlc, Qt::Key_Space);
+    EXPECT_EQ(Tick(*w, PreviewList::VLC, "mp3"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::WMP, "mp3"), 0);
+    QListWidget *wmp = w->previewPage()->listBox(PreviewList::WMP);
+    EXPECT_EQ(wmp->item(IndexOf(w->previewLists().box(PreviewList::WMP), "mp3"))->checkState(), Qt::Unchecked);
+    // An untick by the user hands nothing back.
+    QTest::keyClick(vlc, Qt::Key_Space);
+    EXPECT_EQ(Tick(*w, PreviewList::VLC, "mp3"), 0);
+    EXPECT_EQ(Tick(*w, PreviewList::WMP, "mp3"), 0);
+    w->close();
+}
+
+TEST_F(MainWindowTest, PageFiveMenuCommandsAndTheSettingsRoundTrip)
+{
+    auto w = open();
+    w->m_OptionsNr = 5;
+    w->ShowProperty();
+    QStringList answers { U("  Foo "), U("PNG"), U("") };
+    QStringList prompts;
+    w->SetInputBox([&](const QString &prompt, const QString &title) {
+        prompts << title + U(": ") + prompt;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    CommandBar *menu = w->cbrMenu().FindContextMenu(700);
+    const auto run = [&](qint32 id) { cbrMenu_Execute(menu->FindControl(0, id), w->cbrMenu(), *w); };
+
+    // The picture list's menu has Add and Remove off for that opening only.
+    EXPECT_EQ(RightClick(*w, PreviewList::Pictures, 0), U("0 0"));
+    EXPECT_TRUE(menu->FindControl(0, 701)->Enabled() && menu->FindControl(0, 702)->Enabled());
+    EXPECT_EQ(w->previewPage()->m_PluginListContext, PreviewList::Pictures);
+    EXPECT_EQ(RightClick(*w, PreviewList::Text, -1), U("1 0")); // below the last item
+    EXPECT_EQ(RightClick(*w, PreviewList::Text, 0), U("1 1"));
+    EXPECT_EQ(w->previewPage()->m_PluginListContext, PreviewList::Text);
+
+    // 701 asks and adds trimmed, ticked; an extension another list holds ticked moves here.
+    const int textCount = w->previewLists().box(PreviewList::Text).count();
+    run(701);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], U("Dateiendung hinzufügen: Hinweis: Dateiendung ohne Punkt eingeben."));
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "Foo"), 1);
+    run(701);
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "PNG"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::Browser, "png"), 0);
+    run(701); // a cancel changes nothing
+    EXPECT_EQ(w->previewLists().box(PreviewList::Text).count(), textCount + 2);
+    QListWidget *text = w->previewPage()->listBox(PreviewList::Text);
+    EXPECT_EQ(text->count(), textCount + 2);
+
+    // 702 removes the selected item only.
+    text->setCurrentRow(IndexOf(w->previewLists().box(PreviewList::Text), "log"));
+    run(702);
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "log"), -1);
+    EXPECT_EQ(text->count(), textCount + 1);
+
+    // The settings keep the changed list and its ticks, read back without handing over.
+    ASSERT_EQ(w->settings().EinstellungenSpeichern(g_IniFile), QString());
+    w->previewLists().fillDefaults(PreviewList::Text);
+    w->previewPage()->refresh();
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "Foo"), -1);
+    w->settings().EinstellungenLaden(g_IniFile, true, true, false);
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "Foo"), 1);
+    EXPECT_EQ(Tick(*w, PreviewList::Text, "log"), -1);
+    EXPECT_EQ(Tick(*w, PreviewList::Browser, "png"), 0);
+    EXPECT_EQ(text->count(), textCount + 1);
+    EXPECT_EQ(text->findItems(U("Foo"), Qt::MatchExactly).size(), 1);
+    w->close();
+
+    // The next start fills nothing: the lists are as the close stored them.
+    auto again = open();
+    EXPECT_EQ(Tick(*again, PreviewList::Text, "Foo"), 1);
+    EXPECT_EQ(Tick(*again, PreviewList::Text, "PNG"), 1);
+    EXPECT_EQ(Tick(*again, PreviewList::Browser, "png"), 0);
+    EXPECT_EQ(Tick(*again, PreviewList::Text, "log"), -1);
+
+    // Tick-all on the VLC list hands the shared extensions to VLC; reset refills.
+    EXPECT_EQ(RightClick(*again, PreviewList::VLC, 0), U("1 1"));
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 704), again->cbrMenu(), *again);
+    EXPECT_EQ(Tick(*again, PreviewList::WMP, "mp3"), 0);
+    EXPECT_EQ(Tick(*again, PreviewList::WMP, "wav"), 0);
+    EXPECT_EQ(Tick(*again, PreviewList::WMP, "midi"), 1);
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 705), again->cbrMenu(), *again);
+    EXPECT_EQ(Tick(*again, PreviewList::VLC, "mp3"), 0);
+    EXPECT_EQ(RightClick(*again, PreviewList::Text, 0), U("1 1"));
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 703), again->cbrMenu(), *again);
+    EXPECT_EQ(Tick(*again, PreviewList::Text, "Foo"), -1);
+    EXPECT_EQ(Tick(*again, PreviewList::Text, "log"), 1);
+    again->close();
 }

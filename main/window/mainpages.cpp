@@ -1,7 +1,10 @@
 #include "main/window/mainpages.h"
 
 #include "app/core/addonmenu.h"
+#include "main/setup/setuppages.h"
 #include "platform/compat/vbval.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/framew.h"
 
 namespace velmor {
 
@@ -116,6 +119,24 @@ QString FrameHelpTopic(qint32 frameIndex, qint32 methodIndex)
         return U("search.htm#options");
     default:
         return {};
+    }
+}
+
+void InstallFrameHelpButtons(SetupPages &pages, const std::function<void(const QString &topic)> &showTopic)
+{
+    static const qint32 frames[] = { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 22, 24 };
+    for (qint32 index : frames) {
+        // By name: the design frame (10) is the main window's own.
+        FrameW *frame = pages.findChild<FrameW *>(QStringLiteral("krFrame(%1)").arg(index));
+        if (!frame)
+            continue;
+        frame->setShowHelpButton(true);
+        QObject::connect(frame, &FrameW::HelpButtonClick, frame, [&pages, index, showTopic] {
+            const qint32 method = pages.cboCompareMethod ? pages.cboCompareMethod->ListIndex() : -1;
+            const QString topic = FrameHelpTopic(index, method);
+            if (!topic.isEmpty())
+                showTopic(topic);
+        });
     }
 }
 

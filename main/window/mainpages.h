@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmor {
 
 // The option pages: help topics, the F3 order, the page commands and the
@@ -16,6 +18,10 @@ QString PageHelpTopic(qint32 page);
 // The help button of krFrame(index); methodIndex is cboCompareMethod's for
 // frame 6. "" shows nothing.
 QString FrameHelpTopic(qint32 frameIndex, qint32 methodIndex);
+class SetupPages;
+// Gives every frame of the topic table its help button; a click shows the
+// frame's topic (frame 6 by the chosen method) through showTopic.
+void InstallFrameHelpButtons(SetupPages &pages, const std::function<void(const QString &topic)> &showTopic);
 // The page command checked while a page is shown (5 for page 0 ... 3 for 12).
 qint32 PageCommandId(qint32 page);
 // The page commands a switch clears (command 3 is not among them).

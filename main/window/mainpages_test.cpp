@@ -1,5 +1,10 @@
 #include "main/window/mainpages.h"
 #include "main/window/themes.h"
+#include "main/setup/setuppages.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/framew.h"
+
+#include <QToolButton>
 
 #include <QList>
 
@@ -116,4 +121,19 @@ TEST(MainPages, ThemeTable)
     EXPECT_EQ(CommandBarThemeOf(22).value, 12);
     EXPECT_EQ(ToolbarFontPoints(0), 8);
     EXPECT_EQ(ToolbarFontPoints(4), 12);
+}
+
+TEST(MainPages, FrameHelpButtonsShowTheirTopics)
+{
+    SetupPages p;
+    p.Init_Controls();
+    QStringList shown;
+    InstallFrameHelpButtons(p, [&shown](const QString &topic) { shown << topic; });
+    ASSERT_TRUE(p.krFrame.value(12) && p.krFrame.value(12)->helpButton());
+    p.krFrame.value(12)->helpButton()->click();
+    p.cboCompareMethod->setListIndex(3);
+    p.krFrame.value(6)->helpButton()->click();
+    EXPECT_EQ(shown, (QStringList { U("search_archive.htm"), U("search_similar_music.htm") }));
+    if (FrameW *one = p.krFrame.value(1))
+        EXPECT_FALSE(one->ShowHelpButton()); // frame 1 has none
 }

@@ -18,6 +18,7 @@
 #include "result/view/detailcells.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch_parts.h"
+#include "result/window/resultwindowcompanions.h"
 #include "result/window/shortcuts.h"
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
@@ -62,6 +63,7 @@ frmDupSearch::~frmDupSearch()
 {
     qApp->removeEventFilter(this);
     SetSearchLogWindow(std::move(m_previousLogWindow));
+    m_companions.reset(); // the preview and the file manager read the parts
     // The parts refer to the grid and the hosts: they go first, the router before its parts.
     m_dispatcher.reset();
     m_router.reset();
@@ -72,6 +74,14 @@ frmDupSearch::~frmDupSearch()
     m_resultView.reset();
     m_hosts.reset();
     m_run.reset();
+    // The splitters hand their panes back to the client area when they go:
+    // while it is whole. Inside its destruction a docked web view's native
+    // windows would make Qt recurse without end.
+    m_client->removeEventFilter(this);
+    delete splMain;
+    delete splInfo;
+    splMain = nullptr;
+    splInfo = nullptr;
 }
 
 // --- controls ----------------------------------------------------------------------------
@@ -92,6 +102,8 @@ void frmDupSearch::buildControls()
     splMain->setSplitterOrientation(Splitter2::Vertical);
     splMain->setSplitterShowBar(false);
     splMain->setSplitterShowGripper(true);
+    // As saved at design: the docked preview keeps its share of the width.
+    splMain->setControlKeepProportion(true);
     tvwPL = new TreeListView(&m_grid, splMain);
     tvwPL->setObjectName(u"tvwPL"_s);
     lblTEST = new QLabel(splMain);
@@ -176,6 +188,11 @@ void frmDupSearch::buildParts()
     m_parts.fileOps = m_fileOps.get();
     m_parts.savedResults = m_savedResults.get();
     m_parts.detailCells = m_detailCells.get();
+    m_parts.settings = &m_run->m_Settings;
+    m_companions = std::make_unique<ResultWindowCompanions>(
+        *this, m_parts, *m_hosts, m_run->m_Settings, ResultWindowPreviewComponents());
+    m_companions->setExtensionLists(m_main.previewExtensionLists());
+    m_companions->loadedResultLog = [this] { return m_frame->loadedResultLog(); };
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
     m_hosts->connectParts(&m_router->commands());
@@ -184,6 +201,7 @@ void frmDupSearch::buildParts()
         [this](CommandBarControl *control) { m_dispatcher->cbrMain_Execute(control); });
     m_router->connectBars();
     connect(splInfo, &Splitter2::AfterResize, this, &frmDupSearch::splInfo_AfterResize);
+    connect(this, &frmDupSearch::closed, this, [this] { m_companions->unloadPreview(); });
 }
 
 // --- load ----------------------------------------------------------------------------------
@@ -235,6 +253,8 @@ void frmDupSearch::Form_Load()
             [this](const QString &line) { LogProtokoll(line, true, false, false); }));
         trap.at(110);
         splMain->SetControl1(tvwPL);
+        m_companions->loadPreview();
+        setPreview(m_companions->previewWindow(), m_companions->previewWindow());
         splMain->SetControl2(lblTEST);
         splMain->setControl2Visible(false);
         m_designInfoWidth = picInfo->sizeHint().width();
@@ -375,6 +395,21 @@ void frmDupSearch::resetSearchRunState()
 bool frmDupSearch::hasUndoStep() const
 {
     return m_marking && m_marking->undoCount() > 0;
+}
+
+bool frmDupSearch::vlcPlayerOk() const
+{
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->VLCplayerOK;
+}
+
+bool frmDupSearch::mediaInfoOk() const
+{
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MediaInfoOK;
+}
+
+bool frmDupSearch::mPlayerOk() const
+{
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MPlayerOK != 0;
 }
 
 void frmDupSearch::UNDO_reset()

@@ -36,6 +36,7 @@ class Splitter2;
 class TextBoxW;
 class TreeListView;
 class frmSplash;
+class ResultWindowCompanions;
 
 // The window of one search or one saved result, "Suchergebnis". The main
 // window builds it (its load runs in the constructor), sets ReportFileName
@@ -93,6 +94,8 @@ public:
     SavedResults &savedResults() { return *m_savedResults; }
     SearchRun &searchRun() { return *m_run; }
     SearchSetupValues &setupValues() { return m_setup; }
+    // The preview window and the file manager beside this window.
+    ResultWindowCompanions &companions() { return *m_companions; }
 
     TreeListView *tvwPL = nullptr;
     Splitter2 *splMain = nullptr;
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<SavedResults> m_savedResults;
     std::unique_ptr<DetailCells> m_detailCells;
     std::unique_ptr<ResultWindowRouter> m_router;
+    std::unique_ptr<ResultWindowCompanions> m_companions;
     ResultWindowBusy m_busy { m_bars, *this };
     DispatcherState m_state;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
@@ -211,6 +215,9 @@ private:
     void clearLog() override;
     void resetSearchRunState() override;
     bool hasUndoStep() const override;
+    bool vlcPlayerOk() const override;
+    bool mediaInfoOk() const override;
+    bool mPlayerOk() const override;
     void UNDO_reset() override;
 };
 

@@ -2,6 +2,7 @@
 // layout, the notification-area icon and the dark colouring.
 
 #include "result/window/frmdupsearch_parts.h"
+#include "result/window/resultwindowcompanions.h"
 
 #include "app/core/trayicon.h"
 #include "app/core/translate.h"
@@ -170,6 +171,11 @@ void frmDupSearch::Frame::showContextMenu(int menuId, std::optional<QPoint> glob
 void frmDupSearch::Frame::addToFilterList(int list, const QString &entry)
 {
     w.m_main.addToFilterList(list, entry);
+}
+
+void frmDupSearch::Frame::showFileManager(const QString &serialList)
+{
+    w.m_companions->showFileManager(serialList);
 }
 
 FileOpsHost::CompareProgram frmDupSearch::Frame::compareProgram() const

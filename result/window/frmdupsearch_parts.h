@@ -38,6 +38,7 @@ public:
     bool isContextMenuOpen(int menuId) const override { return m_openMenu != 0 && m_openMenu == menuId; }
     void addToFilterList(int list, const QString &entry) override;
     FileOpsHost::CompareProgram compareProgram() const override;
+    void showFileManager(const QString &serialList) override;
 
     // The load panel's labels by item (20 name, 33 action, 21, 29, 31).
     QMap<int, QLabel *> loadLabels;

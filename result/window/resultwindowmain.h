@@ -10,6 +10,7 @@ class QWidget;
 namespace velmor {
 
 class CommandBars;
+class PreviewExtensionLists;
 struct SearchSetupValues;
 
 // What the result window needs of the main window: the flags it sets before
@@ -35,6 +36,9 @@ public:
     // The pages as the search reads them (Init_Variablen); by default the
     // pages' defaults with no source folder.
     virtual void FillSearchSetupValues(SearchSetupValues &values) const;
+    // The preview page's extension lists, which the preview's viewer-list
+    // commands change; null: the result window keeps a default set.
+    virtual PreviewExtensionLists *previewExtensionLists() { return nullptr; }
 
     // --- the source-folder list ------------------------------------------------------
     virtual qint32 sourceRowCount() const { return 0; }

@@ -1,5 +1,6 @@
 #include "result/window/windowhosts.h"
 
+#include "app/core/translate.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
@@ -487,7 +488,13 @@ void ResultWindowHosts::Show_Shortcuts()
     ErrorTrap trap(u"Show_Shortcuts"_s, kModule);
     trap.run([&] {
         trap.at(10);
-        frmShortcuts editor(*m_parts.bars, frame().owner());
+        CommandListColours colours;
+        colours.dark = g_bDarkMode;
+        if (m_parts.view) {
+            colours.groupBack = m_parts.view->m_GroupBackColor;
+            colours.groupText = m_parts.view->m_GroupTextColor;
+        }
+        frmShortcuts editor(*m_parts.bars, frame().owner(), colours);
         frame().runModal(editor);
         // Saved or cancelled, the section is put in force again.
         trap.at(20);
