@@ -425,7 +425,8 @@ void SetupPages::BuildMethodPage()
         lbAudioFileProps = Named(new ListBoxW, QStringLiteral("lbAudioFileProps"));
         lbAudioFileProps->setStyle(1);
         g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
-        txtAudioExt = Named(new TextBoxW, QStringLiteral("txtAudioExt"));
+        // Hidden, but a child of the page, so the settings find it.
+        txtAudioExt = Named(new TextBoxW(fraProp[1]), QStringLiteral("txtAudioExt"));
         txtAudioExt->setToolTip(TL(5466, U("Dateiendungen der Audio- und Videodateien")));
         txtAudioExt->setVisible(false);
     }

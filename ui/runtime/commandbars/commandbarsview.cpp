@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace velmor {
@@ -141,6 +143,8 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
         for (const QPointer<QMenu> &menu : std::as_const(m_menus))
             delete menu.data();
         m_menus.clear();
+        m_pendingBars.clear();
+        m_filledBars.clear();
     });
     m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
         QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
@@ -177,7 +181,14 @@ CommandBarsView::~CommandBarsView()
 
 QAction *CommandBarsView::actionOf(const CommandBarControl *control) const
 {
-    return m_items.value(control).action;
+    auto *self = const_cast<CommandBarsView *>(this);
+    auto it = self->m_items.find(control);
+    if (it == self->m_items.end())
+        return nullptr;
+    // Whoever asks for the action sees the control's present state.
+    if (it->pending)
+        self->applyNow(const_cast<CommandBarControl *>(control), *it);
+    return it->action;
 }
 
 QToolBar *CommandBarsView::toolBarOf(const CommandBar *bar) const
@@ -199,13 +210,16 @@ QWidget *CommandBarsView::containerOf(const CommandBar *bar) const
 
 QMenu *CommandBarsView::menuOf(CommandBar *bar)
 {
-    if (QMenu *menu = m_menus.value(bar))
+    if (QMenu *menu = m_menus.value(bar)) {
+        applyPending(bar);
         return menu;
+    }
     auto *menu = new QMenu(m_window);
     menu->setTitle(shownCaption(bar->Title()));
     menu->setToolTipsVisible(true);
     menu->installEventFilter(this);
     m_menus.insert(bar, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, bar] { applyPending(bar); });
     for (CommandBarControl *c : bar->controls())
         addControl(c);
     return menu;
@@ -216,13 +230,20 @@ void CommandBarsView::fillMenu(QMenu &menu, CommandBar *bar)
     menu.clear();
     menu.setToolTipsVisible(true);
     menu.installEventFilter(this);
+    // The bar's actions now show in a menu of the caller's: they follow at once.
+    m_filledBars.insert(bar);
     for (CommandBarControl *c : bar->controls()) {
         if (!m_items.contains(c)) {
             // A bar without a menu of its own yet: its actions are made here.
             QMenu *own = menuOf(bar);
             Q_UNUSED(own)
         }
-        const Item &item = m_items.value(c);
+        auto it = m_items.find(c);
+        if (it == m_items.end())
+            continue;
+        Item &item = *it;
+        if (item.pending)
+            applyNow(c, item);
         if (item.separator)
             menu.addAction(item.separator);
         if (item.action)
@@ -289,6 +310,8 @@ void CommandBarsView::removeControl(CommandBarControl *control)
     if (CommandBar *popup = control->PopupBar()) {
         if (QMenu *menu = m_menus.take(popup))
             menu->deleteLater();
+        m_pendingBars.remove(popup);
+        m_filledBars.remove(popup);
     }
     delete item.separator;
     delete item.action;
@@ -296,10 +319,47 @@ void CommandBarsView::removeControl(CommandBarControl *control)
 
 void CommandBarsView::applyControls(CommandBar *bar)
 {
+    QMenuBar *menuBar = m_window->menuBar();
+    const bool hold = bar->kind() == CommandBar::MenuBar && !m_holdMenuBar && !menuBar->isNativeMenuBar();
+    if (!hold) {
+        applyEach(bar);
+        return;
+    }
+    m_holdMenuBar = true;
+    applyEach(bar);
+    m_holdMenuBar = false;
+    if (QAction *held = std::exchange(m_menuBarHeld, nullptr)) {
+        QActionEvent changed(QEvent::ActionChanged, held);
+        QCoreApplication::sendEvent(menuBar, &changed);
+    }
+}
+
+void CommandBarsView::applyEach(CommandBar *bar)
+{
+    const bool defer = defersApply(bar);
     for (CommandBarControl *c : bar->controls()) {
-        apply(c);
+        if (auto it = m_items.find(c); it != m_items.end())
+            applyItem(c, *it, defer);
         if (CommandBar *popup = c->PopupBar())
-            applyControls(popup);
+            applyEach(popup);
+    }
+}
+
+bool CommandBarsView::defersApply(const CommandBar *bar) const
+{
+    if (bar->kind() != CommandBar::PopupBar || m_filledBars.contains(bar))
+        return false;
+    const QMenu *menu = m_menus.value(bar).data();
+    return menu && !menu->isVisible();
+}
+
+void CommandBarsView::applyPending(const CommandBar *bar)
+{
+    if (!m_pendingBars.remove(bar))
+        return;
+    for (CommandBarControl *c : bar->controls()) {
+        if (auto it = m_items.find(c); it != m_items.end() && it->pending)
+            applyNow(c, *it);
     }
 }
 
@@ -308,7 +368,27 @@ void CommandBarsView::apply(CommandBarControl *control)
     auto it = m_items.find(control);
     if (it == m_items.end())
         return;
-    Item &item = *it;
+    applyItem(control, *it, defersApply(control->Parent()));
+}
+
+void CommandBarsView::applyItem(CommandBarControl *control, Item &item, bool defer)
+{
+    // A check mark follows at once: a click reads the action's mark back.
+    const bool mark = control->Checked();
+    const bool markShown = item.action->isCheckable() == mark && (!mark || item.action->isChecked());
+    if (defer && markShown) {
+        if (!item.pending) {
+            item.pending = true;
+            m_pendingBars.insert(control->Parent());
+        }
+        return;
+    }
+    applyNow(control, item);
+}
+
+void CommandBarsView::applyNow(CommandBarControl *control, Item &item)
+{
+    item.pending = false;
     QAction *a = item.action;
     a->setVisible(control->Visible());
     a->setEnabled(control->Enabled());
@@ -692,6 +772,12 @@ bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::ActionChanged:
+        if (m_holdMenuBar && watched == m_window->menuBar()) {
+            m_menuBarHeld = static_cast<QActionEvent *>(event)->action();
+            return true;
+        }
+        break;
     case QEvent::Resize:
         if (watched == m_window)
             emit ResizeClient(GetClientRect());

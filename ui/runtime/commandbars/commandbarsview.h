@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 
 class QAction;
 class QLabel;
@@ -75,13 +76,20 @@ private:
         QAction *separator = nullptr;
         qint32 appliedIcon = -2;
         quint32 appliedLook = ~0u; // the control's look version last applied
+        bool pending = false; // changed while its menu was closed; applied when it opens
     };
 
     QWidget *containerOf(const CommandBar *bar) const;
     void addControl(CommandBarControl *control);
     void removeControl(CommandBarControl *control);
     void apply(CommandBarControl *control);
+    void applyItem(CommandBarControl *control, Item &item, bool defer);
+    void applyNow(CommandBarControl *control, Item &item);
+    // A closed menu's controls wait until it opens: the busy state flips them all.
+    bool defersApply(const CommandBar *bar) const;
+    void applyPending(const CommandBar *bar);
     void applyControls(CommandBar *bar);
+    void applyEach(CommandBar *bar);
     void applyBar(CommandBar *bar);
     void applyOptions();
     void addToolBar(CommandBar *bar);
@@ -98,9 +106,14 @@ private:
     QHash<const QAction *, CommandBarControl *> m_controlOf;
     QHash<const CommandBar *, QToolBar *> m_toolBars;
     QHash<const CommandBar *, QPointer<QMenu>> m_menus;
+    QSet<const CommandBar *> m_pendingBars; // bars with controls waiting for their menu
+    QSet<const CommandBar *> m_filledBars; // shown in menus of others: never wait
     QHash<qint32, QLabel *> m_paneLabels;
     QProgressBar *m_progress = nullptr;
     int m_openPopups = 0;
+    // While the menu bar's entries change together it measures itself once, not per entry.
+    bool m_holdMenuBar = false;
+    QAction *m_menuBarHeld = nullptr;
     bool m_relayouting = false;
 };
 

@@ -366,3 +366,41 @@ TEST(CommandBarsView, AllControlsOfABarSwitchedAtOnce)
     EXPECT_TRUE(w.view->actionOf(w.column)->isEnabled());
     EXPECT_TRUE(w.column->Enabled());
 }
+
+TEST(CommandBarsView, AClosedMenuShowsWhatChangedWhenItOpens)
+{
+    Window w;
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QMenu *options = w.view->menuOf(w.toggle->Parent());
+    QMenu *columns = w.view->menuOf(w.column->Parent());
+    QAction *entry = w.view->actionOf(w.toggle->Parent()->ownerControl());
+
+    w.bars.ActiveMenuBar()->SetAllEnabled(false);
+    w.toggle->setChecked(true);
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_FALSE(w.window.menuBar()->actionGeometry(entry).isEmpty());
+
+    // What the menus' own action lists hold once they open, as they are painted.
+    options->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    QAction *toggle = nullptr;
+    for (QAction *a : options->actions())
+        if (a->text() == u"Große Symbole && mehr"_s)
+            toggle = a;
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_TRUE(toggle->isCheckable() && toggle->isChecked());
+    columns->popup(QPoint(60, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(columns));
+    for (QAction *a : columns->actions())
+        EXPECT_TRUE(!a->isEnabled() || a->isSeparator()) << a->text().toStdString();
+
+    // An open menu follows at once.
+    w.bars.ActiveMenuBar()->SetAllEnabled(true);
+    for (QAction *a : columns->actions())
+        EXPECT_TRUE(a->isEnabled() || a->isSeparator()) << a->text().toStdString();
+    columns->close();
+    options->close();
+    EXPECT_TRUE(entry->isEnabled());
+}
