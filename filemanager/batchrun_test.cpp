@@ -1,4 +1,5 @@
 #include "filemanager/archivemembers.h"
+#include "result/files/fileopsfakes.h"
 #include "filemanager/batchrun.h"
 #include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
@@ -80,18 +81,9 @@ protected:
         grid.setCell(g, u"dupname"_s, u"group %1"_s.arg(grid.childCount(root)));
         for (int k = 0; k < paths.size(); ++k) {
             const QString &p = paths[k];
-            const TreeListRowId row = grid.addChild(g, p);
-            const qsizetype slash = p.lastIndexOf(u'/');
-            grid.setCell(row, u"path"_s, p.left(slash));
-            grid.setCell(row, u"dupname"_s, p.mid(slash + 1));
-            grid.setCell(row, u"qnr"_s, qnr);
-            grid.setCell(row, u"archiv"_s, 0);
+            const TreeListRowId row = AddSearchFileRow(grid, g, p, qnr);
             grid.setCell(row, u"hardlinks"_s, 0);
             grid.setCell(row, u"hardlinkID"_s, u"-"_s);
-            if (const auto id = LstatIdentity(p)) {
-                grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(id->size));
-                grid.setCell(row, u"fid"_s, FileIdentityText(*id));
-            }
             ++counters.DupCount;
         }
         grid.setCell(g, u"anz"_s, int(paths.size()));

@@ -66,16 +66,7 @@ protected:
     {
         const TreeListRowId g = grid.addChild(root, u"g"_s);
         for (const QString &p : paths) {
-            const TreeListRowId row = grid.addChild(g, p);
-            const qsizetype slash = p.lastIndexOf(u'/');
-            grid.setCell(row, u"path"_s, p.left(slash));
-            grid.setCell(row, u"dupname"_s, p.mid(slash + 1));
-            grid.setCell(row, u"qnr"_s, 0);
-            grid.setCell(row, u"archiv"_s, 0);
-            if (const auto id = LstatIdentity(p)) {
-                grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(id->size));
-                grid.setCell(row, u"fid"_s, FileIdentityText(*id));
-            }
+            test::AddSearchFileRow(grid, g, p);
             ++counters.DupCount;
         }
         grid.setCell(g, u"anz"_s, int(paths.size()));

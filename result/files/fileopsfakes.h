@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileidentity.h"
 #include "result/files/fileopshost.h"
 #include "result/view/resultviewfakes.h"
 
@@ -8,6 +9,23 @@
 namespace velmor::test {
 
 using namespace Qt::StringLiterals;
+
+// A file row under a group as the search writes it: folder, name, source
+// number, not a member, and size and identity as the disk has them now.
+inline TreeListRowId AddSearchFileRow(TreeListModel &grid, TreeListRowId group, const QString &path, qint32 qnr = 0)
+{
+    const TreeListRowId row = grid.addChild(group, path);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    grid.setCell(row, u"path"_s, path.left(slash));
+    grid.setCell(row, u"dupname"_s, path.mid(slash + 1));
+    grid.setCell(row, u"qnr"_s, qnr);
+    grid.setCell(row, u"archiv"_s, 0);
+    if (const auto id = LstatIdentity(path)) {
+        grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(id->size));
+        grid.setCell(row, u"fid"_s, FileIdentityText(*id));
+    }
+    return row;
+}
 
 // A FileOpsHost that answers the prompts from scripted values and records
 // what the operations hand to the windows around them.
