@@ -16,6 +16,9 @@ namespace {
 
 void CStringCollection2::initArrays()
 {
+    m_Index.assign(256, IndexSlot());
+    m_IndexCount = 0;
+    m_Indexed = true;
     m_Tree.reset(m_InitialAlloc);
     m_Records.clear();
     m_Records.ensure(1); // the sentinel's record
@@ -40,6 +43,9 @@ void CStringCollection2::Clear()
     if (!m_Allocator)
         return;
     m_Allocator.reset();
+    m_Index = {};
+    m_IndexCount = 0;
+    m_Indexed = true;
     m_Tree.release();
     m_Records.clear();
     m_NodeId = {};
@@ -53,7 +59,16 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
     if (!m_Allocator)
         initArrays();
     QString folded = KeyTree::fold(key);
-    const KeyTree::Probe probe = m_Tree.probe(folded, AllowDuplicate);
+    if (AllowDuplicate)
+        ensureTree();
+    KeyTree::Probe probe;
+    quint32 hash = 0;
+    if (m_Indexed) {
+        hash = quint32(qHash(QStringView(folded)));
+        probe.equal = indexFind(folded, hash);
+    } else {
+        probe = m_Tree.probe(folded, AllowDuplicate);
+    }
     if (probe.equal != 0) {
         partner = m_Records[probe.equal];
         return 0;
@@ -70,8 +85,62 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
     m_Records[node].RecordId = id;
     m_Positions.append(node);
     m_Tree.setKey(node, std::move(folded));
-    m_Tree.insert(node, probe.parent);
+    if (m_Indexed)
+        indexInsert(node, hash);
+    else
+        m_Tree.insert(node, probe.parent);
     return node;
+}
+
+qint32 CStringCollection2::indexFind(QStringView folded, quint32 hash) const
+{
+    const size_t mask = m_Index.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const IndexSlot &slot = m_Index[i];
+        if (slot.node == 0)
+            return 0;
+        if (slot.hash == hash && QStringView(m_Tree.key(slot.node)) == folded)
+            return slot.node;
+    }
+}
+
+void CStringCollection2::indexInsert(qint32 node, quint32 hash)
+{
+    if (size_t(m_IndexCount + 1) * 2 > m_Index.size()) {
+        std::vector<IndexSlot> grown(m_Index.size() * 2);
+        const size_t mask = grown.size() - 1;
+        for (const IndexSlot &slot : m_Index) {
+            if (slot.node == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (grown[i].node != 0)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        m_Index = std::move(grown);
+    }
+    const size_t mask = m_Index.size() - 1;
+    size_t i = hash & mask;
+    while (m_Index[i].node != 0)
+        i = (i + 1) & mask;
+    m_Index[i] = { hash, node };
+    ++m_IndexCount;
+}
+
+void CStringCollection2::ensureTree() const
+{
+    if (!m_Indexed)
+        return;
+    m_Indexed = false;
+    m_Index = {};
+    if (!m_Allocator)
+        return;
+    // Ids run in the order of adding, and nothing was removed yet.
+    for (size_t id = 1; id < m_IdNode.size(); ++id) {
+        const qint32 node = m_IdNode[id];
+        const KeyTree::Probe probe = m_Tree.probe(m_Tree.key(node), false);
+        m_Tree.insert(node, probe.parent);
+    }
 }
 
 qint32 CStringCollection2::AddRecord(
@@ -121,6 +190,7 @@ void CStringCollection2::SetRecord(qint32 Index, FileInfoRecord &&record)
 qint32 CStringCollection2::Remove(qint32 KeyIndex)
 {
     const qint32 z = nodeAt(KeyIndex);
+    ensureTree();
     const qint32 y = m_Tree.remove(z);
     if (y != z) {
         // The successor's entry moves into z and keeps its position and id;
@@ -145,7 +215,10 @@ qint32 CStringCollection2::ExistKey(const QString &vKey) const
 {
     if (!m_Allocator || Count() == 0)
         return 0;
-    return m_Tree.find(KeyTree::fold(vKey));
+    const QString folded = KeyTree::fold(vKey);
+    if (m_Indexed)
+        return indexFind(folded, quint32(qHash(QStringView(folded))));
+    return m_Tree.find(folded);
 }
 
 QString CStringCollection2::GetFileNameWithExtension(qint32 Index) const

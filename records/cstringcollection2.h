@@ -15,6 +15,9 @@ namespace velmor {
 
 // The files found by one search: a FileInfoRecord per comparison key, keys
 // compared without regard to case, positions 1..Count in insertion order.
+// Until a record is removed (or duplicates are allowed) keys are found
+// through a hash index and the key tree is built only when first needed, by
+// replaying the adds in their order: the same tree the adds would have made.
 // While nothing has been removed, the k-th record added is node k and
 // position k. Every record also has a stable id (1, 2, 3 … in the order of
 // adding) that stays valid after removals; use it, not a node number, to find
@@ -118,6 +121,7 @@ public:
     // For tests: the key tree keeps its order and colour rules.
     bool treeValid() const
     {
+        ensureTree();
         return m_Tree.valid();
     }
 
@@ -127,8 +131,22 @@ private:
     FileInfoRecord &mutableRecord(qint32 Index);
     void initArrays();
     void growArrays(qint32 capacity);
+    // Links every node added since the index took over into the tree and
+    // leaves the index; from then on the tree answers.
+    void ensureTree() const;
+    qint32 indexFind(QStringView folded, quint32 hash) const;
+    void indexInsert(qint32 node, quint32 hash);
 
-    KeyTree m_Tree;
+    // Open addressing over node numbers (0: free), a power of two in size.
+    struct IndexSlot
+    {
+        quint32 hash = 0;
+        qint32 node = 0;
+    };
+    mutable std::vector<IndexSlot> m_Index;
+    mutable bool m_Indexed = true;
+    qint32 m_IndexCount = 0;
+    mutable KeyTree m_Tree;
     ChunkedArray<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
     std::vector<qint32> m_NodeId; // node -> stable id
     std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed

@@ -187,3 +187,39 @@ TEST(CStringCollection2, KeysFoldAsToLowerDoes)
     EXPECT_EQ(partner.Name, u"c"_s);
     EXPECT_NE(c.ExistKey(u"K/REPORT/>1"_s), 0);
 }
+
+TEST(CStringCollection2, TreeBuiltOnFirstRemovalIsTheTreeTheAddsMake)
+{
+    // A removal moves the tree successor's record into the freed node, so
+    // the late-built tree must have the shape the adds would have given it.
+    // Duplicates allowed (unique keys) keep the tree from the first add.
+    CStringCollection2 late, eager;
+    eager.AllowDuplicate = true;
+    FileInfoRecord partner;
+    QRandomGenerator rng(11);
+    QStringList keys;
+    for (int i = 0; i < 600; ++i) {
+        QString key = QString::number(rng.bounded(1000000)) + u'_' + QString::number(i);
+        if (i % 7 == 0)
+            key = key.toUpper() + u"Ab"_s;
+        keys << key;
+        ASSERT_EQ(late.AddRecord(key, rec(key), partner), eager.AddRecord(key, rec(key), partner));
+    }
+    // The index finds keys without regard to case, as the tree does.
+    EXPECT_EQ(late.AddRecord(keys[7].toLower(), rec(u"again"_s), partner), 0);
+    EXPECT_EQ(partner.Name, keys[7]);
+    EXPECT_EQ(late.ExistKey(keys[14].toLower()), eager.ExistKey(keys[14]));
+    EXPECT_EQ(late.ExistKey(u"absent"_s), 0);
+    for (int round = 0; round < 300; ++round) {
+        const qint32 p = qint32(rng.bounded(late.Count())) + 1;
+        ASSERT_EQ(late.Remove(p), eager.Remove(p));
+        ASSERT_EQ(late.Count(), eager.Count());
+        for (qint32 q = 1; q <= late.Count(); q += 17) {
+            ASSERT_EQ(late.Record(q).NodeNr, eager.Record(q).NodeNr);
+            ASSERT_EQ(late.Record(q).Name, eager.Record(q).Name);
+        }
+    }
+    for (const QString &key : keys)
+        ASSERT_EQ(late.ExistKey(key), eager.ExistKey(key));
+    EXPECT_TRUE(late.treeValid());
+}

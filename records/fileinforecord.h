@@ -57,6 +57,11 @@ struct FileInfoRecord
     qint32 AudioDuration = 0;
     qint32 AudioBitRate = 0;
     qint32 AudioSamplingRate = 0;
+    // Who a plain file was when the walk read it (inode 0: not known); the
+    // result row keeps it so that file operations spare a stat per row.
+    quint64 WalkDevice = 0;
+    quint64 WalkInode = 0;
+    qint64 WalkMtimeNs = 0;
 
     // Slot n, empty when never written or n is outside 0..7.
     QByteArray hashSlot(int n) const;

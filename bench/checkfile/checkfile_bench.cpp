@@ -83,6 +83,9 @@ struct Walker
             file.dateModified = fd.lastWriteDate();
             file.dateCreated = fd.creationDate();
             file.attributes = qint32(fd.attributes);
+            file.device = quint64(fd.device);
+            file.inode = fd.inode;
+            file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
             handOff.add(std::move(file));
             ++count;
         }

@@ -24,6 +24,10 @@ struct WalkFile
     quint8 archiveKind = 0;
     quint64 tag = 0; // the walk's own, handed back unchanged
     QString key; // the comparison key its announcement built (set by add)
+    // Plain file: who it is as the walk's stat saw it (inode 0: unknown).
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 mtimeNs = 0;
 };
 
 // The batched hand-off between the walk and the per-file check. The walk

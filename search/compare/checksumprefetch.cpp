@@ -86,14 +86,15 @@ void ChecksumPrefetch::requestWhole(const QString &path)
     queueWholeLocked(path, false, true);
 }
 
-void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bool large)
+ChecksumPrefetch::Job *ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bool large)
 {
     if (m_Stop || m_Wholes.contains(path))
-        return;
+        return nullptr;
     auto job = std::make_shared<Job>();
     job->path = path;
     job->whole = true;
     job->large = large;
+    Job *const made = job.get();
     m_Wholes.insert(path, job);
     m_UnfinishedWholes.fetch_add(1, std::memory_order_relaxed);
     if (fromWorker) {
@@ -108,6 +109,16 @@ void ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bo
     } else {
         m_Batch.push_back(std::move(job));
     }
+    return made;
+}
+
+void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
+{
+    if (m.wholeAsked)
+        return;
+    m.wholeAsked = true;
+    if (Job *whole = queueWholeLocked(m.first->path, fromWorker, m.large))
+        m.first->wholeJob.store(whole, std::memory_order_release);
 }
 
 void ChecksumPrefetch::wholeForGroup(const QString &group)
@@ -116,12 +127,8 @@ void ChecksumPrefetch::wholeForGroup(const QString &group)
     Group &g = m_Groups[group];
     g.wholeAll = true;
     g.byDigest.forEachValue([this](std::vector<Member> &members) {
-        for (Member &m : members) {
-            if (!m.wholeAsked) {
-                m.wholeAsked = true;
-                queueWholeLocked(m.path, false, m.large);
-            }
-        }
+        for (Member &m : members)
+            queueMemberLocked(m, false);
     });
 }
 
@@ -155,22 +162,18 @@ void ChecksumPrefetch::submit()
     }
 }
 
-void ChecksumPrefetch::fileFirstLocked(const Job &job)
+void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
 {
     // A block that was the whole file already gave the checksum.
-    if (job.result != HashResult::Done || !job.first.checksum.isEmpty())
+    if (job->result != HashResult::Done || !job->first.checksum.isEmpty())
         return;
-    Group &g = m_Groups[job.group];
-    std::vector<Member> &members = g.byDigest[job.first.digest];
-    members.push_back({ job.path, false, job.first.size >= kLargeFile });
+    Group &g = m_Groups[job->group];
+    std::vector<Member> &members = g.byDigest[job->first.digest];
+    members.push_back({ job, false, job->first.size >= kLargeFile });
     if (!g.wholeAll && members.size() < 2)
         return;
-    for (Member &m : members) {
-        if (!m.wholeAsked) {
-            m.wholeAsked = true;
-            queueWholeLocked(m.path, true, m.large);
-        }
-    }
+    for (Member &m : members)
+        queueMemberLocked(m, true);
 }
 
 void ChecksumPrefetch::run(Job &job)
@@ -222,12 +225,14 @@ void ChecksumPrefetch::work(bool takesFirsts)
         bool notify = false;
         {
             std::lock_guard lock(m_Lock);
+            // Filed before it is Finished: from then on the check may take
+            // it without the lock.
+            if (!job->whole)
+                fileFirstLocked(job);
             job->state = Job::Finished;
             if (job->whole)
                 m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
             --m_Busy;
-            if (!job->whole)
-                fileFirstLocked(*job);
             notify = m_Awaited == job.get();
         }
         // Only a waiting check is woken: one wake per result was the cost
@@ -240,6 +245,20 @@ void ChecksumPrefetch::work(bool takesFirsts)
 ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
+    if (&jobs == &m_Firsts) {
+        // The check's own map: a finished job needs no lock.
+        const auto it = jobs.find(path);
+        if (it == jobs.end())
+            return Outcome::NotAsked;
+        if (it.value()->state.load(std::memory_order_acquire) == Job::Finished) {
+            job = std::move(it.value());
+            jobs.erase(it);
+            if (job->taken)
+                return Outcome::NotAsked;
+            job->taken = true;
+            return outcomeOf(*job);
+        }
+    }
     std::unique_lock lock(m_Lock);
     const auto it = jobs.find(path);
     if (it == jobs.end())
@@ -269,9 +288,9 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
         lock.unlock();
         run(*job);
         lock.lock();
-        job->state = Job::Finished;
         if (!job->whole)
-            fileFirstLocked(*job);
+            fileFirstLocked(job);
+        job->state = Job::Finished;
     }
     while (job->state != Job::Finished) {
         m_Awaited = job.get();
@@ -285,7 +304,12 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
         if (!goOn)
             return Outcome::Interrupted;
     }
-    switch (job->result) {
+    return outcomeOf(*job);
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::outcomeOf(const Job &job)
+{
+    switch (job.result) {
     case HashResult::Done:
         return Outcome::Done;
     case HashResult::Failed:
@@ -305,12 +329,36 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
         out = std::move(job->first);
     else if (outcome == Outcome::Failed)
         errorText = job->error;
+    // The whole checksum a worker asked for this file is then taken without
+    // looking for it under the lock.
+    if (job) {
+        if (Job *whole = job->wholeJob.load(std::memory_order_acquire))
+            m_KnownWholes.insert(path, whole);
+    }
     return outcome;
 }
 
 ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
     const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll)
 {
+    if (const auto known = m_KnownWholes.constFind(path); known != m_KnownWholes.constEnd()) {
+        // m_Wholes keeps the job alive; once finished it is the check's alone.
+        Job *whole = known.value();
+        m_KnownWholes.erase(known);
+        if (whole->state.load(std::memory_order_acquire) == Job::Finished) {
+            if (whole->taken)
+                return Outcome::NotAsked;
+            whole->taken = true;
+            const Outcome outcome = outcomeOf(*whole);
+            if (outcome == Outcome::Done)
+                checksum = std::move(whole->checksum);
+            else if (outcome == Outcome::Failed)
+                errorText = whole->error;
+            whole->checksum = QByteArray();
+            whole->error = QString();
+            return outcome;
+        }
+    }
     std::shared_ptr<Job> job;
     const Outcome outcome = take(m_Wholes, path, job, poll);
     if (outcome == Outcome::Done)
@@ -346,8 +394,15 @@ bool ChecksumPrefetch::settled(const QString &path)
         const auto it = jobs.constFind(path);
         return it != jobs.constEnd() && !it.value()->taken && it.value()->state != Job::Finished;
     };
-    if (pending(m_Firsts))
-        return false;
+    if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
+        const Job &f = *first.value();
+        if (!f.taken && f.state.load(std::memory_order_acquire) != Job::Finished)
+            return false;
+        // A file asked by its first block gets a whole checksum only through
+        // that job's link.
+        const Job *whole = f.wholeJob.load(std::memory_order_acquire);
+        return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
+    }
     if (m_UnfinishedWholes.load(std::memory_order_acquire) == 0)
         return true;
     std::lock_guard lock(m_Lock);

@@ -73,8 +73,13 @@ private:
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished };
-        std::atomic<State> state { Queued }; // written under m_Lock
+        // Written under m_Lock; once Finished the result is the check's
+        // alone, so a finished job is taken without the lock.
+        std::atomic<State> state { Queued };
         bool taken = false;
+        // A first block's job: the whole checksum a worker queued for the
+        // same file (kept in m_Wholes, which never drops one).
+        std::atomic<Job *> wholeJob { nullptr };
         HashResult result = HashResult::Failed;
         FirstBlockDigest first;
         QByteArray checksum;
@@ -82,7 +87,7 @@ private:
     };
     struct Member
     {
-        QString path;
+        std::shared_ptr<Job> first; // its first block's job
         bool wholeAsked = false;
         bool large = false;
     };
@@ -95,11 +100,14 @@ private:
     void run(Job &job);
     // Under m_Lock.
     void flushBatchLocked();
-    void queueWholeLocked(const QString &path, bool fromWorker, bool large);
+    // The whole job queued for the path (nothing when one was made already).
+    Job *queueWholeLocked(const QString &path, bool fromWorker, bool large);
+    void queueMemberLocked(Member &m, bool fromWorker);
     std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
-    void fileFirstLocked(const Job &job);
+    void fileFirstLocked(const std::shared_ptr<Job> &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
         const std::function<bool()> &poll);
+    static Outcome outcomeOf(const Job &job);
     bool stopped() const;
 
     ContentReader &m_Reader;
@@ -113,6 +121,9 @@ private:
     std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
     QHash<QString, std::shared_ptr<Job>> m_Firsts; // the check's thread only
     QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
+    // The check's thread only: whole jobs it learned of from a first block's
+    // job, to be taken without the lock.
+    QHash<QString, Job *> m_KnownWholes;
     QHash<QString, Group> m_Groups;
     const Job *m_Awaited = nullptr; // the one job the check waits for
     std::atomic<bool> m_Stop { false };

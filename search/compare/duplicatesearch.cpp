@@ -328,15 +328,17 @@ bool DuplicateSearch::stagedMatch(
     const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner)
 {
     using Stage = ContentComparer::Stage;
-    FileInfoRecord first;
-    // A file of a new key is stored and done with: it moves in (the record is
-    // left alone when the key is taken).
-    if (m_Collection.AddRecord(key + u'1', std::move(rec), first) != 0)
-        return false;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
+    // A key met before holds its first file already: no need to ask the
+    // collection (nothing is removed while content is compared).
     auto it = m_Staged.find(key);
     const bool opened = it == m_Staged.end();
+    FileInfoRecord first;
     if (opened) {
+        // A file of a new key is stored and done with: it moves in (the
+        // record is left alone when the key is taken).
+        if (m_Collection.AddRecord(key + u'1', std::move(rec), first) != 0)
+            return false;
         it = m_Staged.insert(key, StagedKey());
         it->nodes.push_back(first.NodeNr);
     }
@@ -435,20 +437,21 @@ bool DuplicateSearch::stagedMatch(
 
     const qint32 nr = qint32(k.nodes.size()) + 1;
     FileInfoRecord taken;
-    const qint32 node = m_Collection.AddRecord(key + QString::number(nr), rec, taken);
+    // The file is done with once stored: it moves in.
+    const qint32 node = m_Collection.AddRecord(key + QString::number(nr), std::move(rec), taken);
     if (node == 0)
         return false; // the running number was taken outside the index: cannot happen
-    rec.NodeNr = node;
     k.nodes.push_back(node);
+    const FileInfoRecord &stored = m_Collection.Record(m_Collection.PositionOfNode(node));
     if (st == Stage::Interrupted) {
         k.unresolved[tag].push_back(nr);
         // Its identity is known already; only its content waits.
-        if (m_Settings.DontCompareHardlinks && rec.ArchiveType == 0 && rec.NumberOfLinks > 1)
-            keepSmallest(k.byIdentity, identityOf(rec) + tag, nr);
+        if (m_Settings.DontCompareHardlinks && stored.ArchiveType == 0 && stored.NumberOfLinks > 1)
+            keepSmallest(k.byIdentity, identityOf(stored) + tag, nr);
         if (mode3)
             keepSmallest(k.firstOfTag, tag, nr);
     } else {
-        indexRecord(k, nr, rec, int(st), firstDigest);
+        indexRecord(k, nr, stored, int(st), firstDigest);
     }
     return false;
 }
@@ -632,7 +635,7 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
     quint8 archiveKind)
 {
     try {
-        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, {});
+        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, nullptr);
     } catch (const std::bad_alloc &) {
         // Out of memory ends the walk without a report.
         SearchState.store(SearchStop);
@@ -644,7 +647,7 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
     try {
         checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
-            f.archiveKind, f.key);
+            f.archiveKind, &f);
     } catch (const std::bad_alloc &) {
         SearchState.store(SearchStop);
         SearchStopReason.store(StopReasonMemory);
@@ -653,8 +656,9 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
-    const QString &announcedKey)
+    const WalkFile *walk)
 {
+    const QString announcedKey = walk ? walk->key : QString();
     QString extension, diskPath, key;
     qint64 sizeKey = size;
     qint32 runningNr = 0;
@@ -792,6 +796,11 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             rec.FileIndexHigh = identity.FileIndexHigh;
             rec.FileIndexLow = identity.FileIndexLow;
             rec.NumberOfLinks = identity.NumberOfLinks;
+            if (walk && walk->inode != 0) {
+                rec.WalkDevice = walk->device;
+                rec.WalkInode = walk->inode;
+                rec.WalkMtimeNs = walk->mtimeNs;
+            }
         }
         rec.AudioDuration = seconds;
         rec.AudioBitRate = bitRate;

@@ -366,7 +366,14 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         qint32 fileInfo = 0;
         const QString diskPath = JoinPath(folder, fileName);
         // The identity file operations check before they touch the file.
-        if (!member) {
+        if (!member && r.WalkInode != 0) {
+            FileId id;
+            id.device = r.WalkDevice;
+            id.inode = r.WalkInode;
+            id.size = r.SIZE;
+            id.mtimeNs = r.WalkMtimeNs;
+            m_Grid.setCell(row, u"fid", FileIdentityText(id));
+        } else if (!member) {
             if (const auto id = LstatIdentity(diskPath))
                 m_Grid.setCell(row, u"fid", FileIdentityText(*id));
         }

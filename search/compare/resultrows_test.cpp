@@ -197,6 +197,16 @@ TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)
     ASSERT_TRUE(id);
     EXPECT_TRUE(id->unchanged(*LstatIdentity(dir.path() + u"/a.txt"_s)));
     EXPECT_FALSE(grid.cell(grid.child(group, 1), u"fid").isValid()); // archive members have none
+
+    // A record that carries the walk's identity is not asked of the disk again.
+    FileInfoRecord walked = record(u"gone"_s, u"txt"_s);
+    walked.Path = QString();
+    walked.SIZE = 7;
+    walked.WalkDevice = 3;
+    walked.WalkInode = 99;
+    walked.WalkMtimeNs = 1234567891;
+    rows.Search_AddNodeFromCollection(walked, group);
+    EXPECT_EQ(grid.cell(grid.child(group, 2), u"fid").toString(), u"3:99:7:1234567891"_s);
 }
 
 TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)

@@ -4,6 +4,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "platform/fileidentity.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/power.h"
@@ -163,6 +164,17 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     ScriptedMsgBox box;
     EXPECT_FALSE(search());
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"sub/a2"_s } }));
+    // Each row keeps who its file was as the walk saw it, as a stat gives it.
+    {
+        TreeListModel &grid = m_window.tvwPL();
+        const TreeListRowId group = grid.child(grid.rowAt(0), 0);
+        for (int k = 0; k < grid.childCount(group); ++k) {
+            const TreeListRowId row = grid.child(group, k);
+            const QString path
+                = JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+            EXPECT_EQ(grid.cell(row, u"fid").toString(), FileIdentityText(*LstatIdentity(path)));
+        }
+    }
     EXPECT_EQ(m_run->m_Counters.FilesTotal, 4);
     EXPECT_EQ(counters().FilesFound, 4);
     EXPECT_EQ(m_run->m_Counters.FoldersSearched, 2);

@@ -236,6 +236,9 @@ void SearchRun::handOff(
     file.dateCreated = fd.creationDate();
     file.attributes = qint32(fd.attributes);
     file.sourceNr = CurrentSourceNr;
+    file.device = quint64(fd.device);
+    file.inode = fd.inode;
+    file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
     if (m_HandOff)
         m_HandOff->add(std::move(file));
     else
