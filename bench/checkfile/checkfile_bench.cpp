@@ -6,7 +6,8 @@
 // file's path as its original bytes. Folders are read ahead on a thread of
 // their own; first blocks and checksums are made on the worker threads (one
 // per core, at most 16) through the batched hand-off, the check in walk order.
-// Every figure is a "name: value" line.
+// Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_DB_THREAD=0
+// and CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -152,6 +153,9 @@ int main(int argc, char **argv)
     settings.m_Suche_Size = settings.m_Suche_Content = true;
     settings.m_GruppenID = 3;
     settings.ContentCompareMode = 1;
+    // CHECKFILE_COMPARE_MODE=0 compares bytes side by side instead of checksums.
+    if (const char *mode = std::getenv("CHECKFILE_COMPARE_MODE"))
+        settings.ContentCompareMode = std::atoi(mode);
     settings.UseDatabase = true;
     settings.SourceFolders = { root == QStringLiteral("/") ? QString() : root };
     ChecksumCacheSettings cacheSettings;

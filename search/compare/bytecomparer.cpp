@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +44,68 @@ qint32 startBlock(const CompareSettings &s)
 qint32 maximumBlock(const CompareSettings &s)
 {
     return s.CompareBuffer[1] > 0 ? s.CompareBuffer[1] : startBlock(s);
+}
+
+// Serves the comparison's blocks of one file from reads of up to a few
+// megabytes: two files read side by side in small blocks make a disk seek
+// between them at every block. A large read that fails is tried again as
+// just the block asked for, so an error beyond it is met only where the
+// block-wise reading would meet it.
+class ChunkedRegion
+{
+public:
+    static constexpr qint64 kChunk = 4 << 20;
+
+    ChunkedRegion(int fd, qint64 start, qint64 length)
+        : m_Fd(fd)
+        , m_Start(start)
+        , m_Length(length)
+    { }
+
+    // The block [done, done + len) of the region, valid until the next call.
+    const char *block(qint64 done, qint32 len, QString &why)
+    {
+        if (done >= m_BufferAt && done + len <= m_BufferAt + m_Filled)
+            return m_Buffer.data() + (done - m_BufferAt);
+        const qint64 want = std::max<qint64>(len, std::min(kChunk, m_Length - done));
+        if (qint64(m_Buffer.size()) < want)
+            m_Buffer.resize(size_t(want));
+        m_BufferAt = done;
+        m_Filled = 0;
+        if (!BlockReader::readFully(m_Fd, m_Buffer.data(), want, m_Start + done, why)) {
+            if (want == len || !BlockReader::readFully(m_Fd, m_Buffer.data(), len, m_Start + done, why))
+                return nullptr;
+            m_Filled = len;
+        } else {
+            m_Filled = want;
+        }
+        return m_Buffer.data();
+    }
+
+private:
+    int m_Fd;
+    qint64 m_Start, m_Length;
+    std::vector<char> m_Buffer;
+    qint64 m_BufferAt = 0, m_Filled = 0;
+};
+
+// Read ahead, a file that shrank or grew during the comparison would still
+// compare as it was: a changed size is the read error the block-wise
+// reading would have met.
+bool sizeUnchanged(int fd, qint64 size, QString &why)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        why = ErrnoText(errno);
+        return false;
+    }
+    if (qint64(st.st_size) != size) {
+        why = QStringLiteral("The file's size changed from %1 to %2 bytes during the comparison")
+                  .arg(size)
+                  .arg(qint64(st.st_size));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -175,28 +238,25 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
 
         trap.at(50);
         block = FirstCompareBlock(m_Settings, length);
-        std::vector<char> buffer1(size_t(std::max(startBlock(m_Settings), maximumBlock(m_Settings))));
-        std::vector<char> buffer2(buffer1.size());
+        ChunkedRegion region1(fd1.get(), first1, length), region2(fd2.get(), first2, length);
         m_LastRefresh = std::chrono::steady_clock::now();
         for (;;) {
-            if (size_t(block) > buffer1.size()) {
-                buffer1.resize(size_t(block));
-                buffer2.resize(size_t(block));
-            }
             QString why;
-            if (!BlockReader::readFully(fd1.get(), buffer1.data(), block, first1 + done, why)) {
+            const char *data1 = region1.block(done, block, why);
+            if (!data1) {
                 errorText = u"ReadFile1: "_s + why;
                 result = BytesReadFirstFailed;
                 return;
             }
-            if (!BlockReader::readFully(fd2.get(), buffer2.data(), block, first2 + done, why)) {
+            const char *data2 = region2.block(done, block, why);
+            if (!data2) {
                 errorText = u"ReadFile2: "_s + why;
                 result = BytesReadSecondFailed;
                 return;
             }
             done += block;
             if (exact) {
-                if (std::memcmp(buffer1.data(), buffer2.data(), size_t(block)) != 0) {
+                if (std::memcmp(data1, data2, size_t(block)) != 0) {
                     result = BytesDiffer;
                     break;
                 }
@@ -204,7 +264,7 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
                     break;
             } else {
                 for (qint32 k = 0; k < block; ++k)
-                    differing += buffer1[size_t(k)] != buffer2[size_t(k)];
+                    differing += data1[k] != data2[k];
             }
             if (m_Progress) {
                 if (refreshDue()) {
@@ -238,6 +298,19 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
             if (!exact && done == length)
                 break;
             block = NextCompareBlock(m_Settings, block, done, length);
+        }
+        if (result == BytesEqual) {
+            QString why;
+            if (!sizeUnchanged(fd1.get(), size1, why)) {
+                errorText = u"ReadFile1: "_s + why;
+                result = BytesReadFirstFailed;
+                return;
+            }
+            if (!sizeUnchanged(fd2.get(), size2, why)) {
+                errorText = u"ReadFile2: "_s + why;
+                result = BytesReadSecondFailed;
+                return;
+            }
         }
         if (!exact && result == BytesEqual)
             *percent = differing == 0 ? 100 : quint8(100 - (100 * differing + length - 1) / length);

@@ -74,6 +74,7 @@ TEST(CompareBlocks, GrowFromStartByStepToMaximum)
 TEST_F(ByteComparerTest, ExactComparisonTable)
 {
     const QByteArray base = pattern(100000);
+    const QByteArray large = pattern((9 << 20) + 777, 5);
     struct Case
     {
         const char *what;
@@ -94,6 +95,12 @@ TEST_F(ByteComparerTest, ExactComparisonTable)
         { "cuts cover the whole file", "abcd", "wxyz", 2, 2, 1, 3, 0, BytesEqual },
         // Cuts that pass the file's end are dropped: the whole files differ.
         { "cuts past the end", "abcd", "abce", 3, 3, 3, 3, 0, BytesDiffer },
+        // Blocks are served from reads of several megabytes: across their seams.
+        { "equal across large reads", large, large, 0, 0, 0, 0, 0, BytesEqual },
+        { "differ past the first large read", large, changedAt(large, (4 << 20) + 16383), 0, 0, 0, 0, 0,
+            BytesDiffer },
+        { "differ in the last byte, cut heads", "x" + large, "yz" + changedAt(large, large.size() - 1), 1, 0, 2,
+            0, 0, BytesDiffer },
     };
     for (const Case &c : cases) {
         m_settings.CompareFileEndBlock = c.endBlock;
