@@ -54,6 +54,7 @@ void ChecksumCacheStore::handOver()
             std::move(m_batch.begin(), m_batch.end(), std::back_inserter(m_queue));
     }
     m_batch.clear();
+    m_batch.reserve(BatchSize);
     m_wake.notify_one();
 }
 
