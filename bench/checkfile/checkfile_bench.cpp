@@ -6,8 +6,9 @@
 // file's path as its original bytes. Folders are read ahead on a thread of
 // their own; first blocks and checksums are made on the worker threads (one
 // per core, at most 16) through the batched hand-off, the check in walk order.
-// Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_DB_THREAD=0
-// and CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
+// Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_DB_THREAD=0,
+// CHECKFILE_ANNOUNCE_THREAD=0 and CHECKFILE_COMPARE_MODE=0 (bytes side by
+// side) change the set-up.
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -182,7 +183,9 @@ int main(int argc, char **argv)
     struct stat st = {};
     ::stat(real.constData(), &st);
     FolderReadAhead lister(256, true);
-    CheckHandOff handOff(search);
+    // CHECKFILE_ANNOUNCE_THREAD=0 announces on the walking thread, to compare.
+    const char *apart = std::getenv("CHECKFILE_ANNOUNCE_THREAD");
+    CheckHandOff handOff(search, {}, 4096, !apart || std::atoi(apart) != 0);
     Walker walker { lister, handOff, {}, 0 };
     // The processor time of the walking thread alongside the wall time: on a
     // busy machine it shows the check's own cost better than the clock does.

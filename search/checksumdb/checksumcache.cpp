@@ -193,15 +193,15 @@ bool ChecksumCache::usable(Kind kind, const QByteArray &stored) const
     return m_settings.HashLength <= 0 || stored.size() == m_settings.HashLength;
 }
 
-bool ChecksumCache::get(
-    Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot)
+bool ChecksumCache::get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec,
+    int slot, bool deferReport)
 {
     if (m_disabled)
         return false;
     bool found = false;
     ErrorTrap trap(procedure, kModule,
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
-    const bool ok = trap.run([&] {
+    const auto body = [&] {
         trap.at(10);
         const Found file = findFile(path, fileKey(path, rec));
         if (!file.known)
@@ -232,7 +232,19 @@ bool ChecksumCache::get(
         else
             rec.setHashSlot(kind == Kind::Content ? 0 : slot, stored);
         found = true;
-    });
+    };
+    if (deferReport) {
+        try {
+            body();
+        } catch (...) {
+            if (!m_deferred)
+                m_deferred = trap.request(std::current_exception());
+            m_disabled = true;
+            return false;
+        }
+        return found;
+    }
+    const bool ok = trap.run(body);
     if (!ok)
         m_disabled = true;
     return ok && found;
@@ -335,6 +347,11 @@ std::optional<ErrorReportRequest> ChecksumCache::takeDeferredReport()
 bool ChecksumCache::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
 {
     return get(Kind::Content, QStringLiteral("DB_Get_Hash"), path, rec, 0);
+}
+
+bool ChecksumCache::DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &rec)
+{
+    return get(Kind::Content, QStringLiteral("DB_Get_Hash"), path, rec, 0, true);
 }
 
 void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)

@@ -66,6 +66,9 @@ public:
 
     // True when hash slot 0 was filled from the database.
     bool DB_Get_Hash(const QString &path, FileInfoRecord &rec);
+    // The same for a thread that shows no dialog: a failure is kept for
+    // takeDeferredReport, as a deferred save's is.
+    bool DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &rec);
     // Stores hash slot 0 under the checksum type; size: SizeKey.
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec);
     // True when hash slot `slot` was filled (a slot above 7 changes nothing
@@ -132,7 +135,8 @@ private:
     qint32 hashType(Kind kind, int slot) const;
     Found findFile(const QString &path, const FileKey &key);
     qint64 insertFile(const FileKey &key);
-    bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot);
+    bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot,
+        bool deferReport = false);
     void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot);
     bool usable(Kind kind, const QByteArray &stored) const;
 

@@ -6,7 +6,12 @@
 
 namespace velmor {
 
-CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting)
+namespace {
+// Files go to the announcing thread this many at a time: one wake per batch.
+constexpr size_t kHandBatch = 32;
+} // namespace
+
+CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting, bool announceApart)
     : m_Search(search)
     , m_Check(std::move(check))
     , m_MaxWaiting(size_t(std::max(maxWaiting, 0)))
@@ -17,6 +22,84 @@ CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting)
             m_Search.Search_CheckFile(f);
         };
     }
+    if (announceApart && m_Search.announcesAhead() && m_MaxWaiting > 0)
+        m_Announcer = std::thread([this] { announceLoop(); });
+}
+
+CheckHandOff::~CheckHandOff()
+{
+    stopAnnouncing();
+}
+
+void CheckHandOff::stopAnnouncing()
+{
+    if (!m_Announcer.joinable())
+        return;
+    {
+        std::lock_guard lock(m_Lock);
+        m_Stop = true;
+    }
+    m_Wake.notify_one();
+    m_Announcer.join();
+}
+
+void CheckHandOff::announceLoop()
+{
+    std::vector<WalkFile> work;
+    for (;;) {
+        {
+            std::unique_lock lock(m_Lock);
+            m_Wake.wait(lock, [this] { return m_Stop || !m_In.empty(); });
+            if (m_Stop)
+                return;
+            work.swap(m_In);
+        }
+        for (WalkFile &file : work) {
+            if (file.archiveKind == 0 && SearchState.load(std::memory_order_relaxed) != SearchStop)
+                m_Search.announce(file);
+        }
+        // What this batch asked for reaches the workers now, not a batch later.
+        m_Search.submitAnnounced();
+        {
+            std::lock_guard lock(m_Lock);
+            if (m_Out.empty())
+                m_Out.swap(work);
+            else
+                std::move(work.begin(), work.end(), std::back_inserter(m_Out));
+        }
+        work.clear();
+        m_Done.notify_one();
+    }
+}
+
+void CheckHandOff::handIn()
+{
+    if (m_Pending.empty())
+        return;
+    m_Away += qsizetype(m_Pending.size());
+    {
+        std::lock_guard lock(m_Lock);
+        if (m_In.empty())
+            m_In.swap(m_Pending);
+        else
+            std::move(m_Pending.begin(), m_Pending.end(), std::back_inserter(m_In));
+    }
+    m_Pending.clear();
+    m_Wake.notify_one();
+}
+
+void CheckHandOff::collect(bool wait)
+{
+    std::vector<WalkFile> done;
+    {
+        std::unique_lock lock(m_Lock);
+        if (wait)
+            m_Done.wait(lock, [this] { return !m_Out.empty(); });
+        done.swap(m_Out);
+    }
+    m_Away -= qsizetype(done.size());
+    for (WalkFile &file : done)
+        m_Waiting.push_back(std::move(file));
 }
 
 void CheckHandOff::checkFront()
@@ -26,38 +109,62 @@ void CheckHandOff::checkFront()
     m_Check(file);
 }
 
-void CheckHandOff::add(WalkFile file)
+void CheckHandOff::checkReady()
 {
-    if (SearchState.load() == SearchStop) {
-        m_Waiting.clear();
-        return;
-    }
-    if (file.archiveKind == 0 && file.fullPath.isEmpty())
-        file.fullPath = JoinPath(file.folder, file.fileName);
-    if (file.archiveKind == 0) {
-        // The announcement reads the key in the file's own source folder.
-        const qint32 current = m_Search.m_CurrentSourceNr;
-        m_Search.m_CurrentSourceNr = file.sourceNr;
-        file.key = m_Search.announce(file.folder, file.fileName, file.fullPath, file.size, file.dateModified,
-            file.dateCreated, file.attributes, 0);
-        m_Search.m_CurrentSourceNr = current;
-    }
-    m_Waiting.push_back(std::move(file));
-    while (!m_Waiting.empty() && SearchState.load() != SearchStop) {
+    while (SearchState.load() != SearchStop) {
+        if (m_Waiting.empty()) {
+            // Too many away: wait for the announcing thread rather than add more.
+            if (m_Away == 0 || size_t(m_Away) + m_Pending.size() <= m_MaxWaiting)
+                return;
+            handIn();
+            collect(true);
+            continue;
+        }
         const WalkFile &front = m_Waiting.front();
-        const bool ready = front.archiveKind != 0 || m_Search.announcedReady(front.fullPath);
-        if (!ready && m_Waiting.size() <= m_MaxWaiting)
-            break;
+        if (!m_Search.announcedReady(front) && size_t(waiting()) <= m_MaxWaiting)
+            return;
         checkFront();
     }
 }
 
+void CheckHandOff::add(WalkFile file)
+{
+    if (SearchState.load() == SearchStop) {
+        m_Waiting.clear();
+        m_Pending.clear();
+        return;
+    }
+    if (file.archiveKind == 0 && file.fullPath.isEmpty())
+        file.fullPath = JoinPath(file.folder, file.fileName);
+    if (!m_Announcer.joinable()) {
+        if (file.archiveKind == 0) {
+            // The announcement reads the key in the file's own source folder.
+            m_Search.announce(file);
+        }
+        m_Waiting.push_back(std::move(file));
+        checkReady();
+        return;
+    }
+    m_Pending.push_back(std::move(file));
+    if (m_Pending.size() >= kHandBatch)
+        handIn();
+    if (m_Away > 0)
+        collect(false);
+    checkReady();
+}
+
 void CheckHandOff::flush()
 {
+    if (m_Announcer.joinable()) {
+        handIn();
+        while (m_Away > 0)
+            collect(true);
+    }
     m_Search.submitAnnounced();
     while (!m_Waiting.empty() && SearchState.load() != SearchStop)
         checkFront();
     m_Waiting.clear();
+    m_Pending.clear();
 }
 
 } // namespace velmor

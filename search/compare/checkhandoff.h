@@ -1,9 +1,16 @@
 #pragma once
 
+#include "search/compare/checksumprefetch.h"
+
 #include <QString>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace velmor {
 
@@ -28,14 +35,19 @@ struct WalkFile
     quint64 device = 0;
     quint64 inode = 0;
     qint64 mtimeNs = 0;
+    // Its first block's request, when the announcement made one.
+    std::shared_ptr<ChecksumPrefetch::Job> ticket;
 };
 
 // The batched hand-off between the walk and the per-file check. The walk
-// adds files in walk order; each is announced at once, so that its first
-// block or checksum is read on the worker threads, and reaches the check
-// (in the same order) once what was asked for it is done, or when too many
-// wait. The walk's thread thus reads folders and announces while the workers
-// read content, and waits only for a result the next check needs.
+// adds files in walk order; each is announced, so that its first block or
+// checksum is read on the worker threads, and reaches the check (in the same
+// order) once what was asked for it is done, or when too many wait.
+//
+// With checksums made ahead the announcements run on a thread of their own
+// (building keys, asking the database, queueing reads), so the walk's thread
+// only lists, checks and fills the result; the files come back in the order
+// they went in. The walk's thread waits only for a result the next check needs.
 //
 //     search.enableChecksumPrefetch(threads);
 //     CheckHandOff handOff(search, [&](WalkFile &f) {
@@ -54,19 +66,41 @@ class CheckHandOff
 {
 public:
     using Check = std::function<void(WalkFile &)>;
-    explicit CheckHandOff(DuplicateSearch &search, Check check = {}, int maxWaiting = 4096);
+    // announceApart false keeps the announcements on the walk's thread.
+    explicit CheckHandOff(DuplicateSearch &search, Check check = {}, int maxWaiting = 4096,
+        bool announceApart = true);
+    ~CheckHandOff();
+    CheckHandOff(const CheckHandOff &) = delete;
+    CheckHandOff &operator=(const CheckHandOff &) = delete;
 
     void add(WalkFile file);
     void flush();
-    qsizetype waiting() const { return qsizetype(m_Waiting.size()); }
+    // Files added and not yet checked.
+    qsizetype waiting() const { return qsizetype(m_Waiting.size() + m_Pending.size()) + m_Away; }
 
 private:
     void checkFront();
+    void checkReady();
+    // The announcing thread's side.
+    void handIn();
+    void collect(bool wait);
+    void announceLoop();
+    void stopAnnouncing();
 
     DuplicateSearch &m_Search;
     Check m_Check;
     const size_t m_MaxWaiting;
-    std::deque<WalkFile> m_Waiting;
+    std::deque<WalkFile> m_Waiting; // announced, in walk order
+    std::vector<WalkFile> m_Pending; // added, not yet handed to the announcing thread
+    qsizetype m_Away = 0; // handed in, not yet collected
+
+    std::thread m_Announcer;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake; // the announcing thread
+    std::condition_variable m_Done; // the walk's thread, waiting for announced files
+    std::vector<WalkFile> m_In; // under m_Lock
+    std::vector<WalkFile> m_Out; // under m_Lock
+    bool m_Stop = false; // under m_Lock
 };
 
 } // namespace velmor

@@ -28,7 +28,10 @@ void ChecksumCacheStore::startSaveThread()
 void ChecksumCacheStore::finish()
 {
     m_missFromMemory = false;
-    m_savedPaths.clear();
+    {
+        std::lock_guard saved(m_savedLock);
+        m_savedPaths.clear();
+    }
     if (!m_thread.joinable())
         return;
     handOver();
@@ -100,10 +103,16 @@ void ChecksumCacheStore::reportSaveFailure()
     }
 }
 
+bool ChecksumCacheStore::savedHere(const QString &path)
+{
+    std::lock_guard saved(m_savedLock);
+    return m_savedPaths.contains(path);
+}
+
 bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
 {
     reportSaveFailure();
-    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !m_savedPaths.contains(path))
+    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !savedHere(path))
         return false;
     m_lookups.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard db(m_connection);
@@ -111,16 +120,33 @@ bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
     return m_cache.DB_Get_Hash(path, rec);
 }
 
+bool ChecksumCacheStore::DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec)
+{
+    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !savedHere(path))
+        return false;
+    m_lookups.fetch_add(1, std::memory_order_acq_rel);
+    std::lock_guard db(m_connection);
+    m_lookups.fetch_sub(1, std::memory_order_acq_rel);
+    const bool found = m_cache.DB_Get_Hash_Deferred(path, rec);
+    // Reported by the next call on the check's thread.
+    if (m_cache.isDisabled())
+        m_saveFailed.store(true, std::memory_order_release);
+    return found;
+}
+
 void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
 {
     if (!m_thread.joinable()) {
+        std::lock_guard db(m_connection);
         m_cache.DB_Save_Hash(path, rec);
         return;
     }
     reportSaveFailure();
     // A member's row never answers a plain file's lookup.
-    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0)
+    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0) {
+        std::lock_guard saved(m_savedLock);
         m_savedPaths.insert(path);
+    }
     m_batch.push_back({ path, rec });
     if (m_batch.size() >= BatchSize)
         handOver();

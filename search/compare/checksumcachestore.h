@@ -39,6 +39,7 @@ public:
     void finish();
 
     bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override;
+    bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec) override;
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override;
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot) override;
     void DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot) override;
@@ -56,6 +57,7 @@ private:
     void handOver();
     void saveLoop();
     void reportSaveFailure();
+    bool savedHere(const QString &path);
 
     ChecksumCache &m_cache;
     std::mutex m_connection; // one user of the database at a time
@@ -70,6 +72,7 @@ private:
     // Misses answered from memory (see above); the paths saved since, all
     // on the caller's thread.
     std::atomic<bool> m_missFromMemory { false };
+    std::mutex m_savedLock; // the announcing thread reads m_savedPaths
     QSet<QString> m_savedPaths;
     std::thread m_thread;
 };

@@ -141,5 +141,40 @@ TEST_F(ChecksumCacheStoreTest, AFailedSaveIsReportedOnceOnTheCallersThread)
     EXPECT_TRUE(cache.isDisabled());
 }
 
+// A lookup made ahead on the announcing thread shows no dialog there: its
+// failure is reported once, by the next call on the caller's thread.
+TEST_F(ChecksumCacheStoreTest, AFailedLookupAheadIsReportedOnTheCallersThread)
+{
+    QList<std::thread::id> reportedOn;
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) {
+        reports << r;
+        reportedOn << std::this_thread::get_id();
+    });
+    ChecksumCache cache(*DBChecksum(), m_settings);
+    {
+        ChecksumCacheStore store(cache);
+        store.DB_Save_Hash(u"/t/f0"_s, file(1, 'x'));
+        store.startSaveThread();
+        ASSERT_TRUE(DBChecksum()->execute(u"DROP TABLE hashc;"_s));
+        bool found = true;
+        std::thread ahead([&] {
+            FileInfoRecord probe = file(1, 0);
+            found = store.DB_Get_Hash_Ahead(u"/t/f0"_s, probe);
+        });
+        ahead.join();
+        EXPECT_FALSE(found);
+        EXPECT_TRUE(reports.isEmpty());
+        FileInfoRecord probe = file(1, 0);
+        EXPECT_FALSE(store.DB_Get_Hash(u"/t/f0"_s, probe));
+        store.finish();
+    }
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].procedure, u"DB_Get_Hash"_s);
+    EXPECT_EQ(reportedOn[0], std::this_thread::get_id());
+    EXPECT_TRUE(cache.isDisabled());
+}
+
 } // namespace
 } // namespace velmor

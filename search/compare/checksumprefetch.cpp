@@ -15,7 +15,7 @@ namespace {
 // First blocks are many small reads: a few workers keep ahead of the check,
 // and more only crowd the walk's thread and the queue's lock. Whole checksums
 // go to every worker.
-constexpr int kFirstBlockWorkers = 3;
+constexpr int kFirstBlockWorkers = 6;
 // ...unless they fall this far behind (first blocks that wait for the disk,
 // a run of small checksums): then every worker helps.
 constexpr size_t kBacklog = 512;
@@ -49,6 +49,7 @@ void ChecksumPrefetch::stop()
         m_WholeQueue.clear();
         m_SmallWholeQueue.clear();
         m_Batch.clear();
+        m_FirstBatch.clear();
     }
     m_Wake.notify_all();
     m_WakeLarge.notify_all();
@@ -63,21 +64,27 @@ bool ChecksumPrefetch::stopped() const
         || SearchState.load(std::memory_order_relaxed) == SearchStop;
 }
 
-void ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
+std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
 {
-    // m_Firsts and the batch are the check's own: the lock is only taken to
-    // hand a batch over, so a worker holding it does not stall each request.
-    if (m_Stop || m_Firsts.contains(path))
-        return;
+    if (m_Stop)
+        return {};
     auto job = std::make_shared<Job>();
     job->path = path;
     job->group = group;
-    m_Firsts.insert(path, job);
-    m_Batch.push_back(std::move(job));
-    if (m_Batch.size() >= kBatch) {
-        std::lock_guard lock(m_Lock);
-        flushBatchLocked();
+    {
+        std::lock_guard firsts(m_FirstsLock);
+        if (m_Firsts.contains(path))
+            return {};
+        m_Firsts.insert(path, job);
     }
+    // A check that takes the job before the workers do reads it itself;
+    // they then pass it over.
+    m_FirstBatch.push_back(job);
+    if (m_FirstBatch.size() >= kBatch) {
+        std::lock_guard lock(m_Lock);
+        flushBatchLocked(true);
+    }
+    return job;
 }
 
 void ChecksumPrefetch::requestWhole(const QString &path)
@@ -139,8 +146,13 @@ std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(co
     return job.large ? m_WholeQueue : m_SmallWholeQueue;
 }
 
-void ChecksumPrefetch::flushBatchLocked()
+void ChecksumPrefetch::flushBatchLocked(bool firsts)
 {
+    if (firsts) {
+        for (std::shared_ptr<Job> &job : m_FirstBatch)
+            m_Queue.push_back(std::move(job));
+        m_FirstBatch.clear();
+    }
     bool large = false;
     for (std::shared_ptr<Job> &job : m_Batch) {
         large = large || (job->whole && job->large);
@@ -157,8 +169,8 @@ void ChecksumPrefetch::submit()
 {
     {
         std::lock_guard lock(m_Lock);
-        if (!m_Batch.empty())
-            flushBatchLocked();
+        if (!m_Batch.empty() || !m_FirstBatch.empty())
+            flushBatchLocked(true);
     }
 }
 
@@ -246,29 +258,31 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
     if (&jobs == &m_Firsts) {
-        // The check's own map: a finished job needs no lock.
+        {
+            std::lock_guard firsts(m_FirstsLock);
+            const auto it = jobs.find(path);
+            if (it == jobs.end())
+                return Outcome::NotAsked;
+            job = std::move(it.value());
+            jobs.erase(it);
+        }
+        if (job->taken)
+            return Outcome::NotAsked;
+        job->taken = true;
+        // Once finished the job is the check's alone: no lock.
+        if (job->state.load(std::memory_order_acquire) == Job::Finished)
+            return outcomeOf(*job);
+    }
+    std::unique_lock lock(m_Lock);
+    if (&jobs != &m_Firsts) {
         const auto it = jobs.find(path);
         if (it == jobs.end())
             return Outcome::NotAsked;
-        if (it.value()->state.load(std::memory_order_acquire) == Job::Finished) {
-            job = std::move(it.value());
-            jobs.erase(it);
-            if (job->taken)
-                return Outcome::NotAsked;
-            job->taken = true;
-            return outcomeOf(*job);
-        }
+        job = it.value();
+        if (job->taken)
+            return Outcome::NotAsked;
+        job->taken = true;
     }
-    std::unique_lock lock(m_Lock);
-    const auto it = jobs.find(path);
-    if (it == jobs.end())
-        return Outcome::NotAsked;
-    job = it.value();
-    if (job->taken)
-        return Outcome::NotAsked;
-    job->taken = true;
-    if (&jobs == &m_Firsts)
-        jobs.erase(it);
     if (job->state == Job::Queued && job->whole) {
         // A whole checksum is left to the workers (the walk's thread has the
         // check to do); it only moves to the head of their queue.
@@ -385,6 +399,16 @@ void ChecksumPrefetch::markWhole(const QString &path)
     m_Wholes.insert(path, job);
 }
 
+bool ChecksumPrefetch::settled(const Job &f)
+{
+    if (!f.taken && f.state.load(std::memory_order_acquire) != Job::Finished)
+        return false;
+    // A file asked by its first block gets a whole checksum only through
+    // that job's link.
+    const Job *whole = f.wholeJob.load(std::memory_order_acquire);
+    return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
+}
+
 bool ChecksumPrefetch::settled(const QString &path)
 {
     // Only a hint of when to check (the check itself waits for what it
@@ -394,14 +418,13 @@ bool ChecksumPrefetch::settled(const QString &path)
         const auto it = jobs.constFind(path);
         return it != jobs.constEnd() && !it.value()->taken && it.value()->state != Job::Finished;
     };
-    if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
-        const Job &f = *first.value();
-        if (!f.taken && f.state.load(std::memory_order_acquire) != Job::Finished)
-            return false;
-        // A file asked by its first block gets a whole checksum only through
-        // that job's link.
-        const Job *whole = f.wholeJob.load(std::memory_order_acquire);
-        return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
+    {
+        std::unique_lock firsts(m_FirstsLock);
+        if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
+            const std::shared_ptr<Job> ticket = first.value();
+            firsts.unlock();
+            return settled(*ticket);
+        }
     }
     if (m_UnfinishedWholes.load(std::memory_order_acquire) == 0)
         return true;

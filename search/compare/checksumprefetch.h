@@ -33,39 +33,8 @@ public:
     // How much of a file the first stage reads.
     static constexpr qint64 kFirstBlock = 16384;
 
-    ChecksumPrefetch(ContentReader &reader, int threads);
-    ~ChecksumPrefetch();
-    ChecksumPrefetch(const ChecksumPrefetch &) = delete;
-    ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
-
-    // group: the files this one may equal (its comparison key, and its folder
-    // where only one folder's files are compared).
-    void requestFirst(const QString &path, const QString &group);
-    void requestWhole(const QString &path);
-    // Every file of the group needs its whole checksum from now on: one of
-    // them has a checksum that came without a first block.
-    void wholeForGroup(const QString &group);
-    void submit();
-
-    enum class Outcome { NotAsked, Done, Failed, Interrupted };
-    // Take a result, waiting while a worker is at it; a request not yet begun
-    // is read on the calling thread. poll runs about every 50 ms while
-    // waiting; false gives up with Interrupted.
-    Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
-        const std::function<bool()> &poll = {});
-    Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
-        const std::function<bool()> &poll = {});
-    // The check made the file's whole checksum itself: never queue it again.
-    void markWhole(const QString &path);
-    // Nothing asked for the path is still to be done.
-    bool settled(const QString &path);
-
-    // Drops the queued work; running reads end at their next block. Called
-    // by the destructor; a stopped search (SearchState 3) stops reads too.
-    void stop();
-    int busyWorkers() const { return m_Busy.load(); }
-
-private:
+    // One request; the one for a file's first block is also its ticket (see
+    // requestFirst).
     struct Job
     {
         QString path;
@@ -85,6 +54,44 @@ private:
         QByteArray checksum;
         QString error;
     };
+
+    ChecksumPrefetch(ContentReader &reader, int threads);
+    ~ChecksumPrefetch();
+    ChecksumPrefetch(const ChecksumPrefetch &) = delete;
+    ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
+
+    // group: the files this one may equal (its comparison key, and its folder
+    // where only one folder's files are compared).
+    // Returns the request (nothing when the file was asked before): a
+    // ticket that settled takes without looking the path up.
+    std::shared_ptr<Job> requestFirst(const QString &path, const QString &group);
+    void requestWhole(const QString &path);
+    // Every file of the group needs its whole checksum from now on: one of
+    // them has a checksum that came without a first block.
+    void wholeForGroup(const QString &group);
+    // On the thread that requests first blocks (or once it is idle).
+    void submit();
+
+    enum class Outcome { NotAsked, Done, Failed, Interrupted };
+    // Take a result, waiting while a worker is at it; a request not yet begun
+    // is read on the calling thread. poll runs about every 50 ms while
+    // waiting; false gives up with Interrupted.
+    Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
+        const std::function<bool()> &poll = {});
+    Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
+        const std::function<bool()> &poll = {});
+    // The check made the file's whole checksum itself: never queue it again.
+    void markWhole(const QString &path);
+    // Nothing asked for the path is still to be done.
+    bool settled(const QString &path);
+    bool settled(const Job &ticket);
+
+    // Drops the queued work; running reads end at their next block. Called
+    // by the destructor; a stopped search (SearchState 3) stops reads too.
+    void stop();
+    int busyWorkers() const { return m_Busy.load(); }
+
+private:
     struct Member
     {
         std::shared_ptr<Job> first; // its first block's job
@@ -99,7 +106,8 @@ private:
     void work(bool takesFirsts);
     void run(Job &job);
     // Under m_Lock.
-    void flushBatchLocked();
+    // firsts: also the first blocks requested (on the requesting thread only).
+    void flushBatchLocked(bool firsts = false);
     // The whole job queued for the path (nothing when one was made already).
     Job *queueWholeLocked(const QString &path, bool fromWorker, bool large);
     void queueMemberLocked(Member &m, bool fromWorker);
@@ -118,8 +126,13 @@ private:
     std::deque<std::shared_ptr<Job>> m_Queue;
     std::deque<std::shared_ptr<Job>> m_WholeQueue; // large files: every worker
     std::deque<std::shared_ptr<Job>> m_SmallWholeQueue; // before the first blocks
-    std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers
-    QHash<QString, std::shared_ptr<Job>> m_Firsts; // the check's thread only
+    std::vector<std::shared_ptr<Job>> m_Batch; // requested, not yet handed to the workers (under m_Lock)
+    // First blocks requested, not yet handed over: the requesting thread's
+    // own, so that a request does not wait for a worker holding m_Lock.
+    std::vector<std::shared_ptr<Job>> m_FirstBatch;
+    // Asked by the thread that announces, taken by the check.
+    std::mutex m_FirstsLock; // before m_Lock when both are taken
+    QHash<QString, std::shared_ptr<Job>> m_Firsts;
     QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
     // The check's thread only: whole jobs it learned of from a first block's
     // job, to be taken without the lock.

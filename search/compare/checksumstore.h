@@ -7,7 +7,9 @@
 namespace velmor {
 
 // Where the content comparison looks up and keeps content checksums between
-// searches (the checksum database). Tests pass a fake.
+// searches (the checksum database). Tests pass a fake. While files are
+// announced on a thread of their own, DB_Get_Hash_Ahead comes from that
+// thread while the others come from the check's: a store must allow that.
 class ChecksumStore
 {
 public:
@@ -15,6 +17,10 @@ public:
     // True when hash slot 0 of the record was filled from the store.
     virtual bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) = 0;
     virtual void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) = 0;
+    // DB_Get_Hash for the thread that announces files ahead of the check:
+    // it shows no dialog (a failure is reported by the next call on the
+    // check's thread).
+    virtual bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec) { return DB_Get_Hash(path, rec); }
     // Picture fingerprints by slot (under the search's type + slot) and audio
     // fingerprints (under the search's length and algorithm). A store that
     // keeps none answers false.

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 namespace velmor::test {
 
@@ -45,12 +46,14 @@ public:
     std::function<void()> onEvents;
 };
 
-// Keeps checksums by path in memory and counts the calls.
+// Keeps checksums by path in memory and counts the calls (from the check's
+// and the announcing thread, as a real store is asked).
 class MemoryChecksumStore final : public ChecksumStore
 {
 public:
     bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override
     {
+        std::lock_guard guard(lock);
         ++gets;
         if (!stored.contains(path))
             return false;
@@ -59,9 +62,11 @@ public:
     }
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override
     {
+        std::lock_guard guard(lock);
         ++saves;
         stored.insert(path, rec.hashSlot(0));
     }
+    std::mutex lock;
     QHash<QString, QByteArray> stored;
     int gets = 0;
     int saves = 0;

@@ -91,11 +91,17 @@ ContentReader &ContentComparer::reader()
 
 bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record)
 {
-    if (!m_Settings.UseDatabase || !m_Store || m_StoreAnswers.contains(path))
+    if (!m_Settings.UseDatabase || !m_Store)
         return false;
+    {
+        std::lock_guard lock(m_StoreLock);
+        if (m_StoreAnswers.contains(path))
+            return false;
+    }
     FileInfoRecord probe = record;
     probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
-    const bool found = m_Store->DB_Get_Hash(path, probe);
+    const bool found = m_Store->DB_Get_Hash_Ahead(path, probe);
+    std::lock_guard lock(m_StoreLock);
     m_StoreAnswers.insert(path, found ? probe.hashSlot(0) : QByteArray());
     return found;
 }
@@ -105,15 +111,20 @@ bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &re
     if (!m_Settings.UseDatabase || !m_Store)
         return false;
     bool found = false;
-    const auto ahead = m_StoreAnswers.find(diskPath);
-    if (ahead != m_StoreAnswers.end() && record.ArchiveType == 0) {
-        found = !ahead->isEmpty();
-        if (found)
-            record.setHashSlot(0, std::move(*ahead));
-        m_StoreAnswers.erase(ahead);
-    } else {
-        found = m_Store->DB_Get_Hash(diskPath, record);
+    bool asked = false;
+    if (record.ArchiveType == 0) {
+        std::lock_guard lock(m_StoreLock);
+        const auto ahead = m_StoreAnswers.find(diskPath);
+        if (ahead != m_StoreAnswers.end()) {
+            asked = true;
+            found = !ahead->isEmpty();
+            if (found)
+                record.setHashSlot(0, std::move(*ahead));
+            m_StoreAnswers.erase(ahead);
+        }
     }
+    if (!asked)
+        found = m_Store->DB_Get_Hash(diskPath, record);
     if (found) {
         record.HashCreated[0] = true;
         ++m_Counters.DBChecksumsUsed;

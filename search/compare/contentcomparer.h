@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <mutex>
+
 #include <memory>
 
 namespace velmor {
@@ -92,6 +94,8 @@ private:
     ContentReader *m_Reader = nullptr;
     std::unique_ptr<ContentReader> m_OwnReader;
     QHash<QString, QByteArray> m_StoreAnswers; // path -> checksum asked ahead, empty for none
+    // m_StoreAnswers: filled on the thread that announces, taken by the check.
+    std::mutex m_StoreLock;
 };
 
 } // namespace velmor

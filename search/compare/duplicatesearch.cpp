@@ -126,6 +126,12 @@ bool hasCutOption(const CompareSettings &s, const QString &lowerExt)
 ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension,
     qint64 sizeKey, double dateModified, double dateCreated, qint32 attributes) const
 {
+    return keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes, m_CurrentSourceNr);
+}
+
+ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QString &extension,
+    qint64 sizeKey, double dateModified, double dateCreated, qint32 attributes, qint32 sourceNr) const
+{
     ComparisonKeyParts parts;
     if (m_Settings.m_Suche_FileName)
         parts.nameKey = NameKeyOf(baseName, m_Settings);
@@ -135,7 +141,7 @@ ComparisonKeyParts DuplicateSearch::keyParts(const QString &baseName, const QStr
     parts.dateModified = dateModified;
     parts.dateCreated = dateCreated;
     parts.attributes = attributes;
-    parts.sourceNr = m_CurrentSourceNr;
+    parts.sourceNr = sourceNr;
     return parts;
 }
 
@@ -173,6 +179,13 @@ bool DuplicateSearch::announcedReady(const QString &fullPath)
     return !m_Prefetch || m_Prefetch->settled(fullPath);
 }
 
+bool DuplicateSearch::announcedReady(const WalkFile &file)
+{
+    if (!m_Prefetch || file.archiveKind != 0)
+        return true;
+    return file.ticket ? m_Prefetch->settled(*file.ticket) : m_Prefetch->settled(file.fullPath);
+}
+
 void DuplicateSearch::submitAnnounced()
 {
     if (m_Prefetch)
@@ -187,17 +200,17 @@ bool DuplicateSearch::stagedApplies() const
         && CurrentHashingState().HashLength > 0;
 }
 
-void DuplicateSearch::activateAhead(
-    AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified)
+std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
+    const QString &path, qint64 size, double dateModified, qint32 sourceNr)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
-        return;
+        return {};
     }
     FileInfoRecord probe;
     probe.SIZE = probe.SizeKey = size;
     probe.DateLastModified = dateModified;
-    probe.SourceNr = m_CurrentSourceNr;
+    probe.SourceNr = sourceNr;
     // A checksum in the store spares the file any read; its partners can
     // then only be told apart by their whole checksums.
     if (m_Content.askStoreAhead(path, probe)) {
@@ -205,16 +218,31 @@ void DuplicateSearch::activateAhead(
             a.wholeAll = true;
             m_Prefetch->wholeForGroup(group);
         }
-        return;
+        return {};
     }
-    if (a.wholeAll)
+    if (a.wholeAll) {
         m_Prefetch->requestWhole(path);
-    else
-        m_Prefetch->requestFirst(path, group);
+        return {};
+    }
+    return m_Prefetch->requestFirst(path, group);
 }
 
 QString DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
+{
+    return announceIn(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind,
+        m_CurrentSourceNr, nullptr);
+}
+
+void DuplicateSearch::announce(WalkFile &f)
+{
+    f.key = announceIn(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
+        f.archiveKind, f.sourceNr, &f.ticket);
+}
+
+QString DuplicateSearch::announceIn(const QString &folder, const QString &fileName, const QString &fullPath,
+    qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
+    std::shared_ptr<ChecksumPrefetch::Job> *ticket)
 {
     if (!m_Prefetch || archiveKind != 0 || size <= 0)
         return {};
@@ -224,7 +252,7 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
     if (hasCutOption(m_Settings, extension.toLower()))
         return {};
     const QString key = ComparisonKeyOf(
-        m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes));
+        m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes, sourceNr));
     const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + folder : key;
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
@@ -235,10 +263,12 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
         return key;
     }
     if (a.count == 2) {
-        activateAhead(a, group, a.firstPath, a.size, a.dateModified);
+        activateAhead(a, group, a.firstPath, a.size, a.dateModified, sourceNr);
         a.firstPath = QString();
     }
-    activateAhead(a, group, fullPath, size, dateModified);
+    std::shared_ptr<ChecksumPrefetch::Job> job = activateAhead(a, group, fullPath, size, dateModified, sourceNr);
+    if (ticket)
+        *ticket = std::move(job);
     return key;
 }
 

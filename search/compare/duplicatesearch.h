@@ -76,10 +76,16 @@ public:
     // file's comparison key, or nothing when the file was not announced.
     QString announce(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
+    // The same for a file of the hand-off, in its own source folder: sets its
+    // key and its prefetch ticket. Safe on a thread of its own while the check
+    // runs (one such thread; the hand-off keeps the order).
+    void announce(WalkFile &file);
+    bool announcesAhead() const { return m_Prefetch != nullptr; }
 
     // True when everything asked ahead for the file is done (the batched
     // hand-off checks such files first); also true when nothing was asked.
     bool announcedReady(const QString &fullPath);
+    bool announcedReady(const WalkFile &file);
     // Hands what was announced so far to the workers without waiting for a
     // full batch.
     void submitAnnounced();
@@ -118,6 +124,11 @@ public:
 private:
     ComparisonKeyParts keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
         double dateModified, double dateCreated, qint32 attributes) const;
+    ComparisonKeyParts keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
+        double dateModified, double dateCreated, qint32 attributes, qint32 sourceNr) const;
+    QString announceIn(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
+        std::shared_ptr<ChecksumPrefetch::Job> *ticket);
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
     bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
@@ -184,8 +195,9 @@ private:
     QHash<size_t, AheadKey> m_Ahead;
     // The last folder checked, its source folder and its path below that.
     QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
-    void activateAhead(
-        AheadKey &a, const QString &group, const QString &path, qint64 size, double dateModified);
+    // The announcing thread's (what announce touches besides the prefetch).
+    std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
+        qint64 size, double dateModified, qint32 sourceNr);
 };
 
 } // namespace velmor

@@ -181,7 +181,7 @@ protected:
     // when checksums are made ahead, else one by one.
     void feed(DuplicateSearch &search, const QStringList &paths, int threads,
         const std::function<void(const QString &)> &beforeCheck = {},
-        const std::function<void(const QString &)> &afterListing = {})
+        const std::function<void(const QString &)> &afterListing = {}, bool announceApart = true)
     {
         CheckHandOff handOff(
             search,
@@ -192,7 +192,7 @@ protected:
                 search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified,
                     f.dateCreated, f.attributes, f.archiveKind);
             },
-            threads > 0 ? 64 : 0);
+            threads > 0 ? 64 : 0, announceApart);
         for (const QString &p : paths) {
             FindData fd;
             int error = 0;
@@ -386,12 +386,14 @@ TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
             feed(*plain, paths, 0);
             const Outcome expected = outcome(*plain);
             ASSERT_GT(expected.groups, 0);
-            for (int threads : { 0, 3 }) {
+            // Announced on the walk's thread and on a thread of their own.
+            for (const auto &[threads, apart] : { std::pair { 0, false }, { 3, true }, { 3, false } }) {
                 SCOPED_TRACE(threads);
+                SCOPED_TRACE(apart);
                 m_store.stored.clear();
                 CountingReader reader;
                 auto staged = start(&reader, true, threads);
-                feed(*staged, paths, threads);
+                feed(*staged, paths, threads, {}, {}, apart);
                 const Outcome got = outcome(*staged);
                 EXPECT_EQ(got.rows, expected.rows);
                 EXPECT_EQ(got.groups, expected.groups);
@@ -456,8 +458,8 @@ TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return done();
     };
-    // The three first-block workers always end up in whole reads; whether the
-    // fourth joins them depends on when it woke, so at least three read.
+    // The workers that take first blocks end up in whole reads; whether the
+    // last of the four joins them depends on when it woke, so at least three read.
     ASSERT_TRUE(waitFor([&] { return reading.load() >= 3 && search->busyWorkers() == reading.load(); }));
     SearchState.store(SearchStop);
     EXPECT_TRUE(waitFor([&] { return search->busyWorkers() == 0; }));
