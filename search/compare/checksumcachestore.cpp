@@ -74,13 +74,20 @@ void ChecksumCacheStore::saveLoop()
         }
         // Each save takes the connection on its own, so a lookup of the walk
         // waits for one insert at most.
+        FileInfoRecord plain;
         for (const PendingSave &p : work) {
+            if (!p.member) {
+                plain.SIZE = p.size;
+                plain.SizeKey = p.sizeKey;
+                plain.DateLastModified = p.dateModified;
+                plain.setHashSlot(0, p.checksum);
+            }
             // A lookup of the walk goes first: the mutex alone would let this
             // thread take it again and again.
             while (m_lookups.load(std::memory_order_acquire) > 0)
                 std::this_thread::yield();
             std::lock_guard db(m_connection);
-            m_cache.DB_Save_Hash(p.path, p.rec);
+            m_cache.DB_Save_Hash(p.path, p.member ? *p.member : plain);
             if (m_cache.isDisabled())
                 m_saveFailed.store(true, std::memory_order_release);
         }
@@ -147,7 +154,16 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
         std::lock_guard saved(m_savedLock);
         m_savedPaths.insert(path);
     }
-    m_batch.push_back({ path, rec });
+    PendingSave &p = m_batch.emplace_back();
+    p.path = path;
+    if (rec.ArchiveType != 0) {
+        p.member = std::make_unique<FileInfoRecord>(rec);
+    } else {
+        p.size = rec.SIZE;
+        p.sizeKey = rec.SizeKey;
+        p.dateModified = rec.DateLastModified;
+        p.checksum = rec.hashSlot(0);
+    }
     if (m_batch.size() >= BatchSize)
         handOver();
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,10 +48,16 @@ public:
     void DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec) override;
 
 private:
+    // A plain file's row needs its sizes, date and checksum; a member's is
+    // found by its names and archive, so it keeps the whole record.
     struct PendingSave
     {
         QString path;
-        FileInfoRecord rec;
+        qint64 size = 0;
+        qint64 sizeKey = 0;
+        double dateModified = 0;
+        QByteArray checksum;
+        std::unique_ptr<FileInfoRecord> member;
     };
     static constexpr size_t BatchSize = 128;
 

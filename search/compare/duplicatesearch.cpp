@@ -292,6 +292,19 @@ QByteArray identityOf(const FileInfoRecord &r)
     return id;
 }
 
+// An index key: the digest, and the folder's tag in mode 3. Without a tag the
+// digest itself (a shared copy, not a new array per look-up).
+QByteArray tagged(const QByteArray &digest, const QByteArray &tag)
+{
+    return tag.isEmpty() ? digest : digest + tag;
+}
+
+QByteArray checksumPart(const FileInfoRecord &r, qint32 length)
+{
+    const QByteArray slot = r.hashSlot(0);
+    return slot.size() <= length ? slot : slot.left(length);
+}
+
 void keepSmallest(SmallIndex<qint32> &index, const QByteArray &key, qint32 nr)
 {
     qint32 &v = index[key];
@@ -312,12 +325,12 @@ void DuplicateSearch::indexRecord(
     const auto st = ContentComparer::Stage(stage);
     if (st == ContentComparer::Stage::Whole) {
         const qint32 n = CurrentHashingState().HashLength;
-        keepSmallest(k.byWhole, r.hashSlot(0).left(n) + tag, nr);
+        keepSmallest(k.byWhole, tagged(checksumPart(r, n), tag), nr);
         if (first.isEmpty())
             k.wholeOnly = true;
     }
     if ((st == ContentComparer::Stage::Whole || st == ContentComparer::Stage::First) && !first.isEmpty()) {
-        k.byFirst[first + tag].push_back(nr);
+        k.byFirst[tagged(first, tag)].push_back(nr);
         if (st == ContentComparer::Stage::First)
             k.firstOnly.push_back(nr);
     }
@@ -351,7 +364,7 @@ void DuplicateSearch::promote(StagedKey &k, qint32 nr)
         if (!made)
             return;
     }
-    keepSmallest(k.byWhole, r.hashSlot(0).left(CurrentHashingState().HashLength) + tagOf(r), nr);
+    keepSmallest(k.byWhole, tagged(checksumPart(r, CurrentHashingState().HashLength), tagOf(r)), nr);
 }
 
 bool DuplicateSearch::stagedMatch(
@@ -435,7 +448,7 @@ bool DuplicateSearch::stagedMatch(
         if (st == Stage::First && k.wholeOnly) {
             st = whole();
         } else if (st == Stage::First) {
-            const std::vector<qint32> *candidates = k.byFirst.find(firstDigest + tag);
+            const std::vector<qint32> *candidates = k.byFirst.find(tagged(firstDigest, tag));
             if (candidates && !candidates->empty()) {
                 const std::vector<qint32> same = *candidates;
                 m_Counters.Comparisons += qint64(same.size());
@@ -451,7 +464,7 @@ bool DuplicateSearch::stagedMatch(
                 promote(k, nr);
         }
         if (st == Stage::Whole) {
-            match = k.byWhole.value(rec.hashSlot(0).left(hashLength) + tag, 0);
+            match = k.byWhole.value(tagged(checksumPart(rec, hashLength), tag), 0);
             if (match != 0)
                 ++m_Counters.Comparisons;
         }
