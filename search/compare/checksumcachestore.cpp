@@ -72,6 +72,16 @@ void ChecksumCacheStore::saveLoop()
                 return;
             work.swap(m_queue);
         }
+        // Known as saved from here on. A look-up before this point is a miss
+        // from memory, as it would be a miss of the database: the row is not
+        // written yet either way.
+        if (m_missFromMemory.load(std::memory_order_relaxed)) {
+            std::lock_guard saved(m_savedLock);
+            for (const PendingSave &p : work) {
+                if (!p.member)
+                    m_savedPaths.insert(p.path);
+            }
+        }
         // Each save takes the connection on its own, so a lookup of the walk
         // waits for one insert at most.
         FileInfoRecord plain;
@@ -150,10 +160,6 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
     }
     reportSaveFailure();
     // A member's row never answers a plain file's lookup.
-    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0) {
-        std::lock_guard saved(m_savedLock);
-        m_savedPaths.insert(path);
-    }
     PendingSave &p = m_batch.emplace_back();
     p.path = path;
     if (rec.ArchiveType != 0) {

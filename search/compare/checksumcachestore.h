@@ -76,8 +76,8 @@ private:
     std::atomic<bool> m_saveFailed { false };
     std::atomic<int> m_lookups { 0 }; // lookups waiting for the connection
     bool m_reported = false;
-    // Misses answered from memory (see above); the paths saved since, all
-    // on the caller's thread.
+    // Misses answered from memory (see above); the paths saved since, noted
+    // by the save thread as it takes them.
     std::atomic<bool> m_missFromMemory { false };
     std::mutex m_savedLock; // the announcing thread reads m_savedPaths
     QSet<QString> m_savedPaths;

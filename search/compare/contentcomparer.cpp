@@ -91,13 +91,10 @@ ContentReader &ContentComparer::reader()
 
 bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record)
 {
+    // Each file is announced once (the first of a key when the second turns
+    // up), so the answer is asked once and kept for the check.
     if (!m_Settings.UseDatabase || !m_Store)
         return false;
-    {
-        std::lock_guard lock(m_StoreLock);
-        if (m_StoreAnswers.contains(path))
-            return false;
-    }
     FileInfoRecord probe = record;
     probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
     const bool found = m_Store->DB_Get_Hash_Ahead(path, probe);
