@@ -38,6 +38,9 @@
 
 using namespace Qt::StringLiterals;
 
+#include <algorithm>
+#include <thread>
+
 namespace velmor {
 
 namespace {
@@ -161,6 +164,9 @@ void frmDupSearch::buildParts()
     m_frame = std::make_unique<Frame>(*this);
     m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
     m_run = std::make_unique<SearchRun>(*m_searchHost, m_setup);
+    // Content checksums are made ahead on a worker per core (one search at a
+    // time; a network or removable source gets one).
+    m_run->setPrefetchThreads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)));
     picInfo->onStop = [this](int index) { m_run->cmdStop_Click(index); };
 
     m_parts.frame = m_frame.get();
