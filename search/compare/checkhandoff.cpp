@@ -8,7 +8,7 @@ namespace velmor {
 
 namespace {
 // Files go to the announcing thread this many at a time: one wake per batch.
-constexpr size_t kHandBatch = 32;
+constexpr size_t kHandBatch = 64;
 } // namespace
 
 CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting, bool announceApart)

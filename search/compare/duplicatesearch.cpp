@@ -181,7 +181,9 @@ bool DuplicateSearch::announcedReady(const QString &fullPath)
 
 bool DuplicateSearch::announcedReady(const WalkFile &file)
 {
-    if (!m_Prefetch || file.archiveKind != 0)
+    // A file its announcement asked nothing for is stored unread (the first
+    // of its key) or hashed by the check itself: nothing to wait for.
+    if (!m_Prefetch || file.archiveKind != 0 || !file.asked)
         return true;
     return file.ticket ? m_Prefetch->settled(*file.ticket) : m_Prefetch->settled(file.fullPath);
 }
@@ -231,19 +233,21 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
 {
     return announceIn(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind,
-        m_CurrentSourceNr, nullptr);
+        m_CurrentSourceNr, nullptr, nullptr);
 }
 
 void DuplicateSearch::announce(WalkFile &f)
 {
     f.key = announceIn(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
-        f.archiveKind, f.sourceNr, &f.ticket);
+        f.archiveKind, f.sourceNr, &f.ticket, &f.asked);
 }
 
 QString DuplicateSearch::announceIn(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
-    std::shared_ptr<ChecksumPrefetch::Job> *ticket)
+    std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked)
 {
+    if (asked)
+        *asked = false;
     if (!m_Prefetch || archiveKind != 0 || size <= 0)
         return {};
     QString extension, baseName;
@@ -269,6 +273,8 @@ QString DuplicateSearch::announceIn(const QString &folder, const QString &fileNa
     std::shared_ptr<ChecksumPrefetch::Job> job = activateAhead(a, group, fullPath, size, dateModified, sourceNr);
     if (ticket)
         *ticket = std::move(job);
+    if (asked)
+        *asked = true;
     return key;
 }
 
