@@ -15,8 +15,10 @@ void FileInfoRecord::setHashSlot(int n, QByteArray bytes)
 {
     if (n < 0 || n >= kHashSlots)
         return;
-    if (HashArray.size() < kHashSlots)
-        HashArray.resize(kHashSlots);
+    // Only as many slots as used: most records hold slot 0 alone, and a
+    // million of them should not carry seven empty ones each.
+    if (HashArray.size() <= n)
+        HashArray.resize(n + 1);
     HashArray[n] = std::move(bytes);
 }
 

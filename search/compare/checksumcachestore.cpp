@@ -79,7 +79,7 @@ void ChecksumCacheStore::saveLoop()
             std::lock_guard saved(m_savedLock);
             for (const PendingSave &p : work) {
                 if (!p.member)
-                    m_savedPaths.insert(p.path);
+                    m_savedPaths.insert(qHash(p.path));
             }
         }
         // Each save takes the connection on its own, so a lookup of the walk
@@ -123,7 +123,7 @@ void ChecksumCacheStore::reportSaveFailure()
 bool ChecksumCacheStore::savedHere(const QString &path)
 {
     std::lock_guard saved(m_savedLock);
-    return m_savedPaths.contains(path);
+    return m_savedPaths.contains(qHash(path));
 }
 
 bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)

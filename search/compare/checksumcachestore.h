@@ -79,8 +79,10 @@ private:
     // Misses answered from memory (see above); the paths saved since, noted
     // by the save thread as it takes them.
     std::atomic<bool> m_missFromMemory { false };
+    // By a hash of the path: a million paths would otherwise stay in memory.
+    // Two paths that share a hash only cost a look-up in the database.
     std::mutex m_savedLock; // the announcing thread reads m_savedPaths
-    QSet<QString> m_savedPaths;
+    QSet<size_t> m_savedPaths;
     std::thread m_thread;
 };
 

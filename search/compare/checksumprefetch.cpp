@@ -68,7 +68,9 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(const QStr
 {
     if (m_Stop)
         return {};
-    auto job = std::make_shared<Job>();
+    // Not make_shared: the groups keep weak links, and the job's memory
+    // should go once the check has taken it.
+    std::shared_ptr<Job> job(new Job);
     job->path = path;
     job->group = group;
     {
@@ -124,8 +126,11 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
     if (m.wholeAsked)
         return;
     m.wholeAsked = true;
-    if (Job *whole = queueWholeLocked(m.first->path, fromWorker, m.large))
-        m.first->wholeJob.store(whole, std::memory_order_release);
+    Job *whole = queueWholeLocked(m.path, fromWorker, m.large);
+    if (!whole)
+        return;
+    if (const std::shared_ptr<Job> first = m.first.lock())
+        first->wholeJob.store(whole, std::memory_order_release);
 }
 
 void ChecksumPrefetch::wholeForGroup(const QString &group)
@@ -181,7 +186,7 @@ void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
         return;
     Group &g = m_Groups[job->group];
     std::vector<Member> &members = g.byDigest[job->first.digest];
-    members.push_back({ job, false, job->first.size >= kLargeFile });
+    members.push_back({ job->path, job, false, job->first.size >= kLargeFile });
     if (!g.wholeAll && members.size() < 2)
         return;
     for (Member &m : members)

@@ -94,7 +94,10 @@ public:
 private:
     struct Member
     {
-        std::shared_ptr<Job> first; // its first block's job
+        QString path;
+        // Its first block's job, while the check has not taken it (the link
+        // to the whole job matters only until then).
+        std::weak_ptr<Job> first;
         bool wholeAsked = false;
         bool large = false;
     };
