@@ -39,6 +39,8 @@ struct WalkFile
     // announcement asked the workers for something of this file.
     std::shared_ptr<ChecksumPrefetch::Job> ticket;
     bool asked = false;
+    bool storeMiss = false; // the store was asked for it ahead and had nothing
+
 };
 
 // The batched hand-off between the walk and the per-file check. The walk

@@ -89,7 +89,7 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
-bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record)
+bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown)
 {
     // Each file is announced once (the first of a key when the second turns
     // up), so the answer is asked once and kept for the check.
@@ -98,6 +98,8 @@ bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &r
     FileInfoRecord probe = record;
     probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
     const bool found = m_Store->DB_Get_Hash_Ahead(path, probe);
+    if (!found && missKnown)
+        return false;
     std::lock_guard lock(m_StoreLock);
     m_StoreAnswers.insert(path, found ? probe.hashSlot(0) : QByteArray());
     return found;
@@ -109,6 +111,8 @@ bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &re
         return false;
     bool found = false;
     bool asked = false;
+    if (record.ArchiveType == 0 && m_AheadMiss && *m_AheadMiss == diskPath)
+        return false;
     if (record.ArchiveType == 0) {
         std::lock_guard lock(m_StoreLock);
         const auto ahead = m_StoreAnswers.find(diskPath);

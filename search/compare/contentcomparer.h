@@ -48,7 +48,12 @@ public:
     // Asks the checksum store about a file before the check needs it (the
     // walk announcing its files); the check then takes the answer instead of
     // asking again. True when the store has a checksum for it.
-    bool askStoreAhead(const QString &path, const FileInfoRecord &record);
+    // missKnown: the caller keeps a miss itself (see setAheadMiss), so only
+    // a found checksum is kept here.
+    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false);
+    // The file being checked was asked ahead and the store had nothing for
+    // it: its look-up is answered without the store (nullptr: none).
+    void setAheadMiss(const QString *path) { m_AheadMiss = path; }
 
     // The first stage of the staged comparison: what a record's content is
     // known by. Whole: slot 0 holds its checksum (from the record, the store,
@@ -96,6 +101,7 @@ private:
     QHash<QString, QByteArray> m_StoreAnswers; // path -> checksum asked ahead, empty for none
     // m_StoreAnswers: filled on the thread that announces, taken by the check.
     std::mutex m_StoreLock;
+    const QString *m_AheadMiss = nullptr;
 };
 
 } // namespace velmor

@@ -203,7 +203,7 @@ bool DuplicateSearch::stagedApplies() const
 }
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
-    const QString &path, qint64 size, double dateModified, qint32 sourceNr)
+    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -215,13 +215,15 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     probe.SourceNr = sourceNr;
     // A checksum in the store spares the file any read; its partners can
     // then only be told apart by their whole checksums.
-    if (m_Content.askStoreAhead(path, probe)) {
+    if (m_Content.askStoreAhead(path, probe, storeMiss != nullptr)) {
         if (!a.wholeAll) {
             a.wholeAll = true;
             m_Prefetch->wholeForGroup(group);
         }
         return {};
     }
+    if (storeMiss && m_Settings.UseDatabase)
+        *storeMiss = true;
     if (a.wholeAll) {
         m_Prefetch->requestWhole(path);
         return {};
@@ -233,21 +235,23 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
 {
     return announceIn(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind,
-        m_CurrentSourceNr, nullptr, nullptr);
+        m_CurrentSourceNr, nullptr, nullptr, nullptr);
 }
 
 void DuplicateSearch::announce(WalkFile &f)
 {
     f.key = announceIn(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
-        f.archiveKind, f.sourceNr, &f.ticket, &f.asked);
+        f.archiveKind, f.sourceNr, &f.ticket, &f.asked, &f.storeMiss);
 }
 
 QString DuplicateSearch::announceIn(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
-    std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked)
+    std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked, bool *storeMiss)
 {
     if (asked)
         *asked = false;
+    if (storeMiss)
+        *storeMiss = false;
     if (!m_Prefetch || archiveKind != 0 || size <= 0)
         return {};
     QString extension, baseName;
@@ -270,7 +274,8 @@ QString DuplicateSearch::announceIn(const QString &folder, const QString &fileNa
         activateAhead(a, group, a.firstPath, a.size, a.dateModified, sourceNr);
         a.firstPath = QString();
     }
-    std::shared_ptr<ChecksumPrefetch::Job> job = activateAhead(a, group, fullPath, size, dateModified, sourceNr);
+    std::shared_ptr<ChecksumPrefetch::Job> job
+        = activateAhead(a, group, fullPath, size, dateModified, sourceNr, storeMiss);
     if (ticket)
         *ticket = std::move(job);
     if (asked)
@@ -694,13 +699,17 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
 
 void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
+    m_Content.setAheadMiss(f.storeMiss ? &f.fullPath : nullptr);
     try {
         checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
             f.archiveKind, &f);
     } catch (const std::bad_alloc &) {
+        m_Content.setAheadMiss(nullptr);
         SearchState.store(SearchStop);
         SearchStopReason.store(StopReasonMemory);
+        return;
     }
+    m_Content.setAheadMiss(nullptr);
 }
 
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,

@@ -128,7 +128,7 @@ private:
         double dateModified, double dateCreated, qint32 attributes, qint32 sourceNr) const;
     QString announceIn(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
-        std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked);
+        std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked, bool *storeMiss);
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
     bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
@@ -196,8 +196,10 @@ private:
     // The last folder checked, its source folder and its path below that.
     QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
     // The announcing thread's (what announce touches besides the prefetch).
+    // storeMiss: set when the store was asked and had nothing (the file
+    // itself, not the first of its key, whose answer is kept for the check).
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
-        qint64 size, double dateModified, qint32 sourceNr);
+        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr);
 };
 
 } // namespace velmor
