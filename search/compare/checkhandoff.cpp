@@ -9,6 +9,16 @@ namespace velmor {
 namespace {
 // Files go to the announcing thread this many at a time: one wake per batch.
 constexpr size_t kHandBatch = 64;
+
+// Appends from to to (under the caller's lock) and leaves from empty.
+void moveAll(std::vector<WalkFile> &to, std::vector<WalkFile> &from)
+{
+    if (to.empty())
+        to.swap(from);
+    else
+        std::move(from.begin(), from.end(), std::back_inserter(to));
+    from.clear();
+}
 } // namespace
 
 CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting, bool announceApart)
@@ -62,12 +72,8 @@ void CheckHandOff::announceLoop()
         m_Search.submitAnnounced();
         {
             std::lock_guard lock(m_Lock);
-            if (m_Out.empty())
-                m_Out.swap(work);
-            else
-                std::move(work.begin(), work.end(), std::back_inserter(m_Out));
+            moveAll(m_Out, work);
         }
-        work.clear();
         m_Done.notify_one();
     }
 }
@@ -79,12 +85,8 @@ void CheckHandOff::handIn()
     m_Away += qsizetype(m_Pending.size());
     {
         std::lock_guard lock(m_Lock);
-        if (m_In.empty())
-            m_In.swap(m_Pending);
-        else
-            std::move(m_Pending.begin(), m_Pending.end(), std::back_inserter(m_In));
+        moveAll(m_In, m_Pending);
     }
-    m_Pending.clear();
     m_Wake.notify_one();
 }
 
