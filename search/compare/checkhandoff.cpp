@@ -4,6 +4,8 @@
 #include "records/searchstate.h"
 #include "search/compare/duplicatesearch.h"
 
+#include <new>
+
 namespace velmor {
 
 namespace {
@@ -64,9 +66,15 @@ void CheckHandOff::announceLoop()
                 return;
             work.swap(m_In);
         }
-        for (WalkFile &file : work) {
-            if (file.archiveKind == 0 && SearchState.load(std::memory_order_relaxed) != SearchStop)
-                m_Search.announce(file);
+        try {
+            for (WalkFile &file : work) {
+                if (file.archiveKind == 0 && SearchState.load(std::memory_order_relaxed) != SearchStop)
+                    m_Search.announce(file);
+            }
+        } catch (const std::bad_alloc &) {
+            // As on the check's thread: out of memory ends the walk.
+            SearchState.store(SearchStop);
+            SearchStopReason.store(StopReasonMemory);
         }
         // What this batch asked for reaches the workers now, not a batch later.
         m_Search.submitAnnounced();
