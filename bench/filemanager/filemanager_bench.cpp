@@ -4,6 +4,7 @@
 // duplicates), marks the result, writes the marks (group, tab, check, tab, path as its bytes,
 // NUL) and runs the file manager's batch over it with every question answered "go on, don't
 // ask again". Prints its figures; the batch's log goes to the log file.
+#include "bench/support/benchsearch.h"
 #include "bench/support/benchprint.h"
 #include "filemanager/batchrun.h"
 #include "filemanager/filemanageroptions.h"
@@ -37,12 +38,6 @@ using namespace velmor;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class BenchWindow final : public HeadlessSearchWindow
-{
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
 
 struct GoOn final : FileManagerQuestions
 {
@@ -79,11 +74,7 @@ int actionCode(const QByteArray &a)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    SetErrorReporter([](const ErrorReportRequest &r) {
-        std::fprintf(stderr, "error in %s line %d: %d %s\n", r.procedure.toUtf8().constData(), int(r.line),
-            int(r.error.Number), r.error.Description.toUtf8().constData());
-        std::exit(1);
-    });
+    bench::exitOnErrorReport();
 
     QString folder, marksFile, logFile, target, mark;
     bool archives = false, secure = false;
@@ -146,7 +137,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    BenchWindow window;
+    bench::BenchWindow window;
     SearchRun run(window, setup);
     ArchiveScanners scanners(run);
     run.setArchiveScanner(&scanners);

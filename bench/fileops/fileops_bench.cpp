@@ -5,6 +5,7 @@
 // asking (File_Delete). --wait prints "ready" after the marking and waits for
 // a line on standard input (files can be changed meanwhile); --dump writes
 // "DEL" or "KEEP", a tab and the path bytes for every file row afterwards.
+#include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -37,12 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BenchWindow final : public HeadlessSearchWindow
-{
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
-
 int usage()
 {
     std::fprintf(stderr, "usage: fileops_bench [--dump FILE] [--wait] DIR\n");
@@ -55,11 +50,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SetErrorReporter([](const ErrorReportRequest &r) {
-        std::fprintf(stderr, "error in %s line %d: %d %s\n", r.procedure.toUtf8().constData(), int(r.line),
-            int(r.error.Number), r.error.Description.toUtf8().constData());
-        std::exit(1);
-    });
+    bench::exitOnErrorReport();
     QString dump, folder;
     bool wait = false;
     for (int i = 1; i < argc; ++i) {
@@ -91,7 +82,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
-    BenchWindow window;
+    bench::BenchWindow window;
     SearchRun run(window, setup);
     run.Init_Variablen();
     run.Init_FilterOptionen();

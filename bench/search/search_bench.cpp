@@ -7,6 +7,7 @@
 // and the file's path as its original bytes (an archive member as the
 // archive's path, " --> " and its path inside). An error report ends the
 // program with 1.
+#include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -106,11 +107,7 @@ bool setArchives(SearchSetupValues &setup, const QString &list)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    SetErrorReporter([](const ErrorReportRequest &r) {
-        std::fprintf(stderr, "error in %s line %d: %d %s\n", r.procedure.toUtf8().constData(), int(r.line),
-            int(r.error.Number), r.error.Description.toUtf8().constData());
-        std::exit(1);
-    });
+    bench::exitOnErrorReport();
 
     SearchSetupValues setup = DefaultSearchSetupValues();
     setup.cboCompareMethod.ListIndex = 0;
