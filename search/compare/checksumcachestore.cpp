@@ -78,6 +78,7 @@ void ChecksumCacheStore::saveLoop()
         if (m_missFromMemory.load(std::memory_order_relaxed)) {
             std::lock_guard saved(m_savedLock);
             for (const PendingSave &p : work) {
+                // A member's row never answers a plain file's lookup.
                 if (!p.member)
                     m_savedPaths.insert(qHash(p.path));
             }
@@ -126,29 +127,31 @@ bool ChecksumCacheStore::savedHere(const QString &path)
     return m_savedPaths.contains(qHash(path));
 }
 
-bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
-{
-    reportSaveFailure();
-    if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !savedHere(path))
-        return false;
-    m_lookups.fetch_add(1, std::memory_order_acq_rel);
-    std::lock_guard db(m_connection);
-    m_lookups.fetch_sub(1, std::memory_order_acq_rel);
-    return m_cache.DB_Get_Hash(path, rec);
-}
-
-bool ChecksumCacheStore::DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec)
+bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool ahead)
 {
     if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !savedHere(path))
         return false;
     m_lookups.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard db(m_connection);
     m_lookups.fetch_sub(1, std::memory_order_acq_rel);
+    if (!ahead)
+        return m_cache.DB_Get_Hash(path, rec);
     const bool found = m_cache.DB_Get_Hash_Deferred(path, rec);
     // Reported by the next call on the check's thread.
     if (m_cache.isDisabled())
         m_saveFailed.store(true, std::memory_order_release);
     return found;
+}
+
+bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
+{
+    reportSaveFailure();
+    return lookUp(path, rec, false);
+}
+
+bool ChecksumCacheStore::DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec)
+{
+    return lookUp(path, rec, true);
 }
 
 void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
@@ -159,7 +162,6 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
         return;
     }
     reportSaveFailure();
-    // A member's row never answers a plain file's lookup.
     PendingSave &p = m_batch.emplace_back();
     p.path = path;
     if (rec.ArchiveType != 0) {

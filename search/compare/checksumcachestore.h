@@ -65,6 +65,8 @@ private:
     void saveLoop();
     void reportSaveFailure();
     bool savedHere(const QString &path);
+    // ahead: on the announcing thread (a failure is kept for the caller's).
+    bool lookUp(const QString &path, FileInfoRecord &rec, bool ahead);
 
     ChecksumCache &m_cache;
     std::mutex m_connection; // one user of the database at a time

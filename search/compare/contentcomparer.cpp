@@ -111,9 +111,9 @@ bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &re
         return false;
     bool found = false;
     bool asked = false;
-    if (record.ArchiveType == 0 && m_AheadMiss && *m_AheadMiss == diskPath)
-        return false;
     if (record.ArchiveType == 0) {
+        if (m_AheadMiss && *m_AheadMiss == diskPath)
+            return false;
         std::lock_guard lock(m_StoreLock);
         const auto ahead = m_StoreAnswers.find(diskPath);
         if (ahead != m_StoreAnswers.end()) {

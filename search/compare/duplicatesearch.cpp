@@ -234,53 +234,50 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
 QString DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind)
 {
-    return announceIn(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind,
-        m_CurrentSourceNr, nullptr, nullptr, nullptr);
+    WalkFile f;
+    f.folder = folder;
+    f.fileName = fileName;
+    f.fullPath = fullPath;
+    f.size = size;
+    f.dateModified = dateModified;
+    f.dateCreated = dateCreated;
+    f.attributes = attributes;
+    f.archiveKind = archiveKind;
+    f.sourceNr = m_CurrentSourceNr;
+    announce(f);
+    return f.key;
 }
 
 void DuplicateSearch::announce(WalkFile &f)
 {
-    f.key = announceIn(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
-        f.archiveKind, f.sourceNr, &f.ticket, &f.asked, &f.storeMiss);
-}
-
-QString DuplicateSearch::announceIn(const QString &folder, const QString &fileName, const QString &fullPath,
-    qint64 size, double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
-    std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked, bool *storeMiss)
-{
-    if (asked)
-        *asked = false;
-    if (storeMiss)
-        *storeMiss = false;
-    if (!m_Prefetch || archiveKind != 0 || size <= 0)
-        return {};
+    f.key.clear();
+    f.ticket.reset();
+    f.asked = f.storeMiss = false;
+    if (!m_Prefetch || f.archiveKind != 0 || f.size <= 0)
+        return;
     QString extension, baseName;
-    splitFileName(fileName, extension, baseName);
+    splitFileName(f.fileName, extension, baseName);
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
-        return {};
-    const QString key = ComparisonKeyOf(
-        m_Settings, keyParts(baseName, extension, size, dateModified, dateCreated, attributes, sourceNr));
-    const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + folder : key;
+        return;
+    const QString key = ComparisonKeyOf(m_Settings,
+        keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr));
+    const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + f.folder : key;
+    f.key = key;
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
     if (a.count == 1) {
-        a.firstPath = fullPath;
-        a.size = size;
-        a.dateModified = dateModified;
-        return key;
+        a.firstPath = f.fullPath;
+        a.size = f.size;
+        a.dateModified = f.dateModified;
+        return;
     }
     if (a.count == 2) {
-        activateAhead(a, group, a.firstPath, a.size, a.dateModified, sourceNr);
+        activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
         a.firstPath = QString();
     }
-    std::shared_ptr<ChecksumPrefetch::Job> job
-        = activateAhead(a, group, fullPath, size, dateModified, sourceNr, storeMiss);
-    if (ticket)
-        *ticket = std::move(job);
-    if (asked)
-        *asked = true;
-    return key;
+    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss);
+    f.asked = true;
 }
 
 QByteArray DuplicateSearch::tagOf(const FileInfoRecord &r) const

@@ -126,9 +126,6 @@ private:
         double dateModified, double dateCreated, qint32 attributes) const;
     ComparisonKeyParts keyParts(const QString &baseName, const QString &extension, qint64 sizeKey,
         double dateModified, double dateCreated, qint32 attributes, qint32 sourceNr) const;
-    QString announceIn(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind, qint32 sourceNr,
-        std::shared_ptr<ChecksumPrefetch::Job> *ticket, bool *asked, bool *storeMiss);
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;
     bool compareNeighbour(FileInfoRecord &candidate, FileInfoRecord &partner);
     void markFollowing(const QString &key, qint32 from, FileInfoRecord &partner);
