@@ -7,6 +7,9 @@
 
 #include <QtEndian>
 
+#include <string>
+#include <vector>
+
 namespace velmor {
 
 namespace {
@@ -145,7 +148,7 @@ void ChecksumCache::noteOwnWrites()
     m_ownChanges = m_db.totalChanges();
 }
 
-ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
+bool ChecksumCache::knownMissing(const FileKey &key)
 {
     if (!m_askedEmpty) {
         m_askedEmpty = true;
@@ -153,14 +156,19 @@ ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey 
         m_ownRowsOnly = rows.atEnd();
         m_ownChanges = m_db.totalChanges();
     }
-    const qint64 changes = m_db.totalChanges();
-    if (m_ownRowsOnly && changes != m_ownChanges) {
+    if (m_ownRowsOnly && m_db.totalChanges() != m_ownChanges) {
         m_ownRowsOnly = false;
         m_inserted = {};
     }
+    return m_ownRowsOnly && !m_inserted.contains(hashOf(key));
+}
+
+ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
+{
+    const qint64 changes = m_db.totalChanges();
     bool missing = m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key;
     m_lastMiss.valid = false;
-    if (!missing && m_ownRowsOnly && !m_inserted.contains(hashOf(key)))
+    if (knownMissing(key))
         missing = true;
     if (!missing) {
         cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
@@ -171,6 +179,63 @@ ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey 
     }
     m_lastMiss = { true, key.member ? QString() : path, key, changes };
     return {};
+}
+
+// Multi-row inserts of new files: one statement per table for up to this
+// many rows. Each row gets the id one insert at a time would give it (the
+// largest id plus one, row after row).
+constexpr size_t kSaveRows = 64;
+
+namespace {
+
+// The SQL of an insert of n rows (1..kSaveRows) of the given VALUES row.
+const char *rowsInsert(const std::vector<std::string> &texts, size_t n)
+{
+    return texts[n - 1].c_str();
+}
+
+std::vector<std::string> rowsInserts(const char *head, const char *row)
+{
+    std::vector<std::string> texts;
+    std::string text = head;
+    for (size_t n = 1; n <= kSaveRows; ++n) {
+        text += n == 1 ? " VALUES " : ",";
+        text += row;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, FileKey>> &run)
+{
+    static const std::vector<std::string> filesSql = rowsInserts("INSERT INTO files (file)", "(?)");
+    static const std::vector<std::string> hashSql
+        = rowsInserts("INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum)", "(?,?,?,?,?)");
+    const size_t n = run.size();
+    m_lastMiss.valid = false;
+    cCommand &files = m_db.command(rowsInsert(filesSql, n));
+    for (size_t j = 0; j < n; ++j)
+        files.setTextBytes(int(j) + 1, run[j].second.file);
+    files.execute();
+    const qint64 firstId = m_db.lastInsertRowId() - qint64(n) + 1;
+    cCommand &hashes = m_db.command(rowsInsert(hashSql, n));
+    const qint32 type = hashType(Kind::Content, 0);
+    for (size_t j = 0; j < n; ++j) {
+        const ContentSave &save = *run[j].first;
+        const int at = int(j) * 5;
+        hashes.setInt64(at + 1, firstId + qint64(j));
+        hashes.setInt64(at + 2, save.sizeKey);
+        hashes.setDouble(at + 3, save.dateModified);
+        hashes.setInt32(at + 4, type);
+        hashes.setBlob(at + 5, save.checksum);
+    }
+    hashes.execute();
+    for (const auto &[save, key] : run)
+        m_inserted.insert(hashOf(key));
+    noteOwnWrites();
+    m_counters.Saved += qint64(n);
 }
 
 qint64 ChecksumCache::insertFile(const FileKey &key)
@@ -357,6 +422,53 @@ bool ChecksumCache::DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &re
 void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
 {
     save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, rec, 0);
+}
+
+void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
+{
+    std::vector<std::pair<const ContentSave *, FileKey>> run;
+    QSet<size_t> inRun;
+    size_t i = 0;
+    while (i < count && !m_disabled) {
+        run.clear();
+        inRun.clear();
+        ErrorTrap trap(QStringLiteral("DB_Save_Hash"), kModule, { debugRef(saves[i]->path) });
+        const auto body = [&] {
+            while (i < count && run.size() < kSaveRows) {
+                FileKey key;
+                key.file = FileNameToBytes(saves[i]->path);
+                const size_t hash = hashOf(key);
+                // A path twice in one run: the second asks the table.
+                if (inRun.contains(hash) || !knownMissing(key))
+                    break;
+                inRun.insert(hash);
+                run.emplace_back(saves[i], std::move(key));
+                ++i;
+            }
+            if (!run.empty())
+                insertNew(run);
+        };
+        if (!m_deferSaveReports) {
+            if (!trap.run(body))
+                m_disabled = true;
+        } else {
+            try {
+                body();
+            } catch (...) {
+                m_deferred = trap.request(std::current_exception());
+                m_disabled = true;
+            }
+        }
+        if (run.empty() && !m_disabled) {
+            // One the table may hold already: found and updated, or added.
+            const ContentSave &one = *saves[i++];
+            FileInfoRecord rec;
+            rec.SIZE = rec.SizeKey = one.sizeKey;
+            rec.DateLastModified = one.dateModified;
+            rec.setHashSlot(0, one.checksum);
+            DB_Save_Hash(one.path, rec);
+        }
+    }
 }
 
 bool ChecksumCache::DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot)

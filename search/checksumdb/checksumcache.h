@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmor {
 
@@ -71,6 +73,18 @@ public:
     bool DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &rec);
     // Stores hash slot 0 under the checksum type; size: SizeKey.
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec);
+    // What DB_Save_Hash stores of a plain file.
+    struct ContentSave
+    {
+        QString path;
+        qint64 sizeKey = 0;
+        double dateModified = 0;
+        QByteArray checksum;
+    };
+    // Saves these in their order, with the rows and ids DB_Save_Hash would
+    // give them one by one; runs of files the table cannot hold yet (see
+    // m_ownRowsOnly) go in with one statement per table.
+    void DB_Save_Hashes(const ContentSave *const *saves, size_t count);
     // True when hash slot `slot` was filled (a slot above 7 changes nothing
     // but counts as found).
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot);
@@ -134,6 +148,9 @@ private:
     void bindHashKey(SqliteStatement &statement, Kind kind, int slot) const;
     qint32 hashType(Kind kind, int slot) const;
     Found findFile(const QString &path, const FileKey &key);
+    // True when the files table cannot hold the key (no lookup needed).
+    bool knownMissing(const FileKey &key);
+    void insertNew(const std::vector<std::pair<const ContentSave *, FileKey>> &run);
     qint64 insertFile(const FileKey &key);
     bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot,
         bool deferReport = false);

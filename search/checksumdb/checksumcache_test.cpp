@@ -117,6 +117,86 @@ TEST_F(ChecksumCacheTest, ContentChecksumIsSavedFoundAndUpdatedInPlace)
     EXPECT_EQ(count("hashc"), 2);
 }
 
+// Saves in runs give the rows, ids and counters that saves one by one give:
+// with only the cache's own rows (runs of multi-row inserts, a path twice
+// in a run, names that differ in case only) and with a row written beside it.
+TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
+{
+    const QString foreign = QStringLiteral("/d/foreign.bin");
+    std::vector<ChecksumCache::ContentSave> saves;
+    for (int i = 0; i < 150; ++i) {
+        ChecksumCache::ContentSave save;
+        save.path = QStringLiteral("/d/f%1.bin").arg(i);
+        if (i == 70)
+            save.path = QStringLiteral("/d/f10.bin");
+        if (i == 100)
+            save.path = QStringLiteral("/d/F5.bin");
+        if (i == 120)
+            save.path = foreign;
+        save.sizeKey = 1000 + i;
+        save.dateModified = 45000.5 + i;
+        save.checksum = QByteArray(16, char(i + 1));
+        saves.push_back(save);
+    }
+    std::vector<const ChecksumCache::ContentSave *> pointers;
+    for (const auto &save : saves)
+        pointers.push_back(&save);
+
+    const auto dump = [this] {
+        QStringList rows;
+        for (cRecordset r = db().query(QStringLiteral("SELECT id, file FROM files ORDER BY id")); !r.atEnd();
+             r.moveNext())
+            rows << QString::number(r.int64Value(0)) + u' ' + r.value(1).toString();
+        for (cRecordset r = db().query(QStringLiteral(
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
+             !r.atEnd(); r.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << r.value(c).toString();
+            rows << cells.join(u' ');
+        }
+        return rows;
+    };
+    for (const bool rowBeside : { false, true }) {
+        SCOPED_TRACE(rowBeside ? "a row written beside the cache" : "own rows only");
+        QStringList written[2];
+        ChecksumCacheCounters counters[2];
+        for (int inRuns = 0; inRuns < 2; ++inRuns) {
+            ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+            if (rowBeside) {
+                ASSERT_TRUE(db().execute(QStringLiteral(
+                    "INSERT INTO files (file) VALUES ('/d/foreign.bin');"
+                    "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+                    "VALUES (last_insert_rowid(),1,1,1,x'22222222222222222222222222222222');")));
+            }
+            ChecksumCache cache(db(), m_settings);
+            FileInfoRecord first = file(1, 45000.0);
+            EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/d/first.bin"), first));
+            first.setHashSlot(0, kMd5);
+            cache.DB_Save_Hash(QStringLiteral("/d/first.bin"), first);
+            if (inRuns) {
+                cache.DB_Save_Hashes(pointers.data(), 60);
+                cache.DB_Save_Hashes(pointers.data() + 60, pointers.size() - 60);
+            } else {
+                for (const auto &save : saves) {
+                    FileInfoRecord rec = file(save.sizeKey, save.dateModified);
+                    rec.setHashSlot(0, save.checksum);
+                    cache.DB_Save_Hash(save.path, rec);
+                }
+            }
+            EXPECT_FALSE(cache.isDisabled());
+            written[inRuns] = dump();
+            counters[inRuns] = cache.counters();
+        }
+        EXPECT_EQ(written[1], written[0]);
+        EXPECT_EQ(counters[1].Saved, counters[0].Saved);
+        EXPECT_EQ(counters[1].Updated, counters[0].Updated);
+        // The first and 150 saves of 149 paths: 150 files with a row each.
+        EXPECT_EQ(counters[0].Saved + counters[0].Updated, 151);
+        EXPECT_EQ(written[0].size(), 2 * 150);
+    }
+}
+
 // A cache that saw the files table empty answers misses from memory; rows
 // written beside it on the connection, by another cache or by plain SQL,
 // must still be found.

@@ -290,7 +290,10 @@ bool Init_Database_Checksum(QString &errorText)
         // belongs to this connection only; the file and its durability at
         // commit stay as they are. Set after the lock test, which must see a
         // damaged or locked file first.
-        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;")))
+        // The saves insert many rows per statement, and such a statement keeps
+        // a journal of its own for a rollback of it alone: in memory, not in a
+        // temporary file.
+        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;PRAGMA temp_store=MEMORY;")))
             return cannotOpen(db.lastErrorText());
 
         trap.at(60);

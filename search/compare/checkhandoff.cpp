@@ -68,7 +68,11 @@ void CheckHandOff::announceLoop()
         }
         try {
             for (WalkFile &file : work) {
-                if (file.archiveKind == 0 && SearchState.load(std::memory_order_relaxed) != SearchStop)
+                if (file.archiveKind != 0)
+                    continue;
+                if (file.fullPath.isEmpty())
+                    file.fullPath = JoinPath(file.folder, file.fileName);
+                if (SearchState.load(std::memory_order_relaxed) != SearchStop)
                     m_Search.announce(file);
             }
         } catch (const std::bad_alloc &) {
@@ -144,9 +148,9 @@ void CheckHandOff::add(WalkFile file)
         m_Pending.clear();
         return;
     }
-    if (file.archiveKind == 0 && file.fullPath.isEmpty())
-        file.fullPath = JoinPath(file.folder, file.fileName);
     if (!m_Announcer.joinable()) {
+        if (file.archiveKind == 0 && file.fullPath.isEmpty())
+            file.fullPath = JoinPath(file.folder, file.fileName);
         if (file.archiveKind == 0) {
             // The announcement reads the key in the file's own source folder.
             m_Search.announce(file);

@@ -21,8 +21,9 @@ struct WalkFile
 {
     QString folder; // plain file: its folder; member: the archive's full path
     QString fileName; // name with extension
-    QString
-        fullPath; // plain file: folder/name (filled by add when empty); member: its folder inside the archive
+    // Plain file: folder/name (filled by the hand-off when empty); member: its
+    // folder inside the archive.
+    QString fullPath;
     qint64 size = 0;
     double dateModified = 0;
     double dateCreated = 0;
@@ -31,6 +32,11 @@ struct WalkFile
     quint8 archiveKind = 0;
     quint64 tag = 0; // the walk's own, handed back unchanged
     QString key; // the comparison key its announcement built (set by add)
+    QString storeKey; // the key's collection key of running number 1, folded
+    // The name split as its announcement split it (split: done).
+    QString baseName;
+    QString extension;
+    bool split = false;
     // Plain file: who it is as the walk's stat saw it (inode 0: unknown).
     quint64 device = 0;
     quint64 inode = 0;

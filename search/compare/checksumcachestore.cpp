@@ -80,28 +80,45 @@ void ChecksumCacheStore::saveLoop()
             for (const PendingSave &p : work) {
                 // A member's row never answers a plain file's lookup.
                 if (!p.member)
-                    m_savedPaths.insert(qHash(p.path));
+                    m_savedPaths.insert(qHash(p.plain.path));
             }
         }
-        // Each save takes the connection on its own, so a lookup of the walk
-        // waits for one insert at most.
-        FileInfoRecord plain;
-        for (const PendingSave &p : work) {
-            if (!p.member) {
-                plain.SIZE = p.size;
-                plain.SizeKey = p.sizeKey;
-                plain.DateLastModified = p.dateModified;
-                plain.setHashSlot(0, p.checksum);
-            }
+        // Plain files go in runs (one statement per table while the
+        // database holds only this search's rows); each run, and each
+        // member, takes the connection on its own, so a lookup of the walk
+        // waits for one run at most.
+        const size_t runLength = m_missFromMemory.load(std::memory_order_relaxed) ? kSaveRun : 1;
+        std::vector<const ChecksumCache::ContentSave *> run;
+        const auto connection = [this] {
             // A lookup of the walk goes first: the mutex alone would let this
             // thread take it again and again.
             while (m_lookups.load(std::memory_order_acquire) > 0)
                 std::this_thread::yield();
-            std::lock_guard db(m_connection);
-            m_cache.DB_Save_Hash(p.path, p.member ? *p.member : plain);
+            return std::unique_lock(m_connection);
+        };
+        const auto saveRun = [&] {
+            if (run.empty())
+                return;
+            const auto db = connection();
+            m_cache.DB_Save_Hashes(run.data(), run.size());
+            if (m_cache.isDisabled())
+                m_saveFailed.store(true, std::memory_order_release);
+            run.clear();
+        };
+        for (const PendingSave &p : work) {
+            if (!p.member) {
+                run.push_back(&p.plain);
+                if (run.size() >= runLength)
+                    saveRun();
+                continue;
+            }
+            saveRun();
+            const auto db = connection();
+            m_cache.DB_Save_Hash(p.plain.path, *p.member);
             if (m_cache.isDisabled())
                 m_saveFailed.store(true, std::memory_order_release);
         }
+        saveRun();
         work.clear();
     }
 }
@@ -163,14 +180,13 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
     }
     reportSaveFailure();
     PendingSave &p = m_batch.emplace_back();
-    p.path = path;
+    p.plain.path = path;
     if (rec.ArchiveType != 0) {
         p.member = std::make_unique<FileInfoRecord>(rec);
     } else {
-        p.size = rec.SIZE;
-        p.sizeKey = rec.SizeKey;
-        p.dateModified = rec.DateLastModified;
-        p.checksum = rec.hashSlot(0);
+        p.plain.sizeKey = rec.SizeKey;
+        p.plain.dateModified = rec.DateLastModified;
+        p.plain.checksum = rec.hashSlot(0);
     }
     if (m_batch.size() >= BatchSize)
         handOver();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/checksumdb/checksumcache.h"
 #include "search/compare/checksumstore.h"
 
 #include <QSet>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace velmor {
-
-class ChecksumCache;
 
 // The checksum database's cache behind the store interface.
 //
@@ -52,14 +51,11 @@ private:
     // found by its names and archive, so it keeps the whole record.
     struct PendingSave
     {
-        QString path;
-        qint64 size = 0;
-        qint64 sizeKey = 0;
-        double dateModified = 0;
-        QByteArray checksum;
+        ChecksumCache::ContentSave plain; // its path is a member's too
         std::unique_ptr<FileInfoRecord> member;
     };
     static constexpr size_t BatchSize = 128;
+    static constexpr size_t kSaveRun = 64; // plain files per DB_Save_Hashes
 
     void handOver();
     void saveLoop();

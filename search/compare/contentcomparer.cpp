@@ -263,7 +263,10 @@ ContentComparer::Stage ContentComparer::firstStage(
     if (record.HashCreated[0])
         return Stage::Whole;
     const qint32 hashLength = CurrentHashingState().HashLength;
-    record.setHashSlot(0, QByteArray(hashLength, '\0'));
+    // One shared array of zeros stands for "not made yet" in every record.
+    if (m_ZeroChecksum.size() != hashLength)
+        m_ZeroChecksum = QByteArray(hashLength, '\0');
+    record.setHashSlot(0, m_ZeroChecksum);
     if (storedChecksum(diskPath, record))
         return Stage::Whole;
     if (record.ArchiveType != 0 || record.CutFromFileStart != 0 || record.CutFromFileEnd != 0) {

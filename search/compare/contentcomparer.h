@@ -102,6 +102,7 @@ private:
     // m_StoreAnswers: filled on the thread that announces, taken by the check.
     std::mutex m_StoreLock;
     const QString *m_AheadMiss = nullptr;
+    QByteArray m_ZeroChecksum; // the check's thread's
 };
 
 } // namespace velmor

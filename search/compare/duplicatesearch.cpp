@@ -7,6 +7,7 @@
 #include "platform/globals.h"
 #include "platform/volumes.h"
 #include "records/hashingstate.h"
+#include "records/keytree.h"
 #include "records/searchstate.h"
 #include "records/textcompare.h"
 #include "search/compare/archivetempfiles.h"
@@ -251,12 +252,15 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
 void DuplicateSearch::announce(WalkFile &f)
 {
     f.key.clear();
+    f.storeKey.clear();
     f.ticket.reset();
     f.asked = f.storeMiss = false;
+    f.split = false;
     if (!m_Prefetch || f.archiveKind != 0 || f.size <= 0)
         return;
-    QString extension, baseName;
+    QString &extension = f.extension, &baseName = f.baseName;
     splitFileName(f.fileName, extension, baseName);
+    f.split = true;
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
         return;
@@ -264,6 +268,9 @@ void DuplicateSearch::announce(WalkFile &f)
         keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr));
     const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + f.folder : key;
     f.key = key;
+    // Folded here, as the collection would fold it: the check then stores
+    // the first file of a key without building its key.
+    f.storeKey = KeyTree::fold(key) + u'1';
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
     if (a.count == 1) {
@@ -311,6 +318,25 @@ QByteArray checksumPart(const FileInfoRecord &r, qint32 length)
 {
     const QByteArray slot = r.hashSlot(0);
     return slot.size() <= length ? slot : slot.left(length);
+}
+
+// A folded collection key with the running number nr in place of the
+// number 1 its last character is; in one allocation.
+QString numberedKey(const QString &storeKey, qint32 nr)
+{
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + nr % 10);
+        nr /= 10;
+    } while (nr > 0);
+    const qsizetype base = storeKey.size() - 1;
+    QString key(base + n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    std::memcpy(out, storeKey.utf16(), size_t(base) * sizeof(char16_t));
+    for (int i = 0; i < n; ++i)
+        out[base + i] = digits[n - 1 - i];
+    return key;
 }
 
 void keepSmallest(SmallIndex<qint32> &index, const QByteArray &key, qint32 nr)
@@ -375,8 +401,8 @@ void DuplicateSearch::promote(StagedKey &k, qint32 nr)
     keepSmallest(k.byWhole, tagged(checksumPart(r, CurrentHashingState().HashLength), tagOf(r)), nr);
 }
 
-bool DuplicateSearch::stagedMatch(
-    const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner)
+bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath,
+    FileInfoRecord &partner, const QString *storeKey)
 {
     using Stage = ContentComparer::Stage;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
@@ -387,10 +413,13 @@ bool DuplicateSearch::stagedMatch(
     FileInfoRecord first;
     if (opened) {
         // A file of a new key is stored and done with: it moves in (the
-        // record is left alone when the key is taken).
-        if (m_Collection.AddRecord(key + u'1', std::move(rec), first) != 0)
+        // record is left alone when the key is taken). The collection folds
+        // keys, so the folded key stores the same and is kept as it is.
+        const QString firstKey = storeKey && !storeKey->isEmpty() ? *storeKey : KeyTree::fold(key) + u'1';
+        if (m_Collection.AddRecord(firstKey, std::move(rec), first) != 0)
             return false;
         it = m_Staged.insert(key, StagedKey());
+        it->storeKey = firstKey;
         it->nodes.push_back(first.NodeNr);
     }
     StagedKey &k = *it;
@@ -440,7 +469,7 @@ bool DuplicateSearch::stagedMatch(
     if (byIdentity == 0 || byIdentity != firstNr) {
         // Candidates stored without being looked at (the first of the key; in
         // mode 3 the first of a folder) are looked at now, the others stay unread.
-        if (std::vector<qint32> nrs; k.unresolved.take(tag, nrs)) {
+        if (Numbers nrs; k.unresolved.take(tag, nrs)) {
             for (qint32 nr : nrs)
                 resolveStored(k, nr);
         }
@@ -456,9 +485,9 @@ bool DuplicateSearch::stagedMatch(
         if (st == Stage::First && k.wholeOnly) {
             st = whole();
         } else if (st == Stage::First) {
-            const std::vector<qint32> *candidates = k.byFirst.find(tagged(firstDigest, tag));
+            const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
             if (candidates && !candidates->empty()) {
-                const std::vector<qint32> same = *candidates;
+                const Numbers same = *candidates;
                 m_Counters.Comparisons += qint64(same.size());
                 for (qint32 nr : same)
                     promote(k, nr);
@@ -489,7 +518,7 @@ bool DuplicateSearch::stagedMatch(
     const qint32 nr = qint32(k.nodes.size()) + 1;
     FileInfoRecord taken;
     // The file is done with once stored: it moves in.
-    const qint32 node = m_Collection.AddRecord(key + QString::number(nr), std::move(rec), taken);
+    const qint32 node = m_Collection.AddRecord(numberedKey(k.storeKey, nr), std::move(rec), taken);
     if (node == 0)
         return false; // the running number was taken outside the index: cannot happen
     k.nodes.push_back(node);
@@ -727,7 +756,12 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
 
         trap.at(10);
         QString baseName;
-        splitFileName(fileName, extension, baseName);
+        if (walk && walk->split) {
+            baseName = walk->baseName;
+            extension = walk->extension;
+        } else {
+            splitFileName(fileName, extension, baseName);
+        }
         diskPath = member ? QString() : fullPath;
         if (member && attributes == 0)
             attributes = 128;
@@ -809,8 +843,10 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const QString nameKey = parts.nameKey;
         // The announcement built the key from the same parts: a plain file
         // of the content method, nothing cut.
+        const QString *announcedStoreKey = nullptr;
         if (!announcedKey.isEmpty() && !member && s.SearchMethod == 0 && sizeKey == size) {
             key = announcedKey;
+            announcedStoreKey = &walk->storeKey;
             Q_ASSERT(key == ComparisonKeyOf(s, parts));
         } else {
             key = ComparisonKeyOf(s, parts);
@@ -915,7 +951,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 }
             } else if (s.m_Suche_Content && stagedApplies()) {
                 trap.at(80);
-                found = stagedMatch(key, rec, diskPath, partner);
+                found = stagedMatch(key, rec, diskPath, partner, announcedStoreKey);
                 if (!found)
                     return;
             } else if (s.m_Suche_Content) {

@@ -13,6 +13,7 @@
 #include "search/compare/similarpictures.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QString>
 
 #include <vector>
@@ -139,7 +140,10 @@ private:
     bool stagedApplies() const;
     // Rule E through the index: true with the partner, false when the file
     // was stored (or the search stopped).
-    bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner);
+    // storeKey: the collection key of running number 1 as the announcement
+    // made it, when it did.
+    bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner,
+        const QString *storeKey = nullptr);
     struct StagedKey;
     void resolveStored(StagedKey &k, qint32 nr);
     void indexRecord(StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first);
@@ -167,12 +171,15 @@ private:
     bool m_StagedOff = false;
 
     // A comparison key that two or more files reached, by running number - 1.
+    // Running numbers; most lists hold one or two.
+    using Numbers = QVarLengthArray<qint32, 2>;
     struct StagedKey
     {
         std::vector<qint32> nodes;
-        SmallIndex<std::vector<qint32>> unresolved; // tag -> stored without being looked at
+        QString storeKey; // the key as the collection folds it, running number 1
+        SmallIndex<Numbers> unresolved; // tag -> stored without being looked at
         SmallIndex<qint32> byWhole; // checksum + tag -> smallest running number
-        SmallIndex<std::vector<qint32>> byFirst; // first-block digest + tag -> running numbers
+        SmallIndex<Numbers> byFirst; // first-block digest + tag -> running numbers
         SmallIndex<qint32> byIdentity; // device and inode + tag -> smallest running number
         SmallIndex<qint32> firstOfTag; // mode 3: the smallest running number of a folder
         std::vector<qint32> firstOnly; // known by their first block alone

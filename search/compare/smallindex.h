@@ -23,6 +23,8 @@ public:
             if (k == key)
                 return v;
         if (m_small.size() < Small) {
+            if (m_small.empty())
+                m_small.reserve(Small); // one allocation, not one per growth
             m_small.emplace_back(key, V());
             return m_small.back().second;
         }
