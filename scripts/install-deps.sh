@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libssl-dev libarchive-dev p7zip-full
+  libjemalloc-dev  # the program's allocator (threads hand each other many small strings)
   libxlsxwriter-dev python3-openpyxl # the XLSX export; its test reads the workbook back
   zlib1g-dev  # CRC32 of the RAR headers (the UnRAR layer and its test fixtures)
   qt6-multimedia-dev  # the search panel plays its after-search sound through QMediaPlayer
