@@ -210,9 +210,13 @@ std::vector<std::string> rowsInserts(const char *head, const char *row)
 
 void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, FileKey>> &run)
 {
-    static const std::vector<std::string> filesSql = rowsInserts("INSERT INTO files (file)", "(?)");
+    // OR FAIL: a row that failed leaves the rows before it, as one insert per
+    // row would; so the statement needs no journal of its own (SQLite keeps
+    // one for a multi-row statement that may abort, a copy of every page it
+    // touches).
+    static const std::vector<std::string> filesSql = rowsInserts("INSERT OR FAIL INTO files (file)", "(?)");
     static const std::vector<std::string> hashSql
-        = rowsInserts("INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum)", "(?,?,?,?,?)");
+        = rowsInserts("INSERT OR FAIL INTO hashc (fileid,fsize,fdate,ctype,checksum)", "(?,?,?,?,?)");
     const size_t n = run.size();
     m_lastMiss.valid = false;
     cCommand &files = m_db.command(rowsInsert(filesSql, n));

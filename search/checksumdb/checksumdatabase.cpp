@@ -290,10 +290,7 @@ bool Init_Database_Checksum(QString &errorText)
         // belongs to this connection only; the file and its durability at
         // commit stay as they are. Set after the lock test, which must see a
         // damaged or locked file first.
-        // The saves insert many rows per statement, and such a statement keeps
-        // a journal of its own for a rollback of it alone: in memory, not in a
-        // temporary file.
-        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;PRAGMA temp_store=MEMORY;")))
+        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;")))
             return cannotOpen(db.lastErrorText());
 
         trap.at(60);
