@@ -740,9 +740,11 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
-    const WalkFile *walk)
+    WalkFile *walk)
 {
-    const QString announcedKey = walk ? walk->key : QString();
+    // What the announcement made is moved out, not copied: those strings were
+    // made on another thread, and a copy touches their counts there.
+    const QString announcedKey = walk ? std::move(walk->key) : QString();
     QString extension, diskPath, key;
     qint64 sizeKey = size;
     qint32 runningNr = 0;
@@ -757,8 +759,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         trap.at(10);
         QString baseName;
         if (walk && walk->split) {
-            baseName = walk->baseName;
-            extension = walk->extension;
+            baseName = std::move(walk->baseName);
+            extension = std::move(walk->extension);
         } else {
             splitFileName(fileName, extension, baseName);
         }
@@ -868,7 +870,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 m_LastRelativePath.clear();
         }
         rec.Path = m_LastRelativePath;
-        rec.Name = baseName;
+        rec.Name = std::move(baseName);
         rec.Extension = extension;
         rec.ExtensionLength = qint32(extension.size());
         rec.SIZE = size;

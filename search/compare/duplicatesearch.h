@@ -151,7 +151,7 @@ private:
     QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
-        const WalkFile *walk);
+        WalkFile *walk);
 
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;
