@@ -68,7 +68,10 @@ struct WalkFile
 //     for each file that passed the filters: handOff.add(file);
 //     handOff.flush(); // at the end of the walk, or before a step that needs every check done
 //
-// Without a check function the hand-off makes exactly that call. Archive
+// The check hands the file itself to Search_CheckFile: its ticket takes the
+// first block the announcement asked for (a check by the path alone would
+// read it a second time). Without a check function the hand-off makes
+// exactly that call. Archive
 // members go through add as well, so that the order stays the walk's; they
 // are not announced. Once SearchState is 3 (stop) no further file is checked;
 // flush then drops the waiting files.

@@ -64,7 +64,8 @@ bool ChecksumPrefetch::stopped() const
         || SearchState.load(std::memory_order_relaxed) == SearchStop;
 }
 
-std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(const QString &path, const QString &group)
+std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
+    const QString &path, const QString &group, bool findable)
 {
     if (m_Stop)
         return {};
@@ -73,7 +74,7 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(const QStr
     std::shared_ptr<Job> job(new Job);
     job->path = path;
     job->group = group;
-    {
+    if (findable) {
         std::lock_guard firsts(m_FirstsLock);
         if (m_Firsts.contains(path))
             return {};
@@ -271,23 +272,35 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<
             job = std::move(it.value());
             jobs.erase(it);
         }
-        if (job->taken)
-            return Outcome::NotAsked;
-        job->taken = true;
-        // Once finished the job is the check's alone: no lock.
-        if (job->state.load(std::memory_order_acquire) == Job::Finished)
-            return outcomeOf(*job);
+        return takeFirstJob(job, poll);
     }
     std::unique_lock lock(m_Lock);
-    if (&jobs != &m_Firsts) {
-        const auto it = jobs.find(path);
-        if (it == jobs.end())
-            return Outcome::NotAsked;
-        job = it.value();
-        if (job->taken)
-            return Outcome::NotAsked;
-        job->taken = true;
-    }
+    const auto it = jobs.find(path);
+    if (it == jobs.end())
+        return Outcome::NotAsked;
+    job = it.value();
+    if (job->taken)
+        return Outcome::NotAsked;
+    job->taken = true;
+    return finishLocked(lock, job, poll);
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirstJob(
+    const std::shared_ptr<Job> &job, const std::function<bool()> &poll)
+{
+    if (job->taken)
+        return Outcome::NotAsked;
+    job->taken = true;
+    // Once finished the job is the check's alone: no lock.
+    if (job->state.load(std::memory_order_acquire) == Job::Finished)
+        return outcomeOf(*job);
+    std::unique_lock lock(m_Lock);
+    return finishLocked(lock, job, poll);
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::finishLocked(
+    std::unique_lock<std::mutex> &lock, const std::shared_ptr<Job> &job, const std::function<bool()> &poll)
+{
     if (job->state == Job::Queued && job->whole) {
         // A whole checksum is left to the workers (the walk's thread has the
         // check to do); it only moves to the head of their queue.
@@ -344,6 +357,21 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
 {
     std::shared_ptr<Job> job;
     const Outcome outcome = take(m_Firsts, path, job, poll);
+    return firstTaken(job, outcome, out, errorText, path);
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(std::shared_ptr<Job> ticket, FirstBlockDigest &out,
+    QString &errorText, const std::function<bool()> &poll)
+{
+    if (!ticket)
+        return Outcome::NotAsked;
+    const Outcome outcome = takeFirstJob(ticket, poll);
+    return firstTaken(ticket, outcome, out, errorText, ticket->path);
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::firstTaken(const std::shared_ptr<Job> &job, Outcome outcome,
+    FirstBlockDigest &out, QString &errorText, const QString &path)
+{
     if (outcome == Outcome::Done)
         out = std::move(job->first);
     else if (outcome == Outcome::Failed)

@@ -64,7 +64,9 @@ public:
     // where only one folder's files are compared).
     // Returns the request (nothing when the file was asked before): a
     // ticket that settled takes without looking the path up.
-    std::shared_ptr<Job> requestFirst(const QString &path, const QString &group);
+    // findable false: only the ticket takes it (takeFirst by ticket); the
+    // path is not kept, so that nothing has to find and drop it again.
+    std::shared_ptr<Job> requestFirst(const QString &path, const QString &group, bool findable = true);
     void requestWhole(const QString &path);
     // Every file of the group needs its whole checksum from now on: one of
     // them has a checksum that came without a first block.
@@ -77,6 +79,9 @@ public:
     // is read on the calling thread. poll runs about every 50 ms while
     // waiting; false gives up with Interrupted.
     Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
+        const std::function<bool()> &poll = {});
+    // The same for the job requestFirst gave.
+    Outcome takeFirst(std::shared_ptr<Job> ticket, FirstBlockDigest &out, QString &errorText,
         const std::function<bool()> &poll = {});
     Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
         const std::function<bool()> &poll = {});
@@ -118,6 +123,13 @@ private:
     void fileFirstLocked(const std::shared_ptr<Job> &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
         const std::function<bool()> &poll);
+    // A first block's job out of the map (or a ticket): taken, or run here, or waited for.
+    Outcome takeFirstJob(const std::shared_ptr<Job> &job, const std::function<bool()> &poll);
+    // With m_Lock held: runs a queued job here or waits for its worker.
+    Outcome finishLocked(std::unique_lock<std::mutex> &lock, const std::shared_ptr<Job> &job,
+        const std::function<bool()> &poll);
+    Outcome firstTaken(const std::shared_ptr<Job> &job, Outcome outcome, FirstBlockDigest &out,
+        QString &errorText, const QString &path);
     static Outcome outcomeOf(const Job &job);
     bool stopped() const;
 

@@ -282,8 +282,15 @@ ContentComparer::Stage ContentComparer::firstStage(
     FirstBlockDigest block;
     QString errorText;
     auto outcome = ChecksumPrefetch::Outcome::NotAsked;
-    if (m_Prefetch)
-        outcome = m_Prefetch->takeFirst(diskPath, block, errorText, [this] { return pollWhileWaiting(); });
+    if (m_Prefetch) {
+        const auto poll = [this] { return pollWhileWaiting(); };
+        if (!isPartner && m_Ticket && *m_Ticket && (*m_Ticket)->path == diskPath) {
+            outcome = m_Prefetch->takeFirst(*m_Ticket, block, errorText, poll);
+            m_Ticket = nullptr;
+        } else {
+            outcome = m_Prefetch->takeFirst(diskPath, block, errorText, poll);
+        }
+    }
     if (outcome == ChecksumPrefetch::Outcome::NotAsked) {
         switch (reader().firstBlock(diskPath, ChecksumPrefetch::kFirstBlock, block, errorText)) {
         case HashResult::Done:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/fileinforecord.h"
+#include "search/compare/checksumprefetch.h"
 
 #include <QHash>
 #include <QString>
@@ -18,7 +19,6 @@ class ChecksumStore;
 class ArchiveTempFiles;
 class SearchLog;
 class SearchProgress;
-class ChecksumPrefetch;
 class ContentReader;
 
 // Decides whether a new file has the content of its key partner: two names
@@ -54,6 +54,9 @@ public:
     // The file being checked was asked ahead and the store had nothing for
     // it: its look-up is answered without the store (nullptr: none).
     void setAheadMiss(const QString *path) { m_AheadMiss = path; }
+    // The first-block request the announcement made for the file being
+    // checked (null: none); its first stage takes it without a look-up.
+    void setTicket(const std::shared_ptr<ChecksumPrefetch::Job> *ticket) { m_Ticket = ticket; }
 
     // The first stage of the staged comparison: what a record's content is
     // known by. Whole: slot 0 holds its checksum (from the record, the store,
@@ -103,6 +106,7 @@ private:
     std::mutex m_StoreLock;
     const QString *m_AheadMiss = nullptr;
     QByteArray m_ZeroChecksum; // the check's thread's
+    const std::shared_ptr<ChecksumPrefetch::Job> *m_Ticket = nullptr;
 };
 
 } // namespace velmor

@@ -204,7 +204,7 @@ bool DuplicateSearch::stagedApplies() const
 }
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
-    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss)
+    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -229,7 +229,9 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
         m_Prefetch->requestWhole(path);
         return {};
     }
-    return m_Prefetch->requestFirst(path, group);
+    // A request whose ticket reaches the check is taken by it; the first of a
+    // key is taken by its path when a later file resolves it.
+    return m_Prefetch->requestFirst(path, group, !ticketOnly);
 }
 
 QString DuplicateSearch::announce(const QString &folder, const QString &fileName, const QString &fullPath,
@@ -245,11 +247,12 @@ QString DuplicateSearch::announce(const QString &folder, const QString &fileName
     f.attributes = attributes;
     f.archiveKind = archiveKind;
     f.sourceNr = m_CurrentSourceNr;
-    announce(f);
+    // The check of this call finds its request by the path.
+    announce(f, false);
     return f.key;
 }
 
-void DuplicateSearch::announce(WalkFile &f)
+void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
 {
     f.key.clear();
     f.storeKey.clear();
@@ -283,7 +286,7 @@ void DuplicateSearch::announce(WalkFile &f)
         activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
         a.firstPath = QString();
     }
-    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss);
+    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels);
     f.asked = true;
 }
 
@@ -726,16 +729,19 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
 void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
     m_Content.setAheadMiss(f.storeMiss ? &f.fullPath : nullptr);
+    m_Content.setTicket(f.ticket ? &f.ticket : nullptr);
     try {
         checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
             f.archiveKind, &f);
     } catch (const std::bad_alloc &) {
         m_Content.setAheadMiss(nullptr);
+        m_Content.setTicket(nullptr);
         SearchState.store(SearchStop);
         SearchStopReason.store(StopReasonMemory);
         return;
     }
     m_Content.setAheadMiss(nullptr);
+    m_Content.setTicket(nullptr);
 }
 
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,

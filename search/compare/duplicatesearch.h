@@ -79,8 +79,10 @@ public:
         double dateModified, double dateCreated, qint32 attributes, quint8 archiveKind = 0);
     // The same for a file of the hand-off, in its own source folder: sets its
     // key and its prefetch ticket. Safe on a thread of its own while the check
-    // runs (one such thread; the hand-off keeps the order).
-    void announce(WalkFile &file);
+    // runs (one such thread; the hand-off keeps the order). ticketTravels:
+    // the file reaches Search_CheckFile(WalkFile &) with its ticket, which
+    // then alone takes its first block.
+    void announce(WalkFile &file, bool ticketTravels = true);
     bool announcesAhead() const { return m_Prefetch != nullptr; }
 
     // True when everything asked ahead for the file is done (the batched
@@ -203,7 +205,7 @@ private:
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
-        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr);
+        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false);
 };
 
 } // namespace velmor

@@ -3,10 +3,34 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace velmor {
+
+// A byte key with its first eight bytes (zero-padded) kept beside the array.
+// Most keys are digests: two that differ are told apart by those bytes,
+// without reading either array (a cache miss each).
+struct SmallIndexKey
+{
+    quint64 head = 0;
+    QByteArray bytes;
+
+    SmallIndexKey() = default;
+    explicit SmallIndexKey(const QByteArray &key)
+        : bytes(key)
+    {
+        std::memcpy(&head, key.constData(), size_t(std::min<qsizetype>(key.size(), 8)));
+    }
+    bool operator==(const SmallIndexKey &other) const { return head == other.head && bytes == other.bytes; }
+};
+
+inline size_t qHash(const SmallIndexKey &key, size_t seed = 0)
+{
+    return qHash(key.bytes, seed);
+}
 
 // A map from byte keys that stays a short vector while it holds few entries.
 // Most comparison keys index one or two files, and an empty-but-used QHash
@@ -15,8 +39,9 @@ namespace velmor {
 template<class V> class SmallIndex
 {
 public:
-    V &operator[](const QByteArray &key)
+    V &operator[](const QByteArray &bytes)
     {
+        const SmallIndexKey key(bytes);
         if (m_isLarge)
             return m_large[key];
         for (auto &[k, v] : m_small)
@@ -36,8 +61,9 @@ public:
         return m_large[key];
     }
     // Null when the key is absent; valid until the next change.
-    const V *find(const QByteArray &key) const
+    const V *find(const QByteArray &bytes) const
     {
+        const SmallIndexKey key(bytes);
         if (m_isLarge) {
             const auto it = m_large.constFind(key);
             return it == m_large.constEnd() ? nullptr : &*it;
@@ -53,8 +79,9 @@ public:
         return v ? *v : fallback;
     }
     // Moves the entry out and removes it; false when absent.
-    bool take(const QByteArray &key, V &out)
+    bool take(const QByteArray &bytes, V &out)
     {
+        const SmallIndexKey key(bytes);
         if (m_isLarge) {
             const auto it = m_large.find(key);
             if (it == m_large.end())
@@ -87,8 +114,8 @@ public:
 
 private:
     static constexpr size_t Small = 4;
-    std::vector<std::pair<QByteArray, V>> m_small;
-    QHash<QByteArray, V> m_large; // empty, without storage, until used
+    std::vector<std::pair<SmallIndexKey, V>> m_small;
+    QHash<SmallIndexKey, V> m_large; // empty, without storage, until used
     bool m_isLarge = false;
 };
 

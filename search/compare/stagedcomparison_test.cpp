@@ -189,8 +189,7 @@ protected:
                 if (beforeCheck)
                     beforeCheck(f.fullPath);
                 search.m_CurrentSourceNr = f.sourceNr;
-                search.Search_CheckFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified,
-                    f.dateCreated, f.attributes, f.archiveKind);
+                search.Search_CheckFile(f);
             },
             threads > 0 ? 64 : 0, announceApart);
         for (const QString &p : paths) {
