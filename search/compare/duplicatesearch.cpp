@@ -844,19 +844,26 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             scratch.FileIndexLow = identity.FileIndexLow;
             identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
         }
-        ComparisonKeyParts parts
-            = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
-        parts.identityKey = identityKey;
-        parts.audioSeconds = seconds;
-        const QString nameKey = parts.nameKey;
+        const auto partsOfKey = [&] {
+            ComparisonKeyParts parts
+                = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
+            parts.identityKey = identityKey;
+            parts.audioSeconds = seconds;
+            return parts;
+        };
+        QString nameKey;
         // The announcement built the key from the same parts: a plain file
         // of the content method, nothing cut.
         const QString *announcedStoreKey = nullptr;
         if (!announcedKey.isEmpty() && !member && s.SearchMethod == 0 && sizeKey == size) {
             key = announcedKey;
             announcedStoreKey = &walk->storeKey;
-            Q_ASSERT(key == ComparisonKeyOf(s, parts));
+            if (s.m_Suche_FileName)
+                nameKey = NameKeyOf(baseName, s);
+            Q_ASSERT(key == ComparisonKeyOf(s, partsOfKey()));
         } else {
+            const ComparisonKeyParts parts = partsOfKey();
+            nameKey = parts.nameKey;
             key = ComparisonKeyOf(s, parts);
         }
 

@@ -10,26 +10,33 @@
 
 namespace velmor {
 
-// A byte key with its first eight bytes (zero-padded) kept beside the array.
-// Most keys are digests: two that differ are told apart by those bytes,
-// without reading either array (a cache miss each).
+// A byte key with its first and last eight bytes (zero-padded) kept beside
+// the array. Most keys are digests, the rest a digest or an identity with a
+// folder's tag: two keys that differ are told apart, and a key is hashed
+// (also when the hash grows), without reading its array (a cache miss).
 struct SmallIndexKey
 {
     quint64 head = 0;
+    quint64 tail = 0;
     QByteArray bytes;
 
     SmallIndexKey() = default;
     explicit SmallIndexKey(const QByteArray &key)
         : bytes(key)
     {
-        std::memcpy(&head, key.constData(), size_t(std::min<qsizetype>(key.size(), 8)));
+        const size_t n = size_t(std::min<qsizetype>(key.size(), 8));
+        std::memcpy(&head, key.constData(), n);
+        std::memcpy(&tail, key.constData() + key.size() - qsizetype(n), n);
     }
-    bool operator==(const SmallIndexKey &other) const { return head == other.head && bytes == other.bytes; }
+    bool operator==(const SmallIndexKey &other) const
+    {
+        return head == other.head && tail == other.tail && bytes == other.bytes;
+    }
 };
 
 inline size_t qHash(const SmallIndexKey &key, size_t seed = 0)
 {
-    return qHash(key.bytes, seed);
+    return qHashMulti(seed, key.head, key.tail, key.bytes.size());
 }
 
 // A map from byte keys that stays a short vector while it holds few entries.
