@@ -12,15 +12,6 @@ namespace {
 // Files go to the announcing thread this many at a time: one wake per batch.
 constexpr size_t kHandBatch = 64;
 
-// Appends from to to (under the caller's lock) and leaves from empty.
-void moveAll(std::vector<WalkFile> &to, std::vector<WalkFile> &from)
-{
-    if (to.empty())
-        to.swap(from);
-    else
-        std::move(from.begin(), from.end(), std::back_inserter(to));
-    from.clear();
-}
 } // namespace
 
 CheckHandOff::CheckHandOff(DuplicateSearch &search, Check check, int maxWaiting, bool announceApart)
@@ -57,7 +48,7 @@ void CheckHandOff::stopAnnouncing()
 
 void CheckHandOff::announceLoop()
 {
-    std::vector<WalkFile> work;
+    std::vector<Batch> work;
     for (;;) {
         {
             std::unique_lock lock(m_Lock);
@@ -67,13 +58,15 @@ void CheckHandOff::announceLoop()
             work.swap(m_In);
         }
         try {
-            for (WalkFile &file : work) {
-                if (file.archiveKind != 0)
-                    continue;
-                if (file.fullPath.isEmpty())
-                    file.fullPath = JoinPath(file.folder, file.fileName);
-                if (SearchState.load(std::memory_order_relaxed) != SearchStop)
-                    m_Search.announce(file);
+            for (Batch &batch : work) {
+                for (WalkFile &file : batch) {
+                    if (file.archiveKind != 0)
+                        continue;
+                    if (file.fullPath.isEmpty())
+                        file.fullPath = JoinPath(file.folder, file.fileName);
+                    if (SearchState.load(std::memory_order_relaxed) != SearchStop)
+                        m_Search.announce(file);
+                }
             }
         } catch (const std::bad_alloc &) {
             // As on the check's thread: out of memory ends the walk.
@@ -84,8 +77,10 @@ void CheckHandOff::announceLoop()
         m_Search.submitAnnounced();
         {
             std::lock_guard lock(m_Lock);
-            moveAll(m_Out, work);
+            for (Batch &batch : work)
+                m_Out.push_back(std::move(batch));
         }
+        work.clear();
         m_Done.notify_one();
     }
 }
@@ -97,36 +92,63 @@ void CheckHandOff::handIn()
     m_Away += qsizetype(m_Pending.size());
     {
         std::lock_guard lock(m_Lock);
-        moveAll(m_In, m_Pending);
+        m_In.push_back(std::move(m_Pending));
     }
+    m_Pending = Batch();
+    m_Pending.reserve(kHandBatch);
     m_Wake.notify_one();
 }
 
 void CheckHandOff::collect(bool wait)
 {
-    std::vector<WalkFile> done;
+    std::vector<Batch> done;
     {
         std::unique_lock lock(m_Lock);
         if (wait)
             m_Done.wait(lock, [this] { return !m_Out.empty(); });
         done.swap(m_Out);
     }
-    m_Away -= qsizetype(done.size());
-    for (WalkFile &file : done)
-        m_Waiting.push_back(std::move(file));
+    for (Batch &batch : done) {
+        m_Away -= qsizetype(batch.size());
+        pushWaiting(std::move(batch));
+    }
+}
+
+void CheckHandOff::pushWaiting(Batch &&batch)
+{
+    if (batch.empty())
+        return;
+    m_WaitingCount += qsizetype(batch.size());
+    m_Waiting.push_back(std::move(batch));
+}
+
+void CheckHandOff::popFront()
+{
+    --m_WaitingCount;
+    if (++m_Front == m_Waiting.front().size()) {
+        m_Waiting.pop_front();
+        m_Front = 0;
+    }
+}
+
+void CheckHandOff::clearWaiting()
+{
+    m_Waiting.clear();
+    m_Front = 0;
+    m_WaitingCount = 0;
 }
 
 void CheckHandOff::checkFront()
 {
-    WalkFile file = std::move(m_Waiting.front());
-    m_Waiting.pop_front();
+    WalkFile file = std::move(front());
+    popFront();
     m_Check(file);
 }
 
 void CheckHandOff::checkReady()
 {
     while (SearchState.load() != SearchStop) {
-        if (m_Waiting.empty()) {
+        if (m_WaitingCount == 0) {
             // Too many away: wait for the announcing thread rather than add more.
             if (m_Away == 0 || size_t(m_Away) + m_Pending.size() <= m_MaxWaiting)
                 return;
@@ -134,8 +156,7 @@ void CheckHandOff::checkReady()
             collect(true);
             continue;
         }
-        const WalkFile &front = m_Waiting.front();
-        if (!m_Search.announcedReady(front) && size_t(waiting()) <= m_MaxWaiting)
+        if (!m_Search.announcedReady(front()) && size_t(waiting()) <= m_MaxWaiting)
             return;
         checkFront();
     }
@@ -144,7 +165,7 @@ void CheckHandOff::checkReady()
 void CheckHandOff::add(WalkFile file)
 {
     if (SearchState.load() == SearchStop) {
-        m_Waiting.clear();
+        clearWaiting();
         m_Pending.clear();
         return;
     }
@@ -155,7 +176,16 @@ void CheckHandOff::add(WalkFile file)
             // The announcement reads the key in the file's own source folder.
             m_Search.announce(file);
         }
-        m_Waiting.push_back(std::move(file));
+        // Into the last batch while it has room (no reallocation under a
+        // front that is being taken from).
+        if (m_Waiting.empty() || m_Waiting.back().size() >= kHandBatch
+            || m_Waiting.back().size() == m_Waiting.back().capacity()) {
+            Batch batch;
+            batch.reserve(kHandBatch);
+            m_Waiting.push_back(std::move(batch));
+        }
+        m_Waiting.back().push_back(std::move(file));
+        ++m_WaitingCount;
         checkReady();
         return;
     }
@@ -175,9 +205,9 @@ void CheckHandOff::flush()
             collect(true);
     }
     m_Search.submitAnnounced();
-    while (!m_Waiting.empty() && SearchState.load() != SearchStop)
+    while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
         checkFront();
-    m_Waiting.clear();
+    clearWaiting();
     m_Pending.clear();
 }
 

@@ -89,9 +89,15 @@ public:
     void add(WalkFile file);
     void flush();
     // Files added and not yet checked.
-    qsizetype waiting() const { return qsizetype(m_Waiting.size() + m_Pending.size()) + m_Away; }
+    qsizetype waiting() const { return m_WaitingCount + qsizetype(m_Pending.size()) + m_Away; }
 
 private:
+    // Files travel in batches, moved as a whole between the threads.
+    using Batch = std::vector<WalkFile>;
+    WalkFile &front() { return m_Waiting.front()[m_Front]; }
+    void popFront();
+    void pushWaiting(Batch &&batch);
+    void clearWaiting();
     void checkFront();
     void checkReady();
     // The announcing thread's side.
@@ -103,16 +109,19 @@ private:
     DuplicateSearch &m_Search;
     Check m_Check;
     const size_t m_MaxWaiting;
-    std::deque<WalkFile> m_Waiting; // announced, in walk order
-    std::vector<WalkFile> m_Pending; // added, not yet handed to the announcing thread
+    // Announced, in walk order: the front batch from m_Front on.
+    std::deque<Batch> m_Waiting;
+    size_t m_Front = 0;
+    qsizetype m_WaitingCount = 0;
+    Batch m_Pending; // added, not yet handed to the announcing thread
     qsizetype m_Away = 0; // handed in, not yet collected
 
     std::thread m_Announcer;
     std::mutex m_Lock;
     std::condition_variable m_Wake; // the announcing thread
     std::condition_variable m_Done; // the walk's thread, waiting for announced files
-    std::vector<WalkFile> m_In; // under m_Lock
-    std::vector<WalkFile> m_Out; // under m_Lock
+    std::vector<Batch> m_In; // under m_Lock
+    std::vector<Batch> m_Out; // under m_Lock
     bool m_Stop = false; // under m_Lock
 };
 
