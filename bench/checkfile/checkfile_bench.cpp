@@ -3,12 +3,12 @@
 // check with the size and content criteria and MD5 checksums, using a fresh
 // checksum database in a temporary folder. Prints the figures; with --groups
 // writes one line per file of a group: the group number, a tab and the
-// file's path as its original bytes. Folders are read ahead on a thread of
+// file's path as its original bytes. Folders are read ahead on two threads of
 // their own; first blocks and checksums are made on the worker threads (one
 // per core, at most 16) through the batched hand-off, the check in walk order.
-// Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_DB_THREAD=0,
-// CHECKFILE_ANNOUNCE_THREAD=0 and CHECKFILE_COMPARE_MODE=0 (bytes side by
-// side) change the set-up.
+// Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_LISTERS,
+// CHECKFILE_DB_THREAD=0, CHECKFILE_ANNOUNCE_THREAD=0 and
+// CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -182,7 +182,9 @@ int main(int argc, char **argv)
 
     struct stat st = {};
     ::stat(real.constData(), &st);
-    FolderReadAhead lister(256, true);
+    // CHECKFILE_LISTERS: folder listers (two by default, as the program).
+    const char *listers = std::getenv("CHECKFILE_LISTERS");
+    FolderReadAhead lister(256, true, listers ? std::atoi(listers) : 2);
     // CHECKFILE_ANNOUNCE_THREAD=0 announces on the walking thread, to compare.
     const char *apart = std::getenv("CHECKFILE_ANNOUNCE_THREAD");
     CheckHandOff handOff(search, {}, 4096, !apart || std::atoi(apart) != 0);

@@ -2,13 +2,17 @@
 
 #include "platform/filename.h"
 
+#include <algorithm>
+
 namespace velmor {
 
-FolderReadAhead::FolderReadAhead(int maxReady, bool descend)
+FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
     : m_MaxReady(std::max(maxReady, 1))
     , m_Descend(descend)
-    , m_Thread([this] { work(); })
-{ }
+{
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        m_Threads.emplace_back([this] { work(); });
+}
 
 FolderReadAhead::~FolderReadAhead()
 {
@@ -20,13 +24,18 @@ void FolderReadAhead::stop()
     {
         std::lock_guard lock(m_Lock);
         m_Stop = true;
-        for (const std::shared_ptr<Job> &job : m_Queue)
-            m_Jobs.remove(job->folder);
+        for (const std::shared_ptr<Job> &job : m_Queue) {
+            if (job)
+                m_Jobs.remove(job->folder);
+        }
+        // A lister still at a folder leaves the queue alone once stopped.
         m_Queue.clear();
     }
     m_Wake.notify_all();
-    if (m_Thread.joinable())
-        m_Thread.join();
+    for (std::thread &thread : m_Threads) {
+        if (thread.joinable())
+            thread.join();
+    }
 }
 
 FolderListing FolderReadAhead::list(const QString &folder)
@@ -54,7 +63,8 @@ void FolderReadAhead::prefetch(const QStringList &folders)
             auto job = std::make_shared<Job>();
             job->folder = folders[i];
             m_Jobs.insert(job->folder, job);
-            m_Queue.push_front(std::move(job));
+            m_Queue.push_front(job);
+            job->place = m_Queue.begin();
         }
     }
     m_Wake.notify_one();
@@ -73,7 +83,7 @@ FolderListing FolderReadAhead::take(const QString &folder)
     if (!job->started) {
         // Not begun: cheaper to read it here than to wait for the thread.
         job->started = true;
-        std::erase(m_Queue, job);
+        m_Queue.erase(job->place);
         lock.unlock();
         return list(folder);
     }
@@ -91,28 +101,37 @@ void FolderReadAhead::work()
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
-            m_Wake.wait(lock, [&] { return m_Stop || (!m_Queue.empty() && m_Ready < m_MaxReady); });
+            const auto next = [&] {
+                return std::find_if(m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
+            };
+            m_Wake.wait(lock, [&] { return m_Stop || (next() != m_Queue.end() && m_Ready < m_MaxReady); });
             if (m_Stop)
                 return;
-            job = std::move(m_Queue.front());
-            m_Queue.pop_front();
+            const auto it = next();
+            job = std::move(*it);
+            // Its place stays as the marker of its subfolders.
+            job->place = it;
             job->started = true;
         }
         FolderListing listing = list(job->folder);
         {
             std::lock_guard lock(m_Lock);
-            if (m_Descend && !m_Stop) {
-                for (qsizetype i = listing.entries.size() - 1; i >= 0; --i) {
-                    const FindData &fd = listing.entries[i];
-                    if (!fd.isDirectory() || fd.isSymbolicLink())
-                        continue;
-                    auto sub = std::make_shared<Job>();
-                    sub->folder = JoinPath(job->folder, fd.name);
-                    if (m_Jobs.contains(sub->folder))
-                        continue;
-                    m_Jobs.insert(sub->folder, sub);
-                    m_Queue.push_front(std::move(sub));
+            if (!m_Stop) {
+                if (m_Descend) {
+                    // In listing order, where the folder stood: the order of a
+                    // depth-first walk that enters them in listing order.
+                    for (const FindData &fd : listing.entries) {
+                        if (!fd.isDirectory() || fd.isSymbolicLink())
+                            continue;
+                        auto sub = std::make_shared<Job>();
+                        sub->folder = JoinPath(job->folder, fd.name);
+                        if (m_Jobs.contains(sub->folder))
+                            continue;
+                        m_Jobs.insert(sub->folder, sub);
+                        sub->place = m_Queue.insert(job->place, sub);
+                    }
                 }
+                m_Queue.erase(job->place);
             }
             job->listing = std::move(listing);
             job->done = true;
@@ -122,6 +141,8 @@ void FolderReadAhead::work()
                 ++m_Ready;
         }
         m_Finished.notify_all();
+        // A marker gone or subfolders queued: another lister may go on.
+        m_Wake.notify_all();
     }
 }
 

@@ -8,10 +8,11 @@
 #include <QStringList>
 
 #include <condition_variable>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace velmor {
 
@@ -24,7 +25,7 @@ struct FolderListing
     int error = 0;
 };
 
-// Reads folders on a thread of its own ahead of the walk, so that directory
+// Reads folders on threads of its own ahead of the walk, so that directory
 // reads and statx calls overlap the per-file check. The walk stays in charge
 // of the order and of which folders to enter:
 //
@@ -49,7 +50,10 @@ struct FolderListing
 class FolderReadAhead
 {
 public:
-    explicit FolderReadAhead(int maxReady = 64, bool descend = false);
+    // threads: listers working on the next folders in the walk's order (a
+    // run of folders with a file or two each lists slower than the check
+    // takes their files).
+    explicit FolderReadAhead(int maxReady = 64, bool descend = false, int threads = 1);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead &) = delete;
     FolderReadAhead &operator=(const FolderReadAhead &) = delete;
@@ -68,6 +72,9 @@ private:
         bool done = false;
         bool counted = false;
         FolderListing listing;
+        // Its place in m_Queue while queued; while being listed, the marker
+        // its subfolders go in front of.
+        std::list<std::shared_ptr<Job>>::iterator place;
     };
     void work();
     static FolderListing list(const QString &folder);
@@ -77,11 +84,13 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::condition_variable m_Finished;
-    std::deque<std::shared_ptr<Job>> m_Queue; // not yet started, next first
+    // Not yet started, in the walk's order, next first; a null entry marks
+    // where the subfolders of a folder being listed will go.
+    std::list<std::shared_ptr<Job>> m_Queue;
     QHash<QString, std::shared_ptr<Job>> m_Jobs; // every job not yet taken
     int m_Ready = 0; // finished and not yet taken
     bool m_Stop = false;
-    std::thread m_Thread;
+    std::vector<std::thread> m_Threads;
 };
 
 } // namespace velmor

@@ -471,7 +471,6 @@ TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
     for (const char *f : { "a/1", "a/2", "a/b/3", "c/4", "c/d/e/5" })
         tree.createFile(f, "x");
     const QString root = tree.path();
-    FolderReadAhead lister(2);
     const auto names = [](const FolderListing &l) {
         QStringList out;
         for (const FindData &fd : l.entries)
@@ -479,19 +478,62 @@ TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
         out.sort();
         return out;
     };
-    EXPECT_EQ(names(lister.take(root)), (QStringList { u"a"_s, u"c"_s }));
-    lister.prefetch({ root + u"/a"_s, root + u"/c"_s, root + u"/c/d"_s, root + u"/missing"_s });
-    lister.prefetch({ root + u"/a/b"_s });
-    EXPECT_EQ(names(lister.take(root + u"/a/b"_s)), (QStringList { u"3"_s }));
-    EXPECT_EQ(names(lister.take(root + u"/c"_s)), (QStringList { u"4"_s, u"d"_s }));
-    EXPECT_EQ(names(lister.take(root + u"/a"_s)), (QStringList { u"1"_s, u"2"_s, u"b"_s }));
-    const FolderListing missing = lister.take(root + u"/missing"_s);
-    EXPECT_FALSE(missing.listed);
-    EXPECT_NE(missing.error, 0);
-    // Never prefetched: listed on the spot.
-    EXPECT_EQ(names(lister.take(root + u"/c/d/e"_s)), (QStringList { u"5"_s }));
-    lister.stop();
-    EXPECT_EQ(names(lister.take(root + u"/c/d"_s)), (QStringList { u"e"_s }));
+    for (const auto &[threads, descend] : { std::pair { 1, false }, std::pair { 3, false }, std::pair { 3, true } }) {
+        SCOPED_TRACE(threads);
+        SCOPED_TRACE(descend);
+        FolderReadAhead lister(2, descend, threads);
+        EXPECT_EQ(names(lister.take(root)), (QStringList { u"a"_s, u"c"_s }));
+        lister.prefetch({ root + u"/a"_s, root + u"/c"_s, root + u"/c/d"_s, root + u"/missing"_s });
+        lister.prefetch({ root + u"/a/b"_s });
+        EXPECT_EQ(names(lister.take(root + u"/a/b"_s)), (QStringList { u"3"_s }));
+        EXPECT_EQ(names(lister.take(root + u"/c"_s)), (QStringList { u"4"_s, u"d"_s }));
+        EXPECT_EQ(names(lister.take(root + u"/a"_s)), (QStringList { u"1"_s, u"2"_s, u"b"_s }));
+        const FolderListing missing = lister.take(root + u"/missing"_s);
+        EXPECT_FALSE(missing.listed);
+        EXPECT_NE(missing.error, 0);
+        // Never prefetched (or queued by the listers themselves): its listing all the same.
+        EXPECT_EQ(names(lister.take(root + u"/c/d/e"_s)), (QStringList { u"5"_s }));
+        lister.stop();
+        EXPECT_EQ(names(lister.take(root + u"/c/d"_s)), (QStringList { u"e"_s }));
+    }
+}
+
+// Several listers ahead of a depth-first walk over many small folders: every
+// folder's listing is its own, whether a lister or the walk read it.
+TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
+{
+    test::TempTree tree;
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 12; ++b)
+            tree.createFile(QStringLiteral("d%1/e%2/f%3").arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
+    }
+    FolderReadAhead lister(8, true, 3);
+    int folders = 0, files = 0;
+    const std::function<void(const QString &)> walk = [&](const QString &folder) {
+        const FolderListing listing = lister.take(folder);
+        ASSERT_TRUE(listing.listed) << folder.toStdString();
+        ++folders;
+        QStringList subfolders;
+        for (const FindData &fd : listing.entries) {
+            if (fd.isDirectory())
+                subfolders << folder + u'/' + fd.name;
+            else
+                ++files;
+        }
+        if (subfolders.isEmpty()) {
+            // A leaf dA/eB holds the one file fN, N = A * 100 + B.
+            ASSERT_EQ(listing.entries.size(), 1) << folder.toStdString();
+            const int a = folder.section(u'/', -2, -2).mid(1).toInt();
+            const int b = folder.section(u'/', -1).mid(1).toInt();
+            EXPECT_EQ(listing.entries[0].name, u"f"_s + QString::number(a * 100 + b)) << folder.toStdString();
+        }
+        lister.prefetch(subfolders);
+        for (const QString &sub : subfolders)
+            walk(sub);
+    };
+    walk(tree.path());
+    EXPECT_EQ(folders, 1 + 12 + 144);
+    EXPECT_EQ(files, 144);
 }
 
 } // namespace

@@ -309,7 +309,7 @@ bool SearchRun::Search_Start()
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
 
         trap.at(70);
-        m_Lister = std::make_unique<FolderReadAhead>();
+        m_Lister = std::make_unique<FolderReadAhead>(64, false, 2);
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
         m_HandOff.reset();
