@@ -20,18 +20,16 @@ void ChecksumCacheStore::startSaveThread()
         return;
     m_stop = false;
     m_cache.setSaveReportsDeferred(true);
-    m_savedPaths.clear();
+    // Value-initialised: every bit clear.
+    m_savedBits.reset(new std::atomic<quint64>[size_t(1) << (kSavedBits - 6)]());
     m_missFromMemory = m_cache.holdsNoFiles();
     m_thread = std::thread([this] { saveLoop(); });
 }
 
 void ChecksumCacheStore::finish()
 {
+    // The saved paths' bits stay until the next start: unused from here on.
     m_missFromMemory = false;
-    {
-        std::lock_guard saved(m_savedLock);
-        m_savedPaths.clear();
-    }
     if (!m_thread.joinable())
         return;
     handOver();
@@ -76,11 +74,10 @@ void ChecksumCacheStore::saveLoop()
         // from memory, as it would be a miss of the database: the row is not
         // written yet either way.
         if (m_missFromMemory.load(std::memory_order_relaxed)) {
-            std::lock_guard saved(m_savedLock);
             for (const PendingSave &p : work) {
                 // A member's row never answers a plain file's lookup.
                 if (!p.member)
-                    m_savedPaths.insert(qHash(p.plain.path));
+                    noteSaved(p.plain.path);
             }
         }
         // Plain files go in runs (one statement per table while the
@@ -138,10 +135,28 @@ void ChecksumCacheStore::reportSaveFailure()
     }
 }
 
-bool ChecksumCacheStore::savedHere(const QString &path)
+namespace {
+// The filter's two bits of a path.
+std::pair<size_t, size_t> savedBitsOf(const QString &path, int bits)
 {
-    std::lock_guard saved(m_savedLock);
-    return m_savedPaths.contains(qHash(path));
+    const quint64 hash = qHash(path);
+    const size_t mask = (size_t(1) << bits) - 1;
+    return { size_t(hash) & mask, size_t((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits)) };
+}
+} // namespace
+
+void ChecksumCacheStore::noteSaved(const QString &path)
+{
+    const auto [a, b] = savedBitsOf(path, kSavedBits);
+    for (const size_t bit : { a, b })
+        m_savedBits[bit >> 6].fetch_or(quint64(1) << (bit & 63), std::memory_order_release);
+}
+
+bool ChecksumCacheStore::savedHere(const QString &path) const
+{
+    const auto [a, b] = savedBitsOf(path, kSavedBits);
+    return (m_savedBits[a >> 6].load(std::memory_order_acquire) & (quint64(1) << (a & 63)))
+        && (m_savedBits[b >> 6].load(std::memory_order_acquire) & (quint64(1) << (b & 63)));
 }
 
 bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool ahead)

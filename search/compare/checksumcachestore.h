@@ -3,7 +3,6 @@
 #include "search/checksumdb/checksumcache.h"
 #include "search/compare/checksumstore.h"
 
-#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -60,7 +59,6 @@ private:
     void handOver();
     void saveLoop();
     void reportSaveFailure();
-    bool savedHere(const QString &path);
     // ahead: on the announcing thread (a failure is kept for the caller's).
     bool lookUp(const QString &path, FileInfoRecord &rec, bool ahead);
 
@@ -77,10 +75,16 @@ private:
     // Misses answered from memory (see above); the paths saved since, noted
     // by the save thread as it takes them.
     std::atomic<bool> m_missFromMemory { false };
-    // By a hash of the path: a million paths would otherwise stay in memory.
-    // Two paths that share a hash only cost a look-up in the database.
-    std::mutex m_savedLock; // the announcing thread reads m_savedPaths
-    QSet<size_t> m_savedPaths;
+    // As the bits of a filter, by a hash of the path: a path whose two bits
+    // are set may have been saved (the database is asked), any other was
+    // not. A million paths would otherwise stay in memory, and the lookups
+    // of the announcing thread would wait for the save thread's lock.
+    // Two bits wrong only cost a look-up in the database, or a checksum made
+    // again of a file the walk met twice; never a different answer.
+    static constexpr int kSavedBits = 24; // 2 MB
+    std::unique_ptr<std::atomic<quint64>[]> m_savedBits;
+    void noteSaved(const QString &path);
+    bool savedHere(const QString &path) const;
     std::thread m_thread;
 };
 
