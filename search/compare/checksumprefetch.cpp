@@ -128,6 +128,7 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
         return;
     m.wholeAsked = true;
     Job *whole = queueWholeLocked(m.path, fromWorker, m.large);
+    m.whole = whole;
     if (!whole)
         return;
     if (const std::shared_ptr<Job> first = m.first.lock())
@@ -187,11 +188,21 @@ void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
         return;
     Group &g = m_Groups[job->group];
     std::vector<Member> &members = g.byDigest[job->first.digest];
-    members.push_back({ job->path, job, false, job->first.size >= kLargeFile });
+    members.push_back({ job->path, job, nullptr, false, job->first.size >= kLargeFile });
     if (!g.wholeAll && members.size() < 2)
         return;
     for (Member &m : members)
         queueMemberLocked(m, true);
+    // The check of this file promotes the files its block equalled: it is
+    // ready once their checksums are made too, not only its own.
+    constexpr size_t kPartners = 16;
+    for (const Member &m : members) {
+        if (job->partnerWholes.size() >= kPartners)
+            break;
+        if (m.whole && m.whole != job->wholeJob.load(std::memory_order_relaxed)
+            && m.whole->state.load(std::memory_order_relaxed) != Job::Finished)
+            job->partnerWholes.push_back(m.whole);
+    }
 }
 
 void ChecksumPrefetch::run(Job &job)
@@ -438,8 +449,11 @@ bool ChecksumPrefetch::settled(const Job &f)
         return false;
     // A file asked by its first block gets a whole checksum only through
     // that job's link.
-    const Job *whole = f.wholeJob.load(std::memory_order_acquire);
-    return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
+    const auto done = [](const Job *whole) {
+        return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
+    };
+    return done(f.wholeJob.load(std::memory_order_acquire))
+        && std::all_of(f.partnerWholes.begin(), f.partnerWholes.end(), done);
 }
 
 bool ChecksumPrefetch::settled(const QString &path)

@@ -49,6 +49,10 @@ public:
         // A first block's job: the whole checksum a worker queued for the
         // same file (kept in m_Wholes, which never drops one).
         std::atomic<Job *> wholeJob { nullptr };
+        // A first block's job: the whole checksums of the files its block
+        // equalled when it was filed (a few at most), which the check of this
+        // file makes sure of. Written before the job is Finished.
+        std::vector<const Job *> partnerWholes;
         HashResult result = HashResult::Failed;
         FirstBlockDigest first;
         QByteArray checksum;
@@ -103,6 +107,7 @@ private:
         // Its first block's job, while the check has not taken it (the link
         // to the whole job matters only until then).
         std::weak_ptr<Job> first;
+        const Job *whole = nullptr; // once asked (kept in m_Wholes)
         bool wholeAsked = false;
         bool large = false;
     };
