@@ -411,7 +411,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     // A key met before holds its first file already: no need to ask the
     // collection (nothing is removed while content is compared).
-    auto it = m_Staged.find(key);
+    const StagedName name(key);
+    auto it = m_Staged.find(name);
     const bool opened = it == m_Staged.end();
     FileInfoRecord first;
     if (opened) {
@@ -421,7 +422,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
         const QString firstKey = storeKey && !storeKey->isEmpty() ? *storeKey : KeyTree::fold(key) + u'1';
         if (m_Collection.AddRecord(firstKey, std::move(rec), first) != 0)
             return false;
-        it = m_Staged.insert(key, StagedKey());
+        it = m_Staged.insert(name, StagedKey());
         it->storeKey = firstKey;
         it->nodes.push_back(first.NodeNr);
     }

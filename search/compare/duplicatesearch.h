@@ -16,6 +16,8 @@
 #include <QVarLengthArray>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace velmor {
@@ -187,7 +189,34 @@ private:
         std::vector<qint32> firstOnly; // known by their first block alone
         bool wholeOnly = false; // one is known by a checksum that came without a first block
     };
-    QHash<QString, StagedKey> m_Staged;
+    // A comparison key as m_Staged holds it: up to 12 UTF-16 units inline
+    // (most keys are "K/" and a size), so finding one reads no string; a
+    // longer key keeps its text as well.
+    struct StagedName
+    {
+        std::array<char16_t, 12> head {};
+        qsizetype size = 0;
+        QString longText;
+
+        explicit StagedName(const QString &key)
+            : size(key.size())
+        {
+            std::copy_n(reinterpret_cast<const char16_t *>(key.utf16()), std::min<qsizetype>(size, 12),
+                head.begin());
+            if (size > 12)
+                longText = key;
+        }
+        bool operator==(const StagedName &other) const
+        {
+            return size == other.size && head == other.head && longText == other.longText;
+        }
+        friend size_t qHash(const StagedName &name, size_t seed = 0)
+        {
+            return name.size > 12 ? qHash(name.longText, seed)
+                                  : qHashBits(name.head.data(), sizeof(char16_t) * size_t(name.size), seed);
+        }
+    };
+    QHash<StagedName, StagedKey> m_Staged;
 
     // What the walk announced per key (and folder in mode 3), by a hash of it.
     struct AheadKey
