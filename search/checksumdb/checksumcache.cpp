@@ -181,24 +181,16 @@ ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey 
     return {};
 }
 
-// Multi-row inserts of new files: one statement per table for up to this
-// many rows. Each row gets the id one insert at a time would give it (the
-// largest id plus one, row after row).
-constexpr size_t kSaveRows = 64;
-
 namespace {
 
-// The SQL of an insert of n rows (1..kSaveRows) of the given VALUES row.
-const char *rowsInsert(const std::vector<std::string> &texts, size_t n)
-{
-    return texts[n - 1].c_str();
-}
-
+// Multi-row inserts of new files, one statement per table for up to
+// SaveRunRows rows; entry n - 1 inserts n rows. Each row gets the id one
+// insert at a time would give it (the largest id plus one, row after row).
 std::vector<std::string> rowsInserts(const char *head, const char *row)
 {
     std::vector<std::string> texts;
     std::string text = head;
-    for (size_t n = 1; n <= kSaveRows; ++n) {
+    for (size_t n = 1; n <= ChecksumCache::SaveRunRows; ++n) {
         text += n == 1 ? " VALUES " : ",";
         text += row;
         texts.push_back(text);
@@ -219,12 +211,12 @@ void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, F
         = rowsInserts("INSERT OR FAIL INTO hashc (fileid,fsize,fdate,ctype,checksum)", "(?,?,?,?,?)");
     const size_t n = run.size();
     m_lastMiss.valid = false;
-    cCommand &files = m_db.command(rowsInsert(filesSql, n));
+    cCommand &files = m_db.command(filesSql[n - 1].c_str());
     for (size_t j = 0; j < n; ++j)
         files.setTextBytes(int(j) + 1, run[j].second.file);
     files.execute();
     const qint64 firstId = m_db.lastInsertRowId() - qint64(n) + 1;
-    cCommand &hashes = m_db.command(rowsInsert(hashSql, n));
+    cCommand &hashes = m_db.command(hashSql[n - 1].c_str());
     const qint32 type = hashType(Kind::Content, 0);
     for (size_t j = 0; j < n; ++j) {
         const ContentSave &save = *run[j].first;
@@ -438,7 +430,7 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
         inRun.clear();
         ErrorTrap trap(QStringLiteral("DB_Save_Hash"), kModule, { debugRef(saves[i]->path) });
         const auto body = [&] {
-            while (i < count && run.size() < kSaveRows) {
+            while (i < count && run.size() < SaveRunRows) {
                 FileKey key;
                 key.file = FileNameToBytes(saves[i]->path);
                 const size_t hash = hashOf(key);

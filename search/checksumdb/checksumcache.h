@@ -85,6 +85,8 @@ public:
     // give them one by one; runs of files the table cannot hold yet (see
     // m_ownRowsOnly) go in with one statement per table.
     void DB_Save_Hashes(const ContentSave *const *saves, size_t count);
+    // Rows one such statement inserts at most.
+    static constexpr size_t SaveRunRows = 64;
     // True when hash slot `slot` was filled (a slot above 7 changes nothing
     // but counts as found).
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot);

@@ -84,7 +84,8 @@ void ChecksumCacheStore::saveLoop()
         // database holds only this search's rows); each run, and each
         // member, takes the connection on its own, so a lookup of the walk
         // waits for one run at most.
-        const size_t runLength = m_missFromMemory.load(std::memory_order_relaxed) ? kSaveRun : 1;
+        const size_t runLength
+            = m_missFromMemory.load(std::memory_order_relaxed) ? ChecksumCache::SaveRunRows : 1;
         std::vector<const ChecksumCache::ContentSave *> run;
         const auto connection = [this] {
             // A lookup of the walk goes first: the mutex alone would let this
@@ -93,13 +94,16 @@ void ChecksumCacheStore::saveLoop()
                 std::this_thread::yield();
             return std::unique_lock(m_connection);
         };
+        const auto noteFailure = [this] {
+            if (m_cache.isDisabled())
+                m_saveFailed.store(true, std::memory_order_release);
+        };
         const auto saveRun = [&] {
             if (run.empty())
                 return;
             const auto db = connection();
             m_cache.DB_Save_Hashes(run.data(), run.size());
-            if (m_cache.isDisabled())
-                m_saveFailed.store(true, std::memory_order_release);
+            noteFailure();
             run.clear();
         };
         for (const PendingSave &p : work) {
@@ -112,8 +116,7 @@ void ChecksumCacheStore::saveLoop()
             saveRun();
             const auto db = connection();
             m_cache.DB_Save_Hash(p.plain.path, *p.member);
-            if (m_cache.isDisabled())
-                m_saveFailed.store(true, std::memory_order_release);
+            noteFailure();
         }
         saveRun();
         work.clear();

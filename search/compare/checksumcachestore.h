@@ -54,7 +54,6 @@ private:
         std::unique_ptr<FileInfoRecord> member;
     };
     static constexpr size_t BatchSize = 128;
-    static constexpr size_t kSaveRun = 64; // plain files per DB_Save_Hashes
 
     void handOver();
     void saveLoop();

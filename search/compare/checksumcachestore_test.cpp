@@ -63,8 +63,9 @@ TEST_F(ChecksumCacheStoreTest, SavesOnTheirThreadLandBeforeTheCommit)
         store.DB_Save_Hash(u"/t/f%1"_s.arg(i), file(i + 1, char('a' + i % 20)));
         if (i % 100 == 99) {
             FileInfoRecord probe = file(i - 98, 0);
-            if (store.DB_Get_Hash(u"/t/f%1"_s.arg(i - 99), probe))
+            if (store.DB_Get_Hash(u"/t/f%1"_s.arg(i - 99), probe)) {
                 EXPECT_EQ(probe.hashSlot(0), QByteArray(16, char('a' + (i - 99) % 20)));
+            }
         }
     }
     store.finish();

@@ -371,7 +371,7 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
     return firstTaken(job, outcome, out, errorText, path);
 }
 
-ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(std::shared_ptr<Job> ticket, FirstBlockDigest &out,
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(const std::shared_ptr<Job> &ticket, FirstBlockDigest &out,
     QString &errorText, const std::function<bool()> &poll)
 {
     if (!ticket)

@@ -85,7 +85,7 @@ public:
     Outcome takeFirst(const QString &path, FirstBlockDigest &out, QString &errorText,
         const std::function<bool()> &poll = {});
     // The same for the job requestFirst gave.
-    Outcome takeFirst(std::shared_ptr<Job> ticket, FirstBlockDigest &out, QString &errorText,
+    Outcome takeFirst(const std::shared_ptr<Job> &ticket, FirstBlockDigest &out, QString &errorText,
         const std::function<bool()> &poll = {});
     Outcome takeWhole(const QString &path, QByteArray &checksum, QString &errorText,
         const std::function<bool()> &poll = {});

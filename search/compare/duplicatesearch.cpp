@@ -21,6 +21,8 @@
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
+#include <QScopeGuard>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -729,20 +731,20 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
 
 void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
+    // What the announcement left for this file, for this check only.
     m_Content.setAheadMiss(f.storeMiss ? &f.fullPath : nullptr);
     m_Content.setTicket(f.ticket ? &f.ticket : nullptr);
+    const auto forget = qScopeGuard([this] {
+        m_Content.setAheadMiss(nullptr);
+        m_Content.setTicket(nullptr);
+    });
     try {
         checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
             f.archiveKind, &f);
     } catch (const std::bad_alloc &) {
-        m_Content.setAheadMiss(nullptr);
-        m_Content.setTicket(nullptr);
         SearchState.store(SearchStop);
         SearchStopReason.store(StopReasonMemory);
-        return;
     }
-    m_Content.setAheadMiss(nullptr);
-    m_Content.setTicket(nullptr);
 }
 
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
