@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmor {
 
 namespace { } // namespace
@@ -45,6 +48,39 @@ void cConnection::rememberError(int code, const QString &text)
     m_lastErrorText = text;
 }
 
+namespace {
+
+// SQLite's own NOCASE, compared a word at a time while the bytes are equal:
+// the file index is ordered by it, and paths share long beginnings. Same
+// order as the built-in (ASCII letters folded, the shorter first on a tie, an
+// equal NUL ending the comparison), so an index stays valid for any reader.
+int compareNoCase(void *, int size1, const void *key1, int size2, const void *key2)
+{
+    const auto *a = static_cast<const unsigned char *>(key1);
+    const auto *b = static_cast<const unsigned char *>(key2);
+    const int n = std::min(size1, size2);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        // A zero byte in x: the byte-wise loop below stops at it.
+        if (x != y || ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0)
+            break;
+    }
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? int(c) + 32 : int(c); };
+    for (; i < n; ++i) {
+        if (a[i] == 0 || lower(a[i]) != lower(b[i])) {
+            if (const int d = lower(a[i]) - lower(b[i]))
+                return d;
+            break; // both end here: the sizes decide
+        }
+    }
+    return size1 - size2;
+}
+
+} // namespace
+
 bool cConnection::open(const QString &path, int flags)
 {
     close();
@@ -59,6 +95,7 @@ bool cConnection::open(const QString &path, int flags)
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
     m_db = db;
     return true;
 }

@@ -4,6 +4,9 @@
 #include "tests/support/temptree.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
 
 namespace velmor {
 namespace {
@@ -103,6 +106,63 @@ TEST(cConnection, FailuresAreResultsOrRaisedErrorsWithSqliteText)
         EXPECT_EQ(e.err().Description, QStringLiteral("no such table: nowhere"));
         EXPECT_EQ(db.lastErrorText(), QStringLiteral("no such table: nowhere"));
     }
+}
+
+// The connection's own NOCASE must order exactly as SQLite's: an index it
+// writes is read, checked and searched by connections that use the built-in.
+TEST(cConnection, OrdersNoCaseAsSqliteDoes)
+{
+    test::TempTree tree;
+    const QString path = tree.path() + QStringLiteral("/n.db");
+    std::vector<QByteArray> texts = { "", "a", "A", "ab", "aB", "Ab", "a[", "a_", "Z", "z", "`", "{", "@",
+        "/usr/share/doc/libfoo/README", "/usr/share/doc/libFoo/README", "/usr/share/doc/libfoo/readme.txt",
+        "/usr/share/doc/libfoo", "/usr/share/doc/libfoo/", QByteArray("abcdefgh\0ij", 11),
+        QByteArray("abcdefgh\0ik", 11), QByteArray("abcdefgh\0", 9), QByteArray("abcdefgh", 8),
+        "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "\xFF\xFE", "abcdefghijklmnopQ", "ABCDEFGHIJKLMNOPq" };
+    std::mt19937 random(7);
+    const char alphabet[] = "aAbBzZ_[`{/.\x7F\x80\xC3";
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray t = "/usr/Share/";
+        const int n = int(random() % 24);
+        for (int j = 0; j < n; ++j)
+            t += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(t);
+    }
+    {
+        cConnection db;
+        ASSERT_TRUE(db.createFile(path));
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);")));
+        for (const QByteArray &t : texts) {
+            cCommand &insert = db.command("INSERT INTO t (x) VALUES (?)");
+            insert.setTextBytes(1, t);
+            insert.execute();
+        }
+    }
+    const auto order = [&](sqlite3 *db) {
+        std::vector<qint64> ids;
+        sqlite3_stmt *st = nullptr;
+        // The unary plus keeps the index out: SQLite sorts with the collation.
+        sqlite3_prepare_v2(db, "SELECT id FROM t ORDER BY +x COLLATE NOCASE, id", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return ids;
+    };
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt *check = nullptr;
+    sqlite3_prepare_v2(plain, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    const std::vector<qint64> builtIn = order(plain);
+    sqlite3_close(plain);
+
+    cConnection db;
+    ASSERT_TRUE(db.openFile(path));
+    EXPECT_EQ(order(db.handle()), builtIn);
+    ASSERT_EQ(builtIn.size(), texts.size());
 }
 
 } // namespace

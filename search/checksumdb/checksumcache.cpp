@@ -148,7 +148,7 @@ void ChecksumCache::noteOwnWrites()
     m_ownChanges = m_db.totalChanges();
 }
 
-bool ChecksumCache::knownMissing(const FileKey &key)
+bool ChecksumCache::knownMissing(size_t keyHash)
 {
     if (!m_askedEmpty) {
         m_askedEmpty = true;
@@ -160,7 +160,36 @@ bool ChecksumCache::knownMissing(const FileKey &key)
         m_ownRowsOnly = false;
         m_inserted = {};
     }
-    return m_ownRowsOnly && !m_inserted.contains(hashOf(key));
+    return m_ownRowsOnly && !mayBeInserted(keyHash);
+}
+
+namespace {
+// 2^18 words (2 MB): at a million keys about one in sixty still asks the table.
+constexpr int kInsertedWordsLog = 18;
+
+// A key's word of the filter and its two bits there (one cache line each).
+std::pair<size_t, quint64> bitsOf(size_t hash)
+{
+    const quint64 h = quint64(hash) * 0x9E3779B97F4A7C15ull;
+    return { size_t(h >> (64 - kInsertedWordsLog)),
+        (quint64(1) << (h & 63)) | (quint64(1) << ((h >> 6) & 63)) };
+}
+} // namespace
+
+void ChecksumCache::noteInserted(size_t hash)
+{
+    if (m_inserted.empty())
+        m_inserted.assign(size_t(1) << kInsertedWordsLog, 0);
+    const auto [word, mask] = bitsOf(hash);
+    m_inserted[word] |= mask;
+}
+
+bool ChecksumCache::mayBeInserted(size_t hash) const
+{
+    if (m_inserted.empty())
+        return false;
+    const auto [word, mask] = bitsOf(hash);
+    return (m_inserted[word] & mask) == mask;
 }
 
 ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey &key)
@@ -168,7 +197,7 @@ ChecksumCache::Found ChecksumCache::findFile(const QString &path, const FileKey 
     const qint64 changes = m_db.totalChanges();
     bool missing = m_lastMiss.valid && m_lastMiss.changes == changes && m_lastMiss.key == key;
     m_lastMiss.valid = false;
-    if (knownMissing(key))
+    if (knownMissing(hashOf(key)))
         missing = true;
     if (!missing) {
         cSelectCommand &query = m_db.selectCommand(key.member ? kFindMember : kFindPlain);
@@ -200,7 +229,7 @@ std::vector<std::string> rowsInserts(const char *head, const char *row)
 
 } // namespace
 
-void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, FileKey>> &run)
+void ChecksumCache::insertNew(const std::vector<Pending> &run)
 {
     // OR FAIL: a row that failed leaves the rows before it, as one insert per
     // row would; so the statement needs no journal of its own (SQLite keeps
@@ -213,13 +242,13 @@ void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, F
     m_lastMiss.valid = false;
     cCommand &files = m_db.command(filesSql[n - 1].c_str());
     for (size_t j = 0; j < n; ++j)
-        files.setTextBytes(int(j) + 1, run[j].second.file);
+        files.setTextBytes(int(j) + 1, run[j].key.file);
     files.execute();
     const qint64 firstId = m_db.lastInsertRowId() - qint64(n) + 1;
     cCommand &hashes = m_db.command(hashSql[n - 1].c_str());
     const qint32 type = hashType(Kind::Content, 0);
     for (size_t j = 0; j < n; ++j) {
-        const ContentSave &save = *run[j].first;
+        const ContentSave &save = *run[j].save;
         const int at = int(j) * 5;
         hashes.setInt64(at + 1, firstId + qint64(j));
         hashes.setInt64(at + 2, save.sizeKey);
@@ -228,8 +257,8 @@ void ChecksumCache::insertNew(const std::vector<std::pair<const ContentSave *, F
         hashes.setBlob(at + 5, save.checksum);
     }
     hashes.execute();
-    for (const auto &[save, key] : run)
-        m_inserted.insert(hashOf(key));
+    for (const Pending &p : run)
+        noteInserted(p.hash);
     noteOwnWrites();
     m_counters.Saved += qint64(n);
 }
@@ -241,7 +270,7 @@ qint64 ChecksumCache::insertFile(const FileKey &key)
     bindFileKey(insert, key);
     insert.execute();
     if (m_ownRowsOnly)
-        m_inserted.insert(hashOf(key));
+        noteInserted(hashOf(key));
     return m_db.lastInsertRowId();
 }
 
@@ -422,12 +451,11 @@ void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
 
 void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
 {
-    std::vector<std::pair<const ContentSave *, FileKey>> run;
-    QSet<size_t> inRun;
+    std::vector<Pending> run;
+    run.reserve(SaveRunRows);
     size_t i = 0;
     while (i < count && !m_disabled) {
         run.clear();
-        inRun.clear();
         ErrorTrap trap(QStringLiteral("DB_Save_Hash"), kModule, { debugRef(saves[i]->path) });
         const auto body = [&] {
             while (i < count && run.size() < SaveRunRows) {
@@ -435,10 +463,11 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
                 key.file = FileNameToBytes(saves[i]->path);
                 const size_t hash = hashOf(key);
                 // A path twice in one run: the second asks the table.
-                if (inRun.contains(hash) || !knownMissing(key))
+                const auto twice
+                    = std::find_if(run.begin(), run.end(), [&](const Pending &p) { return p.hash == hash; });
+                if (twice != run.end() || !knownMissing(hash))
                     break;
-                inRun.insert(hash);
-                run.emplace_back(saves[i], std::move(key));
+                run.push_back({ saves[i], std::move(key), hash });
                 ++i;
             }
             if (!run.empty())

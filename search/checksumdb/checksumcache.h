@@ -151,8 +151,14 @@ private:
     qint32 hashType(Kind kind, int slot) const;
     Found findFile(const QString &path, const FileKey &key);
     // True when the files table cannot hold the key (no lookup needed).
-    bool knownMissing(const FileKey &key);
-    void insertNew(const std::vector<std::pair<const ContentSave *, FileKey>> &run);
+    bool knownMissing(size_t keyHash);
+    struct Pending
+    {
+        const ContentSave *save;
+        FileKey key;
+        size_t hash;
+    };
+    void insertNew(const std::vector<Pending> &run);
     qint64 insertFile(const FileKey &key);
     bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot,
         bool deferReport = false);
@@ -170,12 +176,14 @@ private:
     // rows the cache inserted itself as long as the connection's change
     // count is the one after the cache's last write: then a key that was
     // never inserted is missing without a lookup (the first search into a
-    // new database). Hashes of the inserted keys; a hash that is there
-    // still asks the table.
+    // new database). The inserted keys are two bits each of a filter: a key
+    // whose bits are set (inserted, or sharing them) still asks the table.
     bool m_askedEmpty = false;
     bool m_ownRowsOnly = false;
     qint64 m_ownChanges = 0;
-    QSet<size_t> m_inserted;
+    std::vector<quint64> m_inserted;
+    void noteInserted(size_t hash);
+    bool mayBeInserted(size_t hash) const;
 };
 
 } // namespace velmor

@@ -139,27 +139,26 @@ void ChecksumCacheStore::reportSaveFailure()
 }
 
 namespace {
-// The filter's two bits of a path.
-std::pair<size_t, size_t> savedBitsOf(const QString &path, int bits)
+// The filter's word for a path, and its two bits in that word (one cache line
+// to touch, not two).
+std::pair<size_t, quint64> savedBitsOf(const QString &path, int bits)
 {
-    const quint64 hash = qHash(path);
-    const size_t mask = (size_t(1) << bits) - 1;
-    return { size_t(hash) & mask, size_t((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits)) };
+    const quint64 hash = quint64(qHash(path)) * 0x9E3779B97F4A7C15ull;
+    return { size_t(hash >> (64 - (bits - 6))),
+        (quint64(1) << (hash & 63)) | (quint64(1) << ((hash >> 6) & 63)) };
 }
 } // namespace
 
 void ChecksumCacheStore::noteSaved(const QString &path)
 {
-    const auto [a, b] = savedBitsOf(path, kSavedBits);
-    for (const size_t bit : { a, b })
-        m_savedBits[bit >> 6].fetch_or(quint64(1) << (bit & 63), std::memory_order_release);
+    const auto [word, mask] = savedBitsOf(path, kSavedBits);
+    m_savedBits[word].fetch_or(mask, std::memory_order_release);
 }
 
 bool ChecksumCacheStore::savedHere(const QString &path) const
 {
-    const auto [a, b] = savedBitsOf(path, kSavedBits);
-    return (m_savedBits[a >> 6].load(std::memory_order_acquire) & (quint64(1) << (a & 63)))
-        && (m_savedBits[b >> 6].load(std::memory_order_acquire) & (quint64(1) << (b & 63)));
+    const auto [word, mask] = savedBitsOf(path, kSavedBits);
+    return (m_savedBits[word].load(std::memory_order_acquire) & mask) == mask;
 }
 
 bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool ahead)
