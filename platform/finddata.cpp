@@ -10,9 +10,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace velmor {
 
@@ -198,6 +201,63 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
             break;
     }
     ::closedir(dir);
+    return true;
+}
+
+bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads)
+{
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
+        return false;
+    const int fd = ::dirfd(dir);
+    // The names first (one buffer, NUL after each), then the records: a
+    // large folder's statx calls can then be shared out.
+    std::vector<char> names;
+    std::vector<size_t> starts;
+    while (true) {
+        const struct dirent *entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        starts.push_back(names.size());
+        names.insert(names.end(), name, name + strlen(name) + 1);
+    }
+    const size_t count = starts.size();
+    std::vector<FindData> read(count);
+    std::vector<char> present(count, 0);
+    const auto fillRange = [&](size_t from, size_t to) {
+        SerialCache serials;
+        for (size_t i = from; i < to; ++i) {
+            const char *name = names.data() + starts[i];
+            int entryError = 0;
+            if (!fill(fd, name, name, read[i], entryError, serials))
+                continue; // gone since it was listed
+            read[i].name = FileNameFromBytes(QByteArrayView(name, qsizetype(strlen(name))));
+            present[i] = 1;
+        }
+    };
+    // Below this a folder is read faster than threads start.
+    constexpr size_t kPerThread = 2048;
+    const size_t parts = std::clamp(count / kPerThread, size_t(1), size_t(std::max(threads, 1)));
+    if (parts == 1) {
+        fillRange(0, count);
+    } else {
+        std::vector<std::thread> helpers;
+        const size_t step = (count + parts - 1) / parts;
+        for (size_t p = 1; p < parts; ++p)
+            helpers.emplace_back(fillRange, p * step, std::min(count, (p + 1) * step));
+        fillRange(0, step);
+        for (std::thread &t : helpers)
+            t.join();
+    }
+    ::closedir(dir);
+    entries.reserve(entries.size() + qsizetype(count));
+    for (size_t i = 0; i < count; ++i) {
+        if (present[i])
+            entries.append(std::move(read[i]));
+    }
     return true;
 }
 

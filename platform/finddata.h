@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -65,6 +66,9 @@ bool FindDataOfPath(const QString &path, FindData &data, int &errorCode);
 // gives them, until visit returns false. An entry that vanishes between listing and reading is
 // left out. Returns false with errorCode set when the folder cannot be opened.
 bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode);
+// The same entries appended to entries, in the same order; the entries of a large folder are
+// read on up to threads threads at once.
+bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads = 1);
 
 // What a directory entry is, as far as a listing tells without reading each entry.
 enum class EntryKind { Folder, File, FolderLink, FileLink, Other };

@@ -175,6 +175,44 @@ TEST(FindData, ListingReachesEveryNameExactly)
     EXPECT_EQ(error, ENOENT);
 }
 
+// A large folder read on several threads gives the entries, records and order
+// of the plain listing.
+TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
+{
+    TempTree tree;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i);
+        if (i % 997 == 0)
+            tree.createDir(name);
+        else
+            tree.createFile(name, QByteArray(i % 7, 'x'));
+    }
+    ASSERT_EQ(::symlink("f1", FileNameToBytes(QString(tree.path() + QStringLiteral("/link"))).constData()), 0);
+    int error = 0;
+    QList<FindData> plain;
+    ASSERT_TRUE(ListDirectory(
+        tree.path(),
+        [&](const FindData &fd) {
+            plain.append(fd);
+            return true;
+        },
+        error));
+    for (const int threads : { 1, 4 }) {
+        QList<FindData> entries;
+        ASSERT_TRUE(ListDirectoryEntries(tree.path(), entries, error, threads));
+        ASSERT_EQ(entries.size(), plain.size()) << threads;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(entries[i].name, plain[i].name);
+            EXPECT_EQ(entries[i].size, plain[i].size);
+            EXPECT_EQ(entries[i].attributes, plain[i].attributes);
+            EXPECT_EQ(entries[i].inode, plain[i].inode);
+        }
+    }
+    QList<FindData> none;
+    EXPECT_FALSE(ListDirectoryEntries(tree.path() + QStringLiteral("/none"), none, error, 4));
+    EXPECT_EQ(error, ENOENT);
+}
+
 TEST(FindData, KindsListingTellsFoldersFilesAndLinks)
 {
     test::TempTree tree;

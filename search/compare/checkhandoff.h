@@ -80,8 +80,10 @@ class CheckHandOff
 public:
     using Check = std::function<void(WalkFile &)>;
     // announceApart false keeps the announcements on the walk's thread.
-    explicit CheckHandOff(DuplicateSearch &search, Check check = {}, int maxWaiting = 4096,
-        bool announceApart = true);
+    // maxWaiting: how far the announcements may run ahead of the check; the
+    // whole checksum of a large file needs that lead (25 MB take 40 ms).
+    explicit CheckHandOff(
+        DuplicateSearch &search, Check check = {}, int maxWaiting = 16384, bool announceApart = true);
     ~CheckHandOff();
     CheckHandOff(const CheckHandOff &) = delete;
     CheckHandOff &operator=(const CheckHandOff &) = delete;

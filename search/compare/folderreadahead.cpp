@@ -40,14 +40,10 @@ void FolderReadAhead::stop()
 
 FolderListing FolderReadAhead::list(const QString &folder)
 {
+    // A large folder is read on a few threads: the walk waits for it whole.
+    constexpr int kThreadsForLargeFolder = 4;
     FolderListing out;
-    out.listed = ListDirectory(
-        folder,
-        [&](const FindData &fd) {
-            out.entries.append(fd);
-            return true;
-        },
-        out.error);
+    out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     return out;
 }
 
