@@ -110,22 +110,29 @@ void FolderReadAhead::work()
             job->started = true;
         }
         FolderListing listing = list(job->folder);
+        // The subfolders' jobs are made before the lock is taken: a folder of
+        // many subfolders held the walk and the other listers up.
+        std::vector<std::shared_ptr<Job>> subs;
+        if (m_Descend) {
+            for (const FindData &fd : listing.entries) {
+                if (!fd.isDirectory() || fd.isSymbolicLink())
+                    continue;
+                auto sub = std::make_shared<Job>();
+                sub->folder = JoinPath(job->folder, fd.name);
+                subs.push_back(std::move(sub));
+            }
+        }
         {
             std::lock_guard lock(m_Lock);
             if (!m_Stop) {
-                if (m_Descend) {
-                    // In listing order, where the folder stood: the order of a
-                    // depth-first walk that enters them in listing order.
-                    for (const FindData &fd : listing.entries) {
-                        if (!fd.isDirectory() || fd.isSymbolicLink())
-                            continue;
-                        auto sub = std::make_shared<Job>();
-                        sub->folder = JoinPath(job->folder, fd.name);
-                        if (m_Jobs.contains(sub->folder))
-                            continue;
-                        m_Jobs.insert(sub->folder, sub);
-                        sub->place = m_Queue.insert(job->place, sub);
-                    }
+                // In listing order, where the folder stood: the order of a
+                // depth-first walk that enters them in listing order.
+                for (std::shared_ptr<Job> &sub : subs) {
+                    const auto known = m_Jobs.constFind(sub->folder);
+                    if (known != m_Jobs.constEnd())
+                        continue;
+                    sub->place = m_Queue.insert(job->place, sub);
+                    m_Jobs.insert(sub->folder, std::move(sub));
                 }
                 m_Queue.erase(job->place);
             }
