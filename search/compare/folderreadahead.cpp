@@ -6,6 +6,12 @@
 
 namespace velmor {
 
+namespace {
+// A folder whose own size is this large holds a thousand entries or more
+// (ext4, xfs and btrfs grow a folder with its names).
+constexpr qint64 kLargeFolderBytes = 48 * 1024;
+} // namespace
+
 FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
     : m_MaxReady(std::max(maxReady, 1))
     , m_Descend(descend)
@@ -24,6 +30,7 @@ void FolderReadAhead::stop()
     {
         std::lock_guard lock(m_Lock);
         m_Stop = true;
+        m_Large.clear();
         for (const std::shared_ptr<Job> &job : m_Queue) {
             if (job)
                 m_Jobs.remove(job->folder);
@@ -41,7 +48,7 @@ void FolderReadAhead::stop()
 FolderListing FolderReadAhead::list(const QString &folder)
 {
     // A large folder is read on a few threads: the walk waits for it whole.
-    constexpr int kThreadsForLargeFolder = 4;
+    constexpr int kThreadsForLargeFolder = 8;
     FolderListing out;
     out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     return out;
@@ -103,10 +110,20 @@ void FolderReadAhead::work()
             m_Wake.wait(lock, [&] { return m_Stop || (next() != m_Queue.end() && m_Ready < m_MaxReady); });
             if (m_Stop)
                 return;
-            const auto it = next();
-            job = std::move(*it);
-            // Its place stays as the marker of its subfolders.
-            job->place = it;
+            // A large folder first, out of turn: the walk would wait for it
+            // longest. Its place stays in the queue as the others' does.
+            while (!job && !m_Large.empty()) {
+                const std::shared_ptr<Job> large = m_Large.front().lock();
+                m_Large.pop_front();
+                if (large && !large->started)
+                    job = std::move(*large->place);
+            }
+            if (!job) {
+                const auto it = next();
+                job = std::move(*it);
+                // Its place stays as the marker of its subfolders.
+                job->place = it;
+            }
             job->started = true;
         }
         FolderListing listing = list(job->folder);
@@ -119,6 +136,7 @@ void FolderReadAhead::work()
                     continue;
                 auto sub = std::make_shared<Job>();
                 sub->folder = JoinPath(job->folder, fd.name);
+                sub->large = fd.size >= kLargeFolderBytes;
                 subs.push_back(std::move(sub));
             }
         }
@@ -132,6 +150,8 @@ void FolderReadAhead::work()
                     if (known != m_Jobs.constEnd())
                         continue;
                     sub->place = m_Queue.insert(job->place, sub);
+                    if (sub->large)
+                        m_Large.push_back(sub);
                     m_Jobs.insert(sub->folder, std::move(sub));
                 }
                 m_Queue.erase(job->place);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,9 @@ struct FolderListing
 // With descend, the lister also queues the subfolders of every folder it
 // reads (in front, in listing order: the order a depth-first walk that
 // enters them in listing order takes), so it stays ahead of a walk that
-// enters most folders; a folder the walk skips then costs one listing.
+// enters most folders; a folder the walk skips then costs one listing. A
+// subfolder that is large by its own size is listed before the others, so
+// that its listing is ready when the walk gets there.
 class FolderReadAhead
 {
 public:
@@ -71,6 +74,7 @@ private:
         bool started = false;
         bool done = false;
         bool counted = false;
+        bool large = false; // listed out of turn, before the folders ahead of it
         FolderListing listing;
         // Its place in m_Queue while queued; while being listed, the marker
         // its subfolders go in front of.
@@ -88,6 +92,7 @@ private:
     // where the subfolders of a folder being listed will go.
     std::list<std::shared_ptr<Job>> m_Queue;
     QHash<QString, std::shared_ptr<Job>> m_Jobs; // every job not yet taken
+    std::deque<std::weak_ptr<Job>> m_Large; // large folders queued, to list first
     int m_Ready = 0; // finished and not yet taken
     bool m_Stop = false;
     std::vector<std::thread> m_Threads;
