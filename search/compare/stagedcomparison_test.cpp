@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -498,15 +501,24 @@ TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
     }
 }
 
-// Several listers ahead of a depth-first walk over many small folders: every
-// folder's listing is its own, whether a lister or the walk read it.
+// Several listers ahead of a depth-first walk over many small folders and a
+// few large ones (listed out of turn, on several threads): every folder's
+// listing is its own, whether a lister or the walk read it.
 TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
 {
     test::TempTree tree;
+    const auto large = [](int a, int b) { return (a == 3 && b == 5) || (a == 7 && b == 2); };
+    constexpr int kLargeExtra = 5000;
     for (int a = 0; a < 12; ++a) {
-        for (int b = 0; b < 12; ++b)
+        for (int b = 0; b < 12; ++b) {
             tree.createFile(QStringLiteral("d%1/e%2/f%3").arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
+            for (int g = 0; large(a, b) && g < kLargeExtra; ++g)
+                tree.createFile(QStringLiteral("d%1/e%2/g%3").arg(a).arg(b).arg(g).toUtf8().constData());
+        }
     }
+    struct stat st = {};
+    ASSERT_EQ(::stat(FileNameToBytes(QString(tree.path() + u"/d3/e5"_s)).constData(), &st), 0);
+    EXPECT_GE(st.st_size, 48 * 1024) << "a folder of 5,000 names should count as large";
     FolderReadAhead lister(8, true, 3);
     int folders = 0, files = 0;
     const std::function<void(const QString &)> walk = [&](const QString &folder) {
@@ -521,11 +533,15 @@ TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
                 ++files;
         }
         if (subfolders.isEmpty()) {
-            // A leaf dA/eB holds the one file fN, N = A * 100 + B.
-            ASSERT_EQ(listing.entries.size(), 1) << folder.toStdString();
+            // A leaf dA/eB holds the file fN, N = A * 100 + B (a large one gN too).
             const int a = folder.section(u'/', -2, -2).mid(1).toInt();
             const int b = folder.section(u'/', -1).mid(1).toInt();
-            EXPECT_EQ(listing.entries[0].name, u"f"_s + QString::number(a * 100 + b)) << folder.toStdString();
+            ASSERT_EQ(listing.entries.size(), large(a, b) ? 1 + kLargeExtra : 1) << folder.toStdString();
+            QSet<QString> names;
+            for (const FindData &fd : listing.entries)
+                names.insert(fd.name);
+            EXPECT_TRUE(names.contains(u"f"_s + QString::number(a * 100 + b))) << folder.toStdString();
+            EXPECT_EQ(names.size(), listing.entries.size());
         }
         lister.prefetch(subfolders);
         for (const QString &sub : subfolders)
@@ -533,7 +549,7 @@ TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
     };
     walk(tree.path());
     EXPECT_EQ(folders, 1 + 12 + 144);
-    EXPECT_EQ(files, 144);
+    EXPECT_EQ(files, 144 + 2 * kLargeExtra);
 }
 
 } // namespace
