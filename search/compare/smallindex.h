@@ -13,30 +13,34 @@ namespace velmor {
 // A byte key with its first and last eight bytes (zero-padded) kept beside
 // the array. Most keys are digests, the rest a digest or an identity with a
 // folder's tag: two keys that differ are told apart, and a key is hashed
-// (also when the hash grows), without reading its array (a cache miss).
+// (also when the hash grows), without reading its array (a cache miss). A
+// key of up to 16 bytes is all in those two words and keeps no array.
 struct SmallIndexKey
 {
     quint64 head = 0;
     quint64 tail = 0;
-    QByteArray bytes;
+    qsizetype size = 0;
+    QByteArray bytes; // only for keys longer than 16 bytes
 
     SmallIndexKey() = default;
     explicit SmallIndexKey(const QByteArray &key)
-        : bytes(key)
+        : size(key.size())
     {
-        const size_t n = size_t(std::min<qsizetype>(key.size(), 8));
+        const size_t n = size_t(std::min<qsizetype>(size, 8));
         std::memcpy(&head, key.constData(), n);
-        std::memcpy(&tail, key.constData() + key.size() - qsizetype(n), n);
+        std::memcpy(&tail, key.constData() + size - qsizetype(n), n);
+        if (size > 16)
+            bytes = key;
     }
     bool operator==(const SmallIndexKey &other) const
     {
-        return head == other.head && tail == other.tail && bytes == other.bytes;
+        return head == other.head && tail == other.tail && size == other.size && bytes == other.bytes;
     }
 };
 
 inline size_t qHash(const SmallIndexKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.head, key.tail, key.bytes.size());
+    return qHashMulti(seed, key.head, key.tail, key.size);
 }
 
 // A map from byte keys that stays a short vector while it holds few entries.

@@ -27,18 +27,22 @@ TEST(SmallIndex, KeepsEntriesAcrossTheSwitchToAHash)
     }
 }
 
-// Keys are told apart by their first eight bytes first: keys that share them
-// (or are shorter, or empty) must still be the keys they are.
+// Keys are told apart by their first and last eight bytes first (a key of
+// up to 16 bytes by them alone): keys that share them (or overlap, or are
+// shorter, or empty) must still be the keys they are.
 TEST(SmallIndex, KeysThatShareTheirFirstBytesStayApart)
 {
     const QByteArray keys[] = { QByteArray("12345678a"), QByteArray("12345678b"), QByteArray("12345678"),
-        QByteArray("1234"), QByteArray("1234", 5), QByteArray(), QByteArray(16, '\0'),
-        QByteArray(17, '\0') };
-    for (int n : { 3, 8 }) {
+        QByteArray("1234"), QByteArray("1234", 5), QByteArray(), QByteArray(16, '\0'), QByteArray(17, '\0'),
+        QByteArray("abcdefghijklmnop"), QByteArray("abcdefgXijklmnop"), QByteArray("abcdefghXjklmnop"),
+        QByteArray("abcdefghijkl"), QByteArray("abcdefghijkL"), QByteArray("abcdefgh12345678ijklmnop"),
+        QByteArray("abcdefgh12X45678ijklmnop") };
+    const int count = int(std::size(keys));
+    for (int n : { 3, 8, count }) {
         SmallIndex<int> index;
         for (int i = 0; i < n; ++i)
             index[keys[i]] = i + 1;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < count; ++i)
             EXPECT_EQ(index.value(keys[i]), i < n ? i + 1 : 0) << n << " " << i;
     }
 }
