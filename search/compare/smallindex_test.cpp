@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 namespace velmor {
 namespace {
 
@@ -45,6 +48,43 @@ TEST(SmallIndex, KeysThatShareTheirFirstBytesStayApart)
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(index.value(keys[i]), i < n ? i + 1 : 0) << n << " " << i;
     }
+}
+
+// Adds, finds and takes at random against a plain map: entries taken from
+// the middle of a probe run must leave every other entry findable.
+TEST(SmallIndex, AgreesWithAMapUnderRandomAddsAndTakes)
+{
+    std::mt19937 random(11);
+    SmallIndex<int> index;
+    std::map<QByteArray, int> plain;
+    for (int step = 0; step < 20000; ++step) {
+        const QByteArray key = QByteArray::number(int(random() % 600)).repeated(1 + int(random() % 3));
+        switch (random() % 3) {
+        case 0: {
+            const int v = int(random() % 1000) + 1;
+            index[key] = v;
+            plain[key] = v;
+            break;
+        }
+        case 1: {
+            int out = 0;
+            const bool had = plain.count(key) != 0;
+            ASSERT_EQ(index.take(key, out), had) << step;
+            if (had) {
+                EXPECT_EQ(out, plain[key]) << step;
+                plain.erase(key);
+            }
+            break;
+        }
+        default:
+            EXPECT_EQ(index.value(key), plain.count(key) ? plain[key] : 0) << step;
+        }
+    }
+    int values = 0;
+    index.forEachValue([&](int) { ++values; });
+    EXPECT_EQ(values, int(plain.size()));
+    for (const auto &[key, v] : plain)
+        EXPECT_EQ(index.value(key), v);
 }
 
 } // namespace
