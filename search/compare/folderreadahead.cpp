@@ -10,6 +10,9 @@ namespace {
 // A folder whose own size is this large holds a thousand entries or more
 // (ext4, xfs and btrfs grow a folder with its names).
 constexpr qint64 kLargeFolderBytes = 48 * 1024;
+// Entries of finished listings not yet taken, at most: large folders ahead
+// of the walk cost memory, not time.
+constexpr qsizetype kMaxReadyEntries = 65536;
 } // namespace
 
 FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
@@ -91,8 +94,10 @@ FolderListing FolderReadAhead::take(const QString &folder)
         return list(folder);
     }
     m_Finished.wait(lock, [&] { return job->done; });
-    if (job->counted)
+    if (job->counted) {
         --m_Ready;
+        m_ReadyEntries -= job->listing.entries.size();
+    }
     lock.unlock();
     m_Wake.notify_one();
     return std::move(job->listing);
@@ -107,7 +112,10 @@ void FolderReadAhead::work()
             const auto next = [&] {
                 return std::find_if(m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
             };
-            m_Wake.wait(lock, [&] { return m_Stop || (next() != m_Queue.end() && m_Ready < m_MaxReady); });
+            m_Wake.wait(lock, [&] {
+                return m_Stop
+                    || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < kMaxReadyEntries);
+            });
             if (m_Stop)
                 return;
             // A large folder first, out of turn: the walk would wait for it
@@ -160,8 +168,10 @@ void FolderReadAhead::work()
             job->done = true;
             // Counted only while it waits to be taken.
             job->counted = m_Jobs.value(job->folder) == job;
-            if (job->counted)
+            if (job->counted) {
                 ++m_Ready;
+                m_ReadyEntries += job->listing.entries.size();
+            }
         }
         m_Finished.notify_all();
         // A marker gone or subfolders queued: another lister may go on.

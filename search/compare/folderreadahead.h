@@ -42,7 +42,8 @@ struct FolderListing
 // has not started it (or was never asked), and waits only while the lister is
 // reading that very folder. A folder prefetched but never taken costs only
 // memory until the lister is destroyed; the lister holds at most maxReady
-// finished listings and pauses until the walk takes some.
+// finished listings (and about 65,536 entries) and pauses until the walk
+// takes some.
 //
 // With descend, the lister also queues the subfolders of every folder it
 // reads (in front, in listing order: the order a depth-first walk that
@@ -94,6 +95,7 @@ private:
     QHash<QString, std::shared_ptr<Job>> m_Jobs; // every job not yet taken
     std::deque<std::weak_ptr<Job>> m_Large; // large folders queued, to list first
     int m_Ready = 0; // finished and not yet taken
+    qsizetype m_ReadyEntries = 0; // their entries
     bool m_Stop = false;
     std::vector<std::thread> m_Threads;
 };
