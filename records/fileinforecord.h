@@ -17,39 +17,30 @@ constexpr int kHashSlots = 8;
 // Sizes are bytes; dates are OLE dates (days since 1899-12-30, local time).
 struct FileInfoRecord
 {
+    // The fields go by size, largest alignment first within each run, so
+    // that a million records carry no padding to speak of.
     qint32 NodeNr = 0;
     // The collection's stable id of the record (0 while not stored); unlike
     // NodeNr it survives removals, which move records between nodes.
     qint32 RecordId = 0;
     qint32 SourceNr = 0;
     qint32 GroupID = 0;
-    bool HaveErrorMessage = false;
     QString NameKey;
     qint64 SizeKey = 0;
     QString Path; // below the source folder: empty, or beginning with "/"
     QString Name;
     QString Extension;
-    qint32 ExtensionLength = 0;
     qint64 SIZE = 0;
-    qint32 Attributes = 0;
     double DateLastModified = 0;
     double DateCreated = 0;
+    double PicRatio = 0;
+    qint32 ExtensionLength = 0;
+    qint32 Attributes = 0;
     qint32 PicWidth = 0;
     qint32 PicHeight = 0;
     qint32 PicFormat = 0;
-    double PicRatio = 0;
-    quint8 ArchiveType = 0;
-    QString PathInsideZip;
-    QString ArchiveTempFileNr;
     qint32 CutFromFileStart = 0;
     qint32 CutFromFileEnd = 0;
-    QList<qint32> HashAudioArray;
-    // The slots stay one empty list until a slot is written, which keeps a
-    // million records small.
-    QList<QByteArray> HashArray;
-    std::array<bool, kHashSlots> HashCreated {};
-    quint8 PercentMatch = 0;
-    bool IsReferenceFile = false;
     qint32 VolumeSerialNumber = 0;
     qint32 FileIndexHigh = 0;
     qint32 FileIndexLow = 0;
@@ -57,6 +48,17 @@ struct FileInfoRecord
     qint32 AudioDuration = 0;
     qint32 AudioBitRate = 0;
     qint32 AudioSamplingRate = 0;
+    QString PathInsideZip;
+    QString ArchiveTempFileNr;
+    QList<qint32> HashAudioArray;
+    // The slots stay one empty list until a slot is written, which keeps a
+    // million records small.
+    QList<QByteArray> HashArray;
+    std::array<bool, kHashSlots> HashCreated {};
+    bool HaveErrorMessage = false;
+    quint8 ArchiveType = 0;
+    quint8 PercentMatch = 0;
+    bool IsReferenceFile = false;
     // Who a plain file was when the walk read it (inode 0: not known); the
     // result row keeps it so that file operations spare a stat per row.
     quint64 WalkDevice = 0;
