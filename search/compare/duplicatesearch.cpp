@@ -368,10 +368,11 @@ void DuplicateSearch::indexRecord(
         if (first.isEmpty())
             k.wholeOnly = true;
     }
-    if ((st == ContentComparer::Stage::Whole || st == ContentComparer::Stage::First) && !first.isEmpty()) {
+    // A file whose first block was all of it is found by its checksum: a
+    // file known by its first block alone is longer, so never its equal.
+    if (st == ContentComparer::Stage::First && !first.isEmpty()) {
         k.byFirst[tagged(first, tag)].push_back(nr);
-        if (st == ContentComparer::Stage::First)
-            k.firstOnly.push_back(nr);
+        k.firstOnly.push_back(nr);
     }
 }
 
