@@ -754,7 +754,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
 {
     // What the announcement made is moved out, not copied: those strings were
     // made on another thread, and a copy touches their counts there.
-    const QString announcedKey = walk ? std::move(walk->key) : QString();
+    QString announcedKey = walk ? std::move(walk->key) : QString();
     QString extension, diskPath, key;
     qint64 sizeKey = size;
     qint32 runningNr = 0;
@@ -860,7 +860,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         // of the content method, nothing cut.
         const QString *announcedStoreKey = nullptr;
         if (!announcedKey.isEmpty() && !member && s.SearchMethod == 0 && sizeKey == size) {
-            key = announcedKey;
+            key = std::move(announcedKey);
             announcedStoreKey = &walk->storeKey;
             if (s.m_Suche_FileName)
                 nameKey = NameKeyOf(baseName, s);
