@@ -1,7 +1,10 @@
 #include "search/compare/checksumprefetch.h"
 
 #include "records/searchstate.h"
+#include "platform/filename.h"
 #include "search/compare/contentreader.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,10 +214,53 @@ void ChecksumPrefetch::run(Job &job)
     if (isStopped()) {
         job.result = HashResult::Interrupted;
     } else if (job.whole) {
-        job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
+        if (!runShared(job, isStopped))
+            job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
     } else {
         job.result = m_Reader.firstBlock(job.path, kFirstBlock, job.first, job.error);
     }
+}
+
+bool ChecksumPrefetch::runShared(Job &job, const std::function<bool()> &isStopped)
+{
+    struct stat st = {};
+    if (::stat(FileNameToBytes(job.path).constData(), &st) != 0 || st.st_nlink < 2 || !S_ISREG(st.st_mode))
+        return false;
+    const QPair<quint64, quint64> identity(quint64(st.st_dev), quint64(st.st_ino));
+    const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    std::shared_ptr<SharedWhole> shared;
+    {
+        std::unique_lock lock(m_SharedLock);
+        const auto it = m_SharedWholes.constFind(identity);
+        if (it == m_SharedWholes.constEnd()) {
+            shared = std::make_shared<SharedWhole>();
+            shared->size = qint64(st.st_size);
+            shared->mtimeNs = mtimeNs;
+            m_SharedWholes.insert(identity, shared);
+        } else {
+            // Another name of it is being read, or was: its checksum is this one's.
+            const std::shared_ptr<SharedWhole> other = it.value();
+            while (!other->done && !isStopped())
+                m_SharedDone.wait_for(lock, std::chrono::milliseconds(50));
+            if (!other->done || other->result != HashResult::Done || other->size != qint64(st.st_size)
+                || other->mtimeNs != mtimeNs)
+                return false; // changed since, failed or stopped: read as any file
+            job.checksum = other->checksum;
+            job.result = HashResult::Done;
+            return true;
+        }
+    }
+    job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
+    {
+        std::lock_guard lock(m_SharedLock);
+        shared->result = job.result;
+        shared->checksum = job.checksum;
+        shared->done = true;
+        if (job.result != HashResult::Done)
+            m_SharedWholes.remove(identity); // a later name reads for itself
+    }
+    m_SharedDone.notify_all();
+    return true;
 }
 
 void ChecksumPrefetch::work(bool takesFirsts)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QString>
 
 #include <atomic>
@@ -159,6 +160,21 @@ private:
     QHash<QString, Job *> m_KnownWholes;
     QHash<QString, Group> m_Groups;
     const Job *m_Awaited = nullptr; // the one job the check waits for
+    // Whole checksums of files with more than one name, by device and inode:
+    // the other names of one being made wait for it instead of reading the
+    // same content again (13 names of one 25 MB library are common).
+    struct SharedWhole
+    {
+        bool done = false;
+        HashResult result = HashResult::Failed;
+        QByteArray checksum;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+    };
+    bool runShared(Job &job, const std::function<bool()> &isStopped);
+    std::mutex m_SharedLock;
+    std::condition_variable m_SharedDone;
+    QHash<QPair<quint64, quint64>, std::shared_ptr<SharedWhole>> m_SharedWholes;
     std::atomic<bool> m_Stop { false };
     std::atomic<int> m_Busy { 0 };
     std::atomic<int> m_UnfinishedWholes { 0 }; // queued or running

@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,44 @@ TEST_F(StagedComparisonTest, FirstBlockThatDiffersIsNeverReadPastItAndNothingIsR
         EXPECT_EQ(reader.mostReadsOfOneFile(), 1);
         EXPECT_EQ(search->counters().ChecksumsCreated, 5);
         EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
+    }
+}
+
+// Names of one file (hard links) are one content: the workers read it whole
+// once for all of them, and the search ends as it does reading each.
+TEST_F(StagedComparisonTest, HardLinksOfOneFileAreReadWholeOnce)
+{
+    const QByteArray a = noise(40000, 21);
+    const QString first = make(u"a"_s, a), copy = make(u"sub/c"_s, a);
+    QStringList links;
+    for (const QString &name : { u"l1"_s, u"sub/l2"_s, u"sub/l3"_s }) {
+        const QString link = m_tree.path() + u'/' + name;
+        ASSERT_EQ(::link(FileNameToBytes(first).constData(), FileNameToBytes(link).constData()), 0);
+        links << link;
+    }
+    const QStringList paths = { first, links[0], copy, links[1], links[2] };
+    Outcome plain;
+    for (int threads : { 0, 4 }) {
+        SCOPED_TRACE(threads);
+        m_store.stored.clear();
+        CountingReader reader;
+        auto search = start(&reader, true, threads);
+        feed(*search, paths, threads);
+        const Outcome out = outcome(*search);
+        EXPECT_EQ(out.rows.size(), 5);
+        EXPECT_EQ(out.groups, 1);
+        if (threads == 0) {
+            plain = out;
+            continue;
+        }
+        EXPECT_EQ(out.rows, plain.rows);
+        EXPECT_EQ(out.dupCount, plain.dupCount);
+        EXPECT_EQ(out.stored, plain.stored);
+        int wholes = reader.wholes(first);
+        for (const QString &link : links)
+            wholes += reader.wholes(link);
+        EXPECT_EQ(wholes, 1);
+        EXPECT_EQ(reader.wholes(copy), 1);
     }
 }
 
