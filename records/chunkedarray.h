@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -15,15 +16,27 @@ template<class T, int ChunkBits = 12> class ChunkedArray
 public:
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
 
+    // With made ahead, once an array has grown past its first chunk the
+    // next one is made on a thread of its own while the last one fills: the
+    // first touch of a chunk's memory (its page faults, a millisecond for
+    // large elements) is then not the caller's. T must be made the same on
+    // any thread.
+    void setMadeAhead(bool on) { m_MadeAhead = on; }
+
     // Makes indexes 0..n-1 valid; new elements are value-initialised.
     void ensure(qsizetype n)
     {
-        while (size() < n)
-            m_Chunks.push_back(std::make_unique<T[]>(static_cast<size_t>(ChunkSize)));
+        while (size() < n) {
+            m_Chunks.push_back(m_Next.valid() ? m_Next.get() : makeChunk());
+            if (m_MadeAhead && m_Chunks.size() >= 2)
+                m_Next = std::async(std::launch::async, &ChunkedArray::makeChunk);
+        }
     }
     qsizetype size() const { return static_cast<qsizetype>(m_Chunks.size()) * ChunkSize; }
     void clear()
     {
+        if (m_Next.valid())
+            m_Next.get();
         m_Chunks.clear();
         m_Chunks.shrink_to_fit();
     }
@@ -35,7 +48,11 @@ public:
     }
 
 private:
+    static std::unique_ptr<T[]> makeChunk() { return std::make_unique<T[]>(static_cast<size_t>(ChunkSize)); }
+
     std::vector<std::unique_ptr<T[]>> m_Chunks;
+    std::future<std::unique_ptr<T[]>> m_Next;
+    bool m_MadeAhead = false;
 };
 
 } // namespace velmor

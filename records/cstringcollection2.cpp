@@ -21,6 +21,7 @@ void CStringCollection2::initArrays()
     m_Indexed = true;
     m_Tree.reset(m_InitialAlloc);
     m_Records.clear();
+    m_Records.setMadeAhead(true); // a large search's records, without its page faults
     m_Records.ensure(1); // the sentinel's record
     m_NodeId.clear();
     growArrays(m_InitialAlloc);
