@@ -118,7 +118,7 @@ FileTime FileTimeFromOleDate(double oleDate)
 
 double FindData::lastWriteDate() const
 {
-    return OleDateFromFileTime(lastWriteTime);
+    return writeDateOf == lastWriteTime.seconds ? writeDate : OleDateFromFileTime(lastWriteTime);
 }
 
 double FindData::lastAccessDate() const
@@ -128,7 +128,15 @@ double FindData::lastAccessDate() const
 
 double FindData::creationDate() const
 {
-    return OleDateFromFileTime(creationTime);
+    return creationDateOf == creationTime.seconds ? creationDateValue : OleDateFromFileTime(creationTime);
+}
+
+void FindData::workOutDates()
+{
+    writeDate = OleDateFromFileTime(lastWriteTime);
+    writeDateOf = lastWriteTime.seconds;
+    creationDateValue = OleDateFromFileTime(creationTime);
+    creationDateOf = creationTime.seconds;
 }
 
 bool ReadFindData(int dirFd, const QByteArray &name, FindData &data, int &errorCode)
@@ -235,6 +243,7 @@ bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &
             if (!fill(fd, name, name, read[i], entryError, serials))
                 continue; // gone since it was listed
             read[i].name = FileNameFromBytes(QByteArrayView(name, qsizetype(strlen(name))));
+            read[i].workOutDates();
             present[i] = 1;
         }
     };

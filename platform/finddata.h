@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <limits>
 
 namespace velmor {
 
@@ -54,6 +55,15 @@ struct FindData
     double lastWriteDate() const;
     double lastAccessDate() const;
     double creationDate() const;
+
+    // The write and creation dates as a listing worked them out (a local-time
+    // conversion each, on the lister's thread), used while the times are
+    // still the seconds they were made from.
+    qint64 writeDateOf = std::numeric_limits<qint64>::min();
+    qint64 creationDateOf = std::numeric_limits<qint64>::min();
+    double writeDate = 0;
+    double creationDateValue = 0;
+    void workOutDates();
 };
 
 // Reads the entry "name" of the open directory dirFd (AT_FDCWD for a path) without following a
@@ -66,8 +76,8 @@ bool FindDataOfPath(const QString &path, FindData &data, int &errorCode);
 // gives them, until visit returns false. An entry that vanishes between listing and reading is
 // left out. Returns false with errorCode set when the folder cannot be opened.
 bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode);
-// The same entries appended to entries, in the same order; the entries of a large folder are
-// read on up to threads threads at once.
+// The same entries appended to entries, in the same order, with their dates worked out; the
+// entries of a large folder are read on up to threads threads at once.
 bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads = 1);
 
 // What a directory entry is, as far as a listing tells without reading each entry.

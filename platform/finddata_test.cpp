@@ -206,8 +206,20 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
             EXPECT_EQ(entries[i].size, plain[i].size);
             EXPECT_EQ(entries[i].attributes, plain[i].attributes);
             EXPECT_EQ(entries[i].inode, plain[i].inode);
+            EXPECT_EQ(entries[i].lastWriteDate(), plain[i].lastWriteDate());
+            EXPECT_EQ(entries[i].creationDate(), plain[i].creationDate());
         }
     }
+    // A date worked out by the listing follows a time changed after it.
+    QList<FindData> one;
+    ASSERT_TRUE(ListDirectoryEntries(tree.path(), one, error, 1));
+    FindData changed = one.first();
+    changed.lastWriteTime.seconds -= 86400;
+    changed.creationTime.seconds += 86400;
+    EXPECT_EQ(changed.lastWriteDate(), OleDateFromFileTime(changed.lastWriteTime));
+    EXPECT_NE(changed.lastWriteDate(), one.first().lastWriteDate());
+    EXPECT_EQ(changed.creationDate(), OleDateFromFileTime(changed.creationTime));
+    EXPECT_NE(changed.creationDate(), one.first().creationDate());
     QList<FindData> none;
     EXPECT_FALSE(ListDirectoryEntries(tree.path() + QStringLiteral("/none"), none, error, 4));
     EXPECT_EQ(error, ENOENT);
