@@ -74,7 +74,8 @@ struct Walker
                 folderPaths << JoinPath(folder, fd.name);
             }
         }
-        lister.prefetch(folderPaths);
+        if (!listing.subfoldersQueued)
+            lister.prefetch(folderPaths);
         for (const FindData &fd : listing.entries) {
             if (fd.isSymbolicLink() || fd.isDirectory() || !S_ISREG(fd.mode))
                 continue;

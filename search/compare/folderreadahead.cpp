@@ -165,6 +165,7 @@ void FolderReadAhead::work()
                 m_Queue.erase(job->place);
             }
             job->listing = std::move(listing);
+            job->listing.subfoldersQueued = m_Descend && !m_Stop;
             job->done = true;
             // Counted only while it waits to be taken.
             job->counted = m_Jobs.value(job->folder) == job;

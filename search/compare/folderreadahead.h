@@ -24,6 +24,9 @@ struct FolderListing
     QList<FindData> entries;
     bool listed = false; // false: the folder could not be opened (error holds errno)
     int error = 0;
+    // Its subfolders are queued already (a lister that descends read it): the
+    // walk need not prefetch them.
+    bool subfoldersQueued = false;
 };
 
 // Reads folders on threads of its own ahead of the walk, so that directory
