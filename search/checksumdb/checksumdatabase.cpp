@@ -286,13 +286,13 @@ bool Init_Database_Checksum(QString &errorText)
 
         // The search writes one row per checksum inside one transaction: with
         // the default page cache of 2 MB the pages of a large search spill
-        // to the file again and again before the commit. 16 MB hold the
-        // index pages a search keeps coming back to (a million rows saved no
-        // faster with 64 MB, which a million-file search needs for its
-        // results). The cache size belongs to this connection only; the file
-        // and its durability at commit stay as they are. Set after the lock
-        // test, which must see a damaged or locked file first.
-        if (!db.execute(QStringLiteral("PRAGMA cache_size=-16384;")))
+        // to the file again and again before the commit. 64 MB hold the
+        // index pages of 100,000 long paths (16 MB spilled them: the saves
+        // of such a search took half again as long). The cache size belongs
+        // to this connection only; the file and its durability at commit
+        // stay as they are. Set after the lock test, which must see a
+        // damaged or locked file first.
+        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;")))
             return cannotOpen(db.lastErrorText());
 
         trap.at(60);
