@@ -4,6 +4,7 @@
 
 #include <future>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace velmor {
@@ -28,8 +29,13 @@ public:
     {
         while (size() < n) {
             m_Chunks.push_back(m_Next.valid() ? m_Next.get() : makeChunk());
-            if (m_MadeAhead && m_Chunks.size() >= 2)
-                m_Next = std::async(std::launch::async, &ChunkedArray::makeChunk);
+            if (m_MadeAhead && m_Chunks.size() >= 2) {
+                try {
+                    m_Next = std::async(std::launch::async, &ChunkedArray::makeChunk);
+                } catch (const std::system_error &) {
+                    m_MadeAhead = false; // no thread to be had: made here, as without
+                }
+            }
         }
     }
     qsizetype size() const { return static_cast<qsizetype>(m_Chunks.size()) * ChunkSize; }
