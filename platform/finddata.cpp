@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -255,9 +256,16 @@ bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &
     } else {
         std::vector<std::thread> helpers;
         const size_t step = (count + parts - 1) / parts;
-        for (size_t p = 1; p < parts; ++p)
-            helpers.emplace_back(fillRange, p * step, std::min(count, (p + 1) * step));
+        size_t p = 1;
+        try {
+            for (; p < parts; ++p)
+                helpers.emplace_back(fillRange, p * step, std::min(count, (p + 1) * step));
+        } catch (const std::system_error &) {
+            // No more threads to be had: the rest is read here.
+        }
         fillRange(0, step);
+        for (; p < parts; ++p)
+            fillRange(p * step, std::min(count, (p + 1) * step));
         for (std::thread &t : helpers)
             t.join();
     }
