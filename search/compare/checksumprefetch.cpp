@@ -1,14 +1,13 @@
 #include "search/compare/checksumprefetch.h"
 
-#include "records/searchstate.h"
 #include "platform/filename.h"
+#include "records/searchstate.h"
 #include "search/compare/contentreader.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 
