@@ -184,6 +184,17 @@ DIR *openListing(const QString &folder, int &errorCode)
     return dir;
 }
 
+// The next entry of a listing other than "." and "..", null at the end.
+const struct dirent *nextEntry(DIR *dir)
+{
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+            return entry;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool ListDirectory(const QString &folder, const std::function<bool(const FindData &)> &visit, int &errorCode)
@@ -194,14 +205,8 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
     const int fd = ::dirfd(dir);
     SerialCache serials;
     FindData data;
-    while (true) {
-        errno = 0;
-        const struct dirent *entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
+    while (const struct dirent *entry = nextEntry(dir)) {
         const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
         int entryError = 0;
         if (!fill(fd, name, name, data, entryError, serials))
             continue; // gone since it was listed
@@ -223,13 +228,8 @@ bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &
     // large folder's statx calls can then be shared out.
     std::vector<char> names;
     std::vector<size_t> starts;
-    while (true) {
-        const struct dirent *entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
+    while (const struct dirent *entry = nextEntry(dir)) {
         const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
         starts.push_back(names.size());
         names.insert(names.end(), name, name + strlen(name) + 1);
     }
@@ -296,13 +296,8 @@ bool ListDirectoryKinds(
     if (dir == nullptr)
         return false;
     const int fd = ::dirfd(dir);
-    while (true) {
-        const struct dirent *entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
+    while (const struct dirent *entry = nextEntry(dir)) {
         const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
         EntryKind kind = EntryKind::Other;
         struct stat st = {};
         switch (entry->d_type) {
