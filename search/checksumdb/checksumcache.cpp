@@ -167,20 +167,19 @@ namespace {
 // 2^18 words (2 MB): at a million keys about one in sixty still asks the table.
 constexpr int kInsertedWordsLog = 18;
 
-// A key's word of the filter and its two bits there (one cache line each).
-std::pair<size_t, quint64> bitsOf(size_t hash)
+} // namespace
+
+std::pair<size_t, quint64> ChecksumCache::filterBitsOf(size_t hash, int wordsLog)
 {
     const quint64 h = quint64(hash) * 0x9E3779B97F4A7C15ull;
-    return { size_t(h >> (64 - kInsertedWordsLog)),
-        (quint64(1) << (h & 63)) | (quint64(1) << ((h >> 6) & 63)) };
+    return { size_t(h >> (64 - wordsLog)), (quint64(1) << (h & 63)) | (quint64(1) << ((h >> 6) & 63)) };
 }
-} // namespace
 
 void ChecksumCache::noteInserted(size_t hash)
 {
     if (m_inserted.empty())
         m_inserted.assign(size_t(1) << kInsertedWordsLog, 0);
-    const auto [word, mask] = bitsOf(hash);
+    const auto [word, mask] = filterBitsOf(hash, kInsertedWordsLog);
     m_inserted[word] |= mask;
 }
 
@@ -188,7 +187,7 @@ bool ChecksumCache::mayBeInserted(size_t hash) const
 {
     if (m_inserted.empty())
         return false;
-    const auto [word, mask] = bitsOf(hash);
+    const auto [word, mask] = filterBitsOf(hash, kInsertedWordsLog);
     return (m_inserted[word] & mask) == mask;
 }
 

@@ -87,6 +87,9 @@ public:
     void DB_Save_Hashes(const ContentSave *const *saves, size_t count);
     // Rows one such statement inserts at most.
     static constexpr size_t SaveRunRows = 64;
+    // A filter of two bits a key in 2^wordsLog words: the word of a key's
+    // hash and its two bits there (one cache line to touch, not two).
+    static std::pair<size_t, quint64> filterBitsOf(size_t hash, int wordsLog);
     // True when hash slot `slot` was filled (a slot above 7 changes nothing
     // but counts as found).
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot);

@@ -21,7 +21,7 @@ void ChecksumCacheStore::startSaveThread()
     m_stop = false;
     m_cache.setSaveReportsDeferred(true);
     // Value-initialised: every bit clear.
-    m_savedBits.reset(new std::atomic<quint64>[size_t(1) << (kSavedBits - 6)]());
+    m_savedBits.reset(new std::atomic<quint64>[size_t(1) << kSavedWordsLog]());
     m_missFromMemory = m_cache.holdsNoFiles();
     m_thread = std::thread([this] { saveLoop(); });
 }
@@ -138,26 +138,15 @@ void ChecksumCacheStore::reportSaveFailure()
     }
 }
 
-namespace {
-// The filter's word for a path, and its two bits in that word (one cache line
-// to touch, not two).
-std::pair<size_t, quint64> savedBitsOf(const QString &path, int bits)
-{
-    const quint64 hash = quint64(qHash(path)) * 0x9E3779B97F4A7C15ull;
-    return { size_t(hash >> (64 - (bits - 6))),
-        (quint64(1) << (hash & 63)) | (quint64(1) << ((hash >> 6) & 63)) };
-}
-} // namespace
-
 void ChecksumCacheStore::noteSaved(const QString &path)
 {
-    const auto [word, mask] = savedBitsOf(path, kSavedBits);
+    const auto [word, mask] = ChecksumCache::filterBitsOf(qHash(path), kSavedWordsLog);
     m_savedBits[word].fetch_or(mask, std::memory_order_release);
 }
 
 bool ChecksumCacheStore::savedHere(const QString &path) const
 {
-    const auto [word, mask] = savedBitsOf(path, kSavedBits);
+    const auto [word, mask] = ChecksumCache::filterBitsOf(qHash(path), kSavedWordsLog);
     return (m_savedBits[word].load(std::memory_order_acquire) & mask) == mask;
 }
 

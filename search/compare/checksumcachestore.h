@@ -80,7 +80,7 @@ private:
     // of the announcing thread would wait for the save thread's lock.
     // Two bits wrong only cost a look-up in the database, or a checksum made
     // again of a file the walk met twice; never a different answer.
-    static constexpr int kSavedBits = 24; // 2 MB
+    static constexpr int kSavedWordsLog = 18; // 2 MB
     std::unique_ptr<std::atomic<quint64>[]> m_savedBits;
     void noteSaved(const QString &path);
     bool savedHere(const QString &path) const;
