@@ -10,8 +10,12 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -334,6 +338,270 @@ QList<PropertyItem> readItems(const Exiv2::ExifData &exif)
     return ifd0 + photo + gps + iop + ifd1;
 }
 
+
+void putLE16(QByteArray &b, quint16 v)
+{
+    b.append(char(v & 0xFF)).append(char(v >> 8));
+}
+
+void putLE32(QByteArray &b, quint32 v)
+{
+    putLE16(b, quint16(v & 0xFFFF));
+    putLE16(b, quint16(v >> 16));
+}
+
+quint16 be16(QByteArrayView v, qsizetype at)
+{
+    return quint16((quint8(v[at]) << 8) | quint8(v[at + 1]));
+}
+
+quint32 be32(QByteArrayView v, qsizetype at)
+{
+    return (quint32(be16(v, at)) << 16) | be16(v, at + 2);
+}
+
+QByteArray asciiValue(QByteArrayView text)
+{
+    QByteArray value(text.data(), text.size());
+    value.append('\0');
+    return value;
+}
+
+// DQT segments before the first scan: table 0 is the luminance table, table 1
+// the chrominance table, each as 64 SHORTs in the order the file stores them.
+QList<PropertyItem> jpegMarkerItems(QByteArrayView f)
+{
+    QList<PropertyItem> items;
+    if (f.size() < 4 || quint8(f[0]) != 0xFF || quint8(f[1]) != 0xD8)
+        return items;
+    QByteArray tables[2];
+    qsizetype at = 2;
+    while (at + 4 <= f.size()) {
+        if (quint8(f[at]) != 0xFF)
+            break;
+        const quint8 marker = quint8(f[at + 1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const qsizetype length = be16(f, at + 2);
+        if (length < 2 || at + 2 + length > f.size())
+            break;
+        if (marker == 0xDB) {
+            qsizetype p = at + 4;
+            const qsizetype end = at + 2 + length;
+            while (p < end) {
+                const int precision = quint8(f[p]) >> 4, id = quint8(f[p]) & 0x0F;
+                const qsizetype size = precision ? 128 : 64;
+                if (p + 1 + size > end)
+                    break;
+                QByteArray table;
+                for (int i = 0; i < 64; ++i)
+                    putLE16(table, precision ? be16(f, p + 1 + 2 * i) : quint8(f[p + 1 + i]));
+                if (id < 2)
+                    tables[id] = table;
+                p += 1 + size;
+            }
+        }
+        at += 2 + length;
+    }
+    if (!tables[0].isEmpty())
+        items.append(PropertyItem { 0x5090, 3, tables[0] });
+    if (!tables[1].isEmpty())
+        items.append(PropertyItem { 0x5091, 3, tables[1] });
+    return items;
+}
+
+// Walks a GIF's blocks: the global palette and background index from the
+// screen descriptor, one delay (1/100 s) per frame from the graphic control
+// blocks, the first transparent index and the loop count of the NETSCAPE block.
+QList<PropertyItem> gifMarkerItems(QByteArrayView f)
+{
+    QList<PropertyItem> items;
+    if (f.size() < 13 || !(f.startsWith("GIF87a") || f.startsWith("GIF89a")))
+        return items;
+    const quint8 packed = quint8(f[10]);
+    qsizetype at = 13;
+    QByteArray palette;
+    if (packed & 0x80) {
+        const qsizetype size = 3 * (qsizetype(2) << (packed & 7));
+        if (at + size > f.size())
+            return items;
+        palette = QByteArray(f.data() + at, size);
+        at += size;
+    }
+    // Sub-blocks end at a zero length; false when the data ends first.
+    auto skipSubBlocks = [&f](qsizetype &p) {
+        while (p < f.size()) {
+            const quint8 n = quint8(f[p]);
+            ++p;
+            if (n == 0)
+                return true;
+            p += n;
+        }
+        return false;
+    };
+    QByteArray delays;
+    quint16 pendingDelay = 0;
+    int transparent = -1;
+    int loops = -1;
+    while (at < f.size()) {
+        const quint8 block = quint8(f[at]);
+        if (block == 0x3B)
+            break;
+        if (block == 0x21) {
+            if (at + 2 > f.size())
+                break;
+            const quint8 label = quint8(f[at + 1]);
+            qsizetype p = at + 2;
+            if (label == 0xF9 && p + 6 <= f.size() && quint8(f[p]) == 4) {
+                pendingDelay = quint16(quint8(f[p + 2]) | (quint8(f[p + 3]) << 8));
+                if ((quint8(f[p + 1]) & 1) && transparent < 0)
+                    transparent = quint8(f[p + 4]);
+            } else if (label == 0xFF && p + 12 <= f.size() && quint8(f[p]) == 11
+                && QByteArrayView(f.data() + p + 1, 11) == "NETSCAPE2.0" && p + 17 <= f.size()
+                && quint8(f[p + 12]) >= 3 && quint8(f[p + 13]) == 1) {
+                loops = quint8(f[p + 14]) | (quint8(f[p + 15]) << 8);
+            }
+            if (!skipSubBlocks(p))
+                break;
+            at = p;
+        } else if (block == 0x2C) {
+            if (at + 10 > f.size())
+                break;
+            const quint8 local = quint8(f[at + 9]);
+            qsizetype p = at + 10;
+            if (local & 0x80)
+                p += 3 * (qsizetype(2) << (local & 7));
+            ++p; // LZW minimum code size
+            if (p > f.size() || !skipSubBlocks(p))
+                break;
+            putLE32(delays, pendingDelay);
+            pendingDelay = 0;
+            at = p;
+        } else {
+            break;
+        }
+    }
+    if (!delays.isEmpty())
+        items.append(PropertyItem { 0x5100, 4, delays });
+    if (loops >= 0) {
+        QByteArray v;
+        putLE16(v, quint16(loops));
+        items.append(PropertyItem { 0x5101, 3, v });
+    }
+    if (!palette.isEmpty()) {
+        items.append(PropertyItem { 0x5102, 1, palette });
+        items.append(PropertyItem { 0x5103, 1, QByteArray(1, f[11]) });
+    }
+    if (transparent >= 0)
+        items.append(PropertyItem { 0x5104, 1, QByteArray(1, char(transparent)) });
+    return items;
+}
+
+// The PNG chunks GDI+ turns into items, in the file's order.
+QList<PropertyItem> pngMarkerItems(QByteArrayView f)
+{
+    QList<PropertyItem> items;
+    if (f.size() < 8 || QByteArrayView(f.data(), 8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8))
+        return items;
+    static const std::map<QByteArrayView, quint32> textTags = {
+        { "Title", 0x0320 },
+        { "Author", 0x013B },
+        { "Description", 0x010E },
+        { "Copyright", 0x8298 },
+        { "Software", 0x0131 },
+        { "Source", 0x0110 },
+        { "Comment", 0x9286 },
+    };
+    auto rational = [](QByteArray &v, quint32 num, quint32 den) {
+        putLE32(v, num);
+        putLE32(v, den);
+    };
+    qsizetype at = 8;
+    while (at + 12 <= f.size()) {
+        const quint32 length = be32(f, at);
+        const QByteArrayView type(f.data() + at + 4, 4);
+        if (length > quint32(f.size() - at - 12))
+            break;
+        const QByteArrayView d(f.data() + at + 8, qsizetype(length));
+        if (type == "gAMA" && length == 4) {
+            QByteArray v;
+            rational(v, 100000, be32(d, 0));
+            items.append(PropertyItem { 0x0301, 5, v });
+        } else if (type == "cHRM" && length == 32) {
+            QByteArray white, primaries;
+            rational(white, be32(d, 0), 100000);
+            rational(white, be32(d, 4), 100000);
+            for (int i = 2; i < 8; ++i)
+                rational(primaries, be32(d, 4 * i), 100000);
+            items.append(PropertyItem { 0x013E, 5, white });
+            items.append(PropertyItem { 0x013F, 5, primaries });
+        } else if (type == "sRGB" && length == 1) {
+            items.append(PropertyItem { 0x0303, 1, QByteArray(1, d[0]) });
+        } else if (type == "iCCP") {
+            const qsizetype zero = d.indexOf('\0');
+            if (zero > 0)
+                items.append(PropertyItem { 0x0302, 2, asciiValue(d.first(zero)) });
+        } else if (type == "pHYs" && length == 9) {
+            QByteArray x, y;
+            putLE32(x, be32(d, 0));
+            putLE32(y, be32(d, 4));
+            items.append(PropertyItem { 0x5110, 1, QByteArray(1, d[8]) });
+            items.append(PropertyItem { 0x5111, 4, x });
+            items.append(PropertyItem { 0x5112, 4, y });
+        } else if (type == "tIME" && length == 7) {
+            const QByteArray text = QStringLiteral("%1:%2:%3 %4:%5:%6")
+                                        .arg(be16(d, 0), 4, 10, QLatin1Char('0'))
+                                        .arg(quint8(d[2]), 2, 10, QLatin1Char('0'))
+                                        .arg(quint8(d[3]), 2, 10, QLatin1Char('0'))
+                                        .arg(quint8(d[4]), 2, 10, QLatin1Char('0'))
+                                        .arg(quint8(d[5]), 2, 10, QLatin1Char('0'))
+                                        .arg(quint8(d[6]), 2, 10, QLatin1Char('0'))
+                                        .toLatin1();
+            items.append(PropertyItem { 0x0132, 2, asciiValue(text) });
+        } else if (type == "tEXt") {
+            const qsizetype zero = d.indexOf('\0');
+            if (zero > 0) {
+                const auto tag = textTags.find(d.first(zero));
+                if (tag != textTags.end())
+                    items.append(PropertyItem { tag->second, 2, asciiValue(d.sliced(zero + 1)) });
+            }
+        } else if (type == "IEND") {
+            break;
+        }
+        at += 12 + qsizetype(length);
+    }
+    return items;
+}
+
+// What the marker scan reads of a file at most: the markers that matter lie
+// well within it, and a huge picture is not read whole for its page.
+constexpr qsizetype kMarkerScanBytes = 16 * 1024 * 1024;
+
+QByteArray readHead(int fd)
+{
+    QByteArray bytes;
+    qsizetype done = 0;
+    while (done < kMarkerScanBytes) {
+        bytes.resize(qMin(kMarkerScanBytes, done + 256 * 1024));
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 } // namespace
 
 QString FormatPropertyValue(quint16 type, QByteArrayView v)
@@ -383,6 +651,17 @@ QString FormatPropertyValue(quint16 type, QByteArrayView v)
 QString GetPropertyText(const PropertyItem &item)
 {
     return applyRule(item.Id, item.Type, FormatPropertyValue(item.Type, item.Value));
+}
+
+QList<PropertyItem> PictureMarkerItems(QByteArrayView file, const QString &ext)
+{
+    if (ext == u"jpg" || ext == u"jpeg")
+        return jpegMarkerItems(file);
+    if (ext == u"gif")
+        return gifMarkerItems(file);
+    if (ext == u"png")
+        return pngMarkerItems(file);
+    return {};
 }
 
 QString GetPropTagName(quint32 id)
@@ -671,6 +950,13 @@ bool ExifImage::LoadExifImage(const QString &path)
     } catch (const std::exception &) {
         m_items.clear();
         return false;
+    }
+    // Items the EXIF block holds already keep their place and value.
+    for (PropertyItem &item : PictureMarkerItems(readHead(fd.get()), ext)) {
+        const bool known = std::any_of(
+            m_items.begin(), m_items.end(), [&item](const PropertyItem &i) { return i.Id == item.Id; });
+        if (!known)
+            m_items.append(std::move(item));
     }
     m_open = true;
     return true;

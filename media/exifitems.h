@@ -25,6 +25,13 @@ QString GetPropertyText(const PropertyItem &item);
 // The display name of a tag id; "Unknown Tag" for the rest.
 QString GetPropTagName(quint32 id);
 
+// The items GDI+ makes up from a picture's own markers rather than its EXIF
+// block: a JPEG's quantisation tables, a GIF's palette, frame delays and loop
+// count, a PNG's gamma, chromaticities, rendering intent, ICC name, pixel
+// size, time and text chunks. `ext` is the lower-case extension; damaged or
+// cut data gives the items read up to the damage.
+QList<PropertyItem> PictureMarkerItems(QByteArrayView file, const QString &ext);
+
 // The picture the EXIF page reads, one at a time. exiv2 stands in for GDI+:
 // it opens jpeg, jpg, tif, tiff, png and gif files and lists IFD0, Exif, GPS
 // and Interop items, then the thumbnail's under their thumbnail ids and its

@@ -8,6 +8,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -249,7 +251,17 @@ TEST(ExifPage, HtmlRowsAndMessages)
 
     const QString message5410 = TL(5410, u"Es konnten keine EXIF-Daten gefunden werden."_s);
     const QString bare = dir.path() + u"/bare.png"_s;
-    ASSERT_TRUE(SaveImage(PatternImage(8, 8), bare));
+    {
+        // Qt always writes the pixel size; without it the PNG has no item at all
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(PatternImage(8, 8).save(&buffer, "png"));
+        const qsizetype phys = png.indexOf("pHYs");
+        ASSERT_GT(phys, 4);
+        png.remove(phys - 4, 4 + 4 + 9 + 4);
+        ASSERT_TRUE(WriteAll(bare, png));
+    }
     const QString expected
         = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
           u"<meta http-equiv='X-UA-Compatible' content='IE=Edge' /></head>"
@@ -268,4 +280,154 @@ TEST(ExifPage, HtmlRowsAndMessages)
 TEST(ExifPage, Escaping)
 {
     EXPECT_EQ(HtmlEscape(u"a&b<c>d\"e'f"_s), u"a&amp;b&lt;c&gt;d&quot;e&#39;f"_s);
+}
+
+namespace {
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    return b;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    return be32(quint32(data.size())) + QByteArray(type, 4) + data + QByteArray(4, '\0');
+}
+
+// A PNG's chunks without pixels: the marker scan reads chunk headers only.
+QByteArray pngWithChunks()
+{
+    QByteArray f("\x89PNG\r\n\x1a\n", 8);
+    f += pngChunk("IHDR", be32(1) + be32(1) + QByteArray("\x08\x02\0\0\0", 5));
+    f += pngChunk("gAMA", be32(45455));
+    f += pngChunk("sRGB", QByteArray(1, '\0'));
+    f += pngChunk("pHYs", be32(2835) + be32(3780) + QByteArray(1, '\1'));
+    f += pngChunk("tIME", QByteArray("\x07\xE6\x03\x09\x0E\x05\x3B", 7));
+    f += pngChunk("tEXt", QByteArray("Title\0Harbour", 13));
+    f += pngChunk("tEXt", QByteArray("Unlisted\0x", 10));
+    f += pngChunk("IEND", {});
+    return f;
+}
+
+// Two frames of 2x1 pixels, delays 10 and 20, looping for ever, a palette of
+// two colours with background 1 and transparent index 0.
+QByteArray animatedGif()
+{
+    QByteArray f("GIF89a", 6);
+    f += le16(2) + le16(1) + QByteArray("\x80\x01\x00", 3); // global table of 2, background 1
+    f += QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    f += QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (quint16 delay : { quint16(10), quint16(20) }) {
+        f += QByteArray("\x21\xF9\x04\x01", 4) + le16(delay) + QByteArray("\x00\x00", 2);
+        f += QByteArray("\x2C", 1) + le16(0) + le16(0) + le16(2) + le16(1) + QByteArray(1, '\0');
+        f += QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    f += QByteArray("\x3B", 1);
+    return f;
+}
+
+QByteArray jpegOfQuality75()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(75);
+    writer.write(PatternImage(16, 16));
+    return bytes;
+}
+
+QString itemText(const QList<PropertyItem> &items, quint32 id)
+{
+    for (const PropertyItem &i : items) {
+        if (i.Id == id)
+            return GetPropertyText(i);
+    }
+    return u"<none>"_s;
+}
+
+} // namespace
+
+TEST(ExifItems, ItemsFromThePicturesOwnMarkers)
+{
+    const QList<PropertyItem> jpeg = PictureMarkerItems(jpegOfQuality75(), u"jpg"_s);
+    const QList<PropertyItem> gif = PictureMarkerItems(animatedGif(), u"gif"_s);
+    const QList<PropertyItem> png = PictureMarkerItems(pngWithChunks(), u"png"_s);
+    struct Case
+    {
+        const QList<PropertyItem> *items;
+        quint32 id;
+        const char *text;
+    };
+    const Case cases[] = {
+        // the standard tables scaled to quality 75 start with 8 and 9
+        { &jpeg, 0x5090, "8" },
+        { &jpeg, 0x5091, "9" },
+        { &gif, 0x5100, "10" },
+        { &gif, 0x5101, "0" },
+        { &gif, 0x5102, "0" },
+        { &gif, 0x5103, "1" },
+        { &gif, 0x5104, "0" },
+        { &png, 0x0301, "100000/45455" },
+        { &png, 0x0303, "0" },
+        { &png, 0x5110, "1" },
+        { &png, 0x5111, "2835" },
+        { &png, 0x5112, "3780" },
+        { &png, 0x0132, "2022:03:09 14:05:59" },
+        { &png, 0x0320, "Harbour" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(itemText(*c.items, c.id), QString::fromLatin1(c.text)) << Qt::hex << c.id;
+    for (const PropertyItem &i : jpeg)
+        EXPECT_EQ(i.Value.size(), 128); // 64 SHORTs
+    // one delay per frame
+    ASSERT_EQ(gif.first().Id, 0x5100u);
+    EXPECT_EQ(gif.first().Value, le32(10) + le32(20));
+    EXPECT_EQ(png.size(), 7); // the unlisted text keyword gives no item
+    EXPECT_TRUE(PictureMarkerItems(pngWithChunks(), u"gif"_s).isEmpty());
+}
+
+TEST(ExifItems, DamagedMarkersGiveWhatCameBeforeTheDamage)
+{
+    const QByteArray files[] = { jpegOfQuality75(), animatedGif(), pngWithChunks() };
+    const QString exts[] = { u"jpg"_s, u"gif"_s, u"png"_s };
+    quint32 seed = 7;
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray &f = files[k];
+        for (qsizetype cut = 0; cut < f.size(); cut += 3)
+            PictureMarkerItems(QByteArrayView(f).first(cut), exts[k]);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = f;
+            for (int flips = 0; flips < 4; ++flips) {
+                seed = seed * 1103515245u + 12345u;
+                damaged[qsizetype(seed % quint32(damaged.size()))] = char(seed >> 16);
+            }
+            for (const PropertyItem &i : PictureMarkerItems(damaged, exts[k]))
+                GetPropertyText(i);
+        }
+    }
+    // a PNG cut inside its time chunk keeps the chunks before it
+    const QByteArray png = pngWithChunks();
+    const QList<PropertyItem> cut = PictureMarkerItems(png.first(png.indexOf("tIME") + 6), u"png"_s);
+    EXPECT_EQ(itemText(cut, 0x5111), u"2835"_s);
+    EXPECT_EQ(itemText(cut, 0x0132), u"<none>"_s);
+}
+
+TEST(ExifItems, APngsTextAndPixelSizeOnItsPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/chart.png"_s;
+    QImage image = PatternImage(8, 8);
+    image.setText(u"Title"_s, u"Chart of the bay"_s);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    ASSERT_TRUE(image.save(path, "png"));
+    ExifImage exif;
+    ASSERT_TRUE(exif.LoadExifImage(path));
+    ASSERT_TRUE(exif.ReadPropertyIdList());
+    EXPECT_EQ(exif.GetPropData(0x0320), u"Chart of the bay"_s);
+    EXPECT_EQ(exif.GetPropData(0x5111), u"2835"_s);
+    EXPECT_EQ(exif.GetPropData(0x5110), u"1"_s);
 }
