@@ -2,11 +2,14 @@
 
 #include "media/iconfile.h"
 #include "media/mediafile.h"
+#include "media/metafile.h"
 #include "platform/apierror.h"
 #include "platform/filename.h"
 #include "platform/formatting.h"
 
 #include <FreeImage.h>
+
+#include <QPainter>
 
 #include <cerrno>
 #include <cstdio>
@@ -176,11 +179,49 @@ Dib loadIcon(const QString &path, QString &errorText, QSize *originalSize)
 // Message reset, format detection and loading. Null with errorText set on
 // failure. originalSize: the picture's own size, also when the decoder
 // scaled it down while decoding.
+// A WMF or EMF file drawn on white as a 32-bit bitmap. Null without an error
+// text when the file is no metafile (the caller goes on), null with one when
+// it is a metafile that cannot be drawn.
+Dib loadMetafile(FILE *f, QString &errorText)
+{
+    char head[44];
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fseek(f, 0, SEEK_SET);
+    if (MetafileKindOf(QByteArrayView(head, qsizetype(got))) == MetafileKind::None)
+        return {};
+    QByteArray bytes(kMetafileReadLimit + 1, Qt::Uninitialized);
+    const size_t n = std::fread(bytes.data(), 1, size_t(bytes.size()), f);
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(qsizetype(n));
+    QImage drawn;
+    QString renderError;
+    if (bytes.size() > kMetafileReadLimit || !RenderMetafile(bytes, drawn, renderError)) {
+        errorText = u"Load error"_s;
+        return {};
+    }
+    QImage flat(drawn.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, drawn);
+    // QImage's RGB32 rows are FreeImage's BGRA bytes, top row first.
+    Dib dib(FreeImage_ConvertFromRawBits(flat.bits(), flat.width(), flat.height(), int(flat.bytesPerLine()), 32,
+        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
+    if (!dib)
+        errorText = u"Load error"_s;
+    return dib;
+}
+
 Dib loadBitmap(
     const QString &path, LoadUse use, qint32 sizeHint, QString &errorText, QSize *originalSize = nullptr)
 {
     resetMessage();
     File f = openFile(path);
+    if (f) {
+        if (Dib drawn = loadMetafile(f.get(), errorText); drawn || !errorText.isEmpty()) {
+            if (drawn && originalSize)
+                *originalSize = QSize(int(FreeImage_GetWidth(drawn.get())), int(FreeImage_GetHeight(drawn.get())));
+            return drawn;
+        }
+    }
     const FREE_IMAGE_FORMAT fif = detectFormat(path, f.get());
     if (fif == FIF_UNKNOWN) {
         errorText = u"Unknown format"_s;

@@ -2,6 +2,7 @@
 
 #include "media/freeimageloader.h"
 #include "media/mediafile.h"
+#include "media/metafile.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
@@ -50,22 +51,22 @@ GpStatus statusOfOpenError(int code)
     }
 }
 
-// EMF and WMF by their signatures: there is no metafile renderer here.
 bool isMetafile(QIODevice &device)
 {
-    const QByteArray head = device.peek(44);
-    if (head.size() >= 4 && static_cast<quint8>(head[0]) == 0xD7 && static_cast<quint8>(head[1]) == 0xCD
-        && static_cast<quint8>(head[2]) == 0xC6 && static_cast<quint8>(head[3]) == 0x9A)
-        return true;
-    if (head.size() >= 44 && head.mid(40, 4) == " EMF" && head[0] == 1 && head[1] == 0)
-        return true;
-    if (head.size() >= 6 && (head[0] == 1 || head[0] == 2) && head[1] == 0 && head[2] == 9 && head[3] == 0
-        && (head[4] == 0 && (head[5] == 1 || head[5] == 3)))
-        return true;
-    return false;
+    return MetafileKindOf(device.peek(44)) != MetafileKind::None;
 }
 
-// Opens the file by its bytes for Qt's reader; the status of a failure.
+// The whole of a metafile, read within its bound; empty when larger or unreadable.
+QByteArray readMetafile(QIODevice &device)
+{
+    QByteArray bytes = device.read(kMetafileReadLimit + 1);
+    if (bytes.size() > kMetafileReadLimit)
+        return {};
+    return bytes;
+}
+
+// Opens the file by its bytes for Qt's reader (or the metafile renderer);
+// the status of a failure.
 GpStatus openForReader(const QString &path, QFile &file)
 {
     setUpReaders();
@@ -76,8 +77,6 @@ GpStatus openForReader(const QString &path, QFile &file)
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return GpOutOfMemory;
     fd.release();
-    if (isMetafile(file))
-        return GpNotImplemented;
     return GpOk;
 }
 
@@ -166,9 +165,14 @@ GpStatus GdiImage::LoadImageFromFile(const QString &path, GdiImage &image)
     const GpStatus status = openForReader(path, file);
     if (status != GpOk)
         return status;
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
+    QSize size;
+    if (isMetafile(file)) {
+        size = MetafileSize(readMetafile(file));
+    } else {
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        size = reader.canRead() ? reader.size() : QSize();
+    }
     if (!size.isValid() || size.isEmpty())
         return GpOutOfMemory;
     image.m_path = path;
@@ -228,11 +232,17 @@ GpStatus GdiImage::pixels(QImage &out)
         const GpStatus status = openForReader(m_path, file);
         if (status != GpOk)
             return status;
-        QImageReader reader(&file);
-        reader.setDecideFormatFromContent(true);
         QImage decoded;
-        if (!reader.read(&decoded) || decoded.isNull())
-            return GpOutOfMemory;
+        if (isMetafile(file)) {
+            QString error;
+            if (!RenderMetafile(readMetafile(file), decoded, error))
+                return GpOutOfMemory;
+        } else {
+            QImageReader reader(&file);
+            reader.setDecideFormatFromContent(true);
+            if (!reader.read(&decoded) || decoded.isNull())
+                return GpOutOfMemory;
+        }
         m_image = std::move(decoded);
         m_size = m_image.size();
         m_decoded = true;
@@ -375,8 +385,16 @@ std::optional<Picture> standardLoad(const QString &path, QString &errorText)
     }
     fd.release();
     if (isMetafile(file)) {
-        errorText = GdiplusStatusText(GpNotImplemented, false);
-        return std::nullopt;
+        // The runtime's loader draws a metafile on the window's background.
+        QImage drawn;
+        if (!RenderMetafile(readMetafile(file), drawn, errorText)) {
+            errorText = TL(4032, u"Laden des Bildes fehlgeschlagen (%1)"_s, u"Loadpicture"_s);
+            return std::nullopt;
+        }
+        QImage flat(drawn.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, drawn);
+        return Picture(Picture::Type::Bitmap, std::move(flat));
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

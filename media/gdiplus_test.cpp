@@ -26,7 +26,7 @@ protected:
     QTemporaryDir dir;
 };
 
-// A minimal placeable WMF header and an EMF header.
+// A placeable WMF header with an empty box and nothing behind it.
 QByteArray wmfBytes()
 {
     return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0');
@@ -94,7 +94,7 @@ TEST_F(GdiplusTest, StatusesOfBadFiles)
     EXPECT_FALSE(GdiplusFileToPicture(file(u"cut.png"_s), error));
     EXPECT_EQ(error, u"GdipCreateBitmapFromFile: Out Of Memory"_s);
     EXPECT_FALSE(GdiplusFileToPicture(file(u"m.wmf"_s), error));
-    EXPECT_EQ(error, u"GdipCreateBitmapFromFile: Not Implemented"_s);
+    EXPECT_EQ(error, u"GdipCreateBitmapFromFile: Out Of Memory"_s);
     qint32 w = 5, h = 5;
     EXPECT_EQ(GetPictureDimension(file(u"text.jpg"_s), w, h),
         u"GdipLoadImageFromFile: The file does not have a valid image format!"_s);

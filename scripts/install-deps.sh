@@ -18,6 +18,7 @@ packages=(
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
   # pictures, EXIF and media information; Qt's TIFF and WebP readers
   libfreeimage-dev libheif-dev libexiv2-dev libmediainfo-dev qt6-image-formats-plugins
+  libwmf-dev libemf2svg-dev qt6-svg-dev  # WMF and EMF pictures, drawn through SVG
   # the picture benchmark's peer, and its JPEG tools
   findimagedupes libjpeg-turbo-progs
   # the benchmark test compares the duplicate groups against it
