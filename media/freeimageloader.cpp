@@ -179,15 +179,15 @@ Dib loadIcon(const QString &path, QString &errorText, QSize *originalSize)
 // Message reset, format detection and loading. Null with errorText set on
 // failure. originalSize: the picture's own size, also when the decoder
 // scaled it down while decoding.
-// A WMF or EMF file drawn on white as a 32-bit bitmap. Null without an error
-// text when the file is no metafile (the caller goes on), null with one when
-// it is a metafile that cannot be drawn.
-Dib loadMetafile(FILE *f, QString &errorText)
+// A WMF or EMF file drawn on white as a 32-bit bitmap; null with an error
+// text when it cannot be drawn. `metafile` stays false for other files.
+Dib loadMetafile(FILE *f, bool &metafile, QString &errorText)
 {
     char head[44];
     const size_t got = std::fread(head, 1, sizeof head, f);
     std::fseek(f, 0, SEEK_SET);
-    if (MetafileKindOf(QByteArrayView(head, qsizetype(got))) == MetafileKind::None)
+    metafile = MetafileKindOf(QByteArrayView(head, qsizetype(got))) != MetafileKind::None;
+    if (!metafile)
         return {};
     QByteArray bytes(kMetafileReadLimit + 1, Qt::Uninitialized);
     const size_t n = std::fread(bytes.data(), 1, size_t(bytes.size()), f);
@@ -216,7 +216,8 @@ Dib loadBitmap(
     resetMessage();
     File f = openFile(path);
     if (f) {
-        if (Dib drawn = loadMetafile(f.get(), errorText); drawn || !errorText.isEmpty()) {
+        bool metafile = false;
+        if (Dib drawn = loadMetafile(f.get(), metafile, errorText); metafile) {
             if (drawn && originalSize)
                 *originalSize = QSize(int(FreeImage_GetWidth(drawn.get())), int(FreeImage_GetHeight(drawn.get())));
             return drawn;
