@@ -22,6 +22,7 @@
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/runtime/treelist/treelistfont.h"
 #include "ui/toolkit/addcontrol.h"
+#include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/help.h"
 #include "ui/toolkit/inputbox.h"
 #include "ui/toolkit/widehelpers.h"
@@ -30,7 +31,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFont>
-#include <QFontDialog>
 #include <QMenu>
 
 #include <algorithm>
@@ -120,15 +120,17 @@ int ResultWindowFrame::MsgBoxW(const QString &prompt, int style)
 
 bool ResultWindowFrame::VBChooseFont(TreeListFont &font)
 {
-    bool ok = false;
-    QFont start(font.name);
+    QFont chosen(font.name);
     if (font.size > 0)
-        start.setPointSizeF(font.size);
-    start.setBold(font.bold);
-    start.setItalic(font.italic);
-    start.setUnderline(font.underline);
-    const QFont chosen = QFontDialog::getFont(&ok, start, owner());
-    if (!ok)
+        chosen.setPointSizeF(font.size);
+    chosen.setBold(font.bold);
+    chosen.setItalic(font.italic);
+    chosen.setUnderline(font.underline);
+    // screen fonts, colour 0, no size limits, no extra flags
+    cCommonDialog dialog;
+    QColor colour(Qt::black);
+    qint32 flags = 0;
+    if (!dialog.VBChooseFont(chosen, owner(), colour, 0, 0, flags))
         return false;
     font.name = chosen.family();
     font.size = chosen.pointSizeF();

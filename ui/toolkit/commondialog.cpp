@@ -1,16 +1,108 @@
 #include "ui/toolkit/commondialog.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// Bits of the dialogs' flag words that the callers pass and get back.
+constexpr qint32 kOfnReadOnly = 0x1;
+constexpr qint32 kOfnOverwritePrompt = 0x2;
+constexpr qint32 kOfnHideReadOnly = 0x4;
+constexpr qint32 kOfnEnableHook = 0x20;
+constexpr qint32 kOfnEnableTemplate = 0x40;
+constexpr qint32 kOfnAllowMultiSelect = 0x200;
+constexpr qint32 kOfnFileMustExist = 0x1000;
+constexpr qint32 kCfScreenFonts = 0x1;
+constexpr qint32 kCfPrinterFonts = 0x2;
+constexpr qint32 kCfEnableHook = 0x8;
+constexpr qint32 kCfEnableTemplate = 0x10;
+constexpr qint32 kCfInitToLogFont = 0x40;
+constexpr qint32 kCfEffects = 0x100;
+constexpr qint32 kCfApply = 0x200;
+constexpr qint32 kCfLimitSize = 0x2000;
+constexpr qint32 kCfFixedPitchOnly = 0x4000;
+constexpr qint32 kCfScalableOnly = 0x20000;
+constexpr qint32 kCfTrueTypeOnly = 0x40000;
+
+// The group of Qt's font dialog that holds its strike-out and underline boxes.
+QGroupBox *effectsGroup(QFontDialog &dialog)
+{
+    for (QGroupBox *box : dialog.findChildren<QGroupBox *>()) {
+        if (!box->findChildren<QCheckBox *>().isEmpty())
+            return box;
+    }
+    return nullptr;
+}
+
+// The sixteen colours of the system's font dialog, plus the caller's own.
+QComboBox *addColourChoice(QGroupBox &effects, const QColor &start)
+{
+    static const struct
+    {
+        const char *name;
+        QRgb rgb;
+    } colours[] = { { "Black", 0x000000 }, { "Maroon", 0x800000 }, { "Green", 0x008000 }, { "Olive", 0x808000 },
+        { "Navy", 0x000080 }, { "Purple", 0x800080 }, { "Teal", 0x008080 }, { "Gray", 0x808080 },
+        { "Silver", 0xC0C0C0 }, { "Red", 0xFF0000 }, { "Lime", 0x00FF00 }, { "Yellow", 0xFFFF00 },
+        { "Blue", 0x0000FF }, { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF }, { "White", 0xFFFFFF } };
+    auto *box = new QComboBox(&effects);
+    box->setObjectName(u"colour"_s);
+    for (const auto &c : colours) {
+        QPixmap swatch(16, 16);
+        swatch.fill(QColor(c.rgb));
+        box->addItem(QIcon(swatch), QCoreApplication::translate("cCommonDialog", c.name), QColor(c.rgb));
+    }
+    int index = box->findData(QColor(start.rgb()));
+    if (index < 0) {
+        QPixmap swatch(16, 16);
+        swatch.fill(start);
+        box->addItem(QIcon(swatch), start.name(), QColor(start.rgb()));
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+    auto *label = new QLabel(QCoreApplication::translate("cCommonDialog", "&Colour:"), &effects);
+    label->setBuddy(box);
+    if (QLayout *layout = effects.layout()) {
+        layout->addWidget(label);
+        layout->addWidget(box);
+    }
+    return box;
+}
+
+// Hides the part of Qt's colour dialog that defines new colours: its
+// spectrum, luminance bar and value boxes, and the buttons that add a
+// colour or pick one from the screen.
+void hideColourDefiner(QColorDialog &dialog)
+{
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        const QByteArray type = w->metaObject()->className();
+        if (type.endsWith("QColorPicker") || type.endsWith("QColorLuminancePicker")
+            || type.endsWith("QColorShower"))
+            w->hide();
+    }
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        if (!qobject_cast<QDialogButtonBox *>(b->parentWidget()))
+            b->hide();
+    }
+}
 
 QStringList splitParts(const QString &filter)
 {
@@ -65,9 +157,17 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
     bool multiSelect, bool &readOnly, bool hideReadOnly, QString &filter, qint32 &filterIndex,
     QString &initialDir, const QString &dlgTitle, const QString &defaultExt, QWidget *owner, qint32 &flags)
 {
-    Q_UNUSED(hideReadOnly)
     m_apiReturn = 0;
     m_extendedError = 0;
+    qint32 ofn = flags & ~(kOfnEnableHook | kOfnEnableTemplate);
+    if (fileMustExist)
+        ofn |= kOfnFileMustExist;
+    if (multiSelect)
+        ofn |= kOfnAllowMultiSelect;
+    if (readOnly)
+        ofn |= kOfnReadOnly;
+    if (hideReadOnly)
+        ofn |= kOfnHideReadOnly;
     if (!initialDir.isEmpty() && !initialDir.endsWith(u'/'))
         initialDir += u'/';
     QFileDialog dialog(owner, dlgTitle, initialDir);
@@ -75,7 +175,17 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles
             : fileMustExist        ? QFileDialog::ExistingFile
                                    : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::ReadOnly, readOnly);
+    QCheckBox *readOnlyBox = nullptr;
+    if (!hideReadOnly) {
+        // The "open as read-only" choice lives in Qt's own dialog only.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            readOnlyBox = new QCheckBox(QCoreApplication::translate("cCommonDialog", "Open as &read-only"), &dialog);
+            readOnlyBox->setObjectName(u"readOnly"_s);
+            readOnlyBox->setChecked(readOnly);
+            grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     const QStringList filters = prepareFileDialog(dialog, filter, filterIndex, defaultExt, fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         fileName.clear();
@@ -95,6 +205,11 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
         const QStringList parts = splitParts(filter);
         filter = parts.value(chosen * 2) + QChar(0) + parts.value(chosen * 2 + 1);
     }
+    if (readOnlyBox)
+        ofn = readOnlyBox->isChecked() ? (ofn | kOfnReadOnly) : (ofn & ~kOfnReadOnly);
+    flags = ofn;
+    if (ofn & kOfnReadOnly)
+        readOnly = true; // never set back to false
     return true;
 }
 
@@ -104,6 +219,9 @@ bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, boo
 {
     m_apiReturn = 0;
     m_extendedError = 0;
+    qint32 ofn = (flags & ~(kOfnEnableHook | kOfnEnableTemplate)) | kOfnHideReadOnly;
+    if (overwritePrompt)
+        ofn |= kOfnOverwritePrompt;
     QFileDialog dialog(owner, dlgTitle, initialDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
@@ -122,6 +240,7 @@ bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, boo
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
     if (chosen >= 0)
         filterIndex = qint32(chosen) + 1;
+    flags = ofn;
     return true;
 }
 
@@ -153,13 +272,18 @@ void cCommonDialog::setCustomColor(qint32 index, const QColor &color)
 bool cCommonDialog::VBChooseColor(
     QColor &color, bool anyColor, bool fullOpen, bool disableFullOpen, QWidget *owner)
 {
+    // Every colour is solid on a true-colour screen, so any/solid choose alike.
     Q_UNUSED(anyColor)
-    Q_UNUSED(fullOpen)
-    Q_UNUSED(disableFullOpen)
     CustomColor(0);
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, m_customColors[size_t(i)]);
     QColorDialog dialog(color, owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    // Qt's dialog always opens in full, so "full open" is met; when the
+    // definer is refused only the basic and custom colours stay.
+    Q_UNUSED(fullOpen)
+    if (disableFullOpen)
+        hideColourDefiner(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     m_apiReturn = ok ? 1 : 0;
     for (int i = 0; i < 16; ++i)
@@ -171,17 +295,52 @@ bool cCommonDialog::VBChooseColor(
 bool cCommonDialog::VBChooseFont(
     QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags)
 {
-    Q_UNUSED(color)
-    Q_UNUSED(minSize)
-    Q_UNUSED(maxSize)
     m_apiReturn = 0;
     m_extendedError = 0;
+    qint32 cf = flags;
+    if (!(cf & kCfPrinterFonts))
+        cf |= kCfScreenFonts;
+    const bool colourGiven = color.isValid() && (color.rgb() & 0xFFFFFF) != 0;
+    if (colourGiven)
+        cf |= kCfEffects;
+    if (minSize != 0 || maxSize != 0)
+        cf |= kCfLimitSize;
+    cf = (cf & ~(kCfEnableHook | kCfEnableTemplate | kCfApply)) | kCfInitToLogFont;
+
     QFontDialog dialog(font, owner);
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (cf & kCfFixedPitchOnly)
+        dialog.setOption(QFontDialog::MonospacedFonts, true);
+    if (cf & (kCfScalableOnly | kCfTrueTypeOnly))
+        dialog.setOption(QFontDialog::ScalableFonts, true);
+    QComboBox *colourBox = nullptr;
+    if (QGroupBox *effects = effectsGroup(dialog)) {
+        if (!(cf & kCfEffects))
+            effects->hide();
+        else
+            colourBox = addColourChoice(*effects, colourGiven ? color : QColor(Qt::black));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_apiReturn = 1;
-    font = dialog.selectedFont();
-    flags = 0;
+    QFont chosen = dialog.selectedFont();
+    if (cf & kCfLimitSize) {
+        // The dialog's size box cannot be limited; the answer keeps to the limits.
+        double size = chosen.pointSizeF();
+        if (minSize > 0 && size < minSize)
+            size = minSize;
+        if (maxSize > 0 && size > maxSize)
+            size = maxSize;
+        chosen.setPointSizeF(size);
+    }
+    if (!(cf & kCfEffects)) {
+        chosen.setUnderline(font.underline());
+        chosen.setStrikeOut(font.strikeOut());
+    }
+    font = chosen;
+    if (colourBox)
+        color = colourBox->currentData().value<QColor>();
+    flags = cf;
     return true;
 }
 
