@@ -30,6 +30,7 @@ packages=(
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   xvfb xauth libgl1-mesa-dri
   imagemagick  # preview_bench's peer: mogrify -thumbnail
+  libreoffice-writer python3-uno  # the document compare; its test checks the revision marks Writer takes
 )
 
 missing=()

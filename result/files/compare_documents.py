@@ -14,6 +14,32 @@ import uno
 from com.sun.star.beans import PropertyValue
 
 
+# The word processor's revision marks as the compare sets them: inserted text
+# red and underlined, deleted text grey (50 %).
+REVISION_DISPLAY = (
+    ("Insert", "Color", 0xFF0000),
+    ("Insert", "Attribute", 3),
+    ("Delete", "Color", 0x808080),
+)
+
+
+def write_revision_colours(profile):
+    """Writes the revision marks into a new office profile before the office
+    starts, so Writer shows the comparison in them from its first view."""
+    user = os.path.join(profile, "user")
+    os.makedirs(user, exist_ok=True)
+    items = "".join(
+        '<item oor:path="/org.openoffice.Office.Writer/Revision/TextDisplay/%s">'
+        '<prop oor:name="%s" oor:op="fuse"><value>%d</value></prop></item>\n' % entry
+        for entry in REVISION_DISPLAY)
+    with open(os.path.join(user, "registrymodifications.xcu"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+                'xmlns:xs="http://www.w3.org/2001/XMLSchema" '
+                'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
+                + items + '</oor:items>\n')
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -32,6 +58,7 @@ def main():
     # A private pipe name: no other local user can drive this office.
     pipe = "velmor%d" % os.getpid()
     profile = tempfile.mkdtemp(prefix="velmor-office-")
+    write_revision_colours(profile)
     subprocess.Popen([args.office, "--nologo", "--norestore",
                       "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
                       "--accept=pipe,name=%s;urp;" % pipe], stdin=subprocess.DEVNULL)
