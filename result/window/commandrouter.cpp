@@ -16,6 +16,7 @@
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/treelist/treelistmodel.h"
+#include "ui/runtime/treelist/treelistview.h"
 
 #include <QDebug>
 
@@ -531,8 +532,8 @@ void ResultWindowRouter::setPictureHidden(int picture, bool hidden)
 void ResultWindowRouter::setInfoIconDisplay(int value)
 {
     // The grid draws the file-info symbols from this value.
-    if (m_parts.grid)
-        m_parts.grid->setProperty("InfoIconDisplay", value);
+    if (m_parts.gridView)
+        m_parts.gridView->setInfoIconDisplay(value);
 }
 
 int ResultWindowRouter::textViewScrollBars() const

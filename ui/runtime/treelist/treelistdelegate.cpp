@@ -54,7 +54,8 @@ TreeListDelegate::Parts TreeListDelegate::layout(
         r.setLeft(p.check.right() + 1 + Gap);
     }
     const int number = index.data(TreeListItemModel::PictureRole).toInt();
-    if (number != 0 && m_pictures.contains(number)) {
+    const bool symbolShown = m_fileSymbols || index.data(TreeListItemModel::LevelRole).toInt() < 2;
+    if (number != 0 && symbolShown && m_pictures.contains(number)) {
         const QSize s = m_pictures.value(number).deviceIndependentSize().toSize().boundedTo(QSize(box, box));
         p.picture = QRect(r.left(), r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
         r.setLeft(p.picture.right() + 1 + Gap);

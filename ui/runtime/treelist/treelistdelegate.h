@@ -28,6 +28,9 @@ public:
 
     void setPicture(int number, const QPixmap &pixmap) { m_pictures.insert(number, pixmap); }
     QPixmap picture(int number) const { return m_pictures.value(number); }
+    // Whether file rows (level 2 and below) show their row pictures.
+    void setFileSymbols(bool on) { m_fileSymbols = on; }
+    bool fileSymbols() const { return m_fileSymbols; }
     int indentPixels() const;
 
     // Where the parts of a cell lie, for painting and for hit tests.
@@ -43,6 +46,7 @@ private:
 
     TreeListModel *m_grid;
     QHash<int, QPixmap> m_pictures;
+    bool m_fileSymbols = true;
 };
 
 } // namespace velmor

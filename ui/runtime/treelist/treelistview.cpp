@@ -104,6 +104,17 @@ void TreeListView::setPicture(int number, const QPixmap &pixmap)
     viewport()->update();
 }
 
+void TreeListView::setInfoIconDisplay(int value)
+{
+    m_delegate->setFileSymbols(value != 1);
+    viewport()->update();
+}
+
+int TreeListView::infoIconDisplay() const
+{
+    return m_delegate->fileSymbols() ? 2 : 1;
+}
+
 int TreeListView::columnWidthTwips(int column) const
 {
     if (!m_grid || column < 0 || column >= m_grid->columnCount())

@@ -36,6 +36,10 @@ public:
     TreeListDelegate *cellDelegate() const { return m_delegate; }
 
     void setPicture(int number, const QPixmap &pixmap);
+    // 2 draws the file rows' symbols (their row pictures) beside the caption,
+    // 1 leaves them out.
+    void setInfoIconDisplay(int value);
+    int infoIconDisplay() const;
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
     // Widens or narrows a column to its widest text; flags FitRowsInView
