@@ -48,15 +48,17 @@ function(velmor_add_library name)
   endif()
 endfunction()
 
-# velmor_add_test(NAME [GUI] [XVFB] SOURCES ... LIBS ...)
+# velmor_add_test(NAME [GUI] [XVFB] SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable with a QCoreApplication (GUI: QApplication on the
 # offscreen platform; XVFB: a GUI test on a virtual X display, for Qt
-# WebEngine and libvlc); each test case becomes one CTest test.
+# WebEngine and libvlc); each test case becomes one CTest test. Its CTest
+# label says what it needs: fast (no display), grab (offscreen windows),
+# xvfb (a virtual display), plus any LABELS given (fuzz, e2e).
 function(velmor_add_test name)
   if(NOT VELMOR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set(_platform offscreen)
   if(A_XVFB)
@@ -66,11 +68,15 @@ function(velmor_add_test name)
   endif()
   if(A_XVFB)
     set(_main velmor_test_main_xvfb)
+    set(_labels xvfb)
   elseif(A_GUI)
     set(_main velmor_test_main_gui)
+    set(_labels grab)
   else()
     set(_main velmor_test_main_core)
+    set(_labels fast)
   endif()
+  list(APPEND _labels ${A_LABELS})
   target_link_libraries(${name} PRIVATE velmor_common ${A_LIBS} ${_main} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${VELMOR_DEP_DIR}")
@@ -79,7 +85,7 @@ function(velmor_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=${_platform})
+    PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=${_platform} LABELS "${_labels}")
 endfunction()
 
 # velmor_add_bench(NAME SOURCES ... LIBS ...): built by default, run by hand.
