@@ -9,6 +9,7 @@
 // Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_LISTERS,
 // CHECKFILE_DB_THREAD=0, CHECKFILE_ANNOUNCE_THREAD=0 and
 // CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
+#include "bench/support/benchcontentsearch.h"
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -43,63 +44,8 @@ using namespace velmor;
 
 namespace {
 
-class StderrLog final : public SearchLog
-{
-public:
-    void LogProtokoll(const QString &text, bool error, bool, bool) override
-    {
-        std::fprintf(stderr, "%s%s\n", error ? "ERROR: " : "", text.toUtf8().constData());
-    }
-};
-
-struct Walker
-{
-    FolderReadAhead &lister;
-    CheckHandOff &handOff;
-    std::set<std::pair<dev_t, quint64>> onPath; // folders of the current path: no loops
-    qint64 count = 0;
-
-    void walk(const QString &folder, dev_t device, quint64 inode)
-    {
-        if (!onPath.insert({ device, inode }).second)
-            return;
-        const FolderListing listing = lister.take(folder);
-        QList<const FindData *> folders;
-        QStringList folderPaths;
-        for (const FindData &fd : listing.entries) {
-            if (fd.isSymbolicLink())
-                continue;
-            if (fd.isDirectory()) {
-                folders << &fd;
-                folderPaths << JoinPath(folder, fd.name);
-            }
-        }
-        if (!listing.subfoldersQueued)
-            lister.prefetch(folderPaths);
-        for (const FindData &fd : listing.entries) {
-            if (fd.isSymbolicLink() || fd.isDirectory() || !S_ISREG(fd.mode))
-                continue;
-            WalkFile file;
-            file.folder = folder;
-            file.fileName = fd.name;
-            file.size = fd.size;
-            file.dateModified = fd.lastWriteDate();
-            file.dateCreated = fd.creationDate();
-            file.attributes = qint32(fd.attributes);
-            file.device = quint64(fd.device);
-            file.inode = fd.inode;
-            file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
-            handOff.add(std::move(file));
-            ++count;
-        }
-        if (!listing.listed)
-            std::fprintf(
-                stderr, "cannot list %s (errno %d)\n", FileNameToBytes(folder).constData(), listing.error);
-        for (qsizetype i = 0; i < folders.size(); ++i)
-            walk(folderPaths[i], folders[i]->device, folders[i]->inode);
-        onPath.erase({ device, inode });
-    }
-};
+using bench::StderrLog;
+using bench::Walker;
 
 // Peak resident memory in MB (VmHWM).
 double peakRssMb()

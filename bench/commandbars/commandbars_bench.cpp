@@ -3,6 +3,7 @@
 // QMainWindow and prints one "name: value" line per figure.
 // commandbars_bench --keys: reads key texts, one a line, from standard input
 // and prints "modifiers key_code text" (the text as written back) or "invalid".
+#include "bench/support/benchprint.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 
 #include <QApplication>
@@ -18,14 +19,10 @@
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
+using velmor::bench::print;
+using velmor::bench::printCount;
 
 namespace {
-
-void print(const char *name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
 
 int runKeys()
 {
@@ -164,10 +161,10 @@ int main(int argc, char **argv)
     }
     const double walkMs = timer.nsecsElapsed() / 1e6 / walks;
 
-    print("controls", controls);
+    printCount("controls", controls);
     print("build_ms", buildMs);
     print("find_us", findUs);
     print("busy_walk_ms", walkMs);
-    print("found", double(found));
+    printCount("found", found);
     return 0;
 }

@@ -1,6 +1,8 @@
 // export_bench: writes a result as TXT, CSV or XLSX through the export writers
-// and prints its figures.
+// and prints its figures. DIR's result is found as a search finds it (size,
+// then content), names kept as their bytes; --synthetic N makes N file rows.
 #include "bench/resultview/benchhost.h"
+#include "bench/support/benchcontentsearch.h"
 #include "bench/support/benchprint.h"
 #include "dialogs/export/exportwriters.h"
 #include "platform/filename.h"
@@ -19,15 +21,15 @@
 #include <QSet>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <string>
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
 using velmor::bench::BenchHost;
 using velmor::bench::print;
+using velmor::bench::printCount;
 
 namespace {
 
@@ -48,33 +50,6 @@ struct FileEntry
     QString name, path;
     qint64 size = 0;
 };
-
-// Files of equal size form a group, as a size search would find them.
-std::vector<std::vector<FileEntry>> WalkGroups(const char *dir)
-{
-    std::map<qint64, std::vector<FileEntry>> bySize;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-         it != end; it.increment(ec)) {
-        if (ec)
-            continue;
-        std::error_code e2;
-        if (!it->is_regular_file(e2) || it->is_symlink(e2))
-            continue;
-        const qint64 size = qint64(it->file_size(e2));
-        if (e2 || size == 0)
-            continue;
-        const fs::path &p = it->path();
-        bySize[size].push_back({ QString::fromStdString(p.filename().string()),
-                                 QString::fromStdString(p.parent_path().string()), size });
-    }
-    std::vector<std::vector<FileEntry>> groups;
-    for (auto &[size, files] : bySize)
-        if (files.size() > 1)
-            groups.push_back(std::move(files));
-    return groups;
-}
 
 std::vector<std::vector<FileEntry>> SyntheticGroups(qint64 n)
 {
@@ -127,11 +102,20 @@ int main(int argc, char **argv)
                              "[--delimiter INDEX|--custom TEXT] [--list] --out FILE\n");
         return 2;
     }
-    const auto groups = dir ? WalkGroups(dir) : SyntheticGroups(synthetic);
+    QByteArray real;
+    const QString root = dir ? bench::RealFolder(dir, real) : QString();
+    if (dir && root.isEmpty()) {
+        std::fprintf(stderr, "no such folder: %s\n", dir);
+        return 1;
+    }
 
     CompareSettings settings;
-    settings.m_GruppenID = 3;
-    settings.SourceFolders = { QString() };
+    if (dir) {
+        bench::SizeAndContentSettings(settings, root);
+    } else {
+        settings.m_GruppenID = 3;
+        settings.SourceFolders = { QString() };
+    }
     CompareCounters counters;
     TreeListModel grid;
     BenchHost host(grid);
@@ -140,29 +124,53 @@ int main(int argc, char **argv)
     result.Init_Variablen(settings);
     result.Init_DupGrid();
     result.Init_StatusBar();
-    ResultRows rows(grid, settings, counters);
+    std::unique_ptr<bench::SizeAndContentSearch> search;
+    qint64 files = 0, groupCount = 0;
     grid.setRedraw(false);
-    rows.Report_Create_Root_Node();
-    qint64 files = 0;
-    for (const auto &members : groups) {
-        TreeListRowId group = 0;
-        for (size_t k = 0; k < members.size(); ++k) {
-            const FileEntry &f = members[k];
-            FileInfoRecord r;
-            const qsizetype dot = f.name.lastIndexOf(u'.');
-            r.Name = dot > 0 ? f.name.left(dot) : f.name;
-            r.Extension = dot > 0 ? f.name.mid(dot + 1) : QString();
-            r.ExtensionLength = qint32(r.Extension.size());
-            r.Path = f.path;
-            r.SIZE = f.size;
-            r.PicWidth = -1;
-            if (!group)
-                rows.Search_AddNewGroup(group, r);
-            rows.Search_AddNodeFromCollection(r, group);
-            grid.setCheckState(grid.lastAdded(), k == 0 ? 0 : 1);
-            ++files;
+    if (dir) {
+        search = std::make_unique<bench::SizeAndContentSearch>(grid, settings);
+        QString error;
+        if (!search->run(real, error)) {
+            std::fprintf(stderr, "search: %s\n", error.toUtf8().constData());
+            return 1;
         }
-        grid.setCheckState(group, 2);
+        counters = search->search().counters();
+        // The first file of each group unchecked, the others checked.
+        const TreeListRowId resultRoot = search->search().rows().rootRow();
+        groupCount = grid.childCount(resultRoot);
+        for (int g = 0; g < groupCount; ++g) {
+            const TreeListRowId group = grid.child(resultRoot, g);
+            for (int k = 0; k < grid.childCount(group); ++k) {
+                grid.setCheckState(grid.child(group, k), k == 0 ? 0 : 1);
+                ++files;
+            }
+            grid.setCheckState(group, 2);
+        }
+    } else {
+        const auto groups = SyntheticGroups(synthetic);
+        groupCount = qint64(groups.size());
+        ResultRows rows(grid, settings, counters);
+        rows.Report_Create_Root_Node();
+        for (const auto &members : groups) {
+            TreeListRowId group = 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                const FileEntry &f = members[k];
+                FileInfoRecord r;
+                const qsizetype dot = f.name.lastIndexOf(u'.');
+                r.Name = dot > 0 ? f.name.left(dot) : f.name;
+                r.Extension = dot > 0 ? f.name.mid(dot + 1) : QString();
+                r.ExtensionLength = qint32(r.Extension.size());
+                r.Path = f.path;
+                r.SIZE = f.size;
+                r.PicWidth = -1;
+                if (!group)
+                    rows.Search_AddNewGroup(group, r);
+                rows.Search_AddNodeFromCollection(r, group);
+                grid.setCheckState(grid.lastAdded(), k == 0 ? 0 : 1);
+                ++files;
+            }
+            grid.setCheckState(group, 2);
+        }
     }
     grid.setRedraw(true);
     result.ShowDupCount();
@@ -200,9 +208,9 @@ int main(int argc, char **argv)
     const double peak = statusMb("VmHWM:");
     if (!outcome.error.isEmpty())
         std::fprintf(stderr, "error: %s\n", outcome.error.toUtf8().constData());
-    print("files", double(files));
-    print("groups", double(groups.size()));
-    print("rows", double(outcome.fileRows));
+    printCount("files", files);
+    printCount("groups", groupCount);
+    printCount("rows", outcome.fileRows);
     print("export_seconds", seconds);
     print("rss_growth_mb", std::max(0.0, peak - rssBefore));
     return outcome.error.isEmpty() ? 0 : 1;

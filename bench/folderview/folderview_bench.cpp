@@ -1,6 +1,8 @@
 // folderview_bench DIR [--list FILE]: reads every node below DIR into the
 // folder tree's model (files shown, links to folders not opened) and prints
-// "nodes" and "seconds". --list writes each node's path as its bytes, NUL-terminated.
+// "nodes" and "seconds". --list writes each node's path as its bytes,
+// NUL-terminated. DIR's own node is neither counted nor listed, as with
+// find DIR -mindepth 1.
 #include "platform/filename.h"
 #include "ui/runtime/folderview/foldertreemodel.h"
 
@@ -37,9 +39,11 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     qint64 nodes = 0;
+    FolderNode *const root = model.FirstNode();
     // The walk reads each folder as it reaches it, so it meets every node once.
-    for (FolderNode *n = model.FirstNode(); n; n = model.NextNode(n)) {
-        ++nodes;
+    for (FolderNode *n = root; n; n = model.NextNode(n)) {
+        if (n != root)
+            ++nodes;
         if (n->IsFolder() && !n->Attributes(shellattr::Link))
             model.list(n);
     }
@@ -50,7 +54,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", listFile);
             return 1;
         }
-        for (FolderNode *n = model.FirstNode(); n; n = model.NextNode(n)) {
+        for (FolderNode *n = model.NextNode(root); n; n = model.NextNode(n)) {
             out.write(FileNameToBytes(n->Path()));
             out.write("", 1);
         }

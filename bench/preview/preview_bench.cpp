@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -104,8 +105,10 @@ int main(int argc, char **argv)
         QDir().mkpath(keep);
         host.keep = QDir(keep).absolutePath() + u'/';
     }
-    for (int l = 0; l < PreviewListCount; ++l)
-        host.lists.fillDefaults(PreviewList(l));
+    // The lists as a first start fills them, in its own order: a later list
+    // takes an extension over from an earlier one.
+    QTemporaryDir firstStart;
+    host.lists.Init_Dateivorschau(firstStart.filePath(QStringLiteral("config4.ini")), 0);
     host.checkedCommand = force;
     const TreeListRowId group = host.addGroup(QStringLiteral("bench"));
     QList<TreeListRowId> rows;

@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     grid.setRedraw(true);
     view.show();
     QCoreApplication::processEvents();
-    print("rows", double(grid.rowCount()));
+    printCount("rows", grid.rowCount());
     print("load_s", t.nsecsElapsed() / 1e9);
 
     result.ShowDupCount();
@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     t.restart();
     result.Report_Search(false, false);
     print("find_s", t.nsecsElapsed() / 1e9);
-    print("find_hit", grid.currentIndex() == 0 && grid.highlightedCount() == 0 ? -1 : grid.currentIndex());
+    printCount("find_hit", grid.currentIndex() == 0 && grid.highlightedCount() == 0 ? -1 : grid.currentIndex());
 
     t.restart();
     result.Report_Resize_Columns(false, -1);

@@ -7,9 +7,11 @@
 //       folders' entries on the bars), close_ms (the close sequence without
 //       the save question) and rss_mb (resident size with the window open)
 //   resultwindow_bench --dump-bars [--external CMD] [--folders N]
-//       the command bars as built on an empty data folder, in the built-in
-//       German; CMD is the external-program command the context menus see;
-//       N source folders get their entries (odd numbers protected)
+//       the command bars as a window loaded on an empty data folder shows
+//       them (built, the stored visibility and the options' defaults laid
+//       over them), in the built-in German; CMD is the external-program
+//       command the context menus see; N source folders get their entries
+//       (odd numbers protected)
 //   resultwindow_bench --data DIR --close
 //       loads on DIR's config4.ini and runs a real search of an empty folder
 //       (method 0, by size): it finds nothing, so the window closes from its
@@ -21,6 +23,7 @@
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch.h"
 #include "result/window/frmdupsearch_testing.h"
+#include "result/window/resultwindowoptions.h"
 #include "result/window/windowhosts.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -53,8 +56,14 @@ int dumpBars(const QString &externalProgram, int folders)
         std::fprintf(stderr, "resultwindow_bench: cannot make a temporary data folder\n");
         return 1;
     }
+    // The window's own set-up sequence, without the pieces a window has and
+    // the bench has not (a stored layout file, a theme, a font).
     CommandBars bars;
-    BuildResultWindowBars(bars, 0, data.filePath(u"config4.ini"_s), externalProgram.trimmed());
+    CommandBarSetup setup;
+    setup.iniFile = data.filePath(u"config4.ini"_s);
+    setup.externalProgram = externalProgram.trimmed();
+    setup.options = ReadResultWindowOptions(setup.iniFile);
+    Init_Commandbar(bars, setup);
     if (folders > 0) {
         ResultWindowParts parts;
         parts.bars = &bars;

@@ -1,6 +1,9 @@
 // The benchmark's command lines keep their output: the bars' dump matches
-// the checked-in one, the close mode closes from the first activation and
-// the timing mode prints its four figures.
+// the checked-in one and both show a loaded window's start states, the close
+// mode closes from the first activation and the timing mode prints its four
+// figures.
+#include "result/window/barstartstates_testing.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +35,22 @@ TEST(ResultWindowBench, DumpMatchesTheCheckedInBars)
     const QByteArray withFolders = run({ QStringLiteral("--dump-bars"), QStringLiteral("--folders"), QStringLiteral("3") });
     EXPECT_GT(withFolders.count('\n'), expected.count('\n'));
     EXPECT_TRUE(withFolders.contains("/folder/2"));
+}
+
+// The dump is what a window shows once loaded, not the bare build: the
+// switches follow the shown toolbars, the options' defaults are checked and
+// the selection scope is checked in the menu bar and on "Auswahl" alike.
+TEST(ResultWindowBench, DumpShowsTheStartStates)
+{
+    const QStringList dumped = QString::fromUtf8(run({ QStringLiteral("--dump-bars") })).split(u'\n');
+    ASSERT_GT(dumped.size(), 100);
+    const QStringList faults = velmor::test::BarStartStateFaults(dumped);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+
+    QFile file(QStringLiteral(RESULTWINDOW_TESTDATA "/bars.dump"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList fileFaults = velmor::test::BarStartStateFaults(QString::fromUtf8(file.readAll()).split(u'\n'));
+    EXPECT_TRUE(fileFaults.isEmpty()) << fileFaults.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(ResultWindowBench, CloseModeAndFigures)

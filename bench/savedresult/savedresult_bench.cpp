@@ -75,8 +75,12 @@ int main(int argc, char **argv)
         const bool ok = w.saved.Report_Laden();
         printCount("load_ok", ok ? 1 : 0);
         const TreeListRowId root = w.grid.topLevelCount() ? w.grid.topLevelRow(0) : TreeListRowId(0);
+        // The file rows as the grid holds them, apart from the totals the load keeps.
+        qint64 files = 0;
+        for (int g = 0, n = root ? w.grid.childCount(root) : 0; g < n; ++g)
+            files += w.grid.childCount(w.grid.child(root, g));
         printCount("groups", root ? w.grid.childCount(root) : 0);
-        printCount("files", w.counters.DupCount);
+        printCount("files", files);
         printCount("dupcount", w.counters.DupCount);
         printCount("dupcount_selected", w.counters.DupCountSelected);
         print("rss_mb", rssMb());

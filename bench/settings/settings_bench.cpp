@@ -7,7 +7,11 @@
 // lines. The check modes set the pages up as at start (Init_Controls, then
 // DIR's config4.ini) and either apply "name<TAB>value" lines through each
 // control's change handling and save a profile, or load a file and write
-// every control in the same form.
+// every control in the same form. The five preview lists (lstTextansicht,
+// lstBrowserAnsicht, lstPics, lstWMP, lstVLC) live in the preview's list
+// store, as in the main window: "add:EXT|0|1" adds as the preview page does
+// (ticked, and unticked in the other lists), "row:EXT|0|1" puts a row as a
+// stored file holds it; the dump writes them as rows.
 #include "bench/support/benchprint.h"
 #include "main/settings/profilestore.h"
 #include "main/settings/settingsfile.h"
@@ -16,6 +20,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "preview/extensionlists.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/dtpicker.h"
@@ -35,6 +40,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace velmor;
 using namespace velmor::bench;
@@ -66,8 +72,10 @@ struct Pages
     Pages()
     {
         pages.Init_Controls();
+        settings.SetPreviewLists(&lists);
     }
     SetupPages pages;
+    PreviewExtensionLists lists;
     SettingsFile settings { pages };
     SettingsPages own { pages, settings };
 };
@@ -153,9 +161,57 @@ double OleOf(const QString &iso, bool &ok)
     return ok ? double(QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(t)) / 86400000.0 : 0;
 }
 
-// Applies one line; false (with why) when the name or the value does not fit.
-bool ApplyLine(SetupPages &pages, const QString &name, const QString &value, QString &why)
+// The preview list of a list box name, if it is one.
+std::optional<PreviewList> PreviewListNamed(const QString &name)
 {
+    for (int l = 0; l < PreviewListCount; ++l) {
+        if (name == QLatin1String(previewListSpec(PreviewList(l)).listBoxName))
+            return PreviewList(l);
+    }
+    return std::nullopt;
+}
+
+bool ApplyPreviewLine(PreviewExtensionLists &lists, PreviewList list, const QString &name, const QString &value,
+    QString &why)
+{
+    const bool add = value.startsWith(QStringLiteral("add:"));
+    if (!add && !value.startsWith(QStringLiteral("row:"))) {
+        why = QStringLiteral("%1: expected add: or row:").arg(name);
+        return false;
+    }
+    const QStringList p = value.mid(4).split(u'|');
+    QString ext = p.value(0).trimmed();
+    const QString tick = p.value(1, QStringLiteral("1"));
+    if (ext.isEmpty() || (tick != QStringLiteral("0") && tick != QStringLiteral("1"))) {
+        why = QStringLiteral("%1: bad value %2").arg(name, value);
+        return false;
+    }
+    ExtensionListBox &box = lists.box(list);
+    if (!add) {
+        box.setTicked(box.addItem(ext), tick == QStringLiteral("1"));
+        if (box.listIndex < 0)
+            box.listIndex = 0;
+        return true;
+    }
+    if (previewListSpec(list).closed) {
+        why = QStringLiteral("%1 takes no additions").arg(name);
+        return false;
+    }
+    lists.TextendungHinzufuegen(ext, list, true);
+    if (tick == QStringLiteral("0")) {
+        for (int i = 0; i < box.count(); ++i) {
+            if (box.itemText(i).compare(ext, Qt::CaseInsensitive) == 0)
+                box.setTicked(i, false);
+        }
+    }
+    return true;
+}
+
+// Applies one line; false (with why) when the name or the value does not fit.
+bool ApplyLine(SetupPages &pages, PreviewExtensionLists &lists, const QString &name, const QString &value, QString &why)
+{
+    if (const auto list = PreviewListNamed(name))
+        return ApplyPreviewLine(lists, *list, name, value, why);
     QWidget *w = pages.findChild<QWidget *>(name);
     if (!w) {
         why = QStringLiteral("no control named %1").arg(name);
@@ -245,8 +301,9 @@ bool ApplyLine(SetupPages &pages, const QString &name, const QString &value, QSt
     return ok;
 }
 
-// Every control in the apply form, in the order the pages hold them.
-void Dump(SetupPages &pages, QTextStream &out)
+// Every control in the apply form, in the order the pages hold them, then
+// the preview lists.
+void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &out)
 {
     for (QWidget *w : pages.findChildren<QWidget *>()) {
         const QString name = w->objectName();
@@ -281,6 +338,12 @@ void Dump(SetupPages &pages, QTextStream &out)
                 line(QStringLiteral("row:%1|%2").arg(r.text, Flag(r.ticked)));
         }
     }
+    for (int l = 0; l < PreviewListCount; ++l) {
+        const ExtensionListBox &box = lists.box(PreviewList(l));
+        for (int i = 0; i < box.count(); ++i)
+            out << previewListSpec(PreviewList(l)).listBoxName << '\t'
+                << QStringLiteral("row:%1|%2").arg(box.itemText(i), Flag(box.ticked(i))) << '\n';
+    }
 }
 
 int RunCheck(const QString &data, const QString &apply, const QString &save, const QString &load, const QString &dump)
@@ -303,7 +366,7 @@ int RunCheck(const QString &data, const QString &apply, const QString &save, con
                 continue;
             const qsizetype tab = l.indexOf(u'\t');
             QString why;
-            if (tab < 0 || !ApplyLine(p.pages, l.left(tab), l.mid(tab + 1), why)) {
+            if (tab < 0 || !ApplyLine(p.pages, p.lists, l.left(tab), l.mid(tab + 1), why)) {
                 std::fprintf(stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? QStringLiteral("no tab") : why));
                 ++bad;
             }
@@ -335,7 +398,7 @@ int RunCheck(const QString &data, const QString &apply, const QString &save, con
     }
     QTextStream text(&out);
     text.setEncoding(QStringConverter::Utf8);
-    Dump(p.pages, text);
+    Dump(p.pages, p.lists, text);
     return 0;
 }
 

@@ -81,6 +81,58 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
     EXPECT_TRUE(err.contains(U("noSuchControl")));
 }
 
+// The preview lists go through the list store the main window uses: rows come
+// back as they were put, an addition takes the tick from the other lists, and
+// a save writes ShowWizard into the data folder's settings file.
+TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
+{
+    velmor::test::TempTree t;
+    const QString data = t.path();
+    QFile in(data + U("/apply.txt"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("lstBrowserAnsicht\trow:png|1\n"
+             "lstBrowserAnsicht\trow:txt|1\n"
+             "lstPics\trow:png|0\n"
+             "lstTextansicht\tadd:txt|1\n"
+             "lstTextansicht\tadd:Abc\n"
+             "lstWMP\tadd:xyz|0\n"
+             "lstVLC\trow:mkv|1\n");
+    in.close();
+    QString err;
+    ASSERT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("lists") }, &err), 0)
+        << err.toStdString();
+
+    QFile ini(data + U("/config4.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.contains(U("ShowWizard=\"1\""))) << bytes.size();
+
+    const QString profile = data + U("/profile/lists.pro4");
+    ASSERT_EQ(RunBench({ U("--data"), data, U("--load"), profile, U("--dump"), data + U("/dump.txt") }), 0);
+    const QStringList dump = Lines(data + U("/dump.txt"));
+    for (const char *expected : {
+             "lstBrowserAnsicht\trow:png|1",
+             "lstBrowserAnsicht\trow:txt|0",
+             "lstPics\trow:png|0",
+             "lstTextansicht\trow:Abc|1",
+             "lstTextansicht\trow:txt|1",
+             "lstWMP\trow:xyz|0",
+             "lstVLC\trow:mkv|1",
+         })
+        EXPECT_TRUE(dump.contains(U(expected))) << expected;
+    EXPECT_EQ(dump.filter(QRegularExpression(U("^lst"))).size(), 7) << dump.filter(QRegularExpression(U("^lst"))).join(U("\n")).toStdString();
+
+    // The picture list takes rows only, as on the preview page.
+    QFile bad(data + U("/bad.txt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("lstPics\tadd:abc|1\nlstVLC\tmkv\n");
+    bad.close();
+    EXPECT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("y") }, &err), 1);
+    EXPECT_TRUE(err.contains(U("line 1: lstPics"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(U("line 2: lstVLC"))) << err.toStdString();
+}
+
 TEST(SettingsBench, PrintsItsFigures)
 {
     QProcess p;

@@ -328,10 +328,15 @@ QString SettingsFile::EinstellungenSpeichern(const QString &settingsFile)
     for (const SettingsKey &k : GeneralKeys())
         WriteKey(k);
     SaveLists();
-    if (m_showWizard) {
-        // ShowWizard belongs to the settings file, never to a profile.
-        const QString error = ProfileWriteItemWide(
-            QStringLiteral("Start"), QStringLiteral("ShowWizard"), Flag(m_showWizard()), DefaultIniFile());
+    if (const QString ini = DefaultIniFile(); !ini.isEmpty()) {
+        // ShowWizard belongs to the settings file, never to a profile. Without
+        // the main window's bar the stored choice stands: "1" (or none) shows
+        // the bar at the next start, anything else hides it.
+        const QString start = QStringLiteral("Start"), key = QStringLiteral("ShowWizard");
+        const bool visible = m_showWizard
+            ? m_showWizard()
+            : ProfileGetItemWide(start, key, QStringLiteral("1"), ini) == QStringLiteral("1");
+        const QString error = ProfileWriteItemWide(start, key, Flag(visible), ini);
         if (m_firstError.isEmpty())
             m_firstError = error;
     }

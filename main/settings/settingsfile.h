@@ -22,9 +22,9 @@ class SettingsFile
 public:
     explicit SettingsFile(SetupPages &pages);
 
-    // Writes every key into settingsFile as one atomic write (and [Start]
-    // ShowWizard into the settings file when a marker is set). Returns an
-    // empty text or the first write error.
+    // Writes every key into settingsFile as one atomic write, and [Start]
+    // ShowWizard into the settings file. Returns an empty text or the first
+    // write error.
     QString EinstellungenSpeichern(const QString &settingsFile);
     // Reads settingsFile once and applies each key on its own: an unreadable
     // value takes its default and one program-log line.
@@ -37,7 +37,8 @@ public:
     // ProfileKeineQuellordner: a profile load leaves the source list alone.
     bool KeepSourcesOnProfileLoad() const;
 
-    // The main window's third command bar; unset writes no ShowWizard.
+    // The main window's third command bar; unset, a save writes ShowWizard
+    // back as the settings file holds it.
     void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
     // Shows each stored source folder while a load with splash progress adds it.
     void SetSplashPath(std::function<void(const QString &path)> show) { m_splashPath = std::move(show); }

@@ -572,6 +572,34 @@ TEST(SettingsFile, ShowWizardGoesToTheSettingsFileOnly)
     SetDefaultIniFile(QString());
 }
 
+// Without the main window's bar a save still writes the key, keeping the
+// stored choice; the profile never gets it.
+TEST(SettingsFile, ShowWizardIsWrittenWithoutTheBar)
+{
+    struct Case
+    {
+        const char *stored, *expected;
+    };
+    const Case cases[] = {
+        { "[Start]\nFirstBib=\"1\"\n", "1" },
+        { "[Start]\nShowWizard=\"1\"\n", "1" },
+        { "[Start]\nShowWizard=\"0\"\n", "0" },
+        { "[Start]\nShowWizard=\"-1\"\n", "0" }, // only "1" shows the bar
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        const QString ini = f.file("config4.ini");
+        WriteIni(ini, c.stored);
+        SetDefaultIniFile(ini);
+        ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("w.pro4")), QString());
+        EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), ini), U(c.expected)) << c.stored;
+        EXPECT_EQ(ProfileGetItemWide(U("Start"), U("FirstBib"), U("none"), ini),
+            QString::fromUtf8(c.stored).contains(U("FirstBib")) ? U("1") : U("none"));
+        EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(U("Start")));
+        SetDefaultIniFile(QString());
+    }
+}
+
 TEST(SettingsFile, AWriteErrorIsReturned)
 {
     Fixture f;

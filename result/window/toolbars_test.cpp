@@ -114,7 +114,11 @@ TEST_F(ToolbarsTest, WithoutTheToolbarsMenuTheToolbarsStillStand)
 
 TEST_F(ToolbarsTest, DumpMatchesTheCheckedInPicture)
 {
-    BuildResultWindowBars(bars, 0, u"/nonexistent/config4.ini"_s, QString());
+    // The picture is that of a window loaded without stored settings.
+    CommandBarSetup setup;
+    setup.iniFile = u"/nonexistent/config4.ini"_s;
+    setup.options = ReadResultWindowOptions(setup.iniFile);
+    Init_Commandbar(bars, setup);
     EXPECT_TRUE(reports.isEmpty());
     const QString dump = DumpCommandBars(bars).join(u'\n') + u'\n';
     QFile expected(QStringLiteral(VELMOR_RESULTWINDOW_TESTDATA "/bars.dump"));
