@@ -1,4 +1,5 @@
 #include "tests/support/sanitizer_options.h"
+#include "tests/support/testenv.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
+    velmor::test::enterScratchFolder();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

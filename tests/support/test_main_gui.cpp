@@ -1,4 +1,5 @@
 #include "tests/support/sanitizer_options.h"
+#include "tests/support/testenv.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
+    velmor::test::enterScratchFolder();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,5 @@
 #include "tests/support/sanitizer_options.h"
+#include "tests/support/testenv.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
+    velmor::test::enterScratchFolder();
     // Qt WebEngine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);

@@ -9,6 +9,11 @@ namespace velmor::test {
 // Folder for artefacts a person may want to look at (window grabs): build/test-output.
 QString testOutputDir();
 
+// Makes a fresh private folder under the temporary folder the working folder
+// of the test program and removes it at exit, so that nothing a test writes
+// by a relative name lands in the folder the program was started from.
+void enterScratchFolder();
+
 // Saves what the widget shows as build/test-output/<name>.png; returns the path.
 QString saveGrab(QWidget *widget, const QString &name);
 
