@@ -311,7 +311,7 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
         { u"ContextA1"_s, u"300"_s, false },
         { u"ContextCount"_s, u"99999999999"_s, false },
         { u"ListCount"_s, u"4"_s, false },
-        { u"ListCount"_s, u"0"_s, true },
+        { u"ListCount"_s, u"0"_s, false },
         { u"SearchMethod"_s, u"-1"_s, false },
     };
     for (const Case &c : cases) {
