@@ -143,16 +143,4 @@ int ReadRegularFile(
     return error;
 }
 
-int ReadExactly(int fd, qint64 size, QByteArray &out)
-{
-    out.clear();
-    for (qint64 got = 0; out.size() < size;) {
-        if (const int error = readUpTo(fd, qMin(kStep, size - out.size()), out, got); error != 0)
-            return error;
-        if (got == 0)
-            return EIO;
-    }
-    return 0;
-}
-
 } // namespace velmor

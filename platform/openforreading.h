@@ -28,10 +28,6 @@ int ReadRegularFile(
 // The same read on a descriptor open for reading, from its current position.
 int ReadOpenFile(int fd, qint64 limit, QByteArray &out, QString &errorText);
 
-// Reads exactly size bytes from the current position of fd into out, in steps of at most
-// 1 MiB. Returns 0, or the errno of the failed read (EIO when the file ends first).
-int ReadExactly(int fd, qint64 size, QByteArray &out);
-
 // The text for a file larger than limit.
 QString FileTooLargeText(qint64 size, qint64 limit);
 

@@ -181,6 +181,84 @@ qint64 recordLengthAt(int fd, qint64 pos, qint64 size)
     return length;
 }
 
+// The records of a body in order, read in steps of about 1 MiB and never beyond the size
+// the body had when it was opened; a record longer than a step gets a buffer of its own
+// length, which is bounded by kRecordLimit.
+class RecordReader
+{
+public:
+    RecordReader(int fd, qint64 size)
+        : m_Fd(fd)
+        , m_Left(size)
+    {
+    }
+
+    // The next whole record, or false with error set.
+    bool next(QByteArrayView &record, QString &error)
+    {
+        if (!fill(kRecordHeader, error))
+            return false;
+        const char *head = m_Buffer.constData() + m_Pos;
+        const qint64 length = qFromLittleEndian<quint32>(head + 6);
+        if (memcmp(head, "VTLR", 4) != 0 || length + kRecordHeader > kRecordLimit
+            || length > m_Left + (m_End - m_Pos - kRecordHeader)) {
+            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+            return false;
+        }
+        if (!fill(kRecordHeader + length, error))
+            return false;
+        record = QByteArrayView(m_Buffer.constData() + m_Pos, kRecordHeader + length);
+        m_Pos += kRecordHeader + length;
+        return true;
+    }
+    void release() { m_Buffer = QByteArray(); }
+
+private:
+    static constexpr qint64 kStep = qint64(1) << 20;
+
+    // At least want bytes from m_Pos in the buffer.
+    bool fill(qint64 want, QString &error)
+    {
+        if (m_End - m_Pos >= want)
+            return true;
+        const qint64 kept = m_End - m_Pos;
+        if (kept + m_Left < want) {
+            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+            return false;
+        }
+        // The unread bytes go to the front; one record longer than a step gets room of its
+        // own, given back after it.
+        if (m_Pos > 0)
+            memmove(m_Buffer.data(), m_Buffer.constData() + m_Pos, size_t(kept));
+        m_Pos = 0;
+        m_End = kept;
+        const qint64 room = qMax(want, kStep);
+        if (m_Buffer.size() != room) {
+            m_Buffer.resize(qsizetype(room));
+            m_Buffer.squeeze();
+        }
+        const qint64 toRead = qMin<qint64>(m_Buffer.size() - m_End, m_Left);
+        for (qint64 done = 0; done < toRead;) {
+            const ssize_t n = ::read(m_Fd, m_Buffer.data() + m_End, size_t(toRead - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? ErrnoText(errno) : TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+                return false;
+            }
+            done += n;
+            m_End += n;
+            m_Left -= n;
+        }
+        return m_End >= want;
+    }
+
+    int m_Fd;
+    qint64 m_Left; // bytes of the body not read yet
+    QByteArray m_Buffer;
+    qint64 m_Pos = 0, m_End = 0; // the unread bytes in m_Buffer
+};
+
 // Closes the descriptor on every way out.
 class Fd
 {
@@ -652,23 +730,16 @@ bool SavedResults::Report_Laden()
     clock.start();
     qint64 lastRefresh = 0;
     bool ok = true;
-    QByteArray record;
-    qint64 pos = 0;
+    RecordReader reader(body.get(), bodySize);
     for (qint64 s = 1; s <= h.listCount; ++s) {
-        // Read again, not trusted from the check above: the file may have changed since.
-        const qint64 length = recordLengthAt(body.get(), pos, bodySize);
-        const int readError = length < 0 || ::lseek(body.get(), off_t(pos), SEEK_SET) != off_t(pos)
-            ? EIO
-            : ReadExactly(body.get(), kRecordHeader + length, record);
+        // Framed again, not trusted from the check above: the file may have changed since.
+        QByteArrayView record;
         const TreeListRowId group
-            = readError != 0 ? 0 : TreeListRecords::decode(m_Grid, root, record, &error);
-        if (readError != 0)
-            error = ErrnoText(readError);
+            = reader.next(record, error) ? TreeListRecords::decode(m_Grid, root, record, &error) : 0;
         if (group == 0 || !validateRecord(group, h.sources.count(), error)) {
             ok = false;
             break;
         }
-        pos += kRecordHeader + length;
         if (clock.elapsed() > lastRefresh + kLoadRefreshMs) {
             const qint64 elapsed = clock.elapsed() / 1000;
             const int percent = int(RoundHalfEvenToInt64(double(s) * 100.0 / double(h.listCount)));
@@ -690,7 +761,7 @@ bool SavedResults::Report_Laden()
         if (SearchState.load() > 0)
             break;
     }
-    record = QByteArray();
+    reader.release();
     for (const int item : { 33, 21, 29, 31 })
         m_Files.setLoadPanelText(item, u"-"_s);
     const bool cancelled = SearchState.load() > 0;

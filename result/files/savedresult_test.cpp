@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -330,6 +331,36 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
     view.ReportFileName = u"../fz.vsr4a"_s;
     EXPECT_FALSE(saver.Report_Laden());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// Records are read in steps: groups larger than a step and groups across its edges load
+// as they were saved.
+TEST_F(SavedResultTest, GroupsLargerThanAReadStepLoadWhole)
+{
+    std::vector<std::vector<F>> groups;
+    for (int g = 0; g < 40; ++g) {
+        std::vector<F> files;
+        const int count = g == 5 ? 3000 : 2 + g % 3;
+        for (int k = 0; k < count; ++k)
+            files.push_back({ QString(g == 20 ? 200000 : 150, QChar(u'a' + k % 26)) + QString::number(k),
+                u"/src/a"_s, k, k % 2, 0 });
+        groups.push_back(files);
+    }
+    build(groups);
+    view.ReportFileName = u"big.vsr4a"_s;
+    ASSERT_TRUE(saver.Report_Save(false, false)) << saver.lastError().toStdString();
+    ASSERT_GT(QFileInfo(data(u"big.vsr4a"_s)).size(), 2 << 20);
+    const int rows = grid.rowCount();
+    const ResultCounters saved = counters;
+    grid.clear();
+    counters = {};
+    ASSERT_TRUE(saver.Report_Laden()) << saver.lastError().toStdString();
+    EXPECT_EQ(grid.rowCount(), rows);
+    EXPECT_EQ(counters.DupCount, saved.DupCount);
+    EXPECT_EQ(counters.DupCountSelected, saved.DupCountSelected);
+    const TreeListRowId last = grid.child(grid.topLevelRow(0), 38);
+    EXPECT_EQ(grid.cell(grid.child(last, 3), u"dupname").toString(), QString(150, u'd') + u"3"_s);
+    EXPECT_EQ(grid.cell(grid.child(grid.child(grid.topLevelRow(0), 20), 1), u"dupname").toString().size(), 200001);
 }
 
 // The header as text and back (UTF-16 LE with its mark).
