@@ -20,10 +20,9 @@ int OpenRegularFileForReading(const QString &path, LinkRule links, QString &erro
 // steps of at most 1 MiB and never beyond limit, so a file that is larger than it said
 // (or grows while it is read) costs no more memory than the limit. Returns 0, or the errno
 // with errorText set: EFBIG and "File too large: N bytes (at most M)" for a larger file.
-int ReadRegularFile(const QByteArray &nativePath, LinkRule links, qint64 limit, QByteArray &out,
-    QString &errorText);
 int ReadRegularFile(
-    const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText);
+    const QByteArray &nativePath, LinkRule links, qint64 limit, QByteArray &out, QString &errorText);
+int ReadRegularFile(const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText);
 
 // The same read on a descriptor open for reading, from its current position.
 int ReadOpenFile(int fd, qint64 limit, QByteArray &out, QString &errorText);

@@ -12,8 +12,7 @@ int OpenRegularFileForReading(const QString &path, LinkRule links, QString &erro
     return OpenRegularFileForReading(FileNameToBytes(MakeLongPathW(path)), links, errorText);
 }
 
-int ReadRegularFile(
-    const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText)
+int ReadRegularFile(const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText)
 {
     return ReadRegularFile(FileNameToBytes(MakeLongPathW(path)), links, limit, out, errorText);
 }

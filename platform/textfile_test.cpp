@@ -109,7 +109,8 @@ TEST(TextFile, ReadFailuresNameTheFileAndReason)
     const QByteArray fifo = tree.absolute("pipe");
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     EXPECT_FALSE(XGetFileContentW(FileNameFromBytes(fifo), content));
-    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a named pipe"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a named pipe")))
+        << content.toStdString();
 }
 
 TEST(TextFile, Utf8ReaderKeepsTheMark)

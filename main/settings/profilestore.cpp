@@ -109,7 +109,8 @@ bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &
     // setting as its default: refuse it before anything changes.
     const QString unreadable = IniFile::readError(path);
     if (!unreadable.isEmpty()) {
-        MsgBoxW(TL(9284, QString::fromUtf8("Das Profil '%1' kann nicht geladen werden: %2"), name.trimmed(), unreadable),
+        MsgBoxW(TL(9284, QString::fromUtf8("Das Profil '%1' kann nicht geladen werden: %2"), name.trimmed(),
+                    unreadable),
             MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -111,9 +111,11 @@ TEST(SavedResultList, AHeaderThatIsNoRegularFileIsNamedNotRead)
             if (r.list.List().size() != 2)
                 return 1;
             bool unicode = true;
-            if (r.list.LoadCheck(U("zero"), unicode) != U("File '%1': Not a regular file: a character device").arg(zero))
+            if (r.list.LoadCheck(U("zero"), unicode)
+                != U("File '%1': Not a regular file: a character device").arg(zero))
                 return 2;
-            if (r.list.LoadCheck(U("fifo"), unicode) != U("File '%1': Not a regular file: a named pipe").arg(fifo))
+            if (r.list.LoadCheck(U("fifo"), unicode)
+                != U("File '%1': Not a regular file: a named pipe").arg(fifo))
                 return 3;
             return unicode ? 4 : 0;
         },

@@ -190,8 +190,7 @@ public:
     RecordReader(int fd, qint64 size)
         : m_Fd(fd)
         , m_Left(size)
-    {
-    }
+    { }
 
     // The next whole record, or false with error set.
     bool next(QByteArrayView &record, QString &error)
@@ -243,7 +242,8 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                error = n < 0 ? ErrnoText(errno) : TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+                error = n < 0 ? ErrnoText(errno)
+                              : TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
                 return false;
             }
             done += n;
@@ -265,8 +265,7 @@ class Fd
 public:
     explicit Fd(int fd)
         : m_Fd(fd)
-    {
-    }
+    { }
     ~Fd()
     {
         if (m_Fd >= 0)
@@ -604,7 +603,8 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
     const QString listCount = get(u"ListCount"_s, QString());
     const auto lc = recordCount(listCount);
     if (!lc || *lc < 1) {
-        error = TL(9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s, listCount);
+        error = TL(
+            9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s, listCount);
         return false;
     }
     h.listCount = *lc;
@@ -694,9 +694,9 @@ bool SavedResults::Report_Laden()
     if (bodySize > kBodyLimit)
         return refused(bodyPath, FileTooLargeText(bodySize, kBodyLimit));
     // The records must fill the body exactly, as many as the header names.
-    const QString disagrees = TL(9283,
-        u"Der Kopf des Suchergebnisses nennt %1 Gruppen, der Inhalt enthält eine andere Anzahl."_s,
-        QString::number(h.listCount));
+    const QString disagrees
+        = TL(9283, u"Der Kopf des Suchergebnisses nennt %1 Gruppen, der Inhalt enthält eine andere Anzahl."_s,
+            QString::number(h.listCount));
     if (h.listCount > bodySize / kRecordHeader)
         return refused(bodyPath, disagrees);
     {

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const char *bytes = reinterpret_cast<const char *>(data) + 4;
     if (!writeFile(dataFile(u"fz.ini4a"_s), QByteArray(bytes, headerSize))
-        || !writeFile(dataFile(u"fz.vsr4a"_s), QByteArray(bytes + headerSize, qsizetype(size - 4 - headerSize))))
+        || !writeFile(
+            dataFile(u"fz.vsr4a"_s), QByteArray(bytes + headerSize, qsizetype(size - 4 - headerSize))))
         std::abort();
 
     Window w;
@@ -136,8 +137,8 @@ std::vector<QByteArray> FuzzSeeds()
 {
     return {
         savedInput({ { { u"a.txt"_s, 0 }, { u"b.txt"_s, 1 } } }, 0),
-        savedInput({ { { u"one"_s, 0 }, { u"two"_s, 1 }, { u"three"_s, 1 } }, { { u"x"_s, 0 }, { u"y"_s, 0 } },
-                       { { FileNameFromBytes("caf\xe9"), 1 } } },
+        savedInput({ { { u"one"_s, 0 }, { u"two"_s, 1 }, { u"three"_s, 1 } },
+                       { { u"x"_s, 0 }, { u"y"_s, 0 } }, { { FileNameFromBytes("caf\xe9"), 1 } } },
             1),
     };
 }

@@ -360,13 +360,15 @@ TEST_F(SavedResultTest, GroupsLargerThanAReadStepLoadWhole)
     EXPECT_EQ(counters.DupCountSelected, saved.DupCountSelected);
     const TreeListRowId last = grid.child(grid.topLevelRow(0), 38);
     EXPECT_EQ(grid.cell(grid.child(last, 3), u"dupname").toString(), QString(150, u'd') + u"3"_s);
-    EXPECT_EQ(grid.cell(grid.child(grid.child(grid.topLevelRow(0), 20), 1), u"dupname").toString().size(), 200001);
+    EXPECT_EQ(
+        grid.cell(grid.child(grid.child(grid.topLevelRow(0), 20), 1), u"dupname").toString().size(), 200001);
 }
 
 // The header as text and back (UTF-16 LE with its mark).
 QString headerText(const QByteArray &bytes)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    return QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
 }
 
 QByteArray headerBytes(const QString &text)
@@ -413,15 +415,18 @@ TEST_F(SavedResultTest, ForgedResultsLoadNothingAndSayWhy)
     noSection.remove(u"[General]\r\n"_s);
     const std::vector<Case> cases = {
         { "ListCount 0", true, Bytes, withValue(header, u"ListCount"_s, u"0"_s), u"ListCount = '0'"_s },
-        { "ListCount text", true, Bytes, withValue(header, u"ListCount"_s, u"abc"_s), u"ListCount = 'abc'"_s },
-        { "ListCount 1e12", true, Bytes, withValue(header, u"ListCount"_s, u"1e12"_s), u"ListCount = '1e12'"_s },
+        { "ListCount text", true, Bytes, withValue(header, u"ListCount"_s, u"abc"_s),
+            u"ListCount = 'abc'"_s },
+        { "ListCount 1e12", true, Bytes, withValue(header, u"ListCount"_s, u"1e12"_s),
+            u"ListCount = '1e12'"_s },
         { "ListCount 2.5", true, Bytes, withValue(header, u"ListCount"_s, u"2.5"_s), u"ListCount = '2.5'"_s },
         { "ListCount 2", true, Bytes, withValue(header, u"ListCount"_s, u"2"_s), u"nennt 2 Gruppen"_s, true },
         { "ListCount 4", true, Bytes, withValue(header, u"ListCount"_s, u"4"_s), u"nennt 4 Gruppen"_s, true },
         { "ListCount 10^12", true, Bytes, withValue(header, u"ListCount"_s, u"1000000000000"_s),
             u"nennt 1000000000000 Gruppen"_s, true },
         { "no section", true, Bytes, headerBytes(noSection), u"keinen Abschnitt 'General'"_s },
-        { "cut header", true, Bytes, header.left(2 + 2 * headerText(header).indexOf(u"\r\nv="_s)), u"'v' fehlt"_s },
+        { "cut header", true, Bytes, header.left(2 + 2 * headerText(header).indexOf(u"\r\nv="_s)),
+            u"'v' fehlt"_s },
         { "header cut in half", true, Bytes, header.left(header.size() / 2 + 1), u"'ListCount' fehlt"_s },
         { "other version", true, Bytes, withValue(header, u"v"_s, u"404"_s), u"File is not compatible"_s },
         { "no header", true, Missing, {}, u"#2 - No such file or directory"_s },

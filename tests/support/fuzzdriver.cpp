@@ -29,7 +29,8 @@ struct Rng
 
 QByteArray mutate(QByteArray input, Rng &rng)
 {
-    static const char interesting[] = { '\0', '\xff', '0', '1', '9', '-', '"', '=', '[', ']', '\r', '\n', 'e' };
+    static const char interesting[]
+        = { '\0', '\xff', '0', '1', '9', '-', '"', '=', '[', ']', '\r', '\n', 'e' };
     const int steps = 1 + int(rng.below(4));
     for (int k = 0; k < steps; ++k) {
         const qsizetype size = input.size();
@@ -48,7 +49,8 @@ QByteArray mutate(QByteArray input, Rng &rng)
             break;
         case 3: // a piece repeated
             if (size > 0) {
-                const qsizetype length = qsizetype(rng.below(quint64(qMin<qsizetype>(size - qMin(at, size - 1), 64)) + 1));
+                const qsizetype length
+                    = qsizetype(rng.below(quint64(qMin<qsizetype>(size - qMin(at, size - 1), 64)) + 1));
                 input.insert(at, input.mid(qMin(at, size - 1), length));
             }
             break;
@@ -100,9 +102,8 @@ int main(int argc, char **argv)
     }
     for (const QString &path : inputs) {
         const QFileInfo info(path);
-        const QStringList files = info.isDir()
-            ? QDir(path).entryList(QDir::Files, QDir::Name)
-            : QStringList { info.fileName() };
+        const QStringList files
+            = info.isDir() ? QDir(path).entryList(QDir::Files, QDir::Name) : QStringList { info.fileName() };
         for (const QString &name : files) {
             QFile f(info.isDir() ? path + u'/' + name : path);
             if (f.open(QIODevice::ReadOnly))
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
             input = mutate(input, rng);
         run(input);
     }
-    std::printf("fuzzed %ld inputs from %zu seeds (seed %llu)\n", runs, seeds.size(), static_cast<unsigned long long>(seed));
+    std::printf("fuzzed %ld inputs from %zu seeds (seed %llu)\n", runs, seeds.size(),
+        static_cast<unsigned long long>(seed));
     return 0;
 }

@@ -76,7 +76,8 @@ TEST(RichTextBox, OnlyLogsOfBoundedSizeAreLoaded)
             [&] {
                 QString text, error;
                 qint32 number = 0;
-                if (RichTextBox::ReadFileText(FileNameFromBytes(c.path), RichTextBox::FormatUnicodeText, text, number, error))
+                if (RichTextBox::ReadFileText(
+                        FileNameFromBytes(c.path), RichTextBox::FormatUnicodeText, text, number, error))
                     return 1;
                 return error == c.reason && number != 0 ? 0 : 2;
             },
