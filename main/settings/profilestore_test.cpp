@@ -194,6 +194,20 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
             10);
         EXPECT_EQ(outcome.code, 0);
     }
+
+    // The settings reader itself, given such a file as the settings file, reads defaults
+    // and returns.
+    for (const char *name : { "zero", "fifo" }) {
+        SCOPED_TRACE(name);
+        const QString path = store.PathOf(QString::fromLatin1(name));
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                settings.EinstellungenLaden(path, true, true, false);
+                return 0;
+            },
+            20);
+        EXPECT_EQ(outcome.code, 0);
+    }
 }
 
 TEST(ProfileStore, ANameThatIsNotUtf8KeepsItsBytes)

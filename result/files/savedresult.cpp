@@ -45,7 +45,7 @@ constexpr qint64 kLoadRefreshMs = 1000;
 constexpr int kMaxSources = 100000;
 // A saved body is read one record at a time; these bound what one load may take.
 constexpr qint64 kBodyLimit = qint64(4) << 30;
-constexpr qint64 kRecordLimit = qint64(256) << 20;
+constexpr qint64 kRecordLimit = qint64(1) << 30; // one group: a million files of one size still fit
 constexpr qint64 kRecordHeader = 10; // "VTLR", version, payload length
 
 SavedResults::SaveFault &saveFaultHook()
