@@ -22,7 +22,6 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
