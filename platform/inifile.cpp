@@ -3,6 +3,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
 
@@ -70,7 +71,7 @@ struct Signature
 struct Document
 {
     Signature signature;
-    int loadError = 0; // a file that exists but cannot be read must not be overwritten
+    QString loadError; // a file that exists but cannot be read must not be overwritten
     bool dirty = false;
     QStringList preamble;
     QList<Section> sections;
@@ -100,6 +101,28 @@ int g_batchDepth = 0;
 QSet<QString> g_batchDirty;
 quint64 g_parseCount = 0;
 constexpr qsizetype kCacheLimit = 64;
+// Settings, profiles and saved-result headers are far smaller; a larger file is not one of them.
+constexpr qint64 kIniFileLimit = qint64(32) << 20;
+QStringList g_pendingLog; // load failures, handed to the log once the lock is free
+
+// Holds g_lock; on release hands the lines of failed loads to the failure log.
+class Locked
+{
+public:
+    Locked() { g_lock.lock(); }
+    ~Locked()
+    {
+        const QStringList lines = std::exchange(g_pendingLog, {});
+        const IniFailureLog log = lines.isEmpty() ? IniFailureLog() : g_failureLog;
+        g_lock.unlock();
+        if (log) {
+            for (const QString &line : lines)
+                log(line);
+        }
+    }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+};
 
 Signature signatureOf(const QString &path)
 {
@@ -177,9 +200,12 @@ std::shared_ptr<Document> loadDocument(const QString &path, const Signature &sig
     if (!sig.exists)
         return doc;
     QByteArray bytes;
-    const int error = ReadFileBytes(path, bytes);
-    if (error != 0) {
-        doc->loadError = error;
+    // A link to a device or a FIFO in a file's place is refused, never read.
+    QString why;
+    if (ReadRegularFile(FileNameToBytes(path), LinkRule::Follow, kIniFileLimit, bytes, why) != 0) {
+        doc->loadError = why;
+        g_pendingLog.append(QStringLiteral("ERROR: ") + why);
+        g_pendingLog.append(QStringLiteral("READW: ") + path);
         return doc;
     }
     parseText(*doc, DecodeTextBytes(bytes, EightBitCodePage::Windows1252));
@@ -194,7 +220,8 @@ std::shared_ptr<Document> document(const QString &path)
     if (it != g_cache.end() && it.value()->dirty)
         return it.value(); // held by a batch: the memory copy is the newer one
     const Signature sig = signatureOf(path);
-    if (it != g_cache.end() && it.value()->signature == sig && it.value()->loadError == 0)
+    // A file that could not be read is not tried again (nor logged again) until it changes.
+    if (it != g_cache.end() && it.value()->signature == sig)
         return it.value();
     auto doc = loadDocument(path, sig);
     if (g_cache.size() >= kCacheLimit && !g_cache.contains(path)) {
@@ -296,10 +323,10 @@ template<class Change> QString modify(const QString &path, Change change)
 {
     if (path.isEmpty())
         return ErrnoText(ENOENT);
-    QMutexLocker lock(&g_lock);
+    Locked lock;
     const std::shared_ptr<Document> doc = document(path);
-    if (doc->loadError != 0)
-        return ErrnoText(doc->loadError);
+    if (!doc->loadError.isEmpty())
+        return doc->loadError;
     if (!change(*doc))
         return QString();
     return store(path, *doc);
@@ -329,7 +356,7 @@ QString IniFile::readString(const QString &path, const QString &section, const Q
     const QString &defaultValue, qsizetype bufferChars)
 {
     const qsizetype room = qMax<qsizetype>(bufferChars - 1, 0);
-    QMutexLocker lock(&g_lock);
+    Locked lock;
     const std::shared_ptr<Document> doc = document(path);
     if (Section *s = doc->findSection(section)) {
         const qsizetype i = s->find(key.trimmed().toCaseFolded());
@@ -413,7 +440,7 @@ QString IniFile::deleteSection(const QString &path, const QString &section)
 
 QStringList IniFile::sectionNames(const QString &path)
 {
-    QMutexLocker lock(&g_lock);
+    Locked lock;
     const std::shared_ptr<Document> doc = document(path);
     QStringList names;
     QSet<QString> seen;
@@ -428,7 +455,7 @@ QStringList IniFile::sectionNames(const QString &path)
 
 QStringList IniFile::keyNames(const QString &path, const QString &section)
 {
-    QMutexLocker lock(&g_lock);
+    Locked lock;
     const std::shared_ptr<Document> doc = document(path);
     QStringList names;
     if (Section *s = doc->findSection(section)) {
@@ -441,6 +468,12 @@ QStringList IniFile::keyNames(const QString &path, const QString &section)
         }
     }
     return names;
+}
+
+QString IniFile::readError(const QString &path)
+{
+    Locked lock;
+    return document(path)->loadError;
 }
 
 quint64 IniFile::parseCount()

@@ -12,8 +12,9 @@ namespace velmor {
 void SetDefaultIniFile(const QString &path);
 QString DefaultIniFile();
 
-// Receives the lines of failed writes that a caller wants logged (the debug
-// log once the start-up has installed it). Returns the previous receiver.
+// Receives the lines of failed writes that a caller wants logged, and of files
+// that could not be read (the debug log once the start-up has installed it).
+// Returns the previous receiver.
 using IniFailureLog = std::function<void(const QString &line)>;
 IniFailureLog SetIniFailureLog(IniFailureLog log);
 
@@ -64,6 +65,11 @@ public:
         // batch are held again.
         QString commit();
     };
+
+    // Why the file could not be read: empty when it was read or does not exist. A file that
+    // is no regular file (a FIFO, a device, a link to one) or larger than 32 MiB is refused
+    // and reads as empty; its failure goes to the failure log once, and no write replaces it.
+    static QString readError(const QString &path);
 
     // How many times a file was parsed in this process.
     static quint64 parseCount();

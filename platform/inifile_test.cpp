@@ -2,6 +2,7 @@
 
 #include "platform/compat/cp1252.h"
 #include "platform/filename.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
@@ -331,4 +332,65 @@ TEST_F(IniFileTest, BatchWritesTheFileOnce)
     const QString text = Utf16LEBytesToString(readAll(path).mid(2));
     EXPECT_TRUE(text.startsWith(q("[Liste]\r\nItem0=\"0\"\r\n")));
     EXPECT_TRUE(text.endsWith(q("Item199=\"199\"\r\nLast=\"x\"\r\n")));
+}
+
+// A settings file or profile whose place holds a link to a device, a FIFO or a file far
+// too large reads as empty with the reason, without blocking, and is never written over.
+// Each case runs in a child that is ended after a few seconds, so a reader that runs on
+// fails the test instead of hanging it.
+TEST_F(IniFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
+{
+    ASSERT_EQ(::symlink("/dev/zero", m_tree.absolute("zero.pro4").constData()), 0);
+    ASSERT_EQ(::mkfifo(m_tree.absolute("fifo.ini").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("fifo.ini", m_tree.absolute("to-fifo.pro4").constData()), 0);
+    const QByteArray huge = m_tree.createFile("huge.ini", unicodeFile(q("[S]\r\nk=\"v\"\r\n")));
+    ASSERT_EQ(::truncate(huge.constData(), qint64(33) << 20), 0);
+    const QString sound = file("sound.pro4", unicodeFile(q("[S]\r\nk=\"v\"\r\n")));
+
+    struct Case
+    {
+        const char *name;
+        const char *reason; // empty: a sound file
+    };
+    const Case cases[] = {
+        { "sound.pro4", "" },
+        { "zero.pro4", "Not a regular file: a character device" },
+        { "fifo.ini", "Not a regular file: a named pipe" },
+        { "to-fifo.pro4", "Not a regular file: a named pipe" },
+        { "huge.ini", "File too large: 34603008 bytes (at most 33554432)" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = newFile(c.name);
+        const QString reason = QString::fromLatin1(c.reason);
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                QStringList logged;
+                SetIniFailureLog([&logged](const QString &line) { logged << line; });
+                if (IniFile::readError(path) != reason)
+                    return 1;
+                const QString value = ProfileGetItemWide(q("S"), q("k"), q("dflt"), path);
+                if (value != (reason.isEmpty() ? q("v") : q("dflt")))
+                    return 2;
+                if (reason.isEmpty())
+                    return 0;
+                // Logged once, however often it is asked for.
+                ProfileGetItemWide(q("S"), q("other"), q("dflt"), path);
+                if (logged != QStringList { q("ERROR: ") + reason, q("READW: ") + path })
+                    return 3;
+                if (ProfileWriteItemWide(q("S"), q("k"), q("new"), path) != reason)
+                    return 4;
+                return 0;
+            },
+            10);
+        EXPECT_EQ(outcome.code, 0);
+    }
+    // What took the file's place is still there, untouched.
+    struct stat st;
+    ASSERT_EQ(::lstat(m_tree.absolute("zero.pro4").constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(m_tree.absolute("fifo.ini").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat(huge.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, qint64(33) << 20);
 }

@@ -1,8 +1,6 @@
 #include "platform/openforreading.h"
 
 #include "platform/apierror.h"
-#include "platform/filename.h"
-#include "platform/pathhelpers.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +10,8 @@
 namespace velmor {
 
 namespace {
+
+constexpr qint64 kStep = qint64(1) << 20;
 
 QString notRegular(mode_t mode)
 {
@@ -31,7 +31,35 @@ QString notRegular(mode_t mode)
     return QStringLiteral("Not a regular file: ") + QLatin1String(what);
 }
 
+// Reads up to want bytes, appended to out; fewer only at the end of the file.
+int readUpTo(int fd, qint64 want, QByteArray &out, qint64 &got)
+{
+    got = 0;
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(want));
+    while (got < want) {
+        const ssize_t n = ::read(fd, out.data() + start + got, size_t(want - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            out.resize(start + qsizetype(got));
+            return e;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    out.resize(start + qsizetype(got));
+    return 0;
+}
+
 } // namespace
+
+QString FileTooLargeText(qint64 size, qint64 limit)
+{
+    return QStringLiteral("File too large: %1 bytes (at most %2)").arg(size).arg(limit);
+}
 
 int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QString &errorText)
 {
@@ -73,9 +101,46 @@ int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QStr
     return fd;
 }
 
-int OpenRegularFileForReading(const QString &path, LinkRule links, QString &errorText)
+int ReadOpenFile(int fd, qint64 limit, QByteArray &out, QString &errorText)
 {
-    return OpenRegularFileForReading(FileNameToBytes(MakeLongPathW(path)), links, errorText);
+    out.clear();
+    struct stat st = {};
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && st.st_size > limit) {
+        errorText = FileTooLargeText(st.st_size, limit);
+        error = EFBIG;
+    }
+    if (error == 0) {
+        out.reserve(qsizetype(qMin<qint64>(st.st_size, limit)));
+        // One byte beyond the limit tells a file that grew past it.
+        for (qint64 got = 1; error == 0 && got > 0 && out.size() <= limit;)
+            error = readUpTo(fd, qMin(kStep, limit + 1 - out.size()), out, got);
+        if (error != 0) {
+            errorText = ErrnoText(error);
+        } else if (out.size() > limit) {
+            errorText = FileTooLargeText(out.size(), limit);
+            error = EFBIG;
+        }
+    } else if (error != EFBIG) {
+        errorText = ErrnoText(error);
+    }
+    if (error != 0)
+        out.clear();
+    errno = error;
+    return error;
+}
+
+int ReadRegularFile(
+    const QByteArray &nativePath, LinkRule links, qint64 limit, QByteArray &out, QString &errorText)
+{
+    out.clear();
+    const int fd = OpenRegularFileForReading(nativePath, links, errorText);
+    if (fd < 0)
+        return errno;
+    const int error = ReadOpenFile(fd, limit, out, errorText);
+    ::close(fd);
+    errno = error;
+    return error;
 }
 
 } // namespace velmor

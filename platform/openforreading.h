@@ -16,4 +16,18 @@ int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QStr
 // The same for a path as the program holds it (converted through MakeLongPathW).
 int OpenRegularFileForReading(const QString &path, LinkRule links, QString &errorText);
 
+// Reads a whole regular file of at most limit bytes, opened as above. The file is read in
+// steps of at most 1 MiB and never beyond limit, so a file that is larger than it said
+// (or grows while it is read) costs no more memory than the limit. Returns 0, or the errno
+// with errorText set: EFBIG and "File too large: N bytes (at most M)" for a larger file.
+int ReadRegularFile(
+    const QByteArray &nativePath, LinkRule links, qint64 limit, QByteArray &out, QString &errorText);
+int ReadRegularFile(const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText);
+
+// The same read on a descriptor open for reading, from its current position.
+int ReadOpenFile(int fd, qint64 limit, QByteArray &out, QString &errorText);
+
+// The text for a file larger than limit.
+QString FileTooLargeText(qint64 size, qint64 limit);
+
 } // namespace velmor

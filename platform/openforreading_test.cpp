@@ -1,5 +1,6 @@
 #include "platform/openforreading.h"
 
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 
 #include <fcntl.h>
@@ -69,4 +70,64 @@ TEST(OpenForReading, OnlyRegularFilesOpenAndNothingWaits)
         ::close(fd);
     }
     ::close(sock);
+}
+
+// Whole-file reads take regular files of bounded size only; none of them may block or run
+// on: each case runs in a child that is ended after a few seconds.
+TEST(OpenForReading, WholeFileReadsAreBoundedAndNeverBlock)
+{
+    TempTree tree;
+    const QByteArray small = tree.createFile("small.txt", "0123456789");
+    const QByteArray large = tree.createFile("large.txt", QByteArray(4096, 'x'));
+    ASSERT_EQ(::mkfifo(tree.absolute("fifo").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", tree.absolute("zero").constData()), 0);
+    ASSERT_EQ(::symlink("fifo", tree.absolute("to-fifo").constData()), 0);
+    tree.createDir("folder");
+
+    struct Case
+    {
+        QByteArray path;
+        qint64 limit;
+        int error;
+        const char *text;
+        qsizetype size;
+    };
+    const std::vector<Case> cases = {
+        { small, 10, 0, "", 10 },
+        { small, 9, EFBIG, "File too large: 10 bytes (at most 9)", 0 },
+        { large, 1 << 20, 0, "", 4096 },
+        { large, 4095, EFBIG, "File too large: 4096 bytes (at most 4095)", 0 },
+        { tree.absolute("fifo"), 1 << 20, ENXIO, "Not a regular file: a named pipe", 0 },
+        { tree.absolute("to-fifo"), 1 << 20, ENXIO, "Not a regular file: a named pipe", 0 },
+        { tree.absolute("zero"), 1 << 20, ENXIO, "Not a regular file: a character device", 0 },
+        { tree.absolute("folder"), 1 << 20, EISDIR, "Not a regular file: a folder", 0 },
+        { tree.absolute("missing"), 1 << 20, ENOENT, "#2 - No such file or directory", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.constData());
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                QByteArray bytes("stale");
+                QString why;
+                const int error = ReadRegularFile(c.path, LinkRule::Follow, c.limit, bytes, why);
+                if (error != c.error)
+                    return 1;
+                if (why != QString::fromLatin1(c.text))
+                    return 2;
+                return bytes.size() == c.size ? 0 : 3;
+            },
+            10);
+        EXPECT_EQ(outcome.code, 0);
+    }
+
+    // On an open descriptor too, a file larger than the limit is refused before it is read.
+    const QByteArray growing = tree.createFile("growing.txt", "abc");
+    const int fd = ::open(growing.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::truncate(growing.constData(), 3 << 20), 0);
+    QByteArray bytes;
+    QString why;
+    EXPECT_EQ(ReadOpenFile(fd, 2 << 20, bytes, why), EFBIG);
+    EXPECT_TRUE(bytes.isEmpty());
+    ::close(fd);
 }

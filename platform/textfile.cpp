@@ -5,6 +5,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/cp1252.h"
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
 #include "ui/toolkit/encoding/uniquefd.h"
@@ -26,10 +27,10 @@ namespace {
 const QString kModule = QStringLiteral("z_Filesystem");
 constexpr qint64 kBlockSize = 8192;
 
-QString openFailedText(const QString &path, int error)
+QString openFailedText(const QString &path, int error, const QString &why = QString())
 {
-    return TL(
-        2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path, ErrnoText(error));
+    return TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
+        why.isEmpty() ? ErrnoText(error) : why);
 }
 
 QString readFailedText(const QString &path, int error)
@@ -61,9 +62,10 @@ QString writeFailedText(const QString &path, int error)
 bool readWholeFile(const QString &path, QByteArray &bytes, QString &content, ErrorTrap &trap)
 {
     trap.at(10);
-    UniqueFd fd(OpenFileForReading(path));
+    QString why;
+    UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Follow, why));
     if (!fd.valid()) {
-        content = openFailedText(path, errno);
+        content = openFailedText(path, errno, why);
         return false;
     }
     trap.at(20);
@@ -173,9 +175,10 @@ QString Cut_Logfile(const QString &path, int days)
             const QByteArray name = FileNameToBytes(path);
             if (::access(name.constData(), F_OK) != 0)
                 return QString();
-            UniqueFd in(OpenFileForReading(path));
+            QString why;
+            UniqueFd in(OpenRegularFileForReading(path, LinkRule::Follow, why));
             if (!in.valid())
-                return openFailedText(path, errno);
+                return openFailedText(path, errno, why);
 
             // Scan complete lines from the start until the first one to keep.
             trap.at(20);

@@ -104,11 +104,13 @@ TEST(TextFile, ReadFailuresNameTheFileAndReason)
     EXPECT_TRUE(content.contains(QStringLiteral("#2 - ")));
     // A folder cannot be read as a file.
     EXPECT_FALSE(XGetFileContentW(tree.path(), content));
-    EXPECT_TRUE(content.contains(QStringLiteral("#21 - "))) << content.toStdString();
-    // A named pipe without a writer does not hang the reader.
+    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a folder"))) << content.toStdString();
+    // A named pipe without a writer does not hang the reader, and is no file to read.
     const QByteArray fifo = tree.absolute("pipe");
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    EXPECT_TRUE(XGetFileContentW(FileNameFromBytes(fifo), content));
+    EXPECT_FALSE(XGetFileContentW(FileNameFromBytes(fifo), content));
+    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a named pipe")))
+        << content.toStdString();
 }
 
 TEST(TextFile, Utf8ReaderKeepsTheMark)

@@ -27,6 +27,8 @@ constexpr qint32 kGerman = 7;
 constexpr qint32 kEnglish = 9;
 constexpr qint32 kTraditionalChinese = 888888;
 constexpr qint32 kTestFile = 999999;
+// The largest language file holds well under 2 MiB of texts.
+constexpr qint64 kLanguageFileLimit = qint64(16) << 20;
 
 struct LanguageFile
 {
@@ -357,10 +359,10 @@ void LoadTextFromFile(const QString &path)
 
         trap.at(20);
         QByteArray bytes;
-        bool openFailed = false;
-        const int err = ReadFileBytes(path, bytes, -1, &openFailed);
+        QString why;
+        const int err = ReadFileBytes(path, bytes, kLanguageFileLimit, nullptr, &why);
         if (err != 0)
-            throw RuntimeError(err, u"The language file could not be read"_s);
+            throw RuntimeError(err, u"The language file could not be read: "_s + why);
 
         trap.at(30);
         ParseLanguageText(DecodeLanguageFileBytes(bytes), g_TextTable, g_TranslatorName);

@@ -6,6 +6,7 @@
 #include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/globals.h"
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/inifile.h"
 #include "ui/toolkit/inputbox.h"
@@ -104,6 +105,15 @@ bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &
     const QString path = store.PathOf(name);
     if (path.isEmpty() || !xExistFileByAttributes(path))
         return false;
+    // A link to a device, a FIFO or a huge file in the profile's place would load every
+    // setting as its default: refuse it before anything changes.
+    const QString unreadable = IniFile::readError(path);
+    if (!unreadable.isEmpty()) {
+        MsgBoxW(TL(9284, QString::fromUtf8("Das Profil '%1' kann nicht geladen werden: %2"), name.trimmed(),
+                    unreadable),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     const bool keep = settings.KeepSourcesOnProfileLoad();
     if (!keep) {
         pages.Sources().RemoveAllFolders();

@@ -51,7 +51,8 @@ class SetupPages;
 // Loads a profile into the pages and makes it the active settings file
 // (g_ProfileFile). Unless ProfileKeineQuellordner is set, the folder rows of
 // the source list go first (drive rows stay). False, with nothing changed,
-// when the profile's file is missing or its name is rejected.
+// when the profile's file is missing or its name is rejected; false after a
+// message naming the reason when it is no regular file or too large to read.
 bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name);
 
 } // namespace velmor

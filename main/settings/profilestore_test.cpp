@@ -5,6 +5,8 @@
 #include "main/setup/sourcelist.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "platform/compat/msgboxhook.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmor;
 
@@ -136,6 +141,73 @@ TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
     EXPECT_EQ(pages.Sources().Row(1).path, t.path() + U("/mnt"));
     EXPECT_EQ(pages.Sources().Row(2).path, t.path() + U("/g"));
     SetDriveRootsForTest({});
+}
+
+// A profile whose place holds a link to /dev/zero or a FIFO is refused at once with its
+// reason, and nothing of the settings changes. Each load runs in a child that is ended
+// after a few seconds, so a reader that blocks or reads on fails instead of hanging.
+TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
+{
+    test::TempTree t;
+    t.createDir("f");
+    SetupPages pages;
+    pages.Init_Controls();
+    SettingsFile settings(pages);
+    ProfileStore store(t.path() + U("/profile"));
+    QDir().mkpath(store.Folder());
+    QString d;
+    pages.Folder_Add_to_List(t.path() + U("/f"), d, true, true, false, false, false);
+    const auto sources = pages.Sources().Count();
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(store.PathOf(U("zero"))).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store.PathOf(U("fifo"))).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("fifo.pro4", QFile::encodeName(store.PathOf(U("to-fifo"))).constData()), 0);
+    ProfileWriteItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), store.PathOf(U("sound")));
+
+    struct Case
+    {
+        const char *name;
+        const char *reason; // empty: it loads
+    };
+    const Case cases[] = {
+        { "zero", "Not a regular file: a character device" },
+        { "fifo", "Not a regular file: a named pipe" },
+        { "to-fifo", "Not a regular file: a named pipe" },
+        { "sound", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name), reason = QString::fromLatin1(c.reason);
+        g_ProfileFile = U("config4.ini");
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                ScriptedMsgBox boxes;
+                const bool loaded = LoadProfile(settings, pages, store, name);
+                if (reason.isEmpty())
+                    return loaded && boxes.count() == 0 && g_ProfileFile == store.PathOf(name) ? 0 : 1;
+                if (loaded || boxes.count() != 1)
+                    return 2;
+                const QString box = boxes.requests()[0].Prompt;
+                if (!box.contains(U("'") + name + U("'")) || !box.contains(reason))
+                    return 3;
+                return g_ProfileFile == U("config4.ini") && pages.Sources().Count() == sources ? 0 : 4;
+            },
+            10);
+        EXPECT_EQ(outcome.code, 0);
+    }
+
+    // The settings reader itself, given such a file as the settings file, reads defaults
+    // and returns.
+    for (const char *name : { "zero", "fifo" }) {
+        SCOPED_TRACE(name);
+        const QString path = store.PathOf(QString::fromLatin1(name));
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                settings.EinstellungenLaden(path, true, true, false);
+                return 0;
+            },
+            20);
+        EXPECT_EQ(outcome.code, 0);
+    }
 }
 
 TEST(ProfileStore, ANameThatIsNotUtf8KeepsItsBytes)

@@ -73,6 +73,9 @@ QString SavedResultList::LoadCheck(const QString &name, bool &unicode) const
         return QStringLiteral("File '%1' not exist").arg(body.isEmpty() ? name : body);
     if (!xExistFileByAttributes(header))
         return QStringLiteral("File '%1' not exist").arg(header);
+    // A header that is no regular file or too large reads as empty: say so, not "not compatible".
+    if (const QString why = IniFile::readError(header); !why.isEmpty())
+        return QStringLiteral("File '%1': %2").arg(header, why);
     if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header) != QStringLiteral("405"))
         return QStringLiteral("File is not compatible");
     unicode = ProfileGetItemWide(kGeneral, QStringLiteral("Unicode"), QStringLiteral("-1"), header) == QStringLiteral("1");

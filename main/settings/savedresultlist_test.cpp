@@ -1,6 +1,7 @@
 #include "main/settings/savedresultlist.h"
 
 #include "platform/inifile.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmor;
 
@@ -88,6 +92,35 @@ TEST(SavedResultList, LoadCheckNamesTheReason)
     EXPECT_TRUE(unicode);
     QFile::remove(r.list.Folder() + U("/ok.ini4a"));
     EXPECT_EQ(r.list.LoadCheck(U("ok"), unicode), U("File '%1/ok.ini4a' not exist").arg(r.list.Folder()));
+}
+
+// A header whose place holds a link to /dev/zero or a FIFO neither blocks the list nor the
+// open command, which names the reason (in a child ended after a few seconds).
+TEST(SavedResultList, AHeaderThatIsNoRegularFileIsNamedNotRead)
+{
+    Results r;
+    r.Save("zero");
+    r.Save("fifo");
+    const QString zero = r.list.Folder() + U("/zero.ini4a"), fifo = r.list.Folder() + U("/fifo.ini4a");
+    QFile::remove(zero);
+    QFile::remove(fifo);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const test::ChildOutcome outcome = test::RunInChild(
+        [&] {
+            if (r.list.List().size() != 2)
+                return 1;
+            bool unicode = true;
+            if (r.list.LoadCheck(U("zero"), unicode)
+                != U("File '%1': Not a regular file: a character device").arg(zero))
+                return 2;
+            if (r.list.LoadCheck(U("fifo"), unicode)
+                != U("File '%1': Not a regular file: a named pipe").arg(fifo))
+                return 3;
+            return unicode ? 4 : 0;
+        },
+        10);
+    EXPECT_EQ(outcome.code, 0);
 }
 
 TEST(SavedResultList, RenameMovesAllThreeOrNone)

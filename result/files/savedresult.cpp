@@ -1,5 +1,6 @@
 #include "result/files/savedresult.h"
 
+#include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/fileops.h"
@@ -21,10 +22,11 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,10 @@ const QString kEscHint = u"(Drücke ESC zum Abbrechen)"_s;
 constexpr qint64 kSaveRefreshMs = 1500;
 constexpr qint64 kLoadRefreshMs = 1000;
 constexpr int kMaxSources = 100000;
+// A saved body is read one record at a time; these bound what one load may take.
+constexpr qint64 kBodyLimit = qint64(4) << 30;
+constexpr qint64 kRecordLimit = qint64(1) << 30; // one group: a million files of one size still fit
+constexpr qint64 kRecordHeader = 10; // "VTLR", version, payload length
 
 SavedResults::SaveFault &saveFaultHook()
 {
@@ -142,38 +148,134 @@ std::optional<qint64> wholeNumber(const QString &text)
     return RoundHalfEvenToInt64(d);
 }
 
-// The leading number of a text (Val): 0 when it has none.
-double leadingNumber(const QString &text)
+// ListCount as the saver writes it: decimal digits and nothing else.
+std::optional<qint64> recordCount(const QString &text)
 {
     const QString t = text.trimmed();
-    qsizetype n = 0;
-    if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
-        ++n;
-    while (n < t.size() && (t[n].isDigit() || t[n] == u'.'))
-        ++n;
-    bool ok = false;
-    const double d = t.left(n).toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return t.toLongLong();
 }
 
-// The records of a body: offset and length of each, up to the first one that
-// is not whole.
-std::vector<std::pair<qsizetype, qsizetype>> recordSpans(const QByteArray &body)
+// The payload length of the record whose header is at pos, or -1 when no whole record of
+// a sound length starts there.
+qint64 recordLengthAt(int fd, qint64 pos, qint64 size)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    qsizetype pos = 0;
-    while (body.size() - pos >= 10) {
-        const char *p = body.constData() + pos;
-        if (memcmp(p, "VTLR", 4) != 0)
-            break;
-        const quint32 length = qFromLittleEndian<quint32>(p + 6);
-        if (qsizetype(length) > body.size() - pos - 10)
-            break;
-        spans.emplace_back(pos, qsizetype(length) + 10);
-        pos += qsizetype(length) + 10;
-    }
-    return spans;
+    char head[kRecordHeader];
+    if (size - pos < kRecordHeader)
+        return -1;
+    ssize_t got;
+    do {
+        got = ::pread(fd, head, sizeof head, off_t(pos));
+    } while (got < 0 && errno == EINTR);
+    if (got != kRecordHeader || memcmp(head, "VTLR", 4) != 0)
+        return -1;
+    const qint64 length = qFromLittleEndian<quint32>(head + 6);
+    if (length > size - pos - kRecordHeader || length + kRecordHeader > kRecordLimit)
+        return -1;
+    return length;
 }
+
+// The records of a body in order, read in steps of about 1 MiB and never beyond the size
+// the body had when it was opened; a record longer than a step gets a buffer of its own
+// length, which is bounded by kRecordLimit.
+class RecordReader
+{
+public:
+    RecordReader(int fd, qint64 size)
+        : m_Fd(fd)
+        , m_Left(size)
+    { }
+
+    // The next whole record, or false with error set.
+    bool next(QByteArrayView &record, QString &error)
+    {
+        if (!fill(kRecordHeader, error))
+            return false;
+        const char *head = m_Buffer.constData() + m_Pos;
+        const qint64 length = qFromLittleEndian<quint32>(head + 6);
+        if (memcmp(head, "VTLR", 4) != 0 || length + kRecordHeader > kRecordLimit
+            || length > m_Left + (m_End - m_Pos - kRecordHeader)) {
+            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+            return false;
+        }
+        if (!fill(kRecordHeader + length, error))
+            return false;
+        record = QByteArrayView(m_Buffer.constData() + m_Pos, kRecordHeader + length);
+        m_Pos += kRecordHeader + length;
+        return true;
+    }
+    void release() { m_Buffer = QByteArray(); }
+
+private:
+    static constexpr qint64 kStep = qint64(1) << 20;
+
+    // At least want bytes from m_Pos in the buffer.
+    bool fill(qint64 want, QString &error)
+    {
+        if (m_End - m_Pos >= want)
+            return true;
+        const qint64 kept = m_End - m_Pos;
+        if (kept + m_Left < want) {
+            error = TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+            return false;
+        }
+        // The unread bytes go to the front; one record longer than a step gets room of its
+        // own, given back after it.
+        if (m_Pos > 0)
+            memmove(m_Buffer.data(), m_Buffer.constData() + m_Pos, size_t(kept));
+        m_Pos = 0;
+        m_End = kept;
+        const qint64 room = qMax(want, kStep);
+        if (m_Buffer.size() != room) {
+            m_Buffer.resize(qsizetype(room));
+            m_Buffer.squeeze();
+        }
+        const qint64 toRead = qMin<qint64>(m_Buffer.size() - m_End, m_Left);
+        for (qint64 done = 0; done < toRead;) {
+            const ssize_t n = ::read(m_Fd, m_Buffer.data() + m_End, size_t(toRead - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? ErrnoText(errno)
+                              : TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s);
+                return false;
+            }
+            done += n;
+            m_End += n;
+            m_Left -= n;
+        }
+        return m_End >= want;
+    }
+
+    int m_Fd;
+    qint64 m_Left; // bytes of the body not read yet
+    QByteArray m_Buffer;
+    qint64 m_Pos = 0, m_End = 0; // the unread bytes in m_Buffer
+};
+
+// Closes the descriptor on every way out.
+class Fd
+{
+public:
+    explicit Fd(int fd)
+        : m_Fd(fd)
+    { }
+    ~Fd()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    Q_DISABLE_COPY_MOVE(Fd)
+    int get() const { return m_Fd; }
+
+private:
+    int m_Fd;
+};
 
 } // namespace
 
@@ -431,6 +533,32 @@ bool SavedResults::writeAll(const QString &name)
 
 bool SavedResults::readHeader(const QString &path, Header &h, QString &error) const
 {
+    // A header that is missing, no regular file, too large, cut short or without its
+    // section is refused here instead of reading as all defaults.
+    struct stat st;
+    if (::stat(FileNameToBytes(path).constData(), &st) != 0) {
+        error = ErrnoText(errno);
+        return false;
+    }
+    error = IniFile::readError(path);
+    if (!error.isEmpty())
+        return false;
+    const QStringList keys = IniFile::keyNames(path, kGeneral);
+    if (keys.isEmpty()) {
+        error = TL(9281, u"Der Kopf des Suchergebnisses hat keinen Abschnitt '%1'."_s, kGeneral);
+        return false;
+    }
+    // The saver writes v last: a header without it was cut short.
+    for (const QString &key : { u"ListCount"_s, u"v"_s }) {
+        if (!keys.contains(key, Qt::CaseInsensitive)) {
+            error = TL(9282, u"Der Kopf des Suchergebnisses ist unvollständig: '%1' fehlt."_s, key);
+            return false;
+        }
+    }
+    if (ProfileGetItemWide(kGeneral, u"v"_s, u"0"_s, path) != u"405"_s) {
+        error = u"File is not compatible"_s;
+        return false;
+    }
     const auto get = [&](const QString &key, const QString &def) {
         return ProfileGetItemWide(kGeneral, key, def, path);
     };
@@ -471,13 +599,14 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
         return false;
     h.searchMethod = int(v);
     h.criteria = get(u"SearchCriteria"_s, QString()).left(7);
-    const double lc = leadingNumber(get(u"ListCount"_s, u"0"_s));
-    if (lc < 0 || lc > 1.0e12) {
-        error = TL(9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s,
-            get(u"ListCount"_s, u"0"_s));
+    const QString listCount = get(u"ListCount"_s, QString());
+    const auto lc = recordCount(listCount);
+    if (!lc || *lc < 1) {
+        error = TL(
+            9223, u"Ungültiger Wert im Kopf des Suchergebnisses: %1 = '%2'"_s, u"ListCount"_s, listCount);
         return false;
     }
-    h.listCount = RoundHalfEvenToInt64(lc);
+    h.listCount = *lc;
     return true;
 }
 
@@ -539,34 +668,51 @@ bool SavedResults::Report_Laden()
         fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s, m_View.ReportFileName));
         return false;
     }
+    // Everything is checked before the window changes: a result that fails loads nothing.
+    const QString headerPath = folder + name + u".ini4a"_s;
+    const QString bodyPath = folder + name + u".vsr4a"_s;
+    const auto refused = [&](const QString &path, const QString &why) {
+        fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s,
+            u"File '"_s + path + u"': "_s + why));
+        return false;
+    };
     Header h;
     QString error;
-    if (!readHeader(folder + name + u".ini4a"_s, h, error)) {
-        fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s, error));
-        return false;
-    }
+    if (!readHeader(headerPath, h, error))
+        return refused(headerPath, error);
 
-    // The body is read whole into memory (bounded by its size) and closed:
-    // the saved file is open only while it is read.
-    QByteArray body;
+    // The body stays open while it is read, one record at a time, never beyond its size
+    // as it was when opened.
+    Fd body(OpenRegularFileForReading(bodyPath, LinkRule::Follow, error));
+    struct stat st = {};
+    if (body.get() < 0)
+        return refused(bodyPath, error);
+    if (::fstat(body.get(), &st) != 0)
+        return refused(bodyPath, ErrnoText(errno));
+    const qint64 bodySize = st.st_size;
+    if (bodySize > kBodyLimit)
+        return refused(bodyPath, FileTooLargeText(bodySize, kBodyLimit));
+    // The records must fill the body exactly, as many as the header names.
+    const QString disagrees
+        = TL(9283, u"Der Kopf des Suchergebnisses nennt %1 Gruppen, der Inhalt enthält eine andere Anzahl."_s,
+            QString::number(h.listCount));
+    if (h.listCount > bodySize / kRecordHeader)
+        return refused(bodyPath, disagrees);
     {
-        const int fd = OpenRegularFileForReading(folder + name + u".vsr4a"_s, LinkRule::Follow, error);
-        if (fd < 0) {
-            fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s, error));
-            return false;
+        qint64 records = 0, pos = 0;
+        while (pos < bodySize && records <= h.listCount) {
+            const qint64 length = recordLengthAt(body.get(), pos, bodySize);
+            if (length < 0)
+                return refused(bodyPath, TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s));
+            pos += kRecordHeader + length;
+            ++records;
         }
-        QFile in;
-        in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-        body = in.readAll();
-    }
-    const auto spans = recordSpans(body);
-    if (h.listCount > qint64(spans.size())) {
-        fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s,
-            TL(9224, u"Der Inhalt des Suchergebnisses ist beschädigt."_s)));
-        return false;
+        if (records != h.listCount)
+            return refused(bodyPath, disagrees);
     }
 
     Busy busy(*this, TL(3737, u"Bitte warten, das Suchergebnis wird geladen..."_s));
+    const int groupIdBefore = m_View.m_GruppenID;
     m_View.m_GruppenID = h.groupId;
     m_View.Init_Treeview_Columns();
     m_View.Report_Resize_Columns(false, -1);
@@ -583,10 +729,12 @@ bool SavedResults::Report_Laden()
     clock.start();
     qint64 lastRefresh = 0;
     bool ok = true;
+    RecordReader reader(body.get(), bodySize);
     for (qint64 s = 1; s <= h.listCount; ++s) {
-        const auto &[pos, length] = spans[size_t(s - 1)];
+        // Framed again, not trusted from the check above: the file may have changed since.
+        QByteArrayView record;
         const TreeListRowId group
-            = TreeListRecords::decode(m_Grid, root, QByteArrayView(body).sliced(pos, length), &error);
+            = reader.next(record, error) ? TreeListRecords::decode(m_Grid, root, record, &error) : 0;
         if (group == 0 || !validateRecord(group, h.sources.count(), error)) {
             ok = false;
             break;
@@ -612,7 +760,7 @@ bool SavedResults::Report_Laden()
         if (SearchState.load() > 0)
             break;
     }
-    body = QByteArray();
+    reader.release();
     for (const int item : { 33, 21, 29, 31 })
         m_Files.setLoadPanelText(item, u"-"_s);
     const bool cancelled = SearchState.load() > 0;
@@ -620,11 +768,13 @@ bool SavedResults::Report_Laden()
         SearchState.store(SearchRunning);
     if (!ok || cancelled) {
         m_Grid.clear();
+        m_View.m_GruppenID = groupIdBefore;
+        m_View.Init_Treeview_Columns();
         m_Files.showLoadPanel(false);
         if (m_Marking)
             m_Marking->UNDO_reset();
         if (!ok)
-            fail(TL(3938, u"Das Suchergebnis kann nicht geladen werden:%!%!%1"_s, error));
+            refused(bodyPath, error);
         return false;
     }
 

@@ -21,9 +21,14 @@ class ResultWindowHost;
 //
 // Saving writes all three into temporary files beside the targets and renames
 // them over the old ones only when every one is whole (header last), so a
-// cancelled or failed save keeps the old result. Loading checks the header
-// and every record before the window takes them, recomputes the totals from
-// the rows and replaces this run's log only after success.
+// cancelled or failed save keeps the old result. Loading takes a result whole
+// or not at all: the header must be a regular file with its section, ListCount
+// and version, and ListCount must match the records, which fill the body
+// exactly; all of it is checked before the window changes. The body is read
+// one record at a time, never past its size; every record is checked before
+// the window takes it, the totals are recomputed from the rows and this run's
+// log is replaced only after success. A failure shows one message naming the
+// file and the reason.
 class SavedResults
 {
 public:

@@ -7,6 +7,7 @@
 #include "result/view/resultview.h"
 #include "result/view/resultviewfakes.h"
 #include "search/compare/resultcounters.h"
+#include "tests/support/inchild.h"
 #include "ui/runtime/treelist/treelistprintdialog.h"
 #include "ui/runtime/treelist/treelistview.h"
 
@@ -14,10 +15,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor {
 namespace {
@@ -311,7 +316,7 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
         { u"ContextA1"_s, u"300"_s, false },
         { u"ContextCount"_s, u"99999999999"_s, false },
         { u"ListCount"_s, u"4"_s, false },
-        { u"ListCount"_s, u"0"_s, true },
+        { u"ListCount"_s, u"0"_s, false },
         { u"SearchMethod"_s, u"-1"_s, false },
     };
     for (const Case &c : cases) {
@@ -326,6 +331,202 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
     view.ReportFileName = u"../fz.vsr4a"_s;
     EXPECT_FALSE(saver.Report_Laden());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// Records are read in steps: groups larger than a step and groups across its edges load
+// as they were saved.
+TEST_F(SavedResultTest, GroupsLargerThanAReadStepLoadWhole)
+{
+    std::vector<std::vector<F>> groups;
+    for (int g = 0; g < 40; ++g) {
+        std::vector<F> files;
+        const int count = g == 5 ? 3000 : 2 + g % 3;
+        for (int k = 0; k < count; ++k)
+            files.push_back({ QString(g == 20 ? 200000 : 150, QChar(u'a' + k % 26)) + QString::number(k),
+                u"/src/a"_s, k, k % 2, 0 });
+        groups.push_back(files);
+    }
+    build(groups);
+    view.ReportFileName = u"big.vsr4a"_s;
+    ASSERT_TRUE(saver.Report_Save(false, false)) << saver.lastError().toStdString();
+    ASSERT_GT(QFileInfo(data(u"big.vsr4a"_s)).size(), 2 << 20);
+    const int rows = grid.rowCount();
+    const ResultCounters saved = counters;
+    grid.clear();
+    counters = {};
+    ASSERT_TRUE(saver.Report_Laden()) << saver.lastError().toStdString();
+    EXPECT_EQ(grid.rowCount(), rows);
+    EXPECT_EQ(counters.DupCount, saved.DupCount);
+    EXPECT_EQ(counters.DupCountSelected, saved.DupCountSelected);
+    const TreeListRowId last = grid.child(grid.topLevelRow(0), 38);
+    EXPECT_EQ(grid.cell(grid.child(last, 3), u"dupname").toString(), QString(150, u'd') + u"3"_s);
+    EXPECT_EQ(
+        grid.cell(grid.child(grid.child(grid.topLevelRow(0), 20), 1), u"dupname").toString().size(), 200001);
+}
+
+// The header as text and back (UTF-16 LE with its mark).
+QString headerText(const QByteArray &bytes)
+{
+    return QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
+QByteArray headerBytes(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+QByteArray withValue(const QByteArray &header, const QString &key, const QString &value)
+{
+    QString text = headerText(header);
+    const qsizetype at = text.indexOf(u"\r\n"_s + key + u'=');
+    const qsizetype end = text.indexOf(u"\r\n"_s, at + 2);
+    return headerBytes(text.left(at) + u"\r\n"_s + key + u"=\""_s + value + u'"' + text.mid(end));
+}
+
+// A forged or damaged result loads nothing: one message names the file and the reason,
+// and the window is as it was. Each load runs in a child that is ended after a few
+// seconds, so a reader that blocks or reads on fails instead of hanging.
+TEST_F(SavedResultTest, ForgedResultsLoadNothingAndSayWhy)
+{
+    buildDefault();
+    view.ReportFileName = u"fg.vsr4a"_s;
+    ASSERT_TRUE(saver.Report_Save(false, false));
+    const QByteArray body = readAll(data(u"fg.vsr4a"_s));
+    const QByteArray header = readAll(data(u"fg.ini4a"_s));
+    const QByteArray runLog = readAll(files.log);
+    const QString headerPath = data(u"fg.ini4a"_s), bodyPath = data(u"fg.vsr4a"_s);
+    // The first record, to give the body one more than the header names.
+    const qsizetype firstLength = 10 + qsizetype(quint8(body[6])) + (qsizetype(quint8(body[7])) << 8);
+
+    enum Kind { Bytes, Missing, Fifo, DevZero };
+    struct Case
+    {
+        const char *what;
+        bool inHeader; // which file the case changes
+        Kind kind;
+        QByteArray bytes;
+        QString reason;
+        bool namesBody = false; // the message names the body, not the changed file
+    };
+    QString noSection = headerText(header);
+    noSection.remove(u"[General]\r\n"_s);
+    const std::vector<Case> cases = {
+        { "ListCount 0", true, Bytes, withValue(header, u"ListCount"_s, u"0"_s), u"ListCount = '0'"_s },
+        { "ListCount text", true, Bytes, withValue(header, u"ListCount"_s, u"abc"_s),
+            u"ListCount = 'abc'"_s },
+        { "ListCount 1e12", true, Bytes, withValue(header, u"ListCount"_s, u"1e12"_s),
+            u"ListCount = '1e12'"_s },
+        { "ListCount 2.5", true, Bytes, withValue(header, u"ListCount"_s, u"2.5"_s), u"ListCount = '2.5'"_s },
+        { "ListCount 2", true, Bytes, withValue(header, u"ListCount"_s, u"2"_s), u"nennt 2 Gruppen"_s, true },
+        { "ListCount 4", true, Bytes, withValue(header, u"ListCount"_s, u"4"_s), u"nennt 4 Gruppen"_s, true },
+        { "ListCount 10^12", true, Bytes, withValue(header, u"ListCount"_s, u"1000000000000"_s),
+            u"nennt 1000000000000 Gruppen"_s, true },
+        { "no section", true, Bytes, headerBytes(noSection), u"keinen Abschnitt 'General'"_s },
+        { "cut header", true, Bytes, header.left(2 + 2 * headerText(header).indexOf(u"\r\nv="_s)),
+            u"'v' fehlt"_s },
+        { "header cut in half", true, Bytes, header.left(header.size() / 2 + 1), u"'ListCount' fehlt"_s },
+        { "other version", true, Bytes, withValue(header, u"v"_s, u"404"_s), u"File is not compatible"_s },
+        { "no header", true, Missing, {}, u"#2 - No such file or directory"_s },
+        { "header FIFO", true, Fifo, {}, u"Not a regular file: a named pipe"_s },
+        { "header /dev/zero", true, DevZero, {}, u"Not a regular file: a character device"_s },
+        { "no body", false, Missing, {}, u"#2 - No such file or directory"_s },
+        { "body FIFO", false, Fifo, {}, u"Not a regular file: a named pipe"_s },
+        { "body /dev/zero", false, DevZero, {}, u"Not a regular file: a character device"_s },
+        { "one record more", false, Bytes, body + body.left(firstLength), u"nennt 3 Gruppen"_s },
+        { "bytes after the records", false, Bytes, body + "xyz", u"beschädigt"_s },
+        { "empty body", false, Bytes, QByteArray(), u"nennt 3 Gruppen"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.inHeader ? headerPath : bodyPath;
+        const QString named = c.namesBody ? bodyPath : path;
+        const QByteArray native = FileNameToBytes(path);
+        ASSERT_EQ(::unlink(native.constData()), 0);
+        if (c.kind == Bytes) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        } else if (c.kind == Fifo) {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        } else if (c.kind == DevZero) {
+            ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0);
+        }
+
+        // The window before the load: empty, with a group kind of its own.
+        grid.clear();
+        host.boxes.clear();
+        files.sources.clear();
+        files.menus.clear();
+        view.m_GruppenID = 7;
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                if (saver.Report_Laden())
+                    return 1;
+                if (host.boxes.size() != 1)
+                    return 2;
+                const QString box = host.boxes[0];
+                if (!box.startsWith(u"Das Suchergebnis kann nicht geladen werden:"_s) || !box.contains(named))
+                    return 3;
+                if (!box.contains(c.reason))
+                    return 4;
+                if (grid.rowCount() != 0 || view.m_GruppenID != 7 || host.busy)
+                    return 5;
+                if (!files.menus.isEmpty() || files.sources.count() != 0 || readAll(files.log) != runLog)
+                    return 6;
+                return 0;
+            },
+            10);
+        EXPECT_EQ(outcome.code, 0);
+
+        ::unlink(native.constData());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.inHeader ? header : body);
+    }
+    // The sound result still loads.
+    ASSERT_TRUE(saver.Report_Laden()) << saver.lastError().toStdString();
+    EXPECT_EQ(grid.rowCount(), 10);
+}
+
+// A body far larger than the result it claims to be is refused by its size or at its
+// first damaged record, without its bytes in memory: each load runs in a child that may
+// map only 512 MiB more than it has, so a loader that reads the body whole dies there.
+TEST_F(SavedResultTest, SparseBodiesAreRefusedWithoutTheirMemory)
+{
+    buildDefault();
+    view.ReportFileName = u"sp.vsr4a"_s;
+    ASSERT_TRUE(saver.Report_Save(false, false));
+    const QByteArray bodyPath = FileNameToBytes(data(u"sp.vsr4a"_s));
+    struct Case
+    {
+        qint64 size;
+        QString reason;
+    };
+    const Case cases[] = {
+        { (qint64(4) << 30) + 1, u"File too large: 4294967297 bytes (at most 4294967296)"_s },
+        { qint64(3) << 30, u"beschädigt"_s },
+        { qint64(1) << 30, u"beschädigt"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        // The three records, then a hole up to the size.
+        ASSERT_EQ(::truncate(bodyPath.constData(), c.size), 0);
+        host.boxes.clear();
+        grid.clear();
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                if (saver.Report_Laden())
+                    return 1;
+                if (host.boxes.size() != 1 || !host.boxes[0].contains(c.reason))
+                    return 2;
+                return grid.rowCount() == 0 ? 0 : 3;
+            },
+            30, qint64(512) << 20);
+        EXPECT_EQ(outcome.code, 0);
+    }
 }
 
 // Printing goes through the grid's print call with the dialog: a PDF here.

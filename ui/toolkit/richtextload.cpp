@@ -59,11 +59,9 @@ bool LoadRtfInto(
     RichTextBox &Box, const QString &FileName, bool intoSelection, qint32 &errorNumber, QString &errorText)
 {
     QByteArray bytes;
-    errorNumber = ReadFileBytes(FileName, bytes);
-    if (errorNumber != 0) {
-        errorText = ErrnoText(errorNumber);
+    errorNumber = ReadFileBytes(FileName, bytes, RichTextBox::LoadLimit, nullptr, &errorText);
+    if (errorNumber != 0)
         return false;
-    }
     const RtfDocument doc = ReadRtf(bytes);
     QTextCursor cursor = Box.textCursor();
     if (!intoSelection) {

@@ -22,32 +22,8 @@ namespace {
 
 bool readAll(const QString &path, QByteArray &bytes, qint32 &errorNumber, QString &errorText)
 {
-    const int fd = OpenRegularFileForReading(path, LinkRule::Follow, errorText);
-    if (fd < 0) {
-        errorNumber = errno;
-        return false;
-    }
-    struct stat st = {};
-    ::fstat(fd, &st);
-    bytes.clear();
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            errorNumber = errno;
-            errorText = QString::fromLocal8Bit(std::strerror(errorNumber));
-            ::close(fd);
-            return false;
-        }
-        bytes.append(buffer, qsizetype(got));
-    }
-    ::close(fd);
-    return true;
+    errorNumber = ReadRegularFile(path, LinkRule::Follow, RichTextBox::LoadLimit, bytes, errorText);
+    return errorNumber == 0;
 }
 
 QString decodeUtf16(const QByteArray &bytes)

@@ -52,6 +52,10 @@ public:
     void AppendText(const QString &text, qint64 oleColor = -1);
     void ScrollToCaret() { ensureCursorVisible(); }
 
+    // The largest file LoadFile and ReadFileText take (logs and text previews); a box
+    // cannot usefully show more.
+    static constexpr qint64 LoadLimit = qint64(256) << 20;
+
     // The text of a file in one of the load formats (what LoadFile shows).
     static bool ReadFileText(
         const QString &path, qint32 format, QString &text, qint32 &errorNumber, QString &errorText);

@@ -1,4 +1,5 @@
 #include "platform/filename.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "ui/runtime/controls/rtfplaintext.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <unistd.h>
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
@@ -47,6 +50,40 @@ TEST(RichTextBox, LoadsTheThreeFormats)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(box.Text(), u"Gr\u00fc\u00df"_s); // unchanged after a failed load
     EXPECT_FALSE(box.LoadFile(tree.path(), 1, false, number, error)); // a folder is no file
+}
+
+// A log to show is a regular file a box can hold: a larger one (a sparse file here) is
+// refused by its size in a child that may map only 128 MiB more, and a link to /dev/zero
+// is refused at once.
+TEST(RichTextBox, OnlyLogsOfBoundedSizeAreLoaded)
+{
+    test::TempTree tree;
+    const QByteArray huge = tree.createFile("huge.log", "\xFF\xFEx\0");
+    ASSERT_EQ(::truncate(huge.constData(), RichTextBox::LoadLimit + 2), 0);
+    ASSERT_EQ(::symlink("/dev/zero", tree.absolute("zero.log").constData()), 0);
+    struct Case
+    {
+        QByteArray path;
+        QString reason;
+    };
+    const Case cases[] = {
+        { huge, u"File too large: 268435458 bytes (at most 268435456)"_s },
+        { tree.absolute("zero.log"), u"Not a regular file: a character device"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.constData());
+        const test::ChildOutcome outcome = test::RunInChild(
+            [&] {
+                QString text, error;
+                qint32 number = 0;
+                if (RichTextBox::ReadFileText(
+                        FileNameFromBytes(c.path), RichTextBox::FormatUnicodeText, text, number, error))
+                    return 1;
+                return error == c.reason && number != 0 ? 0 : 2;
+            },
+            10, qint64(128) << 20);
+        EXPECT_EQ(outcome.code, 0);
+    }
 }
 
 TEST(RichTextBox, SelectionColourAndAppend)

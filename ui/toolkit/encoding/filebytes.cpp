@@ -2,6 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "ui/toolkit/encoding/uniquefd.h"
 
 #include <cerrno>
@@ -58,28 +59,6 @@ void syncFolder(const QByteArray &folder)
 
 } // namespace
 
-int OpenFileForReading(const QString &path)
-{
-    const QByteArray name = FileNameToBytes(path);
-    int fd;
-    // O_NONBLOCK so that a named pipe cannot hang the caller; cleared below.
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return fd;
-}
-
 int WriteAllBytes(int fd, QByteArrayView bytes)
 {
     const char *p = bytes.data();
@@ -129,18 +108,17 @@ int ReadAllBytes(int fd, QByteArray &out, qint64 limit)
     return 0;
 }
 
-int ReadFileBytes(const QString &path, QByteArray &out, qint64 limit, bool *openFailed)
+int ReadFileBytes(const QString &path, QByteArray &out, qint64 limit, bool *openFailed, QString *errorText)
 {
     out.clear();
-    UniqueFd fd(OpenFileForReading(path));
-    if (!fd.valid()) {
-        if (openFailed)
-            *openFailed = true;
-        return errno;
-    }
+    QString why;
+    UniqueFd fd(OpenRegularFileForReading(FileNameToBytes(path), LinkRule::Follow, why));
     if (openFailed)
-        *openFailed = false;
-    return ReadAllBytes(fd.get(), out, limit);
+        *openFailed = !fd.valid();
+    const int error = fd.valid() ? ReadOpenFile(fd.get(), limit, out, why) : errno;
+    if (errorText)
+        *errorText = why;
+    return error;
 }
 
 QString ReplaceFileContent(const QString &path, QByteArrayView bytes)

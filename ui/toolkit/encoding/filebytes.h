@@ -6,10 +6,6 @@
 
 namespace velmor {
 
-// Opens an existing file for reading (path through FileNameToBytes).
-// Returns the descriptor or -1 with errno set.
-int OpenFileForReading(const QString &path);
-
 // Writes all bytes, retrying after partial writes and interrupts. Returns 0
 // or the errno of the failed write (ENOSPC for a disk that stays full).
 int WriteAllBytes(int fd, QByteArrayView bytes);
@@ -18,8 +14,14 @@ int WriteAllBytes(int fd, QByteArrayView bytes);
 // Returns 0 or the errno of the failed read.
 int ReadAllBytes(int fd, QByteArray &out, qint64 limit = -1);
 
-// Reads a whole file. Returns 0 or errno; openFailed tells which step failed.
-int ReadFileBytes(const QString &path, QByteArray &out, qint64 limit = -1, bool *openFailed = nullptr);
+// The most any whole-file read takes when its caller names no smaller limit.
+inline constexpr qint64 kWholeFileReadLimit = qint64(1) << 30;
+
+// Reads a whole regular file through OpenRegularFileForReading (a FIFO, device or socket in
+// its place is refused, nothing blocks) and refuses one larger than limit (EFBIG). Returns 0
+// or errno; openFailed tells which step failed, errorText (when given) says why.
+int ReadFileBytes(const QString &path, QByteArray &out, qint64 limit = kWholeFileReadLimit,
+    bool *openFailed = nullptr, QString *errorText = nullptr);
 
 // Replaces the content of path by bytes: the bytes go to a new file in the
 // same folder, which is flushed to disk and then renamed over the path, so a

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
+#include "platform/openforreading.h"
 #include "ui/toolkit/encoding/filebytes.h"
 #include "ui/toolkit/encoding/textencoding.h"
 #include "ui/toolkit/encoding/uniquefd.h"
@@ -61,7 +62,8 @@ bool DoesFileHaveUnicodeHeader(const QString &path, bool alsoWithoutMark)
     ErrorTrap trap(QStringLiteral("DoesFileHaveUnicodeHeader"), kModule, { debugRef(path) });
     return trap.run(
         [&] {
-            UniqueFd fd(OpenFileForReading(path));
+            QString why;
+            UniqueFd fd(OpenRegularFileForReading(FileNameToBytes(path), LinkRule::Follow, why));
             if (!fd.valid())
                 return false;
             struct stat st;

@@ -1,0 +1,20 @@
+#include "platform/openforreading.h"
+
+#include "platform/filename.h"
+#include "platform/pathhelpers.h"
+
+namespace velmor {
+
+// Apart from openforreading.cpp, which the encoding library builds too: MakeLongPathW lives
+// in this library.
+int OpenRegularFileForReading(const QString &path, LinkRule links, QString &errorText)
+{
+    return OpenRegularFileForReading(FileNameToBytes(MakeLongPathW(path)), links, errorText);
+}
+
+int ReadRegularFile(const QString &path, LinkRule links, qint64 limit, QByteArray &out, QString &errorText)
+{
+    return ReadRegularFile(FileNameToBytes(MakeLongPathW(path)), links, limit, out, errorText);
+}
+
+} // namespace velmor
