@@ -49,6 +49,98 @@ void writeInt(const QString &section, const QString &key, qint32 value, const QS
     ProfileWriteItemWide(section, key, QString::number(value), file, true, false);
 }
 
+// A top-level window's frame is known only once the window manager has
+// framed it: until then the outer and inner sizes are equal. A window placed
+// before that gets its outer rectangle once more when the frame shows up, so
+// that saving and restoring it gives back the same rectangle.
+class FrameFit final : public QObject
+{
+public:
+    FrameFit(QWidget *form, const QRect &outer, bool withPosition)
+        : QObject(form), m_outer(outer), m_withPosition(withPosition)
+    {
+        setObjectName(QStringLiteral("velmorFrameFit"));
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *form = qobject_cast<QWidget *>(watched);
+        if (!form || watched != parent())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        if (!form->isVisible())
+            return false;
+        const QSize extra = form->frameGeometry().size() - form->size();
+        if (extra.isNull())
+            return false;
+        form->removeEventFilter(this);
+        deleteLater();
+        // A window maximised in the meantime keeps what the window manager gave it.
+        if (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return false;
+        form->resize(qMax(1, m_outer.width() - extra.width()), qMax(1, m_outer.height() - extra.height()));
+        if (m_withPosition && form->frameGeometry().topLeft() != m_outer.topLeft())
+            form->move(m_outer.topLeft());
+        return false;
+    }
+
+private:
+    QRect m_outer;
+    bool m_withPosition;
+};
+
+// Gives a window this outer rectangle (frame included); move() places a
+// top-level window's frame, resize() its inner area.
+void applyOuterRect(QWidget *form, const QRect &outer, bool withPosition)
+{
+    for (QObject *old : form->children()) {
+        if (old->objectName() == QStringLiteral("velmorFrameFit"))
+            delete old;
+    }
+    if (withPosition)
+        form->move(outer.topLeft());
+    const QSize extra = form->isWindow() ? form->frameGeometry().size() - form->size() : QSize();
+    form->resize(qMax(1, outer.width() - extra.width()), qMax(1, outer.height() - extra.height()));
+    if (form->isWindow() && extra.isNull())
+        new FrameFit(form, outer, withPosition);
+}
+
+// The rectangle moved (and if need be shrunk) into the work area of the
+// screen it overlaps most, the primary screen when it overlaps none.
+QRect keptOnScreen(QRect rect)
+{
+    const QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(rect);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = s;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return rect;
+    const QRect area = best->availableGeometry();
+    if (area.contains(rect))
+        return rect;
+    rect.setSize(rect.size().boundedTo(area.size()));
+    if (bestArea == 0) {
+        rect.moveTopLeft(area.topLeft()
+            + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
+        return rect;
+    }
+    rect.moveLeft(qBound(area.left(), rect.left(), area.left() + area.width() - rect.width()));
+    rect.moveTop(qBound(area.top(), rect.top(), area.top() + area.height() - rect.height()));
+    return rect;
+}
+
 } // namespace
 
 void RegisterLoadedForm(QWidget *form)
@@ -135,31 +227,19 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
         const qint32 t = readInt(section, name + QStringLiteral("_Top"), top, iniFile);
         const qint32 r = readInt(section, name + QStringLiteral("_Right"), right, iniFile);
         const qint32 b = readInt(section, name + QStringLiteral("_Bottom"), bottom, iniFile);
-        // The frame's extra size beside the client area.
-        const QSize extra = frame - form->size();
+        const QSize outer(qMax(1, r - l), qMax(1, b - t));
         if (sizeOnly) {
-            form->resize(qMax(1, r - l - extra.width()), qMax(1, b - t - extra.height()));
+            applyOuterRect(form, QRect(QPoint(), outer), false);
             return;
         }
         if (positionOnly) {
             form->move(l, t);
             return;
         }
-        QRect rect(QPoint(l, t), QSize(qMax(1, r - l), qMax(1, b - t)));
-        // A rectangle left on a screen that is gone comes back on the primary one.
-        bool onScreen = false;
-        for (const QScreen *s : QGuiApplication::screens())
-            onScreen = onScreen || s->availableGeometry().intersects(rect);
-        if (!onScreen && primary) {
-            const QRect area = primary->availableGeometry();
-            rect.setSize(rect.size().boundedTo(area.size()));
-            rect.moveTopLeft(area.topLeft()
-                + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
-        }
+        const QRect rect = keptOnScreen(QRect(QPoint(l, t), outer));
         left = rect.left();
         top = rect.top();
-        form->move(rect.topLeft());
-        form->resize(qMax(1, rect.width() - extra.width()), qMax(1, rect.height() - extra.height()));
+        applyOuterRect(form, rect, true);
     });
 }
 
