@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -49,6 +51,21 @@ void writeInt(const QString &section, const QString &key, qint32 value, const QS
     ProfileWriteItemWide(section, key, QString::number(value), file, true, false);
 }
 
+// The window manager's frame around a top-level window. The window's own
+// record of it is read once and kept, so ask the native window, which reads
+// it again when the window manager changes it.
+QMargins frameMargins(const QWidget *form)
+{
+    if (!form->isWindow())
+        return {};
+    if (const QWindow *native = form->windowHandle(); native && form->isVisible())
+        return native->frameMargins();
+    const QRect outer = form->frameGeometry();
+    const QRect inner = form->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
 // A top-level window's frame is known only once the window manager has
 // framed it: until then the outer and inner sizes are equal. A window placed
 // before that gets its outer rectangle once more when the frame shows up, so
@@ -57,40 +74,67 @@ class FrameFit final : public QObject
 {
 public:
     FrameFit(QWidget *form, const QRect &outer, bool withPosition)
-        : QObject(form), m_outer(outer), m_withPosition(withPosition)
+        : QObject(form), m_form(form), m_outer(outer), m_withPosition(withPosition)
     {
         setObjectName(QStringLiteral("velmorFrameFit"));
         form->installEventFilter(this);
+        // The frame may come without an event that says so: look again for a
+        // while the window shows (it may be hidden again before it is framed).
+        m_poll.setInterval(50);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (!m_form->isVisible())
+                m_poll.stop();
+            else if (++m_polls > 100)
+                finish();
+            else
+                check();
+        });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *form = qobject_cast<QWidget *>(watched);
-        if (!form || watched != parent())
+        if (watched != m_form)
             return false;
         const QEvent::Type type = event->type();
-        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
-            return false;
-        if (!form->isVisible())
-            return false;
-        const QSize extra = form->frameGeometry().size() - form->size();
-        if (extra.isNull())
-            return false;
-        form->removeEventFilter(this);
-        deleteLater();
-        // A window maximised in the meantime keeps what the window manager gave it.
-        if (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-            return false;
-        form->resize(qMax(1, m_outer.width() - extra.width()), qMax(1, m_outer.height() - extra.height()));
-        if (m_withPosition && form->frameGeometry().topLeft() != m_outer.topLeft())
-            form->move(m_outer.topLeft());
+        if (type == QEvent::Show && !m_poll.isActive())
+            m_poll.start();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+            check();
         return false;
     }
 
 private:
+    void check()
+    {
+        if (m_done || !m_form->isVisible())
+            return;
+        const QMargins m = frameMargins(m_form);
+        if (m.isNull())
+            return;
+        finish();
+        // A window maximised in the meantime keeps what the window manager gave it.
+        if (m_form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return;
+        m_form->resize(qMax(1, m_outer.width() - m.left() - m.right()),
+            qMax(1, m_outer.height() - m.top() - m.bottom()));
+        if (m_withPosition)
+            m_form->move(m_outer.topLeft());
+    }
+    void finish()
+    {
+        m_done = true;
+        m_poll.stop();
+        m_form->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget *m_form;
     QRect m_outer;
     bool m_withPosition;
+    QTimer m_poll;
+    int m_polls = 0;
+    bool m_done = false;
 };
 
 // Gives a window this outer rectangle (frame included); move() places a
@@ -103,9 +147,9 @@ void applyOuterRect(QWidget *form, const QRect &outer, bool withPosition)
     }
     if (withPosition)
         form->move(outer.topLeft());
-    const QSize extra = form->isWindow() ? form->frameGeometry().size() - form->size() : QSize();
-    form->resize(qMax(1, outer.width() - extra.width()), qMax(1, outer.height() - extra.height()));
-    if (form->isWindow() && extra.isNull())
+    const QMargins m = frameMargins(form);
+    form->resize(qMax(1, outer.width() - m.left() - m.right()), qMax(1, outer.height() - m.top() - m.bottom()));
+    if (form->isWindow() && m.isNull())
         new FrameFit(form, outer, withPosition);
 }
 
@@ -264,15 +308,12 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
                 : stateCode == 2 ? 3
                                  : 1,
             iniFile);
-        // The restored rectangle; a minimised or maximised window keeps its normal one.
+        // The outer rectangle; a minimised or maximised window keeps its normal one.
+        const QMargins margins = frameMargins(form);
         QRect rect = form->normalGeometry();
-        const QSize extra = form->frameGeometry().size() - form->size();
-        if (stateCode == 0 || !rect.isValid()) {
-            rect = QRect(form->frameGeometry().topLeft(), form->frameGeometry().size());
-        } else {
-            rect = QRect(rect.topLeft() - (form->geometry().topLeft() - form->frameGeometry().topLeft()),
-                rect.size() + extra);
-        }
+        if (stateCode == 0 || !rect.isValid())
+            rect = form->geometry();
+        rect = rect.marginsAdded(margins);
         writeInt(section, name + QStringLiteral("_Left"), rect.left(), iniFile);
         writeInt(section, name + QStringLiteral("_Top"), rect.top(), iniFile);
         writeInt(section, name + QStringLiteral("_Right"), rect.left() + rect.width(), iniFile);
