@@ -82,7 +82,7 @@ public:
         // while the window shows (it may be hidden again before it is framed).
         m_poll.setInterval(50);
         QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (!m_form->isVisible())
+            if (!m_form->isVisible() || notNormal())
                 m_poll.stop();
             else if (++m_polls > 100)
                 finish();
@@ -91,31 +91,42 @@ public:
         });
     }
 
+    bool pending() const { return !m_done; }
+    // The outer rectangle the window is to get once it shows normally.
+    QRect outerFor(const QRect &current) const
+    {
+        return m_withPosition ? m_outer : QRect(current.topLeft(), m_outer.size());
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched != m_form)
             return false;
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show && !m_poll.isActive())
+        if ((type == QEvent::Show || type == QEvent::WindowStateChange) && !m_poll.isActive() && !notNormal())
             m_poll.start();
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
+            || type == QEvent::WindowStateChange)
             check();
         return false;
     }
 
 private:
+    bool notNormal() const
+    {
+        return m_form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+    }
     void check()
     {
-        if (m_done || !m_form->isVisible())
+        // A maximised window keeps what the window manager gave it; its
+        // normal size is put right when it is restored.
+        if (m_done || !m_form->isVisible() || notNormal())
             return;
         const QMargins m = frameMargins(m_form);
         if (m.isNull())
             return;
         finish();
-        // A window maximised in the meantime keeps what the window manager gave it.
-        if (m_form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-            return;
         m_form->resize(qMax(1, m_outer.width() - m.left() - m.right()),
             qMax(1, m_outer.height() - m.top() - m.bottom()));
         if (m_withPosition)
@@ -314,6 +325,14 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
         if (stateCode == 0 || !rect.isValid())
             rect = form->geometry();
         rect = rect.marginsAdded(margins);
+        // Shown maximised before it was ever framed: its normal size is still the one it was given.
+        if (stateCode != 0) {
+            for (const QObject *child : form->children()) {
+                const auto *fit = dynamic_cast<const FrameFit *>(child);
+                if (fit && fit->pending())
+                    rect = fit->outerFor(rect);
+            }
+        }
         writeInt(section, name + QStringLiteral("_Left"), rect.left(), iniFile);
         writeInt(section, name + QStringLiteral("_Top"), rect.top(), iniFile);
         writeInt(section, name + QStringLiteral("_Right"), rect.left() + rect.width(), iniFile);

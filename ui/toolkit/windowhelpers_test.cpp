@@ -193,3 +193,27 @@ TEST_F(Placement, SizeOnlyLeavesThePosition)
     EXPECT_EQ(form.pos(), QPoint(20, 30));
     EXPECT_EQ(form.size(), QSize(300, 150));
 }
+
+TEST_F(Placement, MaximisedAtRestoreKeepsTheStoredNormalRectangle)
+{
+    ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Left"_s, u"60"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Top"_s, u"50"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Right"_s, u"460"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, u"350"_s, ini);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        QWidget w;
+        w.setObjectName(u"frmMain"_s);
+        qint32 left = -1, top = -1;
+        Load_Form_Position(&w, kSection, left, top, 640, 480, false, false, ini);
+        // As the windows do that closed maximised: maximised before they first show.
+        w.setWindowState(Qt::WindowMaximized);
+        w.show();
+        QCoreApplication::processEvents();
+        Save_Form_Position(&w, kSection, ini);
+        EXPECT_EQ(key(u"WindowState"_s), u"2"_s);
+        EXPECT_EQ(QStringList({ key(u"Left"_s), key(u"Top"_s), key(u"Right"_s), key(u"Bottom"_s) }).join(u','),
+            u"60,50,460,350"_s)
+            << "cycle " << cycle;
+    }
+}
