@@ -131,8 +131,8 @@ TEST_F(EnglishCaptions, MainWindowAndEverySetupPage)
 {
     const auto build = [] {
         auto w = std::make_unique<frmMain>();
-        w->SetProgramStarter([](const QString &, const QStringList &) { });
-        w->SetResultWindowOpener([](frmMain &) { });
+        w->SetProgramStarter([](const QString &, const QStringList &) {});
+        w->SetResultWindowOpener([](frmMain &) {});
         w->Form_Load();
         return std::unique_ptr<QWidget>(std::move(w));
     };
@@ -155,11 +155,13 @@ TEST_F(EnglishCaptions, ResultWindowAndFolderPicker)
 {
     test::ResultWindowData data;
     test::RecordingMain main;
-    const QStringList result = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmDupSearch>(main)); },
-        [](QWidget &w) { return QList<QWidget *> { &w }; });
+    const QStringList result
+        = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmDupSearch>(main)); },
+            [](QWidget &w) { return QList<QWidget *> { &w }; });
     EXPECT_TRUE(result.isEmpty()) << result.join(u'\n').toStdString();
-    const QStringList picker = check([] { return std::unique_ptr<QWidget>(std::make_unique<frmFileFolderDialog>()); },
-        [](QWidget &w) { return QList<QWidget *> { &w }; });
+    const QStringList picker
+        = check([] { return std::unique_ptr<QWidget>(std::make_unique<frmFileFolderDialog>()); },
+            [](QWidget &w) { return QList<QWidget *> { &w }; });
     EXPECT_TRUE(picker.isEmpty()) << picker.join(u'\n').toStdString();
 }
 

@@ -22,7 +22,10 @@ namespace {
 
 const QString kSourceDir = QString::fromUtf8(VELMOR_SOURCE_DIR);
 
-QString installedFolder() { return qEnvironmentVariable("VELMOR_BIN_DIR") + u"/VelmorManual"_s; }
+QString installedFolder()
+{
+    return qEnvironmentVariable("VELMOR_BIN_DIR") + u"/VelmorManual"_s;
+}
 
 // Topic -> first place that names it: the page tables of the main window for
 // every page, frame and method, and every topic literal in the program's code.
@@ -79,12 +82,14 @@ TEST(HelpPages, EveryTopicTheProgramOpensIsAPage)
 {
     const auto topics = referencedTopics();
     // The file manager's frames and the set-up pages at least.
-    for (const char *known : { "deletefiles.htm#d2", "sourcefolder.htm", "searchoptions.htm#during", "index.htm" })
+    for (const char *known :
+        { "deletefiles.htm#d2", "sourcefolder.htm", "searchoptions.htm#during", "index.htm" })
         EXPECT_TRUE(topics.count(QString::fromLatin1(known))) << known;
     QStringList problems;
     for (const auto &[topic, where] : topics) {
         EXPECT_TRUE(IsHelpTopic(topic)) << topic.toStdString();
-        for (const QString &folder : QStringList { kSourceDir + u"/resources/VelmorManual"_s, installedFolder() }) {
+        for (const QString &folder :
+            QStringList { kSourceDir + u"/resources/VelmorManual"_s, installedFolder() }) {
             const QString why = missing(folder, topic);
             if (!why.isEmpty())
                 problems << topic + u" (" + where + u"): "_s + why + u" in "_s + folder;
@@ -105,7 +110,8 @@ TEST(HelpPages, PagesLinkOnlyToPagesThatExist)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         for (const QRegularExpressionMatch &m : link.globalMatch(text)) {
-            const QString topic = m.captured(1) + (m.captured(2).isEmpty() ? QString() : u'#' + m.captured(2));
+            const QString topic
+                = m.captured(1) + (m.captured(2).isEmpty() ? QString() : u'#' + m.captured(2));
             const QString why = missing(folder, topic);
             if (!why.isEmpty())
                 problems << page + u": "_s + why;

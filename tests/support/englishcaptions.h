@@ -26,7 +26,10 @@ struct Caption
     bool shown = false;
 };
 
-inline QString IdMarker(qint32 id) { return QStringLiteral("\u27E6%1\u27E7").arg(id); }
+inline QString IdMarker(qint32 id)
+{
+    return QStringLiteral("\u27E6%1\u27E7").arg(id);
+}
 
 // The caption of one widget: its "Caption" property where it has one, else a
 // button's or label's text or a group box's title; empty for other widgets.

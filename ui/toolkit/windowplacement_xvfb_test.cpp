@@ -157,8 +157,8 @@ TEST_F(RealPlacement, AStoredPlaceOffTheScreenComesBackOnIt)
         ProfileWriteItemWide(kSection, u"frmDupSearch_Right"_s, QString::number(p.left() + p.width()), ini);
         ProfileWriteItemWide(kSection, u"frmDupSearch_Bottom"_s, QString::number(p.top() + p.height()), ini);
         auto w = open(u"frmDupSearch"_s);
-        EXPECT_TRUE(area.contains(w->frameGeometry())) << "placed at " << w->frameGeometry().x() << ","
-                                                       << w->frameGeometry().y();
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << "placed at " << w->frameGeometry().x() << "," << w->frameGeometry().y();
         EXPECT_EQ(w->frameGeometry().size(), QSize(400, 300));
     }
 }
