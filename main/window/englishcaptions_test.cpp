@@ -4,6 +4,8 @@
 #include "app/core/translate.h"
 #include "dialogs/picker/frmfilefolderdialog.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
+#include "filemanager/frmfilemanager.h"
+#include "filemanager/testresult.h"
 #include "main/setup/setuppages.h"
 #include "main/window/frmmain.h"
 #include "main/window/update/updatedialog.h"
@@ -175,4 +177,17 @@ TEST_F(EnglishCaptions, UpdateAndShortcutWindows)
     const QStringList shortcuts
         = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmShortcuts>(bars)); }, whole);
     EXPECT_TRUE(shortcuts.isEmpty()) << shortcuts.join(u'\n').toStdString();
+}
+
+TEST_F(EnglishCaptions, FileManager)
+{
+    g_ProfileFile = g_IniFile;
+    test::ResultFixture result;
+    result.sources.paths = { tree.path() };
+    result.sources.protectedFlags = { 0 };
+    result.sources.serials = { 1 };
+    const QStringList problems = check(
+        [&] { return std::unique_ptr<QWidget>(std::make_unique<frmFileManager>(result.context, u"1"_s)); },
+        [](QWidget &w) { return QList<QWidget *> { &w }; });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
