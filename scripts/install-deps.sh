@@ -29,6 +29,7 @@ packages=(
   qt6-webengine-dev libqt6webenginecore6-bin gstreamer1.0-libav
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   xvfb xauth libgl1-mesa-dri
+  openbox  # a window manager on the test display: windows have frames only under one
   imagemagick  # preview_bench's peer: mogrify -thumbnail
   libreoffice-writer python3-uno  # the document compare; its test checks the revision marks Writer takes
 )

@@ -135,10 +135,9 @@ QString AddonMenuText(const QString &exeFile)
     qint32 number = 1;
     for (const AddonMenuItem &item : AddonMenuItems()) {
         ++number;
-        if (item.separator) {
-            actions += QStringLiteral("_SEPARATOR_;");
+        // An action list holds action names only: the file managers draw no separators here.
+        if (item.separator)
             continue;
-        }
         QString caption = item.caption;
         if (item.level == 1)
             parentCaption = caption;
@@ -150,13 +149,18 @@ QString AddonMenuText(const QString &exeFile)
             + desktopValue(caption) + QStringLiteral("\nIcon=velmor\nExec=")
             + execLine(exeFile, item.parameters) + QLatin1Char('\n');
     }
+    // An application entry that no menu lists: the file managers read its actions
+    // for folders, and it passes the desktop-entry checks.
+    const QString root = desktopValue(TL(5098, QStringLiteral("Velmor - Duplikate suchen anhand")));
     return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Service\n"
-                          "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-                          "MimeType=inode/directory;\n"
-                          "X-KDE-Submenu=")
-        + desktopValue(TL(5098, QStringLiteral("Velmor - Duplikate suchen anhand")))
-        + QStringLiteral("\nIcon=velmor\nActions=") + actions + QLatin1Char('\n') + groups;
+                          "Type=Application\n"
+                          "Name=")
+        + root + QStringLiteral("\nIcon=velmor\nExec=") + FolderEntryExec(xGetPath(exeFile))
+        + QStringLiteral("\nNoDisplay=true\n"
+                         "MimeType=inode/directory;\n"
+                         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+                         "X-KDE-Submenu=")
+        + root + QStringLiteral("\nActions=") + actions + QLatin1Char('\n') + groups;
 }
 
 void MakeFastExplorerIni(const QString &iniFile, const QString &exeFile)

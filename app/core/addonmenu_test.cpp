@@ -1,4 +1,6 @@
 #include "app/core/addonmenu.h"
+#include "app/core/language.h"
+#include "app/core/translate.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -6,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -33,11 +36,13 @@ TEST(AddonMenu, GermanMenuWithEveryEntryAndItsSwitches)
     EXPECT_EQ(items.at(32).parameters, QStringLiteral("\"%1\""));
 
     const QString text = AddonMenuText(QStringLiteral("/opt/My Velmor/velmor"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Service\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nX-KDE-Submenu=Velmor - Duplikate suchen anhand\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nNoDisplay=true\nMimeType=inode/directory;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nActions=velmor2;velmor3;")));
-    EXPECT_TRUE(text.contains(QStringLiteral(";velmor15;_SEPARATOR_;velmor17;")));
-    EXPECT_TRUE(text.contains(QStringLiteral(";velmor32;_SEPARATOR_;velmor34;\n")));
+    // The separators' numbers stay unused.
+    EXPECT_TRUE(text.contains(QStringLiteral(";velmor15;velmor17;")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";velmor32;velmor34;\n")));
     struct Case
     {
         int number;
@@ -133,7 +138,6 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
     for (const QString &line : lines)
         if (line.startsWith(QStringLiteral("Actions=")))
             listed = line.mid(8).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    listed.removeAll(QStringLiteral("_SEPARATOR_"));
     QStringList groups;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!lines.at(i).startsWith(QStringLiteral("[Desktop Action ")))
@@ -164,4 +168,52 @@ TEST_F(AddonMenuFileTest, MissingTemplateLeavesTheMenuRemoved)
     QFile::remove(g_AppPath + QStringLiteral("/velmor-searchENG.desktop"));
     ChangeFastExplorerIni(9, false, m_dataHome);
     EXPECT_FALSE(QFileInfo::exists(m_menu));
+}
+
+namespace {
+
+// desktop-file-validate's report on a file; empty when it passes.
+QString validationErrors(const QString &path)
+{
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), { path });
+    if (!validate.waitForFinished(30'000))
+        return QStringLiteral("desktop-file-validate did not finish");
+    const QString report
+        = QString::fromUtf8(validate.readAllStandardOutput() + validate.readAllStandardError()).trimmed();
+    if (validate.exitCode() != 0 || report.contains(QStringLiteral("error")))
+        return report.isEmpty() ? QStringLiteral("exit code %1").arg(validate.exitCode()) : report;
+    return {};
+}
+
+} // namespace
+
+// The template the build puts beside the program is the English menu for that
+// program, and it and every menu written from it pass the desktop-entry checks.
+TEST_F(AddonMenuFileTest, ShippedTemplateIsTheEnglishMenuAndValid)
+{
+    const QString bin = qEnvironmentVariable("VELMOR_BIN_DIR");
+    ASSERT_FALSE(bin.isEmpty());
+    const QString shipped = bin + QStringLiteral("/velmor-searchENG.desktop");
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << "the build puts no template beside the program";
+    EXPECT_EQ(validationErrors(shipped), QString());
+
+    const TextLookup previous = SetTextLookup({});
+    g_LanguageId = 9;
+    LoadTextFromFile(bin + QStringLiteral("/lang/lang_eng.txt"));
+    InstallTextLookup();
+    const QString english = AddonMenuText(bin + QStringLiteral("/velmor"));
+    g_TextTable.Clear();
+    SetTextLookup(previous);
+    g_LanguageId = 0;
+    EXPECT_EQ(readText(shipped), english);
+
+    // Copied as it is (Russian) and written over in German.
+    ASSERT_TRUE(QFile::copy(shipped, g_AppPath + QStringLiteral("/velmor-searchENG.desktop")));
+    for (const qint32 language : { 25, 7 }) {
+        ChangeFastExplorerIni(language, false, m_dataHome);
+        ASSERT_TRUE(QFileInfo(m_menu).isExecutable()) << language;
+        EXPECT_EQ(validationErrors(m_menu), QString()) << language;
+    }
+    EXPECT_TRUE(readText(m_menu).contains(QStringLiteral("\nName=Velmor - Duplikate suchen anhand\n")));
 }

@@ -15,8 +15,14 @@
 #include "ui/toolkit/encoding/textencoding.h"
 #include "ui/toolkit/encoding/uniquefd.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -159,6 +165,125 @@ void InstallLogWriters()
     SetFileErrorLog([](const QString &line) { LogFehler(line, false, true); });
     SetIniFailureLog([](const QString &line) { WriteDebugLog(line); });
     SetDBProgramLog([](const QString &line) { LogProtokollMain(line); });
+}
+
+// --- search logs of earlier runs ------------------------------------------------------------
+
+namespace {
+
+const QString kLockSuffix = QStringLiteral(".lock");
+
+// The lock of this run's search log, held until the program ends.
+struct HeldSearchLog
+{
+    int fd = -1;
+    QByteArray lockPath;
+    ~HeldSearchLog()
+    {
+        if (fd < 0)
+            return;
+        ::unlink(lockPath.constData());
+        ::close(fd);
+    }
+};
+
+HeldSearchLog &heldSearchLog()
+{
+    static HeldSearchLog held;
+    return held;
+}
+
+// True when no running program holds the lock file (or there is none); the
+// lock, when taken, stays on fd until the caller closes it.
+bool lockIsFree(int dirFd, const QByteArray &lockName, UniqueFd &fd)
+{
+    const int raw = ::openat(dirFd, lockName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    fd = UniqueFd(raw);
+    if (raw < 0)
+        return error == ENOENT;
+    return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+} // namespace
+
+bool IsSearchLogName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+[A-Z][1-9]\\.txt$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool HoldSearchLog(const QString &logPath)
+{
+    HeldSearchLog &held = heldSearchLog();
+    if (held.fd >= 0) {
+        ::unlink(held.lockPath.constData());
+        ::close(held.fd);
+        held.fd = -1;
+    }
+    const QByteArray lockPath = FileNameToBytes(QString(logPath + kLockSuffix));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held.fd = fd;
+    held.lockPath = lockPath;
+    return true;
+}
+
+int RemoveStaleSearchLogs(const QString &folder, qint64 startedSecs)
+{
+    UniqueFd dirFd(::open(FileNameToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dirFd.valid())
+        return 0;
+    DIR *dir = ::fdopendir(::dup(dirFd.get()));
+    if (!dir)
+        return 0;
+    QList<QByteArray> logs, locks;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray raw(e->d_name);
+        const QString name = FileNameFromBytes(raw);
+        if (IsSearchLogName(name))
+            logs << raw;
+        else if (name.endsWith(kLockSuffix) && IsSearchLogName(name.chopped(kLockSuffix.size())))
+            locks << raw;
+    }
+    ::closedir(dir);
+    const QByteArray own = heldSearchLog().fd >= 0 ? heldSearchLog().lockPath : QByteArray();
+    int removed = 0;
+    for (const QByteArray &log : logs) {
+        struct stat st = {};
+        if (::fstatat(dirFd.get(), log.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (st.st_mtime >= startedSecs)
+            continue;
+        const QByteArray lockName = log + kLockSuffix.toLatin1();
+        if (!own.isEmpty() && own.endsWith(QByteArray(QByteArray("/") + lockName)))
+            continue;
+        UniqueFd lock;
+        if (!lockIsFree(dirFd.get(), lockName, lock))
+            continue;
+        if (::unlinkat(dirFd.get(), log.constData(), 0) == 0)
+            ++removed;
+        if (lock.valid())
+            ::unlinkat(dirFd.get(), lockName.constData(), 0);
+    }
+    // Lock files whose log went some other way.
+    for (const QByteArray &lockName : locks) {
+        const QByteArray log = lockName.chopped(kLockSuffix.size());
+        struct stat st = {};
+        if (::fstatat(dirFd.get(), log.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        if (!own.isEmpty() && own.endsWith(QByteArray(QByteArray("/") + lockName)))
+            continue;
+        UniqueFd lock;
+        if (lockIsFree(dirFd.get(), lockName, lock) && lock.valid())
+            ::unlinkat(dirFd.get(), lockName.constData(), 0);
+    }
+    return removed;
 }
 
 } // namespace velmor

@@ -50,6 +50,19 @@ void WriteDebugLog(const QString &message, const QVariantList &values = {});
 // leave no trace.
 void AppendTextToFile(const QString &fileName, const QString &text);
 
+// The search logs in the temporary folder are named by xGetTempFileNameFromTickCount
+// ("<number><letter><digit>.txt"). A running program holds the lock file
+// "<log>.lock" beside its own log for as long as it runs; the lock goes with
+// the process, so a log whose lock can be taken belongs to no running program.
+bool IsSearchLogName(const QString &name);
+// Takes and keeps the lock of this log (before the log is made); the lock file
+// is removed when the program ends normally. False when it cannot be taken.
+bool HoldSearchLog(const QString &logPath);
+// Removes the search logs in folder last changed before startedSecs (seconds
+// since 1970) that no running program holds, with their lock files; returns
+// how many logs went. Never follows a link and leaves every other file alone.
+int RemoveStaleSearchLogs(const QString &folder, qint64 startedSecs);
+
 // Points the lower layers' log hooks at these logs: the file helpers' notes
 // to the error log, the settings writers' failures to the debug log, the
 // checksum database's opening problems to the program log.

@@ -1,6 +1,7 @@
 #include "app/core/logs.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
+#include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velmor;
@@ -136,4 +139,65 @@ TEST_F(LogsTest, LowerLayersWriteThroughTheInstalledLogs)
         << qPrintable(readUtf16(DebugLogFile()));
     WriteFileErrorLog(QStringLiteral("file note"));
     EXPECT_TRUE(matches(readUtf16(ErrorLogFile()), kStamp + QStringLiteral("file note\r\n")));
+}
+
+TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
+{
+    const qint64 started = 2'000'000'000;
+    const auto make = [&](const char *name, qint64 mtime) {
+        const QByteArray path = m_tree.createFile(QByteArray("temp/") + name, "\xFF\xFE");
+        const struct timespec times[2] = { { mtime, 0 }, { mtime, 0 } };
+        ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return path;
+    };
+    const QString temp = m_tree.path() + QStringLiteral("/temp");
+    const auto exists = [&](const char *name) { return ::access(m_tree.absolute(QByteArray("temp/") + name).constData(), F_OK) == 0; };
+
+    make("123456A1.txt", started - 3600); // a crashed run's, no lock
+    make("223456B2.txt", started - 60); // an ended run's, its lock left behind
+    make("223456B2.txt.lock", started - 60);
+    make("323456C3.txt", started - 60); // another program still running holds it
+    make("323456C3.txt.lock", started - 60);
+    make("423456D4.txt", started + 5); // written since this start
+    make("notes.txt", started - 3600); // not a search log
+    make("12345A1.log", started - 3600);
+    make("923456Z9.txt.lock", started - 60); // a lock whose log is gone
+    ASSERT_EQ(::symlink(m_tree.absolute("temp/notes.txt").constData(), m_tree.absolute("temp/523456E5.txt").constData()), 0);
+    // This run's own log.
+    const QString own = temp + QStringLiteral("/623456F6.txt");
+    ASSERT_TRUE(HoldSearchLog(own));
+    make("623456F6.txt", started - 60);
+
+    const int other = ::open(m_tree.absolute("temp/323456C3.txt.lock").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(RemoveStaleSearchLogs(temp, started), 2);
+    EXPECT_FALSE(exists("123456A1.txt"));
+    EXPECT_FALSE(exists("223456B2.txt"));
+    EXPECT_FALSE(exists("223456B2.txt.lock"));
+    EXPECT_FALSE(exists("923456Z9.txt.lock"));
+    EXPECT_TRUE(exists("323456C3.txt"));
+    EXPECT_TRUE(exists("323456C3.txt.lock"));
+    EXPECT_TRUE(exists("423456D4.txt"));
+    EXPECT_TRUE(exists("notes.txt"));
+    EXPECT_TRUE(exists("12345A1.log"));
+    EXPECT_TRUE(exists("523456E5.txt"));
+    EXPECT_TRUE(exists("623456F6.txt"));
+    EXPECT_TRUE(exists("623456F6.txt.lock"));
+    ::close(other);
+
+    // Once that program has ended its log goes too.
+    EXPECT_EQ(RemoveStaleSearchLogs(temp, started), 1);
+    EXPECT_FALSE(exists("323456C3.txt"));
+    EXPECT_TRUE(exists("623456F6.txt"));
+}
+
+TEST(SearchLogNames, OnlyTheTickCountForm)
+{
+    EXPECT_TRUE(IsSearchLogName(xGetTempFileNameFromTickCount(QStringLiteral("txt"))));
+    for (const char *name : { "1A1.txt", "4294967295Z9.txt" })
+        EXPECT_TRUE(IsSearchLogName(QString::fromLatin1(name))) << name;
+    for (const char *name : { "A1.txt", "12a1.txt", "12A0.txt", "12A1.txt.lock", "12A1.TXT", "x12A1.txt" })
+        EXPECT_FALSE(IsSearchLogName(QString::fromLatin1(name))) << name;
 }

@@ -21,6 +21,7 @@
 #include "ui/toolkit/encoding/unicodefile.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 
 #include <climits>
@@ -170,9 +171,13 @@ bool runMain(const QString &executable, const QStringList &arguments)
     QString dbError;
     Create_Checksum_Database(dbError, false, true);
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
     g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
     g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
+    // Locked before it exists, so that no other program starting now takes it for a crashed run's.
+    HoldSearchLog(g_SearchLogFile);
     createEmptyUnicodeFileIfMissing(g_SearchLogFile);
+    RemoveStaleSearchLogs(g_TempPath, started);
     ShowMainWindow();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
+#include "platform/globals.h"
 #include "platform/pathhelpers.h"
 #include "platform/shellops.h"
 #include "platform/volumes.h"
@@ -48,6 +49,10 @@ frmFileFolderDialog::frmFileFolderDialog(QWidget *parent)
 
     fvwOrdner = new FolderView(this);
     fvwOrdner->setObjectName(u"fvwOrdner"_s);
+    // The tree's top nodes are named as the desktop would name them in the program's language
+    // (7: German).
+    fvwOrdner->treeModel()->setVirtualFolderNames(
+        u"Computer"_s, g_LanguageId == 7 ? u"Netzwerk"_s : u"Network"_s);
     txtPath = new TextBoxW(this);
     txtPath->setObjectName(u"txtPath"_s);
     cboPath = new ComboBoxW(this);

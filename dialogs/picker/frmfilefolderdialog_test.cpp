@@ -256,6 +256,20 @@ TEST_F(PickerTest, TranslatedAndDarkMode)
         EXPECT_EQ(p.chkSymbolicLinks->text(), u"Use the linked folder"_s);
         EXPECT_EQ(p.cmdAbbrechen->text(), u"Cancel"_s);
         EXPECT_EQ(p.cmdOK->text(), u"OK"_s);
+        FolderTreeModel *m = p.fvwOrdner->treeModel();
+        m->setDefaultRoots();
+        QStringList roots;
+        for (int i = 0; i < m->rowCount(); ++i)
+            roots << m->index(i, 0).data().toString();
+        EXPECT_EQ(roots, (QStringList { u"Computer"_s, u"Network"_s }));
+    }
+    {
+        const test::ScopedLanguage german(7, {});
+        frmFileFolderDialog p;
+        FolderTreeModel *m = p.fvwOrdner->treeModel();
+        m->setDefaultRoots();
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->index(1, 0).data().toString(), u"Netzwerk"_s);
     }
     using S = test::ScopedDarkScheme;
     const S dark;

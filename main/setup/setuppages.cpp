@@ -812,23 +812,23 @@ void SetupPages::EnsureInterfaceControls()
 void SetupPages::BuildSearchRunPage()
 {
     auto *page = new QVBoxLayout(picOptionen[2]);
-    krFrame[4] = Named(new FrameW(U("Während der Suche")), Indexed("krFrame", 4));
+    krFrame[4] = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
     auto *l = new QVBoxLayout(krFrame[4]);
     page->addWidget(krFrame[4]);
-    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 0, "Suche abbrechen nach Duplikaten:");
+    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 9301, "Suche abbrechen nach Duplikaten:");
     txtMaxDupCount = NumberBox("txtMaxDupCount");
     l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
-    chkLogStatistic = Check("chkLogStatistic", 0, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
+    chkLogStatistic = Check("chkLogStatistic", 9302, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
     txtLogStatisticMinutes = NumberBox("txtLogStatisticMinutes");
     l->addLayout(Line({ chkLogStatistic, txtLogStatisticMinutes }));
-    chkPrio = Check("chkPrio", 0, "Suche mit niedriger Priorität ausführen");
-    chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 0,
+    chkPrio = Check("chkPrio", 9303, "Suche mit niedriger Priorität ausführen");
+    chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 9304,
         "Keine Ordner (NTFS-Abzweigungspunkte) durchsuchen, welche auf andere Ordner verweisen");
     chkFilterverwendung = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
-    chkShowOwner = Check("chkShowOwner", 0, "Dateibesitzer ermitteln (langsamer)");
-    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 0, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
-    chkShowHardlinks = Check("chkShowHardlinks", 0, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
-    chkShowAudioProperties = Check("chkShowAudioProperties", 0,
+    chkShowOwner = Check("chkShowOwner", 9305, "Dateibesitzer ermitteln (langsamer)");
+    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 9306, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
+    chkShowHardlinks = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
+    chkShowAudioProperties = Check("chkShowAudioProperties", 9308,
         "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
     txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
     txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
@@ -843,7 +843,7 @@ void SetupPages::BuildSearchRunPage()
     chkShowOnlyFilesWithoutDups
         = Check("chkShowOnlyFilesWithoutDups", 5181, "Erstelle Suchergebnis mit Dateien ohne Duplikate");
     chkAlleGruppenAufklappen = Check("chkAlleGruppenAufklappen", 3771, "Alle Gruppen aufklappen");
-    chkRemoveGroupsDupsNotInsideAllSources = Check("chkRemoveGroupsDupsNotInsideAllSources", 0,
+    chkRemoveGroupsDupsNotInsideAllSources = Check("chkRemoveGroupsDupsNotInsideAllSources", 9309,
         "Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind");
     for (QWidget *w : std::initializer_list<QWidget *> { chkLogFilesWithNoDups, chkShowOnlyFilesWithoutDups,
              chkAlleGruppenAufklappen, chkRemoveGroupsDupsNotInsideAllSources })

@@ -309,7 +309,7 @@ void ResultView::Init_Treeview_Columns()
         case 2: criterion = TL(3827, u"Dateiendung"_s); break;
         case 3:
             criterion = TL(3828, u"Dateigröße (Bytes)"_s);
-            m_Grid.levelRef(1).style.numberFormat = u"*###,###,##0*;;;"_s;
+            m_Grid.levelRef(1).style.numberFormat = kSizeGroupCaptionFormat;
             break;
         case 4:
             criterion = TL(3829, u"Änderungsdatum"_s);

@@ -25,6 +25,10 @@ class ResultWindowHost;
 class SearchSetupTexts;
 class Splitter2;
 
+// The caption format of a size group in bytes: digit grouping, and "0" for the
+// group of empty files, which an empty zero section would leave blank.
+inline const QString kSizeGroupCaptionFormat = QStringLiteral("*###,###,##0*;;0;");
+
 // The result grid tvwPL of frmDupSearch as the user reads and steers it:
 // columns and their set-up, captions, totals and status panes, size units,
 // font, column layout, sorting, groups, find, mouse and keys, the preview

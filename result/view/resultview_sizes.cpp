@@ -235,7 +235,7 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
         setTitle(tree, TL(3892, u"Gruppe - Dateigröße (%1)"_s, name));
         setTitle(pos, TL(3893, u"Größe (%1)"_s, name));
         const QString number = u"*###,###,##0*;;;"_s;
-        m_Grid.levelRef(1).style.numberFormat = unit != 0 ? QString() : number;
+        m_Grid.levelRef(1).style.numberFormat = unit != 0 ? QString() : kSizeGroupCaptionFormat;
         col.key = unit != 0 ? u"T"_s + QString::number(pos) : u"size"_s;
         col.style.numberFormat = unit != 0 ? QString() : number;
         m_LastRefresh = m_Clock.elapsed();

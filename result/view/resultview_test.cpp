@@ -10,6 +10,7 @@
 #include "search/compare/comparesettings.h"
 #include "search/compare/resultrows.h"
 #include "tests/support/testenv.h"
+#include "ui/runtime/treelist/treelisttext.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -228,7 +229,10 @@ TEST_F(ResultViewTest, CaptionsNameTheGroupKind)
             EXPECT_EQ(grid.column(9).key, u"T9"_s);
         }
         if (kind == 3) {
-            EXPECT_EQ(grid.levelSettings(1).style.numberFormat, u"*###,###,##0*;;;"_s);
+            // Size groups show their size, the group of empty files too.
+            const QString format = grid.levelSettings(1).style.numberFormat;
+            EXPECT_EQ(FormatCellNumber(0.0, format), u"0"_s);
+            EXPECT_EQ(FormatCellNumber(1234567.0, format), FormatCellNumber(1234567.0, u"###,###,##0"_s));
         }
     }
     settings.m_GruppenID = 4;

@@ -327,6 +327,9 @@ void SearchRun::walkSources()
     const CompareCounters &cc = m_Search->counters();
     qint64 filesExcludedBefore = 0;
     qint64 foldersExcludedBefore = 0;
+    // Without a counted file nothing is walked, but the folders the count opened were searched.
+    if (m_Counters.FilesTotal == 0)
+        m_Counters.FoldersSearched = m_CountedFolders.size();
     for (qint32 i = 0; i < SourceCount; ++i) {
         const SourceFolderEntry &e = Sources[i];
         CurrentSourceNr = i;

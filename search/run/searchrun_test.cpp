@@ -429,6 +429,29 @@ TEST_F(SearchRunTest, NothingFoundShowsTheSummaryAndCloses)
     EXPECT_EQ(box.requests()[0].Style, MB_OK | MB_ICONINFORMATION);
 }
 
+TEST_F(SearchRunTest, EmptyFoldersSearchedAreCounted)
+{
+    struct Case
+    {
+        std::vector<const char *> folders;
+        const char16_t *summary;
+    } cases[] = {
+        { {}, u"Es wurden 1 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden." },
+        { { "leer", "leer/tiefer" }, u"Es wurden 3 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden." },
+    };
+    for (const Case &c : cases) {
+        test::TempTree tree;
+        for (const char *f : c.folders)
+            ASSERT_EQ(::mkdir(tree.absolute(f).constData(), 0700), 0);
+        m_setup.lvwSource.clear();
+        addSource(tree.path());
+        ScriptedMsgBox box;
+        EXPECT_TRUE(search());
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(box.requests()[0].Prompt, QString::fromUtf16(c.summary));
+    }
+}
+
 TEST_F(SearchRunTest, PowerActionAfterTheCountDown)
 {
     make("a", "same");

@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -47,6 +49,151 @@ qint32 readInt(const QString &section, const QString &key, qint32 def, const QSt
 void writeInt(const QString &section, const QString &key, qint32 value, const QString &file)
 {
     ProfileWriteItemWide(section, key, QString::number(value), file, true, false);
+}
+
+// The window manager's frame around a top-level window. The window's own
+// record of it is read once and kept, so ask the native window, which reads
+// it again when the window manager changes it.
+QMargins frameMargins(const QWidget *form)
+{
+    if (!form->isWindow())
+        return {};
+    if (const QWindow *native = form->windowHandle(); native && form->isVisible())
+        return native->frameMargins();
+    const QRect outer = form->frameGeometry();
+    const QRect inner = form->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
+// A top-level window's frame is known only once the window manager has
+// framed it: until then the outer and inner sizes are equal. A window placed
+// before that gets its outer rectangle once more when the frame shows up, so
+// that saving and restoring it gives back the same rectangle.
+class FrameFit final : public QObject
+{
+public:
+    FrameFit(QWidget *form, const QRect &outer, bool withPosition)
+        : QObject(form), m_form(form), m_outer(outer), m_withPosition(withPosition)
+    {
+        setObjectName(QStringLiteral("velmorFrameFit"));
+        form->installEventFilter(this);
+        // The frame may come without an event that says so: look again for a
+        // while the window shows (it may be hidden again before it is framed).
+        m_poll.setInterval(50);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (!m_form->isVisible() || notNormal())
+                m_poll.stop();
+            else if (++m_polls > 100)
+                finish();
+            else
+                check();
+        });
+    }
+
+    bool pending() const { return !m_done; }
+    // The outer rectangle the window is to get once it shows normally.
+    QRect outerFor(const QRect &current) const
+    {
+        return m_withPosition ? m_outer : QRect(current.topLeft(), m_outer.size());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_form)
+            return false;
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowStateChange) && !m_poll.isActive() && !notNormal())
+            m_poll.start();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
+            || type == QEvent::WindowStateChange)
+            check();
+        return false;
+    }
+
+private:
+    bool notNormal() const
+    {
+        return m_form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+    }
+    void check()
+    {
+        // A maximised window keeps what the window manager gave it; its
+        // normal size is put right when it is restored.
+        if (m_done || !m_form->isVisible() || notNormal())
+            return;
+        const QMargins m = frameMargins(m_form);
+        if (m.isNull())
+            return;
+        finish();
+        m_form->resize(qMax(1, m_outer.width() - m.left() - m.right()),
+            qMax(1, m_outer.height() - m.top() - m.bottom()));
+        if (m_withPosition)
+            m_form->move(m_outer.topLeft());
+    }
+    void finish()
+    {
+        m_done = true;
+        m_poll.stop();
+        m_form->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget *m_form;
+    QRect m_outer;
+    bool m_withPosition;
+    QTimer m_poll;
+    int m_polls = 0;
+    bool m_done = false;
+};
+
+// Gives a window this outer rectangle (frame included); move() places a
+// top-level window's frame, resize() its inner area.
+void applyOuterRect(QWidget *form, const QRect &outer, bool withPosition)
+{
+    for (QObject *old : form->children()) {
+        if (old->objectName() == QStringLiteral("velmorFrameFit"))
+            delete old;
+    }
+    if (withPosition)
+        form->move(outer.topLeft());
+    const QMargins m = frameMargins(form);
+    form->resize(qMax(1, outer.width() - m.left() - m.right()), qMax(1, outer.height() - m.top() - m.bottom()));
+    if (form->isWindow() && m.isNull())
+        new FrameFit(form, outer, withPosition);
+}
+
+// The rectangle moved (and if need be shrunk) into the work area of the
+// screen it overlaps most, the primary screen when it overlaps none.
+QRect keptOnScreen(QRect rect)
+{
+    const QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(rect);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = s;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return rect;
+    const QRect area = best->availableGeometry();
+    if (area.contains(rect))
+        return rect;
+    rect.setSize(rect.size().boundedTo(area.size()));
+    if (bestArea == 0) {
+        rect.moveTopLeft(area.topLeft()
+            + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
+        return rect;
+    }
+    rect.moveLeft(qBound(area.left(), rect.left(), area.left() + area.width() - rect.width()));
+    rect.moveTop(qBound(area.top(), rect.top(), area.top() + area.height() - rect.height()));
+    return rect;
 }
 
 } // namespace
@@ -135,31 +282,19 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
         const qint32 t = readInt(section, name + QStringLiteral("_Top"), top, iniFile);
         const qint32 r = readInt(section, name + QStringLiteral("_Right"), right, iniFile);
         const qint32 b = readInt(section, name + QStringLiteral("_Bottom"), bottom, iniFile);
-        // The frame's extra size beside the client area.
-        const QSize extra = frame - form->size();
+        const QSize outer(qMax(1, r - l), qMax(1, b - t));
         if (sizeOnly) {
-            form->resize(qMax(1, r - l - extra.width()), qMax(1, b - t - extra.height()));
+            applyOuterRect(form, QRect(QPoint(), outer), false);
             return;
         }
         if (positionOnly) {
             form->move(l, t);
             return;
         }
-        QRect rect(QPoint(l, t), QSize(qMax(1, r - l), qMax(1, b - t)));
-        // A rectangle left on a screen that is gone comes back on the primary one.
-        bool onScreen = false;
-        for (const QScreen *s : QGuiApplication::screens())
-            onScreen = onScreen || s->availableGeometry().intersects(rect);
-        if (!onScreen && primary) {
-            const QRect area = primary->availableGeometry();
-            rect.setSize(rect.size().boundedTo(area.size()));
-            rect.moveTopLeft(area.topLeft()
-                + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
-        }
+        const QRect rect = keptOnScreen(QRect(QPoint(l, t), outer));
         left = rect.left();
         top = rect.top();
-        form->move(rect.topLeft());
-        form->resize(qMax(1, rect.width() - extra.width()), qMax(1, rect.height() - extra.height()));
+        applyOuterRect(form, rect, true);
     });
 }
 
@@ -184,14 +319,19 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
                 : stateCode == 2 ? 3
                                  : 1,
             iniFile);
-        // The restored rectangle; a minimised or maximised window keeps its normal one.
+        // The outer rectangle; a minimised or maximised window keeps its normal one.
+        const QMargins margins = frameMargins(form);
         QRect rect = form->normalGeometry();
-        const QSize extra = form->frameGeometry().size() - form->size();
-        if (stateCode == 0 || !rect.isValid()) {
-            rect = QRect(form->frameGeometry().topLeft(), form->frameGeometry().size());
-        } else {
-            rect = QRect(rect.topLeft() - (form->geometry().topLeft() - form->frameGeometry().topLeft()),
-                rect.size() + extra);
+        if (stateCode == 0 || !rect.isValid())
+            rect = form->geometry();
+        rect = rect.marginsAdded(margins);
+        // Shown maximised before it was ever framed: its normal size is still the one it was given.
+        if (stateCode != 0) {
+            for (const QObject *child : form->children()) {
+                const auto *fit = dynamic_cast<const FrameFit *>(child);
+                if (fit && fit->pending())
+                    rect = fit->outerFor(rect);
+            }
         }
         writeInt(section, name + QStringLiteral("_Left"), rect.left(), iniFile);
         writeInt(section, name + QStringLiteral("_Top"), rect.top(), iniFile);

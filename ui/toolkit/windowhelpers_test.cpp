@@ -119,3 +119,101 @@ TEST(WindowHelpers, FormRegistryAndOptionIndex)
     r2.setChecked(true);
     EXPECT_EQ(GetOptionButtonSelectedIndex({ &r0, &r1, &r2 }), 2);
 }
+
+TEST_F(Placement, ARectanglePartlyOffTheScreenIsPulledOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        QRect stored;
+        QSize expectedSize;
+    } cases[] = {
+        // The bottom-right corner past the edge: moved back, size kept.
+        { QRect(area.right() - 100, area.bottom() - 50, 300, 200), QSize(300, 200) },
+        // Above and left of the work area.
+        { QRect(area.left() - 150, area.top() - 40, 300, 200), QSize(300, 200) },
+        // Larger than the screen: shrunk to it.
+        { QRect(area.left() + 10, area.top() + 10, area.width() + 400, area.height() + 300), area.size() },
+    };
+    for (const Case &c : cases) {
+        ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+        ProfileWriteItemWide(kSection, u"frmMain_Left"_s, QString::number(c.stored.left()), ini);
+        ProfileWriteItemWide(kSection, u"frmMain_Top"_s, QString::number(c.stored.top()), ini);
+        ProfileWriteItemWide(kSection, u"frmMain_Right"_s, QString::number(c.stored.left() + c.stored.width()), ini);
+        ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, QString::number(c.stored.top() + c.stored.height()), ini);
+        QWidget w;
+        w.setObjectName(u"frmMain"_s);
+        qint32 left = -1, top = -1;
+        Load_Form_Position(&w, kSection, left, top, 640, 480, false, false, ini);
+        EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        EXPECT_EQ(w.size(), c.expectedSize);
+        EXPECT_EQ(QPoint(left, top), w.frameGeometry().topLeft());
+    }
+}
+
+TEST_F(Placement, RepeatedSaveAndRestoreKeepsTheRectangle)
+{
+    const QStringList keys { u"Left"_s, u"Top"_s, u"Right"_s, u"Bottom"_s };
+    form.setGeometry(50, 70, 420, 310);
+    form.show();
+    QCoreApplication::processEvents();
+    Save_Form_Position(&form, kSection, ini);
+    QStringList first;
+    for (const QString &k : keys)
+        first << key(k);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        QWidget again;
+        again.setObjectName(u"frmMain"_s);
+        qint32 left = -1, top = -1;
+        Load_Form_Position(&again, kSection, left, top, 640, 480, false, false, ini);
+        again.show();
+        QCoreApplication::processEvents();
+        // Hidden and shown again, as the main window is while a result window shows.
+        again.hide();
+        again.show();
+        QCoreApplication::processEvents();
+        Save_Form_Position(&again, kSection, ini);
+        QStringList now;
+        for (const QString &k : keys)
+            now << key(k);
+        EXPECT_EQ(now.join(u','), first.join(u',')) << "cycle " << cycle;
+    }
+}
+
+TEST_F(Placement, SizeOnlyLeavesThePosition)
+{
+    ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Left"_s, u"100"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Top"_s, u"100"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Right"_s, u"400"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, u"250"_s, ini);
+    form.move(20, 30);
+    qint32 left = -1, top = -1;
+    Load_Form_Position(&form, kSection, left, top, 640, 480, true, false, ini);
+    EXPECT_EQ(form.pos(), QPoint(20, 30));
+    EXPECT_EQ(form.size(), QSize(300, 150));
+}
+
+TEST_F(Placement, MaximisedAtRestoreKeepsTheStoredNormalRectangle)
+{
+    ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Left"_s, u"60"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Top"_s, u"50"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Right"_s, u"460"_s, ini);
+    ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, u"350"_s, ini);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        QWidget w;
+        w.setObjectName(u"frmMain"_s);
+        qint32 left = -1, top = -1;
+        Load_Form_Position(&w, kSection, left, top, 640, 480, false, false, ini);
+        // As the windows do that closed maximised: maximised before they first show.
+        w.setWindowState(Qt::WindowMaximized);
+        w.show();
+        QCoreApplication::processEvents();
+        Save_Form_Position(&w, kSection, ini);
+        EXPECT_EQ(key(u"WindowState"_s), u"2"_s);
+        EXPECT_EQ(QStringList({ key(u"Left"_s), key(u"Top"_s), key(u"Right"_s), key(u"Bottom"_s) }).join(u','),
+            u"60,50,460,350"_s)
+            << "cycle " << cycle;
+    }
+}

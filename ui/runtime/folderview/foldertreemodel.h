@@ -138,7 +138,7 @@ private:
 
     std::vector<std::unique_ptr<FolderNode>> m_roots;
     QString m_computerName = QStringLiteral("Computer");
-    QString m_networkName = QStringLiteral("Netzwerk");
+    QString m_networkName = QStringLiteral("Network");
     // Nodes a handler removed while it was told about new ones: freed once the telling ends.
     std::vector<std::unique_ptr<FolderNode>> m_removedWhileNotifying;
     int m_notifying = 0;
