@@ -931,10 +931,8 @@ void FileManagerBatch::statistics()
             c.changed));
     if (o.ignoreAllChecked) {
         Log_Text(TL(5655, u"Gruppen geschützt: %1 (Dateien: %2)"_s, c.allCheckedGroups, c.leftOutFiles));
-        // Said only where such a group was left out.
-        if (c.allCheckedGroups > 0)
-            Log_Text(TL(5654,
-                u"INFO: Die Option 'Keine Gruppen bearbeiten bei welchen alle Dateien ausgewählt sind' ist aktiviert, deshalb wurde die Dateien in solchen Gruppen nicht bearbeitet."_s));
+        Log_Text(TL(5654,
+            u"INFO: Die Option 'Keine Gruppen bearbeiten bei welchen alle Dateien ausgewählt sind' ist aktiviert, deshalb wurde die Dateien in solchen Gruppen nicht bearbeitet."_s));
     }
     if (c.protectedFiles > 0) {
         Log_Text(TL(5367, u"Dateien geschützt: %1"_s, c.protectedFiles));

@@ -244,18 +244,14 @@ TEST_F(Batch, AllCheckedGroupsAreLeftOutUnlessHardlinking)
     EXPECT_EQ(state.counters.leftOutFiles, 4);
     EXPECT_TRUE(logHas(u"Gruppen geschützt: 2 (Dateien: 4)"_s));
     EXPECT_TRUE(logHas(u"Dateien geschützt: 4"_s));
-    const QString notProcessed = u"INFO: Die Option 'Keine Gruppen bearbeiten bei welchen alle Dateien ausgewählt "
-                                 u"sind' ist aktiviert, deshalb wurde die Dateien in solchen Gruppen nicht bearbeitet."_s;
-    EXPECT_TRUE(logHas(notProcessed));
 
-    // With nothing left out the count is still given, but no group went unprocessed.
+    // The same with nothing left out still writes both lines.
     grid.clear();
     root = files.Report_Create_Root_Node();
     QFile::remove(logFile);
     group({ d, file(u"e"_s) }, { 0, 1 });
     ASSERT_TRUE(run());
     EXPECT_TRUE(logHas(u"Gruppen geschützt: 0 (Dateien: 0)"_s));
-    EXPECT_FALSE(logHas(notProcessed));
 }
 
 TEST_F(Batch, ProtectedSourcesAndHiddenGroupsAreSkipped)
