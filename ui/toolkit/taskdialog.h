@@ -29,8 +29,9 @@ namespace velmor {
 // logo. Set the properties, call ShowDialog (modal), read the results. While
 // the dialog is open the live setters act on it; its events are signals.
 // Windows sizes in pixels are not kept: the areas are layout slots.
-// The settings are its TaskDialogConfig, the page's controls its
-// TaskDialogPageBuilder's; this class runs the dialog and keeps the results.
+// Its settings are the TaskDialogConfig it derives from and the page's
+// controls belong to a TaskDialogPageBuilder; this class shows, drives and
+// closes the dialog and keeps the results.
 class cTaskDialog : public QObject, public TaskDialogConfig
 {
     Q_OBJECT

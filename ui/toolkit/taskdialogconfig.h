@@ -180,7 +180,7 @@ public:
     void SetLogoImage(const QPixmap &image, qint32 position, qint32 offsetX, qint32 offsetY);
 
 protected:
-    // Everything Init resets, except the open dialog's controls.
+    // The settings' share of Init.
     void resetSettings();
     PageConfig pageConfig() const;
     // Pads the page's texts so that the controls in the content and footer
