@@ -384,3 +384,36 @@ TEST(TaskDialog, TwoPickersWithTheirChecks)
     EXPECT_EQ(td.ResultDateTimeChecked(), 2);
     EXPECT_EQ(OleDateToDateTime(td.ResultDateTime()), QDateTime(QDate(2025, 6, 7), QTime(8, 9, 10)));
 }
+
+TEST(TaskDialog, AreaOfAfterTheDialogClosedIsNone)
+{
+    cTaskDialog td;
+    td.Init();
+    td.Flags = TDX_INPUT;
+    whenOpen(td, [&] { td.buttonById(1)->click(); });
+    td.ShowDialog();
+    // The area layouts went with the dialog; asking must not reach them.
+    QLineEdit stray;
+    EXPECT_EQ(td.areaOf(&stray), -1);
+}
+
+TEST(TaskDialog, ButtonListsReadBackWithoutWidgets)
+{
+    TaskDialogConfig config;
+    config.AddCustomButton(100, u"Apply"_s);
+    config.AddCustomButton(101, u"Skip"_s, 3);
+    config.AddRadioButton(7, u"Keep"_s);
+    config.SetSplitButton(101);
+    QList<qint32> ids;
+    QStringList texts;
+    config.GetCustomButtons(ids, texts);
+    EXPECT_EQ(ids, QList<qint32>({ 100, 101 }));
+    EXPECT_EQ(texts, QStringList({ u"Apply"_s, u"Skip"_s }));
+    config.GetRadioButtons(ids, texts);
+    EXPECT_EQ(ids, QList<qint32>({ 7 }));
+    EXPECT_EQ(texts, QStringList({ u"Keep"_s }));
+    config.ClearCustomButtons(); // takes the split button with it
+    config.GetCustomButtons(ids, texts);
+    EXPECT_TRUE(ids.isEmpty() && texts.isEmpty());
+    EXPECT_EQ(config.zzGetSplitButton(), 0);
+}
