@@ -29,6 +29,7 @@ packages=(
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   xvfb xauth libgl1-mesa-dri
   imagemagick  # preview_bench's peer: mogrify -thumbnail
+  xdotool openbox x11-utils  # the end-to-end test: keys and clicks, a window manager, xwininfo
 )
 
 missing=()
