@@ -9,6 +9,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -496,6 +497,9 @@ TEST(SetupPages, QuarterTurnsAndThePropertyTicksThatBlockThem)
     EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
     EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(3)));
     EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(4)));
+    QApplication::processEvents();
+    test::saveGrab(p.fraProp[4], QStringLiteral("setup-similar-pictures-note"));
+    EXPECT_CAPTIONS_FIT(p.fraProp[4]);
     p.lbSimilarPicProperties->setSelected(3, false);
     EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p)); // the ratio alone still blocks
     p.lbSimilarPicProperties->setSelected(4, false);
