@@ -250,6 +250,12 @@ def main():
         text = open(info).read() if os.path.exists(info) else ''
         check('Path=' + os.path.join(plain, name) in text, 'the trash knows where %s came from' % name)
 
+    # The last search's log: the zip's member was compared and still has its twin.
+    last = os.path.join(data, 'log', 'lastsearch.txt')
+    text = open(last, 'rb').read().decode('utf-16', 'replace') if os.path.exists(last) else ''
+    check('Files from archives: 1' in text and 'Groups: 1' in text,
+          'the last search found the member beside its twin: %s' % [l for l in text.splitlines() if 'rchive' in l or 'Groups' in l])
+
     # What is stored.
     ini = os.path.join(data, 'config4.ini')
     sections = ini_sections(ini) if check(os.path.exists(ini), 'config4.ini is written') else {}
