@@ -8,7 +8,8 @@ trash with the file manager, closes the window, searches again, closes, quits
 and starts once more. Then it checks the exit codes, the files, the trash, the
 stored settings and the main window's place.
 
-usage: firsthour.py VELMOR OUTPUT_DIR   (under xvfb-run; grabs go to OUTPUT_DIR)
+usage: firsthour.py VELMOR OUTPUT_DIR   (grabs and logs go to OUTPUT_DIR/e2e)
+It starts its own Xvfb display.
 
 Clicks land at places measured on the program's default window size under the
 test display (1280x1024, DejaVu fonts); menus are walked with the keys.
@@ -295,10 +296,10 @@ def main():
     if wm:
         wm.terminate()
         wm.wait()
+    shutil.rmtree(root, ignore_errors=True)
     if failures:
         print('%d check(s) failed; grabs and logs in %s' % (len(failures), OUT))
         return 1
-    shutil.rmtree(root, ignore_errors=True)
     return 0
 
 
@@ -416,5 +417,30 @@ def first_run(app, tree):
     close_window(main_window)
 
 
+def with_display():
+    """Runs main on an Xvfb display of its own, the first free one."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    while not number.endswith(b'\n'):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        print('Xvfb did not start')
+        return 1
+    os.environ['DISPLAY'] = ':' + number.decode().strip()
+    os.environ.pop('XAUTHORITY', None)
+    try:
+        return main()
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(with_display())
