@@ -115,9 +115,9 @@ class Shot:
         png = os.path.join(OUT, name + '.png')
         run('import', '-window', str(wid), png)
         data = subprocess.run(['convert', png, '-depth', '8', 'ppm:-'], capture_output=True, check=True).stdout
-        parts = data.split(maxsplit=4)
-        self.w, self.h = int(parts[1]), int(parts[2])
-        self.pixels = parts[4][-self.w * self.h * 3:]
+        header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+        self.w, self.h = int(header.group(1)), int(header.group(2))
+        self.pixels = data[header.end():]
 
     def at(self, x, y):
         i = (y * self.w + x) * 3
