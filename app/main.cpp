@@ -2,7 +2,9 @@
 #include "app/core/startup.h"
 #include "app/core/translate.h"
 #include "dialogs/picker/frmfilefolderdialog.h"
+#include "main/window/commandline.h"
 #include "main/window/frmmain.h"
+#include "platform/filename.h"
 #include "platform/programargs.h"
 #include "preview/previewcomponents.h"
 #include "result/window/resultwindowcompanions.h"
@@ -10,12 +12,29 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     velmor::SetProgramArguments(argc, argv);
+    // Before any display or setting is touched, so that it also works without one.
+    if (velmor::CommandLineAsksHelp(velmor::ProgramArguments().mid(1))) {
+        std::fputs(velmor::CommandLineHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
+    velmor::SetProgramArguments(argc, argv);
+    // A command line the program cannot read changes nothing: no search, no lost ticks.
+    if (const QStringList problems = velmor::CommandLineProblems(velmor::ProgramArguments().mid(1));
+        !problems.isEmpty()) {
+        for (const QString &line : problems)
+            std::fprintf(stderr, "%s\n", velmor::FileNameToBytes(line).constData());
+        std::fputs("Try 'velmor --help' for the switches.\n", stderr);
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(VELMOR_VERSION_MAJOR)

@@ -229,6 +229,31 @@ void SetupPages::BuildSourcePage()
     });
 }
 
+void SetupPages::ShowEveryRow(ListBoxW *list)
+{
+    if (!list || list->ListCount() == 0)
+        return;
+    list->setMinimumHeight(list->sizeHintForRow(0) * list->ListCount() + 2 * list->frameWidth());
+}
+
+void SetupPages::UpdateFlipRotateNote()
+{
+    if (!lblFlipRotateNote || lbSimilarPicProperties->ListCount() < 5 || lbFlipRotate->ListCount() < 7)
+        return;
+    // A turn by 90° swaps width and height: the turned picture has the other orientation
+    // and the inverse ratio, so either property check rejects it before any variant is compared.
+    bool quarterTurn = false;
+    for (const qint32 i : { 0, 2, 4, 6 })
+        quarterTurn = quarterTurn || lbFlipRotate->Selected(i);
+    const bool blocked = lbSimilarPicProperties->Selected(3) || lbSimilarPicProperties->Selected(4);
+    const bool show = chkSearchForRotatedAndFlippedPics->Value() == 1 && quarterTurn && blocked;
+    if (show)
+        lblFlipRotateNote->setCaption(TL(9781,
+            U("Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."),
+            lbSimilarPicProperties->List(3), lbSimilarPicProperties->List(4)));
+    lblFlipRotateNote->setVisible(show);
+}
+
 CommandButtonW *SetupPages::HelpButton(const QString &topic)
 {
     auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
@@ -484,6 +509,13 @@ void SetupPages::BuildMethodPage()
         lbFlipRotate->setStyle(1);
         lbFlipRotate->setEnabled(false);
         g->addWidget(lbFlipRotate, 9, 0, 1, 3);
+        lblFlipRotateNote = Named(new LabelW, QStringLiteral("lblFlipRotateNote"));
+        lblFlipRotateNote->setWordWrap(true);
+        lblFlipRotateNote->setVisible(false);
+        g->addWidget(lblFlipRotateNote, 10, 0, 1, 3);
+        connect(chkSearchForRotatedAndFlippedPics, &CheckBoxW::Click, this, &SetupPages::UpdateFlipRotateNote);
+        connect(lbFlipRotate, &ListBoxW::ItemCheck, this, &SetupPages::UpdateFlipRotateNote);
+        connect(lbSimilarPicProperties, &ListBoxW::ItemCheck, this, &SetupPages::UpdateFlipRotateNote);
     }
     // File names.
     fraFileName = Named(new FrameW, QStringLiteral("fraFileName"));
@@ -1186,6 +1218,10 @@ void SetupPages::Init_Controls()
             t->setText(U(kColorModeSample));
     for (const OptionEntry &e : FlipRotateList().entries) // 22
         lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
+    // Tick lists whose hidden rows would hide ticks that decide the search.
+    for (ListBoxW *list : { lbSimilarPicProperties, lbFlipRotate, lbAudioFileProps })
+        ShowEveryRow(list);
+    UpdateFlipRotateNote();
 
     // Index 0 of a freshly filled list raises no change: run those rules once.
     m_rules.cboCompareMethod_Click();

@@ -289,6 +289,8 @@ public:
               *cboSimilarImagesChecksumBits = nullptr;
     ListBoxW *lbSimilarPicProperties = nullptr, *lbFlipRotate = nullptr;
     CheckBoxW *chkSearchForRotatedAndFlippedPics = nullptr;
+    // Shown while a 90° variant is ticked that the property ticks can never let match.
+    LabelW *lblFlipRotateNote = nullptr;
     TextBoxW *txtSimilarAudioSeconds = nullptr, *txtSimilarAudioMatch = nullptr;
     ComboBoxW *cboSimilarAudioAlgo = nullptr;
     CheckBoxW *chkSimAudioSameExt = nullptr;
@@ -382,6 +384,9 @@ private:
     void BuildPreviewPage();
     void EnsureInterfaceControls();
     CommandButtonW *HelpButton(const QString &topic);
+    // Tall enough for every entry of a tick list.
+    static void ShowEveryRow(ListBoxW *list);
+    void UpdateFlipRotateNote();
     void SetUpPageContainer();
     void WireLists();
     void ShowMenu(qint32 menuId, const QPoint &globalPos);

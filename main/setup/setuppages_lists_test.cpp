@@ -6,6 +6,7 @@
 #include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/inifile.h"
+#include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -18,6 +19,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -97,6 +101,16 @@ struct Page
         const QHeaderView *h = p.lvwSource->header();
         return { h->sectionViewportPosition(column - 1) + h->sectionSize(column - 1) / 2, r.center().y() };
     }
+    // The middle of a row's tick box (column 1), where a person clicks.
+    QPoint TickBox(qint32 row) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(p.lvwSource->viewport());
+        option.rect = p.lvwSource->visualRect(p.lvwSource->model()->index(row - 1, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.widget = p.lvwSource;
+        return p.lvwSource->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.lvwSource).center();
+    }
     QTemporaryDir dir;
     Hooks hooks;
     Picker picker;
@@ -127,6 +141,43 @@ TEST(SetupPagesLists, SourceHeaderClicksSetEveryRowOppositeToTheFirst)
     SetupPages empty;
     empty.lvwSource_ColumnClick(1);
     EXPECT_EQ(empty.Sources().Count(), 0);
+}
+
+TEST(SetupPagesLists, SourceTicksFollowTheMouseAndSpace)
+{
+    Page t;
+    const SourceList &s = t.p.Sources();
+    QWidget *viewport = t.p.lvwSource->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(2));
+    EXPECT_TRUE(s.Row(2).ticked);
+    EXPECT_TRUE(t.p.lvwSource->ListItemAt(2)->Checked());
+    // The second click lands on the row the first one selected.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(2));
+    EXPECT_FALSE(s.Row(2).ticked);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(3));
+    EXPECT_TRUE(s.Row(3).ticked);
+
+    t.p.lvwSource->setCurrentItem(t.p.lvwSource->ListItemAt(1));
+    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+    EXPECT_TRUE(s.Row(1).ticked);
+    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+    EXPECT_FALSE(s.Row(1).ticked);
+    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+
+    // The rows the settings and the search take carry the ticks.
+    EXPECT_TRUE(s.Row(1).ticked);
+    EXPECT_FALSE(s.Row(2).ticked);
+    EXPECT_TRUE(s.Row(3).ticked);
+    SearchSetupValues v;
+    t.p.FillSearchSetupValues(v);
+    ASSERT_EQ(v.lvwSource.size(), 3);
+    EXPECT_TRUE(v.lvwSource[0].Checked);
+    EXPECT_FALSE(v.lvwSource[1].Checked);
+    EXPECT_TRUE(v.lvwSource[2].Checked);
+    // A click on a path selects its row and leaves the tick.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, t.Cell(2, 1));
+    EXPECT_TRUE(t.p.lvwSource->ListItemAt(2)->Selected());
+    EXPECT_FALSE(s.Row(2).ticked);
 }
 
 TEST(SetupPagesLists, SourceKeysAndMouse)

@@ -9,6 +9,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -468,4 +469,48 @@ TEST(SetupPages, PortableEditionAndColourSchemeAtInitControls)
     EXPECT_FALSE(p.chkExplorerKontext->isEnabledTo(&p));
     for (QWidget *page : p.picOptionen)
         EXPECT_EQ(page->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
+}
+
+// With a property tick that a turn by 90° always breaks, the window says why
+// such a turn is never found; the tick lists show all their rows.
+TEST(SetupPages, QuarterTurnsAndThePropertyTicksThatBlockThem)
+{
+    SetupPages p;
+    p.Init_Controls();
+    p.resize(900, 700);
+    p.show();
+    p.ShowProperty(7);
+    p.cboCompareMethod->setListIndex(2);
+    QApplication::processEvents();
+    for (ListBoxW *list : { p.lbSimilarPicProperties, p.lbFlipRotate }) {
+        ASSERT_GT(list->ListCount(), 0);
+        EXPECT_GE(list->viewport()->height(), list->sizeHintForRow(0) * list->ListCount())
+            << list->objectName().toStdString();
+    }
+
+    // As a fresh settings file loads them: orientation and aspect ratio ticked.
+    p.lbSimilarPicProperties->setSelected(3, true);
+    p.lbSimilarPicProperties->setSelected(4, true);
+    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
+    p.chkSearchForRotatedAndFlippedPics->setValue(1); // ticks every variant
+    ASSERT_TRUE(p.lbFlipRotate->Selected(0));
+    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
+    EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(3)));
+    EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(4)));
+    QApplication::processEvents();
+    test::saveGrab(p.fraProp[4], QStringLiteral("setup-similar-pictures-note"));
+    EXPECT_CAPTIONS_FIT(p.fraProp[4]);
+    p.lbSimilarPicProperties->setSelected(3, false);
+    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p)); // the ratio alone still blocks
+    p.lbSimilarPicProperties->setSelected(4, false);
+    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
+    p.lbSimilarPicProperties->setSelected(4, true);
+    // Only turns by 180° and mirrors keep width and height: nothing to say.
+    for (const qint32 i : { 0, 2, 4, 6 })
+        p.lbFlipRotate->setSelected(i, false);
+    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
+    p.lbFlipRotate->setSelected(2, true);
+    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
+    p.chkSearchForRotatedAndFlippedPics->setValue(0);
+    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
 }

@@ -167,6 +167,70 @@ QString CommandLineFolder(const QString &argument)
     return path.startsWith(QLatin1Char('/')) ? path : QString();
 }
 
+bool CommandLineAsksHelp(const QStringList &arguments)
+{
+    return arguments.contains(U("--help")) || arguments.contains(U("-h"));
+}
+
+QString CommandLineHelpText()
+{
+    return U("Usage: velmor [switch ...] [folder ...]\n"
+             "With switches or folders Velmor starts a search at once over the folders given;\n"
+             "they replace the ticks of the saved source folders. Switches act in the order given,\n"
+             "so a method comes before the options that depend on it.\n"
+             "\n"
+             "Search method:\n"
+             "  -s        file properties, with the criteria as saved\n"
+             "  -sDIGITS  file properties with these criteria: 1 name, 2 extension, 3 size,\n"
+             "            4 content, 5 date modified, 6 date created, 7 attributes\n"
+             "            (a last digit 0 adds the name)\n"
+             "  -sc       similar file names\n"
+             "  -s9       similar pictures\n"
+             "  -sa       similar audio\n"
+             "  -sb       audio and video track length\n"
+             "  -s8       hardlinks\n"
+             "\n"
+             "Options:\n"
+             "  -cN       content comparison, when content is a criterion: 0 byte by byte,\n"
+             "            1 MD5, 2 SHA-1, 3 SHA-256, 4 SHA-384, 5 SHA-512\n"
+             "  -fN       similar names (-sc): 0 SmartMatch, 1 FuzzyMatch, 2 Levenshtein,\n"
+             "            3 Ratcliff, 4 MatchDiff, 5 WordMatch, 6 FuzzyPercent, 7 Simil\n"
+             "  -hN       picture algorithm (-s9): 0 aHash, 1 bHash, 2 dHash, 3 mHash, 4 pHash,\n"
+             "            5 MD5, 6 SHA-1, 7 SHA-256, 8 SHA-384, 9 SHA-512\n"
+             "  -dN       picture compare size (-s9): 0 8x8, 1 16x16 (aHash, dHash, mHash);\n"
+             "            2 128x128, 3 256x256, 4 512x512 (bHash); any for pHash\n"
+             "  -mN       match in percent, 1 to 100 (-s9, -sa)\n"
+             "  -lN       seconds of audio compared, 1 to 999 (-sa)\n"
+             "  -aN       audio fingerprint algorithm 1, 2, 4 or 5 (-sa)\n"
+             "  -p:NAME   load the saved profile NAME over the switches (not its folders)\n"
+             "  -n        remove the folders given here from the source list when the\n"
+             "            result window closes\n"
+             "  -h, --help  show this text and exit\n"
+             "\n"
+             "Folders are given as absolute paths (from \"/\"); a folder that does not exist\n"
+             "is left out.\n");
+}
+
+QStringList CommandLineProblems(const QStringList &arguments)
+{
+    static const char *const prefixes[] = { "-s", "-c", "-f", "-h", "-m", "-l", "-a", "-d", "-p:" };
+    QStringList problems;
+    for (const QString &a : arguments) {
+        if (a.isEmpty())
+            continue;
+        if (a.startsWith(QLatin1Char('-'))) {
+            bool known = a == U("-n") || a == U("-TL") || a == U("-RESTART") || a == U("--help");
+            for (const char *p : prefixes)
+                known = known || a.startsWith(QLatin1String(p));
+            if (!known)
+                problems << U("velmor: unknown switch '%1'").arg(a);
+        } else if (CommandLineFolder(a).isEmpty()) {
+            problems << U("velmor: the folder '%1' is not an absolute path (give it from \"/\")").arg(a);
+        }
+    }
+    return problems;
+}
+
 bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target, const QString &dataPath)
 {
     if (IsNoCommandLine(arguments))

@@ -50,6 +50,16 @@ QString CommandLineProfileName(const QString &argument);
 // one whose inner text is absolute.
 QString CommandLineFolder(const QString &argument);
 
+// True when an argument asks for the help text: "--help" or "-h" (the picture
+// switch always has a digit after it).
+bool CommandLineAsksHelp(const QStringList &arguments);
+// The switches and the folder form, as --help prints them.
+QString CommandLineHelpText();
+// The arguments the program refuses before it changes anything: switches no
+// rule knows and folders not given from "/"; one message per argument, empty
+// when every argument is one the command line reads.
+QStringList CommandLineProblems(const QStringList &arguments);
+
 // Applies the command line (argv after the program, one entry per argument)
 // and starts the search; true when it started one. dataPath holds "profile".
 bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target, const QString &dataPath);

@@ -253,3 +253,36 @@ TEST(CommandLine, NonUtf8FolderReachesTheListByteForByte)
     ASSERT_EQ(p.rows.size(), 2);
     EXPECT_EQ(FileNameToBytes(p.rows[1].first), QByteArrayLiteral("/srv/f\xff\xfeo"));
 }
+
+TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
+{
+    EXPECT_TRUE(CommandLineAsksHelp({ U("--help") }));
+    EXPECT_TRUE(CommandLineAsksHelp({ U("-s4"), U("-h") }));
+    EXPECT_FALSE(CommandLineAsksHelp({ U("-s9"), U("-h1") }));
+    EXPECT_FALSE(CommandLineAsksHelp({}));
+    const QString help = CommandLineHelpText();
+    for (const char *sw : { "-sDIGITS", "-sc", "-s9", "-sa", "-sb", "-s8", "-cN", "-fN", "-hN", "-dN", "-mN", "-lN",
+             "-aN", "-p:NAME", "-n", "--help" })
+        EXPECT_TRUE(help.contains(U(sw))) << sw;
+
+    // Every form the switch table reads passes, also with a value the table ignores.
+    EXPECT_TRUE(CommandLineProblems({ U("-s4"), U("-c1"), U("-sa"), U("-m85"), U("-l20"), U("-a4"), U("-s9"), U("-h1"),
+                                        U("-d3"), U("-f2"), U("-c9"), U("-p:Work"), U("-p:\"My Work\""), U("-n"),
+                                        U("-TL"), U("-RESTART"), U("/srv/data"), U("\"/srv/a b\""), U("") })
+                    .isEmpty());
+    const struct
+    {
+        const char *arg;
+        const char *problem;
+    } refused[] = {
+        { "-x", "velmor: unknown switch '-x'" },
+        { "--verbose", "velmor: unknown switch '--verbose'" },
+        { "-p", "velmor: unknown switch '-p'" },
+        { "-nx", "velmor: unknown switch '-nx'" },
+        { "data", "velmor: the folder 'data' is not an absolute path (give it from \"/\")" },
+        { "\"my data\"", "velmor: the folder '\"my data\"' is not an absolute path (give it from \"/\")" },
+        { "C:\\Temp", "velmor: the folder 'C:\\Temp' is not an absolute path (give it from \"/\")" },
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(CommandLineProblems({ U("-s4"), U(c.arg), U("/srv") }), QStringList { U(c.problem) }) << c.arg;
+}

@@ -20,6 +20,7 @@
 #include "result/window/frmdupsearch_parts.h"
 #include "result/window/resultwindowcompanions.h"
 #include "result/window/shortcuts.h"
+#include "search/archives/archivescanners.h"
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
@@ -77,6 +78,7 @@ frmDupSearch::~frmDupSearch()
     m_resultView.reset();
     m_hosts.reset();
     m_run.reset();
+    m_archives.reset();
     // The splitters hand their panes back to the client area when they go:
     // while it is whole. Inside its destruction a docked web view's native
     // windows would make Qt recurse without end.
@@ -164,6 +166,9 @@ void frmDupSearch::buildParts()
     m_frame = std::make_unique<Frame>(*this);
     m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
     m_run = std::make_unique<SearchRun>(*m_searchHost, m_setup);
+    // The run opens archives only through a scanner; without one it merely counts them.
+    m_archives = std::make_unique<ArchiveScanners>(*m_run);
+    m_run->setArchiveScanner(m_archives.get());
     // Content checksums are made ahead on a worker per core (one search at a
     // time; a network or removable source gets one).
     m_run->setPrefetchThreads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)));

@@ -32,6 +32,7 @@ class SavedResults;
 class ScrollContainer;
 class SearchPanel;
 class SearchRun;
+class ArchiveScanner;
 class Splitter2;
 class TextBoxW;
 class TreeListView;
@@ -173,6 +174,7 @@ private:
     ResultWindowParts m_parts;
     std::unique_ptr<Frame> m_frame;
     std::unique_ptr<SearchHost> m_searchHost;
+    std::unique_ptr<ArchiveScanner> m_archives; // outlives the run, which releases it
     std::unique_ptr<SearchRun> m_run;
     std::unique_ptr<ResultWindowHosts> m_hosts;
     std::unique_ptr<ResultView> m_resultView;

@@ -302,6 +302,12 @@ void ListView::StartLabelEdit()
 bool ListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (trigger != QAbstractItemView::AllEditTriggers && !m_codeEdit) {
+        // A click on the tick box or Space toggles the tick in the delegate, which sees the
+        // event only through the base edit; NoEditTriggers keeps it from opening an editor.
+        // The press still selects the row, as the list always did.
+        if (event && m_checkboxes && event->type() != QEvent::MouseButtonPress
+            && QTreeWidget::edit(index, QAbstractItemView::NoEditTriggers, event))
+            return true;
         if (trigger == QAbstractItemView::EditKeyPressed || trigger == QAbstractItemView::SelectedClicked) {
             if (m_labelEdit != 0)
                 return false;

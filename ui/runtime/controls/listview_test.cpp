@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,17 @@ void fillSources(ListView &list)
         item->setSubItem(2, QString::fromUtf16(r.size));
         item->setTag(u"tag-"_s + QString::fromUtf16(r.key));
     }
+}
+
+// The middle of a row's tick box, where a person clicks.
+QPoint tickBoxCenter(ListView &list, qint32 position)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualRect(list.model()->index(position - 1, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.widget = &list;
+    return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list).center();
 }
 
 } // namespace
@@ -105,6 +118,46 @@ TEST(ListView, TicksSelectionAndSorting)
     emit list.header()->sectionClicked(2);
     ASSERT_EQ(columns.count(), 1);
     EXPECT_EQ(columns.at(0).at(0).toInt(), 3); // positions count from 1
+}
+
+TEST(ListView, TickBoxesToggleByMouseAndSpace)
+{
+    ListView list;
+    list.setCheckboxes(true);
+    list.setMultiSelect(true);
+    fillSources(list);
+    list.resize(480, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy checks(&list, &ListView::ItemCheck);
+
+    // The first click selects the row and ticks it; the second, on a selected row, unticks it
+    // and starts no label edit.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tickBoxCenter(list, 2));
+    EXPECT_TRUE(list.ListItemAt(2)->Checked());
+    EXPECT_TRUE(list.ListItemAt(2)->Selected());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tickBoxCenter(list, 2));
+    EXPECT_FALSE(list.ListItemAt(2)->Checked());
+    EXPECT_EQ(list.findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(checks.count(), 2);
+
+    // A click on the text selects and leaves the tick.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+    EXPECT_TRUE(list.ListItemAt(1)->Selected());
+    EXPECT_FALSE(list.ListItemAt(1)->Checked());
+
+    // Space flips the current row's tick.
+    list.setCurrentItem(list.ListItemAt(3));
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_TRUE(list.ListItemAt(3)->Checked());
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_FALSE(list.ListItemAt(3)->Checked());
+    EXPECT_EQ(checks.count(), 4);
+
+    // Without tick boxes a click does nothing of the kind.
+    list.setCheckboxes(false);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, tickBoxCenter(list, 1));
+    EXPECT_EQ(checks.count(), 4);
 }
 
 TEST(ListView, LabelEditCanBeRefused)

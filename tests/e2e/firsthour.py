@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""The program as a person uses it, on an X display with a window manager.
+
+Starts the built velmor with a fresh home, adds a folder on the source page,
+ticks and unticks it, searches by content with zip archives opened, checks the
+result window, checks all but the newest file of each group, moves them to the
+trash with the file manager, closes the window, searches again, closes, quits
+and starts once more. Then it checks the exit codes, the files, the trash, the
+stored settings and the main window's place.
+
+usage: firsthour.py VELMOR OUTPUT_DIR   (grabs and logs go to OUTPUT_DIR/e2e)
+It starts its own Xvfb display.
+
+Clicks land at places measured on the program's default window size under the
+test display (1280x1024, DejaVu fonts); menus are walked with the keys.
+"""
+
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+VELMOR = os.path.abspath(sys.argv[1])
+OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e')
+HIGHLIGHT = (48, 140, 198)  # the style's selection colour
+
+failures = []
+
+
+def wait_exit(app, timeout=30):
+    try:
+        return app.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        app.wait()
+        return 'still running after %d s' % timeout
+
+
+def check(ok, what):
+    print(('ok    ' if ok else 'FAIL  ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def run(*args, check_rc=True, env=None):
+    p = subprocess.run(list(args), capture_output=True, text=True, env=env)
+    if check_rc and p.returncode != 0:
+        raise RuntimeError('%s: %s' % (' '.join(args), p.stderr.strip()))
+    return p.stdout
+
+
+# --- windows, input and grabs -----------------------------------------------------------
+
+def windows(pattern):
+    out = run('xdotool', 'search', '--onlyvisible', '--name', pattern, check_rc=False)
+    return [int(w) for w in out.split()]
+
+
+def wait_window(pattern, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = windows(pattern)
+        if found:
+            time.sleep(0.5)  # let it draw
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def wait_gone(wid, timeout=20):
+    end = time.time() + timeout
+    while time.time() < end:
+        if wid not in windows('.'):
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def geometry(wid):
+    out = run('xwininfo', '-id', str(wid))
+    field = lambda name: int(re.search(name + r':\s+(-?\d+)', out).group(1))
+    return (field('Absolute upper-left X'), field('Absolute upper-left Y'), field('Width'), field('Height'))
+
+
+def click(wid, rx, ry):
+    x, y, _, _ = geometry(wid)
+    run('xdotool', 'mousemove', str(x + rx), str(y + ry))
+    time.sleep(0.15)
+    run('xdotool', 'click', '1')
+    time.sleep(0.5)
+
+
+def key(*keys):
+    for k in keys:
+        run('xdotool', 'key', k)
+        time.sleep(0.25)
+
+
+def close_window(wid):
+    """Alt+F4, as the window manager closes a window."""
+    run('xdotool', 'windowactivate', '--sync', str(wid), check_rc=False)
+    time.sleep(0.3)
+    key('alt+F4')
+
+
+class Shot:
+    """A grab of a window: pixels by position relative to the window."""
+
+    def __init__(self, wid, name):
+        png = os.path.join(OUT, name + '.png')
+        run('import', '-window', str(wid), png)
+        data = subprocess.run(['convert', png, '-depth', '8', 'ppm:-'], capture_output=True, check=True).stdout
+        header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+        self.w, self.h = int(header.group(1)), int(header.group(2))
+        self.pixels = data[header.end():]
+
+    def at(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def colours(self, x0, y0, x1, y1):
+        seen = set()
+        for y in range(max(0, y0), min(self.h, y1), 2):
+            for x in range(max(0, x0), min(self.w, x1), 2):
+                seen.add(self.at(x, y))
+        return len(seen)
+
+
+def selected_row_tick_box(shot):
+    """The tick box of the selected row of the source list: (x0, y0, x1, y1) or None."""
+    def band_row(y):
+        return sum(1 for x in range(0, 250, 2) if shot.at(x, y) == HIGHLIGHT) > 60
+    rows = [y for y in range(60, min(400, shot.h)) if band_row(y)]
+    if not rows:
+        return None
+    top, bottom = rows[0], rows[0]
+    while bottom + 1 < shot.h and band_row(bottom + 1):
+        bottom += 1
+    middle = (top + bottom) // 2
+    # The box is the first stretch of other colours inside the highlighted row.
+    band = [x for x in range(0, 100) if shot.at(x, middle) == HIGHLIGHT]
+    if not band:
+        return None
+    left = band[0]
+    while left < 100 and shot.at(left, middle) == HIGHLIGHT:
+        left += 1
+    right = left
+    while right + 1 < 100 and shot.at(right + 1, middle) != HIGHLIGHT:
+        right += 1
+    if right - left < 6:
+        return None
+    return left, top + 1, right, bottom - 1
+
+
+def ticked(shot, box):
+    """A tick mark is dark pixels well inside the box."""
+    x0, y0, x1, y1 = box
+    dark = 0
+    for y in range(y0 + 3, y1 - 2):
+        for x in range(x0 + 3, x1 - 2):
+            if sum(shot.at(x, y)) < 200:
+                dark += 1
+    return dark >= 4
+
+
+# --- files ------------------------------------------------------------------------------
+
+def write(path, data, year):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+    t = datetime.datetime(year, 6, 1, 12, 0, 0).timestamp()
+    os.utime(path, (t, t))
+
+
+def ini_sections(path):
+    text = open(path, 'rb').read().decode('utf-16')
+    sections, current = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith('[') and line.endswith(']'):
+            current = sections.setdefault(line[1:-1], {})
+        elif current is not None and '=' in line:
+            k, v = line.split('=', 1)
+            current[k] = v[1:-1] if len(v) >= 2 and v[0] == '"' and v[-1] == '"' else v
+    return sections
+
+
+def main():
+    shutil.rmtree(OUT, ignore_errors=True)
+    os.makedirs(OUT)
+    root = tempfile.mkdtemp(prefix='velmor-e2e-')
+    home = os.path.join(root, 'home')
+    tree = os.path.join(root, 'tree')
+    data = os.path.join(home, '.local', 'share', 'Velmor')
+    trash = os.path.join(home, '.local', 'share', 'Trash')
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'),
+               XDG_DATA_HOME=os.path.join(home, '.local', 'share'), XDG_CACHE_HOME=os.path.join(home, '.cache'),
+               XDG_RUNTIME_DIR=os.path.join(root, 'run'), QT_QPA_PLATFORM='xcb', LANG='C.UTF-8', LANGUAGE='',
+               # Qt WebEngine frees with another size than it allocated (not ours).
+               ASAN_OPTIONS='detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0')
+    env.pop('LC_ALL', None)
+    os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700)
+    os.makedirs(home)
+
+    # A zip member equal to a plain file; three plain copies of another.
+    write(os.path.join(tree, 'plain', 'a.txt'), b'a' * 3000, 2005)
+    write(os.path.join(root, 'staging', 'docs', 'a.txt'), b'a' * 3000, 2020)
+    write(os.path.join(tree, 'plain', 'b_old.txt'), b'b' * 5000, 2001)
+    write(os.path.join(tree, 'plain', 'b_mid.txt'), b'b' * 5000, 2010)
+    write(os.path.join(tree, 'plain', 'b_new.txt'), b'b' * 5000, 2022)
+    write(os.path.join(tree, 'plain', 'lone.txt'), b'l' * 4000, 2010)
+    subprocess.run(['7z', 'a', '-bd', '-spd', '--', os.path.join(tree, 'pack.zip'), 'docs/a.txt'],
+                   cwd=os.path.join(root, 'staging'), capture_output=True, check=True, stdin=subprocess.DEVNULL)
+
+    # --help: the switches, and nothing touched.
+    p = subprocess.run([VELMOR, '--help'], capture_output=True, text=True, env=env, timeout=30)
+    check(p.returncode == 0 and '-s9' in p.stdout and '--help' in p.stdout, '--help prints the switches, exit 0')
+    check(not os.path.exists(data), '--help creates no data folder')
+
+    wm = None
+    if shutil.which('openbox'):
+        wm = subprocess.Popen(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+    log = open(os.path.join(OUT, 'velmor-1.log'), 'w')
+    app = subprocess.Popen([VELMOR], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        first_run(app, tree)
+        rc = wait_exit(app)
+        check(rc == 0, 'the program ends with 0 (got %s)' % rc)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+    # What is on disk.
+    plain = os.path.join(tree, 'plain')
+    check(sorted(os.listdir(plain)) == ['a.txt', 'b_new.txt', 'lone.txt'],
+          'the checked copies are gone, the newest and the rest stay: %s' % sorted(os.listdir(plain)))
+    check(os.path.exists(os.path.join(tree, 'pack.zip')), 'the archive stays')
+    files = sorted(os.listdir(os.path.join(trash, 'files'))) if os.path.isdir(os.path.join(trash, 'files')) else []
+    check(files == ['b_mid.txt', 'b_old.txt'], 'the trash holds the two moved files: %s' % files)
+    for name in files:
+        info = os.path.join(trash, 'info', name + '.trashinfo')
+        text = open(info).read() if os.path.exists(info) else ''
+        check('Path=' + os.path.join(plain, name) in text, 'the trash knows where %s came from' % name)
+
+    # The last search's log: the zip's member was compared and still has its twin.
+    last = os.path.join(data, 'log', 'lastsearch.txt')
+    text = open(last, 'rb').read().decode('utf-16', 'replace') if os.path.exists(last) else ''
+    check('Files from archives: 1' in text and 'Groups: 1' in text,
+          'the last search found the member beside its twin: %s' % [l for l in text.splitlines() if 'rchive' in l or 'Groups' in l])
+
+    # What is stored.
+    ini = os.path.join(data, 'config4.ini')
+    sections = ini_sections(ini) if check(os.path.exists(ini), 'config4.ini is written') else {}
+    folders = sections.get('Ordnerlist', {})
+    row = [k[1:] for k, v in folders.items() if k.startswith('V') and v == tree]
+    check(len(row) == 1 and folders.get('A' + row[0]) == '1', 'the added folder is stored ticked')
+    dup = sections.get('DupVerz', {})
+    check(dup.get('ScanArchives') == '1', 'searching archives is stored')
+    check(dup.get('Suchkriterien3') == '1', 'the content criterion is stored')
+
+    # A second start puts the main window where the first left it.
+    log = open(os.path.join(OUT, 'velmor-2.log'), 'w')
+    app = subprocess.Popen([VELMOR], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        main_window = wait_window(r'^Velmor [0-9]', 60)
+        if check(main_window is not None, 'the main window opens again'):
+            again = geometry(main_window)
+            check(again == LAST_MAIN_GEOMETRY[0],
+                  'the main window comes back where it was: %s, was %s' % (again, LAST_MAIN_GEOMETRY[0]))
+            close_window(main_window)
+        rc = wait_exit(app)
+        check(rc == 0, 'the second start ends with 0 (got %s)' % rc)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+    with open(ini, 'rb') as f:
+        stored = f.read()
+
+    # A command line the program cannot read is refused and changes nothing.
+    for args, word in ((['-s4', '-c1', 'data'], "'data'"), (['-s4', '--fast', tree], "'--fast'")):
+        p = subprocess.run([VELMOR] + args, capture_output=True, text=True, env=env, cwd=root, timeout=60)
+        check(p.returncode == 2 and word in p.stderr, '%s is refused on stderr' % ' '.join(args))
+    with open(ini, 'rb') as f:
+        check(f.read() == stored, 'a refused command line leaves the settings as they were')
+
+    if wm:
+        wm.terminate()
+        wm.wait()
+    shutil.rmtree(root, ignore_errors=True)
+    if failures:
+        print('%d check(s) failed; grabs and logs in %s' % (len(failures), OUT))
+        return 1
+    return 0
+
+
+LAST_MAIN_GEOMETRY = [None]
+
+
+def first_run(app, tree):
+    main_window = wait_window(r'^Velmor [0-9]', 60)
+    if not check(main_window is not None, 'the main window opens'):
+        return
+
+    # Source page: "+" opens the add menu; its second entry asks for a path.
+    box = None
+    for _ in range(3):
+        click(main_window, 49, 414)
+        time.sleep(0.5)
+        key('Down', 'Down', 'Return')
+        box = wait_window('^Velmor$', 5)
+        if box:
+            break
+        key('Escape')
+    if not check(box is not None, 'the add menu asks for a folder'):
+        return
+    run('xdotool', 'type', '--delay', '10', tree)
+    key('Return')
+    time.sleep(1)
+
+    # The new row is selected and ticked; its tick box follows a click and Space.
+    shot = Shot(main_window, '01-source-added')
+    tick = selected_row_tick_box(shot)
+    if check(tick is not None, 'the added folder is the selected row'):
+        check(ticked(shot, tick), 'the added folder is ticked')
+        x0, y0, x1, y1 = tick
+        middle = ((x0 + x1) // 2, (y0 + y1) // 2)
+        click(main_window, *middle)
+        check(not ticked(Shot(main_window, '02-source-clicked'), tick), 'a click on the tick box unticks the folder')
+        key('space')
+        time.sleep(0.5)
+        check(ticked(Shot(main_window, '03-source-space'), tick), 'Space ticks the folder again')
+        key('space')
+        time.sleep(0.5)
+        check(not ticked(Shot(main_window, '03-source-space-2'), tick), 'Space unticks it')
+        click(main_window, *middle)
+        check(ticked(Shot(main_window, '03-source-clicked-2'), tick), 'a click ticks it for the search')
+
+    # Archive page: search archives, zip only. Method page: size and content.
+    click(main_window, 459, 34)
+    click(main_window, 29, 98)
+    click(main_window, 89, 164)
+    Shot(main_window, '04-archive-page')
+    click(main_window, 212, 34)
+    for y in (141, 193, 219):  # name off, size and content on
+        click(main_window, 41, y)
+    Shot(main_window, '05-method-page')
+    LAST_MAIN_GEOMETRY[0] = geometry(main_window)
+
+    # First search.
+    click(main_window, 46, 8)
+    result = wait_window('Search result', 60)
+    if not check(result is not None, 'the search opens its result window'):
+        return
+    time.sleep(1.5)
+    shot = Shot(result, '06-result')
+    colours = shot.colours(10, 120, shot.w * 2 // 5, shot.h - 80)
+    check(colours > 8, 'the result grid is drawn (%d colours)' % colours)
+
+    # Check all but the newest file of each group (by date modified), then the file manager.
+    click(result, 60, 10)
+    key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
+    time.sleep(0.4)
+    key('Return')
+    time.sleep(1)
+    click(result, 60, 10)
+    key('Down', 'Return')
+    manager = wait_window('^File manager', 20)
+    if check(manager is not None, 'the file manager opens'):
+        title = run('xdotool', 'getwindowname', str(manager)).strip()
+        # a.txt (its newer twin is in the zip), b_old.txt, b_mid.txt
+        check(': 3 (' in title, 'three files are checked: %s' % title)
+        Shot(manager, '07-file-manager')
+        click(manager, 28, 291)  # move local files to the trash
+        click(manager, 661, 586)  # OK
+        notice = wait_window('^IMPORTANT NOTICE$', 10)
+        if check(notice is not None, 'the safety notice asks'):
+            key('Return')  # Yes
+        time.sleep(2)
+        Shot(manager, '08-file-manager-done')
+        click(manager, 48, 119)  # Close
+        check(wait_gone(manager), 'the file manager closes')
+
+    # Close the result window without saving; the program goes on.
+    closes = 3  # the teardown fault showed after the second or third close
+    for n in range(1, closes + 1):
+        close_window(result)
+        question = wait_window('^Velmor$', 10)
+        if check(question is not None, 'closing result window %d asks to save' % n):
+            key('alt+n')
+        check(wait_gone(result), 'result window %d closes' % n)
+        time.sleep(1.5)
+        check(app.poll() is None, 'the program still runs after result window %d closed' % n)
+        if app.poll() is not None:
+            return
+        main_window = wait_window(r'^Velmor [0-9]', 10)
+        if not check(main_window is not None, 'the main window is back'):
+            return
+        if n == closes:
+            break
+        click(main_window, 46, 8)
+        result = wait_window('Search result', 60)
+        if not check(result is not None, 'search %d opens its result window' % (n + 1)):
+            return
+        time.sleep(1.5)
+
+    LAST_MAIN_GEOMETRY[0] = geometry(main_window)
+    close_window(main_window)
+
+
+def with_display():
+    """Runs main on an Xvfb display of its own, the first free one."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    while not number.endswith(b'\n'):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        print('Xvfb did not start')
+        return 1
+    os.environ['DISPLAY'] = ':' + number.decode().strip()
+    os.environ.pop('XAUTHORITY', None)
+    try:
+        return main()
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == '__main__':
+    sys.exit(with_display())

@@ -1,0 +1,200 @@
+#include "main/window/frmmain.h"
+
+#include "main/window/update/updatehooks.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/filename.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "result/window/frmdupsearch.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "tests/support/temptree.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+#include "ui/toolkit/encoding/unicodefile.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+using Groups = std::set<std::set<QString>>;
+
+// One line per group, its files joined by " | ".
+std::string Text(const Groups &groups)
+{
+    QStringList lines;
+    for (const std::set<QString> &g : groups)
+        lines << QStringList(g.begin(), g.end()).join(U(" | "));
+    return lines.join(u'\n').toStdString();
+}
+
+// Runs 7z in the folder that holds the files.
+bool sevenZip(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(U("7z"), QStringList { U("a"), U("-bd"), U("-spd") } + args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The groups of a result grid, each file as its path (a member as the
+// archive's path, " --> " and its path inside), as the bench writes them.
+Groups GridGroups(TreeListModel &grid)
+{
+    Groups groups;
+    if (grid.rowCount() == 0)
+        return groups;
+    const TreeListRowId root = grid.rowAt(0);
+    for (int g = 0; g < grid.childCount(root); ++g) {
+        const TreeListRowId group = grid.child(root, g);
+        std::set<QString> files;
+        for (int f = 0; f < grid.childCount(group); ++f) {
+            const TreeListRowId row = grid.child(group, f);
+            const QString name = grid.cellText(row, grid.keyId(u"dupname"));
+            if (grid.cell(row, u"archiv").toInt() != 0)
+                files.insert(grid.cellText(row, grid.keyId(u"path")) + U(" --> ")
+                    + JoinPath(grid.cellText(row, grid.keyId(u"pathA")), name));
+            else
+                files.insert(JoinPath(grid.cellText(row, grid.keyId(u"path")), name));
+        }
+        groups.insert(files);
+    }
+    return groups;
+}
+
+// The groups the headless search bench finds in the folder.
+Groups BenchGroups(const QString &folder, const QString &scratch)
+{
+    const QString out = scratch + U("/bench-groups.txt");
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(U(VELMOR_SEARCH_BENCH),
+        { U("--criteria"), U("size,content"), U("--content"), U("md5"), U("--archives"), U("zip"), U("--temp"),
+            scratch + U("/bench-temp"), U("--groups"), out, folder });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    std::map<QString, std::set<QString>> byNumber;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            byNumber[QString::fromLatin1(line.left(tab))].insert(FileNameFromBytes(line.mid(tab + 1)));
+    }
+    Groups groups;
+    for (const auto &[number, files] : byNumber)
+        groups.insert(files);
+    return groups;
+}
+
+frmDupSearch *ShownResultWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *result = qobject_cast<frmDupSearch *>(w); result && result->isVisible())
+            return result;
+    return nullptr;
+}
+
+class WindowArchiveSearch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_AppPath = g_DataPath = g_TempPath = g_LogPath = data.path();
+        data.createDir("profile");
+        data.createDir("db");
+        g_IniFile = data.path() + U("/config4.ini");
+        CreateEmptyFileWithUnicodeHeader(g_IniFile);
+        SetDefaultIniFile(g_IniFile);
+        SetDBDataPath(g_DataPath);
+        QString error;
+        Create_Checksum_Database(error, false, true);
+        g_SearchLogName = U("search.txt");
+        g_SearchLogFile = data.path() + U("/search.txt");
+        data.createFile("search.txt", "log");
+        g_InstallMode = 0;
+        UpdateChecks().releaseOptionTicked = [] { return false; };
+        UpdateChecks().betaOptionTicked = [] { return false; };
+    }
+    test::TempTree data, tree, staging;
+};
+
+} // namespace
+
+// A zip whose members equal plain files: with archives searched, each member
+// joins the group of its plain twin, as the bench groups them.
+TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
+{
+    const QByteArray a(3000, 'a'), b(5000, 'b');
+    tree.createFile("plain/a.txt", a);
+    tree.createFile("plain/b.txt", b);
+    tree.createFile("plain/lone.txt", QByteArray(4000, 'l'));
+    tree.createFile("plain/c1.txt", QByteArray(6000, 'c'));
+    tree.createFile("plain/c2.txt", QByteArray(6000, 'c'));
+    staging.createFile("docs/a.txt", a);
+    staging.createFile("b.txt", b);
+    ASSERT_TRUE(sevenZip(staging.path(), { U("--"), tree.path() + U("/pack.zip"), U("docs/a.txt"), U("b.txt") }));
+
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = std::make_unique<frmMain>();
+    w->Form_Load();
+    w->show();
+    QCoreApplication::processEvents();
+    SetupPages &p = *w->pages();
+    // A content search by MD5 over the tree, zip archives opened.
+    p.cboCompareMethod->setListIndex(0);
+    for (qint32 i = 0; i < 7; ++i)
+        p.chkSuchKriterien[i]->setValue(i == 2 || i == 3 ? 1 : 0);
+    p.cboContentCompare->setListIndex(1);
+    p.chkScanArchives->setValue(1);
+    for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
+        p.lbArchive->setSelected(i, p.lbArchive->List(i) == U("zip"));
+    p.txtTempFolder->setText(data.path() + U("/archive-temp"));
+    p.Sources().Clear();
+    QString description;
+    p.Folder_Add_to_List(tree.path(), description, true, true, false, false, false);
+    p.StartSearchForDups();
+
+    frmDupSearch *result = nullptr;
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        result = ShownResultWindow();
+        if (result && result->isActivated() && !result->isBusy())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->isActivated());
+
+    const QString root = tree.path();
+    const Groups expected { { root + U("/plain/a.txt"), root + U("/pack.zip --> docs/a.txt") },
+        { root + U("/plain/b.txt"), root + U("/pack.zip --> b.txt") },
+        { root + U("/plain/c1.txt"), root + U("/plain/c2.txt") } };
+    EXPECT_EQ(Text(GridGroups(result->grid())), Text(expected));
+    EXPECT_EQ(Text(BenchGroups(root, data.path())), Text(expected));
+    EXPECT_EQ(boxes.count(), 0) << boxes.requests().value(0).Prompt.toStdString();
+    result->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.requests()[0].Prompt, U("Soll das Suchergebnis gespeichert werden?"));
+    w->close();
+}
