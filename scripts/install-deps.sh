@@ -32,7 +32,7 @@ packages=(
   openbox  # a window manager on the test display: windows have frames only under one
   imagemagick  # preview_bench's peer: mogrify -thumbnail
   libreoffice-writer python3-uno  # the document compare; its test checks the revision marks Writer takes
-  xdotool openbox x11-utils  # the end-to-end test: keys and clicks, a window manager, xwininfo
+  xdotool x11-utils  # the end-to-end test: keys and clicks, xwininfo
 )
 
 missing=()
