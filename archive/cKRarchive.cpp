@@ -1159,7 +1159,10 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     const QString wanted = filter.toLower();
     const bool wholePath = filter.contains(u'/');
     for (int i = 0; i < d->m_count; ++i) {
-        const QString &path = d->m_items[std::size_t(i)].path;
+        QString path = d->m_items[std::size_t(i)].path;
+        // The one nameless item goes by the archive's name, as the scanners list it.
+        if (path.isEmpty() && d->m_count == 1)
+            path = krzip::NamelessItemName(d->m_archivePath);
         if ((wholePath ? path : krzip::AfterLastSlash(path)).toLower() == wanted) {
             d->m_target = i;
             break;

@@ -227,14 +227,27 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
         ASSERT_TRUE(a.OpenArchive(archive));
         ASSERT_EQ(a.FileCount(), 1);
         EXPECT_EQ(a.FileInfo(0).toList().at(2).toDouble(), 300000.0);
-        // An item without a name cannot be named by a filter.
+        // xz stores no name: its item goes by the archive's name less its extension
+        // and is written under the name the component gives a nameless item.
         const QString name = a.FileInfo(0).toList().at(0).toString();
-        if (name.isEmpty())
-            continue;
+        const bool nameless = name.isEmpty();
+        EXPECT_EQ(nameless, type == QByteArray("xz"));
         a.setPreserveDirectoryStructure(false);
-        ASSERT_TRUE(a.Extract(out, name)) << a.LastError().toStdString();
-        EXPECT_EQ(ReadAll(out + u'/' + name), Pattern(300000, 2));
+        ASSERT_TRUE(a.Extract(out, nameless ? QStringLiteral("big.bin") : name)) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + u'/' + (nameless ? QStringLiteral("big.bin.tar") : name)), Pattern(300000, 2));
+        // Given a name of its own, the item is written there.
+        const QString named = out + QStringLiteral("/named-") + QLatin1String(type);
+        a.setExtractNewFilename(named);
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("BIG.BIN"))) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(named), Pattern(300000, 2));
+        a.setExtractNewFilename(QString());
+        EXPECT_FALSE(a.Extract(out, QStringLiteral("big")));
     }
+    for (const auto &[archive, expected] : std::vector<std::pair<QString, QString>> {
+             { QStringLiteral("/x/data.bin.gz"), QStringLiteral("data.bin") },
+             { QStringLiteral("/x/notes"), QStringLiteral("notes") },
+             { QStringLiteral("/x.y/.gz"), QStringLiteral(".gz") } })
+        EXPECT_EQ(krzip::NamelessItemName(archive), expected) << archive.toStdString();
 }
 
 TEST_F(KrZipTest, ASecondOpenListsOnlyTheSecondArchive)

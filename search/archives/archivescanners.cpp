@@ -2,6 +2,8 @@
 
 #include "search/archives/rarpreviewcallback.h"
 
+#include "archive/krhelpers.h"
+
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
@@ -243,7 +245,10 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
             qint32 attributes = info[1].toInt();
             if ((attributes & 16) || isLinkOrDevice(attributes))
                 continue;
-            const QString path = info[0].toString();
+            QString path = info[0].toString();
+            // A gzip or xz stream that stores no name: the archive's name without its last extension.
+            if (path.isEmpty() && count == 1)
+                path = krzip::NamelessItemName(archivePath);
             const double modified = info[8].toDouble();
             const double created = info[6].toDouble();
             Member m;

@@ -80,6 +80,16 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     items.insert(root + u"/sub/s.7z --> c.dat", C);
     ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
     items.insert(root + u"/c.gz --> c.dat", C);
+    // A gzip stream that stores no name goes by the archive's name less its extension.
+    {
+        staged(QStringLiteral("anon"), B);
+        QProcess gz;
+        gz.setStandardInputFile(staging.filePath(QStringLiteral("anon")));
+        gz.setStandardOutputFile(root + u"/sub/bee.dat.gz");
+        gz.start(QStringLiteral("gzip"), { QStringLiteral("-n"), QStringLiteral("-c") });
+        ASSERT_TRUE(gz.waitForFinished(30000) && gz.exitCode() == 0);
+    }
+    items.insert(root + u"/sub/bee.dat.gz --> bee.dat", B);
     // RAR4 and a cbr holding RAR5 with a compressed member
     test::WriteBytes(root + u"/r.rar", test::Rar4Archive({ { "in/b.txt", B }, { "d.dat", D } }));
     items.insert(root + u"/r.rar --> in/b.txt", B);
