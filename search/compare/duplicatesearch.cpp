@@ -920,6 +920,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const bool mode2 = s.SourceFolderCompareMode == 2;
         runningNr = KeysHaveRunningNumber(s) ? 1 : 0;
         qint32 startPos = 1;
+        bool byteWalk = false;
         const auto runningKey = [&]() -> QString { return key + QString::number(runningNr); };
         for (;;) {
             FileInfoRecord partner;
@@ -973,6 +974,21 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 found = stagedMatch(key, rec, diskPath, partner, announcedStoreKey);
                 if (!found)
                     return;
+            } else if (s.m_Suche_Content && runningNr == 1 && !byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
+                trap.at(80);
+                if (!m_ByteGroups)
+                    m_ByteGroups = std::make_unique<ByteGroups>(s, m_Collection, m_Content, m_Counters);
+                switch (m_ByteGroups->match(key, rec, diskPath, partner, runningNr)) {
+                case ByteGroups::Outcome::Stored:
+                case ByteGroups::Outcome::Stopped:
+                    return;
+                case ByteGroups::Outcome::Walk:
+                    byteWalk = true;
+                    continue;
+                case ByteGroups::Outcome::Matched:
+                    found = true;
+                    break;
+                }
             } else if (s.m_Suche_Content) {
                 trap.at(80);
                 if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
