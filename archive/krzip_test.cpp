@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -248,6 +251,51 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
              { QStringLiteral("/x/notes"), QStringLiteral("notes") },
              { QStringLiteral("/x.y/.gz"), QStringLiteral(".gz") } })
         EXPECT_EQ(krzip::NamelessItemName(archive), expected) << archive.toStdString();
+}
+
+TEST_F(KrZipTest, ItemsOfASolidBlockComeOutInOnePassEachToItsFile)
+{
+    const QString solid = make(QStringLiteral("solid.7z"), { QStringLiteral("-ms=on") });
+    const QString plain = make(QStringLiteral("plain.zip"));
+    for (const QString &archive : { solid, plain }) {
+        SCOPED_TRACE(archive.toStdString());
+        cKRarchive a;
+        ASSERT_TRUE(a.OpenArchive(archive));
+        EXPECT_EQ(a.IsSolid(), archive == solid);
+        QList<QPair<int, QString>> items;
+        QHash<QString, QByteArray> expected;
+        int block = -2;
+        for (int i = 0; i < a.FileCount(); ++i) {
+            const QVariantList info = a.FileInfo(i).toList();
+            if (info.at(1).toInt() & 16)
+                continue;
+            if (archive == solid) {
+                // One block holds every file of this small archive.
+                EXPECT_GE(a.SolidBlock(i), 0);
+                EXPECT_TRUE(block == -2 || block == a.SolidBlock(i));
+                block = a.SolidBlock(i);
+            } else {
+                EXPECT_EQ(a.SolidBlock(i), -1);
+            }
+            const QString name = info.at(0).toString();
+            const QString file = out + QStringLiteral("/item") + QString::number(i) + QFileInfo(archive).suffix();
+            items.append({ i, file });
+            expected.insert(file, ReadAll(src + u'/' + name));
+        }
+        ASSERT_EQ(items.size(), 4);
+        // Out of order, with an index out of range that is passed over.
+        std::reverse(items.begin(), items.end());
+        items.append({ a.FileCount() + 3, out + QStringLiteral("/nothing") });
+        ASSERT_TRUE(a.ExtractItemsTo(items)) << a.LastError().toStdString();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_EQ(ReadAll(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/nothing")));
+        // The usual extraction still names its one item.
+        a.setPreserveDirectoryStructure(false);
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin"))) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + QStringLiteral("/big.bin")), Pattern(300000, 2));
+        QFile::remove(out + QStringLiteral("/big.bin"));
+    }
 }
 
 TEST_F(KrZipTest, ASecondOpenListsOnlyTheSecondArchive)
