@@ -50,7 +50,9 @@ public:
     // asking again. True when the store has a checksum for it.
     // missKnown: the caller keeps a miss itself (see setAheadMiss), so only
     // a found checksum is kept here.
-    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false);
+    // first: set when the store has the digest of the file's first block
+    // (then nothing of the file needs reading for its first stage).
+    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false, bool *first = nullptr);
     // The file being checked was asked ahead and the store had nothing for
     // it: its look-up is answered without the store (nullptr: none).
     void setAheadMiss(const QString *path) { m_AheadMiss = path; }
@@ -84,7 +86,8 @@ private:
     bool ensureChecksum(
         FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere, bool askStore = true);
     // Slot 0 from the store (an answer asked ahead, else a question now).
-    bool storedChecksum(const QString &diskPath, FileInfoRecord &record);
+    // first: also the stored digest of the file's first block (empty for none).
+    bool storedChecksum(const QString &diskPath, FileInfoRecord &record, QByteArray *first = nullptr);
     void checksumMade(FileInfoRecord &record, const QString &diskPath);
     void checksumFailed(FileInfoRecord &record, const QString &diskPath, const QString &errorText);
     // Between two looks at a worker's result: input, pause, stop and skip.
@@ -101,7 +104,12 @@ private:
     ChecksumPrefetch *m_Prefetch = nullptr;
     ContentReader *m_Reader = nullptr;
     std::unique_ptr<ContentReader> m_OwnReader;
-    QHash<QString, QByteArray> m_StoreAnswers; // path -> checksum asked ahead, empty for none
+    struct StoreAnswer
+    {
+        QByteArray checksum; // empty for none
+        QByteArray first; // the first block's digest, empty for none
+    };
+    QHash<QString, StoreAnswer> m_StoreAnswers; // path -> what the store had, asked ahead
     // m_StoreAnswers: filled on the thread that announces, taken by the check.
     std::mutex m_StoreLock;
     const QString *m_AheadMiss = nullptr;

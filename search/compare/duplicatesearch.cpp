@@ -216,10 +216,13 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     probe.SIZE = probe.SizeKey = size;
     probe.DateLastModified = dateModified;
     probe.SourceNr = sourceNr;
-    // A checksum in the store spares the file any read; its partners can
-    // then only be told apart by their whole checksums.
-    if (m_Content.askStoreAhead(path, probe, storeMiss != nullptr)) {
-        if (!a.wholeAll) {
+    // What the store keeps spares the file any read. A checksum kept without
+    // its first block's digest leaves its partners to be told apart by their
+    // whole checksums; with it, they are staged as any.
+    bool firstStored = false;
+    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored);
+    if (wholeStored || firstStored) {
+        if (wholeStored && !firstStored && size > ChecksumPrefetch::kFirstBlock && !a.wholeAll) {
             a.wholeAll = true;
             m_Prefetch->wholeForGroup(group);
         }
@@ -382,8 +385,12 @@ void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
     FileInfoRecord r = m_Collection.GetRecord(node);
     QString path = m_Content.diskPathOf(r);
     QByteArray first;
-    const ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
+    ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
     writeBack(r);
+    // A checksum and a first-block digest kept from a past search: indexed as
+    // the first block read now would be (the checksum spares the read later).
+    if (st == ContentComparer::Stage::Whole && !first.isEmpty() && r.SizeKey > ChecksumPrefetch::kFirstBlock)
+        st = ContentComparer::Stage::First;
     if (st == ContentComparer::Stage::Interrupted) {
         k.unresolved[tagOf(r)].push_back(nr);
         return;
@@ -499,6 +506,17 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
                 for (qint32 nr : same)
                     promote(k, nr);
                 st = whole();
+            }
+        } else if (st == Stage::Whole && !firstDigest.isEmpty() && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
+            // Both kept from a past search: met as its first block would meet them.
+            const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
+            if (!candidates || candidates->empty()) {
+                st = Stage::First; // nothing to meet: indexed as a first block that met none
+            } else {
+                const Numbers same = *candidates;
+                m_Counters.Comparisons += qint64(same.size());
+                for (qint32 nr : same)
+                    promote(k, nr);
             }
         } else if (st == Stage::Whole && firstDigest.isEmpty() && !k.firstOnly.empty()) {
             // Known by its checksum alone: any file known by its first block may equal it.

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -345,6 +346,7 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
         // size cannot be told from it by a first block, so they get whole checksums.
         const QByteArray kept = m_store.stored.value(paths[0]);
         m_store.stored.clear();
+        m_store.firsts.clear(); // as a store that keeps no first blocks
         m_store.stored.insert(paths[0], kept);
         CountingReader mixed;
         search = start(&mixed, true, threads);
@@ -352,6 +354,74 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
         EXPECT_EQ(mixed.firsts(paths[0]) + mixed.wholes(paths[0]), 0);
         EXPECT_EQ(mixed.mostReadsOfOneFile(), 1);
         EXPECT_EQ(outcome(*search).rows, expected.rows);
+    }
+}
+
+// A second search of an unchanged tree with the checksums and first-block
+// digests the first one kept: nothing is read, and rows, totals and the
+// comparison count are those of a search without the store.
+TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
+{
+    const QList<qint64> sizes
+        = { 0, 7, 5000, ChecksumPrefetch::kFirstBlock, ChecksumPrefetch::kFirstBlock + 1, 70000 };
+    for (quint32 seed : { 31u, 32u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        const QString base = u"k"_s + QString::number(seed) + u'/';
+        QStringList paths;
+        QList<QByteArray> originals;
+        for (int i = 0; i < 90; ++i) {
+            const QString path = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
+            QByteArray data;
+            const int roll = int(rng.bounded(10));
+            if (!originals.isEmpty() && roll < 5) {
+                data = originals[rng.bounded(originals.size())];
+                if (roll >= 3 && !data.isEmpty()) {
+                    const qsizetype at = roll == 3 ? data.size() / 2 : data.size() - 1;
+                    data[at] = char(~data[at]);
+                }
+            } else {
+                data = noise(sizes[rng.bounded(sizes.size())], rng.generate());
+                originals << data;
+            }
+            paths << make(path, data);
+        }
+        for (qint32 folderMode : { 0, 3 }) {
+            SCOPED_TRACE(folderMode);
+            m_settings.SourceFolderCompareMode = folderMode;
+            m_settings.UseDatabase = false;
+            CountingReader plainReader;
+            auto plain = start(&plainReader, true, 0);
+            feed(*plain, paths, 0);
+            const Outcome expected = outcome(*plain);
+            ASSERT_GT(expected.groups, 0);
+            m_settings.UseDatabase = true;
+            for (int threads : { 0, 3 }) {
+                SCOPED_TRACE(threads);
+                m_store.stored.clear();
+                m_store.firsts.clear();
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round);
+                    CountingReader reader;
+                    auto search = start(&reader, true, threads);
+                    feed(*search, paths, threads);
+                    const Outcome got = outcome(*search);
+                    EXPECT_EQ(got.rows, expected.rows);
+                    EXPECT_EQ(got.groups, expected.groups);
+                    EXPECT_EQ(got.dupCount, expected.dupCount);
+                    EXPECT_EQ(search->counters().Comparisons, plain->counters().Comparisons);
+                    if (round == 0) {
+                        EXPECT_EQ(search->counters().ChecksumsCreated, plain->counters().ChecksumsCreated);
+                        // Only files longer than their first block keep a digest of it.
+                        for (auto it = m_store.firsts.cbegin(); it != m_store.firsts.cend(); ++it)
+                            EXPECT_GT(QFileInfo(it.key()).size(), ChecksumPrefetch::kFirstBlock);
+                    } else {
+                        EXPECT_EQ(reader.filesRead(), 0) << reader.readTwice().toStdString();
+                        EXPECT_EQ(search->counters().ChecksumsCreated, 0);
+                    }
+                }
+            }
+        }
     }
 }
 
