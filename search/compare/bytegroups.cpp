@@ -1,6 +1,6 @@
 #include "search/compare/bytegroups.h"
 
-#include "platform/openforreading.h"
+#include "platform/filename.h"
 #include "records/blockreader.h"
 #include "records/cstringcollection2.h"
 #include "records/searchstate.h"
@@ -22,15 +22,18 @@ namespace {
 // passed in a few reads, a difference near the start costs one small read.
 constexpr qint64 kLargestLevel = 8 << 20;
 
+// Many small files are read here once each: as few calls as the check
+// allows. Non-blocking (a FIFO in a file's place is refused at once), no
+// link followed, a regular file of the size the walk saw; anything else is
+// left to the byte comparison, which reports it.
 UniqueFd openAt(const QString &path, qint64 size)
 {
-    QString why;
-    UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
+    UniqueFd fd(::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat st = {};
-    // A file whose size changed since the walk is the byte comparison's to report.
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || qint64(st.st_size) != size)
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != size)
         return UniqueFd();
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (size > kLargestLevel)
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
 }
 
