@@ -110,18 +110,34 @@ ByteGroups::Outcome ByteGroups::store(Key &k, const QString &key, FileInfoRecord
 ByteGroups::Outcome ByteGroups::match(
     const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner, qint32 &runningNr)
 {
-    Key &k = m_Keys[key];
+    const bool plainRange = rec.ArchiveType == 0 && rec.SizeKey > 0;
+    auto found = m_Keys.find(key);
+    if (found == m_Keys.end()) {
+        // Most keys meet one file: it is stored and nothing is kept here.
+        FileInfoRecord first;
+        if (plainRange) {
+            if (m_Collection.AddRecord(key + u'1', std::move(rec), first) != 0) {
+                runningNr = 1;
+                return Outcome::Stored;
+            }
+        }
+        found = m_Keys.insert(key, Key());
+        if (!plainRange) {
+            found->walk = true;
+            return Outcome::Walk;
+        }
+        found->nodes.push_back(first.NodeNr);
+        found->tree.emplace_back();
+        found->tree[0].members.push_back(1);
+    }
+    Key &k = *found;
     if (k.walk)
         return Outcome::Walk;
-    if (rec.ArchiveType != 0 || rec.SizeKey <= 0) {
+    if (!plainRange) {
         k.walk = true;
         return Outcome::Walk;
     }
-    if (k.tree.empty())
-        k.tree.emplace_back();
     const qint32 storedCount = qint32(k.nodes.size());
-    if (storedCount == 0)
-        return store(k, key, rec, 0, runningNr);
 
     const qint64 length = rec.SizeKey;
     UniqueFd own;

@@ -24,7 +24,8 @@ class ContentComparer;
 // blocks all match, and that pair is then compared byte for byte. A digest
 // that differs proves the bytes differ; equality is only ever decided by
 // the byte comparison. The partner, the running numbers and the comparison
-// count are those of walking the running numbers. A key whose file cannot
+// count are those of walking the running numbers. A key is kept here only
+// once a second file meets it. A key whose file cannot
 // be read, or that holds an archive member or empty ranges, is left to the
 // walk from then on.
 class ByteGroups
