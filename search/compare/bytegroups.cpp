@@ -164,6 +164,12 @@ ByteGroups::Outcome ByteGroups::match(
                     k.walk = true; // what failed is reported; the walk goes on from here
                 if (SearchState.load() == SearchStop)
                     return Outcome::Stopped;
+                if (rec.HaveErrorMessage && !equal) {
+                    // Walking, it met every stored file before this one, and no other after it.
+                    const Outcome o = store(k, key, rec, node, runningNr);
+                    m_Counters.Comparisons += std::max<qint64>(0, qint64(nr - 1) - countedBefore);
+                    return o;
+                }
                 if (equal) {
                     // Walking, every stored file before it was compared and differed.
                     m_Counters.Comparisons += std::max<qint64>(0, qint64(nr - 1) - countedBefore);
