@@ -28,7 +28,8 @@ constexpr qint64 kLargestLevel = 8 << 20;
 // left to the byte comparison, which reports it.
 UniqueFd openAt(const QString &path, qint64 size)
 {
-    UniqueFd fd(::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    UniqueFd fd(
+        ::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != size)
         return UniqueFd();
@@ -49,7 +50,8 @@ ByteGroups::ByteGroups(const CompareSettings &settings, CStringCollection2 &coll
 
 bool ByteGroups::applies(const CompareSettings &s)
 {
-    return s.SearchMethod == 0 && s.m_Suche_Content && s.ContentCompareMode == 0 && s.ContentComparePercent >= 100
+    return s.SearchMethod == 0 && s.m_Suche_Content && s.ContentCompareMode == 0
+        && s.ContentComparePercent >= 100
         && (s.SourceFolderCompareMode == 0 || s.SourceFolderCompareMode == 1) && !s.ShowOnlyFilesWithoutDups;
 }
 
@@ -91,7 +93,8 @@ void ByteGroups::writeBack(const FileInfoRecord &record)
         m_Collection.SetRecord(pos, record);
 }
 
-ByteGroups::Outcome ByteGroups::store(Key &k, const QString &key, FileInfoRecord &rec, qint32 node, qint32 &runningNr)
+ByteGroups::Outcome ByteGroups::store(
+    Key &k, const QString &key, FileInfoRecord &rec, qint32 node, qint32 &runningNr)
 {
     const qint32 nr = qint32(k.nodes.size()) + 1;
     FileInfoRecord taken;
