@@ -58,6 +58,10 @@ const KindSql kAudioSql {
 // A content checksum and the first-block digest of one file in one look-up.
 const char *const kGetWithFirst
     = "SELECT checksum, fsize, fdate, ctype FROM hashc WHERE fileid = ? AND ctype IN (?, ?)";
+// The same for a plain file in one statement, its files row found by the path as kFindPlain finds it.
+const char *const kGetPlainWithFirst
+    = "SELECT h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
+      "WHERE f.file = ?1 AND f.archive IS NULL AND f.file = ?1 COLLATE BINARY AND h.ctype IN (?2, ?3)";
 
 const KindSql &sqlOf(int kind)
 {
@@ -96,7 +100,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
-    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst };
+    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -468,13 +472,25 @@ bool ChecksumCache::DB_Get_Hash_With_First(
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const auto body = [&] {
         trap.at(10);
-        const Found file = findFile(path, fileKey(path, rec));
-        if (!file.known)
-            return;
-        trap.at(20);
         const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-        cSelectCommand &query = m_db.selectCommand(kGetWithFirst);
-        query.setInt64(1, file.id);
+        const FileKey key = fileKey(path, rec);
+        cSelectCommand *statement = nullptr;
+        if (!key.member) {
+            // One statement where two would be: a second search asks this of every file it compares.
+            m_lastMiss.valid = false;
+            if (knownMissing(hashOf(key)))
+                return;
+            statement = &m_db.selectCommand(kGetPlainWithFirst);
+            statement->setTextBytes(1, key.file);
+        } else {
+            const Found file = findFile(path, key);
+            if (!file.known)
+                return;
+            statement = &m_db.selectCommand(kGetWithFirst);
+            statement->setInt64(1, file.id);
+        }
+        trap.at(20);
+        cSelectCommand &query = *statement;
         query.setInt32(2, type);
         query.setInt32(3, firstType);
         bool seen = false, seenFirst = false;

@@ -89,7 +89,8 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
-bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown, bool *first)
+bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown, bool *first,
+    QByteArray *checksum, QByteArray *storedFirst)
 {
     // Each file is announced once (the first of a key when the second turns
     // up), so the answer is asked once and kept for the check.
@@ -107,6 +108,11 @@ bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &r
         return false;
     if (found)
         answer.checksum = probe.hashSlot(0);
+    if (checksum && storedFirst) {
+        *checksum = std::move(answer.checksum);
+        *storedFirst = std::move(answer.first);
+        return found;
+    }
     std::lock_guard lock(m_StoreLock);
     m_StoreAnswers.insert(path, std::move(answer));
     return found;
@@ -120,7 +126,16 @@ bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &re
         return false;
     bool found = false;
     bool asked = false;
-    if (record.ArchiveType == 0) {
+    if (record.ArchiveType == 0 && m_AnswerPath && *m_AnswerPath == diskPath) {
+        // Kept by the caller: no look-up, no lock.
+        m_AnswerPath = nullptr;
+        found = !m_AnswerChecksum->isEmpty();
+        if (found)
+            record.setHashSlot(0, std::move(*m_AnswerChecksum));
+        if (first)
+            *first = std::move(*m_AnswerFirst);
+        asked = true;
+    } else if (record.ArchiveType == 0) {
         if (m_AheadMiss && *m_AheadMiss == diskPath)
             return false;
         std::lock_guard lock(m_StoreLock);

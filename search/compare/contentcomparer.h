@@ -52,10 +52,20 @@ public:
     // a found checksum is kept here.
     // first: set when the store has the digest of the file's first block
     // (then nothing of the file needs reading for its first stage).
-    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false, bool *first = nullptr);
+    // checksum, storedFirst: given, the answer goes there for the caller to
+    // hand back with setAheadAnswer, instead of being kept here.
+    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false,
+        bool *first = nullptr, QByteArray *checksum = nullptr, QByteArray *storedFirst = nullptr);
     // The file being checked was asked ahead and the store had nothing for
     // it: its look-up is answered without the store (nullptr: none).
     void setAheadMiss(const QString *path) { m_AheadMiss = path; }
+    // The same for an answer the caller kept (see askStoreAhead); taken by the first look-up of path.
+    void setAheadAnswer(const QString *path, QByteArray *checksum, QByteArray *first)
+    {
+        m_AnswerPath = path;
+        m_AnswerChecksum = checksum;
+        m_AnswerFirst = first;
+    }
     // The first-block request the announcement made for the file being
     // checked (null: none); its first stage takes it without a look-up.
     void setTicket(const std::shared_ptr<ChecksumPrefetch::Job> *ticket) { m_Ticket = ticket; }
@@ -113,6 +123,9 @@ private:
     // m_StoreAnswers: filled on the thread that announces, taken by the check.
     std::mutex m_StoreLock;
     const QString *m_AheadMiss = nullptr;
+    const QString *m_AnswerPath = nullptr;
+    QByteArray *m_AnswerChecksum = nullptr;
+    QByteArray *m_AnswerFirst = nullptr;
     QByteArray m_ZeroChecksum; // the check's thread's
     const std::shared_ptr<ChecksumPrefetch::Job> *m_Ticket = nullptr;
 };

@@ -206,7 +206,8 @@ bool DuplicateSearch::stagedApplies() const
 }
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
-    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly)
+    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly,
+    WalkFile *own)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -220,7 +221,10 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     // its first block's digest leaves its partners to be told apart by their
     // whole checksums; with it, they are staged as any.
     bool firstStored = false;
-    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored);
+    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored,
+        own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
+    if (own)
+        own->storeHit = wholeStored || firstStored;
     if (wholeStored || firstStored) {
         if (wholeStored && !firstStored && size > ChecksumPrefetch::kFirstBlock && !a.wholeAll) {
             a.wholeAll = true;
@@ -262,7 +266,9 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     f.key.clear();
     f.storeKey.clear();
     f.ticket.reset();
-    f.asked = f.storeMiss = false;
+    f.asked = f.storeMiss = f.storeHit = false;
+    f.storedChecksum.clear();
+    f.storedFirst.clear();
     f.split = false;
     if (!m_Prefetch || f.archiveKind != 0 || f.size <= 0)
         return;
@@ -291,7 +297,8 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
         a.firstPath = QString();
     }
-    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels);
+    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels,
+        ticketTravels ? &f : nullptr);
     f.asked = true;
 }
 
@@ -752,9 +759,11 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
     // What the announcement left for this file, for this check only.
     m_Content.setAheadMiss(f.storeMiss ? &f.fullPath : nullptr);
+    m_Content.setAheadAnswer(f.storeHit ? &f.fullPath : nullptr, &f.storedChecksum, &f.storedFirst);
     m_Content.setTicket(f.ticket ? &f.ticket : nullptr);
     const auto forget = qScopeGuard([this] {
         m_Content.setAheadMiss(nullptr);
+        m_Content.setAheadAnswer(nullptr, nullptr, nullptr);
         m_Content.setTicket(nullptr);
     });
     try {

@@ -236,8 +236,10 @@ private:
     // The announcing thread's (what announce touches besides the prefetch).
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
+    // own: the file's WalkFile, which then carries the store's answer to its check.
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
-        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false);
+        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false,
+        WalkFile *own = nullptr);
 };
 
 } // namespace velmor
