@@ -22,14 +22,32 @@ namespace {
 // passed in a few reads, a difference near the start costs one small read.
 constexpr qint64 kLargestLevel = 8 << 20;
 
+} // namespace
+
 // Many small files are read here once each: as few calls as the check
 // allows. Non-blocking (a FIFO in a file's place is refused at once), no
 // link followed, a regular file of the size the walk saw; anything else is
-// left to the byte comparison, which reports it.
-UniqueFd openAt(const QString &path, qint64 size)
+// left to the byte comparison, which reports it. The files of one folder
+// come one after the other: they are opened from the folder's descriptor,
+// which spares the lookup of the folder's path for each.
+UniqueFd ByteGroups::openAt(const QString &path, qint64 size)
 {
-    UniqueFd fd(
-        ::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    const QByteArray native = FileNameToBytes(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    int dir = AT_FDCWD;
+    const char *name = native.constData();
+    if (slash > 0) {
+        const QByteArrayView folder(native.constData(), slash);
+        if (!m_Folder.valid() || folder != QByteArrayView(m_FolderPath)) {
+            m_FolderPath = folder.toByteArray();
+            m_Folder.reset(::open(m_FolderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        if (m_Folder.valid()) {
+            dir = m_Folder.get();
+            name = native.constData() + slash + 1;
+        }
+    }
+    UniqueFd fd(::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != size)
         return UniqueFd();
@@ -38,7 +56,7 @@ UniqueFd openAt(const QString &path, qint64 size)
     return fd;
 }
 
-} // namespace
+namespace { } // namespace
 
 ByteGroups::ByteGroups(const CompareSettings &settings, CStringCollection2 &collection,
     ContentComparer &content, CompareCounters &counters)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/fileinforecord.h"
+#include "ui/toolkit/encoding/uniquefd.h"
 
 #include <QHash>
 #include <QString>
@@ -73,7 +74,11 @@ private:
     ContentComparer &m_Content;
     CompareCounters &m_Counters;
     QHash<QString, Key> m_Keys;
+    UniqueFd openAt(const QString &path, qint64 size);
     std::vector<char> m_Buffer;
+    // The folder of the file opened last, by its descriptor.
+    QByteArray m_FolderPath;
+    UniqueFd m_Folder;
 };
 
 } // namespace velmor
