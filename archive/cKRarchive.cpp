@@ -5,6 +5,7 @@
 #include "archive/krhelpers.h"
 #include "platform/filename.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QUuid>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -45,6 +47,8 @@ struct ArchiveItemRecord
     double positionMark = -1;
     // Compression: the source could not be read and has been reported.
     bool sourceFailed = false;
+    // The solid block that holds the item, -1 when the format names none.
+    std::int32_t block = -1;
 };
 
 QString PropText(const PROPVARIANT &p)
@@ -195,6 +199,8 @@ public:
     bool m_preserve = true;
     QString m_newFilename;
     bool m_createFilepath = false;
+    // A run of several items: the file each of them goes to.
+    QHash<int, QString> m_outputs;
     QList<QPair<QString, QVariant>> m_params;
     cKRarchiveEvents *m_events = nullptr;
     Mode m_mode = Mode::Open;
@@ -724,7 +730,11 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     QString outPath;
     bool skip = false;
     bool insideTarget = false;
-    if (!m_newFilename.isEmpty()) {
+    if (!m_outputs.isEmpty()) {
+        outPath = m_outputs.value(int(index));
+        if (outPath.isEmpty())
+            return S_OK;
+    } else if (!m_newFilename.isEmpty()) {
         outPath = m_newFilename;
     } else {
         QString name;
@@ -1119,6 +1129,8 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
         r.accessed = krzip::PropVariantToDate(p);
         a->GetProperty(i, kpidMTime, &p);
         r.modified = krzip::PropVariantToDate(p);
+        a->GetProperty(i, kpidBlock, &p);
+        r.block = p.vt == VT_EMPTY ? -1 : PropInt32(p);
         p.clear();
         r.positionMark = -1;
     }
@@ -1159,7 +1171,10 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     const QString wanted = filter.toLower();
     const bool wholePath = filter.contains(u'/');
     for (int i = 0; i < d->m_count; ++i) {
-        const QString &path = d->m_items[std::size_t(i)].path;
+        QString path = d->m_items[std::size_t(i)].path;
+        // The one nameless item goes by the archive's name, as the scanners list it.
+        if (path.isEmpty() && d->m_count == 1)
+            path = krzip::NamelessItemName(d->m_archivePath);
         if ((wholePath ? path : krzip::AfterLastSlash(path)).toLower() == wanted) {
             d->m_target = i;
             break;
@@ -1171,6 +1186,62 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
         return false;
     }
     return d->extractTarget(procedure);
+}
+
+bool cKRarchive::IsSolid() const
+{
+    return d->m_solid;
+}
+
+int cKRarchive::SolidBlock(int FileIdx) const
+{
+    if (FileIdx < 0 || FileIdx >= d->m_count)
+        return -1;
+    return d->m_items[std::size_t(FileIdx)].block;
+}
+
+bool cKRarchive::ExtractItemsTo(const QList<QPair<int, QString>> &Items)
+{
+    const QString procedure = QStringLiteral("ExtractItemsTo");
+    if (!d->beginExtract(QString()))
+        return false;
+    QHash<int, QString> outputs;
+    int first = d->m_count, last = -1;
+    for (const auto &[index, file] : Items) {
+        if (index < 0 || index >= d->m_count || file.isEmpty())
+            continue;
+        outputs.insert(index, file);
+        first = std::min(first, index);
+        last = std::max(last, index);
+    }
+    if (outputs.isEmpty())
+        return false;
+    // The items between go by unwritten: a solid block is decoded once for all of them.
+    std::vector<std::uint32_t> indices;
+    for (int i = first; i <= last; ++i)
+        indices.push_back(std::uint32_t(i));
+    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
+        d->m_items[std::size_t(it.key())].positionMark = d->m_items[std::size_t(it.key())].size;
+        d->m_marked.push_back(it.key());
+    }
+    std::sort(d->m_marked.begin(), d->m_marked.end());
+    d->m_outputs = std::move(outputs);
+    d->m_mode = Impl::Mode::Extract;
+    IInArchive *archive = d->m_inArchive.get();
+    Impl *impl = d.get();
+    const bool ok = d->runWorker([archive, &indices, impl] {
+        return archive->Extract(indices.data(), std::uint32_t(indices.size()), 0,
+            static_cast<IArchiveExtractCallback *>(impl));
+    });
+    for (int i : d->m_marked)
+        d->m_items[std::size_t(i)].positionMark = -1;
+    d->m_marked.clear();
+    d->m_outputs.clear();
+    if (!ok)
+        d->reportFailedRun(procedure);
+    d->discardRunOutput();
+    d->m_runStream.reset();
+    return ok && !d->m_runFailed;
 }
 
 bool cKRarchive::Impl::extractTarget(const QString &procedure)

@@ -3,6 +3,8 @@
 #include "archive/cKRarchiveEvents.h"
 #include "archive/cKRerror.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -56,6 +58,15 @@ public:
     bool Extract(const QString &TargetFolder, const QVariant &Filter = QVariant());
     // Extract for the item at FileIdx, without looking it up by name.
     bool ExtractItem(const QString &TargetFolder, int FileIdx);
+    // A solid archive decodes every item from the start of its block.
+    bool IsSolid() const;
+    // The solid block of the item (-1 when the format names none).
+    int SolidBlock(int FileIdx) const;
+    // Writes each item to its own file in one run of the engine, without
+    // BeforeExtract: a solid block is decoded once for all of them. False
+    // when the run failed; an item whose file is missing afterwards failed
+    // (a bad item does not end the run).
+    bool ExtractItemsTo(const QList<QPair<int, QString>> &Items);
     bool AddFile(const QString &File, const QString &Name = QString(), const QString &Comment = QString());
     bool CompressArchive(const QString &ArchiveFile);
 

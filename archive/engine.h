@@ -249,6 +249,7 @@ enum : PROPID {
     kpidEncrypted = 15,
     kpidCRC = 19,
     kpidIsAnti = 21,
+    kpidBlock = 27,
     kpidComment = 28,
     kpidTimeType = 40,
 };

@@ -209,6 +209,13 @@ QString AfterLastSlash(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+QString NamelessItemName(const QString &archivePath)
+{
+    const QString name = AfterLastSlash(archivePath);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
 bool SafeRelativePath(const QString &itemPath, QString &relative)
 {
     QStringList parts;

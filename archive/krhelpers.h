@@ -43,6 +43,10 @@ void DateToPropVariant(double date, sz::PROPVARIANT *value);
 
 // Text after the last "/" (all of it when there is none).
 QString AfterLastSlash(const QString &path);
+// The name that the one item of a single-stream archive (gzip, xz) goes by
+// when the stream stores none: the archive's file name without its last
+// extension (all of it when that would leave nothing).
+QString NamelessItemName(const QString &archivePath);
 
 // Makes an item path relative and resolves "." and "..": a leading "/" is
 // dropped; false when the path climbs above its root.

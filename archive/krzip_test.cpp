@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -227,13 +230,71 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
         ASSERT_TRUE(a.OpenArchive(archive));
         ASSERT_EQ(a.FileCount(), 1);
         EXPECT_EQ(a.FileInfo(0).toList().at(2).toDouble(), 300000.0);
-        // An item without a name cannot be named by a filter.
+        // xz stores no name: its item goes by the archive's name less its extension
+        // and is written under the name the component gives a nameless item.
         const QString name = a.FileInfo(0).toList().at(0).toString();
-        if (name.isEmpty())
-            continue;
+        const bool nameless = name.isEmpty();
+        EXPECT_EQ(nameless, type == QByteArray("xz"));
         a.setPreserveDirectoryStructure(false);
-        ASSERT_TRUE(a.Extract(out, name)) << a.LastError().toStdString();
-        EXPECT_EQ(ReadAll(out + u'/' + name), Pattern(300000, 2));
+        ASSERT_TRUE(a.Extract(out, nameless ? QStringLiteral("big.bin") : name)) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + u'/' + (nameless ? QStringLiteral("big.bin.tar") : name)), Pattern(300000, 2));
+        // Given a name of its own, the item is written there.
+        const QString named = out + QStringLiteral("/named-") + QLatin1String(type);
+        a.setExtractNewFilename(named);
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("BIG.BIN"))) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(named), Pattern(300000, 2));
+        a.setExtractNewFilename(QString());
+        EXPECT_FALSE(a.Extract(out, QStringLiteral("big")));
+    }
+    for (const auto &[archive, expected] : std::vector<std::pair<QString, QString>> {
+             { QStringLiteral("/x/data.bin.gz"), QStringLiteral("data.bin") },
+             { QStringLiteral("/x/notes"), QStringLiteral("notes") },
+             { QStringLiteral("/x.y/.gz"), QStringLiteral(".gz") } })
+        EXPECT_EQ(krzip::NamelessItemName(archive), expected) << archive.toStdString();
+}
+
+TEST_F(KrZipTest, ItemsOfASolidBlockComeOutInOnePassEachToItsFile)
+{
+    const QString solid = make(QStringLiteral("solid.7z"), { QStringLiteral("-ms=on") });
+    const QString plain = make(QStringLiteral("plain.zip"));
+    for (const QString &archive : { solid, plain }) {
+        SCOPED_TRACE(archive.toStdString());
+        cKRarchive a;
+        ASSERT_TRUE(a.OpenArchive(archive));
+        EXPECT_EQ(a.IsSolid(), archive == solid);
+        QList<QPair<int, QString>> items;
+        QHash<QString, QByteArray> expected;
+        int block = -2;
+        for (int i = 0; i < a.FileCount(); ++i) {
+            const QVariantList info = a.FileInfo(i).toList();
+            if (info.at(1).toInt() & 16)
+                continue;
+            if (archive == solid) {
+                // One block holds every file of this small archive.
+                EXPECT_GE(a.SolidBlock(i), 0);
+                EXPECT_TRUE(block == -2 || block == a.SolidBlock(i));
+                block = a.SolidBlock(i);
+            } else {
+                EXPECT_EQ(a.SolidBlock(i), -1);
+            }
+            const QString name = info.at(0).toString();
+            const QString file = out + QStringLiteral("/item") + QString::number(i) + QFileInfo(archive).suffix();
+            items.append({ i, file });
+            expected.insert(file, ReadAll(src + u'/' + name));
+        }
+        ASSERT_EQ(items.size(), 4);
+        // Out of order, with an index out of range that is passed over.
+        std::reverse(items.begin(), items.end());
+        items.append({ a.FileCount() + 3, out + QStringLiteral("/nothing") });
+        ASSERT_TRUE(a.ExtractItemsTo(items)) << a.LastError().toStdString();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_EQ(ReadAll(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/nothing")));
+        // The usual extraction still names its one item.
+        a.setPreserveDirectoryStructure(false);
+        ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin"))) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + QStringLiteral("/big.bin")), Pattern(300000, 2));
+        QFile::remove(out + QStringLiteral("/big.bin"));
     }
 }
 

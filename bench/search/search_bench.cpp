@@ -158,7 +158,8 @@ int main(int argc, char **argv)
     if (!dbDir.isEmpty()) {
         QDir().mkpath(dbDir + QStringLiteral("/db"));
         SetDBDataPath(dbDir);
-        if (!Create_Checksum_Database(error, false, true)) {
+        // False with no text: the database is there already (a search after the first).
+        if (!Create_Checksum_Database(error, false, true) && !error.isEmpty()) {
             std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
             return 1;
         }

@@ -2,6 +2,8 @@
 
 #include "search/archives/rarpreviewcallback.h"
 
+#include "archive/krhelpers.h"
+
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
@@ -17,6 +19,8 @@
 #include "search/compare/comparesettings.h"
 #include "search/run/searchcounters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QVariantList>
 
 #include <archive_entry.h>
@@ -82,8 +86,18 @@ void ArchiveScanners::releaseArchives()
     releaseRar();
 }
 
+void ArchiveScanners::dropSolidCopies()
+{
+    if (!m_SolidFolder.isEmpty())
+        QDir(m_SolidFolder).removeRecursively();
+    m_SolidFolder.clear();
+    m_SolidBlocksDone.clear();
+    m_SolidCopies.clear();
+}
+
 void ArchiveScanners::release7Zip()
 {
+    dropSolidCopies();
     x7zip.reset();
     m_7ZipScanArchive.clear();
     m_7ZipScanItems.clear();
@@ -243,7 +257,10 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
             qint32 attributes = info[1].toInt();
             if ((attributes & 16) || isLinkOrDevice(attributes))
                 continue;
-            const QString path = info[0].toString();
+            QString path = info[0].toString();
+            // A gzip or xz stream that stores no name: the archive's name without its last extension.
+            if (path.isEmpty() && count == 1)
+                path = krzip::NamelessItemName(archivePath);
             const double modified = info[8].toDouble();
             const double created = info[6].toDouble();
             Member m;
@@ -334,7 +351,10 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         // The engine's progress reaches this thread through a hand-off per event;
         // a small member is out before a skip or a label could matter.
         cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
-        if (archivePath == m_7ZipScanArchive && x7zip) {
+        const int scanIndex = archivePath == m_7ZipScanArchive && x7zip ? m_7ZipScanItems.value(member, -1) : -1;
+        if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
+            errorText.clear();
+        } else if (archivePath == m_7ZipScanArchive && x7zip) {
             x7zip->setEvents(events);
             x7zip->setPreserveDirectoryStructure(false);
             x7zip->setExtractNewFilename(target);
@@ -372,6 +392,56 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         clearExtractionLabels();
     });
     return result;
+}
+
+bool ArchiveScanners::takeFromSolidBlock(int index, const QString &target)
+{
+    const int block = x7zip->SolidBlock(index);
+    if (block < 0)
+        return false;
+    if (!m_SolidBlocksDone.contains(block)) {
+        m_SolidBlocksDone.insert(block);
+        if (m_SolidFolder.isEmpty()) {
+            const QString folder = tempPath() + u".solid" + QString::number(++m_SolidFolders) + u'/';
+            if (tempPath().isEmpty() || !QDir().mkdir(folder))
+                return false;
+            m_SolidFolder = folder;
+        }
+        // Every member of the block the check may ask for, so that none is decoded from its start again.
+        const CompareSettings &s = m_Host.settings();
+        QList<QPair<int, QString>> items;
+        double total = 0;
+        for (int i = 0; i < x7zip->FileCount(); ++i) {
+            if (x7zip->SolidBlock(i) != block)
+                continue;
+            const QVariantList info = x7zip->FileInfo(i).toList();
+            if (info.size() < 9)
+                continue;
+            const qint32 attributes = info[1].toInt();
+            const qint64 size = qint64(info[2].toDouble());
+            if ((attributes & 16) || isLinkOrDevice(attributes) || info[3].toBool()
+                || (s.m_ZipSizeFilter && size >= s.m_ZipSizeFilterSize))
+                continue;
+            items.append({ i, m_SolidFolder + QString::number(i) });
+            total += double(size);
+        }
+        x7zip->setEvents(total >= double(kProgressEventsFrom) ? this : nullptr);
+        x7zip->ExtractItemsTo(items);
+        for (const auto &[i, file] : items) {
+            struct stat st;
+            if (::lstat(FileNameToBytes(file).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                m_SolidCopies.insert(i, file);
+        }
+    }
+    const QString copy = m_SolidCopies.value(index);
+    if (copy.isEmpty())
+        return false;
+    // The copy stays for another request of the same member; the target is a second name of it.
+    const QByteArray from = FileNameToBytes(copy), to = FileNameToBytes(target);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    QString ignored;
+    return QFile::copy(copy, target) || (xDeleteFile_W(target, true, ignored), false);
 }
 
 void ArchiveScanners::Progress(int, double Current, double Total, bool &Cancel)

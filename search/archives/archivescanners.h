@@ -7,6 +7,7 @@
 #include "search/run/archivescanner.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -79,6 +80,11 @@ private:
     QString memberPath(const QString &folder, const QString &name) const;
     // The copy's target; empty with the reason when the name is unsafe or taken.
     QString claimTarget(const QString &prefix, const QString &memberName, QString &errorText);
+    // A member of the solid archive being scanned: its whole block is taken
+    // out in one pass the first time one of its members is needed, and the
+    // member's copy is linked from there. False: extract it on its own.
+    bool takeFromSolidBlock(int index, const QString &target);
+    void dropSolidCopies();
 
     // cKRarchiveEvents of x7zip and x7zipExtract.
     void Progress(int FileIdx, double Current, double Total, bool &Cancel) override;
@@ -90,6 +96,11 @@ private:
     std::unique_ptr<MemberArchive> x7zip;
     QString m_7ZipScanArchive;
     QHash<QString, int> m_7ZipScanItems; // path -> item of the members handed to the check
+    // The scan's solid archive: its blocks taken out so far and the copies they left.
+    QString m_SolidFolder;
+    QSet<int> m_SolidBlocksDone;
+    QHash<int, QString> m_SolidCopies;
+    qint32 m_SolidFolders = 0;
     RarHandle m_RarScanHandle = nullptr;
     QString m_RarScanArchive;
     QString m_RarScanMember;

@@ -80,6 +80,26 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     items.insert(root + u"/sub/s.7z --> c.dat", C);
     ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
     items.insert(root + u"/c.gz --> c.dat", C);
+    // A gzip stream that stores no name goes by the archive's name less its extension.
+    {
+        staged(QStringLiteral("anon"), B);
+        QProcess gz;
+        gz.setStandardInputFile(staging.filePath(QStringLiteral("anon")));
+        gz.setStandardOutputFile(root + u"/sub/bee.dat.gz");
+        gz.start(QStringLiteral("gzip"), { QStringLiteral("-n"), QStringLiteral("-c") });
+        ASSERT_TRUE(gz.waitForFinished(30000) && gz.exitCode() == 0);
+    }
+    items.insert(root + u"/sub/bee.dat.gz --> bee.dat", B);
+    // A solid 7z: its block is taken out in one pass, its members link from there.
+    const QByteArray E = content('e', 1200), F = content('f', 1200);
+    staged(QStringLiteral("solid/e1.dat"), E);
+    staged(QStringLiteral("solid/e2.dat"), E);
+    staged(QStringLiteral("solid/f.dat"), F);
+    staged(QStringLiteral("solid/d.dat"), D);
+    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-ms=on"), QStringLiteral("--"), root + u"/sub/solid.7z", u"solid"_qs }));
+    for (const char *name : { "e1.dat", "e2.dat", "f.dat", "d.dat" })
+        items.insert(root + u"/sub/solid.7z --> solid/" + QLatin1String(name),
+            name[0] == 'e' ? E : name[0] == 'f' ? F : D);
     // RAR4 and a cbr holding RAR5 with a compressed member
     test::WriteBytes(root + u"/r.rar", test::Rar4Archive({ { "in/b.txt", B }, { "d.dat", D } }));
     items.insert(root + u"/r.rar --> in/b.txt", B);
@@ -99,7 +119,7 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
             expected.insert(g);
         }
     }
-    ASSERT_EQ(expected.size(), 5);
+    ASSERT_EQ(expected.size(), 6);
 
     SearchState = SearchRunning;
     g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));

@@ -39,6 +39,9 @@ public:
         return m_a.Extract(targetFolder, filter);
     }
     QString LastError() const override { return m_a.LastError(); }
+    bool IsSolid() const override { return m_a.IsSolid(); }
+    int SolidBlock(int index) const override { return m_a.SolidBlock(index); }
+    bool ExtractItemsTo(const QList<QPair<int, QString>> &items) override { return m_a.ExtractItemsTo(items); }
 
 private:
     cKRarchive m_a;

@@ -2,6 +2,8 @@
 
 #include "archive/cKRarchiveEvents.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -28,6 +30,21 @@ public:
     // lookup by name, linear in the item count, is then not needed), else -1.
     virtual bool Extract(const QString &targetFolder, const QString &filter, int index = -1) = 0;
     virtual QString LastError() const = 0;
+    // A solid archive decodes every member from the start of its block; the
+    // members of one block are best taken out together.
+    virtual bool IsSolid() const { return false; }
+    // The member's block, -1 when unknown.
+    virtual int SolidBlock(int index) const
+    {
+        Q_UNUSED(index);
+        return -1;
+    }
+    // Each member to its own file in one pass; a member whose file is missing afterwards failed.
+    virtual bool ExtractItemsTo(const QList<QPair<int, QString>> &items)
+    {
+        Q_UNUSED(items);
+        return false;
+    }
 };
 
 // The archive component for every kind but cbr (10), which gets libarchive.

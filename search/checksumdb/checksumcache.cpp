@@ -55,6 +55,14 @@ const KindSql kAudioSql {
     "INSERT INTO hasha (fileid,fsize,fdate,seconds,algo,checksum) VALUES (?,?,?,?,?,?)",
 };
 
+// A content checksum and the first-block digest of one file in one look-up.
+const char *const kGetWithFirst
+    = "SELECT checksum, fsize, fdate, ctype FROM hashc WHERE fileid = ? AND ctype IN (?, ?)";
+// The same for a plain file in one statement, its files row found by the path as kFindPlain finds it.
+const char *const kGetPlainWithFirst
+    = "SELECT h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
+      "WHERE f.file = ?1 AND f.archive IS NULL AND f.file = ?1 COLLATE BINARY AND h.ctype IN (?2, ?3)";
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -92,7 +100,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
-    QList<const char *> all { kFindPlain, kFindMember };
+    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -135,7 +143,8 @@ void ChecksumCache::bindHashKey(SqliteStatement &statement, Kind kind, int slot)
 
 qint32 ChecksumCache::hashType(Kind kind, int slot) const
 {
-    return m_settings.ChecksumType + (kind == Kind::Picture ? slot : 0);
+    // Content: slot 0 the checksum, FirstBlockType the first-block digest.
+    return m_settings.ChecksumType + (kind == Kind::Audio ? 0 : slot);
 }
 
 size_t ChecksumCache::hashOf(const FileKey &key)
@@ -245,21 +254,23 @@ void ChecksumCache::insertNew(const std::vector<Pending> &run)
     files.execute();
     const qint64 firstId = m_db.lastInsertRowId() - qint64(n) + 1;
     cCommand &hashes = m_db.command(hashSql[n - 1].c_str());
-    const qint32 type = hashType(Kind::Content, 0);
+    const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
+    qint64 checksums = 0;
     for (size_t j = 0; j < n; ++j) {
         const ContentSave &save = *run[j].save;
         const int at = int(j) * 5;
         hashes.setInt64(at + 1, firstId + qint64(j));
         hashes.setInt64(at + 2, save.sizeKey);
         hashes.setDouble(at + 3, save.dateModified);
-        hashes.setInt32(at + 4, type);
+        hashes.setInt32(at + 4, save.firstBlock ? firstType : type);
         hashes.setBlob(at + 5, save.checksum);
+        checksums += save.firstBlock ? 0 : 1;
     }
     hashes.execute();
     for (const Pending &p : run)
         noteInserted(p.hash);
     noteOwnWrites();
-    m_counters.Saved += qint64(n);
+    m_counters.Saved += checksums;
 }
 
 qint64 ChecksumCache::insertFile(const FileKey &key)
@@ -380,7 +391,8 @@ void ChecksumCache::save(
                 update.execute();
                 const bool changed = m_db.rowsChanged() > 0;
                 noteOwnWrites();
-                ++(changed ? m_counters.Updated : m_counters.Failed);
+                if (!(kind == Kind::Content && slot == FirstBlockType))
+                    ++(changed ? m_counters.Updated : m_counters.Failed);
                 return;
             }
         }
@@ -400,7 +412,8 @@ void ChecksumCache::save(
         }
         insert.execute();
         noteOwnWrites();
-        ++m_counters.Saved;
+        if (!(kind == Kind::Content && slot == FirstBlockType))
+            ++m_counters.Saved;
     };
     if (!m_deferSaveReports) {
         if (!trap.run(body))
@@ -448,6 +461,89 @@ void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
     save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, rec, 0);
 }
 
+bool ChecksumCache::DB_Get_Hash_With_First(
+    const QString &path, FileInfoRecord &rec, QByteArray &first, bool deferReport)
+{
+    first.clear();
+    if (m_disabled)
+        return false;
+    bool found = false;
+    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule,
+        { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
+    const auto body = [&] {
+        trap.at(10);
+        const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
+        const FileKey key = fileKey(path, rec);
+        cSelectCommand *statement = nullptr;
+        if (!key.member) {
+            // One statement where two would be: a second search asks this of every file it compares.
+            m_lastMiss.valid = false;
+            if (knownMissing(hashOf(key)))
+                return;
+            statement = &m_db.selectCommand(kGetPlainWithFirst);
+            statement->setTextBytes(1, key.file);
+        } else {
+            const Found file = findFile(path, key);
+            if (!file.known)
+                return;
+            statement = &m_db.selectCommand(kGetWithFirst);
+            statement->setInt64(1, file.id);
+        }
+        trap.at(20);
+        cSelectCommand &query = *statement;
+        query.setInt32(2, type);
+        query.setInt32(3, firstType);
+        bool seen = false, seenFirst = false;
+        for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+            trap.at(30);
+            // The first row of each type counts, as a look-up of one type takes its first.
+            const qint64 rowType = rows.int64Value(3);
+            bool &taken = rowType == type ? seen : seenFirst;
+            if (taken)
+                continue;
+            taken = true;
+            if (m_settings.checkdate && rows.doubleValue(2) != rec.DateLastModified)
+                continue;
+            if (m_settings.checksize && rows.int64Value(1) != rec.SizeKey)
+                continue;
+            const QByteArray stored = rows.blobValue(0);
+            if (!usable(Kind::Content, stored))
+                continue;
+            if (rowType == type) {
+                rec.setHashSlot(0, stored);
+                found = true;
+            } else {
+                first = stored;
+            }
+        }
+    };
+    if (deferReport) {
+        try {
+            body();
+        } catch (...) {
+            if (!m_deferred)
+                m_deferred = trap.request(std::current_exception());
+            m_disabled = true;
+            first.clear();
+            return false;
+        }
+        return found;
+    }
+    const bool ok = trap.run(body);
+    if (!ok) {
+        m_disabled = true;
+        first.clear();
+    }
+    return ok && found;
+}
+
+void ChecksumCache::DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
+{
+    FileInfoRecord r = rec;
+    r.setHashSlot(0, digest);
+    save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, r, FirstBlockType);
+}
+
 void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
 {
     std::vector<Pending> run;
@@ -490,7 +586,7 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
             rec.SIZE = rec.SizeKey = one.sizeKey;
             rec.DateLastModified = one.dateModified;
             rec.setHashSlot(0, one.checksum);
-            DB_Save_Hash(one.path, rec);
+            save(Kind::Content, QStringLiteral("DB_Save_Hash"), one.path, rec, one.firstBlock ? FirstBlockType : 0);
         }
     }
 }

@@ -73,6 +73,19 @@ public:
     bool DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &rec);
     // Stores hash slot 0 under the checksum type; size: SizeKey.
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec);
+
+    // The digest of a file's first block (of a file longer than that block)
+    // is kept for the next search as a row of hashc of its own, under the
+    // checksum type plus this number: the tables keep their columns and
+    // indexes, the checksum rows stay as they are, and a look-up of the
+    // checksum type never meets such a row. These rows count neither as
+    // checksums saved nor as updated.
+    static constexpr qint32 FirstBlockType = 100;
+    // DB_Get_Hash in one look-up with the file's first-block digest, which
+    // goes to first (empty when none is usable; checked as the checksum is).
+    bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool deferReport = false);
+    // Stores a first-block digest of the record's file; size: SizeKey.
+    void DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest);
     // What DB_Save_Hash stores of a plain file.
     struct ContentSave
     {
@@ -80,6 +93,7 @@ public:
         qint64 sizeKey = 0;
         double dateModified = 0;
         QByteArray checksum;
+        bool firstBlock = false; // checksum holds a first-block digest
     };
     // Saves these in their order, with the rows and ids DB_Save_Hash would
     // give them one by one; runs of files the table cannot hold yet (see

@@ -197,6 +197,65 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
     }
 }
 
+// First-block digests are rows of hashc under the checksum type + 100: the
+// checksum rows and their look-ups are what they were, the counters count
+// checksums only, and runs write what single saves write.
+TEST_F(ChecksumCacheTest, FirstBlockDigestsAreRowsOfTheirOwnType)
+{
+    const QByteArray digest(16, '\x33'), digestNew(16, '\x44');
+    for (int inRuns = 0; inRuns < 2; ++inRuns) {
+        SCOPED_TRACE(inRuns);
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        ChecksumCache cache(db(), m_settings);
+        FileInfoRecord both = file(40000, 45000.25), firstOnly = file(50000, 45001.0);
+        both.setHashSlot(0, kMd5);
+        if (inRuns) {
+            std::vector<ChecksumCache::ContentSave> saves = {
+                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true },
+                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true },
+                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false },
+            };
+            std::vector<const ChecksumCache::ContentSave *> pointers;
+            for (const auto &save : saves)
+                pointers.push_back(&save);
+            cache.DB_Save_Hashes(pointers.data(), pointers.size());
+        } else {
+            cache.DB_Save_First_Block(QStringLiteral("/t/both"), both, digest);
+            cache.DB_Save_First_Block(QStringLiteral("/t/first"), firstOnly, digest);
+            cache.DB_Save_Hash(QStringLiteral("/t/both"), both);
+        }
+        EXPECT_EQ(cache.counters().Saved, 1);
+        EXPECT_EQ(count("files"), 2);
+        cRecordset types = db().query(QStringLiteral("SELECT ctype FROM hashc ORDER BY id"));
+        QList<qint64> written;
+        for (; !types.atEnd(); types.moveNext())
+            written << types.int64Value(0);
+        EXPECT_EQ(written, (QList<qint64> { 101, 101, 1 }));
+
+        // The checksum's own look-up never meets a digest row.
+        FileInfoRecord probe = file(50000, 45001.0);
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/t/first"), probe));
+        QByteArray first;
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/first"), probe, first));
+        EXPECT_EQ(first, digest);
+        FileInfoRecord again = file(40000, 45000.25);
+        EXPECT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), again, first));
+        EXPECT_EQ(again.hashSlot(0), kMd5);
+        EXPECT_EQ(first, digest);
+        // A changed date is a miss for both.
+        FileInfoRecord changed = file(40000, 45002.0);
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), changed, first));
+        EXPECT_TRUE(first.isEmpty());
+        // A new digest updates its row in place, counted as nothing.
+        cache.DB_Save_First_Block(QStringLiteral("/t/both"), changed, digestNew);
+        EXPECT_EQ(cache.counters().Updated, 0);
+        EXPECT_EQ(count("hashc"), 3);
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), changed, first));
+        EXPECT_EQ(first, digestNew);
+        EXPECT_FALSE(cache.isDisabled());
+    }
+}
+
 // A cache that saw the files table empty answers misses from memory; rows
 // written beside it on the connection, by another cache or by plain SQL,
 // must still be found.

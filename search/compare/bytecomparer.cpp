@@ -78,6 +78,10 @@ public:
             m_Filled = len;
         } else {
             m_Filled = want;
+            // The next chunk of each file is on its way while this one is compared.
+            const qint64 next = done + want;
+            if (want > len && next < m_Length)
+                ::posix_fadvise(m_Fd, m_Start + next, std::min(kChunk, m_Length - next), POSIX_FADV_WILLNEED);
         }
         return m_Buffer.data();
     }

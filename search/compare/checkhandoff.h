@@ -46,6 +46,11 @@ struct WalkFile
     std::shared_ptr<ChecksumPrefetch::Job> ticket;
     bool asked = false;
     bool storeMiss = false; // the store was asked for it ahead and had nothing
+    // What the store had for it, asked ahead (storeHit): its checksum and its
+    // first block's digest, either may be empty.
+    bool storeHit = false;
+    QByteArray storedChecksum;
+    QByteArray storedFirst;
 
 };
 

@@ -150,13 +150,17 @@ bool ChecksumCacheStore::savedHere(const QString &path) const
     return (m_savedBits[word].load(std::memory_order_acquire) & mask) == mask;
 }
 
-bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool ahead)
+bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool ahead, QByteArray *first)
 {
+    if (first)
+        first->clear();
     if (m_missFromMemory.load(std::memory_order_relaxed) && rec.ArchiveType == 0 && !savedHere(path))
         return false;
     m_lookups.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard db(m_connection);
     m_lookups.fetch_sub(1, std::memory_order_acq_rel);
+    if (first)
+        return m_cache.DB_Get_Hash_With_First(path, rec, *first, ahead);
     if (!ahead)
         return m_cache.DB_Get_Hash(path, rec);
     const bool found = m_cache.DB_Get_Hash_Deferred(path, rec);
@@ -194,6 +198,37 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
         p.plain.dateModified = rec.DateLastModified;
         p.plain.checksum = rec.hashSlot(0);
     }
+    if (m_batch.size() >= BatchSize)
+        handOver();
+}
+
+bool ChecksumCacheStore::DB_Get_Hash_With_First(
+    const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead)
+{
+    if (!ahead)
+        reportSaveFailure();
+    const bool found = lookUp(path, rec, ahead, &first);
+    if (ahead && m_cache.isDisabled())
+        m_saveFailed.store(true, std::memory_order_release);
+    return found;
+}
+
+void ChecksumCacheStore::DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
+{
+    if (rec.ArchiveType != 0)
+        return;
+    if (!m_thread.joinable()) {
+        std::lock_guard db(m_connection);
+        m_cache.DB_Save_First_Block(path, rec, digest);
+        return;
+    }
+    reportSaveFailure();
+    PendingSave &p = m_batch.emplace_back();
+    p.plain.path = path;
+    p.plain.sizeKey = rec.SizeKey;
+    p.plain.dateModified = rec.DateLastModified;
+    p.plain.checksum = digest;
+    p.plain.firstBlock = true;
     if (m_batch.size() >= BatchSize)
         handOver();
 }

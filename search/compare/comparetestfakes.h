@@ -66,8 +66,24 @@ public:
         ++saves;
         stored.insert(path, rec.hashSlot(0));
     }
+    bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead) override
+    {
+        Q_UNUSED(ahead);
+        {
+            std::lock_guard guard(lock);
+            first = firsts.value(path);
+        }
+        return DB_Get_Hash(path, rec);
+    }
+    void DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest) override
+    {
+        Q_UNUSED(rec);
+        std::lock_guard guard(lock);
+        firsts.insert(path, digest);
+    }
     std::mutex lock;
     QHash<QString, QByteArray> stored;
+    QHash<QString, QByteArray> firsts; // first-block digests
     int gets = 0;
     int saves = 0;
 };

@@ -89,43 +89,73 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
-bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown)
+bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown, bool *first,
+    QByteArray *checksum, QByteArray *storedFirst)
 {
     // Each file is announced once (the first of a key when the second turns
     // up), so the answer is asked once and kept for the check.
+    if (first)
+        *first = false;
     if (!m_Settings.UseDatabase || !m_Store)
         return false;
     FileInfoRecord probe = record;
     probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
-    const bool found = m_Store->DB_Get_Hash_Ahead(path, probe);
-    if (!found && missKnown)
+    StoreAnswer answer;
+    const bool found = m_Store->DB_Get_Hash_With_First(path, probe, answer.first, true);
+    if (first)
+        *first = !answer.first.isEmpty();
+    if (!found && answer.first.isEmpty() && missKnown)
         return false;
+    if (found)
+        answer.checksum = probe.hashSlot(0);
+    if (checksum && storedFirst) {
+        *checksum = std::move(answer.checksum);
+        *storedFirst = std::move(answer.first);
+        return found;
+    }
     std::lock_guard lock(m_StoreLock);
-    m_StoreAnswers.insert(path, found ? probe.hashSlot(0) : QByteArray());
+    m_StoreAnswers.insert(path, std::move(answer));
     return found;
 }
 
-bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &record)
+bool ContentComparer::storedChecksum(const QString &diskPath, FileInfoRecord &record, QByteArray *first)
 {
+    if (first)
+        first->clear();
     if (!m_Settings.UseDatabase || !m_Store)
         return false;
     bool found = false;
     bool asked = false;
-    if (record.ArchiveType == 0) {
+    if (record.ArchiveType == 0 && m_AnswerPath && *m_AnswerPath == diskPath) {
+        // Kept by the caller: no look-up, no lock.
+        m_AnswerPath = nullptr;
+        found = !m_AnswerChecksum->isEmpty();
+        if (found)
+            record.setHashSlot(0, std::move(*m_AnswerChecksum));
+        if (first)
+            *first = std::move(*m_AnswerFirst);
+        asked = true;
+    } else if (record.ArchiveType == 0) {
         if (m_AheadMiss && *m_AheadMiss == diskPath)
             return false;
         std::lock_guard lock(m_StoreLock);
         const auto ahead = m_StoreAnswers.find(diskPath);
         if (ahead != m_StoreAnswers.end()) {
             asked = true;
-            found = !ahead->isEmpty();
+            found = !ahead->checksum.isEmpty();
             if (found)
-                record.setHashSlot(0, std::move(*ahead));
+                record.setHashSlot(0, std::move(ahead->checksum));
+            if (first)
+                *first = std::move(ahead->first);
             m_StoreAnswers.erase(ahead);
         }
     }
-    if (!asked)
-        found = m_Store->DB_Get_Hash(diskPath, record);
+    if (!asked) {
+        QByteArray stored;
+        found = m_Store->DB_Get_Hash_With_First(diskPath, record, stored, false);
+        if (first)
+            *first = std::move(stored);
+    }
     if (found) {
         record.HashCreated[0] = true;
         ++m_Counters.DBChecksumsUsed;
@@ -267,9 +297,24 @@ ContentComparer::Stage ContentComparer::firstStage(
     if (m_ZeroChecksum.size() != hashLength)
         m_ZeroChecksum = QByteArray(hashLength, '\0');
     record.setHashSlot(0, m_ZeroChecksum);
-    if (storedChecksum(diskPath, record))
+    const bool plainFile = record.ArchiveType == 0 && record.CutFromFileStart == 0 && record.CutFromFileEnd == 0;
+    // The digest a past search kept of a longer file's first block is its first stage.
+    QByteArray storedFirst;
+    const bool whole = storedChecksum(diskPath, record, &storedFirst);
+    const bool firstKnown = plainFile && record.SizeKey > ChecksumPrefetch::kFirstBlock && !storedFirst.isEmpty();
+    if (whole) {
+        if (firstKnown)
+            firstDigest = std::move(storedFirst);
         return Stage::Whole;
-    if (record.ArchiveType != 0 || record.CutFromFileStart != 0 || record.CutFromFileEnd != 0) {
+    }
+    if (firstKnown) {
+        firstDigest = std::move(storedFirst);
+        // Asked for ahead, but not needed now.
+        if (m_Prefetch && !isPartner && m_Ticket && *m_Ticket && (*m_Ticket)->path == diskPath)
+            m_Ticket = nullptr;
+        return Stage::First;
+    }
+    if (!plainFile) {
         // Members and cut files go straight to their whole checksum.
         bool extracted = false;
         const bool ok = ensureChecksum(record, diskPath, isPartner, extracted, false);
@@ -312,8 +357,11 @@ ContentComparer::Stage ContentComparer::firstStage(
         return Stage::Error;
     }
     firstDigest = std::move(block.digest);
-    if (block.checksum.isEmpty())
+    if (block.checksum.isEmpty()) {
+        if (m_Settings.UseDatabase && m_Store && record.SizeKey > ChecksumPrefetch::kFirstBlock)
+            m_Store->DB_Save_First_Block(diskPath, record, firstDigest);
         return Stage::First;
+    }
     record.setHashSlot(0, std::move(block.checksum));
     checksumMade(record, diskPath);
     return Stage::Whole;

@@ -50,10 +50,22 @@ public:
     // asking again. True when the store has a checksum for it.
     // missKnown: the caller keeps a miss itself (see setAheadMiss), so only
     // a found checksum is kept here.
-    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false);
+    // first: set when the store has the digest of the file's first block
+    // (then nothing of the file needs reading for its first stage).
+    // checksum, storedFirst: given, the answer goes there for the caller to
+    // hand back with setAheadAnswer, instead of being kept here.
+    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false,
+        bool *first = nullptr, QByteArray *checksum = nullptr, QByteArray *storedFirst = nullptr);
     // The file being checked was asked ahead and the store had nothing for
     // it: its look-up is answered without the store (nullptr: none).
     void setAheadMiss(const QString *path) { m_AheadMiss = path; }
+    // The same for an answer the caller kept (see askStoreAhead); taken by the first look-up of path.
+    void setAheadAnswer(const QString *path, QByteArray *checksum, QByteArray *first)
+    {
+        m_AnswerPath = path;
+        m_AnswerChecksum = checksum;
+        m_AnswerFirst = first;
+    }
     // The first-block request the announcement made for the file being
     // checked (null: none); its first stage takes it without a look-up.
     void setTicket(const std::shared_ptr<ChecksumPrefetch::Job> *ticket) { m_Ticket = ticket; }
@@ -84,7 +96,8 @@ private:
     bool ensureChecksum(
         FileInfoRecord &record, QString &diskPath, bool isPartner, bool &extractedHere, bool askStore = true);
     // Slot 0 from the store (an answer asked ahead, else a question now).
-    bool storedChecksum(const QString &diskPath, FileInfoRecord &record);
+    // first: also the stored digest of the file's first block (empty for none).
+    bool storedChecksum(const QString &diskPath, FileInfoRecord &record, QByteArray *first = nullptr);
     void checksumMade(FileInfoRecord &record, const QString &diskPath);
     void checksumFailed(FileInfoRecord &record, const QString &diskPath, const QString &errorText);
     // Between two looks at a worker's result: input, pause, stop and skip.
@@ -101,10 +114,18 @@ private:
     ChecksumPrefetch *m_Prefetch = nullptr;
     ContentReader *m_Reader = nullptr;
     std::unique_ptr<ContentReader> m_OwnReader;
-    QHash<QString, QByteArray> m_StoreAnswers; // path -> checksum asked ahead, empty for none
+    struct StoreAnswer
+    {
+        QByteArray checksum; // empty for none
+        QByteArray first; // the first block's digest, empty for none
+    };
+    QHash<QString, StoreAnswer> m_StoreAnswers; // path -> what the store had, asked ahead
     // m_StoreAnswers: filled on the thread that announces, taken by the check.
     std::mutex m_StoreLock;
     const QString *m_AheadMiss = nullptr;
+    const QString *m_AnswerPath = nullptr;
+    QByteArray *m_AnswerChecksum = nullptr;
+    QByteArray *m_AnswerFirst = nullptr;
     QByteArray m_ZeroChecksum; // the check's thread's
     const std::shared_ptr<ChecksumPrefetch::Job> *m_Ticket = nullptr;
 };

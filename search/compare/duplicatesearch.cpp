@@ -206,7 +206,8 @@ bool DuplicateSearch::stagedApplies() const
 }
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
-    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly)
+    const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly,
+    WalkFile *own)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -216,10 +217,16 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     probe.SIZE = probe.SizeKey = size;
     probe.DateLastModified = dateModified;
     probe.SourceNr = sourceNr;
-    // A checksum in the store spares the file any read; its partners can
-    // then only be told apart by their whole checksums.
-    if (m_Content.askStoreAhead(path, probe, storeMiss != nullptr)) {
-        if (!a.wholeAll) {
+    // What the store keeps spares the file any read. A checksum kept without
+    // its first block's digest leaves its partners to be told apart by their
+    // whole checksums; with it, they are staged as any.
+    bool firstStored = false;
+    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored,
+        own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
+    if (own)
+        own->storeHit = wholeStored || firstStored;
+    if (wholeStored || firstStored) {
+        if (wholeStored && !firstStored && size > ChecksumPrefetch::kFirstBlock && !a.wholeAll) {
             a.wholeAll = true;
             m_Prefetch->wholeForGroup(group);
         }
@@ -259,7 +266,9 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     f.key.clear();
     f.storeKey.clear();
     f.ticket.reset();
-    f.asked = f.storeMiss = false;
+    f.asked = f.storeMiss = f.storeHit = false;
+    f.storedChecksum.clear();
+    f.storedFirst.clear();
     f.split = false;
     if (!m_Prefetch || f.archiveKind != 0 || f.size <= 0)
         return;
@@ -288,7 +297,8 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
         a.firstPath = QString();
     }
-    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels);
+    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels,
+        ticketTravels ? &f : nullptr);
     f.asked = true;
 }
 
@@ -382,8 +392,12 @@ void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
     FileInfoRecord r = m_Collection.GetRecord(node);
     QString path = m_Content.diskPathOf(r);
     QByteArray first;
-    const ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
+    ContentComparer::Stage st = m_Content.firstStage(r, path, true, first);
     writeBack(r);
+    // A checksum and a first-block digest kept from a past search: indexed as
+    // the first block read now would be (the checksum spares the read later).
+    if (st == ContentComparer::Stage::Whole && !first.isEmpty() && r.SizeKey > ChecksumPrefetch::kFirstBlock)
+        st = ContentComparer::Stage::First;
     if (st == ContentComparer::Stage::Interrupted) {
         k.unresolved[tagOf(r)].push_back(nr);
         return;
@@ -499,6 +513,17 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
                 for (qint32 nr : same)
                     promote(k, nr);
                 st = whole();
+            }
+        } else if (st == Stage::Whole && !firstDigest.isEmpty() && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
+            // Both kept from a past search: met as its first block would meet them.
+            const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
+            if (!candidates || candidates->empty()) {
+                st = Stage::First; // nothing to meet: indexed as a first block that met none
+            } else {
+                const Numbers same = *candidates;
+                m_Counters.Comparisons += qint64(same.size());
+                for (qint32 nr : same)
+                    promote(k, nr);
             }
         } else if (st == Stage::Whole && firstDigest.isEmpty() && !k.firstOnly.empty()) {
             // Known by its checksum alone: any file known by its first block may equal it.
@@ -734,9 +759,11 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 {
     // What the announcement left for this file, for this check only.
     m_Content.setAheadMiss(f.storeMiss ? &f.fullPath : nullptr);
+    m_Content.setAheadAnswer(f.storeHit ? &f.fullPath : nullptr, &f.storedChecksum, &f.storedFirst);
     m_Content.setTicket(f.ticket ? &f.ticket : nullptr);
     const auto forget = qScopeGuard([this] {
         m_Content.setAheadMiss(nullptr);
+        m_Content.setAheadAnswer(nullptr, nullptr, nullptr);
         m_Content.setTicket(nullptr);
     });
     try {
@@ -920,6 +947,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
         const bool mode2 = s.SourceFolderCompareMode == 2;
         runningNr = KeysHaveRunningNumber(s) ? 1 : 0;
         qint32 startPos = 1;
+        bool byteWalk = false;
         const auto runningKey = [&]() -> QString { return key + QString::number(runningNr); };
         for (;;) {
             FileInfoRecord partner;
@@ -973,6 +1001,21 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 found = stagedMatch(key, rec, diskPath, partner, announcedStoreKey);
                 if (!found)
                     return;
+            } else if (s.m_Suche_Content && runningNr == 1 && !byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
+                trap.at(80);
+                if (!m_ByteGroups)
+                    m_ByteGroups = std::make_unique<ByteGroups>(s, m_Collection, m_Content, m_Counters);
+                switch (m_ByteGroups->match(key, rec, diskPath, partner, runningNr)) {
+                case ByteGroups::Outcome::Stored:
+                case ByteGroups::Outcome::Stopped:
+                    return;
+                case ByteGroups::Outcome::Walk:
+                    byteWalk = true;
+                    continue;
+                case ByteGroups::Outcome::Matched:
+                    found = true;
+                    break;
+                }
             } else if (s.m_Suche_Content) {
                 trap.at(80);
                 if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)

@@ -2,6 +2,7 @@
 
 #include "records/cstringcollection2.h"
 #include "search/compare/bytecomparer.h"
+#include "search/compare/bytegroups.h"
 #include "search/compare/checksumprefetch.h"
 #include "search/compare/comparisonkey.h"
 #include "search/compare/comparecounters.h"
@@ -98,7 +99,7 @@ public:
     // before enableChecksumPrefetch.
     void setContentReader(ContentReader *reader);
     // Off: every new file meets every running number of its key with whole
-    // checksums (the plain comparison the staged one must equal).
+    // checksums, or byte for byte (the plain comparison the staged one must equal).
     void setStagedComparison(bool on) { m_StagedOff = !on; }
     // Worker threads at work now (0 once a stop has taken effect).
     int busyWorkers() const;
@@ -173,6 +174,8 @@ private:
     std::chrono::steady_clock::time_point m_LastRefresh;
     std::unique_ptr<ChecksumPrefetch> m_Prefetch;
     bool m_StagedOff = false;
+    // Byte for byte: the files of one key split together (off with the staged comparison).
+    std::unique_ptr<ByteGroups> m_ByteGroups;
 
     // A comparison key that two or more files reached, by running number - 1.
     // Running numbers; most lists hold one or two.
@@ -233,8 +236,10 @@ private:
     // The announcing thread's (what announce touches besides the prefetch).
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
+    // own: the file's WalkFile, which then carries the store's answer to its check.
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
-        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false);
+        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false,
+        WalkFile *own = nullptr);
 };
 
 } // namespace velmor

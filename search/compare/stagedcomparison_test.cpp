@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -345,6 +346,7 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
         // size cannot be told from it by a first block, so they get whole checksums.
         const QByteArray kept = m_store.stored.value(paths[0]);
         m_store.stored.clear();
+        m_store.firsts.clear(); // as a store that keeps no first blocks
         m_store.stored.insert(paths[0], kept);
         CountingReader mixed;
         search = start(&mixed, true, threads);
@@ -352,6 +354,74 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
         EXPECT_EQ(mixed.firsts(paths[0]) + mixed.wholes(paths[0]), 0);
         EXPECT_EQ(mixed.mostReadsOfOneFile(), 1);
         EXPECT_EQ(outcome(*search).rows, expected.rows);
+    }
+}
+
+// A second search of an unchanged tree with the checksums and first-block
+// digests the first one kept: nothing is read, and rows, totals and the
+// comparison count are those of a search without the store.
+TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
+{
+    const QList<qint64> sizes
+        = { 0, 7, 5000, ChecksumPrefetch::kFirstBlock, ChecksumPrefetch::kFirstBlock + 1, 70000 };
+    for (quint32 seed : { 31u, 32u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        const QString base = u"k"_s + QString::number(seed) + u'/';
+        QStringList paths;
+        QList<QByteArray> originals;
+        for (int i = 0; i < 90; ++i) {
+            const QString path = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
+            QByteArray data;
+            const int roll = int(rng.bounded(10));
+            if (!originals.isEmpty() && roll < 5) {
+                data = originals[rng.bounded(originals.size())];
+                if (roll >= 3 && !data.isEmpty()) {
+                    const qsizetype at = roll == 3 ? data.size() / 2 : data.size() - 1;
+                    data[at] = char(~data[at]);
+                }
+            } else {
+                data = noise(sizes[rng.bounded(sizes.size())], rng.generate());
+                originals << data;
+            }
+            paths << make(path, data);
+        }
+        for (qint32 folderMode : { 0, 3 }) {
+            SCOPED_TRACE(folderMode);
+            m_settings.SourceFolderCompareMode = folderMode;
+            m_settings.UseDatabase = false;
+            CountingReader plainReader;
+            auto plain = start(&plainReader, true, 0);
+            feed(*plain, paths, 0);
+            const Outcome expected = outcome(*plain);
+            ASSERT_GT(expected.groups, 0);
+            m_settings.UseDatabase = true;
+            for (int threads : { 0, 3 }) {
+                SCOPED_TRACE(threads);
+                m_store.stored.clear();
+                m_store.firsts.clear();
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round);
+                    CountingReader reader;
+                    auto search = start(&reader, true, threads);
+                    feed(*search, paths, threads);
+                    const Outcome got = outcome(*search);
+                    EXPECT_EQ(got.rows, expected.rows);
+                    EXPECT_EQ(got.groups, expected.groups);
+                    EXPECT_EQ(got.dupCount, expected.dupCount);
+                    EXPECT_EQ(search->counters().Comparisons, plain->counters().Comparisons);
+                    if (round == 0) {
+                        EXPECT_EQ(search->counters().ChecksumsCreated, plain->counters().ChecksumsCreated);
+                        // Only files longer than their first block keep a digest of it.
+                        for (auto it = m_store.firsts.cbegin(); it != m_store.firsts.cend(); ++it)
+                            EXPECT_GT(QFileInfo(it.key()).size(), ChecksumPrefetch::kFirstBlock);
+                    } else {
+                        EXPECT_EQ(reader.filesRead(), 0) << reader.readTwice().toStdString();
+                        EXPECT_EQ(search->counters().ChecksumsCreated, 0);
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -451,6 +521,128 @@ TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
             }
         }
     }
+}
+
+// Byte for byte, the files of one size split together must give what
+// walking the running numbers gives: rows, totals and the comparison count.
+TEST_F(StagedComparisonTest, ByteForByteAllOfOneSizeGiveTheWalksResults)
+{
+    m_settings.ContentCompareMode = 0;
+    const QList<qint64> sizes = { 0, 7, 5000, 16384, 16385, 70000, 300000 };
+    for (quint32 seed : { 21u, 22u, 23u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        const QString base = u"b"_s + QString::number(seed) + u'/';
+        QStringList paths;
+        QList<QByteArray> originals;
+        for (int i = 0; i < 120; ++i) {
+            const QString path = base + u"d"_s + QString::number(rng.bounded(3)) + u"/f"_s + QString::number(i);
+            const int roll = int(rng.bounded(10));
+            if (!paths.isEmpty() && roll == 0) {
+                // Another name of a file met before.
+                const QString to = m_tree.path() + u'/' + path;
+                QDir().mkpath(xGetPath(to));
+                ASSERT_EQ(::link(FileNameToBytes(paths[rng.bounded(paths.size())]).constData(),
+                              FileNameToBytes(to).constData()),
+                    0);
+                paths << to;
+                continue;
+            }
+            QByteArray data;
+            if (!originals.isEmpty() && roll < 6) {
+                data = originals[rng.bounded(originals.size())];
+                if (roll >= 3 && !data.isEmpty()) {
+                    // Same size, one byte changed at the start, in the middle, at the end.
+                    const qsizetype at = std::array<qsizetype, 3> { 0, data.size() / 2, data.size() - 1 }[roll - 3];
+                    data[at] = char(~data[at]);
+                }
+            } else {
+                data = noise(sizes[rng.bounded(sizes.size())], rng.generate());
+            }
+            originals << data;
+            paths << make(path, data);
+        }
+        struct Variant
+        {
+            qint32 folderMode;
+            bool hardlinks;
+            qint32 endBlock;
+        };
+        for (const Variant &v : { Variant { 0, false, 0 }, Variant { 0, true, 0 }, Variant { 1, false, 4096 } }) {
+            SCOPED_TRACE(v.folderMode);
+            SCOPED_TRACE(v.hardlinks);
+            m_settings.SourceFolderCompareMode = v.folderMode;
+            m_settings.DontCompareHardlinks = v.hardlinks;
+            m_settings.CompareFileEndBlock = v.endBlock;
+            auto plain = start(nullptr, false, 0);
+            feed(*plain, paths, 0);
+            const Outcome expected = outcome(*plain);
+            ASSERT_GT(expected.groups, 3);
+            auto together = start(nullptr, true, 0);
+            feed(*together, paths, 0);
+            const Outcome got = outcome(*together);
+            EXPECT_EQ(got.rows, expected.rows);
+            EXPECT_EQ(got.groups, expected.groups);
+            EXPECT_EQ(got.dupCount, expected.dupCount);
+            EXPECT_EQ(got.filesizeAll, expected.filesizeAll);
+            EXPECT_EQ(together->counters().Comparisons, plain->counters().Comparisons);
+            EXPECT_EQ(together->collection().Count(), plain->collection().Count());
+        }
+    }
+}
+
+// A stored file that goes away before a later file of its size needs it:
+// the key is left to the walk, which reports it, and the groups stay right.
+TEST_F(StagedComparisonTest, ByteForByteFileGoneBeforeItIsNeededIsReportedAsWalkingDoes)
+{
+    m_settings.ContentCompareMode = 0;
+    const QByteArray a = noise(40000, 1), b = noise(40000, 2), c = noise(40000, 3);
+    const QString gone = make(u"x/gone"_s, b);
+    const QStringList paths
+        = { make(u"x/a"_s, a), gone, make(u"x/c"_s, c), make(u"x/a2"_s, a), make(u"x/c2"_s, c) };
+    QList<QStringList> logs;
+    QList<Outcome> outcomes;
+    QList<qint64> comparisons;
+    for (bool together : { false, true }) {
+        make(u"x/gone"_s, b);
+        m_log.lines.clear();
+        auto search = start(nullptr, together, 0);
+        feed(*search, paths, 0, [&](const QString &path) {
+            if (path.endsWith(u"/c"_s))
+                QFile::remove(gone);
+        });
+        logs << m_log.lines;
+        outcomes << outcome(*search);
+        comparisons << search->counters().Comparisons;
+    }
+    EXPECT_EQ(outcomes[1].rows, outcomes[0].rows);
+    EXPECT_EQ(outcomes[1].rows,
+        (QStringList { u"0/"_s + m_tree.path() + u"/x/a"_s, u"0/"_s + m_tree.path() + u"/x/a2"_s,
+            u"1/"_s + m_tree.path() + u"/x/c"_s, u"1/"_s + m_tree.path() + u"/x/c2"_s }));
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(comparisons[1], comparisons[0]);
+}
+
+TEST_F(StagedComparisonTest, ByteForByteManySameSizeFilesThatAllDiffer)
+{
+    m_settings.ContentCompareMode = 0;
+    constexpr int kFiles = 3000;
+    auto search = start(nullptr, true, 0);
+    for (int i = 0; i < kFiles; ++i) {
+        QByteArray data(4096, 'x');
+        const QByteArray id = QByteArray::number(i);
+        std::copy(id.begin(), id.end(), data.begin() + 2000);
+        const QString name = u"m/f"_s + QString::number(i);
+        make(name, data);
+        qint32 attributes = 128;
+        search->Search_CheckFile(m_tree.path() + u"/m"_s, u"f"_s + QString::number(i),
+            m_tree.path() + u'/' + name, 4096, 45000, 45000, attributes, 0);
+    }
+    EXPECT_EQ(search->counters().Groups, 0);
+    EXPECT_EQ(search->collection().Count(), kFiles);
+    // Counted as walking the running numbers counts them: each with every one before it.
+    EXPECT_EQ(search->counters().Comparisons, qint64(kFiles) * (kFiles - 1) / 2);
+    EXPECT_TRUE(m_log.lines.isEmpty());
 }
 
 TEST_F(StagedComparisonTest, VanishedFileFailsAloneAndIsReportedOnce)
