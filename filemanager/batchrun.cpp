@@ -18,7 +18,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -278,7 +281,6 @@ bool FileManagerBatch::prepare()
 bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
 {
     m_State = FileManagerRunState();
-    m_RealFolders.clear();
     m_State.options = options;
     if (!prepare())
         return false;
@@ -396,43 +398,111 @@ void FileManagerBatch::groupRow(TreeListRowId group)
     m_Ctx.marking.Report_Set_Group_Checkbox_Image(group);
 }
 
-QString FileManagerBatch::realEntry(TreeListRowId row) const
+std::vector<TreeListRowId> FileManagerBatch::rowsOf(TreeListRowId group, int check) const
 {
-    // One real path per folder: the rows of a folder share it.
-    const QString folder = File_GetPathOnlyFromNode(m_Ctx.grid, row);
-    auto it = m_RealFolders.constFind(folder);
-    if (it == m_RealFolders.constEnd()) {
-        char buf[PATH_MAX];
-        const QString real = ::realpath(FileNameToBytes(folder).constData(), buf) ? FileNameFromBytes(buf) : QString();
-        it = m_RealFolders.insert(folder, real);
+    std::vector<TreeListRowId> out;
+    for (TreeListRowId r = m_Ctx.grid.firstChild(group); r; r = m_Ctx.grid.nextSibling(r)) {
+        if (m_Ctx.grid.checkState(r) == check)
+            out.push_back(r);
     }
-    return it->isEmpty() ? QString() : JoinPath(*it, m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+    return out;
 }
 
-bool FileManagerBatch::allChecked(TreeListRowId group) const
+bool FileManagerBatch::noKeeper(TreeListRowId group) const
 {
+    return !LastCopyGuard(m_Ctx.grid).hasKeeper(rowsOf(group, 0), rowsOf(group, 1));
+}
+
+std::vector<TreeListRowId> FileManagerBatch::keepersFor(TreeListRowId row) const
+{
+    // A link must point at a file that still holds the duplicate's bytes: its source.
+    const bool member = m_Ctx.grid.cell(row, u"archiv").toInt() != 0;
+    if (!member && m_State.options.linkMode != LinkMode::None && m_State.source && m_Ctx.grid.isValid(m_State.source)
+        && !m_State.sourcePath.isEmpty())
+        return { m_State.source };
+    return rowsOf(m_Ctx.grid.parentRow(row), 0);
+}
+
+void FileManagerBatch::noteSkipped(const QString &path, GuardVerdict why)
+{
+    m_State.skippedFiles.emplace_back(path, GuardReasonText(why));
+    if (why == GuardVerdict::LastCopy)
+        Log_Text(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path));
+}
+
+namespace {
+
+bool IsLeftoverLinkName(const char *name)
+{
+    static constexpr char kPrefix[] = ".velmor-link-", kSuffix[] = ".tmp";
+    const size_t n = std::strlen(name), p = sizeof kPrefix - 1, q = sizeof kSuffix - 1;
+    return n > p + q && std::strncmp(name, kPrefix, p) == 0 && std::strcmp(name + n - q, kSuffix) == 0;
+}
+
+// The temporary link names in a folder, with the files they name.
+std::vector<std::pair<QString, FileId>> LeftoverLinks(const QString &folder)
+{
+    std::vector<std::pair<QString, FileId>> out;
+    DIR *dir = ::opendir(FileNameToBytes(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent *e = ::readdir(dir)) {
+        if (!IsLeftoverLinkName(e->d_name))
+            continue;
+        const QString path = JoinPath(folder, FileNameFromBytes(QByteArrayView(e->d_name)));
+        if (const auto id = LstatIdentity(path))
+            out.emplace_back(path, *id);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace
+
+void FileManagerBatch::removeLeftovers(TreeListRowId group)
+{
+    // A run killed between making a link and renaming it left a second name of a file of
+    // this group: it goes, when it still names one of them.
     TreeListModel &g = m_Ctx.grid;
-    if (g.checkState(group) == 1)
-        return true;
-    // A group counts as all checked when no unchecked file is left that would stay as its copy:
-    // members of archives, files gone or changed, and other routes to a checked file's entry.
-    QSet<QString> checkedEntries;
+    std::vector<FileId> files;
+    QStringList folders;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
-        if (g.checkState(r) == 1 && g.cell(r, u"archiv").toInt() == 0)
-            checkedEntries.insert(realEntry(r));
+        if (g.cell(r, u"archiv").toInt() != 0)
+            continue;
+        if (const auto id = LstatIdentity(rowPath(r)))
+            files.push_back(*id);
+        const QString folder = File_GetPathOnlyFromNode(g, r);
+        if (!folders.contains(folder))
+            folders.append(folder);
     }
-    for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
-        if (g.checkState(r) == 1)
-            continue;
-        const LinkCandidate c = candidate(r);
-        if (c.archiv != 0 || !LinkCandidatePresent(c))
-            continue;
-        const QString entry = realEntry(r);
-        if (!entry.isEmpty() && checkedEntries.contains(entry))
-            continue;
-        return false;
+    for (const QString &folder : std::as_const(folders)) {
+        auto it = m_State.leftovers.find(folder);
+        if (it == m_State.leftovers.end())
+            it = m_State.leftovers.insert(folder, LeftoverLinks(folder));
+        for (auto e = it->begin(); e != it->end();) {
+            const bool ours = std::any_of(files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
+            if (!ours) {
+                ++e;
+                continue;
+            }
+            const auto now = LstatIdentity(e->first);
+            if (now && now->sameFile(e->second) && ::unlink(FileNameToBytes(e->first).constData()) == 0)
+                Log_Text(TL(9877, u"Temporären Namen eines abgebrochenen Laufs entfernt: %1"_s, e->first));
+            e = it->erase(e);
+        }
     }
-    return true;
+}
+
+void FileManagerBatch::reportSkipped()
+{
+    if (m_State.skippedFiles.empty())
+        return;
+    const QString title = TL(9876, u"Nicht bearbeitete Dateien:"_s);
+    Log_Text(title);
+    for (const auto &[path, why] : m_State.skippedFiles)
+        Log_Text(TL(9874, u"%1 (%2)"_s, path, why));
+    if (!m_State.options.noPrompt)
+        m_Questions.warn(title + SkippedFilesList(m_State.skippedFiles));
 }
 
 void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
@@ -452,7 +522,9 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
         m_State.skipGroup = true;
         return;
     }
-    if (allChecked(group)) {
+    // A group counts as all checked when no unchecked file stays as its copy: members of
+    // archives, files gone or changed, and other names of a checked file's entry.
+    if (g.checkState(group) == 1 || noKeeper(group)) {
         ++m_State.counters.allCheckedGroups;
         const bool leavesOut = (o.action == FileManagerAction::Delete && o.linkMode != LinkMode::Hardlink)
             || o.action == FileManagerAction::Move || o.action == FileManagerAction::Recycle
@@ -464,9 +536,20 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
             m_State.counters.leftOutFiles += n;
             return;
         }
+        // Whatever that option says, the last copies of a group are never deleted.
+        const bool removesBytes = (o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle)
+            && o.linkMode != LinkMode::Hardlink;
+        if (removesBytes) {
+            m_State.skipGroup = true;
+            for (const TreeListRowId r : rowsOf(group, 1))
+                noteSkipped(g.cell(r, u"archiv").toInt() != 0 ? File_GetPathFromNode(g, r) : rowPath(r),
+                    GuardVerdict::LastCopy);
+            return;
+        }
     }
     if (o.linkMode == LinkMode::None)
         return;
+    removeLeftovers(group);
     const QString name = g.cellText(group, g.keyId(u"dupname"));
     const std::vector<LinkCandidate> rows = candidates(group);
     bool dontAsk = m_State.dontAskNoSource;
@@ -710,6 +793,27 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     };
     const std::optional<FileId> id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
     const LinkMode mode = m_State.sourcePath.isEmpty() ? LinkMode::None : o.linkMode;
+    // Before a duplicate's bytes go, it and a kept file holding them are checked afresh.
+    const bool removesBytes = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle;
+    std::optional<FileId> goneId;
+    if (removesBytes) {
+        const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(row, path, keepersFor(row), true, &goneId);
+        if (v == GuardVerdict::Vanished) {
+            --m_State.counters.processed;
+            noteSkipped(path, v);
+            removeRow(row);
+            return;
+        }
+        if (v != GuardVerdict::Go) {
+            ++m_State.counters.skipped;
+            if (v == GuardVerdict::Changed) {
+                ++m_State.counters.changed;
+                Log_Text(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path));
+            }
+            noteSkipped(path, v);
+            return;
+        }
+    }
     std::optional<FileId> sourceId;
     if (mode != LinkMode::None && m_State.source && g.isValid(m_State.source))
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
@@ -727,6 +831,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     const FileActionResult &act = r.action;
     if (act.outcome == Outcome::Vanished && !r.linkTried) {
         --m_State.counters.processed;
+        noteSkipped(path, GuardVerdict::Vanished);
         removeRow(row);
         return;
     }
@@ -734,8 +839,14 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         ++m_State.counters.skipped;
         ++m_State.counters.changed;
         Log_Text(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path));
+        noteSkipped(path, act.outcome == Outcome::Vanished ? GuardVerdict::Vanished : GuardVerdict::Changed);
         return;
     }
+    // A name of a file went (or, for a hardlink, one more came): the rows naming the same
+    // file follow their change time.
+    const TreeListRowId group = g.parentRow(row);
+    if (goneId)
+        LastCopyGuard(g).afterNameRemoved(group, *goneId);
     if (mode == LinkMode::Hardlink && r.linkTried && act.outcome == Outcome::Failed) {
         // The link could not be made: the duplicate stays as it was.
         int code = r.link.error;
@@ -839,8 +950,10 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 ++m_State.counters.hardlinks;
                 m_State.linkCount = LinkCountAfterLink(m_State.linkCount);
                 g.setCellText(row, g.keyId(u"hardlinkID"), QString(kNewHardlinkMark));
-                if (const auto now = LstatIdentity(path))
+                if (const auto now = LstatIdentity(path)) {
                     g.setCellText(row, g.keyId(u"fid"), FileIdentityText(*now));
+                    LastCopyGuard(g).afterNameRemoved(group, *now);
+                }
                 logAction(TL(3730, u"HARDLINK: %1"_s, path));
             } else {
                 // The duplicate has gone (moved or to the trash) and its place stayed empty.
@@ -946,6 +1059,7 @@ void FileManagerBatch::statistics()
         Log_Text(TL(5369, u"Gruppen aus dem Suchergebnis entfernt: %1"_s, c.removedGroups));
     if (c.removedFiles > 0)
         Log_Text(TL(5370, u"Dateien aus dem Suchergebnis entfernt: %1"_s, c.removedFiles));
+    reportSkipped();
 }
 
 } // namespace velmor
