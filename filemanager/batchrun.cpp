@@ -817,7 +817,14 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     std::optional<FileId> sourceId;
     if (mode != LinkMode::None && m_State.source && g.isValid(m_State.source))
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
+    // A name made or taken away again on the source changes its change time: the rows
+    // naming it follow this run's own change.
+    const auto followSource = [&] {
+        if (mode == LinkMode::Hardlink && sourceId)
+            LastCopyGuard(g).afterNameRemoved(g.parentRow(row), *sourceId);
+    };
     LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+    followSource();
     // The kept file reached its limit meanwhile: a new source, and this file once more.
     if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {
         m_State.linkCount = m_Ctx.hardlinkCap;
@@ -825,6 +832,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             return;
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
         r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+        followSource();
     }
 
     using Outcome = FileActionResult::Outcome;
