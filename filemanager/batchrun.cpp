@@ -410,17 +410,24 @@ std::vector<TreeListRowId> FileManagerBatch::rowsOf(TreeListRowId group, int che
 
 bool FileManagerBatch::noKeeper(TreeListRowId group) const
 {
-    return !LastCopyGuard(m_Ctx.grid).hasKeeper(rowsOf(group, 0), rowsOf(group, 1));
+    return !LastCopyGuard(m_Ctx.grid).hasKeeper(
+        group == m_State.group ? m_State.unchecked : rowsOf(group, 0), rowsOf(group, 1));
 }
 
-std::vector<TreeListRowId> FileManagerBatch::keepersFor(TreeListRowId row) const
+const std::vector<TreeListRowId> &FileManagerBatch::keepersFor(TreeListRowId row) const
 {
     // A link must point at a file that still holds the duplicate's bytes: its source.
     const bool member = m_Ctx.grid.cell(row, u"archiv").toInt() != 0;
     if (!member && m_State.options.linkMode != LinkMode::None && m_State.source && m_Ctx.grid.isValid(m_State.source)
-        && !m_State.sourcePath.isEmpty())
-        return { m_State.source };
-    return rowsOf(m_Ctx.grid.parentRow(row), 0);
+        && !m_State.sourcePath.isEmpty()) {
+        m_Keepers = { m_State.source };
+        return m_Keepers;
+    }
+    const TreeListRowId group = m_Ctx.grid.parentRow(row);
+    if (group == m_State.group)
+        return m_State.unchecked;
+    m_Keepers = rowsOf(group, 0);
+    return m_Keepers;
 }
 
 void FileManagerBatch::noteSkipped(const QString &path, GuardVerdict why)
@@ -510,6 +517,7 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
     TreeListModel &g = m_Ctx.grid;
     const FileManagerOptions &o = m_State.options;
     m_State.group = group;
+    m_State.unchecked = rowsOf(group, 0);
     m_State.skipGroup = false;
     m_State.source = 0;
     m_State.sourcePath.clear();

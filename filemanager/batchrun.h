@@ -103,6 +103,7 @@ struct FileManagerRunState
     TreeListRowId group = 0;
     bool skipGroup = false;
     bool groupVisible = true;
+    std::vector<TreeListRowId> unchecked; // its unchecked rows: the kept copies
     TreeListRowId source = 0;
     QString sourcePath;
     qint64 linkCount = 0, linkCountAtStart = 0;
@@ -138,7 +139,7 @@ private:
     // No unchanged unchecked file of the group would stay (by device and inode).
     bool noKeeper(TreeListRowId group) const;
     std::vector<TreeListRowId> rowsOf(TreeListRowId group, int check) const;
-    std::vector<TreeListRowId> keepersFor(TreeListRowId row) const;
+    const std::vector<TreeListRowId> &keepersFor(TreeListRowId row) const;
     void noteSkipped(const QString &path, GuardVerdict why);
     void removeLeftovers(TreeListRowId group);
     void reportSkipped();
@@ -163,6 +164,7 @@ private:
     FileManagerPanel &m_Panel;
     FileManagerRunState m_State;
     qint64 m_StartMs = 0, m_LastRefreshMs = 0;
+    mutable std::vector<TreeListRowId> m_Keepers;
 };
 
 // The sub-folder template as a folder: %NAME% variables expanded (an unset USERNAME is the

@@ -219,21 +219,24 @@ std::vector<FileOps::Collected> FileOps::collectHighlighted() const
     return rows;
 }
 
-GuardVerdict FileOps::guardCollected(const std::vector<Collected> &rows, const Collected &row,
-    std::optional<FileId> *now)
+GuardVerdict FileOps::guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
+    const Collected &row, std::optional<FileId> *now)
 {
+    // The rows that stay do not change during the command: once per group.
     const TreeListRowId group = m_Grid.parentRow(row.row);
-    std::vector<TreeListRowId> staying;
-    bool fullyHighlighted = true;
-    for (TreeListRowId file = m_Grid.firstChild(group); file; file = m_Grid.nextSibling(file)) {
-        if (!m_Grid.isHighlighted(m_Grid.listIndex(file)))
-            fullyHighlighted = false;
-        const bool going = std::any_of(rows.begin(), rows.end(), [&](const Collected &c) { return c.row == file; });
-        if (!going)
-            staying.push_back(file);
+    auto it = groups.find(group);
+    if (it == groups.end()) {
+        Staying s;
+        for (TreeListRowId file = m_Grid.firstChild(group); file; file = m_Grid.nextSibling(file)) {
+            if (!m_Grid.isHighlighted(m_Grid.listIndex(file)))
+                s.fullyHighlighted = false;
+            if (!going.contains(file))
+                s.rows.push_back(file);
+        }
+        it = groups.insert(group, std::move(s));
     }
     // Every file of the group highlighted is the user's own choice.
-    return LastCopyGuard(m_Grid).beforeBytesGo(row.row, row.path, staying, !fullyHighlighted, now);
+    return LastCopyGuard(m_Grid).beforeBytesGo(row.row, row.path, it->rows, !it->fullyHighlighted, now);
 }
 
 void FileOps::removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed)
@@ -280,6 +283,11 @@ void FileOps::File_Delete(bool recycle)
     m_Outcome.collected = qint64(rows.size());
     const bool confirm = confirmDelete();
     FileOpsBusy busy(m_Host);
+    QSet<TreeListRowId> going;
+    going.reserve(qsizetype(rows.size()));
+    for (const Collected &c : rows)
+        going.insert(c.row);
+    QHash<TreeListRowId, Staying> staying;
     TreeListRowId selectAfter = 0;
     bool changed = false;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -292,7 +300,7 @@ void FileOps::File_Delete(bool recycle)
         if (confirm && m_Host.MsgBoxW(TL(3703, u"Soll die Datei%!%!%1%!%!gelöscht werden?"_s, path), 36) != 6)
             continue;
         std::optional<FileId> now;
-        if (const GuardVerdict v = guardCollected(rows, *it, &now); v != GuardVerdict::Go) {
+        if (const GuardVerdict v = guardCollected(going, staying, *it, &now); v != GuardVerdict::Go) {
             noteSkip(v, path);
             continue;
         }

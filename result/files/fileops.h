@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -122,8 +123,13 @@ private:
     };
     std::vector<Collected> collectHighlighted() const;
     // The guard's answer for one collected row right before its bytes go.
-    GuardVerdict guardCollected(const std::vector<Collected> &rows, const Collected &row,
-        std::optional<FileId> *now);
+    struct Staying
+    {
+        std::vector<TreeListRowId> rows;
+        bool fullyHighlighted = true;
+    };
+    GuardVerdict guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
+        const Collected &row, std::optional<FileId> *now);
     bool isProtected(TreeListRowId row) const;
     // Shows the delete refusal for a file of a protected source folder.
     bool refusedAsProtected(TreeListRowId row, const QString &path);
