@@ -469,24 +469,34 @@ std::vector<std::pair<QString, FileId>> LeftoverLinks(const QString &folder)
 void FileManagerBatch::removeLeftovers(TreeListRowId group)
 {
     // A run killed between making a link and renaming it left a second name of a file of
-    // this group: it goes, when it still names one of them.
+    // this group: it goes, when it still names one of them. Each folder is read once a run.
     TreeListModel &g = m_Ctx.grid;
-    std::vector<FileId> files;
     QStringList folders;
+    bool any = false;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
         if (g.cell(r, u"archiv").toInt() != 0)
             continue;
-        if (const auto id = LstatIdentity(rowPath(r)))
-            files.push_back(*id);
         const QString folder = File_GetPathOnlyFromNode(g, r);
-        if (!folders.contains(folder))
-            folders.append(folder);
-    }
-    for (const QString &folder : std::as_const(folders)) {
+        if (folders.contains(folder))
+            continue;
+        folders.append(folder);
         auto it = m_State.leftovers.find(folder);
         if (it == m_State.leftovers.end())
             it = m_State.leftovers.insert(folder, LeftoverLinks(folder));
-        for (auto e = it->begin(); e != it->end();) {
+        any = any || !it->empty();
+    }
+    if (!any)
+        return;
+    std::vector<FileId> files;
+    for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
+        if (g.cell(r, u"archiv").toInt() == 0) {
+            if (const auto id = LstatIdentity(rowPath(r)))
+                files.push_back(*id);
+        }
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        auto &entries = m_State.leftovers[folder];
+        for (auto e = entries.begin(); e != entries.end();) {
             const bool ours = std::any_of(files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
             if (!ours) {
                 ++e;
@@ -495,7 +505,7 @@ void FileManagerBatch::removeLeftovers(TreeListRowId group)
             const auto now = LstatIdentity(e->first);
             if (now && now->sameFile(e->second) && ::unlink(FileNameToBytes(e->first).constData()) == 0)
                 Log_Text(TL(9877, u"Temporären Namen eines abgebrochenen Laufs entfernt: %1"_s, e->first));
-            e = it->erase(e);
+            e = entries.erase(e);
         }
     }
 }
@@ -827,12 +837,12 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
     // A name made or taken away again on the source changes its change time: the rows
     // naming it follow this run's own change.
-    const auto followSource = [&] {
-        if (mode == LinkMode::Hardlink && sourceId)
+    const auto followSource = [&](const LinkedActionResult &done) {
+        if (mode == LinkMode::Hardlink && sourceId && (!done.linkTried || done.link.outcome != LinkOutcome::Done))
             LastCopyGuard(g).afterNameRemoved(g.parentRow(row), *sourceId);
     };
     LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
-    followSource();
+    followSource(r);
     // The kept file reached its limit meanwhile: a new source, and this file once more.
     if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {
         m_State.linkCount = m_Ctx.hardlinkCap;
@@ -840,7 +850,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             return;
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
         r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
-        followSource();
+        followSource(r);
     }
 
     using Outcome = FileActionResult::Outcome;
@@ -862,7 +872,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     // file follow their change time.
     const TreeListRowId group = g.parentRow(row);
     if (goneId)
-        LastCopyGuard(g).afterNameRemoved(group, *goneId);
+        LastCopyGuard(g).afterNameRemoved(group, *goneId, row);
     if (mode == LinkMode::Hardlink && r.linkTried && act.outcome == Outcome::Failed) {
         // The link could not be made: the duplicate stays as it was.
         int code = r.link.error;
@@ -966,9 +976,11 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 ++m_State.counters.hardlinks;
                 m_State.linkCount = LinkCountAfterLink(m_State.linkCount);
                 g.setCellText(row, g.keyId(u"hardlinkID"), QString(kNewHardlinkMark));
+                // The duplicate's name is now one of the source's: both rows show it as it is.
                 if (const auto now = LstatIdentity(path)) {
                     g.setCellText(row, g.keyId(u"fid"), FileIdentityText(*now));
-                    LastCopyGuard(g).afterNameRemoved(group, *now);
+                    if (sourceId)
+                        LastCopyGuard(g).afterNameRemoved(group, *sourceId, row, now);
                 }
                 logAction(TL(3730, u"HARDLINK: %1"_s, path));
             } else {

@@ -310,7 +310,7 @@ void FileOps::File_Delete(bool recycle)
         const QString result = Delete_File(path, recycle ? 1 : -1, 1, false, logText);
         if (result.isEmpty()) {
             if (now)
-                LastCopyGuard(m_Grid).afterNameRemoved(m_Grid.parentRow(row), *now);
+                LastCopyGuard(m_Grid).afterNameRemoved(m_Grid.parentRow(row), *now, row);
             removeDone(row, selectAfter, changed);
         } else
             m_Host.MsgBoxW(result, 64);
@@ -397,7 +397,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
         if (result.isEmpty()) {
             ++m_Outcome.done;
             if (now)
-                LastCopyGuard(m_Grid).afterNameRemoved(group, *now);
+                LastCopyGuard(m_Grid).afterNameRemoved(group, *now, row);
             m_Marking.File_RemoveFromReport(row, false, false);
             changed = true;
         } else if (m_Host.MsgBoxW(result + TL(3710, u"%!%!Soll der komplette Löschvorgang abgebrochen werden?"_s), 68)

@@ -228,12 +228,14 @@ GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path
 
 bool LastCopyGuard::hasKeeper(const std::vector<TreeListRowId> &keepers, const std::vector<TreeListRowId> &going) const
 {
+    // The going files as their rows know them: one whose path names another file now is
+    // skipped by its own check before its bytes go.
     std::vector<std::pair<QString, FileId>> goingNow;
     for (const TreeListRowId g : going) {
         if (IsMember(m_Grid, g))
             continue;
         const QString p = File_GetPathFromNode(m_Grid, g);
-        if (const auto id = LstatIdentity(p))
+        if (auto id = RowIdentity(m_Grid, g); id || (id = LstatIdentity(p)))
             goingNow.emplace_back(p, *id);
     }
     for (const TreeListRowId k : keepers) {
@@ -254,13 +256,30 @@ bool LastCopyGuard::hasKeeper(const std::vector<TreeListRowId> &keepers, const s
     return false;
 }
 
-void LastCopyGuard::afterNameRemoved(TreeListRowId group, const FileId &gone) const
+void LastCopyGuard::afterNameRemoved(TreeListRowId group, const FileId &file, TreeListRowId except,
+    const std::optional<FileId> &fresh) const
 {
     if (!m_Grid.isValid(group))
         return;
+    // Every name of the file shows the same times: one lstat serves all its rows.
+    std::optional<FileId> now = fresh;
+    bool looked = fresh.has_value();
+    const int kId = m_Grid.keyId(u"fid");
     for (TreeListRowId r = m_Grid.firstChild(group); r; r = m_Grid.nextSibling(r)) {
-        if (const auto id = RowIdentity(m_Grid, r); id && id->sameFile(gone))
-            RefreshRowIdentity(m_Grid, r, File_GetPathFromNode(m_Grid, r));
+        if (r == except)
+            continue;
+        const auto was = RowIdentity(m_Grid, r);
+        if (!was || !was->sameFile(file))
+            continue;
+        if (!looked) {
+            now = LstatIdentity(File_GetPathFromNode(m_Grid, r));
+            looked = true;
+        }
+        if (!now || !now->sameFile(*was) || now->size != was->size || now->mtimeNs != was->mtimeNs)
+            continue;
+        FileId id = *now;
+        id.hasCtime = was->hasCtime; // an older cell stays one
+        m_Grid.setCellText(r, kId, FileIdentityText(id));
     }
 }
 

@@ -74,9 +74,11 @@ public:
     // going (compared by device and inode of their directory entries).
     bool hasKeeper(const std::vector<TreeListRowId> &keepers, const std::vector<TreeListRowId> &going) const;
 
-    // After a name of a file went: the rows of group that name the same file
-    // now show its new change time and link count.
-    void afterNameRemoved(TreeListRowId group, const FileId &gone) const;
+    // After this program gave a file a name or took one away: the rows of
+    // group that name the same file (but except) show its new change time.
+    // fresh: the file as just lstat'ed, when the caller has it.
+    void afterNameRemoved(TreeListRowId group, const FileId &file, TreeListRowId except = 0,
+        const std::optional<FileId> &fresh = std::nullopt) const;
 
 private:
     bool keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember) const;
