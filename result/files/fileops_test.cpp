@@ -582,8 +582,8 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
             }
             EXPECT_EQ(!exists(dup), c.dupDeleted);
             EXPECT_TRUE(exists(keep));
-            if (!c.dupDeleted) {
-                ASSERT_EQ(host.boxes.size(), 1);
+            EXPECT_EQ(host.boxes.size(), c.dupDeleted ? 0 : 1);
+            if (!c.dupDeleted && host.boxes.size() == 1) {
                 const bool namesDup = host.boxes[0].contains(dup);
                 EXPECT_TRUE(namesDup || (others && host.boxes[0].contains(keep))) << host.boxes[0].toStdString();
                 if (namesDup) {
