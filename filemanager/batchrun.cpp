@@ -690,13 +690,28 @@ bool FileManagerBatch::changeSource(TreeListRowId row)
     return true;
 }
 
+FileManagerBatch::Guarded FileManagerBatch::guard(TreeListRowId row, const QString &path) const
+{
+    Guarded r;
+    r.row = row;
+    r.source = m_State.source;
+    r.verdict = LastCopyGuard(m_Ctx.grid).beforeBytesGo(row, path, keepersFor(row), true, &r.duplicate, &r.keeper);
+    return r;
+}
+
 bool FileManagerBatch::hardlinkChecks(TreeListRowId row)
 {
     TreeListModel &g = m_Ctx.grid;
     const LinkCandidate c = candidate(row);
     const LinkCandidate s = candidate(m_State.source);
-    const HardlinkCheck check = CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source),
-        m_State.linkCount, m_Ctx.hardlinkCap);
+    const bool guarded = m_Guarded.row == row && m_Guarded.source == m_State.source;
+    if (guarded && m_Guarded.verdict != GuardVerdict::Go)
+        return true; // the file step tells why it is left alone
+    const HardlinkCheck check = guarded
+        ? CheckHardlinkIds(m_Guarded.duplicate, g.rowNumber(row), m_Guarded.keeper, g.rowNumber(m_State.source),
+              m_State.linkCount, m_Ctx.hardlinkCap)
+        : CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source), m_State.linkCount,
+              m_Ctx.hardlinkCap);
     switch (check) {
     case HardlinkCheck::Admitted:
     case HardlinkCheck::Vanished: // the file step sees to it
@@ -752,9 +767,16 @@ void FileManagerBatch::fileRow(TreeListRowId row)
     }
     const bool takesLinks = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Move
         || o.action == FileManagerAction::Recycle;
-    if (takesLinks && o.linkMode == LinkMode::Hardlink && !m_State.sourcePath.isEmpty() && !hardlinkChecks(row))
-        return;
+    if (takesLinks && o.linkMode == LinkMode::Hardlink && !m_State.sourcePath.isEmpty()) {
+        if (o.action != FileManagerAction::Move && row != m_State.source)
+            m_Guarded = guard(row, rowPath(row));
+        if (!hardlinkChecks(row)) {
+            m_Guarded = {};
+            return;
+        }
+    }
     fileStep(row);
+    m_Guarded = {};
 }
 
 void FileManagerBatch::failure(const QString &error, bool hardlink)
@@ -814,8 +836,15 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     // Before a duplicate's bytes go, it and a kept file holding them are checked afresh.
     const bool removesBytes = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle;
     std::optional<FileId> goneId;
+    std::optional<CheckedPair> checked;
     if (removesBytes) {
-        const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(row, path, keepersFor(row), true, &goneId);
+        const bool guarded = m_Guarded.row == row && m_Guarded.source == m_State.source;
+        const Guarded done = guarded ? m_Guarded : guard(row, path);
+        m_Guarded = {};
+        const GuardVerdict v = done.verdict;
+        goneId = done.duplicate;
+        if (v == GuardVerdict::Go && mode == LinkMode::Hardlink && done.duplicate && done.keeper)
+            checked = CheckedPair { *done.duplicate, *done.keeper };
         if (v == GuardVerdict::Vanished) {
             --m_State.counters.processed;
             noteSkipped(path, v);
@@ -841,7 +870,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         if (mode == LinkMode::Hardlink && sourceId && (!done.linkTried || done.link.outcome != LinkOutcome::Done))
             LastCopyGuard(g).afterNameRemoved(g.parentRow(row), *sourceId);
     };
-    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId, checked);
     followSource(r);
     // The kept file reached its limit meanwhile: a new source, and this file once more.
     if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {

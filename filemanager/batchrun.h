@@ -131,6 +131,14 @@ public:
     void Log_Text(const QString &text, bool isError = false);
 
 private:
+    // The guard's answer for the row about to be replaced by a hardlink, taken before the
+    // hardlink checks so that both use one lstat of each file.
+    struct Guarded
+    {
+        TreeListRowId row = 0, source = 0;
+        GuardVerdict verdict = GuardVerdict::Go;
+        std::optional<FileId> duplicate, keeper;
+    };
     bool prepare();
     void walk();
     void groupRow(TreeListRowId group);
@@ -144,6 +152,7 @@ private:
     void removeLeftovers(TreeListRowId group);
     void reportSkipped();
     bool hardlinkChecks(TreeListRowId row);
+    Guarded guard(TreeListRowId row, const QString &path) const;
     bool changeSource(TreeListRowId row);
     void groupEnd();
     void fileStep(TreeListRowId row);
@@ -165,6 +174,7 @@ private:
     FileManagerRunState m_State;
     qint64 m_StartMs = 0, m_LastRefreshMs = 0;
     mutable std::vector<TreeListRowId> m_Keepers;
+    Guarded m_Guarded;
 };
 
 // The sub-folder template as a folder: %NAME% variables expanded (an unset USERNAME is the

@@ -178,7 +178,8 @@ bool SameFileBytes(const QString &a, const QString &b)
     return ReadFull(fa.get(), &extra, 1) == 0 && ReadFull(fb.get(), &extra, 1) == 0;
 }
 
-bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember) const
+bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember,
+    std::optional<FileId> *keeperNow) const
 {
     if (!m_Grid.isValid(keeper) || m_Grid.level(keeper) != 2)
         return false;
@@ -186,6 +187,8 @@ bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const Q
     const RowFileCheck k = CheckRowFile(m_Grid, keeper, path);
     if (k.state != RowFileState::Unchanged && k.state != RowFileState::Unverified)
         return false;
+    if (keeperNow)
+        *keeperNow = k.now;
     if (IsMember(m_Grid, keeper)) {
         // Its bytes sit in an archive that stays: another archive, or another member of it.
         if (!dup.now || !k.now->sameFile(*dup.now))
@@ -202,7 +205,8 @@ bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const Q
 }
 
 GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path,
-    const std::vector<TreeListRowId> &keepers, bool needKeeper, std::optional<FileId> *now) const
+    const std::vector<TreeListRowId> &keepers, bool needKeeper, std::optional<FileId> *now,
+    std::optional<FileId> *keeperNow) const
 {
     const RowFileCheck dup = CheckRowFile(m_Grid, row, path);
     if (now)
@@ -220,7 +224,7 @@ GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path
         if (member && IsMember(m_Grid, k) && File_GetPathOnlyFromNode(m_Grid, k) == File_GetPathOnlyFromNode(m_Grid, row)
             && MemberPath(m_Grid, k) == MemberPath(m_Grid, row))
             continue; // the same member listed twice
-        if (keeps(k, dup, path, member))
+        if (keeps(k, dup, path, member, keeperNow))
             return GuardVerdict::Go;
     }
     return GuardVerdict::LastCopy;

@@ -67,8 +67,10 @@ public:
     // keepers: the rows whose files count as kept copies, in the order they
     // are tried. needKeeper false: the user gave up the whole group himself,
     // only the duplicate's own identity is checked.
+    // now and keeperNow: the duplicate and the kept file that vouched, as just
+    // lstat'ed.
     GuardVerdict beforeBytesGo(TreeListRowId row, const QString &path, const std::vector<TreeListRowId> &keepers,
-        bool needKeeper = true, std::optional<FileId> *now = nullptr) const;
+        bool needKeeper = true, std::optional<FileId> *now = nullptr, std::optional<FileId> *keeperNow = nullptr) const;
 
     // Whether one of keepers is unchanged now and is no name of the files in
     // going (compared by device and inode of their directory entries).
@@ -81,7 +83,8 @@ public:
         const std::optional<FileId> &fresh = std::nullopt) const;
 
 private:
-    bool keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember) const;
+    bool keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember,
+        std::optional<FileId> *keeperNow) const;
 
     TreeListModel &m_Grid;
 };
