@@ -51,8 +51,7 @@ class Fd
 public:
     explicit Fd(int fd)
         : m_Fd(fd)
-    {
-    }
+    { }
     ~Fd()
     {
         if (m_Fd >= 0)
@@ -94,9 +93,9 @@ RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QS
     if (IsMember(grid, row)) {
         // A member stands or falls with its archive file.
         c.now = LstatIdentity(File_GetPathOnlyFromNode(grid, row), &error);
-        c.state = c.now ? RowFileState::Unverified
+        c.state = c.now                             ? RowFileState::Unverified
             : (error == ENOENT || error == ENOTDIR) ? RowFileState::Vanished
-                                                     : RowFileState::Changed;
+                                                    : RowFileState::Changed;
         return c;
     }
     c.now = LstatIdentity(path, &error);
@@ -161,8 +160,8 @@ bool SameFileBytes(const QString &a, const QString &b)
     if (fa.get() < 0 || fb.get() < 0)
         return false;
     struct stat sa, sb;
-    if (::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)
-        || sa.st_size != sb.st_size)
+    if (::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0 || !S_ISREG(sa.st_mode)
+        || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
         return false;
     constexpr qint64 kChunk = 256 * 1024;
     std::vector<char> ba(kChunk), bb(kChunk);
@@ -178,8 +177,8 @@ bool SameFileBytes(const QString &a, const QString &b)
     return ReadFull(fa.get(), &extra, 1) == 0 && ReadFull(fb.get(), &extra, 1) == 0;
 }
 
-bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember,
-    std::optional<FileId> *keeperNow) const
+bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath,
+    bool dupIsMember, std::optional<FileId> *keeperNow) const
 {
     if (!m_Grid.isValid(keeper) || m_Grid.level(keeper) != 2)
         return false;
@@ -187,21 +186,23 @@ bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const Q
     const RowFileCheck k = CheckRowFile(m_Grid, keeper, path);
     if (k.state != RowFileState::Unchanged && k.state != RowFileState::Unverified)
         return false;
-    if (keeperNow)
-        *keeperNow = k.now;
+    bool holds = false;
     if (IsMember(m_Grid, keeper)) {
-        // Its bytes sit in an archive that stays: another archive, or another member of it.
-        if (!dup.now || !k.now->sameFile(*dup.now))
-            return dupIsMember || dup.state == RowFileState::Unchanged;
-        return false;
+        // Its bytes sit in another archive that stays; a member cannot be compared here.
+        holds = (!dup.now || !k.now->sameFile(*dup.now))
+            && (dupIsMember || dup.state == RowFileState::Unchanged);
+    } else if (dupIsMember) {
+        holds = k.state == RowFileState::Unchanged && !(dup.now && k.now->sameFile(*dup.now));
+    } else if (k.now->sameFile(*dup.now)) {
+        // A second name keeps the bytes, unless it is the same directory entry.
+        holds = !SameDirectoryEntry(path, dupPath);
+    } else {
+        holds = (k.state == RowFileState::Unchanged && dup.state == RowFileState::Unchanged)
+            || SameFileBytes(path, dupPath);
     }
-    if (dupIsMember)
-        return k.state == RowFileState::Unchanged && !(dup.now && k.now->sameFile(*dup.now));
-    if (k.now->sameFile(*dup.now)) // a second name keeps the bytes unless it is the same entry
-        return !SameDirectoryEntry(path, dupPath);
-    if (k.state == RowFileState::Unchanged && dup.state == RowFileState::Unchanged)
-        return true;
-    return SameFileBytes(path, dupPath);
+    if (holds && keeperNow)
+        *keeperNow = k.now;
+    return holds;
 }
 
 GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path,
@@ -221,7 +222,8 @@ GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path
     for (const TreeListRowId k : keepers) {
         if (k == row)
             continue;
-        if (member && IsMember(m_Grid, k) && File_GetPathOnlyFromNode(m_Grid, k) == File_GetPathOnlyFromNode(m_Grid, row)
+        if (member && IsMember(m_Grid, k)
+            && File_GetPathOnlyFromNode(m_Grid, k) == File_GetPathOnlyFromNode(m_Grid, row)
             && MemberPath(m_Grid, k) == MemberPath(m_Grid, row))
             continue; // the same member listed twice
         if (keeps(k, dup, path, member, keeperNow))
@@ -230,7 +232,8 @@ GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path
     return GuardVerdict::LastCopy;
 }
 
-bool LastCopyGuard::hasKeeper(const std::vector<TreeListRowId> &keepers, const std::vector<TreeListRowId> &going) const
+bool LastCopyGuard::hasKeeper(
+    const std::vector<TreeListRowId> &keepers, const std::vector<TreeListRowId> &going) const
 {
     // The going files as their rows know them: one whose path names another file now is
     // skipped by its own check before its bytes go.
@@ -260,8 +263,8 @@ bool LastCopyGuard::hasKeeper(const std::vector<TreeListRowId> &keepers, const s
     return false;
 }
 
-void LastCopyGuard::afterNameRemoved(TreeListRowId group, const FileId &file, TreeListRowId except,
-    const std::optional<FileId> &fresh) const
+void LastCopyGuard::afterNameRemoved(
+    TreeListRowId group, const FileId &file, TreeListRowId except, const std::optional<FileId> &fresh) const
 {
     if (!m_Grid.isValid(group))
         return;

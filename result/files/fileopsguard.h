@@ -13,7 +13,7 @@ namespace velmor {
 // How the file of a result row stands now, by a fresh lstat against the
 // row's identity cell.
 enum class RowFileState {
-    Unchanged,  // the full identity (with the change time) matches
+    Unchanged, // the full identity (with the change time) matches
     Unverified, // no full identity (an older cell, none, or one that does not
                 // parse) but size and date agree: its bytes must be compared
     Changed,
@@ -46,9 +46,9 @@ bool SameFileBytes(const QString &a, const QString &b);
 // Why a file's bytes may not go.
 enum class GuardVerdict {
     Go,
-    Vanished,  // gone since the search
-    Changed,   // not the file the search found
-    LastCopy,  // no kept file of its group would still hold its bytes
+    Vanished, // gone since the search
+    Changed, // not the file the search found
+    LastCopy, // no kept file of its group would still hold its bytes
 };
 
 // The one check before a duplicate's bytes go (delete, trash, secure delete,
@@ -61,16 +61,16 @@ class LastCopyGuard
 public:
     explicit LastCopyGuard(TreeListModel &grid)
         : m_Grid(grid)
-    {
-    }
+    { }
 
     // keepers: the rows whose files count as kept copies, in the order they
     // are tried. needKeeper false: the user gave up the whole group himself,
     // only the duplicate's own identity is checked.
     // now and keeperNow: the duplicate and the kept file that vouched, as just
     // lstat'ed.
-    GuardVerdict beforeBytesGo(TreeListRowId row, const QString &path, const std::vector<TreeListRowId> &keepers,
-        bool needKeeper = true, std::optional<FileId> *now = nullptr, std::optional<FileId> *keeperNow = nullptr) const;
+    GuardVerdict beforeBytesGo(TreeListRowId row, const QString &path,
+        const std::vector<TreeListRowId> &keepers, bool needKeeper = true,
+        std::optional<FileId> *now = nullptr, std::optional<FileId> *keeperNow = nullptr) const;
 
     // Whether one of keepers is unchanged now and is no name of the files in
     // going (compared by device and inode of their directory entries).
