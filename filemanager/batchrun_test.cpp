@@ -945,5 +945,36 @@ TEST_F(Members, AStandInExitCodeIsAnErrorAndZeroWithoutDeletingToo)
     EXPECT_EQ(SevenZipExitText(8), u"Not enough memory for operation"_s);
 }
 
+// A member leaves its archive only while the group's kept file still holds its bytes.
+TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &keep)> change;
+        bool deleted;
+    };
+    const Case cases[] = {
+        { "kept file unchanged", [](const QString &) { return true; }, true },
+        { "kept file rewritten, date put back", [](const QString &k) { return RewriteKeepingDates(k, "SAME"); }, false },
+        { "kept file gone", [](const QString &k) { return QFile::remove(k); }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        QFile::remove(tree() + u"/keep"_s);
+        const QString archive = zip(u"m.zip"_s, { u"a.jpg"_s, u"b.jpg"_s });
+        members(archive, { u"b.jpg"_s });
+        ::usleep(10'000);
+        ASSERT_TRUE(c.change(tree() + u"/keep"_s));
+        options.ignoreAllChecked = false;
+        options.noPrompt = true;
+        ASSERT_TRUE(run());
+        EXPECT_EQ(ListArchive(archive).items.size(), c.deleted ? 1 : 2);
+        QFile::remove(archive);
+    }
+}
+
 } // namespace
 } // namespace velmor
