@@ -843,8 +843,10 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         m_Guarded = {};
         const GuardVerdict v = done.verdict;
         goneId = done.duplicate;
-        if (v == GuardVerdict::Go && mode == LinkMode::Hardlink && done.duplicate && done.keeper)
+        if (v == GuardVerdict::Go && mode != LinkMode::None && done.duplicate && done.keeper)
             checked = CheckedPair { *done.duplicate, *done.keeper };
+        if (v == GuardVerdict::Go)
+            a.checkedNow = done.duplicate;
         if (v == GuardVerdict::Vanished) {
             --m_State.counters.processed;
             noteSkipped(path, v);

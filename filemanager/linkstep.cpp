@@ -41,7 +41,7 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
     }
     if (mode == LinkMode::Shortcut) {
         // The kept file must still be there before a duplicate goes for a shortcut to it.
-        const auto now = LstatIdentity(source);
+        const auto now = checked ? std::optional<FileId>(checked->source) : LstatIdentity(source);
         if (!now || (sourceId && !now->unchanged(*sourceId))) {
             r.linkTried = true;
             r.link = LinkResult{LinkOutcome::SourceChanged, 0, ShortcutPathFor(path)};
