@@ -141,6 +141,13 @@ void FileManagerBatch::memberStep(TreeListRowId row)
         return;
     }
 
+    // A member goes only while a kept file of its group still holds its bytes.
+    if (const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(row, File_GetPathFromNode(g, row), keepersFor(row));
+        v != GuardVerdict::Go) {
+        ++m_State.counters.skipped;
+        noteSkipped(archive + u" -> "_s + member, v);
+        return;
+    }
     const ArchiveListing listing = ListArchive(archive);
     const QString ext = QFileInfo(archive).suffix().toLower();
     const auto refuse = [&] {

@@ -18,7 +18,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -278,7 +281,6 @@ bool FileManagerBatch::prepare()
 bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
 {
     m_State = FileManagerRunState();
-    m_RealFolders.clear();
     m_State.options = options;
     if (!prepare())
         return false;
@@ -396,43 +398,128 @@ void FileManagerBatch::groupRow(TreeListRowId group)
     m_Ctx.marking.Report_Set_Group_Checkbox_Image(group);
 }
 
-QString FileManagerBatch::realEntry(TreeListRowId row) const
+std::vector<TreeListRowId> FileManagerBatch::rowsOf(TreeListRowId group, int check) const
 {
-    // One real path per folder: the rows of a folder share it.
-    const QString folder = File_GetPathOnlyFromNode(m_Ctx.grid, row);
-    auto it = m_RealFolders.constFind(folder);
-    if (it == m_RealFolders.constEnd()) {
-        char buf[PATH_MAX];
-        const QString real = ::realpath(FileNameToBytes(folder).constData(), buf) ? FileNameFromBytes(buf) : QString();
-        it = m_RealFolders.insert(folder, real);
+    std::vector<TreeListRowId> out;
+    for (TreeListRowId r = m_Ctx.grid.firstChild(group); r; r = m_Ctx.grid.nextSibling(r)) {
+        if (m_Ctx.grid.checkState(r) == check)
+            out.push_back(r);
     }
-    return it->isEmpty() ? QString() : JoinPath(*it, m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+    return out;
 }
 
-bool FileManagerBatch::allChecked(TreeListRowId group) const
+bool FileManagerBatch::noKeeper(TreeListRowId group) const
 {
+    return !LastCopyGuard(m_Ctx.grid).hasKeeper(
+        group == m_State.group ? m_State.unchecked : rowsOf(group, 0), rowsOf(group, 1));
+}
+
+const std::vector<TreeListRowId> &FileManagerBatch::keepersFor(TreeListRowId row) const
+{
+    // A link must point at a file that still holds the duplicate's bytes: its source.
+    const bool member = m_Ctx.grid.cell(row, u"archiv").toInt() != 0;
+    if (!member && m_State.options.linkMode != LinkMode::None && m_State.source && m_Ctx.grid.isValid(m_State.source)
+        && !m_State.sourcePath.isEmpty()) {
+        m_Keepers = { m_State.source };
+        return m_Keepers;
+    }
+    const TreeListRowId group = m_Ctx.grid.parentRow(row);
+    if (group == m_State.group)
+        return m_State.unchecked;
+    m_Keepers = rowsOf(group, 0);
+    return m_Keepers;
+}
+
+void FileManagerBatch::noteSkipped(const QString &path, GuardVerdict why)
+{
+    m_State.skippedFiles.emplace_back(path, GuardReasonText(why));
+    if (why == GuardVerdict::LastCopy)
+        Log_Text(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path));
+}
+
+namespace {
+
+bool IsLeftoverLinkName(const char *name)
+{
+    static constexpr char kPrefix[] = ".velmor-link-", kSuffix[] = ".tmp";
+    const size_t n = std::strlen(name), p = sizeof kPrefix - 1, q = sizeof kSuffix - 1;
+    return n > p + q && std::strncmp(name, kPrefix, p) == 0 && std::strcmp(name + n - q, kSuffix) == 0;
+}
+
+// The temporary link names in a folder, with the files they name.
+std::vector<std::pair<QString, FileId>> LeftoverLinks(const QString &folder)
+{
+    std::vector<std::pair<QString, FileId>> out;
+    DIR *dir = ::opendir(FileNameToBytes(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent *e = ::readdir(dir)) {
+        if (!IsLeftoverLinkName(e->d_name))
+            continue;
+        const QString path = JoinPath(folder, FileNameFromBytes(QByteArrayView(e->d_name)));
+        if (const auto id = LstatIdentity(path))
+            out.emplace_back(path, *id);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace
+
+void FileManagerBatch::removeLeftovers(TreeListRowId group)
+{
+    // A run killed between making a link and renaming it left a second name of a file of
+    // this group: it goes, when it still names one of them. Each folder is read once a run.
     TreeListModel &g = m_Ctx.grid;
-    if (g.checkState(group) == 1)
-        return true;
-    // A group counts as all checked when no unchecked file is left that would stay as its copy:
-    // members of archives, files gone or changed, and other routes to a checked file's entry.
-    QSet<QString> checkedEntries;
+    QStringList folders;
+    bool any = false;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
-        if (g.checkState(r) == 1 && g.cell(r, u"archiv").toInt() == 0)
-            checkedEntries.insert(realEntry(r));
+        if (g.cell(r, u"archiv").toInt() != 0)
+            continue;
+        const QString folder = File_GetPathOnlyFromNode(g, r);
+        if (folders.contains(folder))
+            continue;
+        folders.append(folder);
+        auto it = m_State.leftovers.find(folder);
+        if (it == m_State.leftovers.end())
+            it = m_State.leftovers.insert(folder, LeftoverLinks(folder));
+        any = any || !it->empty();
     }
+    if (!any)
+        return;
+    std::vector<FileId> files;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
-        if (g.checkState(r) == 1)
-            continue;
-        const LinkCandidate c = candidate(r);
-        if (c.archiv != 0 || !LinkCandidatePresent(c))
-            continue;
-        const QString entry = realEntry(r);
-        if (!entry.isEmpty() && checkedEntries.contains(entry))
-            continue;
-        return false;
+        if (g.cell(r, u"archiv").toInt() == 0) {
+            if (const auto id = LstatIdentity(rowPath(r)))
+                files.push_back(*id);
+        }
     }
-    return true;
+    for (const QString &folder : std::as_const(folders)) {
+        auto &entries = m_State.leftovers[folder];
+        for (auto e = entries.begin(); e != entries.end();) {
+            const bool ours = std::any_of(files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
+            if (!ours) {
+                ++e;
+                continue;
+            }
+            const auto now = LstatIdentity(e->first);
+            if (now && now->sameFile(e->second) && ::unlink(FileNameToBytes(e->first).constData()) == 0)
+                Log_Text(TL(9877, u"Temporären Namen eines abgebrochenen Laufs entfernt: %1"_s, e->first));
+            e = entries.erase(e);
+        }
+    }
+}
+
+void FileManagerBatch::reportSkipped()
+{
+    if (m_State.skippedFiles.empty())
+        return;
+    const QString title = TL(9876, u"Nicht bearbeitete Dateien:"_s);
+    Log_Text(title);
+    for (const auto &[path, why] : m_State.skippedFiles)
+        Log_Text(TL(9874, u"%1 (%2)"_s, path, why));
+    if (!m_State.options.noPrompt)
+        m_Questions.warn(title + SkippedFilesList(m_State.skippedFiles));
 }
 
 void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
@@ -440,6 +527,7 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
     TreeListModel &g = m_Ctx.grid;
     const FileManagerOptions &o = m_State.options;
     m_State.group = group;
+    m_State.unchecked = rowsOf(group, 0);
     m_State.skipGroup = false;
     m_State.source = 0;
     m_State.sourcePath.clear();
@@ -452,7 +540,9 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
         m_State.skipGroup = true;
         return;
     }
-    if (allChecked(group)) {
+    // A group counts as all checked when no unchecked file stays as its copy: members of
+    // archives, files gone or changed, and other names of a checked file's entry.
+    if (g.checkState(group) == 1 || noKeeper(group)) {
         ++m_State.counters.allCheckedGroups;
         const bool leavesOut = (o.action == FileManagerAction::Delete && o.linkMode != LinkMode::Hardlink)
             || o.action == FileManagerAction::Move || o.action == FileManagerAction::Recycle
@@ -464,9 +554,20 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
             m_State.counters.leftOutFiles += n;
             return;
         }
+        // Whatever that option says, the last copies of a group are never deleted.
+        const bool removesBytes = (o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle)
+            && o.linkMode != LinkMode::Hardlink;
+        if (removesBytes) {
+            m_State.skipGroup = true;
+            for (const TreeListRowId r : rowsOf(group, 1))
+                noteSkipped(g.cell(r, u"archiv").toInt() != 0 ? File_GetPathFromNode(g, r) : rowPath(r),
+                    GuardVerdict::LastCopy);
+            return;
+        }
     }
     if (o.linkMode == LinkMode::None)
         return;
+    removeLeftovers(group);
     const QString name = g.cellText(group, g.keyId(u"dupname"));
     const std::vector<LinkCandidate> rows = candidates(group);
     bool dontAsk = m_State.dontAskNoSource;
@@ -589,13 +690,28 @@ bool FileManagerBatch::changeSource(TreeListRowId row)
     return true;
 }
 
+FileManagerBatch::Guarded FileManagerBatch::guard(TreeListRowId row, const QString &path) const
+{
+    Guarded r;
+    r.row = row;
+    r.source = m_State.source;
+    r.verdict = LastCopyGuard(m_Ctx.grid).beforeBytesGo(row, path, keepersFor(row), true, &r.duplicate, &r.keeper);
+    return r;
+}
+
 bool FileManagerBatch::hardlinkChecks(TreeListRowId row)
 {
     TreeListModel &g = m_Ctx.grid;
     const LinkCandidate c = candidate(row);
     const LinkCandidate s = candidate(m_State.source);
-    const HardlinkCheck check = CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source),
-        m_State.linkCount, m_Ctx.hardlinkCap);
+    const bool guarded = m_Guarded.row == row && m_Guarded.source == m_State.source;
+    if (guarded && m_Guarded.verdict != GuardVerdict::Go)
+        return true; // the file step tells why it is left alone
+    const HardlinkCheck check = guarded
+        ? CheckHardlinkIds(m_Guarded.duplicate, g.rowNumber(row), m_Guarded.keeper, g.rowNumber(m_State.source),
+              m_State.linkCount, m_Ctx.hardlinkCap)
+        : CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source), m_State.linkCount,
+              m_Ctx.hardlinkCap);
     switch (check) {
     case HardlinkCheck::Admitted:
     case HardlinkCheck::Vanished: // the file step sees to it
@@ -651,9 +767,16 @@ void FileManagerBatch::fileRow(TreeListRowId row)
     }
     const bool takesLinks = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Move
         || o.action == FileManagerAction::Recycle;
-    if (takesLinks && o.linkMode == LinkMode::Hardlink && !m_State.sourcePath.isEmpty() && !hardlinkChecks(row))
-        return;
+    if (takesLinks && o.linkMode == LinkMode::Hardlink && !m_State.sourcePath.isEmpty()) {
+        if (o.action != FileManagerAction::Move && row != m_State.source)
+            m_Guarded = guard(row, rowPath(row));
+        if (!hardlinkChecks(row)) {
+            m_Guarded = {};
+            return;
+        }
+    }
     fileStep(row);
+    m_Guarded = {};
 }
 
 void FileManagerBatch::failure(const QString &error, bool hardlink)
@@ -710,10 +833,47 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     };
     const std::optional<FileId> id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
     const LinkMode mode = m_State.sourcePath.isEmpty() ? LinkMode::None : o.linkMode;
+    // Before a duplicate's bytes go, it and a kept file holding them are checked afresh.
+    const bool removesBytes = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle;
+    std::optional<FileId> goneId;
+    std::optional<CheckedPair> checked;
+    if (removesBytes) {
+        const bool guarded = m_Guarded.row == row && m_Guarded.source == m_State.source;
+        const Guarded done = guarded ? m_Guarded : guard(row, path);
+        m_Guarded = {};
+        const GuardVerdict v = done.verdict;
+        goneId = done.duplicate;
+        if (v == GuardVerdict::Go && mode != LinkMode::None && done.duplicate && done.keeper)
+            checked = CheckedPair { *done.duplicate, *done.keeper };
+        if (v == GuardVerdict::Go)
+            a.checkedNow = done.duplicate;
+        if (v == GuardVerdict::Vanished) {
+            --m_State.counters.processed;
+            noteSkipped(path, v);
+            removeRow(row);
+            return;
+        }
+        if (v != GuardVerdict::Go) {
+            ++m_State.counters.skipped;
+            if (v == GuardVerdict::Changed) {
+                ++m_State.counters.changed;
+                Log_Text(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path));
+            }
+            noteSkipped(path, v);
+            return;
+        }
+    }
     std::optional<FileId> sourceId;
     if (mode != LinkMode::None && m_State.source && g.isValid(m_State.source))
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
-    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+    // A name made or taken away again on the source changes its change time: the rows
+    // naming it follow this run's own change.
+    const auto followSource = [&](const LinkedActionResult &done) {
+        if (mode == LinkMode::Hardlink && sourceId && (!done.linkTried || done.link.outcome != LinkOutcome::Done))
+            LastCopyGuard(g).afterNameRemoved(g.parentRow(row), *sourceId);
+    };
+    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId, checked);
+    followSource(r);
     // The kept file reached its limit meanwhile: a new source, and this file once more.
     if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {
         m_State.linkCount = m_Ctx.hardlinkCap;
@@ -721,12 +881,14 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             return;
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
         r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId);
+        followSource(r);
     }
 
     using Outcome = FileActionResult::Outcome;
     const FileActionResult &act = r.action;
     if (act.outcome == Outcome::Vanished && !r.linkTried) {
         --m_State.counters.processed;
+        noteSkipped(path, GuardVerdict::Vanished);
         removeRow(row);
         return;
     }
@@ -734,8 +896,14 @@ void FileManagerBatch::fileStep(TreeListRowId row)
         ++m_State.counters.skipped;
         ++m_State.counters.changed;
         Log_Text(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path));
+        noteSkipped(path, act.outcome == Outcome::Vanished ? GuardVerdict::Vanished : GuardVerdict::Changed);
         return;
     }
+    // A name of a file went (or, for a hardlink, one more came): the rows naming the same
+    // file follow their change time.
+    const TreeListRowId group = g.parentRow(row);
+    if (goneId)
+        LastCopyGuard(g).afterNameRemoved(group, *goneId, row);
     if (mode == LinkMode::Hardlink && r.linkTried && act.outcome == Outcome::Failed) {
         // The link could not be made: the duplicate stays as it was.
         int code = r.link.error;
@@ -839,8 +1007,12 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 ++m_State.counters.hardlinks;
                 m_State.linkCount = LinkCountAfterLink(m_State.linkCount);
                 g.setCellText(row, g.keyId(u"hardlinkID"), QString(kNewHardlinkMark));
-                if (const auto now = LstatIdentity(path))
+                // The duplicate's name is now one of the source's: both rows show it as it is.
+                if (const auto now = LstatIdentity(path)) {
                     g.setCellText(row, g.keyId(u"fid"), FileIdentityText(*now));
+                    if (sourceId)
+                        LastCopyGuard(g).afterNameRemoved(group, *sourceId, row, now);
+                }
                 logAction(TL(3730, u"HARDLINK: %1"_s, path));
             } else {
                 // The duplicate has gone (moved or to the trash) and its place stayed empty.
@@ -946,6 +1118,7 @@ void FileManagerBatch::statistics()
         Log_Text(TL(5369, u"Gruppen aus dem Suchergebnis entfernt: %1"_s, c.removedGroups));
     if (c.removedFiles > 0)
         Log_Text(TL(5370, u"Dateien aus dem Suchergebnis entfernt: %1"_s, c.removedFiles));
+    reportSkipped();
 }
 
 } // namespace velmor

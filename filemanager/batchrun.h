@@ -2,6 +2,7 @@
 
 #include "filemanager/filemanagercontext.h"
 #include "filemanager/linkstep.h"
+#include "result/files/fileopsguard.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -93,10 +94,16 @@ struct FileManagerRunState
     bool protectionMet = false;
     QStringList folders; // for the empty-folder phase, in the order they came
     QSet<QString> produced; // paths this run gave files (renames): never replaced
+    // The files left alone because they changed, vanished or were the last copy, with the
+    // reason; named once at the end.
+    std::vector<std::pair<QString, QString>> skippedFiles;
+    // Per folder: the temporary link names a killed run left there, and the files they name.
+    QHash<QString, std::vector<std::pair<QString, FileId>>> leftovers;
     // The current group.
     TreeListRowId group = 0;
     bool skipGroup = false;
     bool groupVisible = true;
+    std::vector<TreeListRowId> unchecked; // its unchecked rows: the kept copies
     TreeListRowId source = 0;
     QString sourcePath;
     qint64 linkCount = 0, linkCountAtStart = 0;
@@ -124,14 +131,28 @@ public:
     void Log_Text(const QString &text, bool isError = false);
 
 private:
+    // The guard's answer for the row about to be replaced by a hardlink, taken before the
+    // hardlink checks so that both use one lstat of each file.
+    struct Guarded
+    {
+        TreeListRowId row = 0, source = 0;
+        GuardVerdict verdict = GuardVerdict::Go;
+        std::optional<FileId> duplicate, keeper;
+    };
     bool prepare();
     void walk();
     void groupRow(TreeListRowId group);
     void fileRow(TreeListRowId row);
     void groupStart(TreeListRowId group, TreeListRowId current);
-    bool allChecked(TreeListRowId group) const;
-    QString realEntry(TreeListRowId row) const;
+    // No unchanged unchecked file of the group would stay (by device and inode).
+    bool noKeeper(TreeListRowId group) const;
+    std::vector<TreeListRowId> rowsOf(TreeListRowId group, int check) const;
+    const std::vector<TreeListRowId> &keepersFor(TreeListRowId row) const;
+    void noteSkipped(const QString &path, GuardVerdict why);
+    void removeLeftovers(TreeListRowId group);
+    void reportSkipped();
     bool hardlinkChecks(TreeListRowId row);
+    Guarded guard(TreeListRowId row, const QString &path) const;
     bool changeSource(TreeListRowId row);
     void groupEnd();
     void fileStep(TreeListRowId row);
@@ -152,7 +173,8 @@ private:
     FileManagerPanel &m_Panel;
     FileManagerRunState m_State;
     qint64 m_StartMs = 0, m_LastRefreshMs = 0;
-    mutable QHash<QString, QString> m_RealFolders;
+    mutable std::vector<TreeListRowId> m_Keepers;
+    Guarded m_Guarded;
 };
 
 // The sub-folder template as a folder: %NAME% variables expanded (an unset USERNAME is the

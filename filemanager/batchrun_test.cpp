@@ -5,6 +5,7 @@
 #include "filemanager/testtree.h"
 
 #include "platform/fileidentity.h"
+#include "result/marking/rowpaths.h"
 #include "records/searchstate.h"
 
 #include <QDir>
@@ -14,7 +15,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -411,13 +417,13 @@ TEST_F(Batch, ShortcutsReplaceDuplicatesAndRenameTheirRows)
     EXPECT_TRUE(logHas(u"Quelldatei für Verknüpfungen in der Gruppe 'group 1': "_s + keep));
     EXPECT_TRUE(logHas(u"Verknüpfungen erstellt: 1"_s));
 
-    // No unchecked file: no source, the question, and No goes on without links.
+    // No unchecked file: no copy would stay, so the group is left alone without a question.
     const QString x = file(u"x"_s), y = file(u"y"_s);
     group({ x, y }, { 1, 1 });
     questions.stops = { false };
     ASSERT_TRUE(run());
-    EXPECT_EQ(questions.asked.size(), 1);
-    EXPECT_FALSE(Exists(x) || Exists(y));
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_TRUE(Exists(x) && Exists(y));
     EXPECT_FALSE(Exists(x + u".lnk"_s));
     // With the no-prompt option the question is not shown.
     questions.asked.clear();
@@ -549,6 +555,286 @@ TEST(FileManagerTemplates, SubfolderTemplateWithAFixedClock)
     EXPECT_EQ(BatchTargetFolder(u"/b"_s, false, u"YYYY"_s, kClock), u"/b"_s);
 }
 
+// --- never the last copy --------------------------------------------------------------------
+
+// Files changed behind the search with their dates put back, or gone: no group loses the
+// last file that holds its bytes, whatever the all-checked option says.
+TEST_F(Batch, ChangesBehindTheSearchNeverCostTheLastCopy)
+{
+    struct Case
+    {
+        const char *name;
+        LinkMode mode;
+        bool unprivileged;
+        // Changes the files of the group {keep (unchecked), d1, d2 (checked)}.
+        std::function<bool(const QString &keep, const QString &d1)> change;
+        bool d1Stays, d2Stays;
+    };
+    const auto rewrite = [](const QString &path) { return RewriteKeepingDates(path, "SAME"); };
+    const Case cases[] = {
+        { "kept file rewritten, date put back", LinkMode::None, false,
+            [&](const QString &k, const QString &) { return rewrite(k); }, true, true },
+        { "kept file rewritten by a user, date put back", LinkMode::None, true,
+            [&](const QString &k, const QString &) { return rewrite(k); }, true, true },
+        { "duplicate rewritten, date put back", LinkMode::None, false,
+            [&](const QString &, const QString &d1) { return rewrite(d1); }, true, false },
+        { "duplicate rewritten by a user, date put back", LinkMode::None, true,
+            [&](const QString &, const QString &d1) { return rewrite(d1); }, true, false },
+        { "kept file gone", LinkMode::None, false,
+            [](const QString &k, const QString &) { return ::unlink(FileNameToBytes(k).constData()) == 0; }, true,
+            true },
+        { "kept file replaced", LinkMode::None, false,
+            [](const QString &k, const QString &) {
+                return ::unlink(FileNameToBytes(k).constData()) == 0 && WriteFile(k, "same");
+            },
+            true, true },
+        { "shortcuts to a rewritten kept file", LinkMode::Shortcut, false,
+            [&](const QString &k, const QString &) { return rewrite(k); }, true, true },
+        { "hardlinks to a rewritten source", LinkMode::Hardlink, true,
+            [&](const QString &, const QString &d1) { return rewrite(d1); }, true, false },
+    };
+    ::chmod(FileNameToBytes(dir.path()).constData(), 0755);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        questions.stops = { false, false };
+        const QString sub = QString::fromLatin1(c.name).replace(u' ', u'_').replace(u',', u'_');
+        const QString keep = file(sub + u"/keep"_s), d1 = file(sub + u"/d1"_s), d2 = file(sub + u"/d2"_s);
+        ::chmod(FileNameToBytes(tree()).constData(), 0777);
+        ::chmod(FileNameToBytes(QString(tree() + u'/' + sub)).constData(), 0777);
+        // The user's files are his before the search sees them.
+        if (c.unprivileged && InChild([] { return true; }, true, { keep, d1, d2 }) == kChildCannot)
+            GTEST_SKIP() << "cannot drop privileges here";
+        group({ keep, d1, d2 }, { 0, 1, 1 });
+        ::usleep(10'000);
+        const int rc = InChild([&] { return c.change(keep, d1); }, c.unprivileged);
+        if (rc == kChildCannot)
+            GTEST_SKIP() << "cannot drop privileges here";
+        ASSERT_EQ(rc, 0);
+        options.linkMode = c.mode;
+        options.linkCaption = c.mode == LinkMode::Hardlink ? u"Hardlinks erstellen"_s : u"Verknüpfungen erstellen"_s;
+        options.ignoreAllChecked = false;
+        options.noPrompt = true;
+        ASSERT_TRUE(run());
+        EXPECT_EQ(Exists(d1), c.d1Stays);
+        EXPECT_EQ(Exists(d2), c.d2Stays);
+        // Whatever happened, the bytes of the group are still on disk, and no duplicate was
+        // made a name of a rewritten file.
+        EXPECT_TRUE(ReadFile(keep) == "same" || ReadFile(d1) == "same" || ReadFile(d2) == "same");
+        EXPECT_TRUE(!Exists(d2) || ReadFile(d2) == "same");
+        EXPECT_FALSE(state.skippedFiles.empty());
+    }
+}
+
+// A bind mount makes two paths one directory entry; the batch tells them apart by device
+// and inode, never by path.
+TEST_F(Batch, BindMountsNeverMakeTwoPathsTwoCopies)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Case
+    {
+        const char *name;
+        bool overDuplicates; // the kept files' folder is mounted over the duplicates' folder
+        bool forged;         // the duplicate rows claim the identities the mounted files have
+    };
+    const Case cases[] = {
+        { "over the duplicates' folder", true, false },
+        { "over the duplicates' folder, rows as seen through it", true, true },
+        { "over the kept files' folder", false, false },
+        { "over the kept files' folder, rows as seen through it", false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        QDir(tree()).removeRecursively();
+        QStringList keeps, dups;
+        for (int k = 0; k < 3; ++k) {
+            const QByteArray bytes = "copy " + QByteArray::number(k);
+            keeps << file(u"keep/f%1"_s.arg(k), bytes);
+            dups << file(u"dup/f%1"_s.arg(k), bytes);
+            group({ keeps[k], dups[k] }, { 0, 1 });
+        }
+        const QString from = c.overDuplicates ? tree() + u"/keep"_s : tree() + u"/dup"_s;
+        const QString onto = c.overDuplicates ? tree() + u"/dup"_s : tree() + u"/keep"_s;
+        options.ignoreAllChecked = false;
+        options.noPrompt = true;
+        const int rc = InChild([&] {
+            if (!BindMountInOwnNamespace(from, onto))
+                ::_exit(kChildCannot);
+            if (c.forged) {
+                // As a search through the mount would have written them.
+                for (TreeListRowId g = grid.firstChild(root); g; g = grid.nextSibling(g)) {
+                    for (TreeListRowId r = grid.firstChild(g); r; r = grid.nextSibling(r))
+                        grid.setCell(r, u"fid"_s, FileIdentityText(*LstatIdentity(File_GetPathFromNode(grid, r))));
+                }
+            }
+            return run();
+        });
+        if (rc == kChildCannot)
+            GTEST_SKIP() << "mounting is refused here";
+        ASSERT_EQ(rc, 0);
+        for (int k = 0; k < 3; ++k) {
+            const QByteArray bytes = "copy " + QByteArray::number(k);
+            EXPECT_EQ(ReadFile(keeps[k]), bytes) << k;
+            // The mounted-over files were never the kept ones' copies to delete.
+            EXPECT_EQ(ReadFile(dups[k]), bytes) << k;
+        }
+    }
+}
+
+// Rows whose identity cell cannot vouch for the file: the bytes are compared with the kept
+// file before they go.
+TEST_F(Batch, RowsWithoutAReadableIdentityAreComparedFirst)
+{
+    struct Case
+    {
+        const char *name;
+        bool onKept; // the damaged cell is the kept file's, else the duplicate's
+        std::function<QString(const QString &path)> cell; // the fid cell put in its place ("-": none)
+        bool rewritten; // the row's file was rewritten (same size, date put back)
+        bool deleted;
+    };
+    const auto older = [](const QString &path) {
+        FileId id = *LstatIdentity(path);
+        id.hasCtime = false;
+        return FileIdentityText(id);
+    };
+    const auto none = [](const QString &) { return u"-"_s; };
+    const auto unreadable = [](const QString &) { return u"12:x"_s; };
+    const QString keep = tree() + u"/keep"_s, dup = tree() + u"/dup"_s;
+    const Case cases[] = {
+        { "no cell, same bytes", false, none, false, true },
+        { "no cell, other bytes", false, none, true, false },
+        { "cell that does not parse, same bytes", false, unreadable, false, true },
+        { "cell that does not parse, other bytes", false, unreadable, true, false },
+        { "older cell, same bytes", false, older, false, true },
+        { "older cell, other bytes", false, older, true, false },
+        { "kept file's older cell, other bytes", true, older, true, false },
+        { "kept file's cell that does not parse, same bytes", true, unreadable, false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        WriteFile(keep, "same");
+        WriteFile(dup, "same");
+        const TreeListRowId g = group({ keep, dup }, { 0, 1 });
+        const TreeListRowId damaged = grid.child(g, c.onKept ? 0 : 1);
+        const QString cell = c.cell(c.onKept ? keep : dup);
+        grid.setCell(damaged, u"fid"_s, cell == u"-"_s ? QVariant() : QVariant(cell));
+        ::usleep(10'000);
+        if (c.rewritten) {
+            ASSERT_TRUE(RewriteKeepingDates(c.onKept ? keep : dup, "SAME"));
+        }
+        options.noPrompt = true;
+        ASSERT_TRUE(run());
+        EXPECT_EQ(!Exists(dup), c.deleted);
+        EXPECT_TRUE(Exists(keep));
+        if (!c.deleted) {
+            EXPECT_EQ(state.skippedFiles.size(), 1u);
+        }
+    }
+}
+
+// A run killed at each step of replacing a duplicate by a link leaves at most a temporary
+// name of the kept file; the next link run there removes it and says so.
+TEST_F(Batch, ALinkRunKilledAtEachStepIsTidiedByTheNext)
+{
+    struct Case
+    {
+        const char *name;
+        int step; // 0 before the link, 1 after the temporary name, 2 after the duplicate moved away, 3 done
+        LinkMode secondRun;
+        bool leftover;
+    };
+    const Case cases[] = {
+        { "killed before the link", 0, LinkMode::Hardlink, false },
+        { "killed after the temporary name", 1, LinkMode::Hardlink, true },
+        { "killed after the temporary name, shortcut run next", 1, LinkMode::Shortcut, true },
+        { "killed after the duplicate moved away", 2, LinkMode::Hardlink, true },
+        { "killed after the rename", 3, LinkMode::Hardlink, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        QDir(tree()).removeRecursively();
+        QFile::remove(logFile);
+        const QString keep = file(u"keep"_s), source = file(u"src/s"_s), dup = file(u"dup/d"_s);
+        const QString away = dir.path() + u"/away"_s;
+        QDir().mkpath(away);
+        const auto sourceId = LstatIdentity(source), dupId = LstatIdentity(dup);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.step >= 1) {
+                HardlinkPlan plan = PrepareHardlink(source, sourceId, dup, dupId);
+                if (c.step >= 2)
+                    ::rename(FileNameToBytes(dup).constData(), FileNameToBytes(QString(away + u"/d"_s)).constData());
+                if (c.step >= 3)
+                    CommitHardlinkInto(plan);
+            }
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const QStringList names = Names(tree() + u"/dup"_s);
+        const bool temporaryLeft = std::any_of(names.begin(), names.end(),
+            [](const QString &n) { return n.startsWith(u".velmor-link-"_s); });
+        ASSERT_EQ(temporaryLeft, c.leftover);
+
+        // The second run: the same result, with its link mode.
+        const TreeListRowId g = c.secondRun == LinkMode::Hardlink ? group({ keep, source, dup }, { 0, 1, 1 })
+                                                                   : group({ keep, source, dup }, { 0, 0, 1 });
+        Q_UNUSED(g);
+        options.linkMode = c.secondRun;
+        options.linkCaption = u"Links"_s;
+        options.noPrompt = true;
+        ASSERT_TRUE(run());
+        for (const QString &n : Names(tree() + u"/dup"_s))
+            EXPECT_FALSE(n.startsWith(u".velmor-link-"_s)) << n.toStdString();
+        const QStringList lines = logLines();
+        const bool said = std::any_of(lines.begin(), lines.end(),
+            [](const QString &l) { return l.contains(u"Temporären Namen eines abgebrochenen Laufs entfernt"_s); });
+        EXPECT_EQ(said, c.leftover);
+        EXPECT_EQ(ReadFile(keep), "same");
+        EXPECT_EQ(ReadFile(source), "same");
+    }
+}
+
+// The files an action left alone are named with their reason once at the end.
+TEST_F(Batch, SkippedFilesAreNamedOnceAtTheEnd)
+{
+    for (const bool noPrompt : { false, true }) {
+        SCOPED_TRACE(noPrompt ? "no dialog on errors" : "dialogs");
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        questions.warnings.clear();
+        QFile::remove(logFile);
+        const QString keep = file(u"keep"_s), gone = file(u"gone"_s), edited = file(u"edited"_s), d = file(u"d"_s);
+        group({ keep, gone, edited, d }, { 0, 1, 1, 1 });
+        ASSERT_TRUE(QFile::remove(gone));
+        ASSERT_TRUE(WriteFile(edited, "edited since"));
+        options.noPrompt = noPrompt;
+        ASSERT_TRUE(run());
+        EXPECT_FALSE(Exists(d));
+        EXPECT_TRUE(logHas(u"%1 (nicht mehr vorhanden)"_s.arg(gone)));
+        EXPECT_TRUE(logHas(u"%1 (seit der Suche geändert)"_s.arg(edited)));
+        if (noPrompt) {
+            EXPECT_TRUE(questions.warnings.isEmpty());
+        } else {
+            ASSERT_EQ(questions.warnings.size(), 1);
+            EXPECT_TRUE(questions.warnings[0].contains(gone));
+            EXPECT_TRUE(questions.warnings[0].contains(edited));
+            EXPECT_FALSE(questions.warnings[0].contains(d));
+        }
+    }
+}
+
 // --- archive members ------------------------------------------------------------------------
 
 class Members : public Batch
@@ -570,7 +856,8 @@ protected:
     // A group of one plain file and members of the archive, all members checked.
     TreeListRowId members(const QString &archive, const QStringList &names, int kind = 1)
     {
-        const QString keep = file(u"keep"_s);
+        // One kept file for all groups: written again it would no longer be the one found.
+        const QString keep = Exists(tree() + u"/keep"_s) ? tree() + u"/keep"_s : file(u"keep"_s);
         const TreeListRowId g = group({ keep }, { 0 });
         for (const QString &n : names) {
             const TreeListRowId row = grid.addChild(g, n);
@@ -656,6 +943,37 @@ TEST_F(Members, AStandInExitCodeIsAnErrorAndZeroWithoutDeletingToo)
     EXPECT_EQ(SevenZipExitText(2), u"Fatal error"_s);
     EXPECT_EQ(SevenZipExitText(7), u"Command line error"_s);
     EXPECT_EQ(SevenZipExitText(8), u"Not enough memory for operation"_s);
+}
+
+// A member leaves its archive only while the group's kept file still holds its bytes.
+TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &keep)> change;
+        bool deleted;
+    };
+    const Case cases[] = {
+        { "kept file unchanged", [](const QString &) { return true; }, true },
+        { "kept file rewritten, date put back", [](const QString &k) { return RewriteKeepingDates(k, "SAME"); }, false },
+        { "kept file gone", [](const QString &k) { return QFile::remove(k); }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        QFile::remove(tree() + u"/keep"_s);
+        const QString archive = zip(u"m.zip"_s, { u"a.jpg"_s, u"b.jpg"_s });
+        members(archive, { u"b.jpg"_s });
+        ::usleep(10'000);
+        ASSERT_TRUE(c.change(tree() + u"/keep"_s));
+        options.ignoreAllChecked = false;
+        options.noPrompt = true;
+        ASSERT_TRUE(run());
+        EXPECT_EQ(ListArchive(archive).items.size(), c.deleted ? 1 : 2);
+        QFile::remove(archive);
+    }
 }
 
 } // namespace

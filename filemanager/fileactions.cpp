@@ -293,7 +293,9 @@ FileActionResult RunFileAction(FileManagerAction action, const QString &path, co
     const FileActionOptions &options)
 {
     int error = 0;
-    const auto now = path.isEmpty() ? std::nullopt : LstatIdentity(path, &error);
+    const auto now = path.isEmpty()  ? std::nullopt
+        : options.checkedNow ? options.checkedNow
+                             : LstatIdentity(path, &error);
     if (!now) // gone, or no longer a regular file (a link in its place)
         return Make(path.isEmpty() || error == ENOENT || error == ENOTDIR ? Outcome::Vanished : Outcome::Changed);
     if (id && !now->unchanged(*id))

@@ -24,6 +24,7 @@ struct FileActionOptions
     bool overwrite = false;           // rename: an existing name may be replaced ...
     std::function<bool(const QString &)> isProtected; // ... unless this says it must stay
     bool zeroLength = false;          // rename: the renamed file is emptied
+    std::optional<FileId> checkedNow; // the file as the caller has just lstat'ed it and found it unchanged
 };
 
 struct FileActionResult

@@ -90,6 +90,17 @@ HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> 
         plan.result.outcome = LinkOutcome::DuplicateChanged;
         return plan;
     }
+    return PrepareCheckedHardlink(source, plan.source, duplicate, plan.duplicateId);
+}
+
+HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileId &sourceNow, const QString &duplicate,
+    const FileId &duplicateNow)
+{
+    HardlinkPlan plan;
+    plan.duplicate = duplicate;
+    plan.result.linkPath = duplicate;
+    plan.source = sourceNow;
+    plan.duplicateId = duplicateNow;
     if (plan.duplicateId.sameFile(plan.source)) {
         plan.result.outcome = LinkOutcome::AlreadyLinked;
         return plan;

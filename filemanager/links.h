@@ -50,6 +50,9 @@ struct HardlinkPlan
 };
 HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> &sourceId,
     const QString &duplicate, const std::optional<FileId> &duplicateId);
+// The same for two files the caller has just lstat'ed and checked against their identities.
+HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileId &sourceNow, const QString &duplicate,
+    const FileId &duplicateNow);
 LinkResult CommitHardlinkOnto(HardlinkPlan &plan);
 LinkResult CommitHardlinkInto(HardlinkPlan &plan);
 void AbandonHardlink(HardlinkPlan &plan);

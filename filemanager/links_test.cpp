@@ -131,9 +131,11 @@ TEST_F(Links, HardlinkRefusalsLeaveBothFiles)
         {"vanished duplicate", [&](auto &, auto &) { ::unlink(FileNameToBytes(dupPath).constData()); },
             LinkOutcome::DuplicateChanged},
         {"already a name of the kept file",
-            [&](auto &, auto &dupId) {
+            [&](auto &keepId, auto &dupId) {
                 ::unlink(FileNameToBytes(dupPath).constData());
                 ::link(FileNameToBytes(keepPath).constData(), FileNameToBytes(dupPath).constData());
+                // As a search after the link sees them: a new name is a change of the kept file too.
+                keepId = LstatIdentity(keepPath);
                 dupId = LstatIdentity(dupPath);
             },
             LinkOutcome::AlreadyLinked},

@@ -9,8 +9,14 @@ HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const Lin
 {
     if (rowIndex == sourceIndex)
         return HardlinkCheck::SourceItself;
-    const auto rowNow = LstatIdentity(row.path);
-    const auto sourceNow = LstatIdentity(source.path);
+    return CheckHardlinkIds(LstatIdentity(row.path), rowIndex, LstatIdentity(source.path), sourceIndex, linkCount, cap);
+}
+
+HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex,
+    const std::optional<FileId> &sourceNow, int sourceIndex, qint64 linkCount, qint64 cap)
+{
+    if (rowIndex == sourceIndex)
+        return HardlinkCheck::SourceItself;
     if (!rowNow || !sourceNow)
         return HardlinkCheck::Vanished;
     if (rowNow->device != sourceNow->device)
@@ -24,7 +30,7 @@ HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const Lin
 
 LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString &path,
     const std::optional<FileId> &id, const FileActionOptions &options, LinkMode mode, const QString &source,
-    const std::optional<FileId> &sourceId)
+    const std::optional<FileId> &sourceId, const std::optional<CheckedPair> &checked)
 {
     LinkedActionResult r;
     const bool takesLinks = action == FileManagerAction::Delete || action == FileManagerAction::Move
@@ -35,7 +41,7 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
     }
     if (mode == LinkMode::Shortcut) {
         // The kept file must still be there before a duplicate goes for a shortcut to it.
-        const auto now = LstatIdentity(source);
+        const auto now = checked ? std::optional<FileId>(checked->source) : LstatIdentity(source);
         if (!now || (sourceId && !now->unchanged(*sourceId))) {
             r.linkTried = true;
             r.link = LinkResult{LinkOutcome::SourceChanged, 0, ShortcutPathFor(path)};
@@ -50,7 +56,8 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
         return r;
     }
     r.linkTried = true;
-    HardlinkPlan plan = PrepareHardlink(source, sourceId, path, id);
+    HardlinkPlan plan = checked ? PrepareCheckedHardlink(source, checked->source, path, checked->duplicate)
+                                : PrepareHardlink(source, sourceId, path, id);
     if (plan.result.outcome != LinkOutcome::Done) {
         r.link = plan.result;
         r.action.outcome = plan.result.outcome == LinkOutcome::DuplicateChanged

@@ -14,6 +14,9 @@ enum class LinkMode : int { None = 0, Shortcut = 1, Hardlink = 2 };
 enum class HardlinkCheck { Admitted, OtherDevice, SourceItself, AlreadyLinked, LimitReached, Vanished };
 HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const LinkCandidate &source,
     int sourceIndex, qint64 linkCount, qint64 cap = kMaxHardlinks);
+// The same from the two files as the caller has just lstat'ed them.
+HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex,
+    const std::optional<FileId> &sourceNow, int sourceIndex, qint64 linkCount, qint64 cap = kMaxHardlinks);
 
 struct LinkedActionResult
 {
@@ -26,9 +29,14 @@ struct LinkedActionResult
 // beside the duplicate; a plain delete then renames it onto the duplicate, any other action
 // runs and the link is renamed into the emptied place. When the link cannot be made the
 // duplicate is left as it is and the action does not run. A shortcut follows a successful
-// action. Delete, move and recycle take links; other actions run without.
+// action. Delete, move and recycle take links; other actions run without. checked: the
+// duplicate and the source as the caller has just lstat'ed and checked them.
+struct CheckedPair
+{
+    FileId duplicate, source;
+};
 LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString &path,
     const std::optional<FileId> &id, const FileActionOptions &options, LinkMode mode, const QString &source,
-    const std::optional<FileId> &sourceId);
+    const std::optional<FileId> &sourceId, const std::optional<CheckedPair> &checked = std::nullopt);
 
 } // namespace velmor

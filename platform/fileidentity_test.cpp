@@ -4,6 +4,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -41,8 +46,116 @@ TEST(FileId, TextRoundTripAndChanges)
     EXPECT_EQ(error, ENOENT);
     ASSERT_EQ(::symlink("f", QFile::encodeName(dir.path() + u"/l"_s).constData()), 0);
     EXPECT_FALSE(LstatIdentity(dir.path() + u"/l"_s)); // links are not followed
-    for (const char *bad : { "", "1:2:3", "1:2:x:4", "1:2:-3:4", "1:2:3:4:5" })
+    for (const char *bad : { "", "1:2:3", "1:2:x:4", "1:2:-3:4", "1:2:3:4:5:6" })
         EXPECT_FALSE(ParseFileIdentity(QString::fromLatin1(bad))) << bad;
+}
+
+
+// Rewrites a file's bytes (same size) and puts its dates back, as a tag
+// editor or "touch -r" does.
+bool RewriteKeepingDates(const QString &path, const QByteArray &bytes)
+{
+    struct stat before;
+    if (::lstat(QFile::encodeName(path).constData(), &before) != 0)
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    f.write(bytes);
+    f.close();
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Runs body in a child, as the unprivileged user nobody when asked (the files
+// handed over to it first); the child's exit code, 77 when it cannot drop.
+int InChild(bool unprivileged, const QStringList &handOver, const std::function<bool()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    if (unprivileged && ::geteuid() == 0) {
+        for (const QString &p : handOver) {
+            if (::chown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0)
+                return 77;
+        }
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(77);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(FileId, ARestoredDateDoesNotHideAChange)
+{
+    for (const bool unprivileged : { false, true }) {
+        SCOPED_TRACE(unprivileged ? "unprivileged" : "as started");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+        const QString path = dir.path() + u"/song.mp3"_s;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("original tag + audio");
+        f.close();
+        // The search saw the file a while ago.
+        struct timespec old[2] = { { 1'600'000'000, 0 }, { 1'600'000'000, 123 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+        // The user's file is his before the search sees it.
+        if (unprivileged && InChild(true, { path }, [] { return true; }) == 77)
+            GTEST_SKIP() << "cannot drop privileges here";
+        ::usleep(20'000);
+        const auto seen = LstatIdentity(path);
+        ASSERT_TRUE(seen);
+        ::usleep(20'000);
+        const int rc = InChild(unprivileged, {}, [&] { return RewriteKeepingDates(path, "REWRITTEN tag+audio!"); });
+        if (rc == 77)
+            GTEST_SKIP() << "cannot drop privileges here";
+        ASSERT_EQ(rc, 0);
+        const auto now = LstatIdentity(path);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->size, seen->size);
+        EXPECT_EQ(now->mtimeNs, seen->mtimeNs); // the date is back ...
+        EXPECT_FALSE(now->unchanged(*seen)); // ... the change time tells
+        const auto cell = ParseFileIdentity(FileIdentityText(*seen));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->complete());
+        EXPECT_FALSE(now->unchanged(*cell));
+    }
+}
+
+TEST(FileId, CellsWithAndWithoutTheChangeTime)
+{
+    struct Case
+    {
+        const char *text;
+        bool parses, complete;
+        qint64 ctime;
+    };
+    const Case cases[] = {
+        { "1:2:3:4:5", true, true, 5 },
+        { "1:2:3:4", true, false, 0 }, // written before the change time was kept
+        { "1:2:3:4:", false, false, 0 },
+        { "1:2:3:4:x", false, false, 0 },
+        { "1:2:3:4:5:6", false, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto id = ParseFileIdentity(QString::fromLatin1(c.text));
+        ASSERT_EQ(bool(id), c.parses);
+        if (!id)
+            continue;
+        EXPECT_EQ(id->complete(), c.complete);
+        EXPECT_EQ(id->ctimeNs, c.ctime);
+        EXPECT_EQ(ParseFileIdentity(FileIdentityText(*id))->complete(), c.complete); // written back as read
+    }
+    // An older cell agrees with a file whatever its change time: only a byte compare can vouch.
+    FileId disk { 1, 2, 3, 4, 99, true, 1 };
+    EXPECT_TRUE(ParseFileIdentity(u"1:2:3:4"_s)->unchanged(disk));
+    EXPECT_FALSE(ParseFileIdentity(u"1:2:3:4:5"_s)->unchanged(disk));
 }
 
 } // namespace

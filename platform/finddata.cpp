@@ -82,6 +82,7 @@ bool fill(int dirFd, const char *name, const char *leaf, FindData &data, int &er
     data.lastAccessTime = fromTimestamp(stx.stx_atime);
     data.creationTime
         = (stx.stx_mask & STATX_BTIME) ? fromTimestamp(stx.stx_btime) : fromTimestamp(stx.stx_ctime);
+    data.changeTime = fromTimestamp(stx.stx_ctime);
     data.inode = stx.stx_ino;
     data.fileIndexHigh = quint32(stx.stx_ino >> 32);
     data.fileIndexLow = quint32(stx.stx_ino);

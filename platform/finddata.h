@@ -38,6 +38,7 @@ struct FindData
     FileTime lastWriteTime;
     FileTime lastAccessTime;
     FileTime creationTime; // birth time, else the last change of the inode
+    FileTime changeTime; // the last change of the inode (no program can set it back)
     quint32 fileIndexHigh = 0;
     quint32 fileIndexLow = 0;
     quint64 inode = 0;

@@ -64,6 +64,7 @@ struct FileInfoRecord
     quint64 WalkDevice = 0;
     quint64 WalkInode = 0;
     qint64 WalkMtimeNs = 0;
+    qint64 WalkCtimeNs = 0;
 
     // Slot n, empty when never written or n is outside 0..7.
     QByteArray hashSlot(int n) const;

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <optional>
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
@@ -138,9 +139,11 @@ int main(int argc, char **argv)
     }
     const auto t0 = std::chrono::steady_clock::now();
     bench::BenchWindow window;
+    // The scanners outlive the run: its destructor still releases their archives.
+    std::optional<ArchiveScanners> scanners;
     SearchRun run(window, setup);
-    ArchiveScanners scanners(run);
-    run.setArchiveScanner(&scanners);
+    scanners.emplace(run);
+    run.setArchiveScanner(&*scanners);
     run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
     run.Init_Variablen();
     run.Init_FilterOptionen();

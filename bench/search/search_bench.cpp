@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <optional>
 
 using namespace velmor;
 
@@ -168,9 +169,11 @@ int main(int argc, char **argv)
     }
 
     BenchWindow window;
+    // The scanners outlive the run: its destructor still releases their archives.
+    std::optional<ArchiveScanners> scanners;
     SearchRun run(window, setup);
-    ArchiveScanners scanners(run);
-    run.setArchiveScanner(&scanners);
+    scanners.emplace(run);
+    run.setArchiveScanner(&*scanners);
     run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
     const auto t0 = std::chrono::steady_clock::now();
     run.Init_Variablen();

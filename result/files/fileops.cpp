@@ -33,24 +33,6 @@ namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The folder of a path resolved (links, "..", mounts), then its name.
-std::optional<std::pair<QByteArray, QByteArray>> resolvedEntry(const QString &path)
-{
-    const QByteArray bytes = FileNameToBytes(path);
-    const qsizetype slash = bytes.lastIndexOf('/');
-    if (slash < 0)
-        return std::nullopt;
-    const QByteArray folder = slash == 0 ? QByteArray("/") : bytes.left(slash);
-    char buffer[PATH_MAX];
-    if (!::realpath(folder.constData(), buffer))
-        return std::nullopt;
-    return std::make_pair(QByteArray(buffer), bytes.mid(slash + 1));
-}
-
-} // namespace
-
 // The busy state of one command: left early by leave(), else on any way out.
 class FileOpsBusy
 {
@@ -74,14 +56,6 @@ private:
     bool m_On = true;
 };
 
-bool IsSameDirectoryEntry(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    const auto ea = resolvedEntry(a), eb = resolvedEntry(b);
-    return ea && eb && *ea == *eb;
-}
-
 FileOps::FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files, Marking &marking,
     ResultCounters &counters)
     : m_Grid(grid)
@@ -95,26 +69,19 @@ FileOps::FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, 
 
 FileOps::RowState FileOps::checkRow(TreeListRowId row, std::optional<FileId> *nowOut) const
 {
-    int error = 0;
-    const auto now = LstatIdentity(File_GetPathFromNode(m_Grid, row), &error);
+    const RowFileCheck c = CheckRowFile(m_Grid, row, File_GetPathFromNode(m_Grid, row));
     if (nowOut)
-        *nowOut = now;
-    if (!now)
-        return error == ENOENT || error == ENOTDIR ? RowState::Vanished : RowState::Changed;
-    if (const auto was = ParseFileIdentity(m_Grid.cell(row, u"fid").toString()))
-        return was->unchanged(*now) ? RowState::Unchanged : RowState::Changed;
-    // Rows of older results: size and modification date as far as the row has them.
-    const bool hasSize = !m_Grid.cellText(row, m_Grid.keyId(u"size")).isEmpty()
-        || !m_Grid.cellText(m_Grid.parentRow(row), m_Grid.keyId(u"sizeG")).isEmpty();
-    if (hasSize && ResultRows::File_GetSize(m_Grid, row) != now->size)
+        *nowOut = c.now;
+    switch (c.state) {
+    case RowFileState::Unchanged:
+    case RowFileState::Unverified: // moving and renaming keep the bytes
+        return RowState::Unchanged;
+    case RowFileState::Changed:
         return RowState::Changed;
-    const QVariant date = m_Grid.cell(row, u"dateVal");
-    if (date.isValid() && !date.toString().isEmpty()) {
-        const double disk = DateTimeToOleDate(QDateTime::fromMSecsSinceEpoch(now->mtimeNs / 1000000));
-        if (std::fabs(disk - date.toDouble()) > 2.0 / 86400.0)
-            return RowState::Changed;
+    case RowFileState::Vanished:
+        break;
     }
-    return RowState::Unchanged;
+    return RowState::Vanished;
 }
 
 bool FileOps::isProtected(TreeListRowId row) const
@@ -149,8 +116,30 @@ TreeListRowId FileOps::commandRow() const
     return index >= 0 ? m_Grid.rowAt(index) : TreeListRowId(0);
 }
 
+void FileOps::noteSkip(GuardVerdict verdict, const QString &path)
+{
+    switch (verdict) {
+    case GuardVerdict::Go:
+        return;
+    case GuardVerdict::Vanished:
+        noteSkip(RowState::Vanished, path);
+        return;
+    case GuardVerdict::Changed:
+        noteSkip(RowState::Changed, path);
+        return;
+    case GuardVerdict::LastCopy:
+        break;
+    }
+    ++m_Outcome.skippedLastCopy;
+    m_Outcome.skipped.emplace_back(path, GuardReasonText(verdict));
+    if (m_Log)
+        m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path), true, false, true);
+}
+
 void FileOps::noteSkip(RowState state, const QString &path)
 {
+    m_Outcome.skipped.emplace_back(
+        path, GuardReasonText(state == RowState::Vanished ? GuardVerdict::Vanished : GuardVerdict::Changed));
     if (state == RowState::Vanished) {
         ++m_Outcome.skippedVanished;
         if (m_Log)
@@ -177,8 +166,10 @@ void FileOps::reportSkips()
             u"%1 Datei(en) wurden nicht gelöscht, weil sonst keine unveränderte Kopie ihrer Gruppe bliebe (siehe Protokoll)."_s,
             QString::number(m_Outcome.skippedLastCopy));
     }
-    if (!text.isEmpty())
-        m_Host.MsgBoxW(text, 48);
+    if (text.isEmpty())
+        return;
+    text += SkippedFilesList(m_Outcome.skipped);
+    m_Host.MsgBoxW(text, 48);
 }
 
 // --- deleting ---------------------------------------------------------------------------
@@ -228,66 +219,24 @@ std::vector<FileOps::Collected> FileOps::collectHighlighted() const
     return rows;
 }
 
-void FileOps::dropLastCopies(std::vector<Collected> &rows)
+GuardVerdict FileOps::guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
+    const Collected &row, std::optional<FileId> *now)
 {
-    QSet<TreeListRowId> chosen;
-    QSet<TreeListRowId> groups;
-    for (const Collected &c : rows) {
-        chosen.insert(c.row);
-        groups.insert(m_Grid.parentRow(c.row));
-    }
-    QSet<TreeListRowId> refused;
-    for (const TreeListRowId group : groups) {
-        std::vector<TreeListRowId> staying;
-        bool fullyHighlighted = true;
-        for (int k = 0; k < m_Grid.childCount(group); ++k) {
-            const TreeListRowId file = m_Grid.child(group, k);
+    // The rows that stay do not change during the command: once per group.
+    const TreeListRowId group = m_Grid.parentRow(row.row);
+    auto it = groups.find(group);
+    if (it == groups.end()) {
+        Staying s;
+        for (TreeListRowId file = m_Grid.firstChild(group); file; file = m_Grid.nextSibling(file)) {
             if (!m_Grid.isHighlighted(m_Grid.listIndex(file)))
-                fullyHighlighted = false;
-            if (!chosen.contains(file))
-                staying.push_back(file);
+                s.fullyHighlighted = false;
+            if (!going.contains(file))
+                s.rows.push_back(file);
         }
-        if (fullyHighlighted)
-            continue; // the user's own choice
-        std::vector<std::pair<QString, std::optional<FileId>>> going;
-        for (const Collected &c : rows) {
-            if (m_Grid.parentRow(c.row) == group)
-                going.emplace_back(c.path, LstatIdentity(c.path));
-        }
-        bool kept = false;
-        for (const TreeListRowId s : staying) {
-            const QString path = File_GetPathFromNode(m_Grid, s);
-            if (m_Grid.cell(s, u"archiv").toInt() != 0) {
-                kept = LstatIdentity(m_Grid.cell(s, u"path").toString()).has_value();
-            } else {
-                std::optional<FileId> now;
-                if (checkRow(s, &now) != RowState::Unchanged)
-                    continue;
-                kept = true;
-                for (const auto &[goingPath, id] : going) {
-                    // One entry reached by two paths would go with the other.
-                    if ((id && id->sameFile(*now) && now->links <= 1) || IsSameDirectoryEntry(goingPath, path))
-                        kept = false;
-                }
-            }
-            if (kept)
-                break;
-        }
-        if (!kept)
-            refused.insert(group);
+        it = groups.insert(group, std::move(s));
     }
-    if (refused.isEmpty())
-        return;
-    std::erase_if(rows, [&](const Collected &c) {
-        if (!refused.contains(m_Grid.parentRow(c.row)))
-            return false;
-        ++m_Outcome.skippedLastCopy;
-        if (m_Log) {
-            m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, c.path),
-                true, false, true);
-        }
-        return true;
-    });
+    // Every file of the group highlighted is the user's own choice.
+    return LastCopyGuard(m_Grid).beforeBytesGo(row.row, row.path, it->rows, !it->fullyHighlighted, now);
 }
 
 void FileOps::removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed)
@@ -334,7 +283,11 @@ void FileOps::File_Delete(bool recycle)
     m_Outcome.collected = qint64(rows.size());
     const bool confirm = confirmDelete();
     FileOpsBusy busy(m_Host);
-    dropLastCopies(rows);
+    QSet<TreeListRowId> going;
+    going.reserve(qsizetype(rows.size()));
+    for (const Collected &c : rows)
+        going.insert(c.row);
+    QHash<TreeListRowId, Staying> staying;
     TreeListRowId selectAfter = 0;
     bool changed = false;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -346,17 +299,20 @@ void FileOps::File_Delete(bool recycle)
             continue;
         if (confirm && m_Host.MsgBoxW(TL(3703, u"Soll die Datei%!%!%1%!%!gelöscht werden?"_s, path), 36) != 6)
             continue;
-        if (const RowState state = checkRow(row); state != RowState::Unchanged) {
-            noteSkip(state, path);
+        std::optional<FileId> now;
+        if (const GuardVerdict v = guardCollected(going, staying, *it, &now); v != GuardVerdict::Go) {
+            noteSkip(v, path);
             continue;
         }
         if (path == m_sLastVorschauDatei && m_Preview)
             m_Preview->Report_FilePreview_Reset();
         QString logText;
         const QString result = Delete_File(path, recycle ? 1 : -1, 1, false, logText);
-        if (result.isEmpty())
+        if (result.isEmpty()) {
+            if (now)
+                LastCopyGuard(m_Grid).afterNameRemoved(m_Grid.parentRow(row), *now, row);
             removeDone(row, selectAfter, changed);
-        else
+        } else
             m_Host.MsgBoxW(result, 64);
     }
     finishFrame(busy, selectAfter, changed,
@@ -393,8 +349,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
         if (File_GetPathFromNode(m_Grid, m_Grid.child(group, k)) == keepPath)
             keepRow = m_Grid.child(group, k);
     }
-    std::optional<FileId> keepId;
-    if (!keepRow || checkRow(keepRow, &keepId) != RowState::Unchanged) {
+    if (!keepRow || checkRow(keepRow) != RowState::Unchanged) {
         m_Outcome.skippedLastCopy = m_Grid.childCount(group) - (keepRow ? 1 : 0);
         if (m_Log) {
             m_Log->LogProtokoll(TL(9230, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath),
@@ -427,20 +382,12 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
             row = next;
             continue;
         }
+        // The kept file, checked afresh, must hold this file's bytes; a second
+        // path to its own directory entry is never deleted.
         std::optional<FileId> now;
-        const RowState state = checkRow(row, &now);
-        if (state != RowState::Unchanged) {
-            noteSkip(state, path);
-            row = next;
-            continue;
-        }
-        // A second path to the kept file itself is never deleted.
-        if ((now->sameFile(*keepId) && keepId->links <= 1) || IsSameDirectoryEntry(path, keepPath)) {
-            ++m_Outcome.skippedLastCopy;
-            if (m_Log) {
-                m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path),
-                    true, false, true);
-            }
+        if (const GuardVerdict v = LastCopyGuard(m_Grid).beforeBytesGo(row, path, { keepRow }, true, &now);
+            v != GuardVerdict::Go) {
+            noteSkip(v, path);
             row = next;
             continue;
         }
@@ -449,6 +396,8 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
         const QString result = Delete_File(path, recycle ? 1 : -1, 1, false, logText);
         if (result.isEmpty()) {
             ++m_Outcome.done;
+            if (now)
+                LastCopyGuard(m_Grid).afterNameRemoved(group, *now, row);
             m_Marking.File_RemoveFromReport(row, false, false);
             changed = true;
         } else if (m_Host.MsgBoxW(result + TL(3710, u"%!%!Soll der komplette Löschvorgang abgebrochen werden?"_s), 68)

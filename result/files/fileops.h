@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/fileidentity.h"
+#include "result/files/fileopsguard.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QString>
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -26,9 +28,9 @@ class SearchLog;
 // The file commands on result rows: deleting (for good or to the trash),
 // moving, copying and renaming. Before any of them touches a file it lstats
 // it and compares it with its row (the fid cell, else size and date): a file
-// changed or gone since the search is skipped, logged and counted in one
+// changed or gone since the search is skipped, logged and named in one
 // message at the end. No command removes the last copy of a group unless
-// the user highlighted every file of it.
+// the user highlighted every file of it (LastCopyGuard).
 class FileOps
 {
 public:
@@ -50,6 +52,7 @@ public:
     {
         qint64 collected = 0, done = 0;
         qint64 skippedChanged = 0, skippedVanished = 0, skippedLastCopy = 0;
+        std::vector<std::pair<QString, QString>> skipped; // path, reason
     };
     const Outcome &lastOutcome() const { return m_Outcome; }
 
@@ -119,14 +122,20 @@ private:
         QString path;
     };
     std::vector<Collected> collectHighlighted() const;
-    // The groups of the collected rows where no staying file would be left
-    // unchanged: their rows are dropped from the list and counted.
-    void dropLastCopies(std::vector<Collected> &rows);
+    // The guard's answer for one collected row right before its bytes go.
+    struct Staying
+    {
+        std::vector<TreeListRowId> rows;
+        bool fullyHighlighted = true;
+    };
+    GuardVerdict guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
+        const Collected &row, std::optional<FileId> *now);
     bool isProtected(TreeListRowId row) const;
     // Shows the delete refusal for a file of a protected source folder.
     bool refusedAsProtected(TreeListRowId row, const QString &path);
     void removeDone(TreeListRowId row, TreeListRowId &selectAfter, bool &changed);
     void noteSkip(RowState state, const QString &path);
+    void noteSkip(GuardVerdict verdict, const QString &path);
     void reportSkips();
     void moveOrCopy(bool move);
     void addFilter(bool file);
@@ -159,8 +168,11 @@ QStringList ExpandCommandTemplate(const QString &commandTemplate, const QHash<QS
 // A file name as the user may give it: no "/", no NUL, not "." or "..".
 bool IsPlainFileName(const QString &name);
 
-// Two paths name one directory entry: the same name in the same folder
-// (after resolving the folders' links and mounts).
-bool IsSameDirectoryEntry(const QString &a, const QString &b);
+// Two paths name one directory entry: the same name in one folder (by the
+// folders' device and inode, so links and bind mounts cannot hide it).
+inline bool IsSameDirectoryEntry(const QString &a, const QString &b)
+{
+    return SameDirectoryEntry(a, b);
+}
 
 } // namespace velmor

@@ -103,6 +103,8 @@ void FileOps::setRowName(TreeListRowId row, const QString &name)
 {
     m_Grid.setCell(row, u"dupname"_s, name);
     m_Grid.setCaption(row, m_View.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(name, true) : name);
+    // A rename gives the file a new change time; the row follows its own change.
+    RefreshRowIdentity(m_Grid, row, File_GetPathFromNode(m_Grid, row));
 }
 
 // --- single-file commands ---------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -507,6 +509,90 @@ TEST_F(FileOpsTest, SingleRowCommands)
     files.sources.protectedFlags = { 0, 0 };
     ops.FileManager_Show();
     EXPECT_EQ(files.fileManager, QStringList { u"1,-2147483648"_s });
+}
+
+// One guard for both delete commands: files changed with their dates put back, rows that
+// cannot vouch for their files and rows that claim another file's identity never cost a
+// group its last copy; the files left alone are named in the one message at the end.
+TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
+{
+    struct Case
+    {
+        const char *name;
+        // Prepares the group {keep, dup} after its rows were written.
+        std::function<void(const QString &keep, const QString &dup, TreeListRowId keepRow, TreeListRowId dupRow)> change;
+        bool dupDeleted;
+    };
+    const auto older = [this](TreeListRowId row, const QString &path) {
+        FileId id = *LstatIdentity(path);
+        id.hasCtime = false;
+        grid.setCell(row, u"fid"_s, FileIdentityText(id));
+    };
+    const Case cases[] = {
+        { "nothing changed", [](auto &&...) {}, true },
+        { "kept file rewritten, date put back",
+            [](const QString &k, const QString &, auto, auto) { ASSERT_TRUE(test::RewriteKeepingDates(k, "SAME")); },
+            false },
+        { "duplicate rewritten, date put back",
+            [](const QString &, const QString &d, auto, auto) { ASSERT_TRUE(test::RewriteKeepingDates(d, "SAME")); },
+            false },
+        { "duplicate's cell does not parse, same bytes",
+            [this](const QString &, const QString &, auto, TreeListRowId d) { grid.setCell(d, u"fid"_s, u"7:x"_s); },
+            true },
+        { "duplicate's cell does not parse, other bytes",
+            [this](const QString &, const QString &d, auto, TreeListRowId r) {
+                grid.setCell(r, u"fid"_s, u"7:x"_s);
+                ASSERT_TRUE(test::RewriteKeepingDates(d, "SAME"));
+            },
+            false },
+        { "older cells, other bytes",
+            [&](const QString &k, const QString &d, TreeListRowId kr, TreeListRowId dr) {
+                older(kr, k);
+                older(dr, d);
+                ASSERT_TRUE(test::RewriteKeepingDates(d, "SAME"));
+            },
+            false },
+        { "older cells, same bytes",
+            [&](const QString &k, const QString &d, TreeListRowId kr, TreeListRowId dr) {
+                older(kr, k);
+                older(dr, d);
+            },
+            true },
+        { "duplicate's row claims the kept file's identity",
+            [this](const QString &k, const QString &, auto, TreeListRowId d) {
+                grid.setCell(d, u"fid"_s, FileIdentityText(*LstatIdentity(k)));
+            },
+            false },
+    };
+    for (const bool others : { false, true }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (others ? ", delete the others" : ", delete highlighted"));
+            grid.clear();
+            root = files.Report_Create_Root_Node();
+            host.boxes.clear();
+            const QString keep = file(u"keep"_s), dup = file(u"dup"_s);
+            const TreeListRowId g = group({ keep, dup });
+            ::usleep(10'000);
+            c.change(keep, dup, grid.child(g, 0), grid.child(g, 1));
+            if (others) {
+                ops.Delete_AllOtherFilesFromGroup(g, keep, false);
+            } else {
+                highlight({ grid.child(g, 1) });
+                ops.File_Delete(false);
+            }
+            EXPECT_EQ(!exists(dup), c.dupDeleted);
+            EXPECT_TRUE(exists(keep));
+            EXPECT_EQ(host.boxes.size(), c.dupDeleted ? 0 : 1);
+            if (!c.dupDeleted && host.boxes.size() == 1) {
+                const bool namesDup = host.boxes[0].contains(dup);
+                EXPECT_TRUE(namesDup || (others && host.boxes[0].contains(keep))) << host.boxes[0].toStdString();
+                if (namesDup) {
+                    ASSERT_EQ(ops.lastOutcome().skipped.size(), 1u);
+                    EXPECT_EQ(ops.lastOutcome().skipped[0].first, dup);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,16 @@
 #include "result/files/fileopshost.h"
 #include "result/view/resultviewfakes.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmor::test {
 
@@ -88,5 +97,60 @@ struct ScriptedResultHost : FakeResultHost
         return answers.isEmpty() ? 6 : answers.takeFirst();
     }
 };
+
+// Rewrites a file's bytes in place and puts its dates back, as a tag editor,
+// a sync tool or "touch -r" does.
+inline bool RewriteKeepingDates(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (::lstat(name.constData(), &before) != 0)
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    return written && ::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Exit code of InChild when the child cannot get what it needs (privileges
+// to drop, a mount): the test is skipped.
+inline constexpr int kChildCannot = 77;
+
+// Runs body in a forked child and returns its exit code (0 when body gave
+// true). unprivileged: as the user nobody, the paths handed over to it first.
+inline int InChild(const std::function<bool()> &body, bool unprivileged = false, const QStringList &handOver = {})
+{
+    constexpr uid_t kNobody = 65534;
+    if (unprivileged && ::geteuid() == 0) {
+        for (const QString &p : handOver) {
+            if (::chown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0)
+                return kChildCannot;
+        }
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return kChildCannot;
+    if (pid == 0) {
+        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(kChildCannot);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// In a child: a mount name space of its own, and from over onto under (the
+// mount is gone with the child). False when mounting is refused here.
+inline bool BindMountInOwnNamespace(const QString &from, const QString &onto)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND, nullptr)
+        == 0;
+}
 
 } // namespace velmor::test

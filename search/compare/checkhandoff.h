@@ -41,6 +41,7 @@ struct WalkFile
     quint64 device = 0;
     quint64 inode = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     // Its first block's request, when the announcement made one; asked: the
     // announcement asked the workers for something of this file.
     std::shared_ptr<ChecksumPrefetch::Job> ticket;

@@ -937,6 +937,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 rec.WalkDevice = walk->device;
                 rec.WalkInode = walk->inode;
                 rec.WalkMtimeNs = walk->mtimeNs;
+                rec.WalkCtimeNs = walk->ctimeNs;
             }
         }
         rec.AudioDuration = seconds;

@@ -372,6 +372,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             id.inode = r.WalkInode;
             id.size = r.SIZE;
             id.mtimeNs = r.WalkMtimeNs;
+            id.ctimeNs = r.WalkCtimeNs;
             m_Grid.setCell(row, u"fid", FileIdentityText(id));
         } else if (!member) {
             if (const auto id = LstatIdentity(diskPath))

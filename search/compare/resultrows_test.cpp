@@ -205,8 +205,11 @@ TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)
     walked.WalkDevice = 3;
     walked.WalkInode = 99;
     walked.WalkMtimeNs = 1234567891;
+    walked.WalkCtimeNs = 1234567999;
     rows.Search_AddNodeFromCollection(walked, group);
-    EXPECT_EQ(grid.cell(grid.child(group, 2), u"fid").toString(), u"3:99:7:1234567891"_s);
+    // The change time comes from the same statx: a restored date cannot hide a change.
+    EXPECT_EQ(grid.cell(grid.child(group, 2), u"fid").toString(), u"3:99:7:1234567891:1234567999"_s);
+    EXPECT_TRUE(id->complete());
 }
 
 TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)

@@ -239,6 +239,7 @@ void SearchRun::handOff(
     file.device = quint64(fd.device);
     file.inode = fd.inode;
     file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
+    file.ctimeNs = fd.changeTime.seconds * 1000000000 + fd.changeTime.nanoseconds;
     if (m_HandOff)
         m_HandOff->add(std::move(file));
     else
