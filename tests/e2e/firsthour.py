@@ -209,9 +209,10 @@ def main():
     os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700)
     os.makedirs(home)
 
-    # A zip member equal to a plain file; three plain copies of another.
-    write(os.path.join(tree, 'plain', 'a.txt'), b'a' * 3000, 2005)
-    write(os.path.join(root, 'staging', 'docs', 'a.txt'), b'a' * 3000, 2020)
+    # A zip member equal to a plain file (the member the older, so the mark
+    # falls on it and the plain file stays); three plain copies of another.
+    write(os.path.join(tree, 'plain', 'a.txt'), b'a' * 3000, 2020)
+    write(os.path.join(root, 'staging', 'docs', 'a.txt'), b'a' * 3000, 2005)
     write(os.path.join(tree, 'plain', 'b_old.txt'), b'b' * 5000, 2001)
     write(os.path.join(tree, 'plain', 'b_mid.txt'), b'b' * 5000, 2010)
     write(os.path.join(tree, 'plain', 'b_new.txt'), b'b' * 5000, 2022)
@@ -377,7 +378,7 @@ def first_run(app, tree):
     manager = wait_window('^File manager', 20)
     if check(manager is not None, 'the file manager opens'):
         title = run('xdotool', 'getwindowname', str(manager)).strip()
-        # a.txt (its newer twin is in the zip), b_old.txt, b_mid.txt
+        # the zip's a.txt (older than its plain twin), b_old.txt, b_mid.txt
         check(': 3 (' in title, 'three files are checked: %s' % title)
         Shot(manager, '07-file-manager')
         click(manager, 28, 291)  # move local files to the trash
