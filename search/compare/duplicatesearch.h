@@ -74,6 +74,10 @@ public:
     // (content criterion with a checksum mode only). The walk then announces
     // the files of a folder before it hands them to Search_CheckFile.
     void enableChecksumPrefetch(int threads);
+    // In a similar-picture search: the first fingerprints of the files the
+    // walk announces are made on up to threads threads (also started by
+    // enableChecksumPrefetch).
+    void enableFingerprintsAhead(int threads);
     // Tells the prefetch of a file the walk will hand over soon: once a
     // second file of its key turns up, both are hashed ahead. Returns the
     // file's comparison key, or nothing when the file was not announced.
@@ -172,6 +176,7 @@ private:
     SimilarAudio m_Audio;
     std::chrono::steady_clock::time_point m_LastRefresh;
     std::unique_ptr<ChecksumPrefetch> m_Prefetch;
+    std::unique_ptr<FingerprintsAhead> m_Fingerprints;
     bool m_StagedOff = false;
 
     // A comparison key that two or more files reached, by running number - 1.
