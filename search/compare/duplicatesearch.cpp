@@ -171,6 +171,17 @@ void DuplicateSearch::enableFingerprintsAhead(int threads)
     m_Context.fingerprints = m_Fingerprints.get();
 }
 
+void DuplicateSearch::releaseAfterWalk()
+{
+    m_Context.fingerprints = nullptr;
+    m_Fingerprints.reset();
+    m_Content.setPrefetch(nullptr);
+    m_Prefetch.reset();
+    m_Collection.Clear();
+    m_Staged = {};
+    m_Ahead = {};
+}
+
 void DuplicateSearch::enableChecksumPrefetch(int threads)
 {
     enableFingerprintsAhead(threads);

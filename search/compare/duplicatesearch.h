@@ -78,6 +78,10 @@ public:
     // walk announces are made on up to threads threads (also started by
     // enableChecksumPrefetch).
     void enableFingerprintsAhead(int threads);
+    // Frees the found-file records and the indexes of the walk once no
+    // further file will be checked and nothing reads the records again;
+    // the counters and the result rows stay.
+    void releaseAfterWalk();
     // Tells the prefetch of a file the walk will hand over soon: once a
     // second file of its key turns up, both are hashed ahead. Returns the
     // file's comparison key, or nothing when the file was not announced.

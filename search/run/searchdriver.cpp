@@ -321,6 +321,11 @@ bool SearchRun::Search_Start()
         m_HandOff.reset();
         m_Lister.reset();
         m_KeptNames.reset(); // the folders the walk did not enter
+        // The records are read again only for files without duplicates and
+        // the archive copies; otherwise the grid alone goes on.
+        if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+            && !m_Settings.m_ScanArchives)
+            m_Search->releaseAfterWalk();
 
         trap.at(80);
         endOfSearch(result);
