@@ -219,28 +219,20 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
     return true;
 }
 
-bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads)
+namespace {
+
+// The records of the names (NUL after each) of the folder open as fd, in
+// their order; a large folder's statx calls are shared out.
+void readEntries(int fd, const char *names, const std::vector<size_t> &starts, QList<FindData> &entries,
+    int threads)
 {
-    DIR *dir = openListing(folder, errorCode);
-    if (dir == nullptr)
-        return false;
-    const int fd = ::dirfd(dir);
-    // The names first (one buffer, NUL after each), then the records: a
-    // large folder's statx calls can then be shared out.
-    std::vector<char> names;
-    std::vector<size_t> starts;
-    while (const struct dirent *entry = nextEntry(dir)) {
-        const char *name = entry->d_name;
-        starts.push_back(names.size());
-        names.insert(names.end(), name, name + strlen(name) + 1);
-    }
     const size_t count = starts.size();
     std::vector<FindData> read(count);
     std::vector<char> present(count, 0);
     const auto fillRange = [&](size_t from, size_t to) {
         SerialCache serials;
         for (size_t i = from; i < to; ++i) {
-            const char *name = names.data() + starts[i];
+            const char *name = names + starts[i];
             int entryError = 0;
             if (!fill(fd, name, name, read[i], entryError, serials))
                 continue; // gone since it was listed
@@ -270,12 +262,57 @@ bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &
         for (std::thread &t : helpers)
             t.join();
     }
-    ::closedir(dir);
     entries.reserve(entries.size() + qsizetype(count));
     for (size_t i = 0; i < count; ++i) {
         if (present[i])
             entries.append(std::move(read[i]));
     }
+}
+
+} // namespace
+
+bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads)
+{
+    DIR *dir = openListing(folder, errorCode);
+    if (dir == nullptr)
+        return false;
+    // The names first (one buffer, NUL after each), then the records.
+    std::vector<char> names;
+    std::vector<size_t> starts;
+    while (const struct dirent *entry = nextEntry(dir)) {
+        const char *name = entry->d_name;
+        starts.push_back(names.size());
+        names.insert(names.end(), name, name + strlen(name) + 1);
+    }
+    readEntries(::dirfd(dir), names.data(), starts, entries, threads);
+    ::closedir(dir);
+    return true;
+}
+
+bool ListDirectoryEntriesOfNames(const QString &folder, QByteArrayView names, QList<FindData> &entries,
+    int &errorCode, int threads)
+{
+    // Opened for its path only: the folder is not read again.
+    const QByteArray bytes = FileNameToBytes(folder);
+    const int fd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errorCode = errno;
+        return false;
+    }
+    std::vector<size_t> starts;
+    for (qsizetype at = 0; at < names.size();) {
+        starts.push_back(size_t(at));
+        const qsizetype end = names.indexOf('\0', at);
+        at = end < 0 ? names.size() : end + 1;
+    }
+    // The last name must end in its NUL for the calls below.
+    if (!names.isEmpty() && names.back() != '\0') {
+        ::close(fd);
+        errorCode = EINVAL;
+        return false;
+    }
+    readEntries(fd, names.data(), starts, entries, threads);
+    ::close(fd);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -80,6 +81,10 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
 // The same entries appended to entries, in the same order, with their dates worked out; the
 // entries of a large folder are read on up to threads threads at once.
 bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads = 1);
+// The same for names a listing of the folder gave earlier (each followed by a NUL), in their
+// order, without listing the folder again; a name gone since is left out.
+bool ListDirectoryEntriesOfNames(const QString &folder, QByteArrayView names, QList<FindData> &entries,
+    int &errorCode, int threads = 1);
 
 // What a directory entry is, as far as a listing tells without reading each entry.
 enum class EntryKind { Folder, File, FolderLink, FileLink, Other };

@@ -223,6 +223,29 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
     QList<FindData> none;
     EXPECT_FALSE(ListDirectoryEntries(tree.path() + QStringLiteral("/none"), none, error, 4));
     EXPECT_EQ(error, ENOENT);
+
+    // Made from names read before: the same records in the names' order, a
+    // name gone since left out, the folder itself not listed.
+    QByteArray names;
+    for (qsizetype i = plain.size() - 1; i >= 0; --i)
+        names += FileNameToBytes(plain[i].name) + '\0';
+    names += QByteArray("gone") + '\0';
+    for (const int threads : { 1, 4 }) {
+        QList<FindData> made;
+        ASSERT_TRUE(ListDirectoryEntriesOfNames(tree.path(), names, made, error, threads));
+        ASSERT_EQ(made.size(), plain.size()) << threads;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const FindData &p = plain[plain.size() - 1 - i];
+            EXPECT_EQ(made[i].name, p.name);
+            EXPECT_EQ(made[i].size, p.size);
+            EXPECT_EQ(made[i].attributes, p.attributes);
+            EXPECT_EQ(made[i].inode, p.inode);
+            EXPECT_EQ(made[i].volumeSerial, p.volumeSerial);
+            EXPECT_EQ(made[i].lastWriteDate(), p.lastWriteDate());
+        }
+    }
+    EXPECT_FALSE(ListDirectoryEntriesOfNames(tree.path() + QStringLiteral("/none"), names, none, error, 1));
+    EXPECT_EQ(error, ENOENT);
 }
 
 TEST(FindData, KindsListingTellsFoldersFilesAndLinks)

@@ -71,8 +71,27 @@ void ReportError(const QString &procedure, const QString &module, qint16 line,
     ReportError(MakeRequest(procedure, module, line, error, values));
 }
 
+namespace {
+thread_local CapturedErrorReports *t_Captured = nullptr;
+} // namespace
+
+CapturedErrorReports::CapturedErrorReports()
+    : m_Outer(t_Captured)
+{
+    t_Captured = this;
+}
+
+CapturedErrorReports::~CapturedErrorReports()
+{
+    t_Captured = m_Outer;
+}
+
 void ReportError(const ErrorReportRequest &request)
 {
+    if (t_Captured) {
+        t_Captured->m_Reports.append(request);
+        return;
+    }
     ErrorReporter current;
     {
         QMutexLocker lock(&g_reporterLock);

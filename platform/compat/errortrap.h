@@ -60,6 +60,24 @@ using ErrorReporter = std::function<void(const ErrorReportRequest &)>;
 // Returns the reporter that was installed before.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
+// While one lives, the reports made on its thread are kept in it instead of
+// reaching the reporter: work done ahead on a worker thread hands them to
+// ReportError on the GUI thread when its result is used.
+class CapturedErrorReports
+{
+public:
+    CapturedErrorReports();
+    ~CapturedErrorReports();
+    CapturedErrorReports(const CapturedErrorReports &) = delete;
+    CapturedErrorReports &operator=(const CapturedErrorReports &) = delete;
+    QList<ErrorReportRequest> take() { return std::move(m_Reports); }
+
+private:
+    friend void ReportError(const ErrorReportRequest &request);
+    QList<ErrorReportRequest> m_Reports;
+    CapturedErrorReports *m_Outer;
+};
+
 // Maps any exception to the error object the reporter shows.
 ErrObject errFromException(std::exception_ptr ex);
 

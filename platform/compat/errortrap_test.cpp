@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace velmor;
 
 TEST(ErrorTrap, ReportsLabelAndLiveDebugValuesThenReturnsFallback)
@@ -38,6 +40,28 @@ TEST(ErrorTrap, StandardExceptionsBecomeErrorObjects)
     ErrorTrap trap(QStringLiteral("P"), QStringLiteral("M"));
     EXPECT_FALSE(trap.run([] { throw std::bad_alloc(); }));
     EXPECT_TRUE(trap.run([] {}));
+    SetErrorReporter(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].error.Number, 7);
+}
+
+TEST(ErrorTrap, CapturedReportsStayOnTheirThreadUntilHandedOn)
+{
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
+    QList<ErrorReportRequest> captured;
+    std::thread worker([&] {
+        CapturedErrorReports capture;
+        ErrorTrap trap(QStringLiteral("Ahead"), QStringLiteral("modTest"));
+        trap.run([] { throw RuntimeError(7, QStringLiteral("Out of memory")); });
+        captured = capture.take();
+    });
+    worker.join();
+    EXPECT_TRUE(reports.isEmpty());
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_EQ(captured[0].procedure, QStringLiteral("Ahead"));
+    // Without a capture on this thread a report reaches the reporter.
+    ReportError(captured[0]);
     SetErrorReporter(previous);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].error.Number, 7);

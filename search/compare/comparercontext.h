@@ -18,6 +18,7 @@ class SearchProgress;
 class ArchiveTempFiles;
 class ChecksumStore;
 class MediaFacts;
+class FingerprintsAhead;
 
 // What the fingerprint comparers share with the per-file check of their
 // search. The check owns everything; the pointers follow its setters.
@@ -32,6 +33,7 @@ struct ComparerContext
     ArchiveTempFiles *archive = nullptr;
     ChecksumStore *store = nullptr;
     MediaFacts *media = nullptr;
+    FingerprintsAhead *fingerprints = nullptr; // first fingerprints made ahead
     // Refresh at the comparers' interval, let input through and wait while paused.
     std::function<void(std::chrono::steady_clock::time_point &)> betweenCandidates;
 

@@ -158,8 +158,33 @@ int DuplicateSearch::busyWorkers() const
     return m_Prefetch ? m_Prefetch->busyWorkers() : 0;
 }
 
+void DuplicateSearch::enableFingerprintsAhead(int threads)
+{
+    m_Context.fingerprints = nullptr;
+    m_Fingerprints.reset();
+    if (m_Settings.SearchMethod != 2 || threads < 1)
+        return;
+    // A large picture decodes into tens of megabytes: a few at a time.
+    constexpr int kMostThreads = 8;
+    m_Fingerprints = std::make_unique<FingerprintsAhead>(
+        SimilarPictures::aheadSetup(m_Settings), std::min(threads, kMostThreads));
+    m_Context.fingerprints = m_Fingerprints.get();
+}
+
+void DuplicateSearch::releaseAfterWalk()
+{
+    m_Context.fingerprints = nullptr;
+    m_Fingerprints.reset();
+    m_Content.setPrefetch(nullptr);
+    m_Prefetch.reset();
+    m_Collection.Clear();
+    m_Staged = {};
+    m_Ahead = {};
+}
+
 void DuplicateSearch::enableChecksumPrefetch(int threads)
 {
+    enableFingerprintsAhead(threads);
     const HashingState &hashing = CurrentHashingState();
     m_Content.setPrefetch(nullptr);
     m_Prefetch.reset();
@@ -186,6 +211,8 @@ bool DuplicateSearch::announcedReady(const WalkFile &file)
 {
     // A file its announcement asked nothing for is stored unread (the first
     // of its key) or hashed by the check itself: nothing to wait for.
+    if (m_Fingerprints && file.archiveKind == 0)
+        return m_Fingerprints->ready(file.fullPath);
     if (!m_Prefetch || file.archiveKind != 0 || !file.asked)
         return true;
     return file.ticket ? m_Prefetch->settled(*file.ticket) : m_Prefetch->settled(file.fullPath);
@@ -270,6 +297,8 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     f.storedChecksum.clear();
     f.storedFirst.clear();
     f.split = false;
+    if (m_Fingerprints && f.archiveKind == 0 && f.size > 0 && !f.fullPath.isEmpty())
+        m_Fingerprints->ask(f.fullPath);
     if (!m_Prefetch || f.archiveKind != 0 || f.size <= 0)
         return;
     QString &extension = f.extension, &baseName = f.baseName;

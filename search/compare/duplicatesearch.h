@@ -75,6 +75,14 @@ public:
     // (content criterion with a checksum mode only). The walk then announces
     // the files of a folder before it hands them to Search_CheckFile.
     void enableChecksumPrefetch(int threads);
+    // In a similar-picture search: the first fingerprints of the files the
+    // walk announces are made on up to threads threads (also started by
+    // enableChecksumPrefetch).
+    void enableFingerprintsAhead(int threads);
+    // Frees the found-file records and the indexes of the walk once no
+    // further file will be checked and nothing reads the records again;
+    // the counters and the result rows stay.
+    void releaseAfterWalk();
     // Tells the prefetch of a file the walk will hand over soon: once a
     // second file of its key turns up, both are hashed ahead. Returns the
     // file's comparison key, or nothing when the file was not announced.
@@ -173,6 +181,7 @@ private:
     SimilarAudio m_Audio;
     std::chrono::steady_clock::time_point m_LastRefresh;
     std::unique_ptr<ChecksumPrefetch> m_Prefetch;
+    std::unique_ptr<FingerprintsAhead> m_Fingerprints;
     bool m_StagedOff = false;
     // Byte for byte: the files of one key split together (off with the staged comparison).
     std::unique_ptr<ByteGroups> m_ByteGroups;

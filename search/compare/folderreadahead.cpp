@@ -15,6 +15,48 @@ constexpr qint64 kLargeFolderBytes = 48 * 1024;
 constexpr qsizetype kMaxReadyEntries = 65536;
 } // namespace
 
+std::atomic<qint64> &FolderReads()
+{
+    static std::atomic<qint64> reads { 0 };
+    return reads;
+}
+
+void KeptNames::keep(const QString &folder, QByteArray names, int error)
+{
+    std::lock_guard lock(m_Lock);
+    m_Folders.insert(folder, Kept { std::move(names), error });
+}
+
+bool KeptNames::take(const QString &folder, QByteArray &names, int &error)
+{
+    std::lock_guard lock(m_Lock);
+    const auto it = m_Folders.find(folder);
+    if (it == m_Folders.end())
+        return false;
+    names = std::move(it->names);
+    error = it->error;
+    m_Folders.erase(it);
+    return true;
+}
+
+void KeptNames::clear()
+{
+    std::lock_guard lock(m_Lock);
+    m_Folders.clear();
+}
+
+bool KeptNames::contains(const QString &folder) const
+{
+    std::lock_guard lock(m_Lock);
+    return m_Folders.contains(folder);
+}
+
+qsizetype KeptNames::size() const
+{
+    std::lock_guard lock(m_Lock);
+    return m_Folders.size();
+}
+
 FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
     : m_MaxReady(std::max(maxReady, 1))
     , m_Descend(descend)
@@ -48,11 +90,23 @@ void FolderReadAhead::stop()
     }
 }
 
-FolderListing FolderReadAhead::list(const QString &folder)
+FolderListing FolderReadAhead::list(const QString &folder) const
 {
     // A large folder is read on a few threads: the walk waits for it whole.
     constexpr int kThreadsForLargeFolder = 8;
     FolderListing out;
+    QByteArray names;
+    int error = 0;
+    if (m_Kept && m_Kept->take(folder, names, error)) {
+        if (error != 0) {
+            out.error = error;
+            return out;
+        }
+        out.listed
+            = ListDirectoryEntriesOfNames(folder, names, out.entries, out.error, kThreadsForLargeFolder);
+        return out;
+    }
+    FolderReads().fetch_add(1, std::memory_order_relaxed);
     out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     return out;
 }
@@ -64,7 +118,7 @@ void FolderReadAhead::prefetch(const QStringList &folders)
         if (m_Stop)
             return;
         for (qsizetype i = folders.size() - 1; i >= 0; --i) {
-            if (m_Jobs.contains(folders[i]))
+            if (m_Jobs.contains(folders[i]) || (m_Kept && !m_Kept->contains(folders[i])))
                 continue;
             auto job = std::make_shared<Job>();
             job->folder = folders[i];

@@ -2,11 +2,13 @@
 
 #include "platform/finddata.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -27,6 +29,33 @@ struct FolderListing
     // Its subfolders are queued already (a lister that descends read it): the
     // walk need not prefetch them.
     bool subfoldersQueued = false;
+};
+
+// Folders listed by reading them, by the search's count and its listers
+// (a folder handed over as kept names is not read again).
+std::atomic<qint64> &FolderReads();
+
+// The names of folders a count of the tree read already (each name followed
+// by a NUL, in listing order), or why a folder could not be read, kept for
+// the walk's lister so that each folder is read once. Thread-safe.
+class KeptNames
+{
+public:
+    void keep(const QString &folder, QByteArray names, int error = 0);
+    // Moves the folder's names out; false when none were kept.
+    bool take(const QString &folder, QByteArray &names, int &error);
+    void clear();
+    bool contains(const QString &folder) const;
+    qsizetype size() const;
+
+private:
+    struct Kept
+    {
+        QByteArray names;
+        int error = 0;
+    };
+    mutable std::mutex m_Lock;
+    QHash<QString, Kept> m_Folders;
 };
 
 // Reads folders on threads of its own ahead of the walk, so that directory
@@ -70,6 +99,11 @@ public:
     // Drops every queued folder and ends the thread; take still works (it
     // lists on the caller's thread).
     void stop();
+    // Folders found here are made from their kept names, not read again;
+    // a folder without kept names is not read ahead (the count did not
+    // read it, so the walk is unlikely to enter it), only when taken.
+    // Set before the first prefetch or take.
+    void setKeptNames(KeptNames *kept) { m_Kept = kept; }
 
 private:
     struct Job
@@ -85,8 +119,9 @@ private:
         std::list<std::shared_ptr<Job>>::iterator place;
     };
     void work();
-    static FolderListing list(const QString &folder);
+    FolderListing list(const QString &folder) const;
 
+    KeptNames *m_Kept = nullptr;
     const int m_MaxReady;
     const bool m_Descend;
     std::mutex m_Lock;

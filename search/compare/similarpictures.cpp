@@ -182,19 +182,30 @@ SimilarPictures::Outcome SimilarPictures::fingerprintSlot(
         }
     };
     if (useDb && m.store->DB_Get_Pic_Hash(path, rec, HashNumber(slot))) {
+        if (slot == 0 && rec.ArchiveType == 0 && m.fingerprints)
+            m.fingerprints->drop(path);
         ++m.counters.DBChecksumsUsed;
         keep();
         return Outcome::Done;
     }
     if (!readableCopy(rec, position, path, madeHere))
         return Outcome::Failed;
-    const qint32 method = s.m_PictureHashAlgorithm;
-    const qint32 N
-        = isExactChecksum(method) && s.m_PictureSourceSize > 0 ? s.m_PictureSourceSize : s.m_PictureHashSize;
-    const qint32 option = method == PictureHash_bHash ? s.m_PictureHashOption : s.m_PictureSource;
+    const FingerprintsAhead::Setup setup = aheadSetup(s);
     QString error;
-    const quint8 result
-        = CreatePictureFingerprint(PictureHashMethod(method), path, N, error, rec, option, HashNumber(slot));
+    quint8 result = 0;
+    FingerprintsAhead::Made made;
+    if (slot == 0 && rec.ArchiveType == 0 && m.fingerprints && m.fingerprints->setup() == setup
+        && m.fingerprints->take(path, made)) {
+        // Made ahead by the same routine from the same empty slot.
+        for (const ErrorReportRequest &report : std::as_const(made.reports))
+            ReportError(report);
+        result = made.result;
+        error = std::move(made.error);
+        rec.setHashSlot(0, std::move(made.slot));
+    } else {
+        result = CreatePictureFingerprint(
+            PictureHashMethod(setup.method), path, setup.N, error, rec, setup.option, HashNumber(slot));
+    }
     if (!error.isEmpty()) {
         failureMessage(rec, position, path, error, code);
         return Outcome::Failed;
@@ -207,6 +218,29 @@ SimilarPictures::Outcome SimilarPictures::fingerprintSlot(
     if (useDb)
         m.store->DB_Save_Pic_Hash(path, rec, HashNumber(slot));
     return Outcome::Done;
+}
+
+void SimilarPictures::setBlockGrid(const CompareSettings &s)
+{
+    if (s.m_PictureHashAlgorithm != PictureHash_bHash)
+        return;
+    HashingState &h = CurrentHashingState();
+    // Written only when it changes: threads making fingerprints ahead read it.
+    if ((s.m_PictureHashBlockBits == 8 || s.m_PictureHashBlockBits == 16)
+        && h.BlockGridSize != s.m_PictureHashBlockBits)
+        h.BlockGridSize = s.m_PictureHashBlockBits;
+}
+
+FingerprintsAhead::Setup SimilarPictures::aheadSetup(const CompareSettings &s)
+{
+    setBlockGrid(s);
+    FingerprintsAhead::Setup setup;
+    setup.method = s.m_PictureHashAlgorithm;
+    setup.N = isExactChecksum(setup.method) && s.m_PictureSourceSize > 0 ? s.m_PictureSourceSize
+                                                                           : s.m_PictureHashSize;
+    setup.option = setup.method == PictureHash_bHash ? s.m_PictureHashOption : s.m_PictureSource;
+    setup.hashLength = CurrentHashingState().HashLength;
+    return setup;
 }
 
 qint32 SimilarPictures::Search_CompareSimilarPics(
@@ -223,11 +257,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
     const bool completed = trap.run([&] {
         if (!(r.GroupID == -1 || r.IsReferenceFile || (start > 1 && r.GroupID >= 0)))
             return;
-        if (s.m_PictureHashAlgorithm == PictureHash_bHash) {
-            HashingState &h = CurrentHashingState();
-            if (s.m_PictureHashBlockBits == 8 || s.m_PictureHashBlockBits == 16)
-                h.BlockGridSize = s.m_PictureHashBlockBits;
-        }
+        setBlockGrid(s);
         const qint32 length = CurrentHashingState().HashLength;
         const bool variants = s.m_SearchRotatedFlipped != 0;
         std::vector<qint32> failed;

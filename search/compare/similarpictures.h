@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/compare/comparercontext.h"
+#include "search/compare/fingerprintsahead.h"
 
 #include <QString>
 
@@ -43,6 +44,9 @@ public:
     // -1 for none, -2 when the new file's picture cannot be read (counted as
     // excluded). newPath becomes the new member's extracted copy.
     qint32 Search_CompareSimilarPics(FileInfoRecord &r, FileInfoRecord &q, QString &newPath, qint32 start);
+    // How this search makes a picture's first fingerprint, for making them
+    // ahead; sets the hashing state the routines read first.
+    static FingerprintsAhead::Setup aheadSetup(const CompareSettings &s);
 
 private:
     enum class Outcome { Done, NoPicture, Failed };
@@ -54,6 +58,7 @@ private:
     void failureMessage(
         FileInfoRecord &rec, qint32 position, const QString &path, const QString &error, int code);
     qint32 percentOf(const QByteArray &a, const QByteArray &b, qint32 length) const;
+    static void setBlockGrid(const CompareSettings &s);
 
     ComparerContext &m;
 };

@@ -7,6 +7,7 @@
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "search/compare/archivetempfiles.h"
+#include "search/compare/checkhandoff.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparetestfakes.h"
 #include "search/compare/similartestsupport.h"
@@ -310,6 +311,74 @@ TEST_F(SimilarPicturesTest, UnreadableNewFileIsDroppedAndCountedAsExcluded)
     EXPECT_EQ(search.counters().ExcludedBytes, 8);
     ASSERT_EQ(m_log.lines.size(), 1);
     EXPECT_TRUE(m_log.lines[0].contains(u"(7)"_s));
+}
+
+TEST_F(SimilarPicturesTest, FingerprintsMadeAheadGiveTheSameResult)
+{
+    // Pictures, turned and resized copies, a damaged file and one that is no
+    // picture, in two folders.
+    QStringList paths;
+    for (int i = 0; i < 12; ++i) {
+        const QImage img = scene(60 + 7 * i, 40 + 5 * (i % 4));
+        paths << picture(("p" + std::to_string(i) + ".png").c_str(), img);
+        if (i % 3 == 0)
+            paths << picture(("q" + std::to_string(i) + ".png").c_str(), img.scaled(img.size() * 2));
+    }
+    paths.insert(5, FileNameFromBytes(m_tree.createFile("bad.png", "garbage!")));
+    paths.insert(9, FileNameFromBytes(m_tree.createFile("text.png", QByteArray(300, 'x'))));
+    struct Outcome
+    {
+        QStringList rows, log;
+        QList<qint64> counts;
+    };
+    const auto run = [&](int threads) {
+        m_log.lines.clear();
+        DuplicateSearch &search = start();
+        search.enableFingerprintsAhead(threads);
+        {
+            CheckHandOff handOff(search, [&](WalkFile &f) {
+                ++search.counters().FilesFound;
+                search.Search_CheckFile(f);
+            });
+            for (const QString &p : std::as_const(paths)) {
+                FindData fd;
+                int error = 0;
+                EXPECT_TRUE(FindDataOfPath(p, fd, error));
+                WalkFile f;
+                f.folder = xGetPath(p);
+                f.fileName = xGetFileName(p);
+                f.fullPath = p;
+                f.size = fd.size;
+                f.dateModified = fd.lastWriteDate();
+                f.dateCreated = fd.creationDate();
+                f.attributes = qint32(fd.attributes);
+                handOff.add(std::move(f));
+            }
+            handOff.flush();
+        }
+        Outcome out;
+        for (int i = 0; i < m_grid.rowCount(); ++i) {
+            QString row;
+            for (const auto &[key, value] : m_grid.cells(m_grid.rowAt(i)))
+                row += m_grid.keyName(key) + u'=' + value.toString() + u'|';
+            out.rows << row;
+        }
+        out.log = m_log.lines;
+        const CompareCounters &c = search.counters();
+        out.counts = { c.Groups, c.DupCount, c.Comparisons, c.ChecksumsCreated, c.ExcludedFiles,
+            c.ExcludedBytes, search.collection().Count() };
+        return out;
+    };
+    const Outcome alone = run(0);
+    ASSERT_GT(alone.counts[0], 0);
+    ASSERT_FALSE(alone.log.isEmpty()); // the damaged picture is reported
+    for (int threads : { 1, 4 }) {
+        SCOPED_TRACE(threads);
+        const Outcome ahead = run(threads);
+        EXPECT_EQ(ahead.rows, alone.rows);
+        EXPECT_EQ(ahead.log, alone.log);
+        EXPECT_EQ(ahead.counts, alone.counts);
+    }
 }
 
 TEST_F(SimilarPicturesTest, PictureFactsFormatRatioAndZeroHeight)

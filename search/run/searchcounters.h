@@ -19,6 +19,7 @@ struct SearchCounters
     qint64 ArchivesTotal = 0;
     qint64 FoldersSearched = 0;
     qint64 FoldersExcluded = 0;
+    qint64 FoldersUnreadable = 0; // folders whose listing was refused or failed
     qint64 DbChecksumsSaved = 0;
     qint64 DbChecksumsUpdated = 0;
     qint64 ArchivesScanned = 0;

@@ -197,6 +197,11 @@ bool SearchRun::Search_Start()
         m_LastProgressRefresh = Clock::now();
         m_EnteredFolders.clear();
         m_CountedFolders.clear();
+        m_UnreadableFolders.clear();
+        m_Counters.FoldersUnreadable = 0;
+        m_KeptNames.reset();
+        if (m_ShareCountListings)
+            m_KeptNames = std::make_unique<KeptNames>();
         g_ArchiveExtraction = ArchiveExtractionProgress {};
         m_Window.tvwPL().clear();
         m_Search = std::make_unique<DuplicateSearch>(m_Window.tvwPL(), m_Settings);
@@ -310,10 +315,17 @@ bool SearchRun::Search_Start()
 
         trap.at(70);
         m_Lister = std::make_unique<FolderReadAhead>(64, false, 2);
+        m_Lister->setKeptNames(m_KeptNames.get());
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
         m_HandOff.reset();
         m_Lister.reset();
+        m_KeptNames.reset(); // the folders the walk did not enter
+        // The records are read again only for files without duplicates and
+        // the archive copies; otherwise the grid alone goes on.
+        if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+            && !m_Settings.m_ScanArchives)
+            m_Search->releaseAfterWalk();
 
         trap.at(80);
         endOfSearch(result);
@@ -467,11 +479,23 @@ void SearchRun::endOfSearch(bool &result)
         if (cc.FilesFound < m_Counters.FilesTotal)
             checked += QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
         LogProtokoll(checked, false, false, true);
+        // Folders that could not be read are said in the end message: a
+        // refused folder must not pass for an empty one.
+        const QString unreadable = m_Counters.FoldersUnreadable > 0
+            ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                  grouped(m_Counters.FoldersUnreadable))
+            : QString();
+        QString paneExtra;
         if (grid.rowCount() < 2) {
-            grid.setTag(TL(3687,
+            QString tag = TL(3687,
                 QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
-                m_Counters.FoldersSearched, cc.FilesFound));
+                m_Counters.FoldersSearched, cc.FilesFound);
+            if (!unreadable.isEmpty())
+                tag += u' ' + unreadable;
+            grid.setTag(tag);
         } else {
+            if (!unreadable.isEmpty())
+                paneExtra = u' ' + unreadable;
             grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
                 ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
                 FormatSizeAuto(cc.FilesizeAll, true)));
@@ -500,8 +524,10 @@ void SearchRun::endOfSearch(bool &result)
             line(5567, u"Datenbank-Prüfsummen gespeichert: %1", m_Counters.DbChecksumsSaved, -1);
         if (m_Counters.DbChecksumsUpdated > 0)
             line(5568, u"Datenbank-Prüfsummen aktualisiert: %1", m_Counters.DbChecksumsUpdated, -1);
-        m_Window.setStatusPane(1, grid.tag().toString() + QStringLiteral("     ") + duration);
+        m_Window.setStatusPane(1, grid.tag().toString() + paneExtra + QStringLiteral("     ") + duration);
         LogProtokoll(grid.tag().toString(), false, false, true);
+        if (!paneExtra.isEmpty())
+            LogProtokoll(unreadable, true, false, true);
     }
     // 10.
     LogProtokoll(duration, false, false, true);

@@ -22,6 +22,7 @@ namespace velmor {
 class DuplicateSearch;
 class CheckHandOff;
 class FolderReadAhead;
+class KeptNames;
 struct FolderListing;
 struct WalkFile;
 class ChecksumCache;
@@ -67,6 +68,9 @@ public:
     void setMemoryMeasure(std::function<qint64()> measure) { m_MemoryMeasure = std::move(measure); }
     // Worker threads that hash content ahead of the check (0: none).
     void setPrefetchThreads(int threads) { m_PrefetchThreads = threads; }
+    // The walk makes its folders' records from the names the count read
+    // (on by default; off, it reads every folder again).
+    void setShareCountListings(bool on) { m_ShareCountListings = on; }
     // The pump's least spacing and the refresh intervals (tests shorten them).
     void setPumpInterval(std::chrono::milliseconds interval) { m_PumpInterval = interval; }
     void setRefreshIntervals(std::chrono::milliseconds refresh, std::chrono::milliseconds refreshLong)
@@ -209,12 +213,16 @@ private:
     void flushHandOff();
     bool progressRefreshDueCount() const;
     bool isTempFolder(dev_t device, quint64 inode) const;
+    void noteUnreadableFolder(const QString &folder, int error);
 
     SearchWindow &m_Window;
     SearchSetupValues &m_Setup;
     ArchiveScanner *m_Scanner = nullptr;
     std::unique_ptr<DuplicateSearch> m_Search;
     std::unique_ptr<FolderReadAhead> m_Lister;
+    std::unique_ptr<KeptNames> m_KeptNames;
+    bool m_ShareCountListings = true;
+    QSet<QString> m_UnreadableFolders;
     std::unique_ptr<CheckHandOff> m_HandOff;
     std::unique_ptr<ChecksumCache> m_Cache;
     std::unique_ptr<ChecksumCacheStore> m_CacheStore;

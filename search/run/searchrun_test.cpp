@@ -12,6 +12,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchtestfakes.h"
@@ -21,12 +22,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -101,6 +105,8 @@ protected:
         m_run->setPumpInterval(std::chrono::milliseconds(0));
         m_run->setRefreshIntervals(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
         m_run->setMemoryMeasure([] { return qint64(0); });
+        if (m_configure)
+            m_configure(*m_run);
         m_run->Init_Variablen();
         m_run->Init_FilterOptionen();
         return m_run->Search_Start();
@@ -149,6 +155,7 @@ protected:
     SearchSetupValues m_setup;
     mutable test::FakeSearchWindow m_window;
     std::unique_ptr<SearchRun> m_run;
+    std::function<void(SearchRun &)> m_configure;
 };
 
 TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
@@ -541,6 +548,200 @@ TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
     ASSERT_NE(DBChecksum(), nullptr);
     EXPECT_FALSE(DBChecksum()->inTransaction());
     ReleaseDBChecksum();
+}
+
+
+// Runs body in a child that has dropped to an unprivileged user (root reads
+// any folder); the child's complaints come back as one text.
+std::string asUnprivileged(const std::function<QString()> &body)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QString complaint;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            complaint = u"could not drop privileges"_s;
+        else
+            complaint = body();
+        const QByteArray out = complaint.toUtf8();
+        if (::write(pipeFds[1], out.constData(), size_t(out.size())) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed: " + std::to_string(status) + " " + got.toStdString();
+    return got.toStdString();
+}
+
+TEST_F(SearchRunTest, FoldersThatCannotBeReadAreLoggedCountedAndSaid)
+{
+    struct Case
+    {
+        const char *what;
+        bool lockSource; // else a subfolder beside a pair of duplicates
+    };
+    for (const Case &c : { Case { "source", true }, Case { "subfolder", false } }) {
+        SCOPED_TRACE(c.what);
+        const std::string complaint = asUnprivileged([&]() -> QString {
+            QTemporaryDir base;
+            if (!base.isValid())
+                return u"no folder"_s;
+            const QString root = base.filePath(u"src"_s);
+            const QString locked = c.lockSource ? root : root + u"/locked"_s;
+            QDir().mkpath(locked + u"/inner"_s);
+            QFile a(root + u"/a"_s), b(root + u"/b"_s), hidden(locked + u"/h"_s);
+            if (!c.lockSource) {
+                for (QFile *f : { &a, &b }) {
+                    if (!f->open(QIODevice::WriteOnly) || f->write("same") != 4)
+                        return u"no file"_s;
+                    f->close();
+                }
+            }
+            if (!hidden.open(QIODevice::WriteOnly) || hidden.write("same") != 4)
+                return u"no hidden file"_s;
+            hidden.close();
+            ::chmod(FileNameToBytes(locked).constData(), 0300); // entered, not listed
+            g_SearchLogFile = base.filePath(u"search.txt"_s);
+            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
+            m_setup.lvwSource.clear();
+            addSource(root);
+            ScriptedMsgBox box;
+            const bool closes = search();
+            ::chmod(FileNameToBytes(locked).constData(), 0700);
+            QString out;
+            const auto expect = [&](bool ok, const QString &what) {
+                if (!ok)
+                    out += what + u"\n"_s;
+            };
+            const QString line
+                = u"ERROR: Der Ordner '"_s + locked + u"' konnte nicht gelesen werden: #13 - Permission denied"_s;
+            const QStringList lines = log();
+            expect(lines.count(line) == 1, u"one log line for the folder: "_s + lines.join(u" | "_s));
+            expect(m_window.pane.filter(line).size() == 1, u"the line in the pane"_s);
+            expect(m_run->m_Counters.FoldersUnreadable == 1, u"counted once"_s);
+            const QString said = u"Ordner, die nicht gelesen werden konnten: 1 (siehe Suchprotokoll)."_s;
+            if (c.lockSource) {
+                expect(closes, u"nothing found closes"_s);
+                expect(box.count() == 1
+                        && box.requests().value(0).Prompt
+                            == u"Es wurden 0 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden. "_s
+                                + said,
+                    u"the end message says it: "_s + (box.count() ? box.requests()[0].Prompt : QString()));
+            } else {
+                expect(!closes && groups().size() == 1, u"the pair is found"_s);
+                expect(m_run->m_Counters.FoldersSearched == 1, u"one folder searched"_s);
+                expect(lines.contains(u"ERROR: "_s + said), u"the log says it at the end"_s);
+            }
+            return out;
+        });
+        EXPECT_EQ(complaint, "");
+    }
+}
+
+// Every cell of every row in grid order, as text.
+QStringList gridRows(TreeListModel &grid)
+{
+    QStringList out;
+    for (int i = 0; i < grid.rowCount(); ++i) {
+        const TreeListRowId row = grid.rowAt(i);
+        QString text = QString::number(grid.level(row));
+        for (const auto &[key, value] : grid.cells(row))
+            text += u'|' + grid.keyName(key) + u'=' + value.toString();
+        out << text;
+    }
+    return out;
+}
+
+TEST_F(SearchRunTest, TheWalkReadsEachFolderOnceAndFindsWhatReadingAgainFinds)
+{
+    const QByteArray contents[] = { "", "x", bytes(3000, 1), bytes(3000, 2), bytes(70000, 3), "same" };
+    for (quint32 seed : { 21u, 22u, 23u, 24u }) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator rng(seed);
+        const QByteArray base = "r" + QByteArray::number(seed) + "/";
+        QByteArrayList folders = { "" };
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray folder = folders[rng.bounded(folders.size())] + "d" + QByteArray::number(i) + "/";
+            folders << folder;
+            m_tree.createDir(base + folder);
+        }
+        for (int i = 0; i < 150; ++i)
+            m_tree.createFile(base + folders[rng.bounded(folders.size())] + "f" + QByteArray::number(i)
+                    + (rng.bounded(4) == 0 ? ".zip" : ".txt"),
+                contents[rng.bounded(int(std::size(contents)))]);
+        // A link back up (a loop), a link across, and a folder the filter skips.
+        ASSERT_EQ(::symlink("..", m_tree.absolute(base + folders[5] + "up").constData()), 0);
+        ASSERT_EQ(::symlink(m_tree.absolute(base + folders[3]).constData(),
+                      m_tree.absolute(base + folders[7] + "across").constData()),
+            0);
+        m_tree.createFile(base + folders[9] + "skipme/f", "same");
+        m_setup.chkOrdnerfilter.Value = 1;
+        m_setup.lvwFoF = { { true, u"skipme"_s } };
+        m_setup.chkOptFilterGröße.Value = seed % 2;
+        m_setup.txtFilterGröße[0].Text = u"1"_s;
+        m_setup.cboFilterGrößeTyp[0].ListIndex = 1; // smaller than 1 KB
+        m_setup.lvwSource.clear();
+        addSource(FileNameFromBytes(m_tree.absolute(base + folders[1])));
+        addSource(FileNameFromBytes(m_tree.absolute(base)));
+        addSource(FileNameFromBytes(m_tree.absolute(base + folders[2])), false);
+
+        struct Outcome
+        {
+            QStringList rows, log, pane;
+            QList<qint64> counts;
+            qint64 reads = 0;
+        };
+        const auto run = [&](bool share, int threads) {
+            m_configure = [&](SearchRun &r) {
+                r.setShareCountListings(share);
+                r.setPrefetchThreads(threads);
+            };
+            QFile::remove(g_SearchLogFile);
+            m_window.pane.clear();
+            const qint64 before = FolderReads().load();
+            search();
+            Outcome out;
+            out.reads = FolderReads().load() - before;
+            out.rows = gridRows(m_window.tvwPL());
+            for (const QString &l : log()) {
+                if (!l.startsWith(u"Zeitaufwand"_s))
+                    out.log << l;
+            }
+            out.pane = m_window.pane.filter(QRegularExpression(u"^(?!.*Zeitaufwand)"_s));
+            const SearchCounters &sc = m_run->m_Counters;
+            const CompareCounters &cc = counters();
+            out.counts = { sc.FilesTotal, sc.ArchivesTotal, sc.FoldersSearched, sc.FoldersExcluded,
+                cc.FilesFound, cc.ExcludedFiles, cc.ExcludedBytes, cc.DupCount, cc.Groups, cc.FilesizeAll };
+            return out;
+        };
+        const Outcome again = run(false, 0);
+        ASSERT_GT(again.rows.size(), 2);
+        for (int threads : { 0, 2 }) {
+            SCOPED_TRACE(threads);
+            const Outcome once = run(true, threads);
+            EXPECT_EQ(once.rows, again.rows);
+            EXPECT_EQ(once.log, again.log);
+            EXPECT_EQ(once.pane, again.pane);
+            EXPECT_EQ(once.counts, again.counts);
+            // The count reads every folder the walk searches, and the walk none again.
+            const qint64 searched = m_run->m_Counters.FoldersSearched;
+            EXPECT_EQ(once.reads, searched);
+            EXPECT_GE(again.reads, 2 * searched);
+        }
+    }
 }
 
 } // namespace

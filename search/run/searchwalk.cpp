@@ -2,7 +2,9 @@
 // archive dispatch.
 #include "search/run/searchrun.h"
 
+#include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
 #include "platform/finddata.h"
@@ -21,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace velmor {
@@ -106,10 +109,16 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
-        const QByteArray path = FileNameToBytes(folder.isEmpty() ? QStringLiteral("/") : folder);
+        const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        const QByteArray path = FileNameToBytes(listed);
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            const int error = errno;
+            noteUnreadableFolder(listed, error);
+            if (m_KeptNames)
+                m_KeptNames->keep(listed, {}, error);
             return;
+        }
         struct stat st = {};
         if (::fstat(fd, &st) != 0
             || !enterFolder(folder, { st.st_dev, quint64(st.st_ino) }, m_CountedFolders)) {
@@ -118,9 +127,18 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
         }
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
+            const int error = errno;
             ::close(fd);
+            noteUnreadableFolder(listed, error);
+            if (m_KeptNames)
+                m_KeptNames->keep(listed, {}, error);
             return;
         }
+        FolderReads().fetch_add(1, std::memory_order_relaxed);
+        // Every name, for the walk: it makes the folder's records from them
+        // instead of reading the folder a second time.
+        QByteArray names;
+        bool complete = true;
         const bool scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
         QList<QString> subfolders;
         QList<bool> subLinks;
@@ -139,8 +157,12 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             } else {
                 pump();
             }
-            if (pausedOrStopped())
+            if (pausedOrStopped()) {
+                complete = false;
                 break;
+            }
+            if (m_KeptNames)
+                names.append(raw, qsizetype(std::strlen(raw)) + 1);
             // The entry's type without a stat where the listing tells it;
             // only links and unknown types cost a call.
             unsigned char type = e->d_type;
@@ -181,6 +203,8 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             }
         }
         ::closedir(dir);
+        if (m_KeptNames && complete)
+            m_KeptNames->keep(listed, std::move(names));
         trap.at(30);
         // Subfolders after the listing is closed: a deep tree keeps one
         // descriptor open, not one per level.
@@ -190,6 +214,19 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             Search_GetSourceFolderFileCount(sub);
         }
     });
+}
+
+// Said once per folder, by the count or else the walk: a refused folder
+// must not look like an empty one.
+void SearchRun::noteUnreadableFolder(const QString &folder, int error)
+{
+    if (m_UnreadableFolders.contains(folder))
+        return;
+    m_UnreadableFolders.insert(folder);
+    ++m_Counters.FoldersUnreadable;
+    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"), LogPathText(folder),
+                     ErrnoText(error)),
+        true, false, true);
 }
 
 bool SearchRun::progressRefreshDueCount() const
@@ -284,9 +321,12 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             return;
         if (!enterFolder(folder, id, m_EnteredFolders))
             return;
-        const FolderListing listing = listFolder(folder.isEmpty() ? QStringLiteral("/") : folder);
-        if (!listing.listed)
+        const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        const FolderListing listing = listFolder(listed);
+        if (!listing.listed) {
+            noteUnreadableFolder(listed, listing.error);
             return;
+        }
         ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Search->counters();
         const QList<FindData> &entries = listing.entries;

@@ -420,8 +420,7 @@ void TreeListModel::detach(uint32_t s)
 void TreeListModel::releaseCells(Row &r)
 {
     for (uint16_t i = 0; i < r.cellCount; ++i) {
-        if (r.cells[i].type == CellString)
-            m_arena.release(r.cells[i].aux);
+        releaseText(r.cells[i]);
     }
     std::free(r.cells);
     r.cells = nullptr;
@@ -467,6 +466,7 @@ void TreeListModel::clear()
     m_kids.clear();
     m_free.clear();
     m_arena.clear();
+    m_recentTexts.reset();
     m_cellColours.clear();
     m_displayTexts.clear();
     m_maxStyledColumn = 0;
@@ -939,10 +939,10 @@ QVariant TreeListModel::cellValue(const Cell &c) const
 
 void TreeListModel::storeCell(Cell &c, const QVariant &value)
 {
-    if (c.type == CellString)
-        m_arena.release(c.aux);
+    releaseText(c);
     c.aux = 0;
     c.payload = 0;
+    c.shared = 0;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         c.type = CellEmpty;
@@ -975,23 +975,42 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     default: {
         c.type = CellString;
         // A text is read in place: no copy of the QString on the way.
+        bool shared = false;
         const StringArena::Ref ref = value.typeId() == QMetaType::QString
-            ? m_arena.add(*static_cast<const QString *>(value.constData()))
-            : m_arena.add(value.toString());
+            ? textRef(*static_cast<const QString *>(value.constData()), shared)
+            : textRef(value.toString(), shared);
         c.payload = ref.offset;
         c.aux = ref.lengthWord;
+        c.shared = shared ? 1 : 0;
         break;
     }
     }
 }
 
-void TreeListModel::storeText(Cell &c, StringArena::Ref text)
+void TreeListModel::storeText(Cell &c, StringArena::Ref text, bool shared)
 {
-    if (c.type == CellString)
-        m_arena.release(c.aux);
+    releaseText(c);
     c.type = CellString;
     c.payload = text.offset;
     c.aux = text.lengthWord;
+    c.shared = shared ? 1 : 0;
+}
+
+StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
+{
+    shared = false;
+    if (text.isEmpty())
+        return m_arena.add(text);
+    if (!m_recentTexts)
+        m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
+    RecentText &recent = m_recentTexts[qHash(text) & (RecentTexts - 1)];
+    if (recent.valid && m_arena.equals(recent.ref.offset, recent.ref.lengthWord, text, Qt::CaseSensitive)) {
+        shared = true;
+        return recent.ref;
+    }
+    recent.ref = m_arena.add(text);
+    recent.valid = true;
+    return recent.ref;
 }
 
 QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
@@ -1092,7 +1111,9 @@ void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
     Cell *c = cellForWrite(s, key);
     if (!c)
         return;
-    storeText(*c, m_arena.add(text));
+    bool shared = false;
+    const StringArena::Ref ref = textRef(text, shared);
+    storeText(*c, ref, shared);
     maybeCompactStrings();
     notifyRow(s);
 }
@@ -1105,10 +1126,10 @@ void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, ui
     Cell *c = cellForWrite(s, key);
     if (!c)
         return;
-    if (c->type == CellString)
-        m_arena.release(c->aux);
+    releaseText(*c);
     c->type = type;
     c->aux = 0;
+    c->shared = 0;
     c->payload = payload;
     notifyRow(s);
 }
@@ -1144,6 +1165,9 @@ void TreeListModel::maybeCompactStrings()
     if (m_arena.garbageBytes() < MinGarbage || m_arena.garbageBytes() < m_arena.usedBytes() / 2)
         return;
     StringArena fresh;
+    // Texts met again are shared in the fresh arena too (as far as a cache
+    // of recent texts finds them).
+    auto recent = std::make_unique<RecentText[]>(RecentTexts);
     for (Row &r : m_rows) {
         if (!(r.flags & Alive))
             continue;
@@ -1151,12 +1175,29 @@ void TreeListModel::maybeCompactStrings()
             Cell &c = r.cells[i];
             if (c.type != CellString)
                 continue;
-            const StringArena::Ref ref = fresh.add(m_arena.get(c.payload, c.aux));
+            const QString text = m_arena.get(c.payload, c.aux);
+            c.shared = 0;
+            if (!text.isEmpty()) {
+                RecentText &seen = recent[qHash(text) & (RecentTexts - 1)];
+                if (seen.valid && fresh.equals(seen.ref.offset, seen.ref.lengthWord, text, Qt::CaseSensitive)) {
+                    c.payload = seen.ref.offset;
+                    c.aux = seen.ref.lengthWord;
+                    c.shared = 1;
+                    continue;
+                }
+                seen.ref = fresh.add(text);
+                seen.valid = true;
+                c.payload = seen.ref.offset;
+                c.aux = seen.ref.lengthWord;
+                continue;
+            }
+            const StringArena::Ref ref = fresh.add(text);
             c.payload = ref.offset;
             c.aux = ref.lengthWord;
         }
     }
     m_arena = std::move(fresh);
+    m_recentTexts.reset();
 }
 
 // --- columns and display ------------------------------------------------------------------

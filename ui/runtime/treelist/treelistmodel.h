@@ -240,7 +240,7 @@ private:
     {
         KeyId key;
         uint8_t type;
-        uint8_t pad;
+        uint8_t shared; // its text belongs to another cell (freed with that one)
         uint32_t aux; // string length word
         uint64_t payload;
     };
@@ -309,7 +309,15 @@ private:
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
-    void storeText(Cell &c, StringArena::Ref text);
+    void storeText(Cell &c, StringArena::Ref text, bool shared = false);
+    // The arena's copy of a text written lately (a folder, a name, a date
+    // text: rows repeat them), else a new one.
+    StringArena::Ref textRef(QStringView text, bool &shared);
+    void releaseText(const Cell &c)
+    {
+        if (c.type == CellString && !c.shared)
+            m_arena.release(c.aux);
+    }
     void maybeCompactStrings();
     int visibleIndexOfSlot(uint32_t s) const;
     void beginReset();
@@ -322,6 +330,15 @@ private:
     std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
     std::vector<uint32_t> m_free;
     StringArena m_arena;
+    // Texts written lately by a hash of the text, direct-mapped; emptied
+    // when the arena is compacted.
+    struct RecentText
+    {
+        StringArena::Ref ref { 0, 0 };
+        bool valid = false;
+    };
+    static constexpr size_t RecentTexts = 4096;
+    std::unique_ptr<RecentText[]> m_recentTexts;
     QHash<QString, KeyId> m_keyIndex; // case-folded key -> id
     std::unordered_multimap<size_t, std::pair<QString, KeyId>> m_exactKeys; // spelling as given -> id
     QVector<QString> m_keyNames;

@@ -277,6 +277,56 @@ TEST(TreeListModel, CellsByKeyIgnoreCaseAndKeepTypes)
     EXPECT_EQ(m.cell(row, u"NEW"_s).toString(), u"x"_s);
 }
 
+TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
+{
+    TreeListModel m;
+    const TreeListModel::KeyId path = m.keyId(u"path"_s), rtf = m.keyId(u"RTFpath"_s),
+                               name = m.keyId(u"dupname"_s);
+    std::mt19937 rng(7);
+    std::map<std::pair<TreeListRowId, int>, QString> expected;
+    std::vector<TreeListRowId> rows;
+    qsizetype written = 0;
+    const auto folder = [&](int k) -> QString { return u"/home/user/Bilder/Urlaub/"_s + QString::number(k); };
+    for (int i = 0; i < 20000; ++i) {
+        const TreeListRowId row = m.addRow(QString(u"f"_s + QString::number(i % 50)));
+        rows.push_back(row);
+        const QString f = folder(int(rng() % 40));
+        const QString wide = f + u"\u4e2d"_s;
+        m.setCell(row, path, f);
+        m.setCellText(row, rtf, i % 3 ? QStringView(f) : QStringView(wide));
+        m.setCell(row, name, QString(u"f"_s + QString::number(i % 50)));
+        expected[{ row, path }] = f;
+        expected[{ row, rtf }] = i % 3 ? f : wide;
+        expected[{ row, name }] = u"f"_s + QString::number(i % 50);
+        written += 2 * f.size() + 4;
+    }
+    // Texts the rows repeat take a fraction of their written size.
+    EXPECT_LT(m.stringBytes(), size_t(written) / 10);
+    // Rewrites (one shared text replaced, the same written again, another
+    // type over a text) and removals until the arena is compacted.
+    for (int round = 0; round < 12; ++round) {
+        for (size_t i = 0; i < rows.size(); i += 2) {
+            const QString big = QString::number(i) + QString(600 + int(rng() % 5), QChar(u'a' + round));
+            m.setCell(rows[i], path, big);
+            expected[{ rows[i], path }] = big;
+            if (i % 6 == 0) {
+                m.setCellInt(rows[i], name, qint64(i));
+                expected[{ rows[i], name }] = QString::number(i);
+            }
+        }
+    }
+    for (size_t i = 1; i < rows.size(); i += 7) {
+        m.removeRow(rows[i]);
+        for (int k : { int(path), int(rtf), int(name) })
+            expected.erase({ rows[i], k });
+    }
+    EXPECT_TRUE(m.checkInvariants().isEmpty());
+    // Compacted at least once: the arena holds about what is alive.
+    EXPECT_LT(m.stringBytes(), size_t(rows.size()) * 700);
+    for (const auto &[at, text] : expected)
+        ASSERT_EQ(m.cell(at.first, TreeListModel::KeyId(at.second)).toString(), text);
+}
+
 TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
 {
     TreeListModel m;

@@ -438,8 +438,7 @@ TreeListRowId TreeListRecords::decode(
             M::Cell *cell;
             if (stamp == i + 1) {
                 cell = &r.cells[position];
-                if (cell->type == M::CellString)
-                    model.m_arena.release(cell->aux);
+                model.releaseText(*cell);
             } else {
                 stamp = i + 1;
                 position = r.cellCount;
