@@ -14,6 +14,7 @@
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultcounters.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -993,7 +994,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 ++m_State.counters.shortcuts;
                 const QString name = g.cellText(row, g.keyId(u"dupname")) + u".lnk"_s;
                 g.setCellText(row, g.keyId(u"dupname"), name);
-                g.setCaption(row, name);
+                g.setCaption(row, m_Ctx.unicodeCaptions ? GetRtfUnicodeEscapedString2(name, true) : name);
                 g.setCellText(row, g.keyId(u"fid"), QString());
             } else {
                 // The duplicate is gone without its shortcut: that is an error too.

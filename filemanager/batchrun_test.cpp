@@ -1,6 +1,7 @@
 #include "filemanager/archivemembers.h"
 #include "result/files/fileopsfakes.h"
 #include "filemanager/batchrun.h"
+#include "ui/toolkit/encoding/rtfescape.h"
 #include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
 
@@ -416,6 +417,19 @@ TEST_F(Batch, ShortcutsReplaceDuplicatesAndRenameTheirRows)
     EXPECT_EQ(state.counters.shortcuts, 1);
     EXPECT_TRUE(logHas(u"Quelldatei für Verknüpfungen in der Gruppe 'group 1': "_s + keep));
     EXPECT_TRUE(logHas(u"Verknüpfungen erstellt: 1"_s));
+
+    // A result with rich-text captions gets the shortcut's name in that form.
+    {
+        const QString keep2 = file(u"keep2.jpg"_s), dup2 = file(u"d\u00fcp.jpg"_s);
+        const TreeListRowId g2 = group({ keep2, dup2 }, { 0, 1 });
+        const TreeListRowId row2 = grid.child(g2, 1);
+        context.unicodeCaptions = true;
+        ASSERT_TRUE(run());
+        context.unicodeCaptions = false;
+        EXPECT_EQ(grid.cellText(row2, grid.keyId(u"dupname")), u"d\u00fcp.jpg.lnk"_s);
+        EXPECT_EQ(grid.captionText(row2), GetRtfUnicodeEscapedString2(u"d\u00fcp.jpg.lnk"_s, true));
+        EXPECT_NE(grid.captionText(row2), u"d\u00fcp.jpg.lnk"_s);
+    }
 
     // No unchecked file: no copy would stay, so the group is left alone without a question.
     const QString x = file(u"x"_s), y = file(u"y"_s);

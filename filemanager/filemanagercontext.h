@@ -40,6 +40,8 @@ struct FileManagerContext
     std::function<void()> showDupCount;
     // The grid colour of hardlinked files (m_HardlinkTextColor).
     TreeListColour hardlinkTextColour = 0x008000;
+    // Captions are kept in their escaped rich-text form (m_bUnicodeSupport).
+    bool unicodeCaptions = false;
     // The archive temporary folder (m_ZipTempPath): extracted copies of members.
     QString zipTempPath;
     // The 7-Zip command line; empty: "7z" in the dep folder, else /usr/bin/7z.

@@ -121,6 +121,7 @@ void ResultWindowCompanions::showFileManager(const QString &serialList)
     };
     ctx.hardlinkTextColour = static_cast<FileOpsHost &>(m_hosts).hardlinkTextColour();
     ctx.zipTempPath = m_settings.m_ZipTempPath;
+    ctx.unicodeCaptions = m_parts.view && m_parts.view->m_bUnicodeSupport;
 
     auto *w = new frmFileManager(ctx, serialList);
     m_fileManagerWindow = w;
