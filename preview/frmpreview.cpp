@@ -3,6 +3,7 @@
 #include "app/core/translate.h"
 #include "platform/compat/olecolor.h"
 #include "platform/compat/tl.h"
+#include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"
 #include "preview/extensionlists.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -318,7 +318,7 @@ public:
         setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
         // Decoding runs apart and the text fills in slices: a large file
         // never holds the window.
-        m_frame.setPanelText(3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, QFileInfo(path).size()));
+        m_frame.setPanelText(3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, xGetFileSizeByPath_W(path)));
         m_w.m_rtf->setVisible(true);
         m_w.m_rtf->raise();
         return true;
@@ -336,13 +336,16 @@ public:
             facts.path = m_cells.cell(row.rowId, QStringLiteral("path"));
             facts.pathA = m_cells.cell(row.rowId, QStringLiteral("pathA"));
             facts.sizeText = FormatSizeAuto(row.size, true);
+            if (m_cells.cell(row.rowId, QStringLiteral("picW")).isEmpty()
+                || m_cells.cell(row.rowId, QStringLiteral("picH")).isEmpty())
+                m_w.m_host.File_ShowPicWidthHeight(TreeListRowId(row.rowId));
             facts.picW = m_cells.cell(row.rowId, QStringLiteral("picW"));
             facts.picH = m_cells.cell(row.rowId, QStringLiteral("picH"));
             m_frame.setPanelText(2, facts.picW + u'x' + facts.picH);
             web.WriteText(WebPicturePage(path, facts, colours));
         } else {
             m_frame.setPanelVisible(2, false);
-            const qint64 size = QFileInfo(path).size();
+            const qint64 size = xGetFileSizeByPath_W(path);
             if (path.toLower().endsWith(QStringLiteral(".txt")) && size > kWebTextLimit)
                 web.WriteText(WebTextRefusal(path, size));
             else {
