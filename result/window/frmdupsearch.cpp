@@ -77,6 +77,11 @@ frmDupSearch::~frmDupSearch()
     m_resultView.reset();
     m_hosts.reset();
     m_run.reset();
+    // Views before models: the bars' view goes while the bars and the
+    // window's menus and toolbars are whole; the window deletes those.
+    m_parts.barsView = nullptr;
+    delete m_view;
+    m_view = nullptr;
     // The splitters hand their panes back to the client area when they go:
     // while it is whole. Inside its destruction a docked web view's native
     // windows would make Qt recurse without end.

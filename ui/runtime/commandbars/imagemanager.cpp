@@ -188,6 +188,12 @@ QIcon standardIcon(QStyle::StandardPixmap sp)
 
 ImageManager::ImageManager() = default;
 
+void ImageManager::releaseAll()
+{
+    m_cache.clear();
+    m_own.clear();
+}
+
 ImageManager &ImageManager::instance()
 {
     static ImageManager store;
