@@ -115,6 +115,8 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
 
 TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
 {
+    // Mesa's software OpenGL, as on a machine without a graphics driver.
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
     for (const char *copy : { "page-a.htm", "page-b.htm", "clip-a.mkv", "clip-b.mkv" }) {
         QFile f(QDir(data.tree()).filePath(QLatin1String(copy)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
