@@ -38,6 +38,7 @@ private:
     ImageManager();
     mutable QHash<qint32, QIcon> m_cache;
     QHash<qint32, QIcon> m_own;
+    mutable QIcon m_program; // the program's own icon ("AAA")
 };
 
 } // namespace velmor
