@@ -4,7 +4,8 @@ home on the offscreen platform, from the start to the search log's
 "Time taken" line. Rounds alternate with jdupes when it is installed.
 
 usage: search_start_bench.py VELMOR DIR [--rounds N]
-prints: velmor_s: <median>  (and jdupes_s: <median>, ratio: <velmor/jdupes>)
+prints: velmor_s: <median>, velmor_rss_mb: <median peak RSS at that line>
+        (and jdupes_s: <median>, ratio: <velmor/jdupes>)
 """
 import argparse
 import glob
@@ -31,6 +32,17 @@ def log_done(home):
     return False
 
 
+def peak_rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return 0.0
+
+
 def run_velmor(velmor, folder, timeout=60.0):
     home = tempfile.mkdtemp(prefix="velmor-bench-home-")
     env = dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
@@ -40,10 +52,12 @@ def run_velmor(velmor, folder, timeout=60.0):
     proc = subprocess.Popen([velmor, "-s4", "-c1", folder], env=env, cwd=home,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     elapsed = None
+    rss = 0.0
     try:
         while time.perf_counter() - start < timeout:
             if log_done(home):
                 elapsed = time.perf_counter() - start
+                rss = peak_rss_mb(proc.pid)
                 break
             if proc.poll() is not None and log_done(home):
                 elapsed = time.perf_counter() - start
@@ -53,7 +67,7 @@ def run_velmor(velmor, folder, timeout=60.0):
         proc.kill()
         proc.wait()
         shutil.rmtree(home, ignore_errors=True)
-    return elapsed
+    return elapsed, rss
 
 
 def run_jdupes(folder):
@@ -71,17 +85,19 @@ def main():
     folder = os.path.abspath(a.folder)
     a.velmor = os.path.abspath(a.velmor)
     jd = shutil.which("jdupes")
-    vs, js = [], []
+    vs, js, rs = [], [], []
     for _ in range(a.rounds):
-        t = run_velmor(a.velmor, folder)
+        t, rss = run_velmor(a.velmor, folder)
         if t is None:
             print("velmor: no 'Time taken' line", file=sys.stderr)
             return 1
         vs.append(t)
+        rs.append(rss)
         if jd:
             js.append(run_jdupes(folder))
     v = statistics.median(vs)
     print(f"velmor_s: {v:.3f}")
+    print(f"velmor_rss_mb: {statistics.median(rs):.0f}")
     if js:
         j = statistics.median(js)
         print(f"jdupes_s: {j:.3f}")
