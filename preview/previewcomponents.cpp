@@ -5,6 +5,7 @@
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 
@@ -28,9 +29,16 @@ PreviewComponents DefaultPreviewComponents()
     // What is installed, checked without starting anything: each component
     // is made when its viewer first shows a file.
     c.browserInstalled = [] { return true; };
+    // A Qt Multimedia back end where Qt looks for its plug-ins.
     c.wmpInstalled = [] {
-        const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/multimedia"));
-        return !plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty();
+        QStringList folders = QCoreApplication::libraryPaths();
+        folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        for (const QString &folder : std::as_const(folders)) {
+            const QDir plugins(folder + QStringLiteral("/multimedia"));
+            if (!plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
+                return true;
+        }
+        return false;
     };
     c.vlcInstalled = [] { return LibVlcInstalled(); };
     return c;
