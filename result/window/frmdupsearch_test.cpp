@@ -20,9 +20,12 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPointer>
@@ -636,6 +639,21 @@ TEST_F(FrmDupSearchTest, ResultWindowsOpenedAndClosedAgainAndAgainGoCleanly)
         runFirstActivation(*w);
         ASSERT_FALSE(w->isClosed()) << round;
         buildEveryMenu(*w);
+        // Each menu of the menu bar opened and closed again, and a context menu.
+        for (QAction *entry : w->menuBar()->actions()) {
+            if (QMenu *menu = entry->menu()) {
+                w->menuBar()->setActiveAction(entry);
+                QCoreApplication::processEvents();
+                menu->hide();
+                QCoreApplication::processEvents();
+            }
+        }
+        QTimer::singleShot(50, w, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        if (CommandBar *context = w->cbrMain().ContextMenuCount() > 0 ? w->cbrMain().ContextMenu(1) : nullptr)
+            context->ShowPopup(QPoint(100, 100));
         // A narrow window puts toolbar buttons into the overflow menus.
         w->resize(200, 600);
         QCoreApplication::processEvents();
