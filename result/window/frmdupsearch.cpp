@@ -82,6 +82,16 @@ frmDupSearch::~frmDupSearch()
     m_parts.barsView = nullptr;
     delete m_view;
     m_view = nullptr;
+    // The grid's view goes before its rows: left to the window's own end it
+    // would outlive them (the splitter hands it back to the client area),
+    // and its model's end would call into what is gone.
+    m_parts.gridView = nullptr;
+    // Unhooked from its rows first, while both are whole: the view's
+    // helpers (accessibility among them, on once a web view exists) must
+    // not see the rows' model end under a view that is half gone.
+    tvwPL->setModel(nullptr);
+    delete tvwPL;
+    tvwPL = nullptr;
     // The splitters hand their panes back to the client area when they go:
     // while it is whole. Inside its destruction a docked web view's native
     // windows would make Qt recurse without end.
