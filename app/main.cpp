@@ -8,6 +8,7 @@
 #include "platform/programargs.h"
 #include "preview/previewcomponents.h"
 #include "result/window/resultwindowcompanions.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
@@ -50,5 +51,9 @@ int main(int argc, char **argv)
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    // The shared icons go while the application is whole: a static one
+    // outliving it crashes the program's end.
+    velmor::ImageManager::instance().releaseAll();
+    return rc;
 }

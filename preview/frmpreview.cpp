@@ -3,6 +3,7 @@
 #include "app/core/translate.h"
 #include "platform/compat/olecolor.h"
 #include "platform/compat/tl.h"
+#include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"
 #include "preview/extensionlists.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -74,6 +74,208 @@ public:
 
 constexpr int kPanelHeightPx = 28; // 420 twips
 
+// A browser made when a page is first written or navigated to. Until then
+// it is an empty, hidden view without a widget.
+class LazyHtmlView final : public IHtmlView
+{
+public:
+    LazyHtmlView(std::function<IHtmlView *(QWidget *)> factory, QWidget *parent, std::function<void(QWidget *)> made)
+        : m_factory(std::move(factory)), m_parent(parent), m_made(std::move(made))
+    {
+    }
+    bool made() const { return m_real != nullptr; }
+
+    void Navigate(const QUrl &url) override { real().Navigate(url); }
+    void WriteText(const QString &html) override
+    {
+        // Blanking a view that was never made leaves it as it is.
+        if (made() || !html.isEmpty())
+            real().WriteText(html);
+    }
+    void WaitPageFinishLoading() override
+    {
+        if (made())
+            m_real->WaitPageFinishLoading();
+    }
+    bool hasDocument() const override { return made() && m_real->hasDocument(); }
+    bool bodyHasText() const override { return made() && m_real->bodyHasText(); }
+    void runJavaScript(const QString &script, std::function<void(const QString &)> done) override
+    {
+        if (made())
+            m_real->runJavaScript(script, std::move(done));
+        else if (done)
+            done(QString());
+    }
+    void setVisible(bool on) override
+    {
+        if (on || made())
+            real().setVisible(on);
+    }
+    bool isVisible() const override { return made() && m_real->isVisible(); }
+    void raise() override
+    {
+        if (made())
+            m_real->raise();
+    }
+    void WebBrowser_Select_All() override
+    {
+        if (made())
+            m_real->WebBrowser_Select_All();
+    }
+    void WebBrowser_Copy_Text_to_Clipboard() override
+    {
+        if (made())
+            m_real->WebBrowser_Copy_Text_to_Clipboard();
+    }
+    void WebBrowser_Switch_WordWrap() override
+    {
+        if (made())
+            m_real->WebBrowser_Switch_WordWrap();
+    }
+    bool wordWrap() const override { return made() && m_real->wordWrap(); }
+    void WebBrowser_Scroll_To_Bottom() override
+    {
+        if (made())
+            m_real->WebBrowser_Scroll_To_Bottom();
+    }
+    QWidget *widget() override { return made() ? m_real->widget() : nullptr; }
+    void setContextMenuHook(std::function<void(bool wordWrap)> hook) override
+    {
+        m_hook = hook;
+        if (made())
+            m_real->setContextMenuHook(std::move(hook));
+    }
+    void setBodyColours(bool active, quint32 back, quint32 text) override
+    {
+        m_colours = {active, back, text};
+        m_coloursSet = true;
+        if (made())
+            m_real->setBodyColours(active, back, text);
+    }
+
+private:
+    IHtmlView &real()
+    {
+        if (m_real)
+            return *m_real;
+        // A made view belongs to its parent widget, as one made at load.
+        m_real = m_factory ? m_factory(m_parent) : nullptr;
+        if (!m_real)
+            m_owned = std::make_unique<NoHtmlView>(), m_real = m_owned.get();
+        if (m_hook)
+            m_real->setContextMenuHook(m_hook);
+        if (m_coloursSet)
+            m_real->setBodyColours(m_colours.active, m_colours.back, m_colours.text);
+        if (QWidget *w = m_real->widget())
+            w->setVisible(false);
+        if (m_made)
+            m_made(m_real->widget());
+        return *m_real;
+    }
+
+    std::function<IHtmlView *(QWidget *)> m_factory;
+    QWidget *m_parent;
+    std::function<void(QWidget *)> m_made;
+    std::unique_ptr<IHtmlView> m_owned;
+    IHtmlView *m_real = nullptr;
+    std::function<void(bool)> m_hook;
+    struct
+    {
+        bool active = false;
+        quint32 back = 0, text = 0;
+    } m_colours;
+    bool m_coloursSet = false;
+};
+
+// A player made when a file is first loaded into it; until then it is
+// there (the installed check said so) but stopped, empty and hidden.
+class LazyPlayer final : public IPreviewPlayer
+{
+public:
+    LazyPlayer(std::function<IPreviewPlayer *(QWidget *)> factory, QWidget *parent,
+        std::function<void(QWidget *)> made, std::function<void()> missing)
+        : m_factory(std::move(factory)), m_parent(parent), m_made(std::move(made)), m_missing(std::move(missing))
+    {
+    }
+    bool made() const { return m_real != nullptr; }
+
+    bool available() const override { return !m_failed && (!made() || m_real->available()); }
+    void play() override
+    {
+        if (made())
+            m_real->play();
+    }
+    void stop() override
+    {
+        if (made())
+            m_real->stop();
+    }
+    void clearMedia() override
+    {
+        if (made())
+            m_real->clearMedia();
+    }
+    void setVisible(bool on) override
+    {
+        if (made())
+            m_real->setVisible(on);
+    }
+    void setControlPanelVisible(bool on) override
+    {
+        if (made())
+            m_real->setControlPanelVisible(on);
+    }
+    void setPositionSliderEnabled(bool on) override
+    {
+        if (made())
+            m_real->setPositionSliderEnabled(on);
+    }
+    bool load(const QString &path) override
+    {
+        IPreviewPlayer *player = real();
+        return player && player->load(path);
+    }
+    QWidget *widget() override { return made() ? m_real->widget() : nullptr; }
+    bool takeRefitPending() override { return made() && m_real->takeRefitPending(); }
+    void setMediaInList(bool on) override
+    {
+        m_inList = on;
+        if (made())
+            m_real->setMediaInList(on);
+    }
+
+private:
+    IPreviewPlayer *real()
+    {
+        if (m_real || m_failed)
+            return m_real;
+        IPreviewPlayer *player = m_factory ? m_factory(m_parent) : nullptr;
+        if (!player || !player->available()) {
+            m_failed = true;
+            if (player)
+                player->setVisible(false);
+            if (m_missing)
+                m_missing();
+            return nullptr;
+        }
+        m_real = player;
+        m_real->setVisible(false);
+        m_real->setMediaInList(m_inList);
+        if (m_made)
+            m_made(m_real->widget());
+        return m_real;
+    }
+
+    std::function<IPreviewPlayer *(QWidget *)> m_factory;
+    QWidget *m_parent;
+    std::function<void(QWidget *)> m_made;
+    std::function<void()> m_missing;
+    IPreviewPlayer *m_real = nullptr;
+    bool m_failed = false;
+    bool m_inList = false;
+};
+
+
 } // namespace
 
 // The result grid's cells by row id.
@@ -116,7 +318,7 @@ public:
         setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
         // Decoding runs apart and the text fills in slices: a large file
         // never holds the window.
-        m_frame.setPanelText(3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, QFileInfo(path).size()));
+        m_frame.setPanelText(3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, xGetFileSizeByPath_W(path)));
         m_w.m_rtf->setVisible(true);
         m_w.m_rtf->raise();
         return true;
@@ -134,13 +336,16 @@ public:
             facts.path = m_cells.cell(row.rowId, QStringLiteral("path"));
             facts.pathA = m_cells.cell(row.rowId, QStringLiteral("pathA"));
             facts.sizeText = FormatSizeAuto(row.size, true);
+            if (m_cells.cell(row.rowId, QStringLiteral("picW")).isEmpty()
+                || m_cells.cell(row.rowId, QStringLiteral("picH")).isEmpty())
+                m_w.m_host.File_ShowPicWidthHeight(TreeListRowId(row.rowId));
             facts.picW = m_cells.cell(row.rowId, QStringLiteral("picW"));
             facts.picH = m_cells.cell(row.rowId, QStringLiteral("picH"));
             m_frame.setPanelText(2, facts.picW + u'x' + facts.picH);
             web.WriteText(WebPicturePage(path, facts, colours));
         } else {
             m_frame.setPanelVisible(2, false);
-            const qint64 size = QFileInfo(path).size();
+            const qint64 size = xGetFileSizeByPath_W(path);
             if (path.toLower().endsWith(QStringLiteral(".txt")) && size > kWebTextLimit)
                 web.WriteText(WebTextRefusal(path, size));
             else {
@@ -313,7 +518,14 @@ void frmPreview::Init_File_Preview()
     VLCplayerOK = false;
     MediaInfoOK = false;
 
-    if (m_components.vlc)
+    const auto made = [this](QWidget *w) { componentMade(w); };
+    if (m_components.vlcInstalled) {
+        if (m_components.vlc && m_components.vlcInstalled()) {
+            auto lazy = std::make_unique<LazyPlayer>(m_components.vlc, this, made, [this] { playerMissing(true); });
+            m_vlc = lazy.get();
+            m_ownedVlc = std::move(lazy);
+        }
+    } else if (m_components.vlc)
         m_vlc = m_components.vlc(this);
     if (m_vlc && m_vlc->available()) {
         VLCplayerOK = true;
@@ -329,7 +541,13 @@ void frmPreview::Init_File_Preview()
     if (!MediaInfoOK)
         m_host.setCommandEnabled(407, false);
 
-    if (m_components.wmp)
+    if (m_components.wmpInstalled) {
+        if (m_components.wmp && m_components.wmpInstalled()) {
+            auto lazy = std::make_unique<LazyPlayer>(m_components.wmp, this, made, [this] { playerMissing(false); });
+            m_wmp = lazy.get();
+            m_ownedWmp = std::move(lazy);
+        }
+    } else if (m_components.wmp)
         m_wmp = m_components.wmp(this);
     if (m_wmp && m_wmp->available()) {
         MPlayerOK = 2;
@@ -341,7 +559,10 @@ void frmPreview::Init_File_Preview()
     if (!m_wmp)
         m_ownedWmp = std::make_unique<NoPlayer>(), m_wmp = m_ownedWmp.get();
 
-    if (m_components.browser)
+    const bool lazyBrowser = m_components.browser && m_components.browserInstalled && m_components.browserInstalled();
+    if (lazyBrowser)
+        m_ownedHtml = std::make_unique<LazyHtmlView>(m_components.browser, this, made), m_html = m_ownedHtml.get();
+    else if (m_components.browser && !m_components.browserInstalled)
         m_html = m_components.browser(this);
     if (!m_html)
         m_ownedHtml = std::make_unique<NoHtmlView>(), m_html = m_ownedHtml.get();
@@ -359,8 +580,36 @@ void frmPreview::Init_File_Preview()
     m_dispatch = std::make_unique<PreviewDispatch>(*this, *m_viewers, *m_html, *m_wmp, *m_vlc, m_generation);
     if (const PreviewExtensionLists *lists = m_host.extensionLists())
         Init_File_Preview_Endungen(*lists);
-    m_html->Navigate(QUrl(QStringLiteral("about:blank")));
-    m_html->WaitPageFinishLoading();
+    // A browser made on first use starts on its first page; none made yet
+    // has nothing to blank.
+    if (!lazyBrowser) {
+        m_html->Navigate(QUrl(QStringLiteral("about:blank")));
+        m_html->WaitPageFinishLoading();
+    }
+}
+
+void frmPreview::componentMade(QWidget *widget)
+{
+    if (!widget)
+        return;
+    if (m_html && widget == m_html->widget())
+        widget->setObjectName(QStringLiteral("WebBrowser1"));
+    widget->setVisible(false);
+    Form_Resize();
+}
+
+void frmPreview::playerMissing(bool vlc)
+{
+    // Installed but it would not start: the viewer goes as a missing one.
+    if (vlc) {
+        VLCplayerOK = false;
+        m_host.LogProtokoll(TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
+        m_host.setCommandEnabled(405, false);
+    } else {
+        MPlayerOK = 0;
+        m_host.LogProtokoll(TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
+        m_host.setCommandEnabled(403, false);
+    }
 }
 
 void frmPreview::Init_DarkMode()

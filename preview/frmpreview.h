@@ -26,15 +26,23 @@ class RichTextBox;
 class ThumbnailGrid;
 class PreviewExtensionLists;
 
-// The outside components the window creates at load. A factory left empty
-// gives a component that is not there (the viewer is not offered); tests
-// pass fakes, the program DefaultPreviewComponents().
+// The outside components of the window. A factory left empty gives a
+// component that is not there (the viewer is not offered); tests pass fakes,
+// the program DefaultPreviewComponents().
+//
+// A component with an installed check is made when a viewer first needs it,
+// not at load: the load settles the viewer flags from the check alone, so a
+// component that is never used is never started. Without a check the
+// component is made at load.
 struct PreviewComponents
 {
     std::function<IHtmlView *(QWidget *parent)> browser;
     std::function<IPreviewPlayer *(QWidget *parent)> wmp; // the Qt Multimedia player
     std::function<IPreviewPlayer *(QWidget *parent)> vlc; // libvlc
     std::function<bool()> mediaInfo;                      // MediaInfoOK
+    std::function<bool()> browserInstalled;
+    std::function<bool()> wmpInstalled;
+    std::function<bool()> vlcInstalled;
 };
 
 // The preview window: docked in the result window or free-standing, it shows
@@ -155,6 +163,10 @@ private:
     void Init_File_Preview();
     void Init_DarkMode();
     void SetRTFcolor();
+    // A component made on first use: its widget joins the layout, or its
+    // viewer goes as if it had been missing at load.
+    void componentMade(QWidget *widget);
+    void playerMissing(bool vlc);
     void showNow();
 
     PreviewResultHost &m_host;

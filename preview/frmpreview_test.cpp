@@ -432,3 +432,130 @@ TEST(FrmPreview, ViewerListCommandsChangeTheListsAndShowAgain)
     commands.setTextViewScrollBars(2);
     EXPECT_EQ(commands.textViewScrollBars(), 2);
 }
+
+namespace {
+
+// Components that count how often they are made, made at load (no checks)
+// or on first use (installed checks).
+struct CountedComponents
+{
+    PreviewComponents make(bool lazy, bool vlcInstalled = true, bool vlcStarts = true)
+    {
+        PreviewComponents c;
+        c.browser = [this](QWidget *) { ++browsers; return &html; };
+        c.wmp = [this](QWidget *) { ++wmps; return &wmp; };
+        c.vlc = [this, vlcStarts](QWidget *) {
+            ++vlcs;
+            vlc.ok = vlcStarts;
+            return &vlc;
+        };
+        c.mediaInfo = [] { return true; };
+        if (lazy) {
+            c.browserInstalled = [] { return true; };
+            c.wmpInstalled = [] { return true; };
+            c.vlcInstalled = [vlcInstalled] { return vlcInstalled; };
+        }
+        return c;
+    }
+    int made() const { return browsers + wmps + vlcs; }
+    FakeHtmlView html;
+    FakePlayer wmp, vlc;
+    int browsers = 0, wmps = 0, vlcs = 0;
+};
+
+} // namespace
+
+TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePages)
+{
+    QTemporaryDir dir;
+    const QString logFile = dir.filePath(QStringLiteral("search.log"));
+    {
+        QFile f(logFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xfe" "L\0o\0g\0", 8));
+    }
+    const QString unknown = picture(dir, "x.unknown", {2, 2}, Qt::red, "PNG");
+    const auto setUp = [&](FakePreviewHost &host) {
+        host.logFile = logFile;
+        host.lists.fillDefaults(PreviewList::Text);
+        host.addFile(host.addGroup(QStringLiteral("g")), unknown);
+    };
+    FakePreviewHost eagerHost, lazyHost;
+    setUp(eagerHost);
+    setUp(lazyHost);
+    CountedComponents eagerParts, lazyParts;
+    frmPreview eager(eagerHost, eagerParts.make(false));
+    frmPreview lazy(lazyHost, lazyParts.make(true));
+    eager.resize(480, 360);
+    lazy.resize(480, 360);
+    eager.show();
+    lazy.show();
+
+    // The load settles the same flags and logs nothing, without making anything.
+    EXPECT_EQ(eagerParts.made(), 3);
+    EXPECT_EQ(lazyParts.made(), 0);
+    EXPECT_EQ(lazy.VLCplayerOK, eager.VLCplayerOK);
+    EXPECT_EQ(lazy.MPlayerOK, eager.MPlayerOK);
+    EXPECT_EQ(lazy.MediaInfoOK, eager.MediaInfoOK);
+    EXPECT_TRUE(lazy.VLCplayerOK);
+    EXPECT_EQ(lazyHost.log, eagerHost.log);
+    EXPECT_EQ(lazyHost.commands, eagerHost.commands);
+
+    const auto showIn = [](frmPreview &w, FakePreviewHost &host, TreeListRowId row) {
+        host.current = row;
+        QThread::msleep(50);
+        w.Report_FilePreview_Show(false, true, -1, 0);
+    };
+    // The first file the window shows (the root row's log) needs no component.
+    showIn(eager, eagerHost, eagerHost.root);
+    showIn(lazy, lazyHost, lazyHost.root);
+    EXPECT_EQ(lazy.rtfVorschau()->Text(), eager.rtfVorschau()->Text());
+    EXPECT_TRUE(lazy.rtfVorschau()->Text().contains(QStringLiteral("Log")));
+    EXPECT_EQ(lazy.caption(), eager.caption());
+    EXPECT_EQ(lazy.iconResource(), eager.iconResource());
+    EXPECT_EQ(lazyParts.made(), 0);
+
+    // A page: the browser is made then, once, and gets the same page.
+    const TreeListRowId file = eagerHost.grid.rowAt(eagerHost.grid.rowCount() - 1);
+    showIn(eager, eagerHost, file);
+    showIn(lazy, lazyHost, lazyHost.grid.rowAt(lazyHost.grid.rowCount() - 1));
+    EXPECT_EQ(lazyParts.browsers, 1);
+    EXPECT_EQ(lazyParts.wmps + lazyParts.vlcs, 0);
+    EXPECT_FALSE(lazyParts.html.text.isEmpty());
+    EXPECT_EQ(lazyParts.html.text, eagerParts.html.text);
+    EXPECT_EQ(lazyParts.html.visible, eagerParts.html.visible);
+    EXPECT_EQ(lazy.caption(), eager.caption());
+    showIn(lazy, lazyHost, lazyHost.root);
+    EXPECT_EQ(lazyParts.browsers, 1);
+}
+
+TEST(FrmPreview, AMissingOrFailingLazyPlayerGoesAsAMissingOne)
+{
+    // Not installed: the load logs and disables as for a player that failed to start.
+    {
+        FakePreviewHost host;
+        CountedComponents parts;
+        frmPreview w(host, parts.make(true, false));
+        EXPECT_FALSE(w.VLCplayerOK);
+        EXPECT_EQ(parts.vlcs, 0);
+        EXPECT_TRUE(host.commands.contains(QStringLiteral("405 0")));
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+    }
+    // Installed but it will not start: said when it is first needed.
+    FakePreviewHost host;
+    CountedComponents parts;
+    frmPreview w(host, parts.make(true, true, false));
+    EXPECT_TRUE(w.VLCplayerOK);
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_FALSE(w.vlcPlayer().load(QStringLiteral("/nonexistent.mkv")));
+    EXPECT_FALSE(w.vlcPlayer().available());
+    EXPECT_FALSE(w.VLCplayerOK);
+    EXPECT_EQ(parts.vlcs, 1);
+    EXPECT_TRUE(host.commands.contains(QStringLiteral("405 0")));
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+    // Asked again, it is not tried again.
+    EXPECT_FALSE(w.vlcPlayer().load(QStringLiteral("/nonexistent.mkv")));
+    EXPECT_EQ(parts.vlcs, 1);
+}

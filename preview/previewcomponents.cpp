@@ -1,10 +1,13 @@
 #include "preview/previewcomponents.h"
 
 #include "app/core/translate.h"
-#include "media/mediainfo.h"
 #include "preview/qtmediaplayer.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 
 namespace velmor {
 
@@ -21,10 +24,23 @@ PreviewComponents DefaultPreviewComponents()
         std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--no-video-title-show")});
         return vlc ? new VlcPlayerView(std::move(vlc), parent) : nullptr;
     };
-    c.mediaInfo = [] {
-        MediaInfoFile probe;
-        return !probe.Option(QStringLiteral("Info_Version"), QString()).isEmpty();
+    // The program is linked against MediaInfo: running, it has the library.
+    c.mediaInfo = [] { return true; };
+    // What is installed, checked without starting anything: each component
+    // is made when its viewer first shows a file.
+    c.browserInstalled = [] { return true; };
+    // A Qt Multimedia back end where Qt looks for its plug-ins.
+    c.wmpInstalled = [] {
+        QStringList folders = QCoreApplication::libraryPaths();
+        folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        for (const QString &folder : std::as_const(folders)) {
+            const QDir plugins(folder + QStringLiteral("/multimedia"));
+            if (!plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
+                return true;
+        }
+        return false;
     };
+    c.vlcInstalled = [] { return LibVlcInstalled(); };
     return c;
 }
 

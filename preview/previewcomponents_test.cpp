@@ -1,11 +1,16 @@
+#include "preview/frmpreview.h"
 #include "preview/playertime.h"
+#include "preview/previewcomponents.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "preview/webpages.h"
 
 #include <gtest/gtest.h>
 
+#include <QMediaPlayer>
 #include <QUrl>
+
+#include <dlfcn.h>
 
 using namespace velmor;
 
@@ -63,4 +68,21 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
         EXPECT_TRUE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(ok)))) << ok;
     for (const char *no : {"http://127.0.0.1/", "https://example.org/x.js", "ftp://h/f", "ws://h/"})
         EXPECT_FALSE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(no)))) << no;
+}
+
+TEST(PreviewComponents, TheInstalledChecksAgreeWithStartingTheComponents)
+{
+    const PreviewComponents c = DefaultPreviewComponents();
+    ASSERT_TRUE(c.vlcInstalled && c.wmpInstalled && c.browserInstalled);
+    // The check finds libvlc 3 where the loader finds it, without loading it.
+    const bool vlc = c.vlcInstalled();
+    void *handle = dlopen("libvlc.so.5", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    EXPECT_EQ(handle, nullptr); // not loaded by the check
+    handle = dlopen("libvlc.so.5", RTLD_LAZY | RTLD_LOCAL);
+    EXPECT_EQ(vlc, handle != nullptr);
+    if (handle)
+        dlclose(handle);
+    // A Qt Multimedia back end is there exactly when a player can play.
+    QMediaPlayer player;
+    EXPECT_EQ(c.wmpInstalled(), player.isAvailable());
 }

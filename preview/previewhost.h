@@ -28,6 +28,9 @@ public:
     // File_GetPathFromNode and File_GetSize of a file row.
     virtual QString File_GetPathFromNode(TreeListRowId row) = 0;
     virtual qint64 File_GetSize(TreeListRowId row) { return tvwPL().cell(row, u"size").toLongLong(); }
+    // File_ShowPicWidthHeight without the column check: measures the row's
+    // picture into its "picW" and "picH" cells; false when it cannot.
+    virtual bool File_ShowPicWidthHeight(TreeListRowId row) { Q_UNUSED(row) return false; }
     // The grid's columns from position 2 on with the row's shown texts
     // (name and shown text), for the facts page.
     virtual QList<QPair<QString, QString>> factsColumns(TreeListRowId row) { Q_UNUSED(row) return {}; }

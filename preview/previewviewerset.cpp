@@ -9,10 +9,10 @@
 #include "ui/runtime/controls/richtextbox.h"
 
 #include "platform/compat/tl.h"
+#include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace velmor {
@@ -71,7 +71,7 @@ bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row,
 bool PreviewViewerSet::showWordPad(const QString &path, const QString &name, const QString &key, QString &)
 {
     setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
-    m_frame.setPanelText(3, LoadWordPadView(m_views.rtfVorschau, path, key, QFileInfo(path).size()));
+    m_frame.setPanelText(3, LoadWordPadView(m_views.rtfVorschau, path, key, xGetFileSizeByPath_W(path)));
     m_views.rtfVorschau.setVisible(true);
     m_views.rtfVorschau.raise();
     return true;
@@ -85,7 +85,7 @@ bool PreviewViewerSet::showLogFile(QString &)
     m_views.rtfVorschau.raise();
     m_frame.setPanelText(1, logFile);
     m_frame.setPanelText(2, QString());
-    m_frame.setPanelText(3, FormatSizeAuto(QFileInfo(logFile).size(), true));
+    m_frame.setPanelText(3, FormatSizeAuto(xGetFileSizeByPath_W(logFile), true));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -64,6 +65,21 @@ struct LibVlc
         // The library stays loaded: its plug-ins keep threads of their own.
     }
 };
+
+bool LibVlcInstalled()
+{
+    QStringList folders;
+    for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
+        folders << f;
+    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
+            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
+            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
+    for (const QString &f : std::as_const(folders)) {
+        if (access(QFile::encodeName(f + QStringLiteral("/libvlc.so.5")).constData(), R_OK) == 0)
+            return true;
+    }
+    return false;
+}
 
 std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
 {
@@ -199,13 +215,7 @@ constexpr int kStripHeight = 200; // 3000 twips
 VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWidget(parent), m_vlc(std::move(vlc))
 {
     setObjectName(QStringLiteral("vlcControl"));
-    m_video = new QWidget(this);
-    m_video->setObjectName(QStringLiteral("vlcVideo"));
-    m_video->setAttribute(Qt::WA_NativeWindow);
-    m_video->setAutoFillBackground(true);
-    QPalette black = m_video->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_video->setPalette(black);
+    makeVideoWidget();
     // A plain rich-text view: it loads nothing but local pictures.
     m_strip = new QTextBrowser(this);
     m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
@@ -290,7 +300,6 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
     if (!mp)
         return;
     m_player = mp;
-    m_vlc->libvlc_media_player_set_xwindow(mp, quint32(m_video->winId()));
     libvlc_event_manager_t *em = m_vlc->libvlc_media_player_event_manager(mp);
     for (int type : kEvents)
         m_vlc->libvlc_event_attach(em, type, onVlcEvent, this);
@@ -308,10 +317,53 @@ VlcPlayerView::~VlcPlayerView()
     m_vlc->libvlc_media_player_release(mp);
 }
 
+void VlcPlayerView::makeVideoWidget()
+{
+    m_video = new QWidget(this);
+    m_video->setObjectName(QStringLiteral("vlcVideo"));
+    m_video->setAutoFillBackground(true);
+    QPalette black = m_video->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_video->setPalette(black);
+    m_video->lower();
+}
+
+void VlcPlayerView::attachVideoWindow()
+{
+    if (!m_player || m_videoAttached)
+        return;
+    // The video needs a native window of its own; made before then, it turns
+    // the whole window's drawing (the web view's OpenGL surface among it)
+    // black on software OpenGL. Its ancestors stay as they are.
+    m_video->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    m_video->setAttribute(Qt::WA_NativeWindow);
+    m_vlc->libvlc_media_player_set_xwindow(static_cast<libvlc_media_player_t *>(m_player), quint32(m_video->winId()));
+    m_videoAttached = true;
+}
+
+void VlcPlayerView::detachVideoWindow()
+{
+    if (!m_videoAttached)
+        return;
+    auto *mp = static_cast<libvlc_media_player_t *>(m_player);
+    m_vlc->libvlc_media_player_stop(mp);
+    m_vlc->libvlc_media_player_set_xwindow(mp, 0);
+    m_videoAttached = false;
+    // The native window goes with its widget; a plain one takes its place.
+    const QRect area = m_video->geometry();
+    const bool shown = m_video->isVisibleTo(this);
+    delete m_video;
+    makeVideoWidget();
+    m_video->setGeometry(area);
+    m_video->setVisible(shown);
+}
+
 void VlcPlayerView::play()
 {
-    if (m_player && m_hasMedia)
+    if (m_player && m_hasMedia) {
+        attachVideoWindow();
         m_vlc->libvlc_media_player_play(static_cast<libvlc_media_player_t *>(m_player));
+    }
 }
 
 void VlcPlayerView::stop()
@@ -325,6 +377,7 @@ void VlcPlayerView::clearMedia()
 {
     if (!m_player)
         return;
+    detachVideoWindow();
     m_vlc->libvlc_media_player_set_media(static_cast<libvlc_media_player_t *>(m_player), nullptr);
     m_hasMedia = false;
 }
@@ -378,8 +431,10 @@ void VlcPlayerView::cmdVLC_Click(int index)
     case 0:
         if (m_cmd[0]->text() == kPause)
             m_vlc->libvlc_media_player_set_pause(mp, 1);
-        else
+        else {
+            attachVideoWindow();
             m_vlc->libvlc_media_player_play(mp);
+        }
         break;
     case 1: m_vlc->libvlc_set_fullscreen(mp, 1); break;
     case 2: m_vlc->libvlc_media_player_stop(mp); break;

@@ -18,6 +18,9 @@ namespace velmor {
 struct LibVlc;
 
 // libvlc 3 loaded at run time; null when it is missing or of another version.
+// Whether libvlc 3 (libvlc.so.5) lies where the loader looks, without
+// loading it: the start-up check of the preview.
+bool LibVlcInstalled();
 std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options = {});
 
 // The media-details page of an audio file in the VLC view (every tag escaped).
@@ -73,6 +76,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void makeVideoWidget();
+    // The native video window exists only while libvlc may draw into it.
+    void attachVideoWindow();
+    void detachVideoWindow();
     bool extInVlcList() const;
     double length() const;
     void playingContinue();
@@ -80,6 +87,7 @@ private:
     std::shared_ptr<LibVlc> m_vlc;
     void *m_player = nullptr; // libvlc_media_player_t
     QWidget *m_video = nullptr;
+    bool m_videoAttached = false; // m_video has its native window, handed to libvlc
     QWidget *m_panel = nullptr;
     QToolButton *m_cmd[5] = {};
     QLabel *m_lblFile = nullptr, *m_lblCurrent = nullptr, *m_lblComplete = nullptr;

@@ -78,7 +78,22 @@ frmDupSearch::~frmDupSearch()
     m_resultView.reset();
     m_hosts.reset();
     m_run.reset();
-    m_archives.reset();
+    m_archives.reset(); // the run released it
+    // Views before models: the bars' view goes while the bars and the
+    // window's menus and toolbars are whole; the window deletes those.
+    m_parts.barsView = nullptr;
+    delete m_view;
+    m_view = nullptr;
+    // The grid's view goes before its rows: left to the window's own end it
+    // would outlive them (the splitter hands it back to the client area),
+    // and its model's end would call into what is gone.
+    m_parts.gridView = nullptr;
+    // Unhooked from its rows first, while both are whole: the view's
+    // helpers (accessibility among them, on once a web view exists) must
+    // not see the rows' model end under a view that is half gone.
+    tvwPL->setModel(nullptr);
+    delete tvwPL;
+    tvwPL = nullptr;
     // The splitters hand their panes back to the client area when they go:
     // while it is whole. Inside its destruction a docked web view's native
     // windows would make Qt recurse without end.

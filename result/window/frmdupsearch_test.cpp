@@ -20,9 +20,12 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPointer>
@@ -597,4 +600,69 @@ TEST_F(FrmDupSearchTest, APreviewJoinsTheWindowAndIsResetAtTheClose)
     QPointer<QWidget> widget = preview.widget;
     w.reset();
     delete widget.data();
+}
+
+namespace {
+
+// Builds the menu of every popup and context menu, as a person opening them all would.
+void buildEveryMenu(frmDupSearch &w)
+{
+    CommandBars &bars = w.cbrMain();
+    const std::function<void(CommandBar *)> walk = [&](CommandBar *bar) {
+        for (qint32 i = 1; i <= bar->ControlCount(); ++i) {
+            if (CommandBar *popup = bar->Control(i)->PopupBar()) {
+                w.cbrMainView().menuOf(popup);
+                walk(popup);
+            }
+        }
+    };
+    for (qint32 n = 1; n <= bars.Count(); ++n)
+        walk(bars.Item(n));
+    for (qint32 n = 1; n <= bars.ContextMenuCount(); ++n) {
+        w.cbrMainView().menuOf(bars.ContextMenu(n));
+        walk(bars.ContextMenu(n));
+    }
+}
+
+} // namespace
+
+TEST_F(FrmDupSearchTest, ResultWindowsOpenedAndClosedAgainAndAgainGoCleanly)
+{
+    addDuplicates(3);
+    for (int round = 0; round < 5; ++round) {
+        ScriptedMsgBox boxes({ IDNO });
+        auto *w = new frmDupSearch(main);
+        QPointer<frmDupSearch> alive(w);
+        QObject::connect(w, &frmDupSearch::closed, w, [w] { w->deleteLater(); });
+        w->resize(900, 600);
+        w->show();
+        runFirstActivation(*w);
+        ASSERT_FALSE(w->isClosed()) << round;
+        buildEveryMenu(*w);
+        // Each menu of the menu bar opened and closed again, and a context menu.
+        for (QAction *entry : w->menuBar()->actions()) {
+            if (QMenu *menu = entry->menu()) {
+                w->menuBar()->setActiveAction(entry);
+                QCoreApplication::processEvents();
+                menu->hide();
+                QCoreApplication::processEvents();
+            }
+        }
+        QTimer::singleShot(50, w, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        if (CommandBar *context = w->cbrMain().ContextMenuCount() > 0 ? w->cbrMain().ContextMenu(1) : nullptr)
+            context->ShowPopup(QPoint(100, 100));
+        // A narrow window puts toolbar buttons into the overflow menus.
+        w->resize(200, 600);
+        QCoreApplication::processEvents();
+        // The option changed in this window is stored by its close.
+        w->cbrMain().FindControl(controltype::Any, 110)->setChecked(round % 2 == 0);
+        ASSERT_TRUE(w->close()) << round;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(alive.isNull()) << round;
+        EXPECT_EQ(ini(u"Optionen"_s, u"LoeschenBestaetigen"_s), round % 2 == 0 ? u"-1"_s : u"0"_s) << round;
+    }
 }

@@ -10,10 +10,12 @@
 #include "result/files/fileops.h"
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
+#include "result/view/detailcells.h"
 #include "result/view/resultview.h"
 #include "result/window/commanddispatcher.h"
 #include "result/window/windowhosts.h"
 #include "search/compare/comparesettings.h"
+#include "search/compare/resultrows.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/richtextbox.h"
 
@@ -206,6 +208,18 @@ std::optional<TreeListRowId> ResultWindowCompanions::previewRow()
 QString ResultWindowCompanions::File_GetPathFromNode(TreeListRowId row)
 {
     return velmor::File_GetPathFromNode(tvwPL(), row);
+}
+
+qint64 ResultWindowCompanions::File_GetSize(TreeListRowId row)
+{
+    // The window's rule: rows of a group by content carry the group's size.
+    return ResultRows::File_GetSize(tvwPL(), row);
+}
+
+bool ResultWindowCompanions::File_ShowPicWidthHeight(TreeListRowId row)
+{
+    qint64 megaPixel = 0;
+    return m_parts.detailCells && m_parts.detailCells->File_ShowPicWidthHeight(row, false, megaPixel);
 }
 
 QList<QPair<QString, QString>> ResultWindowCompanions::factsColumns(TreeListRowId row)

@@ -68,6 +68,8 @@ public:
     TreeListModel &tvwPL() override;
     std::optional<TreeListRowId> previewRow() override;
     QString File_GetPathFromNode(TreeListRowId row) override;
+    qint64 File_GetSize(TreeListRowId row) override;
+    bool File_ShowPicWidthHeight(TreeListRowId row) override;
     QList<QPair<QString, QString>> factsColumns(TreeListRowId row) override;
     PreviewExtensionLists *extensionLists() override { return m_lists; }
     QString sValidGDIpicExt() override;

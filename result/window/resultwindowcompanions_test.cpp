@@ -6,7 +6,10 @@
 #include "controls/splitter/splitter2.h"
 #include "filemanager/frmfilemanager.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/filename.h"
+#include "platform/formatting.h"
 #include "preview/extensionlists.h"
+#include "preview/testing/previewfakes.h"
 #include "result/marking/marking.h"
 #include "result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
@@ -14,12 +17,18 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QScopeGuard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmor;
@@ -308,5 +317,57 @@ TEST_F(ResultWindowCompanionsTest, MissingViewersStayDisabledAfterBusyWork)
     for (int id : { 403, 405, 407 })
         EXPECT_FALSE(w->cbrMain().FindControl(controltype::Any, id)->Enabled()) << id;
     EXPECT_TRUE(w->cbrMain().FindControl(controltype::Any, 401)->Enabled());
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowCompanionsTest, ThePicturePageShowsSizeAndDimensionsOfANameThatIsNotUtf8)
+{
+    previewfakes::FakeHtmlView page;
+    SetResultWindowPreviewComponents([&page] {
+        PreviewComponents c;
+        c.browser = [&page](QWidget *) { return &page; };
+        return c;
+    });
+    const auto restore = qScopeGuard([] { SetResultWindowPreviewComponents({}); });
+    // Two equal pictures whose names hold a byte that is no UTF-8 ("\xe9").
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const QByteArray folder = QFile::encodeName(data.tree());
+    for (const char *name : { "/pic-\xe9-a.png", "/pic-\xe9-b.png" }) {
+        const QByteArray path = folder + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, png.constData(), size_t(png.size())), png.size());
+        ::close(fd);
+    }
+    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->resize(1000, 700);
+    // The pictures go to the browser's picture page.
+    PreviewExtensionLists lists;
+    lists.fillDefaults(PreviewList::Browser);
+    w->companions().setExtensionLists(&lists);
+    runFirstActivation(*w);
+    w->grid().expandAll();
+    const int row = fileRow(*w, u"-a.png"_s);
+    ASSERT_GE(row, 0);
+    const TreeListRowId id = w->grid().rowAt(row);
+    EXPECT_EQ(FileNameToBytes(w->grid().cell(id, u"dupname").toString()), QByteArray("pic-\xe9-a.png"));
+    moveTo(*w, row);
+
+    frmPreview &preview = w->companions().preview();
+    const QString size = FormatSizeAuto(qint64(png.size()), true);
+    EXPECT_TRUE(page.text.contains(u"40 x 30 px"_s)) << page.text.toStdString();
+    EXPECT_TRUE(page.text.contains(size)) << size.toStdString();
+    EXPECT_FALSE(page.text.contains(u">0 Bytes<"_s));
+    EXPECT_EQ(preview.panelText(2), u"40x30"_s);
+    EXPECT_EQ(preview.panelText(3), size);
     EXPECT_TRUE(w->close());
 }

@@ -7,13 +7,20 @@
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "preview/ihtmlview.h"
+#include "preview/ipreviewplayer.h"
 #include "preview/previewcomponents.h"
 #include "result/window/frmdupsearch_testing.h"
+#include "tests/support/testenv.h"
+#include "ui/runtime/treelist/treelistview.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QScreen>
+#include <QSet>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +78,8 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
     runFirstActivation(*w);
     ASSERT_FALSE(w->isClosed());
     frmPreview &preview = w->companions().preview();
-    ASSERT_NE(preview.WebBrowser1().widget(), nullptr); // the real web view, not the stand-in
+    // The root row's log needs no browser: none is started yet.
+    EXPECT_EQ(preview.WebBrowser1().widget(), nullptr);
     w->grid().expandAll();
     int row = -1;
     for (int i = 0; i < w->grid().rowCount() && row < 0; ++i) {
@@ -88,6 +96,7 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
         waitFor([&] { return bodyText(preview.WebBrowser1()).contains(u"Velmor page body"_s); });
     };
     showRow();
+    ASSERT_NE(preview.WebBrowser1().widget(), nullptr); // the real web view, not the stand-in
     EXPECT_TRUE(w->splMain->isAncestorOf(&preview));
     EXPECT_TRUE(preview.WebBrowser1().isVisible());
     EXPECT_TRUE(bodyText(preview.WebBrowser1()).contains(u"Velmor page body"_s));
@@ -101,5 +110,69 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
         EXPECT_TRUE(preview.WebBrowser1().isVisible()) << floating;
         EXPECT_TRUE(bodyText(preview.WebBrowser1()).contains(u"Velmor page body"_s)) << floating;
     }
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
+{
+    // Mesa's software OpenGL, as on a machine without a graphics driver.
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    for (const char *copy : { "page-a.htm", "page-b.htm", "clip-a.mkv", "clip-b.mkv" }) {
+        QFile f(QDir(data.tree()).filePath(QLatin1String(copy)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(copy).endsWith(".htm") ? "<html><body><p>Velmor page body</p></body></html>"
+                                                  : "not really a clip, the same bytes twice");
+    }
+    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->resize(1000, 700);
+    frmPreview &preview = w->companions().preview();
+    // The players made before the window first shows, as a media file
+    // would make them, none of them playing.
+    const QString clip = QDir(data.tree()).filePath(u"clip-a.mkv"_s);
+    if (preview.VLCplayerOK)
+        preview.vlcPlayer().load(clip);
+    if (preview.MPlayerOK)
+        preview.wmpPlayer().load(clip);
+    w->show();
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    w->grid().expandAll();
+    int page = -1;
+    for (int i = 0; i < w->grid().rowCount() && page < 0; ++i) {
+        const TreeListRowId id = w->grid().rowAt(i);
+        if (w->grid().level(id) == 2 && w->grid().cell(id, u"dupname").toString().endsWith(u".htm"_s))
+            page = i;
+    }
+    ASSERT_GE(page, 0);
+    w->grid().setCurrentIndex(page);
+    w->grid().setHighlighted(-1, false);
+    w->grid().setHighlighted(page, true);
+    w->resultView().tvwPL_KeyUp(Qt::Key_Down, 0);
+    waitFor([&] { return bodyText(preview.WebBrowser1()).contains(u"Velmor page body"_s); });
+    ASSERT_NE(preview.WebBrowser1().widget(), nullptr);
+    waitFor([] { return false; }, 1500);
+
+    // What the display shows (not what the widgets would paint): the grid's
+    // rows, not a black window.
+    const QImage shot = w->windowHandle()->screen()->grabWindow(w->winId()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(test::testOutputDir() + u"/resultwindow-drawn-xcb.png"_s);
+    const QRect grid(w->tvwPL->mapTo(w.get(), QPoint(0, 0)) * shot.devicePixelRatio(),
+        w->tvwPL->size() * shot.devicePixelRatio());
+    QSet<QRgb> colours;
+    int black = 0, all = 0;
+    for (int y = grid.top(); y < grid.bottom() && y < shot.height(); y += 2) {
+        for (int x = grid.left(); x < grid.right() && x < shot.width(); x += 2) {
+            const QRgb c = shot.pixel(x, y) & 0xffffff;
+            colours.insert(c);
+            black += c == 0;
+            ++all;
+        }
+    }
+    ASSERT_GT(all, 0);
+    EXPECT_GT(colours.size(), 8) << "the grid area shows " << colours.size() << " colours";
+    EXPECT_LT(black, all / 2) << black << " of " << all << " sampled pixels are black";
     EXPECT_TRUE(w->close());
 }

@@ -132,20 +132,11 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     connect(m_model, &CommandBars::optionsChanged, this, &CommandBarsView::applyOptions);
     connect(m_model, &CommandBars::layoutRequested, this, &CommandBarsView::relayout);
     connect(m_model, &CommandBars::popupRequested, this, &CommandBarsView::showPopup);
-    // Bars that go before their window leave it without controls, never with dangling ones.
-    connect(m_model, &QObject::destroyed, this, [this] {
-        for (const Item &item : std::as_const(m_items)) {
-            delete item.separator;
-            delete item.action;
-        }
-        m_items.clear();
-        m_controlOf.clear();
-        for (const QPointer<QMenu> &menu : std::as_const(m_menus))
-            delete menu.data();
-        m_menus.clear();
-        m_pendingBars.clear();
-        m_filledBars.clear();
-    });
+    // Bars that go before their window leave it without controls, never with
+    // dangling ones. Nothing is deleted here: the bars may be going inside
+    // their window's own teardown, which deletes these widgets itself. The
+    // actions go dead at once and are deleted when the events run.
+    connect(m_model, &QObject::destroyed, this, [this] { forgetModel(); });
     m_model->setGeometryProvider([this](const CommandBar *bar) -> QRect {
         QWidget *w = bar->kind() == CommandBar::MenuBar ? static_cast<QWidget *>(m_window->menuBar())
                                                         : static_cast<QWidget *>(m_toolBars.value(bar));
@@ -170,6 +161,28 @@ CommandBarsView::CommandBarsView(CommandBars *model, QMainWindow *window)
     applyOptions();
     window->installEventFilter(this);
     qApp->installEventFilter(this);
+}
+
+void CommandBarsView::forgetModel()
+{
+    const auto retire = [this](QObject *object) {
+        if (!object)
+            return;
+        // Its clicks reach nothing any more; no event goes to the widgets now.
+        object->disconnect(this);
+        object->deleteLater();
+    };
+    for (const Item &item : std::as_const(m_items)) {
+        retire(item.separator);
+        retire(item.action);
+    }
+    m_items.clear();
+    m_controlOf.clear();
+    for (const QPointer<QMenu> &menu : std::as_const(m_menus))
+        retire(menu.data());
+    m_menus.clear();
+    m_pendingBars.clear();
+    m_filledBars.clear();
 }
 
 CommandBarsView::~CommandBarsView()

@@ -72,13 +72,16 @@ protected:
 private:
     struct Item
     {
-        QAction *action = nullptr;
-        QAction *separator = nullptr;
+        // Guarded: a container the window deletes takes its actions with it.
+        QPointer<QAction> action;
+        QPointer<QAction> separator;
         qint32 appliedIcon = -2;
         quint32 appliedLook = ~0u; // the control's look version last applied
         bool pending = false; // changed while its menu was closed; applied when it opens
     };
 
+    // The bars are gone: their actions and menus go dead and are deleted later.
+    void forgetModel();
     QWidget *containerOf(const CommandBar *bar) const;
     void addControl(CommandBarControl *control);
     void removeControl(CommandBarControl *control);

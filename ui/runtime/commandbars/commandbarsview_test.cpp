@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -259,8 +260,51 @@ TEST(CommandBarsView, BarsGoingFirstLeaveNoDanglingActions)
     ASSERT_EQ(toolBar->actions().size(), 2);
     Q_UNUSED(c)
     delete bars;
-    EXPECT_TRUE(toolBar->actions().isEmpty());
     EXPECT_EQ(view->model(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(toolBar->actions().isEmpty());
+}
+
+TEST(CommandBarsView, BarsGoingAfterTheWindowTookItsMenusDeleteNothingTwice)
+{
+    // The window tears a menu down (with the actions inside it) before its
+    // bars go: the bars' end must not touch those actions again.
+    auto *window = new QMainWindow;
+    auto *bars = new CommandBars;
+    auto *view = new CommandBarsView(bars, window);
+    CommandBar *menuBar = bars->ActiveMenuBar();
+    CommandBarControl *file = menuBar->Add(controltype::Popup, 10, u"Datei"_s);
+    file->PopupBar()->Add(controltype::Button, 11, u"Öffnen"_s);
+    file->PopupBar()->Add(controltype::Button, 12, u"Schließen"_s);
+    QMenu *menu = view->menuOf(file->PopupBar());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+    QAction *open = view->actionOf(file->PopupBar()->Control(1));
+    ASSERT_NE(open, nullptr);
+    QObject::connect(open, &QAction::triggered, [] { ADD_FAILURE() << "a dead action ran"; });
+    delete menu;
+    delete bars;
+    EXPECT_EQ(view->model(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete window;
+}
+
+TEST(CommandBarsView, ViewGoingFirstLeavesTheWindowToDeleteItsWidgets)
+{
+    auto *window = new QMainWindow;
+    CommandBars bars;
+    auto *view = new CommandBarsView(&bars, window);
+    CommandBar *tb = bars.Add(u"T"_s);
+    tb->Add(controltype::Button, 1, u"Eins"_s);
+    CommandBarControl *popup = bars.ActiveMenuBar()->Add(controltype::Popup, 2, u"Menü"_s);
+    popup->PopupBar()->Add(controltype::Button, 3, u"Drei"_s);
+    QPointer<QMenu> menu = view->menuOf(popup->PopupBar());
+    delete view;
+    // The bars change after their view went: nothing reaches it.
+    tb->Add(controltype::Button, 4, u"Vier"_s);
+    EXPECT_FALSE(menu.isNull());
+    delete window;
+    EXPECT_TRUE(menu.isNull());
 }
 
 TEST(CommandBarsView, DockingAtAPointAndDockingFlags)

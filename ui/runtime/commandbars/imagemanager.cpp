@@ -188,6 +188,13 @@ QIcon standardIcon(QStyle::StandardPixmap sp)
 
 ImageManager::ImageManager() = default;
 
+void ImageManager::releaseAll()
+{
+    m_cache.clear();
+    m_own.clear();
+    m_program = QIcon();
+}
+
 ImageManager &ImageManager::instance()
 {
     static ImageManager store;
@@ -275,8 +282,11 @@ QIcon ImageManager::namedIcon(const QString &name) const
         Named { u"ICON_UNKNOWN", u"dialog-question" },
     };
     if (name.compare(u"AAA"_s, Qt::CaseInsensitive) == 0) {
-        static const QIcon program(u":/velmor/icons/aaa.svg"_s);
-        return program;
+        // Held by the store, not by a static: an icon engine must not
+        // outlive the application.
+        if (m_program.isNull())
+            m_program = QIcon(u":/velmor/icons/aaa.svg"_s);
+        return m_program;
     }
     for (const Named &n : kNamed) {
         if (name.compare(QStringView(n.name), Qt::CaseInsensitive) == 0) {

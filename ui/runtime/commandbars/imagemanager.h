@@ -27,6 +27,9 @@ public:
     QList<qint32> ids() const;
     // Puts an icon of one's own under an id (a null icon removes it).
     void setIcon(qint32 id, const QIcon &icon);
+    // Lets go of every icon held: the program's end, before the application
+    // goes (icons of the theme must not outlive it).
+    void releaseAll();
 
     // The theme icon of a freedesktop name, trying its symbolic form too.
     static QIcon themeIcon(const QString &name);
@@ -35,6 +38,7 @@ private:
     ImageManager();
     mutable QHash<qint32, QIcon> m_cache;
     QHash<qint32, QIcon> m_own;
+    mutable QIcon m_program; // the program's own icon ("AAA")
 };
 
 } // namespace velmor

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Times the program as a user starts it: `velmor -s4 -c1 DIR` with a fresh
+home on the offscreen platform, from the start to the search log's
+"Time taken" line. Rounds alternate with jdupes when it is installed.
+
+usage: search_start_bench.py VELMOR DIR [--rounds N]
+prints: velmor_s: <median>, velmor_rss_mb: <median peak RSS at that line>
+        (and jdupes_s: <median>, ratio: <velmor/jdupes>)
+"""
+import argparse
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MARK = "Time taken".encode("utf-16-le")
+
+
+def log_done(home):
+    folder = os.path.join(home, ".local", "share", "Velmor", "temp")
+    for path in glob.glob(os.path.join(folder, "*.txt")):
+        try:
+            with open(path, "rb") as f:
+                if MARK in f.read():
+                    return True
+        except OSError:
+            pass
+    return False
+
+
+def peak_rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return 0.0
+
+
+def run_velmor(velmor, folder, timeout=60.0):
+    home = tempfile.mkdtemp(prefix="velmor-bench-home-")
+    env = dict(os.environ, HOME=home, QT_QPA_PLATFORM="offscreen",
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    start = time.perf_counter()
+    proc = subprocess.Popen([velmor, "-s4", "-c1", folder], env=env, cwd=home,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    elapsed = None
+    rss = 0.0
+    try:
+        while time.perf_counter() - start < timeout:
+            if log_done(home):
+                elapsed = time.perf_counter() - start
+                rss = peak_rss_mb(proc.pid)
+                break
+            if proc.poll() is not None and log_done(home):
+                elapsed = time.perf_counter() - start
+                break
+            time.sleep(0.002)
+    finally:
+        proc.kill()
+        proc.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    return elapsed, rss
+
+
+def run_jdupes(folder):
+    start = time.perf_counter()
+    subprocess.run(["jdupes", "-r", "-q", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("velmor")
+    ap.add_argument("folder")
+    ap.add_argument("--rounds", type=int, default=5)
+    a = ap.parse_args()
+    folder = os.path.abspath(a.folder)
+    a.velmor = os.path.abspath(a.velmor)
+    jd = shutil.which("jdupes")
+    vs, js, rs = [], [], []
+    for _ in range(a.rounds):
+        t, rss = run_velmor(a.velmor, folder)
+        if t is None:
+            print("velmor: no 'Time taken' line", file=sys.stderr)
+            return 1
+        vs.append(t)
+        rs.append(rss)
+        if jd:
+            js.append(run_jdupes(folder))
+    v = statistics.median(vs)
+    print(f"velmor_s: {v:.3f}")
+    print(f"velmor_rss_mb: {statistics.median(rs):.0f}")
+    if js:
+        j = statistics.median(js)
+        print(f"jdupes_s: {j:.3f}")
+        print(f"ratio: {v / j:.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
