@@ -176,7 +176,10 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     const TreeListRowId html = host.addFile(g, page);
     host.current = html;
     w.Report_FilePreview_Show(false, true, -1, 0);
-    auto &view = static_cast<WebEngineHtmlView &>(w.WebBrowser1());
+    // The browser is made when the first page needs it; the window holds it behind a stand-in.
+    auto *browser = dynamic_cast<WebEngineHtmlView *>(w.WebBrowser1().widget());
+    ASSERT_NE(browser, nullptr);
+    auto &view = *browser;
     waitFor([&] { return !view.isLoading() && view.hasDocument(); });
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(js(view, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("static"));
