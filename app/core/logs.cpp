@@ -15,6 +15,7 @@
 #include "ui/toolkit/encoding/textencoding.h"
 #include "ui/toolkit/encoding/uniquefd.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -67,7 +68,9 @@ QString valueText(const QVariant &value)
 
 QString ProgramLogFile()
 {
-    return JoinPath(g_LogPath, QStringLiteral("Velmor4.txt"));
+    // Before the start-up has set the log folder (benches, tools) the log
+    // goes to the temporary folder, never the working folder.
+    return JoinPath(g_LogPath.isEmpty() ? QDir::tempPath() : g_LogPath, QStringLiteral("Velmor4.txt"));
 }
 
 QString ErrorLogFile()

@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -200,4 +201,13 @@ TEST(SearchLogNames, OnlyTheTickCountForm)
         EXPECT_TRUE(IsSearchLogName(QString::fromLatin1(name))) << name;
     for (const char *name : { "A1.txt", "12a1.txt", "12A0.txt", "12A1.txt.lock", "12A1.TXT", "x12A1.txt" })
         EXPECT_FALSE(IsSearchLogName(QString::fromLatin1(name))) << name;
+}
+
+// Without a log folder (a bench, a tool) the program log never lands in the working folder.
+TEST(ProgramLog, WithoutALogFolderItGoesToTheTemporaryFolder)
+{
+    const QString saved = g_LogPath;
+    g_LogPath.clear();
+    EXPECT_EQ(ProgramLogFile(), QDir::tempPath() + QStringLiteral("/Velmor4.txt"));
+    g_LogPath = saved;
 }
