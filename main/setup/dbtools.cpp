@@ -2,6 +2,8 @@
 
 #include "platform/compat/errortrap.h"
 #include "search/checksumdb/ccommand.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/checksumdb/cselectcommand.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/crecordset.h"
 
@@ -78,6 +80,12 @@ DBCleanResult CleanChecksumDatabase(
             for (qint64 i = done; i < end; ++i) {
                 if (!DBPathIsGone(rows[i].path))
                     continue;
+                // The first-block digests kept beside the checksums go too, uncounted.
+                cSelectCommand &digests = db.selectCommand("SELECT count(id) FROM hashc WHERE fileid = ? AND ctype >= ?");
+                digests.setInt64(1, rows[i].id);
+                digests.setInt32(2, ChecksumCache::FirstBlockType);
+                cRecordset counted = digests.execute();
+                r.checksumsRemoved -= counted.atEnd() ? 0 : counted.int64Value(0);
                 for (const char *sql : { "DELETE FROM hasha WHERE fileid = ?", "DELETE FROM hashp WHERE fileid = ?",
                          "DELETE FROM hashc WHERE fileid = ?" }) {
                     cCommand &c = db.command(sql);

@@ -19,6 +19,7 @@
 #include "platform/volumes.h"
 #include "platform/shellops.h"
 #include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/checksumdb/crecordset.h"
 #include "search/checksumdb/cselectcommand.h"
@@ -994,10 +995,12 @@ void SetupPages::GetDBinfo()
         if (ListItem *item = lvwDBinfo->ListItemAdd(0, QString(), TL(id, U(caption))))
             item->setSubItem(1, value);
     };
-    auto count = [&db](const char *table) -> qint64 {
-        cRecordset rs = db.query(QStringLiteral("SELECT count(id) FROM %1").arg(QLatin1String(table)));
+    auto count = [&db](const char *table, const QString &where = QString()) -> qint64 {
+        cRecordset rs = db.query(QStringLiteral("SELECT count(id) FROM %1%2").arg(QLatin1String(table), where));
         return rs.atEnd() ? 0 : rs.int64Value(0);
     };
+    // The first-block digests kept beside the checksums are no checksums.
+    const QString checksumsOnly = QStringLiteral(" WHERE ctype < %1").arg(ChecksumCache::FirstBlockType);
     try {
         cSelectCommand &ver = db.selectCommand("SELECT ver FROM config WHERE id = ?");
         ver.setInt32(1, 1);
@@ -1012,7 +1015,7 @@ void SetupPages::GetDBinfo()
         add(5592, "Version:", version);
         add(5593, "Größe:", FormatSizeInUnit(4, QFileInfo(DBChecksumFile()).size(), true));
         add(5594, "Dateien:", FormatSizeInUnit(0, count("files"), false));
-        add(5595, "Prüfsummen:", FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc"), false));
+        add(5595, "Prüfsummen:", FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc", checksumsOnly), false));
     } catch (const RuntimeError &e) {
         MsgBoxW(e.err().Description, MB_ICONEXCLAMATION);
     }

@@ -212,6 +212,9 @@ TEST(SetupPages, DatabasePage)
         EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
         DBChecksum()->execute(QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
         DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        // a first-block digest kept beside the checksum is no checksum of its own
+        DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"));
+        ASSERT_EQ(DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0), 2);
         p.GetDBinfo();
         EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
         p.cmdDBclean_Click();
