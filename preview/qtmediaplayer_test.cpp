@@ -1,5 +1,8 @@
 #include "preview/qtmediaplayer.h"
 
+#include "preview/frmpreview.h"
+#include "preview/previewcomponents.h"
+#include "preview/testing/previewwindowfakes.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +83,8 @@ TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::PlayingState; }));
     EXPECT_EQ(view.statusText(), QStringLiteral("Playing"));
     EXPECT_FALSE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
+    EXPECT_TRUE(view.button(QtMediaPlayerView::PauseButton)->isEnabled());
+    EXPECT_TRUE(view.button(QtMediaPlayerView::StopButton)->isEnabled());
     view.button(QtMediaPlayerView::PauseButton)->click();
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::PausedState; }));
     EXPECT_EQ(view.statusText(), QStringLiteral("Paused"));
@@ -98,7 +103,8 @@ TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
     view.button(QtMediaPlayerView::StopButton)->click();
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::StoppedState; }));
     EXPECT_EQ(view.statusText(), QStringLiteral("Stopped"));
-    EXPECT_TRUE(waitFor([&] { return view.timeText() == QStringLiteral("00:00 / 00:03"); })) << view.timeText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return view.timeText() == QStringLiteral("00:00 / 00:03"); }))
+        << view.timeText().toStdString();
     EXPECT_EQ(view.positionSlider()->value(), 0);
 
     view.setControlPanelVisible(false);
@@ -138,4 +144,37 @@ TEST(QtMediaPlayerControls, VolumeAndTheBarsSwitch)
     EXPECT_FALSE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_EQ(view.timeText(), QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(view.statusText(), QString());
+}
+
+TEST(QtMediaPlayerControls, ThePreviewWindowShowsThemWithTheFile)
+{
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    frmPreview w(host, DefaultPreviewComponents());
+    w.resize(560, 420);
+    w.show();
+    if (w.MPlayerOK != 2)
+        GTEST_SKIP() << "no Qt Multimedia back end";
+    // The player is made only when a file first goes to it.
+    EXPECT_EQ(w.wmpPlayer().widget(), nullptr);
+    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    host.current = host.addFile(g, writeToneWav(dir, QStringLiteral("w.wav"), 2));
+    w.Report_FilePreview_Show(false, true, 403, 1);
+    auto *view = dynamic_cast<QtMediaPlayerView *>(w.wmpPlayer().widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->controlPanel()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return view->statusText() == QStringLiteral("Playing"); }))
+        << view->statusText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return view->positionSlider()->maximum() == 2000; }));
+    EXPECT_FALSE(view->button(QtMediaPlayerView::PlayButton)->isEnabled());
+    EXPECT_TRUE(view->button(QtMediaPlayerView::PauseButton)->isEnabled());
+    EXPECT_TRUE(view->button(QtMediaPlayerView::StopButton)->isEnabled());
+    EXPECT_TRUE(view->positionSlider()->isEnabled());
+    EXPECT_TRUE(view->timeText().endsWith(QStringLiteral(" / 00:02"))) << view->timeText().toStdString();
+    // The controls lie inside the view area, above the window's status bar.
+    EXPECT_LE(view->controlPanel()->mapTo(&w, QPoint(0, view->controlPanel()->height())).y(), w.m_ViewHeight);
+    test::saveGrab(&w, QStringLiteral("preview_window_qtmediaplayer"));
 }
