@@ -40,6 +40,19 @@ def write_revision_colours(profile):
                 + items + '</oor:items>\n')
 
 
+def connect_office(pipe, tries=100):
+    """The component context of the office listening on the pipe, or None
+    when it has not answered after the given number of 0.2 s waits."""
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    for _ in range(tries):
+        try:
+            return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        except Exception:
+            time.sleep(0.2)
+    return None
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -62,15 +75,7 @@ def main():
     subprocess.Popen([args.office, "--nologo", "--norestore",
                       "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
                       "--accept=pipe,name=%s;urp;" % pipe], stdin=subprocess.DEVNULL)
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    ctx = None
-    for _ in range(100):
-        try:
-            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-            break
-        except Exception:
-            time.sleep(0.2)
+    ctx = connect_office(pipe)
     if ctx is None:
         print("LibreOffice did not answer", file=sys.stderr)
         return 2

@@ -5,6 +5,7 @@
 #include "platform/filename.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultrows.h"
+#include "ui/toolkit/encoding/uniquefd.h"
 
 #include <QDateTime>
 
@@ -45,24 +46,6 @@ std::optional<std::pair<QByteArray, QByteArray>> SplitEntry(const QString &path)
         return std::make_pair(QByteArray("."), bytes);
     return std::make_pair(slash == 0 ? QByteArray("/") : bytes.left(slash), bytes.mid(slash + 1));
 }
-
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_Fd(fd)
-    { }
-    ~Fd()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    Q_DISABLE_COPY_MOVE(Fd)
-    int get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
 
 // Reads up to size bytes; less only at the end of the file or on an error.
 qint64 ReadFull(int fd, char *buffer, qint64 size)
@@ -155,8 +138,8 @@ bool SameDirectoryEntry(const QString &a, const QString &b)
 
 bool SameFileBytes(const QString &a, const QString &b)
 {
-    const Fd fa(::open(FileNameToBytes(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const Fd fb(::open(FileNameToBytes(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fa(::open(FileNameToBytes(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fb(::open(FileNameToBytes(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fa.get() < 0 || fb.get() < 0)
         return false;
     struct stat sa, sb;

@@ -20,6 +20,7 @@
 #include "search/compare/resultrows.h"
 #include "ui/runtime/treelist/treelistrecords.h"
 #include "ui/runtime/treelist/treelistview.h"
+#include "ui/toolkit/encoding/uniquefd.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>
@@ -256,25 +257,6 @@ private:
     qint64 m_Left; // bytes of the body not read yet
     QByteArray m_Buffer;
     qint64 m_Pos = 0, m_End = 0; // the unread bytes in m_Buffer
-};
-
-// Closes the descriptor on every way out.
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_Fd(fd)
-    { }
-    ~Fd()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    Q_DISABLE_COPY_MOVE(Fd)
-    int get() const { return m_Fd; }
-
-private:
-    int m_Fd;
 };
 
 } // namespace
@@ -683,7 +665,7 @@ bool SavedResults::Report_Laden()
 
     // The body stays open while it is read, one record at a time, never beyond its size
     // as it was when opened.
-    Fd body(OpenRegularFileForReading(bodyPath, LinkRule::Follow, error));
+    UniqueFd body(OpenRegularFileForReading(bodyPath, LinkRule::Follow, error));
     struct stat st = {};
     if (body.get() < 0)
         return refused(bodyPath, error);
