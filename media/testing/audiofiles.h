@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace velmor::test {
+
+// A small MP3 written byte by byte: an ID3v2.3 tag (when frames are given)
+// before silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes
+// each, about 26 ms).
+inline QByteArray Id3TextFrame(const char *id, const QString &text)
+{
+    // Encoding 1: UTF-16 with a byte-order mark, so any text fits.
+    QByteArray body("\x01\xFF\xFE", 3);
+    for (QChar c : text) {
+        body.append(char(c.unicode() & 0xFF));
+        body.append(char(c.unicode() >> 8));
+    }
+    QByteArray frame(id, 4);
+    const quint32 n = quint32(body.size());
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append("\0\0", 2);
+    return frame + body;
+}
+
+inline QByteArray Id3CommentFrame(const QString &text)
+{
+    QByteArray body("\x01"
+                    "eng\xFF\xFE\0\0\xFF\xFE",
+        10);
+    for (QChar c : text) {
+        body.append(char(c.unicode() & 0xFF));
+        body.append(char(c.unicode() >> 8));
+    }
+    QByteArray frame("COMM");
+    const quint32 n = quint32(body.size());
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append("\0\0", 2);
+    return frame + body;
+}
+
+inline QByteArray Id3PictureFrame(const QByteArray &picture, const char *mime)
+{
+    // Latin-1 texts; picture type 3, the front cover; an empty description.
+    QByteArray body("\x00", 1);
+    body.append(mime).append('\0').append('\x03').append('\0').append(picture);
+    QByteArray frame("APIC");
+    const quint32 n = quint32(body.size());
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append("\0\0", 2);
+    return frame + body;
+}
+
+inline QByteArray TaggedMp3(const QList<QByteArray> &frames, int mpegFrames = 80)
+{
+    QByteArray out;
+    if (!frames.isEmpty()) {
+        QByteArray body;
+        for (const QByteArray &f : frames)
+            body += f;
+        const quint32 n = quint32(body.size());
+        out.append("ID3\x03\x00\x00", 6);
+        // The tag's size in four 7-bit groups.
+        out.append(char((n >> 21) & 0x7F)).append(char((n >> 14) & 0x7F)).append(char((n >> 7) & 0x7F)).append(char(n & 0x7F));
+        out += body;
+    }
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x00);
+    for (int i = 0; i < mpegFrames; ++i)
+        out += frame;
+    return out;
+}
+
+// A small PNG of one colour.
+inline QByteArray SmallPng(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace velmor::test
