@@ -77,6 +77,7 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
     EXPECT_EQ(tags.comment, u"A comment"_s);
     EXPECT_EQ(tags.cover, png);
     EXPECT_EQ(tags.coverMime, u"image/png"_s);
+    EXPECT_EQ(tags.videoStreams, 0); // a cover is no video
 
     AudioTags none;
     ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("plain.mp3", TaggedMp3({}))), none));
