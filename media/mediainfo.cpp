@@ -175,6 +175,7 @@ bool GetAudioTags(const QString &path, AudioTags &tags)
     const QString data = general(u"Cover_Data"_s);
     tags.cover = QByteArray::fromBase64(data.section(u" / "_s, 0, 0).trimmed().toLatin1());
     tags.coverMime = general(u"Cover_Mime"_s).section(u" / "_s, 0, 0).trimmed();
+    tags.audioStreams = general(u"AudioCount"_s).toInt();
     tags.videoStreams = general(u"VideoCount"_s).toInt();
     return true;
 }

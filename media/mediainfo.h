@@ -56,7 +56,7 @@ struct AudioTags
     QString title, artist, album, track, date, genre, comment;
     QByteArray cover; // the picture's bytes, empty for none
     QString coverMime; // as the file names it; may be empty
-    int videoStreams = 0;
+    int audioStreams = 0, videoStreams = 0;
 };
 // False when the file cannot be read. Safe on worker threads, one file per call.
 bool GetAudioTags(const QString &path, AudioTags &tags);

@@ -77,6 +77,7 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
     EXPECT_EQ(tags.comment, u"A comment"_s);
     EXPECT_EQ(tags.cover, png);
     EXPECT_EQ(tags.coverMime, u"image/png"_s);
+    EXPECT_EQ(tags.audioStreams, 1);
     EXPECT_EQ(tags.videoStreams, 0); // a cover is no video
 
     AudioTags none;
@@ -85,4 +86,8 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
         EXPECT_TRUE(t->isEmpty()) << t->toStdString();
     EXPECT_TRUE(none.cover.isEmpty());
     EXPECT_FALSE(GetAudioTags(FileNameFromBytes(tree.absolute("missing.mp3")), none));
+    // A file the library reads but does not know holds no audio it could name either.
+    AudioTags unknown;
+    ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("odd.bin", QByteArray(4096, '\x5A'))), unknown));
+    EXPECT_EQ(unknown.audioStreams, 0);
 }

@@ -511,7 +511,8 @@ void VlcPlayerView::readTags()
     AudioTags tags;
     if (!GetAudioTags(m_path, tags))
         return;
-    m_mayHaveVideo = tags.videoStreams > 0;
+    // Only a file the library knows as audio without video; any other may hold a picture.
+    m_mayHaveVideo = tags.audioStreams < 1 || tags.videoStreams > 0;
     m_tags.title = tags.title, m_tags.artist = tags.artist, m_tags.album = tags.album;
     m_tags.track = tags.track, m_tags.date = tags.date, m_tags.genre = tags.genre;
     m_tags.description = tags.comment;
