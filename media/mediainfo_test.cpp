@@ -80,6 +80,23 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
     EXPECT_EQ(tags.audioStreams, 1);
     EXPECT_EQ(tags.videoStreams, 0); // a cover is no video
 
+    // Vorbis comments and a picture block of a FLAC file.
+    AudioTags flac;
+    ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("tags.flac",
+                                 TaggedFlacHead({u"TITLE=<&> Flac"_s, u"ARTIST=Someone"_s, u"ALBUM=Disc"_s,
+                                                    u"TRACKNUMBER=2"_s, u"DATE=2010"_s, u"GENRE=Folk"_s,
+                                                    u"COMMENT=Words"_s},
+                                     png, "image/png"))),
+        flac));
+    EXPECT_EQ(flac.title, u"<&> Flac"_s);
+    EXPECT_EQ(flac.artist, u"Someone"_s);
+    EXPECT_EQ(flac.album, u"Disc"_s);
+    EXPECT_EQ(flac.track, u"2"_s);
+    EXPECT_EQ(flac.date, u"2010"_s);
+    EXPECT_EQ(flac.genre, u"Folk"_s);
+    EXPECT_EQ(flac.comment, u"Words"_s);
+    EXPECT_EQ(flac.cover, png);
+
     AudioTags none;
     ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("plain.mp3", TaggedMp3({}))), none));
     for (const QString *t : {&none.title, &none.artist, &none.album, &none.track, &none.date, &none.genre, &none.comment})

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace velmor::test {
 
@@ -72,6 +73,53 @@ inline QByteArray TaggedMp3(const QList<QByteArray> &frames, int mpegFrames = 80
     frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x00);
     for (int i = 0; i < mpegFrames; ++i)
         out += frame;
+    return out;
+}
+
+// The metadata of a FLAC file (stream facts of 2 s at 44.1 kHz, Vorbis
+// comments "KEY=value", an optional front cover) without audio frames.
+inline QByteArray TaggedFlacHead(const QStringList &comments, const QByteArray &picture, const char *mime)
+{
+    const auto be32 = [](QByteArray &b, quint32 v) {
+        b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    };
+    const auto le32 = [](QByteArray &b, quint32 v) {
+        b.append(char(v)).append(char(v >> 8)).append(char(v >> 16)).append(char(v >> 24));
+    };
+    const auto block = [&](int type, bool last, const QByteArray &body) -> QByteArray {
+        QByteArray b;
+        be32(b, (last ? 0x80000000u : 0u) | (quint32(type) << 24) | quint32(body.size()));
+        return b + body;
+    };
+    QByteArray info;
+    info.append("\x10\x00\x10\x00", 4).append(QByteArray(6, '\0'));
+    const quint64 facts = (quint64(44100) << 44) | (quint64(15) << 36) | quint64(88200);
+    for (int i = 7; i >= 0; --i)
+        info.append(char(facts >> (8 * i)));
+    info.append(QByteArray(16, '\0'));
+    QByteArray vorbis;
+    le32(vorbis, 4);
+    vorbis.append("test");
+    le32(vorbis, quint32(comments.size()));
+    for (const QString &c : comments) {
+        const QByteArray u = c.toUtf8();
+        le32(vorbis, quint32(u.size()));
+        vorbis += u;
+    }
+    QByteArray out("fLaC");
+    out += block(0, false, info);
+    out += block(4, picture.isEmpty(), vorbis);
+    if (!picture.isEmpty()) {
+        QByteArray pic;
+        be32(pic, 3);
+        be32(pic, quint32(qstrlen(mime)));
+        pic.append(mime);
+        be32(pic, 0);
+        be32(pic, 0), be32(pic, 0), be32(pic, 0), be32(pic, 0);
+        be32(pic, quint32(picture.size()));
+        pic += picture;
+        out += block(6, true, pic);
+    }
     return out;
 }
 
