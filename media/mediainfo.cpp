@@ -153,4 +153,31 @@ QString GetMediaInfoReport(const QString &path, bool complete)
     return info.Inform();
 }
 
+bool GetAudioTags(const QString &path, AudioTags &tags)
+{
+    MediaInfoFile info;
+    // Without this option the library names a cover but keeps its bytes back.
+    info.Option(u"Cover_Data"_s, u"base64"_s);
+    if (!info.Open(path))
+        return false;
+    const auto general = [&](const QString &field) { return info.Get(MediaInfoFile::General, 0, field); };
+    // The track's own name; "Title" holds it only where the format has no track name.
+    tags.title = general(u"Track"_s);
+    if (tags.title.isEmpty())
+        tags.title = general(u"Title"_s);
+    tags.artist = general(u"Performer"_s);
+    tags.album = general(u"Album"_s);
+    tags.track = general(u"Track/Position"_s);
+    tags.date = general(u"Recorded_Date"_s);
+    tags.genre = general(u"Genre"_s);
+    tags.comment = general(u"Comment"_s);
+    // Several pictures come as one list joined by " / "; the first is the cover.
+    const QString data = general(u"Cover_Data"_s);
+    tags.cover = QByteArray::fromBase64(data.section(u" / "_s, 0, 0).trimmed().toLatin1());
+    tags.coverMime = general(u"Cover_Mime"_s).section(u" / "_s, 0, 0).trimmed();
+    tags.audioStreams = general(u"AudioCount"_s).toInt();
+    tags.videoStreams = general(u"VideoCount"_s).toInt();
+    return true;
+}
+
 } // namespace velmor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace velmor {
@@ -47,5 +48,17 @@ void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint
 // The library's text report of a file (the preview's media-information page);
 // empty when the file cannot be read.
 QString GetMediaInfoReport(const QString &path, bool complete = false);
+
+// The tags an audio file carries itself and its first embedded picture (the
+// player's media-details page). A tag the file lacks stays empty.
+struct AudioTags
+{
+    QString title, artist, album, track, date, genre, comment;
+    QByteArray cover; // the picture's bytes, empty for none
+    QString coverMime; // as the file names it; may be empty
+    int audioStreams = 0, videoStreams = 0;
+};
+// False when the file cannot be read. Safe on worker threads, one file per call.
+bool GetAudioTags(const QString &path, AudioTags &tags);
 
 } // namespace velmor

@@ -64,6 +64,27 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
     EXPECT_TRUE(audio.contains(QStringLiteral("00:00:01"))); // no length: one second
     EXPECT_FALSE(audio.contains(QStringLiteral("<img")));
 
+    // An embedded picture goes inline, typed by its bytes; a local file only stands in for none.
+    const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    const struct { QByteArray data; const char *cover; const char *img; } covers[] = {
+        {png, "", "<img src='data:image/png;base64,"},
+        {png, "/c/a.jpg", "<img src='data:image/png;base64,"},
+        {QByteArray("\xFF\xD8\xFF\xE0", 4), "", "<img src='data:image/jpeg;base64,/9j/4A==' />"},
+        {QByteArray("<svg onload=x>"), "", nullptr},
+        {QByteArray(), "/c/it's <1>.jpg", "<img src='file:///c/it&#39;s%20%3C1%3E.jpg' />"},
+    };
+    for (const auto &c : covers) {
+        VlcAudioInfo withCover;
+        withCover.coverData = c.data;
+        withCover.cover = QString::fromLatin1(c.cover);
+        const QString page = VlcAudioInfoPage(withCover, false, 0, 0);
+        if (c.img)
+            EXPECT_TRUE(page.contains(QString::fromLatin1(c.img))) << page.toStdString();
+        else
+            EXPECT_FALSE(page.contains(QStringLiteral("<img"))) << page.toStdString();
+        EXPECT_EQ(page.count(QStringLiteral("<img")), c.img ? 1 : 0);
+    }
+
     for (const char *ok : {"file:///a.png", "data:image/png;base64,AA==", "about:blank"})
         EXPECT_TRUE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(ok)))) << ok;
     for (const char *no : {"http://127.0.0.1/", "https://example.org/x.js", "ftp://h/f", "ws://h/"})

@@ -1,6 +1,7 @@
 #include "preview/frmpreview.h"
 
 #include "app/core/componentreg.h"
+#include "media/testing/audiofiles.h"
 #include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"
 #include "preview/testing/previewwindowfakes.h"
@@ -13,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -133,10 +137,11 @@ TEST(PreviewWeb, PlayersOpenAWav)
         ASSERT_TRUE(view.load(wav));
         view.setControlPanelVisible(true);
         view.play();
-        waitFor([&] { return view.timeSlider()->maximum() == 2 && view.audioInfo()->isVisible(); });
+        waitFor([&] { return view.timeSlider()->maximum() == 2 && view.audioInfo() && view.audioInfo()->isVisible(); });
         EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:02"));
         EXPECT_TRUE(view.timeSlider()->isEnabled());
         EXPECT_FALSE(view.button(1)->isEnabled()); // audio only: no full screen
+        ASSERT_TRUE(view.audioInfo());
         EXPECT_TRUE(view.audioInfo()->isVisible());
         test::saveGrab(&view, QStringLiteral("preview_vlc"));
         view.stop();
@@ -152,6 +157,89 @@ TEST(PreviewWeb, PlayersOpenAWav)
     ASSERT_TRUE(player.load(wav));
     waitFor([&] { return !panel.isEmpty(); }, 10000);
     EXPECT_EQ(panel, QStringLiteral("00:02"));
+}
+
+TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    const QString title = QStringLiteral("<b>Rock</b> & \"Roll\" 'n'");
+    const QString tagged = write("tagged #1.mp3",
+        test::TaggedMp3({test::Id3TextFrame("TIT2", title), test::Id3TextFrame("TPE1", QStringLiteral("A & B")),
+            test::Id3TextFrame("TALB", QStringLiteral("<album>")), test::Id3TextFrame("TRCK", QStringLiteral("3")),
+            test::Id3TextFrame("TYER", QStringLiteral("2001")), test::Id3TextFrame("TCON", QStringLiteral("Pop")),
+            test::Id3CommentFrame(QStringLiteral("c<o>mment")),
+            test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png")}));
+    const QString plain = write("plain.mp3", test::TaggedMp3({}));
+
+    std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--aout=adummy"), QStringLiteral("--vout=vdummy"),
+        QStringLiteral("--no-video-title-show")});
+    ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
+    VlcPlayerView view(vlc);
+    view.resize(480, 320);
+    view.show();
+    view.setMediaInList(true);
+    const auto playAndRead = [&](const QString &path, const QString &expectedTitle, const QString &grab) {
+        view.stop();
+        EXPECT_TRUE(view.load(path));
+        view.play();
+        waitFor([&] { return view.audioInfo() && view.audioInfo()->isVisible() && !view.audioInfo()->isLoading()
+                         && view.audioInfo()->hasDocument(); });
+        EXPECT_TRUE(view.audioInfo() && view.audioInfo()->isVisible()) << path.toStdString();
+        if (!view.audioInfo())
+            return QStringList();
+        WebEngineHtmlView &page = *view.audioInfo();
+        // The page of the file before stays until this one's page is written.
+        const QString titleCell = QStringLiteral("(document.querySelectorAll('td')[3] || {}).textContent || ''");
+        waitFor([&] { return !page.isLoading() && js(page, titleCell) == expectedTitle; });
+        waitFor([] { return false; }, 300); // the page's first frame
+        test::saveGrab(&view, grab);
+        // What the display shows, not only what the widgets draw: the panel below the page is there.
+        const QPoint at = view.mapToGlobal(QPoint(0, view.height() - 4));
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), view.width(), 1).toImage();
+        int lit = 0;
+        for (int x = 0; x < screen.width(); ++x)
+            lit += qGray(screen.pixel(x, 0)) > 64;
+        EXPECT_GT(lit, screen.width() / 2) << grab.toStdString();
+        QStringList cells;
+        for (int i = 0; i < 8; ++i)
+            cells << js(page, QStringLiteral("document.querySelectorAll('td')[%1].textContent").arg(2 * i + 1));
+        cells << js(page, QStringLiteral("String(document.images.length)"));
+        cells << js(page, QStringLiteral("document.images.length ? document.images[0].naturalWidth + 'x' "
+                                         "+ document.images[0].naturalHeight : ''"));
+        return cells;
+    };
+
+    const QStringList shown = playAndRead(tagged, title, QStringLiteral("preview_vlc_tags"));
+    ASSERT_EQ(shown.size(), 10);
+    // The tags arrive as text: nothing of them became markup.
+    EXPECT_EQ(shown[0], QStringLiteral("A & B"));
+    EXPECT_EQ(shown[1], title);
+    EXPECT_EQ(shown[2], QStringLiteral("<album>"));
+    EXPECT_EQ(shown[3], QStringLiteral("3"));
+    EXPECT_EQ(shown[4], QStringLiteral("00:00:02"));
+    EXPECT_EQ(shown[5], QStringLiteral("2001"));
+    EXPECT_EQ(shown[6], QStringLiteral("Pop"));
+    EXPECT_EQ(shown[7], QStringLiteral("c<o>mment"));
+    EXPECT_EQ(shown[8], QStringLiteral("1"));
+    EXPECT_EQ(shown[9], QStringLiteral("24x16")); // the embedded cover, drawn
+    EXPECT_EQ(js(*view.audioInfo(), QStringLiteral("String(document.getElementsByTagName('b').length)")),
+        QStringLiteral("0"));
+
+    // A file without tags: a dash in every row but the length, and no picture.
+    const QStringList bare = playAndRead(plain, QStringLiteral("-"), QStringLiteral("preview_vlc_notags"));
+    ASSERT_EQ(bare.size(), 10);
+    for (int i : {0, 1, 2, 3, 5, 6, 7})
+        EXPECT_EQ(bare[i], QStringLiteral("-")) << i;
+    EXPECT_EQ(bare[4], QStringLiteral("00:00:02"));
+    EXPECT_EQ(bare[8], QStringLiteral("0"));
+    view.stop();
 }
 
 TEST(PreviewWeb, TheWindowWithItsRealComponents)

@@ -1,8 +1,12 @@
 #include "preview/vlcplayer.h"
 
+#include "app/core/translate.h"
 #include "media/exifpage.h"
+#include "media/mediainfo.h"
 #include "platform/compat/tl.h"
 #include "preview/playertime.h"
+#include "preview/webengineview.h"
+#include "preview/webpages.h"
 #include "ui/toolkit/graphics.h"
 
 #include <vlc/vlc.h>
@@ -14,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSlider>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 
@@ -134,9 +137,11 @@ QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quin
                            "table {float:left;padding-top:0px; font-size:12px;}"
                            "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
                            "</style></head><body>");
-    if (!info.cover.isEmpty())
-        html += QStringLiteral("<img src='") + HtmlEscape(QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded()))
-            + QStringLiteral("' />");
+    QString source = PictureDataUrl(info.coverData);
+    if (source.isEmpty() && !info.cover.isEmpty())
+        source = QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded());
+    if (!source.isEmpty())
+        html += QStringLiteral("<img src='") + HtmlEscape(source) + QStringLiteral("' />");
     const auto row = [](const QString &label, const QString &value) -> QString {
         return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>")
             + (value.isEmpty() ? QStringLiteral("-") : HtmlEscape(value)) + QStringLiteral("</td></tr>");
@@ -216,12 +221,6 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
 {
     setObjectName(QStringLiteral("vlcControl"));
     makeVideoWidget();
-    // A plain rich-text view: it loads nothing but local pictures.
-    m_strip = new QTextBrowser(this);
-    m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
-    m_strip->setOpenLinks(false);
-    m_strip->setFrameShape(QFrame::NoFrame);
-    m_strip->hide();
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("picVLCcontrol"));
     m_panel->hide();
@@ -330,7 +329,7 @@ void VlcPlayerView::makeVideoWidget()
 
 void VlcPlayerView::attachVideoWindow()
 {
-    if (!m_player || m_videoAttached)
+    if (!m_player || m_videoAttached || !m_mayHaveVideo)
         return;
     // The video needs a native window of its own; made before then, it turns
     // the whole window's drawing (the web view's OpenGL surface among it)
@@ -399,6 +398,9 @@ bool VlcPlayerView::load(const QString &path)
     m_vlc->libvlc_media_player_set_media(mp, media);
     m_vlc->libvlc_media_release(media);
     m_hasMedia = true;
+    m_path = path;
+    m_tagsRead = false;
+    readTags();
     m_lblFile->setText(path.mid(path.lastIndexOf(u'/') + 1));
     m_lblFile->adjustSize();
     m_bTimeSliderUpdating = true;
@@ -500,6 +502,23 @@ void VlcPlayerView::xVLC_MediaPlayerPlaying()
         m_lengthWait.start();
 }
 
+void VlcPlayerView::readTags()
+{
+    // The file's own tags: the player names an untagged file by its name.
+    m_tagsRead = true;
+    m_tags = {};
+    m_mayHaveVideo = true;
+    AudioTags tags;
+    if (!GetAudioTags(m_path, tags))
+        return;
+    // Only a file the library knows as audio without video; any other may hold a picture.
+    m_mayHaveVideo = tags.audioStreams < 1 || tags.videoStreams > 0;
+    m_tags.title = tags.title, m_tags.artist = tags.artist, m_tags.album = tags.album;
+    m_tags.track = tags.track, m_tags.date = tags.date, m_tags.genre = tags.genre;
+    m_tags.description = tags.comment;
+    m_tags.coverData = tags.cover;
+}
+
 void VlcPlayerView::playingContinue()
 {
     if (!m_player)
@@ -508,33 +527,30 @@ void VlcPlayerView::playingContinue()
     const bool audioOnly = m_vlc->libvlc_video_get_track_count(mp) < 1;
     m_audioStrip = audioOnly;
     if (audioOnly) {
-        VlcAudioInfo info;
-        if (libvlc_media_t *media = m_vlc->libvlc_media_player_get_media(mp)) {
-            const auto meta = [&](libvlc_meta_t m) {
-                char *v = m_vlc->libvlc_media_get_meta(media, m);
-                QString s = v ? QString::fromUtf8(v) : QString();
+        if (!m_tagsRead)
+            readTags();
+        VlcAudioInfo info = m_tags;
+        if (info.coverData.isEmpty())
+            if (libvlc_media_t *media = m_vlc->libvlc_media_player_get_media(mp)) {
+                char *v = m_vlc->libvlc_media_get_meta(media, libvlc_meta_ArtworkURL);
+                const QUrl art(v ? QString::fromUtf8(v) : QString());
                 free(v);
-                return s;
-            };
-            info.title = meta(libvlc_meta_Title);
-            info.artist = meta(libvlc_meta_Artist);
-            info.album = meta(libvlc_meta_Album);
-            info.track = meta(libvlc_meta_TrackNumber);
-            info.date = meta(libvlc_meta_Date);
-            info.genre = meta(libvlc_meta_Genre);
-            info.description = meta(libvlc_meta_Description);
-            const QUrl art(meta(libvlc_meta_ArtworkURL));
-            if (art.isLocalFile())
-                info.cover = art.toLocalFile();
-            m_vlc->libvlc_media_release(media);
-        }
+                if (art.isLocalFile())
+                    info.cover = art.toLocalFile();
+                m_vlc->libvlc_media_release(media);
+            }
         const double l = length();
         info.seconds = l > 1000 ? PlayerSeconds(l) : 0;
-        m_strip->setHtml(VlcAudioInfoPage(info, dark, back, text));
+        if (!m_strip) {
+            m_strip = new WebEngineHtmlView(this);
+            m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
+        }
+        m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));
         m_strip->show();
         m_cmd[1]->setEnabled(false);
     } else {
-        m_strip->hide();
+        if (m_strip)
+            m_strip->hide();
         m_cmd[1]->setEnabled(true);
     }
     Resize_VLCplayer();
@@ -586,7 +602,8 @@ void VlcPlayerView::Resize_VLCplayer()
     if (sliderWidth > 0)
         m_timeSlider->resize(sliderWidth, m_timeSlider->height());
     const int reserved = kPanelHeight + (m_audioStrip ? kStripHeight : 0);
-    m_strip->setGeometry(0, h - reserved, w, kStripHeight);
+    if (m_strip)
+        m_strip->setGeometry(0, h - reserved, w, kStripHeight);
     QRect area(0, 0, w, qMax(0, h - reserved));
     unsigned vw = 0, vh = 0;
     if (m_player && !m_audioStrip && !m_cmd[4]->isChecked()

@@ -11,11 +11,11 @@
 class QLabel;
 class QSlider;
 class QToolButton;
-class QTextBrowser;
 
 namespace velmor {
 
 struct LibVlc;
+class WebEngineHtmlView;
 
 // libvlc 3 loaded at run time; null when it is missing or of another version.
 // Whether libvlc 3 (libvlc.so.5) lies where the loader looks, without
@@ -26,7 +26,8 @@ std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options = {});
 // The media-details page of an audio file in the VLC view (every tag escaped).
 struct VlcAudioInfo
 {
-    QString cover; // a local file or "" for none
+    QByteArray coverData; // the picture embedded in the file, written inline
+    QString cover; // else a local picture file the player found, or ""
     QString title, artist, album, track, date, genre, description;
     qint32 seconds = 0;
 };
@@ -52,10 +53,9 @@ public:
     QWidget *widget() override { return this; }
 
     void setMediaInList(bool on) override { m_inList = on; }
-    // The details page of media without a video track, above the panel.
-    QTextBrowser *audioInfo() const { return m_strip; }
-    bool dark = false;
-    quint32 back = 0xFFFFFF, text = 0;
+    // The details page of media without a video track, above the panel:
+    // a web view made when the first such media plays (null until then).
+    WebEngineHtmlView *audioInfo() const { return m_strip; }
 
     // Panel state, for tests.
     QString currentTimeText() const;
@@ -101,7 +101,15 @@ private:
     int m_lengthTries = 0;
     bool m_audioStrip = false;
     bool m_inList = false;
-    QTextBrowser *m_strip = nullptr;
+    WebEngineHtmlView *m_strip = nullptr;
+    // The shown file and its tags, read once per file.
+    QString m_path;
+    bool m_tagsRead = false;
+    VlcAudioInfo m_tags;
+    // A file known to hold no video plays without a native video window:
+    // one would spoil the drawing of the web view above the panel.
+    bool m_mayHaveVideo = true;
+    void readTags();
 };
 
 } // namespace velmor

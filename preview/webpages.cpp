@@ -85,6 +85,21 @@ QString WebTextRefusal(const QString &path, qint64 size)
             FormatSizeAuto(kWebTextLimit, true));
 }
 
+QString PictureDataUrl(const QByteArray &bytes)
+{
+    // The type comes from the bytes: the one a file names is outside text.
+    static const struct { const char *magic; int size; const char *type; } kinds[] = {
+        {"\x89PNG\r\n\x1A\n", 8, "image/png"}, {"\xFF\xD8\xFF", 3, "image/jpeg"}, {"GIF8", 4, "image/gif"},
+        {"BM", 2, "image/bmp"}};
+    for (const auto &k : kinds)
+        if (bytes.startsWith(QByteArray::fromRawData(k.magic, k.size)))
+            return QStringLiteral("data:") + QLatin1String(k.type) + QStringLiteral(";base64,")
+                + QString::fromLatin1(bytes.toBase64());
+    if (bytes.size() > 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(bytes.toBase64());
+    return {};
+}
+
 int ThumbnailBound(const QString &commandText)
 {
     if (!IsNumeric(commandText))

@@ -2,6 +2,7 @@
 
 #include "preview/previewpages.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace velmor {
@@ -27,6 +28,9 @@ struct WebPictureRow
 QString WebPicturePage(const QString &picturePath, const WebPictureRow &row, const PageColours &colours);
 // The refusal of a text file over the limit.
 QString WebTextRefusal(const QString &path, qint64 size);
+
+// An inline picture address of the bytes; "" when they are no picture we know.
+QString PictureDataUrl(const QByteArray &bytes);
 
 // The thumbnail bound from the text of command 115: its value rounded half
 // to even when numeric, else 200.
