@@ -334,6 +334,12 @@ void CommandBars::DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32
         return;
     bar->m_position = qBound(barposition::Top, position, barposition::Floating);
     m_dockedRightOf.remove(bar);
+    if (bar->m_position == barposition::Floating) {
+        bar->m_floatingPoint = screenPoint;
+        emit barChanged(bar);
+        emit layoutRequested();
+        return;
+    }
     CommandBar *left = nullptr;
     int leftEdge = INT_MIN;
     for (qint32 n = 2; n <= Count(); ++n) {

@@ -96,6 +96,8 @@ private:
     void applyBar(CommandBar *bar);
     void applyOptions();
     void addToolBar(CommandBar *bar);
+    // Makes a bar that is to float a window of its own at its asked point.
+    void floatBar(CommandBar *bar);
     void showPopup(CommandBar *bar, const QPoint &point, bool atCursor);
     void showToolBarMenu(CommandBar *bar, const QPoint &globalPos);
     void setupStatusBar();
@@ -109,6 +111,7 @@ private:
     QHash<const QAction *, CommandBarControl *> m_controlOf;
     QHash<const CommandBar *, QToolBar *> m_toolBars;
     QHash<const CommandBar *, QPointer<QMenu>> m_menus;
+    QHash<const CommandBar *, QPoint> m_floatedAt; // the point each floating bar was last put at
     QSet<const CommandBar *> m_pendingBars; // bars with controls waiting for their menu
     QSet<const CommandBar *> m_filledBars; // shown in menus of others: never wait
     QHash<qint32, QLabel *> m_paneLabels;

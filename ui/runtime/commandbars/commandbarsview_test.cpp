@@ -448,3 +448,69 @@ TEST(CommandBarsView, AClosedMenuShowsWhatChangedWhenItOpens)
     options->close();
     EXPECT_TRUE(entry->isEnabled());
 }
+
+TEST(CommandBarsView, AToolbarAskedToFloatIsAWindowOfItsOwnAndDocksBack)
+{
+    test::TempTree tree;
+    const QString file = tree.path() + u"/Toolbar4.bin"_s;
+    {
+        Window w;
+        CommandBar *quick = w.bars.Add(u"Schnellstart"_s, barposition::Floating);
+        quick->Add(controltype::Button, 70, u"Quellordner"_s);
+        w.window.resize(800, 300);
+        w.window.move(50, 50);
+        w.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+        QToolBar *tb = w.view->toolBarOf(quick);
+        EXPECT_TRUE(tb->isFloating());
+        EXPECT_TRUE(tb->isWindow());
+        EXPECT_TRUE(tb->isVisible());
+        EXPECT_TRUE(QApplication::topLevelWidgets().contains(tb));
+        EXPECT_FALSE(w.view->toolBarOf(w.t1)->isFloating());
+        EXPECT_EQ(quick->Position(), barposition::Floating);
+
+        // Floating at a point: the bar's window goes there.
+        w.bars.DockToolBar(quick, QPoint(400, 500), barposition::Floating);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tb->isFloating());
+        EXPECT_EQ(tb->pos(), QPoint(400, 500));
+        EXPECT_EQ(quick->WindowRect().topLeft(), QPoint(400, 500));
+        // Other bars laid out again leave it where it floats.
+        w.t2->setPosition(barposition::Bottom);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tb->pos(), QPoint(400, 500));
+
+        QString error;
+        ASSERT_TRUE(w.view->SaveStateToFile(file, error)) << error.toStdString();
+
+        // Docked back by the program.
+        quick->setPosition(barposition::Bottom);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tb->isWindow());
+        EXPECT_TRUE(tb->isVisible());
+        EXPECT_EQ(w.window.toolBarArea(tb), Qt::BottomToolBarArea);
+        EXPECT_FALSE(QApplication::topLevelWidgets().contains(tb));
+
+        // Floated again, then docked as Qt docks a bar the user drags onto an edge.
+        quick->setPosition(barposition::Floating);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tb->isFloating());
+        w.window.addToolBar(Qt::LeftToolBarArea, tb);
+        emit tb->topLevelChanged(false);
+        EXPECT_FALSE(tb->isFloating());
+        EXPECT_EQ(quick->Position(), barposition::Left);
+    }
+    // The saved layout floats it again, where it was.
+    Window w(false);
+    w.fill(u"Datei"_s, u"Suche"_s);
+    CommandBar *quick = w.bars.Add(u"Schnellstart"_s);
+    quick->Add(controltype::Button, 70, u"Quellordner"_s);
+    w.window.show();
+    ASSERT_TRUE(w.view->LoadStateFromFile(file));
+    QToolBar *tb = w.view->toolBarOf(quick);
+    EXPECT_TRUE(tb->isFloating());
+    EXPECT_EQ(quick->Position(), barposition::Floating);
+    EXPECT_EQ(tb->pos(), QPoint(400, 500));
+    w.bars.RecalcLayout();
+    EXPECT_EQ(tb->pos(), QPoint(400, 500));
+}
