@@ -497,4 +497,12 @@ void CommandBars::setTheme(qint32 theme)
     emit optionsChanged();
 }
 
+void CommandBars::SetThemeColors(quint32 back, quint32 text)
+{
+    m_hasThemeColors = true;
+    m_themeBack = back;
+    m_themeText = text;
+    emit optionsChanged();
+}
+
 } // namespace velmor

@@ -259,6 +259,12 @@ public:
     void setRightToLeft(bool on);
     qint32 Theme() const { return m_theme; }
     void setTheme(qint32 theme);
+    // The colours the theme gives the bars (OLE colours 0x00BBGGRR); without them
+    // the bars keep the desktop's.
+    void SetThemeColors(quint32 back, quint32 text);
+    bool HasThemeColors() const { return m_hasThemeColors; }
+    quint32 ThemeBackColor() const { return m_themeBack; }
+    quint32 ThemeTextColor() const { return m_themeText; }
     void RecalcLayout() { emit layoutRequested(); }
 
     // What the view calls when a control was clicked, a bar shown or hidden, an edit box changed.
@@ -305,6 +311,9 @@ private:
     double m_fontSize = 0;
     bool m_rightToLeft = false;
     qint32 m_theme = 0;
+    bool m_hasThemeColors = false;
+    quint32 m_themeBack = 0xFFFFFF;
+    quint32 m_themeText = 0;
 };
 
 } // namespace velmor

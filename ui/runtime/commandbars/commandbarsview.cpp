@@ -4,6 +4,7 @@
 #include "ui/runtime/commandbars/keyevent.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDataStream>
 #include <QFile>
 #include <QKeyEvent>
@@ -68,6 +69,11 @@ void setToolBarFloating(QToolBar *toolBar, const QPoint &topLeft)
         toolBar->show();
     if (!wasFloating)
         emit toolBar->topLevelChanged(true);
+}
+
+QColor fromOle(quint32 ole)
+{
+    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
 }
 
 qint32 positionOfArea(Qt::ToolBarArea area)
@@ -247,6 +253,7 @@ QMenu *CommandBarsView::menuOf(CommandBar *bar)
     menu->setTitle(shownCaption(bar->Title()));
     menu->setToolTipsVisible(true);
     menu->installEventFilter(this);
+    applyLook(menu);
     m_menus.insert(bar, menu);
     connect(menu, &QMenu::aboutToShow, this, [this, bar] { applyPending(bar); });
     for (CommandBarControl *c : bar->controls())
@@ -527,6 +534,7 @@ void CommandBarsView::addToolBar(CommandBar *bar)
         }
     });
     m_toolBars.insert(bar, toolBar);
+    applyLook(toolBar);
     m_window->addToolBarBreak(areaOf(bar->Position()));
     m_window->addToolBar(areaOf(bar->Position()), toolBar);
     toolBar->setVisible(bar->Visible());
@@ -655,17 +663,37 @@ void CommandBarsView::applyOptions()
     const Qt::LayoutDirection direction = m_model->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     m_window->menuBar()->setFont(font);
     m_window->menuBar()->setLayoutDirection(direction);
+    applyLook(m_window->menuBar());
     for (QToolBar *tb : std::as_const(m_toolBars)) {
         tb->setIconSize(size);
         tb->setFont(font);
         tb->setLayoutDirection(direction);
+        applyLook(tb);
     }
     for (const QPointer<QMenu> &menu : std::as_const(m_menus)) {
         if (menu) {
             menu->setFont(font);
             menu->setLayoutDirection(direction);
+            applyLook(menu);
         }
     }
+}
+
+void CommandBarsView::applyLook(QWidget *w) const
+{
+    // The theme number rides along for style sheets and tests; the colours are the theme's.
+    w->setProperty("commandBarTheme", m_model->Theme());
+    if (!m_model->HasThemeColors())
+        return;
+    const QColor back = fromOle(m_model->ThemeBackColor());
+    const QColor text = fromOle(m_model->ThemeTextColor());
+    QPalette pal = w->palette();
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Button, QPalette::Base })
+        pal.setColor(role, back);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        pal.setColor(role, text);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 void CommandBarsView::showPopup(CommandBar *bar, const QPoint &point, bool atCursor)

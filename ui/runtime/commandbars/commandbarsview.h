@@ -95,6 +95,8 @@ private:
     void applyEach(CommandBar *bar);
     void applyBar(CommandBar *bar);
     void applyOptions();
+    // The theme's colours on a bar or menu.
+    void applyLook(QWidget *w) const;
     void addToolBar(CommandBar *bar);
     // Makes a bar that is to float a window of its own at its asked point.
     void floatBar(CommandBar *bar);

@@ -514,3 +514,41 @@ TEST(CommandBarsView, AToolbarAskedToFloatIsAWindowOfItsOwnAndDocksBack)
     w.bars.RecalcLayout();
     EXPECT_EQ(tb->pos(), QPoint(400, 500));
 }
+
+TEST(CommandBarsView, BarsAndMenusTakeTheThemesColours)
+{
+    Window w;
+    w.window.show();
+    QToolBar *tb = w.view->toolBarOf(w.t1);
+    const QColor desktop = tb->palette().color(QPalette::Window);
+    struct Case
+    {
+        qint32 theme;
+        quint32 back, text; // OLE colours
+        QColor shownBack, shownText;
+    };
+    const Case cases[] = {
+        { 16, 0x2D2D2D, 0xF1F1F1, QColor(0x2D, 0x2D, 0x2D), QColor(0xF1, 0xF1, 0xF1) },
+        { 12, 0xF0E6D2, 0x1E1400, QColor(0xD2, 0xE6, 0xF0), QColor(0x00, 0x14, 0x1E) }, // blue and red swap
+    };
+    QMenu *early = w.view->menuOf(w.bars.FindContextMenu(300));
+    for (const Case &c : cases) {
+        w.bars.setTheme(c.theme);
+        w.bars.SetThemeColors(c.back, c.text);
+        CommandBar *later = w.bars.AddContextMenu(400 + c.theme, u"Spät"_s);
+        later->Add(controltype::Button, 1, u"Eins"_s);
+        for (QWidget *bar : { static_cast<QWidget *>(tb), static_cast<QWidget *>(w.view->toolBarOf(w.t2)),
+                 static_cast<QWidget *>(w.window.menuBar()), static_cast<QWidget *>(early),
+                 static_cast<QWidget *>(w.view->menuOf(later)) }) {
+            SCOPED_TRACE(bar->metaObject()->className());
+            EXPECT_EQ(bar->palette().color(QPalette::Window), c.shownBack);
+            EXPECT_EQ(bar->palette().color(QPalette::ButtonText), c.shownText);
+            EXPECT_EQ(bar->property("commandBarTheme").toInt(), c.theme);
+        }
+        EXPECT_NE(tb->palette().color(QPalette::Window), desktop);
+    }
+    // A bar added under the theme takes it too.
+    CommandBar *t3 = w.bars.Add(u"Gruppen"_s);
+    EXPECT_EQ(w.view->toolBarOf(t3)->palette().color(QPalette::Window), cases[1].shownBack);
+    test::saveGrab(&w.window, u"commandbars_theme"_s);
+}
