@@ -46,6 +46,9 @@ inline qint32 g_ThemeIndex = 0; // 0..21
 inline bool &g_ColorSchemeActive = g_bDarkMode;
 inline quint32 &g_ColorSchemeBack = g_BackColor;
 inline quint32 &g_ColorSchemeText = g_TextColor;
+// The result grid's own cell tooltips: background RGB(246,247,250), text RGB(141,87,116).
+inline quint32 g_GridTipBackColor = 0xFAF7F6;
+inline quint32 g_GridTipTextColor = 0x74578D;
 
 // The seven colour boxes of the options page: box 0 the user-defined window
 // colours, boxes 1 to 6 the result grid's row colours.

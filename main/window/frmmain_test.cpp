@@ -1,5 +1,10 @@
 #include "main/window/frmmain.h"
 
+#include "app/core/translate.h"
+#include "main/window/themes.h"
+#include "platform/compat/olecolor.h"
+#include "ui/runtime/treelist/treelistview.h"
+
 #include "main/window/update/updatehooks.h"
 #include "platform/compat/msgboxhook.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -19,13 +24,16 @@
 #include "ui/toolkit/encoding/unicodefile.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -443,4 +451,47 @@ TEST_F(MainWindowTest, PageFiveMenuCommandsAndTheSettingsRoundTrip)
     EXPECT_EQ(Tick(*again, PreviewList::Text, "Foo"), -1);
     EXPECT_EQ(Tick(*again, PreviewList::Text, "log"), 1);
     again->close();
+}
+
+TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
+{
+    auto w = open();
+    QMainWindow other;
+    CommandBars bars;
+    CommandBarsView view(&bars, &other);
+    CommandBar *bar = bars.Add(U("Datei"));
+    bar->Add(controltype::Button, 1, U("Eins"));
+    other.show();
+    QColor before;
+    for (qint32 index : { 21, 0 }) {
+        w->cboTheme->setListIndex(index);
+        w->Change_Theme(bars);
+        EXPECT_EQ(bars.Theme(), CommandBarThemeOf(index).value);
+        const QColor back = view.toolBarOf(bar)->palette().color(QPalette::Window);
+        EXPECT_EQ(back, OleColorToQColor(ThemeColorsOf(index).back)) << index;
+        EXPECT_EQ(other.menuBar()->palette().color(QPalette::WindowText), OleColorToQColor(ThemeColorsOf(index).text));
+        EXPECT_NE(back, before);
+        before = back;
+    }
+
+    // The grid's own cell tooltips show in the program's tooltip colours.
+    TreeListModel grid;
+    grid.setColumnCount(1);
+    grid.addRow(U("bild.jpg"));
+    TreeListView list(&grid);
+    QObject::connect(&list, &TreeListView::ShowTooltip, &list, [](int, int, QString &text) { text = U("Tipp"); });
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QPoint at = list.itemRect(0, 0).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QWidget *tip = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == U("qtooltip_label") && t->isVisible())
+            tip = t;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(246, 247, 250));
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipText), QColor(141, 87, 116));
+    QToolTip::hideText();
+    w->close();
 }

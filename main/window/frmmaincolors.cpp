@@ -17,6 +17,7 @@
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/controls/vbcontrol.h"
+#include "ui/runtime/treelist/treelistview.h"
 #include "ui/toolkit/commondialog.h"
 
 #include <QApplication>
@@ -169,6 +170,8 @@ void frmMain::Init_ColorScheme()
         ColorBoxes boxes = colorBoxes();
         const qint32 mode = colorMode();
         const bool repaint = velmor::Init_ColorScheme(mode, boxes);
+        TreeListView::SetTooltipColors(
+            OleColorToQColor(g_GridTipBackColor), OleColorToQColor(g_GridTipTextColor));
         for (qint32 i = 0; i < 7; ++i) {
             if (!txtColorMode[i])
                 continue;
@@ -279,6 +282,9 @@ void frmMain::Change_Theme(CommandBars &bars)
     if (&bars == &m_bars)
         m_themeValue = theme.value;
     bars.setTheme(theme.value);
+    // Every window's bars take the theme's colours, as the main window's do.
+    const ColorBox colors = ThemeColorsOf(g_ThemeIndex);
+    bars.SetThemeColors(colors.back, colors.text);
     bars.RecalcLayout();
 }
 

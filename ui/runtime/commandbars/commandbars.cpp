@@ -334,6 +334,12 @@ void CommandBars::DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32
         return;
     bar->m_position = qBound(barposition::Top, position, barposition::Floating);
     m_dockedRightOf.remove(bar);
+    if (bar->m_position == barposition::Floating) {
+        bar->m_floatingPoint = screenPoint;
+        emit barChanged(bar);
+        emit layoutRequested();
+        return;
+    }
     CommandBar *left = nullptr;
     int leftEdge = INT_MIN;
     for (qint32 n = 2; n <= Count(); ++n) {
@@ -488,6 +494,14 @@ void CommandBars::setRightToLeft(bool on)
 void CommandBars::setTheme(qint32 theme)
 {
     m_theme = theme;
+    emit optionsChanged();
+}
+
+void CommandBars::SetThemeColors(quint32 back, quint32 text)
+{
+    m_hasThemeColors = true;
+    m_themeBack = back;
+    m_themeText = text;
     emit optionsChanged();
 }
 

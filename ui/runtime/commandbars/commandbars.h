@@ -148,6 +148,8 @@ public:
     void setEnableDocking(qint32 flags);
     // The bar's rectangle on the screen as the view places it; empty without a view.
     QRect WindowRect() const;
+    // Where a floating bar's top-left corner goes on the screen; null: the view chooses.
+    QPoint FloatingPoint() const { return m_floatingPoint; }
 
     qint32 ControlCount() const { return qint32(m_controls.size()); }
     // Position from 1; nullptr outside.
@@ -188,6 +190,7 @@ private:
     bool m_visible = true;
     qint32 m_position = barposition::Top;
     qint32 m_docking = 0;
+    QPoint m_floatingPoint;
     std::vector<CommandBarControl *> m_controls; // owned
 };
 
@@ -209,6 +212,7 @@ public:
     void DockRightOf(CommandBar *bar, CommandBar *leftNeighbour);
     // Docks a toolbar at a screen point on an edge: in the row of the bar the point
     // lies in or right of, directly right of it; at the row's start when none.
+    // Floating, the point is where the bar's window goes.
     void DockToolBar(CommandBar *bar, const QPoint &screenPoint, qint32 position);
     // How the view tells the bars where they stand.
     void setGeometryProvider(std::function<QRect(const CommandBar *)> provider)
@@ -255,6 +259,12 @@ public:
     void setRightToLeft(bool on);
     qint32 Theme() const { return m_theme; }
     void setTheme(qint32 theme);
+    // The colours the theme gives the bars (OLE colours 0x00BBGGRR); without them
+    // the bars keep the desktop's.
+    void SetThemeColors(quint32 back, quint32 text);
+    bool HasThemeColors() const { return m_hasThemeColors; }
+    quint32 ThemeBackColor() const { return m_themeBack; }
+    quint32 ThemeTextColor() const { return m_themeText; }
     void RecalcLayout() { emit layoutRequested(); }
 
     // What the view calls when a control was clicked, a bar shown or hidden, an edit box changed.
@@ -301,6 +311,9 @@ private:
     double m_fontSize = 0;
     bool m_rightToLeft = false;
     qint32 m_theme = 0;
+    bool m_hasThemeColors = false;
+    quint32 m_themeBack = 0xFFFFFF;
+    quint32 m_themeText = 0;
 };
 
 } // namespace velmor

@@ -4,6 +4,7 @@
 #include "ui/runtime/commandbars/keyevent.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDataStream>
 #include <QFile>
 #include <QKeyEvent>
@@ -52,6 +53,27 @@ Qt::ToolBarArea areaOf(qint32 position)
     default:
         return Qt::TopToolBarArea;
     }
+}
+
+// What Qt itself does when the user drags a bar out: the bar becomes a frameless
+// tool window that the main window's layout still holds, so a drag docks it back
+// and the layout file records it as floating.
+void setToolBarFloating(QToolBar *toolBar, const QPoint &topLeft)
+{
+    const bool shown = !toolBar->isHidden();
+    const bool wasFloating = toolBar->isFloating();
+    toolBar->hide();
+    toolBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    toolBar->setGeometry(QRect(topLeft, toolBar->sizeHint()));
+    if (shown)
+        toolBar->show();
+    if (!wasFloating)
+        emit toolBar->topLevelChanged(true);
+}
+
+QColor fromOle(quint32 ole)
+{
+    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
 }
 
 qint32 positionOfArea(Qt::ToolBarArea area)
@@ -231,6 +253,7 @@ QMenu *CommandBarsView::menuOf(CommandBar *bar)
     menu->setTitle(shownCaption(bar->Title()));
     menu->setToolTipsVisible(true);
     menu->installEventFilter(this);
+    applyLook(menu);
     m_menus.insert(bar, menu);
     connect(menu, &QMenu::aboutToShow, this, [this, bar] { applyPending(bar); });
     for (CommandBarControl *c : bar->controls())
@@ -497,10 +520,45 @@ void CommandBarsView::addToolBar(CommandBar *bar)
             m_model->fireToolBarVisibleChanged(bar);
         }
     });
+    // The user dragged the bar out or docked it back.
+    connect(toolBar, &QToolBar::topLevelChanged, this, [this, bar, toolBar](bool floating) {
+        if (m_relayouting)
+            return;
+        m_floatedAt.remove(bar);
+        const qint32 position
+            = floating ? barposition::Floating : positionOfArea(m_window->toolBarArea(toolBar));
+        if (position != bar->Position()) {
+            m_relayouting = true;
+            bar->setPosition(position);
+            m_relayouting = false;
+        }
+    });
     m_toolBars.insert(bar, toolBar);
+    applyLook(toolBar);
     m_window->addToolBarBreak(areaOf(bar->Position()));
     m_window->addToolBar(areaOf(bar->Position()), toolBar);
     toolBar->setVisible(bar->Visible());
+    if (bar->Position() == barposition::Floating)
+        floatBar(bar);
+}
+
+void CommandBarsView::floatBar(CommandBar *bar)
+{
+    QToolBar *tb = m_toolBars.value(bar);
+    if (!tb)
+        return;
+    QPoint at = bar->FloatingPoint();
+    if (at.isNull()) {
+        // No place asked for: where it floats already, else near the window's top-left corner.
+        at = tb->isFloating() ? tb->pos()
+                              : m_window->mapToGlobal(m_window->rect().topLeft()) + QPoint(40, 60);
+    }
+    m_relayouting = true;
+    const auto done = qScopeGuard([this] { m_relayouting = false; });
+    if (tb->isFloating() && m_floatedAt.value(bar) == at)
+        return;
+    setToolBarFloating(tb, at);
+    m_floatedAt.insert(bar, at);
 }
 
 void CommandBarsView::relayout()
@@ -508,10 +566,21 @@ void CommandBarsView::relayout()
     m_relayouting = true;
     const auto done = qScopeGuard([this] { m_relayouting = false; });
     QList<CommandBar *> order;
-    // A toolbar the window has moved into a window of its own stays there.
-    for (qint32 n = 2; n <= m_model->Count(); ++n)
-        if (QToolBar *tb = m_toolBars.value(m_model->Item(n)); tb && tb->parentWidget() == m_window)
-            order.append(m_model->Item(n));
+    // A toolbar the window has moved into a window of its own stays there; so does
+    // one floating already that is to float on: it is only moved.
+    QList<CommandBar *> floating;
+    for (qint32 n = 2; n <= m_model->Count(); ++n) {
+        CommandBar *bar = m_model->Item(n);
+        QToolBar *tb = m_toolBars.value(bar);
+        if (!tb || tb->parentWidget() != m_window)
+            continue;
+        if (bar->Position() == barposition::Floating) {
+            floating.append(bar);
+            if (tb->isFloating())
+                continue;
+        }
+        order.append(bar);
+    }
     for (CommandBar *bar : order)
         m_window->removeToolBar(m_toolBars.value(bar));
     // Rows: a bar starts one unless it docks right of another; its right neighbours follow it.
@@ -540,6 +609,12 @@ void CommandBarsView::relayout()
         if (!placed.contains(bar))
             place(bar);
     }
+    for (CommandBar *bar : floating) {
+        m_relayouting = false;
+        floatBar(bar);
+        m_relayouting = true;
+        m_toolBars.value(bar)->setVisible(bar->Visible());
+    }
 }
 
 void CommandBarsView::applyBar(CommandBar *bar)
@@ -567,8 +642,9 @@ void CommandBarsView::applyBar(CommandBar *bar)
             m_relayouting = false;
             m_model->fireToolBarVisibleChanged(bar);
         }
-        if (!m_relayouting && m_window->toolBarArea(tb) != areaOf(bar->Position())
-            && bar->Position() != barposition::Floating)
+        const bool floats = bar->Position() == barposition::Floating;
+        if (!m_relayouting && tb->parentWidget() == m_window
+            && (floats != tb->isFloating() || (!floats && m_window->toolBarArea(tb) != areaOf(bar->Position()))))
             relayout();
     } else if (bar->kind() == CommandBar::MenuBar) {
         m_window->menuBar()->setVisible(bar->Visible());
@@ -587,17 +663,37 @@ void CommandBarsView::applyOptions()
     const Qt::LayoutDirection direction = m_model->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     m_window->menuBar()->setFont(font);
     m_window->menuBar()->setLayoutDirection(direction);
+    applyLook(m_window->menuBar());
     for (QToolBar *tb : std::as_const(m_toolBars)) {
         tb->setIconSize(size);
         tb->setFont(font);
         tb->setLayoutDirection(direction);
+        applyLook(tb);
     }
     for (const QPointer<QMenu> &menu : std::as_const(m_menus)) {
         if (menu) {
             menu->setFont(font);
             menu->setLayoutDirection(direction);
+            applyLook(menu);
         }
     }
+}
+
+void CommandBarsView::applyLook(QWidget *w) const
+{
+    // The theme number rides along for style sheets and tests; the colours are the theme's.
+    w->setProperty("commandBarTheme", m_model->Theme());
+    if (!m_model->HasThemeColors())
+        return;
+    const QColor back = fromOle(m_model->ThemeBackColor());
+    const QColor text = fromOle(m_model->ThemeTextColor());
+    QPalette pal = w->palette();
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Button, QPalette::Base })
+        pal.setColor(role, back);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        pal.setColor(role, text);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 void CommandBarsView::showPopup(CommandBar *bar, const QPoint &point, bool atCursor)
@@ -713,6 +809,9 @@ bool CommandBarsView::restoreState(const QByteArray &state)
             bar->setPosition(position);
             m_relayouting = false;
         }
+        // A bar floating where the layout put it stays there.
+        if (position == barposition::Floating)
+            m_floatedAt.insert(bar, bar->FloatingPoint().isNull() ? it.value()->pos() : bar->FloatingPoint());
         const bool shown = !it.value()->isHidden();
         if (bar->Visible() != shown) {
             m_relayouting = true;

@@ -95,7 +95,11 @@ private:
     void applyEach(CommandBar *bar);
     void applyBar(CommandBar *bar);
     void applyOptions();
+    // The theme's colours on a bar or menu.
+    void applyLook(QWidget *w) const;
     void addToolBar(CommandBar *bar);
+    // Makes a bar that is to float a window of its own at its asked point.
+    void floatBar(CommandBar *bar);
     void showPopup(CommandBar *bar, const QPoint &point, bool atCursor);
     void showToolBarMenu(CommandBar *bar, const QPoint &globalPos);
     void setupStatusBar();
@@ -109,6 +113,7 @@ private:
     QHash<const QAction *, CommandBarControl *> m_controlOf;
     QHash<const CommandBar *, QToolBar *> m_toolBars;
     QHash<const CommandBar *, QPointer<QMenu>> m_menus;
+    QHash<const CommandBar *, QPoint> m_floatedAt; // the point each floating bar was last put at
     QSet<const CommandBar *> m_pendingBars; // bars with controls waiting for their menu
     QSet<const CommandBar *> m_filledBars; // shown in menus of others: never wait
     QHash<qint32, QLabel *> m_paneLabels;

@@ -448,3 +448,107 @@ TEST(CommandBarsView, AClosedMenuShowsWhatChangedWhenItOpens)
     options->close();
     EXPECT_TRUE(entry->isEnabled());
 }
+
+TEST(CommandBarsView, AToolbarAskedToFloatIsAWindowOfItsOwnAndDocksBack)
+{
+    test::TempTree tree;
+    const QString file = tree.path() + u"/Toolbar4.bin"_s;
+    {
+        Window w;
+        CommandBar *quick = w.bars.Add(u"Schnellstart"_s, barposition::Floating);
+        quick->Add(controltype::Button, 70, u"Quellordner"_s);
+        w.window.resize(800, 300);
+        w.window.move(50, 50);
+        w.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+        QToolBar *tb = w.view->toolBarOf(quick);
+        EXPECT_TRUE(tb->isFloating());
+        EXPECT_TRUE(tb->isWindow());
+        EXPECT_TRUE(tb->isVisible());
+        EXPECT_TRUE(QApplication::topLevelWidgets().contains(tb));
+        EXPECT_FALSE(w.view->toolBarOf(w.t1)->isFloating());
+        EXPECT_EQ(quick->Position(), barposition::Floating);
+
+        // Floating at a point: the bar's window goes there.
+        w.bars.DockToolBar(quick, QPoint(400, 500), barposition::Floating);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tb->isFloating());
+        EXPECT_EQ(tb->pos(), QPoint(400, 500));
+        EXPECT_EQ(quick->WindowRect().topLeft(), QPoint(400, 500));
+        // Other bars laid out again leave it where it floats.
+        w.t2->setPosition(barposition::Bottom);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tb->pos(), QPoint(400, 500));
+
+        QString error;
+        ASSERT_TRUE(w.view->SaveStateToFile(file, error)) << error.toStdString();
+
+        // Docked back by the program.
+        quick->setPosition(barposition::Bottom);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tb->isWindow());
+        EXPECT_TRUE(tb->isVisible());
+        EXPECT_EQ(w.window.toolBarArea(tb), Qt::BottomToolBarArea);
+        EXPECT_FALSE(QApplication::topLevelWidgets().contains(tb));
+
+        // Floated again, then docked as Qt docks a bar the user drags onto an edge.
+        quick->setPosition(barposition::Floating);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tb->isFloating());
+        w.window.addToolBar(Qt::LeftToolBarArea, tb);
+        emit tb->topLevelChanged(false);
+        EXPECT_FALSE(tb->isFloating());
+        EXPECT_EQ(quick->Position(), barposition::Left);
+    }
+    // The saved layout floats it again, where it was.
+    Window w(false);
+    w.fill(u"Datei"_s, u"Suche"_s);
+    CommandBar *quick = w.bars.Add(u"Schnellstart"_s);
+    quick->Add(controltype::Button, 70, u"Quellordner"_s);
+    w.window.show();
+    ASSERT_TRUE(w.view->LoadStateFromFile(file));
+    QToolBar *tb = w.view->toolBarOf(quick);
+    EXPECT_TRUE(tb->isFloating());
+    EXPECT_EQ(quick->Position(), barposition::Floating);
+    EXPECT_EQ(tb->pos(), QPoint(400, 500));
+    w.bars.RecalcLayout();
+    EXPECT_EQ(tb->pos(), QPoint(400, 500));
+}
+
+TEST(CommandBarsView, BarsAndMenusTakeTheThemesColours)
+{
+    Window w;
+    w.window.show();
+    QToolBar *tb = w.view->toolBarOf(w.t1);
+    const QColor desktop = tb->palette().color(QPalette::Window);
+    struct Case
+    {
+        qint32 theme;
+        quint32 back, text; // OLE colours
+        QColor shownBack, shownText;
+    };
+    const Case cases[] = {
+        { 16, 0x2D2D2D, 0xF1F1F1, QColor(0x2D, 0x2D, 0x2D), QColor(0xF1, 0xF1, 0xF1) },
+        { 12, 0xF0E6D2, 0x1E1400, QColor(0xD2, 0xE6, 0xF0), QColor(0x00, 0x14, 0x1E) }, // blue and red swap
+    };
+    QMenu *early = w.view->menuOf(w.bars.FindContextMenu(300));
+    for (const Case &c : cases) {
+        w.bars.setTheme(c.theme);
+        w.bars.SetThemeColors(c.back, c.text);
+        CommandBar *later = w.bars.AddContextMenu(400 + c.theme, u"Spät"_s);
+        later->Add(controltype::Button, 1, u"Eins"_s);
+        for (QWidget *bar : { static_cast<QWidget *>(tb), static_cast<QWidget *>(w.view->toolBarOf(w.t2)),
+                 static_cast<QWidget *>(w.window.menuBar()), static_cast<QWidget *>(early),
+                 static_cast<QWidget *>(w.view->menuOf(later)) }) {
+            SCOPED_TRACE(bar->metaObject()->className());
+            EXPECT_EQ(bar->palette().color(QPalette::Window), c.shownBack);
+            EXPECT_EQ(bar->palette().color(QPalette::ButtonText), c.shownText);
+            EXPECT_EQ(bar->property("commandBarTheme").toInt(), c.theme);
+        }
+        EXPECT_NE(tb->palette().color(QPalette::Window), desktop);
+    }
+    // A bar added under the theme takes it too.
+    CommandBar *t3 = w.bars.Add(u"Gruppen"_s);
+    EXPECT_EQ(w.view->toolBarOf(t3)->palette().color(QPalette::Window), cases[1].shownBack);
+    test::saveGrab(&w.window, u"commandbars_theme"_s);
+}

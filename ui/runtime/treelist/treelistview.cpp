@@ -7,6 +7,7 @@
 #include "ui/runtime/treelist/treelistprintdialog.h"
 #include "ui/runtime/treelist/treelistprinter.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -441,6 +442,35 @@ void TreeListView::keyReleaseEvent(QKeyEvent *event)
     emit KeyUp(event->key(), vbShift(event->modifiers()));
 }
 
+namespace {
+QColor g_tipBack, g_tipText;
+} // namespace
+
+void TreeListView::SetTooltipColors(const QColor &back, const QColor &text)
+{
+    g_tipBack = back;
+    g_tipText = text;
+}
+
+void TreeListView::showCellTip(const QPoint &globalPos, const QString &text, const QRect &cell)
+{
+    QToolTip::showText(globalPos, text, viewport(), cell);
+    if (!g_tipBack.isValid() && !g_tipText.isValid())
+        return;
+    // Qt's tip label takes the tooltip palette only when it is made, not when
+    // it is reused: colour the shown label itself.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("qtooltip_label") || w->isHidden())
+            continue;
+        QPalette pal = w->palette();
+        if (g_tipBack.isValid())
+            pal.setColor(QPalette::ToolTipBase, g_tipBack);
+        if (g_tipText.isValid())
+            pal.setColor(QPalette::ToolTipText, g_tipText);
+        w->setPalette(pal);
+    }
+}
+
 bool TreeListView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && m_grid) {
@@ -452,7 +482,7 @@ bool TreeListView::viewportEvent(QEvent *event)
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            showCellTip(help->globalPos(), text, visualRect(index));
         return true;
     }
     return QTreeView::viewportEvent(event);

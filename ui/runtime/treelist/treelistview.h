@@ -31,6 +31,9 @@ public:
     explicit TreeListView(TreeListModel *grid, QWidget *parent = nullptr);
     ~TreeListView() override;
 
+    // The colours of every grid's own cell tooltips; invalid colours keep the desktop's.
+    static void SetTooltipColors(const QColor &back, const QColor &text);
+
     TreeListModel *grid() const { return m_grid; }
     TreeListItemModel *itemModel() const { return m_items; }
     TreeListDelegate *cellDelegate() const { return m_delegate; }
@@ -112,6 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void showCellTip(const QPoint &globalPos, const QString &text, const QRect &cell);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

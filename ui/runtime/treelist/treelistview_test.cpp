@@ -13,7 +13,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 
 #include <random>
 
@@ -292,4 +294,37 @@ TEST_F(TreeListViewTest, RowRangeHeaderStyleDragPictureAndSeveralLines)
     EXPECT_GE(view->itemRect(2, 1).height(), 3 * view->fontMetrics().lineSpacing());
     EXPECT_EQ(view->itemRect(3, 1).height(), rowH);
     test::saveGrab(view.get(), u"treelist_view_options"_s);
+}
+
+TEST_F(TreeListViewTest, CellTooltipsShowInTheProgramsTooltipColours)
+{
+    QObject::connect(view.get(), &TreeListView::ShowTooltip, view.get(),
+        [](int, int column, QString &text) { text = u"Spalte %1"_s.arg(column); });
+    const auto showTip = [&](int column) -> QWidget * {
+        const QPoint at = cellPoint(*view, 1, column);
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"qtooltip_label"_s && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    // Shown first in the desktop's colours, so the program's must recolour a label Qt reuses.
+    QWidget *tip = showTip(1);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QToolTip::palette().color(QPalette::ToolTipBase));
+
+    const QColor back(246, 247, 250), text(141, 87, 116);
+    TreeListView::SetTooltipColors(back, text);
+    const auto reset = qScopeGuard([] { TreeListView::SetTooltipColors({}, {}); });
+    for (int column : { 2, 1 }) {
+        tip = showTip(column);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), back);
+        EXPECT_EQ(tip->palette().color(QPalette::ToolTipText), text);
+    }
+    const QImage shot = tip->grab().toImage();
+    test::saveGrab(tip, u"treelist_cell_tooltip"_s);
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2), back); // inside the frame, above the text
+    QToolTip::hideText();
 }
