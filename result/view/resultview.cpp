@@ -50,7 +50,7 @@ ResultView::ResultView(TreeListModel &grid, ResultWindowHost &host, ResultCounte
 {
     for (int c = 0; c < kFixedColumns; ++c)
         m_ColIndex[size_t(c)] = c + 1;
-    m_Clock.start();
+    m_Clock.steady.start();
 }
 
 ResultView::~ResultView() = default;
@@ -482,6 +482,12 @@ bool ResultView::refreshDue()
 {
     // The program-wide refresh interval: 0.000017361 days, about 1.5 s.
     return m_Clock.elapsed() > m_LastRefresh + 1500;
+}
+
+void ResultView::setRefreshClock(std::function<qint64()> nowMs)
+{
+    m_Clock.now = std::move(nowMs);
+    m_LastRefresh = m_Clock.elapsed();
 }
 
 void ResultView::pumped()

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -55,6 +56,9 @@ public:
     // splMain with the placeholder label of its pane 2.
     void setPreviewPane(Splitter2 *splMain, QWidget *placeholder);
     void setLocale(const QLocale &locale) { m_Locale = locale; }
+    // Replaces the long loops' refresh clock (steady milliseconds); the next
+    // refresh falls due one interval after its present reading.
+    void setRefreshClock(std::function<qint64()> nowMs);
 
     // The search settings the window reads when it loads (Init_Variablen).
     void Init_Variablen(const CompareSettings &settings);
@@ -218,7 +222,13 @@ private:
     QLocale m_Locale;
 
     std::array<int, kFixedColumns> m_ColIndex {};
-    QElapsedTimer m_Clock;
+    // Steady milliseconds of the refresh interval; tests set their own.
+    struct RefreshClock
+    {
+        QElapsedTimer steady;
+        std::function<qint64()> now;
+        qint64 elapsed() const { return now ? now() : steady.elapsed(); }
+    } m_Clock;
     qint64 m_LastRefresh = 0;
 
     // Sorting.

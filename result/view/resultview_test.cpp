@@ -363,7 +363,9 @@ TEST_F(ResultViewTest, SizeUnitPassAndItsMends)
             SearchState.store(SearchStop);
     };
     // Make the first refresh due at once.
-    QTest::qWait(1600);
+    qint64 now = 0;
+    result->setRefreshClock([&now] { return now; });
+    now += 1600;
     result->Report_ChangeFileSize(2, false, false);
     host.onPump = nullptr;
     EXPECT_EQ(SearchState.load(), SearchRunning);
@@ -382,7 +384,9 @@ TEST_F(ResultViewTest, AnErrorInTheSizePassStillLeavesTheBusyState)
     const ErrorReporter previous
         = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r.procedure; });
     host.onPump = [] { throw RuntimeError(5, u"Invalid procedure call"_s); };
-    QTest::qWait(1600); // the first row is due for a refresh
+    qint64 now = 0;
+    result->setRefreshClock([&now] { return now; });
+    now += 1600; // the first row is due for a refresh
     result->Report_ChangeFileSize(1, false, false);
     host.onPump = nullptr;
     SetErrorReporter(previous);
