@@ -15,6 +15,12 @@ namespace velmor {
 
 namespace {
 
+MsgBoxCountDownClock &countDownClock()
+{
+    static MsgBoxCountDownClock clock;
+    return clock;
+}
+
 struct ButtonDef
 {
     QMessageBox::StandardButton button;
@@ -105,12 +111,15 @@ qint32 ShowMsgBoxForm(const MsgBoxRequest &request)
     QPointer<QMessageBox> box = CreateMsgBoxForm(request, QApplication::activeWindow());
     bool timedOut = false;
     QTimer tick;
-    QElapsedTimer clock;
+    QElapsedTimer steady;
+    const MsgBoxCountDownClock &custom = countDownClock();
+    const auto now = [&] { return custom.nowMs ? custom.nowMs() : steady.elapsed(); };
     if (request.TimeOutSeconds > 0) {
-        clock.start();
-        tick.setInterval(1000);
-        QObject::connect(&tick, &QTimer::timeout, box, [&] {
-            const qint64 elapsed = clock.elapsed() / 1000;
+        steady.start();
+        const qint64 start = now();
+        tick.setInterval(custom.nowMs ? custom.tickMs : 1000);
+        QObject::connect(&tick, &QTimer::timeout, box, [&, start] {
+            const qint64 elapsed = (now() - start) / 1000;
             if (elapsed >= request.TimeOutSeconds) {
                 tick.stop();
                 timedOut = true;
@@ -140,6 +149,11 @@ qint32 ShowMsgBoxForm(const MsgBoxRequest &request)
     }
     delete box;
     return result;
+}
+
+void SetMsgBoxCountDownClock(MsgBoxCountDownClock clock)
+{
+    countDownClock() = std::move(clock);
 }
 
 void InstallMsgBoxForm()

@@ -2,6 +2,8 @@
 
 #include "platform/compat/msgboxhook.h"
 
+#include <functional>
+
 class QMessageBox;
 class QWidget;
 
@@ -18,5 +20,15 @@ void InstallMsgBoxForm();
 
 // Builds the box for a request without showing it (tests grab it).
 QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner);
+
+// The count-down's clock (steady milliseconds) and its tick interval. Tests
+// install a clock of their own so a count-down needs no real seconds; an empty
+// nowMs brings back the steady clock and its one-second tick.
+struct MsgBoxCountDownClock
+{
+    std::function<qint64()> nowMs;
+    int tickMs = 1000;
+};
+void SetMsgBoxCountDownClock(MsgBoxCountDownClock clock);
 
 } // namespace velmor

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -46,24 +45,30 @@ MsgBoxRequest request(qint32 buttons, qint32 timeout = 0, const QString &title =
 
 TEST(MsgBoxForm, CountDownClosesWithAbortWhateverTheButtons)
 {
+    // The count-down runs on a clock of the test's own: half a second passes
+    // at each tick once the box is up, so no real seconds are spent.
+    struct RestoreClock
+    {
+        ~RestoreClock() { SetMsgBoxCountDownClock({}); }
+    } restore;
+    bool open = false;
+    qint64 now = 0;
+    SetMsgBoxCountDownClock({ [&] { return open ? now += 500 : now; }, 20 });
     QStringList captions;
     whenBoxOpen([&](QMessageBox *box) {
         captions << box->windowTitle();
         test::saveGrab(box, u"toolkit_msgbox_countdown"_s);
         QObject::connect(
             box, &QWidget::windowTitleChanged, box, [&captions](const QString &t) { captions << t; });
+        open = true;
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(ShowMsgBoxForm(request(MB_OKCANCEL | MB_ICONINFORMATION, 2, u"ignored"_s)), IDABORT);
-    EXPECT_GE(clock.elapsed(), 1900);
-    // A loaded machine may skip a tick's caption, never show a wrong one.
-    ASSERT_GE(captions.size(), 1);
-    EXPECT_EQ(captions.at(0), u"2 Sekunden..."_s);
-    for (qsizetype i = 1; i < captions.size(); ++i)
-        EXPECT_EQ(captions.at(i), u"1 Sekunden..."_s);
+    // Closed when the two seconds ran out, not a tick sooner.
+    EXPECT_EQ(now, 2000);
+    EXPECT_EQ(captions, (QStringList { u"2 Sekunden..."_s, u"1 Sekunden..."_s }));
 
     // A Yes/No box has no close button, yet the count-down closes it too.
+    SetMsgBoxCountDownClock({ [&] { return now += 500; }, 20 });
     EXPECT_EQ(ShowMsgBoxForm(request(MB_YESNO, 1)), IDABORT);
 }
 
