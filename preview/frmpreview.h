@@ -57,6 +57,13 @@ public:
     // --- ResultPreview -----------------------------------------------------------------------
     void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton) override;
     void Report_FilePreview_Reset() override;
+    // The clock of the key-repeat window (steady milliseconds); tests move it
+    // on instead of sleeping. Empty: the steady clock.
+    void setShowClock(std::function<qint64()> nowMs)
+    {
+        m_sinceLastShow.now = std::move(nowMs);
+        m_sinceLastShow.started = -1;
+    }
     void setCaptionAndIcon(const QString &caption, const QString &iconResource) override;
     bool isLoaded() const override { return true; }
     QWidget *window() override { return this; }
@@ -189,7 +196,21 @@ private:
     QTimer m_timerMPlayer;
     // Key repeat: a show asked while one is queued replaces it.
     QTimer m_coalesce;
-    QElapsedTimer m_sinceLastShow;
+    struct ShowClock
+    {
+        std::function<qint64()> now;
+        QElapsedTimer steady;
+        qint64 started = -1;
+        qint64 read() const { return now ? now() : steady.elapsed(); }
+        bool isValid() const { return started >= 0; }
+        qint64 elapsed() const { return read() - started; }
+        void start()
+        {
+            if (!steady.isValid())
+                steady.start();
+            started = read();
+        }
+    } m_sinceLastShow;
     struct PendingShow
     {
         bool showAgain = false;

@@ -22,7 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QElapsedTimer>
 
 using namespace velmor;
 using namespace velmor::previewfakes;
@@ -58,6 +58,9 @@ struct TestWindow
 {
     explicit TestWindow(FakePreviewHost &h, QSize size = {480, 360}) : host(h), w(h, components(html.get()))
     {
+        // Real time plus the time the test skips past the key-repeat window.
+        real.start();
+        w.setShowClock([this] { return real.elapsed() + skipped; });
         w.resize(size);
         w.show();
     }
@@ -70,12 +73,14 @@ struct TestWindow
     void show(TreeListRowId row, bool again = false)
     {
         host.current = row;
-        QThread::msleep(50); // past the key-repeat window
+        skipped += 50; // past the key-repeat window
         w.Report_FilePreview_Show(again, true, -1, 0);
     }
     FakePreviewHost &host;
     std::unique_ptr<FakeHtmlView> html = std::make_unique<FakeHtmlView>();
     frmPreview w;
+    QElapsedTimer real;
+    qint64 skipped = 0;
 };
 
 } // namespace
@@ -318,7 +323,7 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     // The grid: sizes in another unit, double clicks by column, the error tooltip.
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
     host.addFile(g, writeFile(dir, "z.png", "xx"));
-    QThread::msleep(50);
+    tw.skipped += 50;
     show(g);
     waitFor([&] { return filled.count() == 1; });
     ThumbnailGrid &grid = w.tvwThumbnail();
@@ -486,6 +491,11 @@ TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePage
     CountedComponents eagerParts, lazyParts;
     frmPreview eager(eagerHost, eagerParts.make(false));
     frmPreview lazy(lazyHost, lazyParts.make(true));
+    QElapsedTimer real;
+    real.start();
+    qint64 skipped = 0;
+    eager.setShowClock([&] { return real.elapsed() + skipped; });
+    lazy.setShowClock([&] { return real.elapsed() + skipped; });
     eager.resize(480, 360);
     lazy.resize(480, 360);
     eager.show();
@@ -501,9 +511,9 @@ TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePage
     EXPECT_EQ(lazyHost.log, eagerHost.log);
     EXPECT_EQ(lazyHost.commands, eagerHost.commands);
 
-    const auto showIn = [](frmPreview &w, FakePreviewHost &host, TreeListRowId row) {
+    const auto showIn = [&skipped](frmPreview &w, FakePreviewHost &host, TreeListRowId row) {
         host.current = row;
-        QThread::msleep(50);
+        skipped += 50; // past the key-repeat window
         w.Report_FilePreview_Show(false, true, -1, 0);
     };
     // The first file the window shows (the root row's log) needs no component.

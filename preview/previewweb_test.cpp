@@ -20,7 +20,7 @@
 #include <QSlider>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QElapsedTimer>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -249,6 +249,10 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     for (int l = 0; l < PreviewListCount; ++l)
         host.lists.fillDefaults(PreviewList(l));
     frmPreview w(host, DefaultPreviewComponents());
+    QElapsedTimer real;
+    real.start();
+    qint64 skipped = 0;
+    w.setShowClock([&] { return real.elapsed() + skipped; });
     w.resize(560, 420);
     w.show();
     EXPECT_EQ(w.MPlayerOK, 2);
@@ -279,7 +283,7 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     waitFor([] { return false; }, 300); // the page's first frame
     test::saveGrab(&w, QStringLiteral("preview_window_web"));
 
-    QThread::msleep(50);
+    skipped += 50; // past the key-repeat window
     const TreeListRowId unknown = host.addFile(g, writeWav(dir, "x&y.unknown"));
     host.current = unknown;
     w.Report_FilePreview_Show(false, true, -1, 0);
