@@ -4,6 +4,7 @@
 #include "ui/toolkit/encoding/rtfescape.h"
 #include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
+#include "tests/support/fileclock.h"
 
 #include "platform/fileidentity.h"
 #include "result/marking/rowpaths.h"
@@ -621,7 +622,7 @@ TEST_F(Batch, ChangesBehindTheSearchNeverCostTheLastCopy)
         if (c.unprivileged && InChild([] { return true; }, true, { keep, d1, d2 }) == kChildCannot)
             GTEST_SKIP() << "cannot drop privileges here";
         group({ keep, d1, d2 }, { 0, 1, 1 });
-        ::usleep(10'000);
+        test::WaitForFileClockTick();
         const int rc = InChild([&] { return c.change(keep, d1); }, c.unprivileged);
         if (rc == kChildCannot)
             GTEST_SKIP() << "cannot drop privileges here";
@@ -739,7 +740,7 @@ TEST_F(Batch, RowsWithoutAReadableIdentityAreComparedFirst)
         const TreeListRowId damaged = grid.child(g, c.onKept ? 0 : 1);
         const QString cell = c.cell(c.onKept ? keep : dup);
         grid.setCell(damaged, u"fid"_s, cell == u"-"_s ? QVariant() : QVariant(cell));
-        ::usleep(10'000);
+        test::WaitForFileClockTick();
         if (c.rewritten) {
             ASSERT_TRUE(RewriteKeepingDates(c.onKept ? keep : dup, "SAME"));
         }
@@ -980,7 +981,7 @@ TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
         QFile::remove(tree() + u"/keep"_s);
         const QString archive = zip(u"m.zip"_s, { u"a.jpg"_s, u"b.jpg"_s });
         members(archive, { u"b.jpg"_s });
-        ::usleep(10'000);
+        test::WaitForFileClockTick();
         ASSERT_TRUE(c.change(tree() + u"/keep"_s));
         options.ignoreAllChecked = false;
         options.noPrompt = true;

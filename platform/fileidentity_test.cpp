@@ -1,4 +1,5 @@
 #include "platform/fileidentity.h"
+#include "tests/support/fileclock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,10 +108,10 @@ TEST(FileId, ARestoredDateDoesNotHideAChange)
         // The user's file is his before the search sees it.
         if (unprivileged && InChild(true, { path }, [] { return true; }) == 77)
             GTEST_SKIP() << "cannot drop privileges here";
-        ::usleep(20'000);
+        test::WaitForFileClockTick();
         const auto seen = LstatIdentity(path);
         ASSERT_TRUE(seen);
-        ::usleep(20'000);
+        test::WaitForFileClockTick();
         const int rc = InChild(unprivileged, {}, [&] { return RewriteKeepingDates(path, "REWRITTEN tag+audio!"); });
         if (rc == 77)
             GTEST_SKIP() << "cannot drop privileges here";

@@ -8,6 +8,7 @@
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/searchlog.h"
+#include "tests/support/fileclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -572,7 +573,7 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
             host.boxes.clear();
             const QString keep = file(u"keep"_s), dup = file(u"dup"_s);
             const TreeListRowId g = group({ keep, dup });
-            ::usleep(10'000);
+            test::WaitForFileClockTick();
             c.change(keep, dup, grid.child(g, 0), grid.child(g, 1));
             if (others) {
                 ops.Delete_AllOtherFilesFromGroup(g, keep, false);
