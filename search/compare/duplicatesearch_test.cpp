@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace velmor {
@@ -419,10 +421,15 @@ TEST_F(DuplicateSearchTest, AFifoInAListedFilesPlaceIsRefusedWithoutWaiting)
         ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
         ASSERT_EQ(::rename(fifo.constData(), FileNameToBytes(b).constData()), 0);
 
+        // The watchdog frees a reader stuck in open after five seconds.
         std::atomic<bool> done { false }, hung { false };
+        std::mutex doneLock;
+        std::condition_variable doneChanged;
         std::thread watchdog([&] {
-            for (int i = 0; i < 100 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            {
+                std::unique_lock lock(doneLock);
+                doneChanged.wait_for(lock, std::chrono::seconds(5), [&] { return done.load(); });
+            }
             while (!done) {
                 const int w = ::open(FileNameToBytes(b).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (w >= 0) {
@@ -445,7 +452,11 @@ TEST_F(DuplicateSearchTest, AFifoInAListedFilesPlaceIsRefusedWithoutWaiting)
             search.Search_CheckFile(xGetPath(paths[i]), xGetFileName(paths[i]), paths[i], listed[i].size,
                 listed[i].lastWriteDate(), listed[i].creationDate(), attributes, 0);
         }
-        done = true;
+        {
+            std::lock_guard lock(doneLock);
+            done = true;
+        }
+        doneChanged.notify_all();
         watchdog.join();
         EXPECT_FALSE(hung) << "a read of the FIFO waited in open";
         const QString log = m_log.lines.join(u'\n');

@@ -11,6 +11,7 @@
 #include "tests/support/temptree.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ protected:
                 "*notice*) echo '1,2,3,4'; echo 'ERROR: Error decoding audio frame (End of file)' >&2; exit "
                 "3 ;;\n"
                 "*garbage*) echo '1,zz,3' ;;\n"
-                "*hang*) exec sleep 30 ;;\n"
+                "*hang*) : > \"$0.hanging\"; exec sleep 30 ;;\n"
                 "esac\n");
         f.close();
         ::chmod(FileNameToBytes(script).constData(), 0755);
@@ -222,8 +223,12 @@ TEST_F(SimilarAudioTest, StopEndsAHangingProgramWithoutAnyLine)
     const QString hang = FileNameFromBytes(m_tree.createFile("b_hang.mp3", "x"));
     DuplicateSearch &search = start();
     feed(a);
-    std::thread stopper([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Stops once the program is known to hang (it leaves a mark first).
+    const QString hanging = m_settings.m_AudioFingerprintProgram + u".hanging"_s;
+    std::thread stopper([hanging] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!QFileInfo::exists(hanging) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         SearchState.store(SearchStop);
     });
     const auto began = std::chrono::steady_clock::now();
