@@ -133,11 +133,14 @@ TEST(cConnection, OrdersNoCaseAsSqliteDoes)
         ASSERT_TRUE(db.createFile(path));
         ASSERT_TRUE(db.execute(QStringLiteral(
             "CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);")));
+        // One transaction: a commit per row costs a sync each.
+        db.beginTransaction();
         for (const QByteArray &t : texts) {
             cCommand &insert = db.command("INSERT INTO t (x) VALUES (?)");
             insert.setTextBytes(1, t);
             insert.execute();
         }
+        db.commitTransaction();
     }
     const auto order = [&](sqlite3 *db) {
         std::vector<qint64> ids;
