@@ -4,6 +4,7 @@
 #include "platform/volumeserial.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/logcategory.h"
 #include "platform/pathhelpers.h"
 
 #include <QDebug>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcPlatform, "velmor.platform")
 
 namespace {
 
@@ -121,7 +124,7 @@ void WriteFileErrorLog(const QString &line)
     if (sink)
         sink(line);
     else
-        qWarning().noquote() << line;
+        qCWarning(lcPlatform).noquote() << line;
 }
 
 bool xExistFile_W(const QString &path)

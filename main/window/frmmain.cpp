@@ -9,6 +9,7 @@
 #include "app/core/logs.h"
 #include "app/core/splash.h"
 #include "app/core/startup.h"
+#include "main/window/logcategory.h"
 #include "main/window/maincommandbars.h"
 #include "main/window/mainpages.h"
 #include "main/window/themes.h"
@@ -63,6 +64,8 @@
 #include <QWindow>
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcMainWindow, "velmor.mainwindow")
 
 namespace {
 
@@ -383,7 +386,7 @@ void frmMain::step(const char *name)
         static QElapsedTimer t;
         if (!t.isValid())
             t.start();
-        qWarning("%8lld ms  %s", static_cast<long long>(t.elapsed()), name);
+        qCInfo(lcMainWindow, "%8lld ms  %s", static_cast<long long>(t.elapsed()), name);
     }
 }
 

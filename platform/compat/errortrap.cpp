@@ -1,12 +1,15 @@
 #include "platform/compat/errortrap.h"
 
+#include "platform/compat/logcategory.h"
+
 #include <QMutex>
 
-#include <cstdio>
 #include <new>
 #include <system_error>
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcErrors, "velmor.errors")
 
 namespace {
 
@@ -21,7 +24,7 @@ void reportToStderr(const ErrorReportRequest &r)
                        .arg(r.error.Description);
     for (const QVariant &v : r.values)
         text += QStringLiteral("\n  ") + v.toString();
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    qCWarning(lcErrors).noquote() << text;
 }
 
 ErrorReporter &reporter()

@@ -12,6 +12,7 @@
 #include "result/view/resultpreview.h"
 #include "result/view/resultview.h"
 #include "result/window/barlookup.h"
+#include "result/window/logcategory.h"
 #include "result/window/resultwindowoptions.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
@@ -23,6 +24,8 @@
 using namespace Qt::StringLiterals;
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcResultWindow, "velmor.result")
 
 namespace {
 
@@ -404,7 +407,7 @@ void ResultWindowRouter::unrouted(const CommandCall &call, const QString &why)
         return;
     }
     const QString line = u"cbrMain_Execute: "_s + call.name + u": "_s + why;
-    qWarning().noquote() << line;
+    qCWarning(lcResultWindow).noquote() << line;
     if (m_parts.frame)
         m_parts.frame->LogProtokoll(line, true, false);
 }

@@ -1,6 +1,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 
 #include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/logcategory.h"
 
 #include "platform/fileops.h"
 #include "platform/apierror.h"
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcChecksumDb, "velmor.checksumdb")
 
 namespace {
 
@@ -82,7 +85,7 @@ void writeProgramLog(const QString &line)
     if (state().log)
         state().log(line);
     else
-        qWarning().noquote() << line;
+        qCWarning(lcChecksumDb).noquote() << line;
 }
 
 bool deleteFileForced(const QString &path, QString &errorText)
