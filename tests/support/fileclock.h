@@ -18,24 +18,25 @@ namespace velmor::test {
 // look can otherwise share the look's time.
 inline void WaitForFileClockTick()
 {
-    const QByteArray probe
-        = QFile::encodeName(QDir::tempPath() + QStringLiteral("/velmor-clock-") + QString::number(::getpid()));
+    const QByteArray probe = QFile::encodeName(
+        QDir::tempPath() + QStringLiteral("/velmor-clock-") + QString::number(::getpid()));
     const auto stamp = [&probe](struct timespec &t) {
         ::unlink(probe.constData());
         const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        struct stat st {};
+        struct stat st = {};
         const bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
         if (fd >= 0)
             ::close(fd);
         t = st.st_ctim;
         return ok;
     };
-    struct timespec first {}, now {};
+    timespec first = {};
+    timespec now = {};
     if (!stamp(first))
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline && stamp(now)
-           && now.tv_sec == first.tv_sec && now.tv_nsec == first.tv_nsec)
+    while (std::chrono::steady_clock::now() < deadline && stamp(now) && now.tv_sec == first.tv_sec
+        && now.tv_nsec == first.tv_nsec)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     ::unlink(probe.constData());
 }
