@@ -33,6 +33,7 @@ packages=(
   imagemagick  # preview_bench's peer: mogrify -thumbnail
   libreoffice-writer python3-uno  # the document compare; its test checks the revision marks Writer takes
   xdotool x11-utils  # the end-to-end test: keys and clicks, xwininfo
+  clang-format  # git-clang-format: CI checks the format of the changed lines
 )
 
 missing=()
