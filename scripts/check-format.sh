@@ -24,7 +24,13 @@ fi
 if [ -z "$base" ]; then
   base=$(git rev-parse --verify -q 'HEAD~1' || true)
 fi
-if [ -z "$base" ] || ! git cat-file -e "${base}^{commit}" 2>/dev/null; then
+# A full commit id: "main" alone is also a folder here.
+if [ -n "${1:-}" ] && ! git rev-parse --verify -q "${1}^{commit}" >/dev/null; then
+  echo "check-format: no commit $1" >&2
+  exit 1
+fi
+[ -n "$base" ] && base=$(git rev-parse --verify -q "${base}^{commit}" || true)
+if [ -z "$base" ]; then
   echo "check-format: no base commit in this history (a shallow clone?), skipped"
   exit 0
 fi
