@@ -50,12 +50,6 @@ bool Stopping()
     return SearchState.load() > 0;
 }
 
-QString FolderOfPath(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? u"/"_s : path.left(slash);
-}
-
 QString Hms(qint64 seconds)
 {
     return QString::number(seconds / 3600) + u':' + QStringLiteral("%1").arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))

@@ -150,12 +150,16 @@ bool IconFile::ReadIconFile(const QString &path)
     QByteArray bytes;
     if (!ReadMediaFile(path, bytes, code) || bytes.size() < 6)
         return false;
-    const qint16 type = qint16(u16(bytes.constData() + 2));
-    const qint16 count = qint16(u16(bytes.constData() + 4));
+    // data(), not constData(): the latter may point at Qt's one-byte empty
+    // array, and GCC, which cannot tie that to the size check, warns about
+    // reading past it.
+    const char *head = bytes.data();
+    const qint16 type = qint16(u16(head + 2));
+    const qint16 count = qint16(u16(head + 4));
     if (type != 1 || count < 1 || bytes.size() < 6 + qsizetype(count) * 16)
         return false;
     for (qint16 i = 0; i < count; ++i) {
-        const char *e = bytes.constData() + 6 + i * 16;
+        const char *e = head + 6 + i * 16;
         Entry entry;
         entry.Width = quint8(e[0]);
         entry.Height = quint8(e[1]);

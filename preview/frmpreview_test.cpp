@@ -178,7 +178,6 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     FakePreviewHost host;
     TestWindow tw(host, {640, 480});
     frmPreview &w = tw.w;
-    FakeHtmlView *html = tw.html.get();
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
 

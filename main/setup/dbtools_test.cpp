@@ -42,10 +42,12 @@ TEST(DBTools, GoneRules)
     EXPECT_TRUE(DBPathIsGone(r + QStringLiteral("/here/sub/gone")));
     // Below an empty folder (an unmounted mount point) the rows stay.
     EXPECT_FALSE(DBPathIsGone(r + QStringLiteral("/empty/disk/gone")));
-    if (QDir(QStringLiteral("/mnt")).exists())
+    if (QDir(QStringLiteral("/mnt")).exists()) {
         EXPECT_FALSE(DBPathIsGone(QStringLiteral("/mnt/velmor-absent-volume/f")));
-    if (QDir(QStringLiteral("/media")).exists())
+    }
+    if (QDir(QStringLiteral("/media")).exists()) {
         EXPECT_FALSE(DBPathIsGone(QStringLiteral("/media/velmor-absent-volume/f")));
+    }
 }
 
 TEST(DBTools, CleanStopAndReset)

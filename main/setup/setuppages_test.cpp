@@ -241,8 +241,9 @@ TEST(SetupPages, FirstRunMarkers)
     p.Sources().Clear();
     p.Folder_Add_SpecialDir(config); // later starts: entries only
     EXPECT_EQ(p.Sources().Count(), 0);
-    if (rows > 0)
+    if (rows > 0) {
         EXPECT_EQ(p.SpecialFolderEntries().first().commandId, 100);
+    }
 
     p.Folder_Get_Drives(false, config);
     const qint32 drives = p.Sources().Count();
@@ -356,8 +357,9 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
     EXPECT_EQ(p.lbArchive->List(0), QStringLiteral("7z"));
     EXPECT_EQ(p.lbArchive->List(15), QStringLiteral("zip"));
     for (qint32 i = 0; i < 16; ++i)
-        if (p.lbArchive->List(i) == QLatin1String("rar"))
+        if (p.lbArchive->List(i) == QLatin1String("rar")) {
             EXPECT_EQ(p.lbArchive->ItemData(i), 2);
+        }
     for (qint32 i = 0; i < 3; ++i) {
         EXPECT_EQ(p.cboFilterGrößeTyp[i]->ListCount(), 5);
         EXPECT_EQ(p.cboFilterGrößeTyp[i]->List(4), QStringLiteral("TB"));

@@ -134,6 +134,7 @@ TEST(MainPages, FrameHelpButtonsShowTheirTopics)
     p.cboCompareMethod->setListIndex(3);
     p.krFrame.value(6)->helpButton()->click();
     EXPECT_EQ(shown, (QStringList { U("search_archive.htm"), U("search_similar_music.htm") }));
-    if (FrameW *one = p.krFrame.value(1))
+    if (FrameW *one = p.krFrame.value(1)) {
         EXPECT_FALSE(one->ShowHelpButton()); // frame 1 has none
+    }
 }

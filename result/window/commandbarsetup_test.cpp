@@ -19,7 +19,10 @@ protected:
     QString ini() const { return m_tree.path() + u"/config4.ini"_s; }
     CommandBarSetup setup(const ResultWindowOptions &options = {}) const
     {
-        return CommandBarSetup { ini(), QString(), 0, options };
+        CommandBarSetup s {};
+        s.iniFile = ini();
+        s.options = options;
+        return s;
     }
     static bool checked(const CommandBars &bars, qint32 id) { return bars.FindControl(controltype::Any, id)->Checked(); }
     static bool menuChecked(const CommandBars &bars, qint32 id)
@@ -66,7 +69,9 @@ TEST_F(CommandBarSetupTest, OptionsGoToTheBarsAndComeBack)
     o.showInfoSymbols = false;
     o.find = { true, false, true, false, true, false, true, false };
     CommandBars bars;
-    Init_Commandbar(bars, CommandBarSetup { ini(), QString(), 1, o });
+    CommandBarSetup rightToLeft = setup(o);
+    rightToLeft.languageId = 1;
+    Init_Commandbar(bars, rightToLeft);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_TRUE(bars.RightToLeft());
     EXPECT_TRUE(checked(bars, 87));

@@ -95,7 +95,8 @@ class DispatcherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+        CommandBarSetup setup {};
+        setup.iniFile = m_tree.path() + u"/config4.ini"_s;
         Init_Commandbar(bars, setup);
         m_spare = spareBars.Add(u"spare"_s);
     }

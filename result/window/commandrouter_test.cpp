@@ -80,7 +80,8 @@ class RouterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+        CommandBarSetup setup {};
+        setup.iniFile = m_tree.path() + u"/config4.ini"_s;
         Init_Commandbar(bars, setup);
         m_spare = spareBars.Add(u"spare"_s);
         router.setRecorder(
@@ -364,8 +365,9 @@ TEST_F(RouterTest, EveryCallTheDispatcherMakesHasARoute)
             const QString name = call.section(u'.', 1).section(u'(', 0, 0);
             if (!call.startsWith(u"Window."_s) && name != u"Report_Save"_s && name != u"File_Delete"_s
                 && name != u"File_Rename"_s && name != u"RemoveMarkedFile"_s
-                && name != u"Select_MarkedFiles"_s && name != u"File_ShowExplorerContextMenu"_s)
+                && name != u"Select_MarkedFiles"_s && name != u"File_ShowExplorerContextMenu"_s) {
                 EXPECT_TRUE(names.contains(name)) << name.toStdString();
+            }
         }
     }
 }
@@ -546,7 +548,8 @@ protected:
         m_oldDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_tree.path() + u"/share"_s));
         SetDefaultIniFile(m_tree.path() + u"/config4.ini"_s);
-        CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+        CommandBarSetup setup {};
+        setup.iniFile = m_tree.path() + u"/config4.ini"_s;
         Init_Commandbar(bars, setup);
         QDir().mkpath(m_tree.path() + u"/t"_s);
 
@@ -848,7 +851,8 @@ TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
 
     // A second window loads it: folders, protection and their entries come back.
     CommandBars bars2;
-    CommandBarSetup setup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} };
+    CommandBarSetup setup {};
+    setup.iniFile = m_tree.path() + u"/config4.ini"_s;
     Init_Commandbar(bars2, setup);
     ResultWindowBusy busy2 { bars2, busyHost };
     DispatcherState state2;

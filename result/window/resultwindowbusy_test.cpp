@@ -43,7 +43,9 @@ class BusyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Init_Commandbar(bars, CommandBarSetup { m_tree.path() + u"/config4.ini"_s, QString(), 0, {} });
+        CommandBarSetup setup {};
+        setup.iniFile = m_tree.path() + u"/config4.ini"_s;
+        Init_Commandbar(bars, setup);
     }
     // Counts the enabled and disabled controls of the bars, or of the context menus.
     std::pair<int, int> count(bool contextMenus) const

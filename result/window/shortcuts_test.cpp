@@ -19,8 +19,9 @@ protected:
     void entry(int n, const QString &ids, const QString &key)
     {
         ASSERT_TRUE(IniFile::writeString(ini(), u"Shortcuts"_s, u"ID"_s + QString::number(n), ids).isEmpty());
-        if (!key.isNull())
+        if (!key.isNull()) {
             ASSERT_TRUE(IniFile::writeString(ini(), u"Shortcuts"_s, u"Key"_s + QString::number(n), key).isEmpty());
+        }
     }
     ShortcutKeyFlags load()
     {

@@ -35,7 +35,7 @@ struct ComparerContext
     MediaFacts *media = nullptr;
     FingerprintsAhead *fingerprints = nullptr; // first fingerprints made ahead
     // Refresh at the comparers' interval, let input through and wait while paused.
-    std::function<void(std::chrono::steady_clock::time_point &)> betweenCandidates;
+    std::function<void(std::chrono::steady_clock::time_point &)> betweenCandidates {};
 
     // Which stored files the source-folder mode lets a new file meet.
     bool sourceConditionHolds(const FileInfoRecord &candidate, const FileInfoRecord &r) const;

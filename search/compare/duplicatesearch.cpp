@@ -48,7 +48,10 @@ DuplicateSearch::DuplicateSearch(TreeListModel &grid, const CompareSettings &set
     , m_Rows(grid, settings, m_Counters)
     , m_Bytes(settings)
     , m_Content(settings, m_Counters, m_Bytes)
-    , m_Context { settings, m_Collection, m_Counters, m_CurrentSourceNr, nullptr, nullptr, nullptr, nullptr, nullptr, {} }
+    , m_Context { .settings = settings,
+        .collection = m_Collection,
+        .counters = m_Counters,
+        .currentSourceNr = m_CurrentSourceNr }
     , m_Pictures(m_Context)
     , m_Audio(m_Context)
 {

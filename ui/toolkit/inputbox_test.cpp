@@ -77,10 +77,12 @@ TEST(InputChecks, FileNames)
             continue;
         }
         EXPECT_FALSE(message.isEmpty()) << c.name.toStdString();
-        if (c.id == 5219)
+        if (c.id == 5219) {
             EXPECT_TRUE(message.contains(u"reserviert"_s)) << message.toStdString();
-        if (!c.detail.isEmpty())
+        }
+        if (!c.detail.isEmpty()) {
             EXPECT_TRUE(message.contains(c.detail)) << message.toStdString();
+        }
     }
 }
 

@@ -53,10 +53,12 @@ TEST(SearchPanel, BarFillsItsShareAndDrawsEachPercentOnce)
         test::saveGrab(&panel, QString::fromLatin1(c.grab));
         ProgressBarBox &bar = *panel.picProgressBar;
         EXPECT_EQ(bar.tag(), QString::number(c.percent));
-        if (c.percent > 0)
+        if (c.percent > 0) {
             EXPECT_EQ(barColour(bar, c.percent / 200.0), ProgressBarBox::fillColour()) << c.percent;
-        if (c.percent < 100)
+        }
+        if (c.percent < 100) {
             EXPECT_EQ(barColour(bar, 0.5 + c.percent / 200.0), QColor(Qt::white)) << c.percent;
+        }
     }
     // Out of range is clamped; the same percent again draws nothing new.
     panel.drawProgressBar(250);

@@ -142,7 +142,7 @@ qint32 ListView::ColumnHeaderAdd(
     setColumnCount(n + 1);
     for (int c = n; c > at; --c) {
         h->setText(c, h->text(c - 1));
-        h->setTextAlignment(c, h->textAlignment(c - 1));
+        h->setTextAlignment(c, Qt::Alignment(h->textAlignment(c - 1)));
         h->setIcon(c, h->icon(c - 1));
         setColumnWidth(c, columnWidth(c - 1));
         for (int r = 0; r < topLevelItemCount(); ++r)
@@ -155,7 +155,7 @@ qint32 ListView::ColumnHeaderAdd(
     const Qt::Alignment a = alignment == 1 ? Qt::AlignRight
         : alignment == 2                   ? Qt::AlignHCenter
                                            : Qt::AlignLeft;
-    h->setTextAlignment(at, int(a | Qt::AlignVCenter));
+    h->setTextAlignment(at, a | Qt::AlignVCenter);
     setColumnWidth(at, width);
     m_columnKeys.insert(at, key);
     m_columnIcons.insert(at, 0);

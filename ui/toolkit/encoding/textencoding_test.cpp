@@ -107,8 +107,9 @@ TEST(TextEncoding, Utf16WithoutMarkGuesses)
         EXPECT_EQ(IsUTF16LEWithoutBOM(c.data), c.expected);
         EXPECT_EQ(IsUTF16BEWithoutBOM(swapped(c.data)), c.expected);
         // Never the other byte order for a text with Latin high bytes.
-        if (c.expected && c.data.size() >= 2 && c.data[0] != 0)
+        if (c.expected && c.data.size() >= 2 && c.data[0] != 0) {
             EXPECT_FALSE(IsUTF16BEWithoutBOM(c.data));
+        }
     }
 }
 
