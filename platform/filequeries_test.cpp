@@ -219,3 +219,21 @@ TEST(FileQueries, AttributesOwnerAndVersion)
     EXPECT_EQ(minor, 2);
     EXPECT_EQ(revision, 3);
 }
+
+// With no log set, a file error reaches the terminal under the platform's
+// category, where QT_LOGGING_RULES can find it.
+TEST(FileQueries, AnErrorWithNoLogGoesToThePlatformCategory)
+{
+    static QStringList seen;
+    seen.clear();
+    const FileErrorLog previous = SetFileErrorLog({});
+    const QtMessageHandler handler
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+              if (type == QtWarningMsg)
+                  seen << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+          });
+    WriteFileErrorLog(QStringLiteral("ERROR: cannot read /x"));
+    qInstallMessageHandler(handler);
+    SetFileErrorLog(previous);
+    EXPECT_EQ(seen, QStringList { QStringLiteral("velmor.platform: ERROR: cannot read /x") });
+}
