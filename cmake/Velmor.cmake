@@ -2,6 +2,14 @@
 add_library(velmor_common INTERFACE)
 target_compile_features(velmor_common INTERFACE cxx_std_20)
 target_compile_options(velmor_common INTERFACE -Wall -Wextra)
+# CI turns warnings into errors (scripts/test.sh). Off by default: another
+# compiler or Qt version may warn where this one does not. Only targets that
+# link velmor_common get it, so code built outside the project's own
+# libraries keeps its warnings as warnings.
+option(VELMOR_WERROR "Treat compiler warnings in Velmor's own sources as errors" OFF)
+if(VELMOR_WERROR)
+  target_compile_options(velmor_common INTERFACE -Werror)
+endif()
 target_compile_definitions(velmor_common INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER

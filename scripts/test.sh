@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds with the sanitizers and runs every test.
+# Warnings are errors here (VELMOR_WERROR); under CI (CI=true) the lines the
+# change touched must also follow .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+if [ "${CI:-}" = "true" ]; then
+  ./scripts/check-format.sh
+fi
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DVELMOR_SANITIZE=ON -DVELMOR_TESTS=ON
+cmake -S . -B build -G Ninja -DVELMOR_SANITIZE=ON -DVELMOR_TESTS=ON -DVELMOR_WERROR=ON
 cmake --build build -j "$jobs"
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 300
