@@ -22,7 +22,7 @@
 #include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "result/window/resultwindowoptions.h"
 #include "result/window/windowhosts.h"
 #include "ui/runtime/commandbars/commandbars.h"

@@ -1,6 +1,6 @@
 #include "result/window/commandrouter.h"
 
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "dialogs/export/frmsave.h"
 #include "platform/fileidentity.h"
 #include "platform/globals.h"
@@ -14,7 +14,7 @@
 #include "result/view/resultview.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "search/compare/resultcounters.h"
 #include "tests/support/temptree.h"

@@ -9,7 +9,7 @@
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
 #include "preview/previewcomponents.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/treelist/treelistview.h"
 

@@ -9,7 +9,7 @@
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "result/window/frmdupsearch.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/windowhosts.h"
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
