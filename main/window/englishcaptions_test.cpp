@@ -155,6 +155,7 @@ TEST_F(EnglishCaptions, MainWindowAndEverySetupPage)
 
 TEST_F(EnglishCaptions, ResultWindowAndFolderPicker)
 {
+    test::RealResultWindowFactories factories;
     test::ResultWindowData data;
     test::RecordingMain main;
     const QStringList result

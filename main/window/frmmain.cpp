@@ -11,6 +11,7 @@
 #include "app/core/startup.h"
 #include "main/window/maincommandbars.h"
 #include "main/window/mainpages.h"
+#include "main/window/resultwindowfactories.h"
 #include "main/window/themes.h"
 #include "main/window/update/internet.h"
 #include "main/window/update/updatehooks.h"
@@ -1111,6 +1112,7 @@ void RegisterMainProcedure(const QString &name, MainProcedure procedure)
 
 void InstallMainWindow()
 {
+    InstallResultWindowFactories();
     SetMainWindowShower([] {
         auto *w = new frmMain;
         w->setAttribute(Qt::WA_DeleteOnClose);

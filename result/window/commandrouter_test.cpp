@@ -14,6 +14,7 @@
 #include "result/view/resultview.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
+#include "tests/support/result/window/realfactories.h"
 #include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "search/compare/resultcounters.h"
@@ -607,6 +608,7 @@ protected:
 
     test::TempTree m_tree;
     QByteArray m_oldDataHome;
+    test::RealResultWindowFactories factories; // the export window and the shortcut editor
     test::ReportRecorder recorder;
     CommandBars bars;
     ResultWindowBusyHost busyHost;
@@ -702,6 +704,15 @@ TEST_F(WindowPartsTest, ExportWritesTheFileList)
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData() + 2));
     EXPECT_TRUE(text.contains(m_tree.path() + u"/t/x"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(m_tree.path() + u"/t/y"_s));
+}
+
+TEST_F(WindowPartsTest, WithoutInstalledWindowsExportAndShortcutEditorOpenNothing)
+{
+    SetResultWindowFactories({});
+    execute(25);
+    execute(118);
+    EXPECT_TRUE(frame.modal.isEmpty()) << frame.modal.join(u' ').toStdString();
+    EXPECT_TRUE(recorder.reports.isEmpty());
 }
 
 TEST_F(WindowPartsTest, ShortcutEditorThenTheKeysReload)

@@ -581,6 +581,24 @@ TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
     EXPECT_EQ(main.calls.count(u"SaveTmpLog"_s), 1);
 }
 
+TEST_F(FrmDupSearchTest, WithoutInstalledWindowsTheWindowSearchesWithoutPreview)
+{
+    SetResultWindowFactories({});
+    addDuplicates(1);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    EXPECT_EQ(w->companions().previewWindow(), nullptr);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_GT(w->grid().rowCount(), 1);
+    // The file manager's command finds no file manager: the window stays.
+    w->companions().showFileManager(QString());
+    EXPECT_EQ(w->companions().fileManager(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+    EXPECT_TRUE(w->close());
+}
+
 TEST_F(FrmDupSearchTest, APreviewJoinsTheWindowAndIsResetAtTheClose)
 {
     addDuplicates(1);
