@@ -4,7 +4,6 @@
 #include "result/window/exportresultwindow.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <array>
 
@@ -82,7 +81,6 @@ private:
     bool m_bActivated = false;
     bool m_bBusy = false;
     bool m_bCancel = false;
-    QElapsedTimer m_pumpClock;
 };
 
 } // namespace velmor

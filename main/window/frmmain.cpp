@@ -16,6 +16,7 @@
 #include "main/window/update/internet.h"
 #include "main/window/update/updatehooks.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "result/window/frmdupsearch.h"
 #include "search/run/searchsetupvalues.h"
 #include "platform/compat/msgboxhook.h"
@@ -415,7 +416,7 @@ void frmMain::Form_Load()
         m_splash = new frmSplash;
         m_splash->setAttribute(Qt::WA_DeleteOnClose);
         m_splash->show();
-        QCoreApplication::processEvents();
+        EventPump::doEventsNow();
         m_bActivated = m_bAppNeuStarten = KZ_RemoveAddedFolderFromList = false;
         trap.at(40);
         step("SetAppIcon");

@@ -7,6 +7,7 @@
 #include "controls/splitter/splitter2.h"
 #include "media/gdiplus.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -243,7 +244,7 @@ void frmDupSearch::Form_Load()
         splash->lblLoad->setText(m_main.m_bLADEN() ? TL(5629, u"Suchergebnis wird geladen..."_s)
                                                    : TL(5628, u"Suche wird gestartet..."_s));
         splash->show();
-        QCoreApplication::processEvents();
+        EventPump::doEventsNow();
         trap.at(30);
         // Every search and every load starts with an empty log.
         if (!g_SearchLogFile.isEmpty())

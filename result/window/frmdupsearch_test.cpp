@@ -6,6 +6,7 @@
 #include "controls/frame/krframe.h"
 #include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -595,6 +597,29 @@ TEST_F(FrmDupSearchTest, WithoutInstalledWindowsTheWindowSearchesWithoutPreview)
     w->companions().showFileManager(QString());
     EXPECT_EQ(w->companions().fileManager(), nullptr);
     EXPECT_TRUE(w->isVisible());
+    w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(FrmDupSearchTest, AWindowShownInsideAPumpSearchesWhenThePumpIsOver)
+{
+    addDuplicates(1);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    bool activatedInside = true;
+    EventPump::setPump([&](QEventLoop::ProcessEventsFlags flags, int) {
+        w->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(flags);
+        activatedInside = w->isActivated();
+    });
+    const auto restore = qScopeGuard([] { EventPump::setPump({}); });
+    EXPECT_TRUE(EventPump::doEventsNow());
+    EXPECT_FALSE(activatedInside);
+    EventPump::setPump({});
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_GT(w->grid().rowCount(), 1);
     w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
     EXPECT_TRUE(w->close());
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/translate.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -90,7 +91,8 @@ void ResultWindowFrame::setWaitCursor(bool on)
 
 void ResultWindowFrame::DoEvents()
 {
-    QCoreApplication::processEvents();
+    // The parts call it at their poll points: the pump keeps the pace.
+    EventPump::doEvents();
 }
 
 QPixmap ResultWindowFrame::icon(int id, int size) const
