@@ -7,7 +7,7 @@
 #include "platform/filename.h"
 #include "platform/programargs.h"
 #include "preview/previewcomponents.h"
-#include "result/window/resultwindowcompanions.h"
+#include "preview/resultwindowpreview.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/msgboxform.h"
 

@@ -1,9 +1,9 @@
 #include "filemanager/archivemembers.h"
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "filemanager/batchrun.h"
 #include "ui/toolkit/encoding/rtfescape.h"
-#include "filemanager/testresult.h"
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testresult.h"
+#include "tests/support/filemanager/testtree.h"
 #include "tests/support/fileclock.h"
 
 #include "platform/fileidentity.h"

@@ -1,7 +1,7 @@
 #include "filemanager/fileactions.h"
 
 #include "filemanager/links.h"
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testtree.h"
 #include "platform/trash.h"
 
 #include <gtest/gtest.h>

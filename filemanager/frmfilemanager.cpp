@@ -3,6 +3,7 @@
 #include "ui/runtime/controls/controlnames.h"
 
 #include "app/core/translate.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
@@ -517,11 +518,10 @@ void frmFileManager::setLabel(Label which, const QString &text)
 
 void frmFileManager::pump(bool always)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (always || now - m_LastPumpMs >= 50) {
-        m_LastPumpMs = now;
-        QCoreApplication::processEvents();
-    }
+    if (always)
+        EventPump::doEventsNow();
+    else
+        EventPump::doEvents();
 }
 
 void frmFileManager::finished(const QString &logFile)

@@ -123,7 +123,6 @@ private:
     QStackedLayout *m_Pages = nullptr;
     bool m_Updating = false;
     bool m_Closed = false;
-    qint64 m_LastPumpMs = 0;
 };
 
 } // namespace velmor

@@ -1,6 +1,6 @@
 #include "filemanager/frmfilemanager.h"
-#include "filemanager/testresult.h"
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testresult.h"
+#include "tests/support/filemanager/testtree.h"
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"

@@ -1,6 +1,6 @@
 #include "filemanager/links.h"
 
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testtree.h"
 
 #include <QStorageInfo>
 

@@ -1,6 +1,6 @@
 #include "filemanager/linksource.h"
 
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testtree.h"
 #include "platform/filequeries.h"
 #include "records/fileinforecord.h"
 

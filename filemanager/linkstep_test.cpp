@@ -1,6 +1,6 @@
 #include "filemanager/linkstep.h"
 
-#include "filemanager/testtree.h"
+#include "tests/support/filemanager/testtree.h"
 
 #include <gtest/gtest.h>
 

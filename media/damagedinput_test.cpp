@@ -8,7 +8,7 @@
 #include "media/iconfile.h"
 #include "media/mediainfo.h"
 #include "media/picturedimensions.h"
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "media/wic.h"
 #include "records/hashingstate.h"
 

@@ -1,7 +1,7 @@
 #include "media/exifitems.h"
 
 #include "media/exifpage.h"
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "platform/compat/tl.h"
 
 #include <gtest/gtest.h>

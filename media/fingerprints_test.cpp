@@ -1,6 +1,6 @@
 #include "media/fingerprints.h"
 
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "platform/compat/errortrap.h"
 #include "records/hashingstate.h"
 

@@ -1,6 +1,6 @@
 #include "media/freeimageloader.h"
 
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 

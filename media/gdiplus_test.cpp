@@ -1,7 +1,7 @@
 #include "media/gdiplus.h"
 
 #include "media/picturedimensions.h"
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "platform/compat/tl.h"
 
 #include <gtest/gtest.h>

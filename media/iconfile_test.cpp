@@ -2,7 +2,7 @@
 
 #include "media/freeimageloader.h"
 
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "media/mediainfo.h"
 
-#include "media/testing/audiofiles.h"
-#include "media/testing/fixtures.h"
+#include "tests/support/media/audiofiles.h"
+#include "tests/support/media/fixtures.h"
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
 

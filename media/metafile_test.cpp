@@ -3,7 +3,7 @@
 #include "media/freeimageloader.h"
 #include "media/gdiplus.h"
 #include "media/picturedimensions.h"
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

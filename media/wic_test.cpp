@@ -1,6 +1,6 @@
 #include "media/wic.h"
 
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 
 #include <gtest/gtest.h>
 

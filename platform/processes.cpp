@@ -2,6 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -70,7 +71,7 @@ int waitForChild(QProcess &process, const StopRequested &stop, int timeoutMs, QB
             collect->append(process.readAll());
         if (finished || process.state() == QProcess::NotRunning)
             return 0;
-        QCoreApplication::processEvents();
+        EventPump::doEventsNow();
         if (stop && stop())
             return 1;
         if (deadline.hasExpired())
@@ -260,7 +261,7 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
             nap = std::min<useconds_t>(nap * 2, 20'000);
         }
         if (n > 0)
-            QCoreApplication::processEvents();
+            EventPump::doEventsNow();
         const bool stopped = stop && stop();
         if (stopped || deadline.hasExpired()) {
             endSpawned(pid);

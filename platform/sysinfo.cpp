@@ -1,6 +1,7 @@
 #include "platform/sysinfo.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 
@@ -439,7 +440,7 @@ bool WaitForMutexRelease(const QString &lockFilePath, qint32 &timeoutMs, qint32 
         }
         if (lock.error() != QLockFile::LockFailedError)
             return true; // no lock to wait for (the folder is gone or cannot be read)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, pollMs);
+        EventPump::doEventsNow(QEventLoop::AllEvents, pollMs);
         QThread::msleep(quint64(std::max(pollMs, 1)));
         if (clock.elapsed() / 1000 > seconds)
             return false;

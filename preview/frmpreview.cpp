@@ -1,6 +1,7 @@
 #include "preview/frmpreview.h"
 
 #include "app/core/translate.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filequeries.h"
@@ -764,7 +765,7 @@ void frmPreview::setBusyCursor(bool on)
         unsetCursor();
 }
 
-void frmPreview::doEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void frmPreview::doEvents() { EventPump::doEventsNow(QEventLoop::ExcludeUserInputEvents); }
 
 void frmPreview::setRedrawOn() { SetRedrawOn(this); }
 

@@ -4,7 +4,7 @@
 #include "preview/previewhost.h"
 #include "preview/previewviewerset.h"
 #include "result/view/resultpreview.h"
-#include "result/window/commandrouter.h"
+#include "result/view/resultpreviewcommands.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "media/freeimageloader.h"
 
 #include "preview/ihtmlview.h"
-#include "preview/testing/previewfakes.h"
-#include "preview/testing/previewwindowfakes.h"
+#include "tests/support/preview/previewfakes.h"
+#include "tests/support/preview/previewwindowfakes.h"
 #include "preview/textslices.h"
 #include "preview/thumbnailgrid.h"
 #include "tests/support/testenv.h"

@@ -1,7 +1,7 @@
 #include "preview/mediainfoview.h"
 
 #include "preview/previewgeneration.h"
-#include "preview/testing/previewfakes.h"
+#include "tests/support/preview/previewfakes.h"
 
 #include <gtest/gtest.h>
 

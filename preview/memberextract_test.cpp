@@ -1,6 +1,6 @@
 #include "preview/memberextract.h"
 
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 
 #include <gtest/gtest.h>
 

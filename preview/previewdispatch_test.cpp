@@ -1,6 +1,6 @@
 #include "preview/previewdispatch.h"
 
-#include "preview/testing/previewfakes.h"
+#include "tests/support/preview/previewfakes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "preview/previewtextview.h"
 #include "ui/runtime/controls/richtextbox.h"
 
-#include "preview/testing/testfiles.h"
+#include "tests/support/preview/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ui/runtime/controls/picturebox.h"
 
-#include "preview/testing/testfiles.h"
+#include "tests/support/preview/testfiles.h"
 
 #include <gtest/gtest.h>
 

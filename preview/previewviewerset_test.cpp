@@ -1,7 +1,7 @@
 #include "preview/previewviewerset.h"
 
-#include "preview/testing/previewfakes.h"
-#include "preview/testing/testfiles.h"
+#include "tests/support/preview/previewfakes.h"
+#include "tests/support/preview/testfiles.h"
 #include "ui/runtime/controls/picturebox.h"
 #include "ui/runtime/controls/richtextbox.h"
 

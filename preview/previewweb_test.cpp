@@ -1,10 +1,10 @@
 #include "preview/frmpreview.h"
 
 #include "app/core/componentreg.h"
-#include "media/testing/audiofiles.h"
+#include "tests/support/media/audiofiles.h"
 #include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"
-#include "preview/testing/previewwindowfakes.h"
+#include "tests/support/preview/previewwindowfakes.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "tests/support/testenv.h"

@@ -2,7 +2,7 @@
 
 #include "preview/frmpreview.h"
 #include "preview/previewcomponents.h"
-#include "preview/testing/previewwindowfakes.h"
+#include "tests/support/preview/previewwindowfakes.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

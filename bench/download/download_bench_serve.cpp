@@ -1,7 +1,7 @@
 // download_bench_serve FILE FOLDER: serves FILE at https://127.0.0.1:PORT/file
 // with a certificate made in FOLDER (FOLDER/cert.pem for --ca and curl --cacert);
 // prints the address and runs until killed.
-#include "main/window/update/testserver.h"
+#include "tests/support/main/window/update/testserver.h"
 
 #include <QCoreApplication>
 

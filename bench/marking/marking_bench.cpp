@@ -9,7 +9,7 @@
 #include "result/marking/marking.h"
 #include "result/marking/markinghost.h"
 #include "result/view/resultview.h"
-#include "result/view/resultviewfakes.h"
+#include "tests/support/result/view/resultviewfakes.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
 

@@ -7,7 +7,7 @@
 #include "platform/programargs.h"
 #include "preview/frmpreview.h"
 #include "preview/previewcomponents.h"
-#include "preview/testing/previewwindowfakes.h"
+#include "tests/support/preview/previewwindowfakes.h"
 #include "preview/thumbnailgrid.h"
 
 #include <QApplication>

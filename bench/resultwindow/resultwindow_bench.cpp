@@ -22,7 +22,7 @@
 #include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/frmdupsearch.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "result/window/resultwindowoptions.h"
 #include "result/window/windowhosts.h"
 #include "ui/runtime/commandbars/commandbars.h"
@@ -85,6 +85,7 @@ void noSaveQuestion(frmDupSearch &w)
 
 int timing(int rows)
 {
+    test::RealResultWindowFactories factories; // the windows a result window opens, as in the program
     test::ResultWindowData data;
     test::RecordingMain main;
     test::ResultWindowData::quickSearch(main.setup, data.dataFile(u"tmp"_s));
@@ -157,6 +158,7 @@ int closeOnData(const QString &dir)
         std::fprintf(stderr, "resultwindow_bench: %s is not a folder\n", dir.toUtf8().constData());
         return 2;
     }
+    test::RealResultWindowFactories factories;
     test::ResultWindowData scratch; // the search log and the temp folders
     g_DataPath = dir;
     g_IniFile = QDir(dir).filePath(u"config4.ini"_s);

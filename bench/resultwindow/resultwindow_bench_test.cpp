@@ -2,7 +2,7 @@
 // the checked-in one and both show a loaded window's start states, the close
 // mode closes from the first activation and the timing mode prints its four
 // figures.
-#include "result/window/barstartstates_testing.h"
+#include "tests/support/result/window/barstartstates_testing.h"
 
 #include <QFile>
 #include <QProcess>

@@ -6,7 +6,7 @@
 // fresh grid; or only loads a saved result. Prints "name: value" lines.
 #include "bench/support/benchprint.h"
 #include "platform/globals.h"
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "result/files/savedresult.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"

@@ -1,7 +1,7 @@
 #include "controls/frame/krframe.h"
 
 #include "controls/common/memberaccess.h"
-#include "controls/common/layouttestnames.h"
+#include "tests/support/controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>

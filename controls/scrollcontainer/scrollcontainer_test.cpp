@@ -1,7 +1,7 @@
 #include "controls/scrollcontainer/scrollcontainer.h"
 
 #include "controls/scrollcontainer/subclasser.h"
-#include "controls/common/layouttestnames.h"
+#include "tests/support/controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>

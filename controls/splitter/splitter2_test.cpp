@@ -1,6 +1,6 @@
 #include "controls/splitter/splitter2.h"
 
-#include "controls/common/layouttestnames.h"
+#include "tests/support/controls/common/layouttestnames.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "app/core/translate.h"
 #include "controls/frame/krframe.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/olecolor.h"
 #include "platform/compat/tl.h"
@@ -376,11 +377,11 @@ void frmSave::showPercent(int percent)
 
 void frmSave::pumpEvents(bool inputOnly)
 {
-    // Between the once-a-second refreshes, input gets through every 50 ms.
-    if (inputOnly && m_pumpClock.isValid() && m_pumpClock.elapsed() < 50)
-        return;
-    m_pumpClock.start();
-    QCoreApplication::processEvents();
+    // Between the once-a-second refreshes, input gets through at the pump's pace.
+    if (inputOnly)
+        EventPump::doEvents();
+    else
+        EventPump::doEventsNow();
 }
 
 void frmSave::CancelButton_Click()

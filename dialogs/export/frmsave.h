@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dialogs/export/exportwriters.h"
+#include "result/window/exportresultwindow.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <array>
 
@@ -16,23 +16,6 @@ class ComboBoxW;
 class OptionButtonW;
 class TextBoxW;
 class krFrame;
-
-// What the export window reads of the result window. The result window
-// implements it; the defaults stand for an empty result.
-class ExportResultWindow
-{
-public:
-    virtual ~ExportResultWindow() = default;
-    virtual const TreeListModel *grid() const { return nullptr; }
-    virtual int groupKind() const { return 0; } // m_GruppenID
-    virtual QString dateFormat() const { return {}; } // m_DateFormat
-    virtual bool unicodeSupport() const { return false; } // m_bUnicodeSupport
-    virtual QString searchDescription() const { return {}; } // GetSearchDescription(False)
-    virtual QString paneText(int pane) const { return (void)pane, QString(); } // StatusBar1 panes 3 to 5
-    virtual QString rowPath(TreeListRowId row) const { return (void)row, QString(); } // File_GetPathFromNode
-    virtual qint64 dupCount() const { return 0; }
-    virtual qint64 dupCountSelected() const { return 0; }
-};
 
 // The save dialog and the opening of the export; tests replace them.
 class ExportShell
@@ -98,7 +81,6 @@ private:
     bool m_bActivated = false;
     bool m_bBusy = false;
     bool m_bCancel = false;
-    QElapsedTimer m_pumpClock;
 };
 
 } // namespace velmor

@@ -1,7 +1,7 @@
 #include "dialogs/export/frmsave.h"
 
 #include "controls/frame/krframe.h"
-#include "dialogs/testing/dialogtestenv.h"
+#include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/olecolor.h"
 #include "platform/inifile.h"

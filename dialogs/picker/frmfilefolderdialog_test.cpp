@@ -1,6 +1,6 @@
 #include "dialogs/picker/frmfilefolderdialog.h"
 
-#include "dialogs/testing/dialogtestenv.h"
+#include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/olecolor.h"
 #include "platform/inifile.h"

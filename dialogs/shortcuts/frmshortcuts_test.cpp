@@ -1,7 +1,7 @@
 #include "dialogs/shortcuts/frmshortcuts.h"
 
 #include "dialogs/shortcuts/shortcutkeys.h"
-#include "dialogs/testing/dialogtestenv.h"
+#include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/compat/olecolor.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"

@@ -7,6 +7,7 @@
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"
@@ -469,7 +470,7 @@ void SettingsPages::List_MouseUp(ListView *list, bool profiles, qint32 button, c
         QStringLiteral("frmMain"));
     trap.run([&] {
         if (!profiles)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            EventPump::doEventsNow(QEventLoop::ExcludeUserInputEvents);
         ListItem *item = list->HitTest(point);
         if (!item)
             return;

@@ -5,6 +5,7 @@
 #include "main/setup/dbtools.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/olecolor.h"
 #include "app/core/translate.h"
 #include "platform/compat/msgboxhook.h"
@@ -1042,7 +1043,7 @@ void SetupPages::cmdDBclean_Click()
         pgbDB->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
         if (refresh.elapsed() >= 1000) {
             refresh.restart();
-            QApplication::processEvents();
+            EventPump::doEventsNow();
         }
         return !IsKeyPressed(121); // F10
     });

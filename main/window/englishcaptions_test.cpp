@@ -5,7 +5,7 @@
 #include "dialogs/picker/frmfilefolderdialog.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
 #include "filemanager/frmfilemanager.h"
-#include "filemanager/testresult.h"
+#include "tests/support/filemanager/testresult.h"
 #include "main/setup/setuppages.h"
 #include "main/window/frmmain.h"
 #include "main/window/update/updatedialog.h"
@@ -14,7 +14,7 @@
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/englishcaptions.h"
 #include "tests/support/temptree.h"
@@ -155,6 +155,7 @@ TEST_F(EnglishCaptions, MainWindowAndEverySetupPage)
 
 TEST_F(EnglishCaptions, ResultWindowAndFolderPicker)
 {
+    test::RealResultWindowFactories factories;
     test::ResultWindowData data;
     test::RecordingMain main;
     const QStringList result

@@ -12,10 +12,12 @@
 #include "main/window/logcategory.h"
 #include "main/window/maincommandbars.h"
 #include "main/window/mainpages.h"
+#include "main/window/resultwindowfactories.h"
 #include "main/window/themes.h"
 #include "main/window/update/internet.h"
 #include "main/window/update/updatehooks.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "result/window/frmdupsearch.h"
 #include "search/run/searchsetupvalues.h"
 #include "platform/compat/msgboxhook.h"
@@ -417,7 +419,7 @@ void frmMain::Form_Load()
         m_splash = new frmSplash;
         m_splash->setAttribute(Qt::WA_DeleteOnClose);
         m_splash->show();
-        QCoreApplication::processEvents();
+        EventPump::doEventsNow();
         m_bActivated = m_bAppNeuStarten = KZ_RemoveAddedFolderFromList = false;
         trap.at(40);
         step("SetAppIcon");
@@ -1114,6 +1116,7 @@ void RegisterMainProcedure(const QString &name, MainProcedure procedure)
 
 void InstallMainWindow()
 {
+    InstallResultWindowFactories();
     SetMainWindowShower([] {
         auto *w = new frmMain;
         w->setAttribute(Qt::WA_DeleteOnClose);

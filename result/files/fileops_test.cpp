@@ -2,9 +2,9 @@
 
 #include "platform/fileidentity.h"
 #include "platform/filename.h"
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "result/marking/marking.h"
-#include "result/marking/markingfakes.h"
+#include "tests/support/result/marking/markingfakes.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/searchlog.h"

@@ -6,7 +6,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "result/files/savedresult.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"

@@ -3,10 +3,10 @@
 #include "platform/compat/errortrap.h"
 #include "records/searchstate.h"
 #include "result/marking/markingcommands.h"
-#include "result/marking/markingfakes.h"
+#include "tests/support/result/marking/markingfakes.h"
 #include "result/marking/rowpaths.h"
 #include "result/view/resultview.h"
-#include "result/view/resultviewfakes.h"
+#include "tests/support/result/view/resultviewfakes.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
 

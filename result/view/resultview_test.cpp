@@ -5,7 +5,7 @@
 #include "platform/compat/vbformat.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
-#include "result/view/resultviewfakes.h"
+#include "tests/support/result/view/resultviewfakes.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/resultrows.h"

@@ -1,8 +1,8 @@
 #define VELMOR_WITH_GTEST
 #include "result/window/barsdump.h"
-#include "result/window/barstartstates_testing.h"
+#include "tests/support/result/window/barstartstates_testing.h"
 #include "result/window/frmdupsearch.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 

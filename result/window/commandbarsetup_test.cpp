@@ -1,6 +1,6 @@
 #include "result/window/commandbarsetup.h"
 
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "platform/inifile.h"
 #include "result/window/menubar.h"
 #include "tests/support/temptree.h"

@@ -2,7 +2,7 @@
 
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"

@@ -1,6 +1,5 @@
 #include "result/window/commandrouter.h"
 
-#include "dialogs/export/frmsave.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
 #include "platform/shellops.h"
@@ -14,12 +13,14 @@
 #include "result/window/barlookup.h"
 #include "result/window/logcategory.h"
 #include "result/window/resultwindowoptions.h"
+#include "result/window/windowfactories.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QDebug>
+#include <QDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -566,11 +567,14 @@ void ResultWindowRouter::showExportWindow()
     if (recorded(Owner::Window, u"frmSave"_s, {}))
         return;
     // Modal and without owner; it reads the grid itself.
-    frmSave form(m_hosts, m_parts.exportShell);
+    const auto &make = InstalledResultWindowFactories().exportWindow;
+    const std::unique_ptr<QDialog> form = make ? make(m_hosts, m_parts.exportShell) : nullptr;
+    if (!form)
+        return;
     if (m_parts.frame)
-        m_parts.frame->runModal(form);
+        m_parts.frame->runModal(*form);
     else
-        form.exec();
+        form->exec();
 }
 
 void ResultWindowRouter::setSourceProtected(qint32 source, bool on)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "result/view/resultcommands.h"
+#include "result/view/resultpreviewcommands.h"
 #include "result/window/commanddispatcher.h"
 #include "result/window/windowhosts.h"
 
@@ -16,44 +17,13 @@ class CommandBar;
 class CommandBarControl;
 class MarkingCommands;
 
-// What the dispatcher asks of the preview window beyond ResultPreview: the
-// viewer lists, its text view and its web browser. frmPreview implements it;
-// until then nothing happens.
-class ResultPreviewCommands
-{
-public:
-    virtual ~ResultPreviewCommands() = default;
-
-    // Commands 311, 312, 318, 241, 422 and 240 on the current file's extension.
-    virtual void File_AddPreviewText() { }
-    virtual void File_AddPreviewIE() { }
-    virtual void File_AddPreviewMP() { }
-    virtual void File_AddPreviewVLC() { }
-    virtual void File_AddPreviewPics() { }
-    virtual void File_RemoveFromPluginList() { }
-    virtual void WebBrowser_Select_All() { }
-    virtual void WebBrowser_Switch_WordWrap() { }
-    virtual void WebBrowser_Copy_Text_to_Clipboard() { }
-    // rtfVorschau: 0 no scroll bars, 2 vertical only (wrapped), 3 both.
-    virtual int textViewScrollBars() const { return 2; }
-    virtual void setTextViewScrollBars(int value) { Q_UNUSED(value) }
-    virtual QString textViewSelection() const { return {}; }
-    // The thumbnail grid: the width now shown and a group's redraw.
-    virtual int m_tvwThumbnailWidth() const { return 0; }
-    virtual void Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)
-    {
-        Q_UNUSED(group)
-        Q_UNUSED(ShowAgain)
-    }
-};
-
 // Routes every command of the dispatcher to the part that carries it out:
 // marking rules, undo and sweeps to Marking; file commands to FileOps;
 // printing and saving to SavedResults; columns, sizes, find, groups and the
 // preview docking to ResultView; viewer lists and the preview's text view and
-// browser to ResultPreviewCommands; the export window (frmSave) and, through
-// the view and the hosts, the shortcut editor (frmShortcuts) run as the
-// frame's modal dialogs. Build it after the parts it routes to: marking must
+// browser to ResultPreviewCommands; the export window and, through the view and
+// the hosts, the shortcut editor run as the frame's modal dialogs, made by the
+// factories in windowfactories.h. Build it after the parts it routes to: marking must
 // exist for commands() to put it first. It also handles the bars' other events: edit-box notifications
 // (thumbnail size, find box), a toolbar's own context menu and toolbar
 // visibility changes.

@@ -1,6 +1,6 @@
 #include "result/window/commandrouter.h"
 
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "dialogs/export/frmsave.h"
 #include "platform/fileidentity.h"
 #include "platform/globals.h"
@@ -14,7 +14,8 @@
 #include "result/view/resultview.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/realfactories.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "search/compare/resultcounters.h"
 #include "tests/support/temptree.h"
@@ -610,6 +611,7 @@ protected:
 
     test::TempTree m_tree;
     QByteArray m_oldDataHome;
+    test::RealResultWindowFactories factories; // the export window and the shortcut editor
     test::ReportRecorder recorder;
     CommandBars bars;
     ResultWindowBusyHost busyHost;
@@ -705,6 +707,15 @@ TEST_F(WindowPartsTest, ExportWritesTheFileList)
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData() + 2));
     EXPECT_TRUE(text.contains(m_tree.path() + u"/t/x"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(m_tree.path() + u"/t/y"_s));
+}
+
+TEST_F(WindowPartsTest, WithoutInstalledWindowsExportAndShortcutEditorOpenNothing)
+{
+    SetResultWindowFactories({});
+    execute(25);
+    execute(118);
+    EXPECT_TRUE(frame.modal.isEmpty()) << frame.modal.join(u' ').toStdString();
+    EXPECT_TRUE(recorder.reports.isEmpty());
 }
 
 TEST_F(WindowPartsTest, ShortcutEditorThenTheKeysReload)

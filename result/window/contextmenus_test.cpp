@@ -1,6 +1,6 @@
 #include "result/window/contextmenus.h"
 
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <gtest/gtest.h>

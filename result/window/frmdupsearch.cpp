@@ -7,6 +7,7 @@
 #include "controls/splitter/splitter2.h"
 #include "media/gdiplus.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -215,10 +216,9 @@ void frmDupSearch::buildParts()
     m_parts.savedResults = m_savedResults.get();
     m_parts.detailCells = m_detailCells.get();
     m_parts.settings = &m_run->m_Settings;
-    m_companions = std::make_unique<ResultWindowCompanions>(
-        *this, m_parts, *m_hosts, m_run->m_Settings, ResultWindowPreviewComponents());
+    m_companions = std::make_unique<ResultWindowCompanions>(*this, m_parts, *m_hosts, m_run->m_Settings);
     m_companions->setExtensionLists(m_main.previewExtensionLists());
-    m_companions->loadedResultLog = [this] { return m_frame->loadedResultLog(); };
+    m_companions->setLoadedResultLog([this] { return m_frame->loadedResultLog(); });
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
     m_hosts->connectParts(&m_router->commands());
@@ -244,7 +244,7 @@ void frmDupSearch::Form_Load()
         splash->lblLoad->setText(m_main.m_bLADEN() ? TL(5629, u"Suchergebnis wird geladen..."_s)
                                                    : TL(5628, u"Suche wird gestartet..."_s));
         splash->show();
-        QCoreApplication::processEvents();
+        EventPump::doEventsNow();
         trap.at(30);
         // Every search and every load starts with an empty log.
         if (!g_SearchLogFile.isEmpty())
@@ -280,7 +280,8 @@ void frmDupSearch::Form_Load()
         trap.at(110);
         splMain->SetControl1(tvwPL);
         m_companions->loadPreview();
-        setPreview(m_companions->previewWindow(), m_companions->previewWindow());
+        if (ResultWindowPreviewWindow *preview = m_companions->previewWindow())
+            setPreview(&preview->preview(), &preview->commands());
         splMain->SetControl2(lblTEST);
         splMain->setControl2Visible(false);
         m_designInfoWidth = picInfo->sizeHint().width();
@@ -425,17 +426,17 @@ bool frmDupSearch::hasUndoStep() const
 
 bool frmDupSearch::vlcPlayerOk() const
 {
-    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->VLCplayerOK;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->vlcPlayerOk();
 }
 
 bool frmDupSearch::mediaInfoOk() const
 {
-    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MediaInfoOK;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->mediaInfoOk();
 }
 
 bool frmDupSearch::mPlayerOk() const
 {
-    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->MPlayerOK != 0;
+    return m_companions && m_companions->previewWindow() && m_companions->previewWindow()->mPlayerOk();
 }
 
 void frmDupSearch::UNDO_reset()

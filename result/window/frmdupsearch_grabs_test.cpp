@@ -7,7 +7,7 @@
 #include "app/core/translate.h"
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/run/panel/searchpanel.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"

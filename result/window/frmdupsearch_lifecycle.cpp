@@ -6,6 +6,7 @@
 #include "controls/splitter/splitter2.h"
 #include "media/gdiplus.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
@@ -75,6 +76,12 @@ void frmDupSearch::Form_Activate()
 {
     if (m_bActivated || m_closed)
         return;
+    // The search pumps at its poll points, and a pump that is running refuses
+    // them: a window shown from inside one starts when that one is over.
+    if (EventPump::pumping()) {
+        QTimer::singleShot(0, this, &frmDupSearch::Form_Activate);
+        return;
+    }
     bool closeIt = false;
     ErrorTrap trap(u"Form_Activate"_s, kModule);
     trap.run([&] {
@@ -101,7 +108,7 @@ void frmDupSearch::Form_Activate()
         // locks the window (its filter question, say) must not run the close.
         m_starting = true;
         if (m_main.m_bLADEN()) {
-            QCoreApplication::processEvents();
+            EventPump::doEventsNow();
             // The main window refreshes its list even when the load fails.
             m_bSavedResultsChanged = true;
             m_loadingResult = true;
@@ -280,7 +287,7 @@ bool frmDupSearch::Form_QueryUnload()
             centreCloseNotice();
             txtCloseWindow->show();
             txtCloseWindow->raise();
-            QCoreApplication::processEvents();
+            EventPump::doEventsNow();
         }
         trap.at(40);
         Save_Options();

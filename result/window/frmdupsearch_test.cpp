@@ -6,13 +6,14 @@
 #include "controls/frame/krframe.h"
 #include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "result/files/savedresult.h"
-#include "result/view/resultviewfakes.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/view/resultviewfakes.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -579,6 +581,47 @@ TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
         EXPECT_TRUE(w->close());
     }
     EXPECT_EQ(main.calls.count(u"SaveTmpLog"_s), 1);
+}
+
+TEST_F(FrmDupSearchTest, WithoutInstalledWindowsTheWindowSearchesWithoutPreview)
+{
+    SetResultWindowFactories({});
+    addDuplicates(1);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    EXPECT_EQ(w->companions().previewWindow(), nullptr);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_GT(w->grid().rowCount(), 1);
+    // The file manager's command finds no file manager: the window stays.
+    w->companions().showFileManager(QString());
+    EXPECT_EQ(w->companions().fileManager(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(FrmDupSearchTest, AWindowShownInsideAPumpSearchesWhenThePumpIsOver)
+{
+    addDuplicates(1);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    bool activatedInside = true;
+    EventPump::setPump([&](QEventLoop::ProcessEventsFlags flags, int) {
+        w->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(flags);
+        activatedInside = w->isActivated();
+    });
+    const auto restore = qScopeGuard([] { EventPump::setPump({}); });
+    EXPECT_TRUE(EventPump::doEventsNow());
+    EXPECT_FALSE(activatedInside);
+    EventPump::setPump({});
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    EXPECT_GT(w->grid().rowCount(), 1);
+    w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(FrmDupSearchTest, APreviewJoinsTheWindowAndIsResetAtTheClose)

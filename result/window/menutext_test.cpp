@@ -1,6 +1,6 @@
 #include "result/window/menutext.h"
 
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "platform/compat/tl.h"
 
 #include <gtest/gtest.h>

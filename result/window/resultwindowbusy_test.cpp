@@ -1,7 +1,7 @@
 #include "result/window/resultwindowbusy.h"
 
 #include "result/window/commandbarsetup.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
 

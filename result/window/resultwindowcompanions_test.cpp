@@ -2,6 +2,7 @@
 // over a small tree, the preview without outside components.
 #define VELMOR_WITH_GTEST
 #include "result/window/resultwindowcompanions.h"
+#include "tests/support/result/window/realfactories.h"
 
 #include "controls/splitter/splitter2.h"
 #include "filemanager/frmfilemanager.h"
@@ -9,9 +10,9 @@
 #include "platform/filename.h"
 #include "platform/formatting.h"
 #include "preview/extensionlists.h"
-#include "preview/testing/previewfakes.h"
+#include "tests/support/preview/previewfakes.h"
 #include "result/marking/marking.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -85,8 +86,8 @@ protected:
         QDeadlineTimer deadline(10000);
         do {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            w.companions().preview().waitForWorkers();
-        } while (w.companions().preview().workPending() && !deadline.hasExpired());
+            test::PreviewOf(w).waitForWorkers();
+        } while (test::PreviewOf(w).workPending() && !deadline.hasExpired());
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
@@ -106,7 +107,7 @@ TEST_F(ResultWindowCompanionsTest, MovingTheCurrentRowShowsItsFileInTheDockedPre
     ScriptedMsgBox boxes({ IDNO });
     auto w = openResult();
     ASSERT_FALSE(w->isClosed());
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     // Switched on at the end of the first activation, docked below the grid.
     EXPECT_TRUE(w->resultView().m_FilePreview_Visible);
     EXPECT_FALSE(preview.isWindow());
@@ -147,7 +148,7 @@ TEST_F(ResultWindowCompanionsTest, ThePreviewFloatsAndDocksAgain)
 {
     ScriptedMsgBox boxes({ IDNO });
     auto w = openResult();
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     moveTo(*w, fileRow(*w, u"notes-b.txt"_s));
 
     execute(*w, 410); // in a window of its own
@@ -180,8 +181,8 @@ TEST_F(ResultWindowCompanionsTest, PreviewCommandsReachThePreviewWindow)
 {
     ScriptedMsgBox boxes({ IDNO });
     auto w = openResult();
-    frmPreview &preview = w->companions().preview();
-    PreviewExtensionLists &lists = *w->companions().extensionLists();
+    frmPreview &preview = test::PreviewOf(*w);
+    PreviewExtensionLists &lists = *test::PreviewHostOf(*w).extensionLists();
     const QString odd = QDir(data.tree()).filePath(u"odd-a.xyz"_s);
 
     // An extension no list has: 311 puts it on the text view's list and shows the file again.
@@ -206,9 +207,9 @@ TEST_F(ResultWindowCompanionsTest, PreviewCommandsReachThePreviewWindow)
 
     // A viewer command forces the row into that viewer: 401 checked alone.
     execute(*w, 401);
-    EXPECT_EQ(w->companions().checkedViewerCommand(), 401);
+    EXPECT_EQ(test::PreviewHostOf(*w).checkedViewerCommand(), 401);
     execute(*w, 401);
-    EXPECT_EQ(w->companions().checkedViewerCommand(), -1);
+    EXPECT_EQ(test::PreviewHostOf(*w).checkedViewerCommand(), -1);
     EXPECT_TRUE(w->close());
 }
 
@@ -216,11 +217,11 @@ TEST_F(ResultWindowCompanionsTest, FileManagerOpensFromTheCommandAndItsCloseBrin
 {
     ScriptedMsgBox boxes({ IDOK, IDNO });
     auto w = openResult();
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
 
     // Nothing checked: a message, no file manager.
     execute(*w, 23);
-    EXPECT_EQ(w->companions().fileManager(), nullptr);
+    EXPECT_EQ(test::FileManagerOf(*w), nullptr);
     ASSERT_GE(boxes.count(), 1);
     EXPECT_EQ(boxes.requests().back().Prompt, u"Es sind keine Dateien ausgewählt!"_s);
 
@@ -229,7 +230,7 @@ TEST_F(ResultWindowCompanionsTest, FileManagerOpensFromTheCommandAndItsCloseBrin
     ASSERT_GT(w->counters().DupCountSelected, 0);
     moveTo(*w, notes);
     execute(*w, 207);
-    QPointer<frmFileManager> fm = w->companions().fileManager();
+    QPointer<frmFileManager> fm = test::FileManagerOf(*w);
     ASSERT_NE(fm, nullptr);
     EXPECT_TRUE(fm->isVisible());
     EXPECT_FALSE(w->isVisible());
@@ -239,7 +240,7 @@ TEST_F(ResultWindowCompanionsTest, FileManagerOpensFromTheCommandAndItsCloseBrin
     EXPECT_FALSE(fm->QuellVolumeSerialNumber.contains(u','));
     // A second command raises the open one.
     execute(*w, 23);
-    EXPECT_EQ(w->companions().fileManager(), fm.data());
+    EXPECT_EQ(test::FileManagerOf(*w), fm.data());
 
     // Closed without a run: the window and its docked preview come back.
     fm->close();
@@ -280,7 +281,7 @@ TEST_F(ResultWindowCompanionsTest, FileManagerAskingToEndTheProgramClosesTheWind
     const int notes = fileRow(*w, u"notes-a.txt"_s);
     w->marking().Report_ChangeCheckboxStatus(w->grid().rowAt(notes), false);
     execute(*w, 23);
-    QPointer<frmFileManager> fm = w->companions().fileManager();
+    QPointer<frmFileManager> fm = test::FileManagerOf(*w);
     ASSERT_NE(fm, nullptr);
     fm->m_bEndProgram = true;
     fm->close();
@@ -289,7 +290,7 @@ TEST_F(ResultWindowCompanionsTest, FileManagerAskingToEndTheProgramClosesTheWind
     EXPECT_TRUE(w->m_bVelmorBeenden());
     EXPECT_TRUE(main.calls.contains(u"unloadMainWindow"_s));
     EXPECT_FALSE(main.calls.contains(u"showMainWindow"_s));
-    EXPECT_FALSE(w->companions().preview().isVisible());
+    EXPECT_FALSE(test::PreviewOf(*w).isVisible());
 }
 
 TEST_F(ResultWindowCompanionsTest, MissingViewersStayDisabledAfterBusyWork)
@@ -298,7 +299,7 @@ TEST_F(ResultWindowCompanionsTest, MissingViewersStayDisabledAfterBusyWork)
     writeTree();
     auto w = makeWindow();
     // No outside components: no VLC, no media player, no media information.
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     EXPECT_FALSE(preview.VLCplayerOK);
     EXPECT_EQ(preview.MPlayerOK, 0);
     // Already at the load: the commands are off and the search log, made
@@ -362,7 +363,7 @@ TEST_F(ResultWindowCompanionsTest, ThePicturePageShowsSizeAndDimensionsOfANameTh
     EXPECT_EQ(FileNameToBytes(w->grid().cell(id, u"dupname").toString()), QByteArray("pic-\xe9-a.png"));
     moveTo(*w, row);
 
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     const QString size = FormatSizeAuto(qint64(png.size()), true);
     EXPECT_TRUE(page.text.contains(u"40 x 30 px"_s)) << page.text.toStdString();
     EXPECT_TRUE(page.text.contains(size)) << size.toStdString();

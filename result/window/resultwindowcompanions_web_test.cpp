@@ -3,13 +3,14 @@
 // shows a page docked, floating and docked again.
 #define VELMOR_WITH_GTEST
 #include "result/window/resultwindowcompanions.h"
+#include "tests/support/result/window/realfactories.h"
 
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
 #include "preview/previewcomponents.h"
-#include "result/window/frmdupsearch_testing.h"
+#include "tests/support/result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/treelist/treelistview.h"
 
@@ -77,7 +78,7 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
     w->resize(1000, 700);
     runFirstActivation(*w);
     ASSERT_FALSE(w->isClosed());
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     // The root row's log needs no browser: none is started yet.
     EXPECT_EQ(preview.WebBrowser1().widget(), nullptr);
     w->grid().expandAll();
@@ -127,7 +128,7 @@ TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     w->resize(1000, 700);
-    frmPreview &preview = w->companions().preview();
+    frmPreview &preview = test::PreviewOf(*w);
     // The players made before the window first shows, as a media file
     // would make them, none of them playing.
     const QString clip = QDir(data.tree()).filePath(u"clip-a.mkv"_s);

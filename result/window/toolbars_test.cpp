@@ -1,6 +1,6 @@
 #include "result/window/toolbars.h"
 
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/menubar.h"

@@ -1,8 +1,8 @@
 #include "result/window/windowhosts.h"
 
 #include "app/core/translate.h"
-#include "dialogs/shortcuts/frmshortcuts.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -15,6 +15,7 @@
 #include "result/view/resultview.h"
 #include "result/window/commanddispatcher.h"
 #include "result/window/resultwindowbusy.h"
+#include "result/window/windowfactories.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/resultcounters.h"
 #include "ui/runtime/commandbars/commandbars.h"
@@ -90,7 +91,8 @@ void ResultWindowFrame::setWaitCursor(bool on)
 
 void ResultWindowFrame::DoEvents()
 {
-    QCoreApplication::processEvents();
+    // The parts call it at their poll points: the pump keeps the pace.
+    EventPump::doEvents();
 }
 
 QPixmap ResultWindowFrame::icon(int id, int size) const
@@ -490,14 +492,19 @@ void ResultWindowHosts::Show_Shortcuts()
     ErrorTrap trap(u"Show_Shortcuts"_s, kModule);
     trap.run([&] {
         trap.at(10);
-        CommandListColours colours;
+        const auto &make = InstalledResultWindowFactories().shortcutEditor;
+        if (!make)
+            return;
+        ShortcutEditorColours colours;
         colours.dark = g_bDarkMode;
         if (m_parts.view) {
             colours.groupBack = m_parts.view->m_GroupBackColor;
             colours.groupText = m_parts.view->m_GroupTextColor;
         }
-        frmShortcuts editor(*m_parts.bars, frame().owner(), colours);
-        frame().runModal(editor);
+        const std::unique_ptr<QDialog> editor = make(*m_parts.bars, frame().owner(), colours);
+        if (!editor)
+            return;
+        frame().runModal(*editor);
         // Saved or cancelled, the section is put in force again.
         trap.at(20);
         m_keyFlags = LoadShortcuts(*m_parts.bars, g_IniFile,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dialogs/export/frmsave.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/markinghost.h"
 #include "result/view/resultwindowhost.h"
+#include "result/window/exportresultwindow.h"
 #include "result/window/shortcuts.h"
 
 #include <QPoint>
@@ -22,6 +22,7 @@ struct ResultCounters;
 class CommandBars;
 class CommandBarsView;
 class DetailCells;
+class ExportShell;
 class ResultCommands;
 class FileOps;
 class Marking;

@@ -2,7 +2,7 @@
 
 #include "records/searchstate.h"
 #include "search/archives/archivekinds.h"
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/run/searchcounters.h"

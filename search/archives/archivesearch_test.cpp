@@ -6,7 +6,7 @@
 #include "records/contentchecksum.h"
 #include "records/searchstate.h"
 #include "search/archives/archivescanners.h"
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"

@@ -1,7 +1,7 @@
 #include "search/archives/rarpreviewcallback.h"
 
 #include "records/searchstate.h"
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 #include "search/archives/unrar/unrar.h"
 #include "search/run/searchcounters.h"
 #include "tests/support/temptree.h"

@@ -2,7 +2,7 @@
 
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/comparetestfakes.h"
+#include "tests/support/search/compare/comparetestfakes.h"
 #include "tests/support/temptree.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "search/compare/metadatablocks.h"
 
-#include "search/compare/comparetestfakes.h"
+#include "tests/support/search/compare/comparetestfakes.h"
 #include "tests/support/temptree.h"
 
 #include <QtEndian>

@@ -5,8 +5,8 @@
 #include "platform/pathhelpers.h"
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/comparetestfakes.h"
-#include "search/compare/similartestsupport.h"
+#include "tests/support/search/compare/comparetestfakes.h"
+#include "tests/support/search/compare/similartestsupport.h"
 #include "search/compare/mediafactsimpl.h"
 #include "tests/support/temptree.h"
 

@@ -9,8 +9,8 @@
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/checkhandoff.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/comparetestfakes.h"
-#include "search/compare/similartestsupport.h"
+#include "tests/support/search/compare/comparetestfakes.h"
+#include "tests/support/search/compare/similartestsupport.h"
 #include "search/compare/mediafactsimpl.h"
 #include "tests/support/temptree.h"
 

@@ -9,7 +9,7 @@
 #include "search/compare/checkhandoff.h"
 #include "search/compare/checksumprefetch.h"
 #include "search/compare/comparesettings.h"
-#include "search/compare/comparetestfakes.h"
+#include "tests/support/search/compare/comparetestfakes.h"
 #include "search/compare/contentreader.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/compare/folderreadahead.h"

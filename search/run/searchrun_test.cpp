@@ -15,7 +15,7 @@
 #include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
-#include "search/run/searchtestfakes.h"
+#include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"

@@ -1,5 +1,6 @@
 #include "search/run/searchwindow.h"
 
+#include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "ui/runtime/treelist/treelistmodel.h"
@@ -13,7 +14,8 @@ namespace velmor {
 
 void SearchWindow::processEvents()
 {
-    QCoreApplication::processEvents();
+    // At once: the run keeps its own pace between pumps.
+    EventPump::doEventsNow();
 }
 
 void SearchWindow::waitEvents(int ms)

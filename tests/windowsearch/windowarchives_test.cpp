@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 #include "result/window/frmdupsearch.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "tests/support/result/window/realfactories.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -136,6 +137,8 @@ protected:
         UpdateChecks().betaOptionTicked = [] { return false; };
     }
     test::TempTree data, tree, staging;
+    // The windows a result window opens, as the program installs them.
+    test::RealResultWindowFactories factories;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/toolkit/inputbox.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbtrim.h"
@@ -317,7 +318,7 @@ QString InputBoxW(const QString &Prompt, const QString &Caption, const QString &
         // The Enter that led here must not confirm the new window.
         for (int i = 0; i < 7 && IsKeyPressed(13); ++i) {
             QThread::msleep(500);
-            QCoreApplication::processEvents();
+            EventPump::doEventsNow();
         }
         frmTextInputW form(QApplication::activeWindow());
         SetFormCaptionW(&form, Caption.isEmpty() ? GetAppExeNameUnicode() : Caption);

@@ -2,6 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "ui/toolkit/encoding/filebytes.h"
@@ -107,7 +108,7 @@ void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qi
 
         // Let the start text show once.
         lock.release();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        EventPump::doEventsNow(QEventLoop::ExcludeUserInputEvents);
         lock.relock();
 
         if (IsRtf) {

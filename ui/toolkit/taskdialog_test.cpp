@@ -1,7 +1,7 @@
 #include "ui/toolkit/taskdialog.h"
 
 #include "platform/compat/oledate.h"
-#include "ui/toolkit/recordingshell_test.h"
+#include "tests/support/ui/toolkit/recordingshell.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "ui/runtime/treelist/treelisttext.h"
 #include "ui/toolkit/encoding/rtfescape.h"
 #include "ui/toolkit/help.h"
-#include "ui/toolkit/recordingshell_test.h"
+#include "tests/support/ui/toolkit/recordingshell.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "main/window/update/internet.h"
-#include "main/window/update/testserver.h"
+#include "tests/support/main/window/update/testserver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "main/window/update/updatedialog.h"
-#include "main/window/update/testserver.h"
+#include "tests/support/main/window/update/testserver.h"
 #include "main/window/update/updatehooks.h"
 #include "app/core/translate.h"
 

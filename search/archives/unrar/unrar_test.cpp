@@ -1,6 +1,6 @@
 #include "search/archives/unrar/unrar.h"
 
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 #include "search/archives/unrar/rartext.h"
 
 #include <gtest/gtest.h>

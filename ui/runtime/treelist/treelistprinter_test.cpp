@@ -3,7 +3,7 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "tests/support/testenv.h"
-#include "ui/runtime/treelist/treelisttestgrid.h"
+#include "tests/support/ui/runtime/treelist/treelisttestgrid.h"
 
 #include <gtest/gtest.h>
 

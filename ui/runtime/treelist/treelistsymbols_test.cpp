@@ -3,7 +3,7 @@
 #include "tests/support/testenv.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"
-#include "ui/runtime/treelist/treelisttestgrid.h"
+#include "tests/support/ui/runtime/treelist/treelisttestgrid.h"
 
 #include <gtest/gtest.h>
 

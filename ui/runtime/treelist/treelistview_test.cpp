@@ -1,7 +1,7 @@
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "tests/support/testenv.h"
-#include "ui/runtime/treelist/treelisttestgrid.h"
+#include "tests/support/ui/runtime/treelist/treelisttestgrid.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"
 

@@ -1,4 +1,4 @@
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 
 #include <QFile>
 

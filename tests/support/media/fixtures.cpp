@@ -1,4 +1,4 @@
-#include "media/testing/fixtures.h"
+#include "tests/support/media/fixtures.h"
 
 #include <FreeImage.h>
 #include <libheif/heif.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/archives/rarfixtures.h"
+#include "tests/support/search/archives/rarfixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/fileidentity.h"
 #include "result/files/fileopshost.h"
-#include "result/view/resultviewfakes.h"
+#include "tests/support/result/view/resultviewfakes.h"
 
 #include <QFile>
 #include <QStringList>

@@ -9,13 +9,15 @@
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "result/window/frmdupsearch.h"
-#include "result/window/reportrecorder.h"
+#include "tests/support/result/window/realfactories.h"
+#include "tests/support/result/window/reportrecorder.h"
 #include "result/window/windowhosts.h"
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -214,6 +216,8 @@ protected:
         main.setup.lvwSource.append({ true, data.tree(), QStringLiteral("1"), 5 });
     }
 
+    // The windows a result window opens, as in the program.
+    RealResultWindowFactories factories;
     ReportRecorder errors;
     ResultWindowData data;
     RecordingMain main;

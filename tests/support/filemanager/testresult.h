@@ -1,10 +1,10 @@
 #pragma once
 
 #include "filemanager/filemanagercontext.h"
-#include "result/files/fileopsfakes.h"
+#include "tests/support/result/files/fileopsfakes.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/marking.h"
-#include "result/marking/markingfakes.h"
+#include "tests/support/result/marking/markingfakes.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"
 

@@ -1,4 +1,4 @@
-#include "main/window/update/testserver.h"
+#include "tests/support/main/window/update/testserver.h"
 
 #include <QFile>
 #include <QProcess>
