@@ -71,6 +71,15 @@ const char *const kLoadPlainBelow
     = "SELECT f.file, h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
       "WHERE f.file >= ?1 AND f.file < ?2 AND f.archive IS NULL AND h.ctype IN (?3, ?4)";
 
+// The same in two steps that need no look-up per file: the files rows of the
+// range, then the content rows of their ids' span in the index's order
+// (file, type, row: the first row of a type per file comes first).
+const char *const kFilesBelow
+    = "SELECT id, file FROM files WHERE file >= ?1 AND file < ?2 AND archive IS NULL";
+const char *const kRowsOfIds
+    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
+      "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -108,7 +117,8 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
-    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow };
+    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow, kFilesBelow,
+        kRowsOfIds };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -495,29 +505,70 @@ void ChecksumCache::loadSource(int sourceNr)
     to.back() = '0'; // the character after "/"
     m_sourcePrefix[size_t(sourceNr)] = from;
     const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-    cSelectCommand &query = m_db.selectCommand(kLoadPlainBelow);
-    query.setTextBytes(1, from);
-    query.setTextBytes(2, to);
-    query.setInt32(3, type);
-    query.setInt32(4, firstType);
-    for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
-        const QByteArrayView file = rows.bytesView(0);
-        if (!file.startsWith(from))
-            continue; // a neighbour in letter case only
-        const size_t hash = qHash(file);
-        StoredFile *f = findStored(file, hash);
-        if (!f)
-            f = &addStored(file, hash);
-        // The first row of each type counts, as in a look-up of one file.
-        StoredRow &row = rows.int64Value(4) == type ? f->checksum : f->first;
+    // The first row of each type counts, as in a look-up of one file.
+    const auto take = [&](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date) {
+        StoredRow &row = rowType == type ? f.checksum : f.first;
         if (row.length >= 0)
-            continue;
-        const QByteArrayView value = rows.bytesView(1);
-        row.size = rows.int64Value(2);
-        row.date = rows.doubleValue(3);
+            return;
+        row.size = size;
+        row.date = date;
         row.at = qsizetype(m_storedBytes.size());
         row.length = qint32(value.size());
         m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
+    };
+    std::vector<std::pair<qint64, quint32>> ids; // files row -> index of its file
+    qint64 low = 0, high = 0;
+    {
+        cSelectCommand &files = m_db.selectCommand(kFilesBelow);
+        files.setTextBytes(1, from);
+        files.setTextBytes(2, to);
+        for (cRecordset rows = files.execute(); !rows.atEnd(); rows.moveNext()) {
+            const QByteArrayView file = rows.bytesView(1);
+            if (!file.startsWith(from))
+                continue; // a neighbour in letter case only
+            const size_t hash = qHash(file);
+            StoredFile *f = findStored(file, hash);
+            if (!f)
+                f = &addStored(file, hash);
+            const qint64 id = rows.int64Value(0);
+            ids.emplace_back(id, quint32(f - m_storedFiles.data()));
+            low = ids.size() == 1 ? id : std::min(low, id);
+            high = std::max(high, id);
+        }
+    }
+    if (ids.empty())
+        return;
+    // Ids of one tree are mostly one run; where they are spread among many
+    // other rows, one joined query reads only the tree's.
+    const quint64 span = quint64(high - low) + 1;
+    if (span > 4 * quint64(ids.size()) + 4096) {
+        cSelectCommand &query = m_db.selectCommand(kLoadPlainBelow);
+        query.setTextBytes(1, from);
+        query.setTextBytes(2, to);
+        query.setInt32(3, type);
+        query.setInt32(4, firstType);
+        for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+            const QByteArrayView file = rows.bytesView(0);
+            if (!file.startsWith(from))
+                continue;
+            if (StoredFile *f = findStored(file, qHash(file)))
+                take(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3));
+        }
+        return;
+    }
+    std::vector<quint32> byId(span, 0); // index + 1
+    for (const auto &[id, index] : ids)
+        byId[size_t(id - low)] = index + 1;
+    cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
+    query.setInt64(1, low);
+    query.setInt64(2, high);
+    query.setInt32(3, type);
+    query.setInt32(4, firstType);
+    for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+        const quint32 index = byId[size_t(rows.int64Value(0) - low)];
+        if (index != 0)
+            take(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
+                rows.doubleValue(3));
     }
 }
 

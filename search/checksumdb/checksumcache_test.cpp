@@ -585,11 +585,20 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         { "/src0/short.bin", 5000, 45000.5, QByteArray(8, 'x'), kFirst },
         { "/src1/c.bin", 5000, 45000.5, kMd5, {} },
     };
-    {
+    const char *const looked[] = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin",
+        "/src0/date.bin", "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
+    // Many rows of another tree before each: the source's ids spread among them.
+    const QString others = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                          "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
+    const auto writeRows = [&](bool spread) {
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
         beside.SourceFolders.clear();
         ChecksumCache writer(db(), beside);
         for (const Row &r : rows) {
+            if (spread) {
+                ASSERT_TRUE(db().execute(others));
+            }
             FileInfoRecord rec = file(r.size, r.date);
             if (!r.checksum.isEmpty()) {
                 rec.setHashSlot(0, r.checksum);
@@ -598,26 +607,28 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
             if (!r.first.isEmpty())
                 writer.DB_Save_First_Block(QString::fromLatin1(r.path), rec, r.first);
         }
-    }
-    const char *const looked[] = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin",
-        "/src0/date.bin", "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
-    for (const bool checks : { true, false }) {
-        ChecksumCacheSettings s = m_settings;
-        s.checkdate = s.checksize = checks;
-        ChecksumCacheSettings single = s;
-        single.SourceFolders.clear(); // no source: each file asks the table
-        ChecksumCache loaded(db(), s), one(db(), single);
-        for (const char *p : looked) {
-            SCOPED_TRACE(testing::Message() << p << " checks " << checks);
-            const QString path = QString::fromLatin1(p);
-            FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
-            a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
-            QByteArray firstA, firstB;
-            EXPECT_EQ(loaded.DB_Get_Hash_With_First(path, a, firstA), one.DB_Get_Hash_With_First(path, b, firstB));
-            EXPECT_EQ(a.hashSlot(0), b.hashSlot(0));
-            EXPECT_EQ(firstA, firstB);
-            EXPECT_EQ(loaded.DB_Get_Hash(path, c), one.DB_Get_Hash(path, d));
-            EXPECT_EQ(c.hashSlot(0), d.hashSlot(0));
+    };
+    for (const bool spread : { false, true }) {
+        writeRows(spread);
+        for (const bool checks : { true, false }) {
+            ChecksumCacheSettings s = m_settings;
+            s.checkdate = s.checksize = checks;
+            ChecksumCacheSettings single = s;
+            single.SourceFolders.clear(); // no source: each file asks the table
+            ChecksumCache loaded(db(), s), one(db(), single);
+            for (const char *p : looked) {
+                SCOPED_TRACE(testing::Message() << p << " checks " << checks << " spread " << spread);
+                const QString path = QString::fromLatin1(p);
+                FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
+                a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
+                QByteArray firstA, firstB;
+                EXPECT_EQ(
+                    loaded.DB_Get_Hash_With_First(path, a, firstA), one.DB_Get_Hash_With_First(path, b, firstB));
+                EXPECT_EQ(a.hashSlot(0), b.hashSlot(0));
+                EXPECT_EQ(firstA, firstB);
+                EXPECT_EQ(loaded.DB_Get_Hash(path, c), one.DB_Get_Hash(path, d));
+                EXPECT_EQ(c.hashSlot(0), d.hashSlot(0));
+            }
         }
     }
 
