@@ -467,8 +467,36 @@ void ChecksumCache::save(
 
 ChecksumCache::Stored ChecksumCache::storedRows(int sourceNr, const QByteArray &file, const StoredFile *&out)
 {
-    if (sourceNr < 0 || sourceNr >= m_settings.SourceFolders.size())
+    if (!sourceLoaded(sourceNr) || !file.startsWith(m_sourcePrefix[size_t(sourceNr)]))
         return Stored::AskTable;
+    const StoredFile *f = findStored(file, qHash(QByteArrayView(file)));
+    if (!f)
+        return Stored::None;
+    if (f->askTable)
+        return Stored::AskTable;
+    out = f;
+    return Stored::Rows;
+}
+
+void ChecksumCache::loadSources()
+{
+    if (m_disabled)
+        return;
+    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    try {
+        for (int n = 0; n < m_settings.SourceFolders.size(); ++n)
+            sourceLoaded(n);
+    } catch (...) {
+        if (!m_deferred)
+            m_deferred = trap.request(std::current_exception());
+        m_disabled = true;
+    }
+}
+
+bool ChecksumCache::sourceLoaded(int sourceNr)
+{
+    if (sourceNr < 0 || sourceNr >= m_settings.SourceFolders.size())
+        return false;
     if (m_sourceLoaded.size() <= size_t(sourceNr)) {
         m_sourceLoaded.resize(size_t(m_settings.SourceFolders.size()), 0);
         m_sourcePrefix.resize(size_t(m_settings.SourceFolders.size()));
@@ -487,15 +515,7 @@ ChecksumCache::Stored ChecksumCache::storedRows(int sourceNr, const QByteArray &
         loadSource(sourceNr);
         m_sourceLoaded[size_t(sourceNr)] = 1;
     }
-    if (m_sourceLoaded[size_t(sourceNr)] != 1 || !file.startsWith(m_sourcePrefix[size_t(sourceNr)]))
-        return Stored::AskTable;
-    const StoredFile *f = findStored(file, qHash(QByteArrayView(file)));
-    if (!f)
-        return Stored::None;
-    if (f->askTable)
-        return Stored::AskTable;
-    out = f;
-    return Stored::Rows;
+    return m_sourceLoaded[size_t(sourceNr)] == 1;
 }
 
 void ChecksumCache::loadSource(int sourceNr)

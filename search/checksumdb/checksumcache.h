@@ -126,6 +126,11 @@ public:
     // told): every row found later is then one saved since.
     bool holdsNoFiles();
 
+    // Reads the stored rows of every source folder now rather than at the
+    // first look-up of one of its files (for a thread that is idle as the
+    // walk begins). A failure is kept as a deferred save's is.
+    void loadSources();
+
     // The SQL of every lookup the cache runs, for checks of their query plans.
     static QList<const char *> lookupStatements();
 
@@ -223,6 +228,8 @@ private:
     enum class Stored { AskTable, None, Rows };
     // What the loaded rows say of a plain file; Rows sets out.
     Stored storedRows(int sourceNr, const QByteArray &file, const StoredFile *&out);
+    // False when the source's rows are not (to be) in memory.
+    bool sourceLoaded(int sourceNr);
     void loadSource(int sourceNr);
     StoredFile *findStored(QByteArrayView file, size_t hash);
     StoredFile &addStored(QByteArrayView file, size_t hash);

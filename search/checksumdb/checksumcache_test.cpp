@@ -616,6 +616,8 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
             ChecksumCacheSettings single = s;
             single.SourceFolders.clear(); // no source: each file asks the table
             ChecksumCache loaded(db(), s), one(db(), single);
+            if (!checks)
+                loaded.loadSources(); // ahead of the first look-up, as the save thread does
             for (const char *p : looked) {
                 SCOPED_TRACE(testing::Message() << p << " checks " << checks << " spread " << spread);
                 const QString path = QString::fromLatin1(p);
