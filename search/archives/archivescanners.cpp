@@ -84,6 +84,16 @@ void ArchiveScanners::releaseArchives()
 {
     release7Zip();
     releaseRar();
+    closeRarPartners();
+    m_RarOffsets.clear();
+}
+
+void ArchiveScanners::closeRarPartners()
+{
+    if (m_RarPartner)
+        RARCloseArchive(m_RarPartner);
+    m_RarPartner = nullptr;
+    m_RarPartnerArchive.clear();
 }
 
 void ArchiveScanners::dropSolidCopies()
@@ -108,6 +118,14 @@ void ArchiveScanners::releaseRar()
     if (m_RarScanHandle)
         RARCloseArchive(m_RarScanHandle);
     m_RarScanHandle = nullptr;
+    if (m_RarSolidCursor)
+        RARCloseArchive(m_RarSolidCursor);
+    m_RarSolidCursor = nullptr;
+    m_RarSolidCursorDone = false;
+    m_RarSolidCopies.clear();
+    m_RarScanItems.clear();
+    m_RarScanSolid = false;
+    dropSolidCopies();
     m_RarScanArchive.clear();
     m_RarScanMember.clear();
     m_RarMemberExtracted = false;
@@ -401,12 +419,8 @@ bool ArchiveScanners::takeFromSolidBlock(int index, const QString &target)
         return false;
     if (!m_SolidBlocksDone.contains(block)) {
         m_SolidBlocksDone.insert(block);
-        if (m_SolidFolder.isEmpty()) {
-            const QString folder = tempPath() + u".solid" + QString::number(++m_SolidFolders) + u'/';
-            if (tempPath().isEmpty() || !QDir().mkdir(folder))
-                return false;
-            m_SolidFolder = folder;
-        }
+        if (!makeSolidFolder())
+            return false;
         // Every member of the block the check may ask for, so that none is decoded from its start again.
         const CompareSettings &s = m_Host.settings();
         QList<QPair<int, QString>> items;
@@ -433,7 +447,22 @@ bool ArchiveScanners::takeFromSolidBlock(int index, const QString &target)
                 m_SolidCopies.insert(i, file);
         }
     }
-    const QString copy = m_SolidCopies.value(index);
+    return linkCopy(m_SolidCopies.value(index), target);
+}
+
+bool ArchiveScanners::makeSolidFolder()
+{
+    if (!m_SolidFolder.isEmpty())
+        return true;
+    const QString folder = tempPath() + u".solid" + QString::number(++m_SolidFolders) + u'/';
+    if (tempPath().isEmpty() || !QDir().mkdir(folder))
+        return false;
+    m_SolidFolder = folder;
+    return true;
+}
+
+bool ArchiveScanners::linkCopy(const QString &copy, const QString &target)
+{
     if (copy.isEmpty())
         return false;
     // The copy stays for another request of the same member; the target is a second name of it.
@@ -661,6 +690,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         m_RarScanHandle = h;
         m_RarScanArchive = archivePath;
         m_RarScanExtractError = 0;
+        m_RarScanSolid = RarIsSolid(h);
+        QHash<QString, qint64> &offsets = m_RarOffsets[archivePath];
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
         qint64 n = 0;
@@ -693,6 +724,11 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                 m.dosDateTime = true;
                 name = m.name;
                 if (admit(m, archivePath, [&] { m_RarScanMember = full; })) {
+                    // The first member of a name is the one a lookup by name finds.
+                    if (const qint64 offset = RarHeaderOffset(h); offset >= 0 && !offsets.contains(full))
+                        offsets.insert(full, offset);
+                    if (m_RarScanSolid)
+                        m_RarScanItems.insert(full);
                     folder = folderOf(full);
                     date = DosDateTimeToDate(quint16(hd.FileTime >> 16), quint16(hd.FileTime & 0xffff));
                     m_RarMemberExtracted = false;
@@ -744,7 +780,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         bool done = false;
         QString prefix;
         const auto extract = [&](RarHandle h) {
-            prefix = Search_GetArchiveTempFileName();
+            if (prefix.isEmpty())
+                prefix = Search_GetArchiveTempFileName();
             const QString target = claimTarget(prefix, memberName, errorText);
             if (target.isEmpty()) {
                 code = RARProcessFileW(h, RAR_SKIP, {}, {});
@@ -757,11 +794,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
             m_Host.setStopEnabled(2, false);
             return SearchState != SearchStop;
         };
-        if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
-            done = extract(m_RarScanHandle);
-            m_RarMemberExtracted = true;
-            m_RarScanExtractError = code;
-        } else {
+        const auto sequential = [&] {
             trap.at(20);
             RAROpenArchiveDataEx open;
             open.ArcNameW = archivePath;
@@ -796,6 +829,27 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                     break;
                 }
             }
+        };
+        if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
+            done = extract(m_RarScanHandle);
+            m_RarMemberExtracted = true;
+            m_RarScanExtractError = code;
+        } else if (RarHandle at = rarAtOffset(archivePath, member)) {
+            done = extract(at);
+        } else if (archivePath == m_RarScanArchive && m_RarScanSolid && m_RarScanItems.contains(member)) {
+            prefix = Search_GetArchiveTempFileName();
+            const QString target = claimTarget(prefix, memberName, errorText);
+            const SolidTake taken = target.isEmpty() ? SolidTake::Stopped : takeFromRarSolid(member, target);
+            if (taken == SolidTake::Taken) {
+                done = true;
+                code = 0;
+            } else if (taken == SolidTake::Stopped) {
+                prefix.clear();
+            } else {
+                sequential();
+            }
+        } else {
+            sequential();
         }
         trap.at(30);
         if (done) {
@@ -815,6 +869,91 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
     if (own)
         RARCloseArchive(own);
     return result;
+}
+
+RarHandle ArchiveScanners::rarAtOffset(const QString &archivePath, const QString &member)
+{
+    const auto archive = m_RarOffsets.constFind(archivePath);
+    if (archive == m_RarOffsets.constEnd())
+        return nullptr;
+    const qint64 offset = archive->value(member, -1);
+    if (offset < 0)
+        return nullptr;
+    if (m_RarPartner && m_RarPartnerArchive != archivePath)
+        closeRarPartners();
+    if (!m_RarPartner) {
+        RAROpenArchiveDataEx open;
+        open.ArcNameW = archivePath;
+        open.OpenMode = RAR_OM_EXTRACT;
+        m_RarPartner = RAROpenArchiveEx(&open);
+        if (!m_RarPartner)
+            return nullptr;
+        m_RarPartnerArchive = archivePath;
+    }
+    // The archive may have changed since its scan: the header there must name the member.
+    RARHeaderDataEx hd;
+    if (RarSeekHeader(m_RarPartner, offset) != 0 || RARReadHeaderEx(m_RarPartner, &hd) != 0 || passedOver(hd)
+        || hd.FileNameW != member)
+        return nullptr;
+    return m_RarPartner;
+}
+
+ArchiveScanners::SolidTake ArchiveScanners::takeFromRarSolid(const QString &member, const QString &target)
+{
+    if (!m_RarSolidCopies.contains(member)) {
+        if (m_RarSolidCursorDone || !makeSolidFolder())
+            return SolidTake::NotHere;
+        if (!m_RarSolidCursor) {
+            RAROpenArchiveDataEx open;
+            open.ArcNameW = m_RarScanArchive;
+            open.OpenMode = RAR_OM_EXTRACT;
+            m_RarSolidCursor = RAROpenArchiveEx(&open);
+            if (!m_RarSolidCursor) {
+                m_RarSolidCursorDone = true;
+                return SolidTake::NotHere;
+            }
+            RARSetCallback(m_RarSolidCursor, &ArchiveScanners::RarCallbackSearch, reinterpret_cast<qintptr>(this));
+        }
+        const auto giveUp = [this] {
+            RARCloseArchive(m_RarSolidCursor);
+            m_RarSolidCursor = nullptr;
+            m_RarSolidCursorDone = true;
+        };
+        RARHeaderDataEx hd;
+        for (;;) {
+            if (RARReadHeaderEx(m_RarSolidCursor, &hd) != 0) {
+                giveUp();
+                break;
+            }
+            const QString full = hd.FileNameW;
+            int code = 0;
+            if (!passedOver(hd) && m_RarScanItems.contains(full) && !m_RarSolidCopies.contains(full)) {
+                const QString copy = m_SolidFolder + QString::number(m_RarSolidCopies.size());
+                g_ArchiveExtraction.BytesProcessed = 0;
+                code = RARProcessFileW(m_RarSolidCursor, RAR_EXTRACT, {}, copy);
+                if (code == 0)
+                    m_RarSolidCopies.insert(full, copy);
+            } else {
+                code = RARProcessFileW(m_RarSolidCursor, RAR_SKIP, {}, {});
+            }
+            m_Host.setStopEnabled(2, false);
+            if (SearchState == SearchStop || SearchState == SearchSkipComparison) {
+                // A cancelled copy leaves the handle at the next header; the members it passed stay.
+                if (code != 0 && !m_RarSolidCopies.contains(full))
+                    giveUp();
+                return SolidTake::Stopped;
+            }
+            if (code != 0) {
+                giveUp();
+                break;
+            }
+            if (full == member)
+                break;
+        }
+    }
+    if (linkCopy(m_RarSolidCopies.value(member), target))
+        return SolidTake::Taken;
+    return SolidTake::NotHere;
 }
 
 int ArchiveScanners::RarCallbackSearch(unsigned msg, qintptr userData, qintptr p1, qintptr p2)

@@ -85,6 +85,19 @@ private:
     // member's copy is linked from there. False: extract it on its own.
     bool takeFromSolidBlock(int index, const QString &target);
     void dropSolidCopies();
+    bool makeSolidFolder();
+    // The target as a second name of a copy in the solid folder (or a copy of it).
+    bool linkCopy(const QString &copy, const QString &target);
+    // A handle standing on the member's header, found by its offset without
+    // the headers before it; nullptr where no offset is known or it is not there.
+    RarHandle rarAtOffset(const QString &archivePath, const QString &member);
+    // A member of the solid RAR archive being scanned: a second handle moves
+    // forward through it once, keeping a copy of every member handed to the
+    // check that it passes, so no member is decoded from the archive's start
+    // again. NotHere: extract it the usual way.
+    enum class SolidTake { Taken, Stopped, NotHere };
+    SolidTake takeFromRarSolid(const QString &member, const QString &target);
+    void closeRarPartners();
 
     // cKRarchiveEvents of x7zip and x7zipExtract.
     void Progress(int FileIdx, double Current, double Total, bool &Cancel) override;
@@ -101,6 +114,19 @@ private:
     QSet<int> m_SolidBlocksDone;
     QHash<int, QString> m_SolidCopies;
     qint32 m_SolidFolders = 0;
+    // Where the headers of the members handed to the check start, by archive
+    // and member (archives that can be read from a header's offset), for the
+    // whole search; the handle that reads from there.
+    QHash<QString, QHash<QString, qint64>> m_RarOffsets;
+    RarHandle m_RarPartner = nullptr;
+    QString m_RarPartnerArchive;
+    // The scan's solid archive: the members handed to the check, the forward
+    // handle and the copies it made (member -> copy).
+    bool m_RarScanSolid = false;
+    QSet<QString> m_RarScanItems;
+    RarHandle m_RarSolidCursor = nullptr;
+    bool m_RarSolidCursorDone = false;
+    QHash<QString, QString> m_RarSolidCopies;
     RarHandle m_RarScanHandle = nullptr;
     QString m_RarScanArchive;
     QString m_RarScanMember;

@@ -3,6 +3,7 @@
 #include "records/searchstate.h"
 #include "search/archives/archivekinds.h"
 #include "tests/support/search/archives/rarfixtures.h"
+#include "search/archives/unrar/unrar.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/run/searchcounters.h"
@@ -59,6 +60,17 @@ public:
     void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double, double, qint32 &, quint8 kind) override
     {
+        // The member met first with this size: its copy is asked for as a partner's.
+        if (partners && scanners) {
+            for (const CheckedFile &c : checked) {
+                if (c.size != size)
+                    continue;
+                QString prefix;
+                if (scanners->Search_CheckandCreateTempFileFromArchive(c.archive, c.folder, c.name, size, prefix, false))
+                    partnerCopies << prefix + c.name;
+                break;
+            }
+        }
         checked.append({ folder, fileName, fullPath, size, kind });
         if (extractEach && scanners) {
             QString prefix;
@@ -74,6 +86,8 @@ public:
     QList<CheckedFile> checked;
     QStringList log, extracted, filterPaths;
     bool extractEach = false;
+    bool partners = false;
+    QStringList partnerCopies;
     ArchiveScanners *scanners = nullptr;
     int pumps = 0;
     std::function<void(int)> onPump;
@@ -490,4 +504,58 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
         host.extracted.clear();
         host.onPump = {};
     }
+}
+
+TEST_F(ArchiveScannersTest, PartnersInARarAreFoundWithoutReadingItFromItsStartAgain)
+{
+    // The second half repeats the first in reverse order: each of its members
+    // asks for a partner further back than the one before.
+    const auto members = [](int n) {
+        QList<RarMember> out;
+        const int half = n / 2;
+        for (int i = 0; i < n; ++i) {
+            const int k = i < half ? i : n - 1 - i;
+            const QByteArray data(300 + k, char('a' + k % 26));
+            out.append({ QByteArray("m") + QByteArray::number(i) + ".bin", data });
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const QList<RarMember> &)> make;
+    };
+    const Case cases[] = {
+        { "stored4.rar", [](const QList<RarMember> &m) { return test::Rar4Archive(m); } },
+        { "huff5.rar", [](const QList<RarMember> &m) { return test::Rar5Archive(m, true); } },
+        { "solid4.rar", [](const QList<RarMember> &m) { return test::Rar4Archive(m, 0x0008); } },
+    };
+    for (const Case &c : cases) {
+        for (const int n : { 40, 400 }) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(n));
+            const QList<RarMember> list = members(n);
+            const QString rar = write(QString::number(n) + QLatin1String(c.name), c.make(list));
+            host.checked.clear();
+            host.partnerCopies.clear();
+            host.log.clear();
+            host.partners = true;
+            const RarReadCounts before = RarReadCountsSoFar();
+            scanners.Search_ScanRAR(rar);
+            const RarReadCounts after = RarReadCountsSoFar();
+            ASSERT_EQ(host.checked.size(), n);
+            ASSERT_EQ(host.partnerCopies.size(), n / 2) << host.log.join(u'\n').toStdString();
+            EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+            for (int j = 0; j < n / 2; ++j) {
+                QFile copy(host.s.m_ZipTempPath + host.partnerCopies[j]);
+                ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+                EXPECT_EQ(copy.readAll(), list[n / 2 - 1 - j].data) << j;
+            }
+            // The count, the scan, and at most one more reading of each member.
+            EXPECT_LE(after.headers - before.headers, 3 * n);
+            EXPECT_LE(after.decoded - before.decoded, 3 * n);
+            EXPECT_LE(after.readers - before.readers, n + 3);
+            scanners.releaseArchives();
+        }
+    }
+    host.partners = false;
 }

@@ -40,6 +40,75 @@ QByteArray content(char c, int n)
     return QByteArray(n, c) + QByteArray("\n") + QByteArray(1, c);
 }
 
+// The groups of more than one item among items (name -> bytes), each sorted.
+QSet<QStringList> groupsOf(const QMap<QString, QByteArray> &items)
+{
+    QMap<QByteArray, QStringList> byContent;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        byContent[it.value()] << it.key();
+    QSet<QStringList> groups;
+    for (QStringList g : byContent) {
+        if (g.size() > 1) {
+            g.sort();
+            groups.insert(g);
+        }
+    }
+    return groups;
+}
+
+// A size and content search of root with every archive kind scanned: its
+// groups, members named "archive --> path".
+QSet<QStringList> searchGroups(const QString &root, const QString &scratch)
+{
+    SearchState = SearchRunning;
+    g_SearchLogFile = scratch + u"/search.txt";
+    QString error;
+    EXPECT_TRUE(InitCryptoProvider(error)) << error.toStdString();
+    SearchSetupValues setup = DefaultSearchSetupValues();
+    setup.cboCompareMethod.ListIndex = 0;
+    for (auto &c : setup.chkSuchKriterien)
+        c.Value = 0;
+    setup.chkSuchKriterien[2].Value = 1; // size
+    setup.chkSuchKriterien[3].Value = 1; // content
+    setup.cboContentCompare.ListIndex = 1;
+    setup.chkScanArchives.Value = 1;
+    for (SetupListItem &item : setup.lbArchive.Items)
+        item.Selected = true;
+    setup.txtTempFolder.Text = scratch;
+    setup.lvwSource.append({ true, root, QStringLiteral("1"), 5 });
+
+    HeadlessSearchWindow window;
+    SearchRun run(window, setup);
+    ArchiveScanners scanners(run);
+    run.setArchiveScanner(&scanners);
+    run.Init_Variablen();
+    run.Init_FilterOptionen();
+    run.Search_Start();
+
+    TreeListModel &grid = window.tvwPL();
+    QSet<QStringList> found;
+    if (grid.rowCount() == 0)
+        return found;
+    const TreeListRowId top = grid.rowAt(0);
+    const auto pathKey = grid.keyId(u"path");
+    const auto nameKey = grid.keyId(u"dupname");
+    const auto zipKey = grid.keyId(u"pathA");
+    for (int g = 0; g < grid.childCount(top); ++g) {
+        const TreeListRowId group = grid.child(top, g);
+        QStringList files;
+        for (int f = 0; f < grid.childCount(group); ++f) {
+            const TreeListRowId row = grid.child(group, f);
+            const QString path = grid.cellText(row, pathKey);
+            files << (grid.cell(row, u"archiv").toInt() != 0
+                    ? path + u" --> " + JoinPath(grid.cellText(row, zipKey), grid.cellText(row, nameKey))
+                    : JoinPath(path, grid.cellText(row, nameKey)));
+        }
+        files.sort();
+        found.insert(files);
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
@@ -167,5 +236,51 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
         found.insert(files);
     }
     EXPECT_EQ(found, expected);
+    EXPECT_EQ(SearchState, SearchRunning);
+}
+
+TEST(ArchiveSearch, RarArchivesOfManyMembersGroupAsTheirContents)
+{
+    // Three RAR kinds holding the same 300 members, whose sizes pair members
+    // across the archive in reverse order and with plain files; a size that
+    // meets only different contents; a member and a plain file alone.
+    QTemporaryDir tree, scratch;
+    const QString root = tree.path();
+    QMap<QString, QByteArray> items;
+    QList<RarMember> members;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        const int k = i < n / 2 ? i : n - 1 - i;
+        QByteArray data = content(char('a' + k % 26), 200 + k);
+        if (k % 7 == 3 && i >= n / 2)
+            data[0] = '#'; // same size, other bytes
+        members.append({ QByteArray("d") + QByteArray::number(i % 5) + "/m" + QByteArray::number(i) + ".bin", data });
+    }
+    members.append({ "alone.bin", content('z', 5000) });
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } archives[] = {
+        { "/stored.rar", test::Rar4Archive(members) },
+        { "/solid.rar", test::Rar4Archive(members, 0x0008) },
+        { "/comic.cbr", test::Rar5Archive(members, true) },
+    };
+    for (const auto &a : archives) {
+        ASSERT_TRUE(test::WriteBytes(root + QLatin1String(a.name), a.bytes));
+        for (const RarMember &m : members)
+            items.insert(root + QLatin1String(a.name) + u" --> " + QString::fromLatin1(m.name), m.data);
+    }
+    for (int k = 0; k < n / 2; k += 9) {
+        const QString plain = root + u"/plain" + QString::number(k) + u".dat";
+        ASSERT_TRUE(test::WriteBytes(plain, members[k].data));
+        items.insert(plain, members[k].data);
+    }
+    ASSERT_TRUE(test::WriteBytes(root + u"/lone.dat", content('y', 4000)));
+    items.insert(root + u"/lone.dat", content('y', 4000));
+
+    const QSet<QStringList> expected = groupsOf(items);
+    ASSERT_GT(expected.size(), n / 2);
+    EXPECT_EQ(searchGroups(root, scratch.path()), expected);
     EXPECT_EQ(SearchState, SearchRunning);
 }

@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,22 @@ const char *const kGetPlainWithFirst
     = "SELECT h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
       "WHERE f.file = ?1 AND f.archive IS NULL AND f.file = ?1 COLLATE BINARY AND h.ctype IN (?2, ?3)";
 
+// The content rows of every plain file below a folder: the files whose path
+// (without regard to case, as the index orders them) lies from "folder/" up
+// to "folder0"; the exact prefix is checked as the rows come.
+const char *const kLoadPlainBelow
+    = "SELECT f.file, h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
+      "WHERE f.file >= ?1 AND f.file < ?2 AND f.archive IS NULL AND h.ctype IN (?3, ?4)";
+
+// The same in two steps that need no look-up per file: the files rows of the
+// range, then the content rows of their ids' span in the index's order
+// (file, type, row: the first row of a type per file comes first).
+const char *const kFilesBelow
+    = "SELECT id, file FROM files WHERE file >= ?1 AND file < ?2 AND archive IS NULL";
+const char *const kRowsOfIds
+    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
+      "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -100,7 +117,8 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
-    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst };
+    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow, kFilesBelow,
+        kRowsOfIds };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -155,6 +173,7 @@ size_t ChecksumCache::hashOf(const FileKey &key)
 void ChecksumCache::noteOwnWrites()
 {
     m_ownChanges = m_db.totalChanges();
+    m_storedChanges = m_ownChanges;
 }
 
 bool ChecksumCache::knownMissing(size_t keyHash)
@@ -267,8 +286,10 @@ void ChecksumCache::insertNew(const std::vector<Pending> &run)
         checksums += save.firstBlock ? 0 : 1;
     }
     hashes.execute();
-    for (const Pending &p : run)
+    for (const Pending &p : run) {
         noteInserted(p.hash);
+        noteChanged(p.key);
+    }
     noteOwnWrites();
     m_counters.Saved += checksums;
 }
@@ -303,7 +324,22 @@ bool ChecksumCache::get(Kind kind, const QString &procedure, const QString &path
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const auto body = [&] {
         trap.at(10);
-        const Found file = findFile(path, fileKey(path, rec));
+        const FileKey key = fileKey(path, rec);
+        if (kind == Kind::Content && !key.member) {
+            const StoredFile *stored = nullptr;
+            const Stored answer = storedRows(rec.SourceNr, key.file, stored);
+            if (answer == Stored::None)
+                return;
+            if (answer == Stored::Rows) {
+                QByteArray value;
+                if (storedValue(stored->checksum, rec, value)) {
+                    rec.setHashSlot(0, value);
+                    found = true;
+                }
+                return;
+            }
+        }
+        const Found file = findFile(path, key);
         if (!file.known)
             return;
 
@@ -369,6 +405,7 @@ void ChecksumCache::save(
                                                         : rec.hashSlot(kind == Kind::Content ? 0 : slot);
         trap.at(10);
         const FileKey key = fileKey(path, rec);
+        noteChanged(key);
         file = findFile(path, key);
         if (!file.known) {
             trap.at(20);
@@ -428,6 +465,201 @@ void ChecksumCache::save(
     }
 }
 
+ChecksumCache::Stored ChecksumCache::storedRows(int sourceNr, const QByteArray &file, const StoredFile *&out)
+{
+    if (!sourceLoaded(sourceNr) || !file.startsWith(m_sourcePrefix[size_t(sourceNr)]))
+        return Stored::AskTable;
+    const StoredFile *f = findStored(file, qHash(QByteArrayView(file)));
+    if (!f)
+        return Stored::None;
+    if (f->askTable)
+        return Stored::AskTable;
+    out = f;
+    return Stored::Rows;
+}
+
+void ChecksumCache::loadSources()
+{
+    if (m_disabled)
+        return;
+    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    try {
+        for (int n = 0; n < m_settings.SourceFolders.size(); ++n)
+            sourceLoaded(n);
+    } catch (...) {
+        if (!m_deferred)
+            m_deferred = trap.request(std::current_exception());
+        m_disabled = true;
+    }
+}
+
+bool ChecksumCache::sourceLoaded(int sourceNr)
+{
+    if (sourceNr < 0 || sourceNr >= m_settings.SourceFolders.size())
+        return false;
+    if (m_sourceLoaded.size() <= size_t(sourceNr)) {
+        m_sourceLoaded.resize(size_t(m_settings.SourceFolders.size()), 0);
+        m_sourcePrefix.resize(size_t(m_settings.SourceFolders.size()));
+        m_storedChanges = m_db.totalChanges();
+    }
+    if (m_db.totalChanges() != m_storedChanges) {
+        // Written beside this cache: the loaded rows may be old.
+        std::fill(m_sourceLoaded.begin(), m_sourceLoaded.end(), quint8(2));
+        m_storedFiles = {};
+        m_storedSlots = {};
+        m_storedBytes = {};
+        m_storedChanges = m_db.totalChanges();
+    }
+    if (m_sourceLoaded[size_t(sourceNr)] == 0) {
+        m_sourceLoaded[size_t(sourceNr)] = 2; // a failure is reported once, and the table asked from then on
+        loadSource(sourceNr);
+        m_sourceLoaded[size_t(sourceNr)] = 1;
+    }
+    return m_sourceLoaded[size_t(sourceNr)] == 1;
+}
+
+void ChecksumCache::loadSource(int sourceNr)
+{
+    const QByteArray from = FileNameToBytes(m_settings.SourceFolders.value(sourceNr)) + '/';
+    QByteArray to = from;
+    to.back() = '0'; // the character after "/"
+    m_sourcePrefix[size_t(sourceNr)] = from;
+    const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
+    // The first row of each type counts, as in a look-up of one file.
+    const auto take = [&](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date) {
+        StoredRow &row = rowType == type ? f.checksum : f.first;
+        if (row.length >= 0)
+            return;
+        row.size = size;
+        row.date = date;
+        row.at = qsizetype(m_storedBytes.size());
+        row.length = qint32(value.size());
+        m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
+    };
+    std::vector<std::pair<qint64, quint32>> ids; // files row -> index of its file
+    qint64 low = 0, high = 0;
+    {
+        cSelectCommand &files = m_db.selectCommand(kFilesBelow);
+        files.setTextBytes(1, from);
+        files.setTextBytes(2, to);
+        for (cRecordset rows = files.execute(); !rows.atEnd(); rows.moveNext()) {
+            const QByteArrayView file = rows.bytesView(1);
+            if (!file.startsWith(from))
+                continue; // a neighbour in letter case only
+            const size_t hash = qHash(file);
+            StoredFile *f = findStored(file, hash);
+            if (!f)
+                f = &addStored(file, hash);
+            const qint64 id = rows.int64Value(0);
+            ids.emplace_back(id, quint32(f - m_storedFiles.data()));
+            low = ids.size() == 1 ? id : std::min(low, id);
+            high = std::max(high, id);
+        }
+    }
+    if (ids.empty())
+        return;
+    // Ids of one tree are mostly one run; where they are spread among many
+    // other rows, one joined query reads only the tree's.
+    const quint64 span = quint64(high - low) + 1;
+    if (span > 4 * quint64(ids.size()) + 4096) {
+        cSelectCommand &query = m_db.selectCommand(kLoadPlainBelow);
+        query.setTextBytes(1, from);
+        query.setTextBytes(2, to);
+        query.setInt32(3, type);
+        query.setInt32(4, firstType);
+        for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+            const QByteArrayView file = rows.bytesView(0);
+            if (!file.startsWith(from))
+                continue;
+            if (StoredFile *f = findStored(file, qHash(file)))
+                take(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3));
+        }
+        return;
+    }
+    std::vector<quint32> byId(span, 0); // index + 1
+    for (const auto &[id, index] : ids)
+        byId[size_t(id - low)] = index + 1;
+    cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
+    query.setInt64(1, low);
+    query.setInt64(2, high);
+    query.setInt32(3, type);
+    query.setInt32(4, firstType);
+    for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+        const quint32 index = byId[size_t(rows.int64Value(0) - low)];
+        if (index != 0)
+            take(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
+                rows.doubleValue(3));
+    }
+}
+
+ChecksumCache::StoredFile *ChecksumCache::findStored(QByteArrayView file, size_t hash)
+{
+    if (m_storedSlots.empty())
+        return nullptr;
+    const size_t mask = m_storedSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 slot = m_storedSlots[i];
+        if (slot == 0)
+            return nullptr;
+        StoredFile &f = m_storedFiles[slot - 1];
+        if (f.pathLength == file.size()
+            && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
+            return &f;
+    }
+}
+
+ChecksumCache::StoredFile &ChecksumCache::addStored(QByteArrayView file, size_t hash)
+{
+    if ((m_storedFiles.size() + 1) * 2 > m_storedSlots.size())
+        growStoredSlots();
+    StoredFile f;
+    f.pathAt = qsizetype(m_storedBytes.size());
+    f.pathLength = qint32(file.size());
+    m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
+    m_storedFiles.push_back(f);
+    const size_t mask = m_storedSlots.size() - 1;
+    size_t i = hash & mask;
+    while (m_storedSlots[i] != 0)
+        i = (i + 1) & mask;
+    m_storedSlots[i] = quint32(m_storedFiles.size());
+    return m_storedFiles.back();
+}
+
+void ChecksumCache::growStoredSlots()
+{
+    std::vector<quint32> table(std::max<size_t>(1024, m_storedSlots.size() * 2), 0);
+    const size_t mask = table.size() - 1;
+    for (size_t n = 0; n < m_storedFiles.size(); ++n) {
+        const StoredFile &f = m_storedFiles[n];
+        size_t i = qHash(QByteArrayView(m_storedBytes.data() + f.pathAt, f.pathLength)) & mask;
+        while (table[i] != 0)
+            i = (i + 1) & mask;
+        table[i] = quint32(n + 1);
+    }
+    m_storedSlots.swap(table);
+}
+
+void ChecksumCache::noteChanged(const FileKey &key)
+{
+    if (key.member || m_sourceLoaded.empty())
+        return; // nothing loaded yet: a load reads the table as it is then
+    const size_t hash = qHash(QByteArrayView(key.file));
+    StoredFile *f = findStored(key.file, hash);
+    (f ? *f : addStored(key.file, hash)).askTable = true;
+}
+
+bool ChecksumCache::storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const
+{
+    if (row.length < 0)
+        return false;
+    if (m_settings.checkdate && row.date != rec.DateLastModified)
+        return false;
+    if (m_settings.checksize && row.size != rec.SizeKey)
+        return false;
+    value = QByteArray(m_storedBytes.data() + row.at, row.length);
+    return usable(Kind::Content, value);
+}
+
 bool ChecksumCache::holdsNoFiles()
 {
     if (m_disabled)
@@ -480,6 +712,20 @@ bool ChecksumCache::DB_Get_Hash_With_First(
             m_lastMiss.valid = false;
             if (knownMissing(hashOf(key)))
                 return;
+            const StoredFile *stored = nullptr;
+            const Stored answer = storedRows(rec.SourceNr, key.file, stored);
+            if (answer == Stored::None)
+                return;
+            if (answer == Stored::Rows) {
+                QByteArray value;
+                if (storedValue(stored->checksum, rec, value)) {
+                    rec.setHashSlot(0, value);
+                    found = true;
+                }
+                if (storedValue(stored->first, rec, value))
+                    first = value;
+                return;
+            }
             statement = &m_db.selectCommand(kGetPlainWithFirst);
             statement->setTextBytes(1, key.file);
         } else {

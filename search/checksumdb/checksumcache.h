@@ -126,6 +126,11 @@ public:
     // told): every row found later is then one saved since.
     bool holdsNoFiles();
 
+    // Reads the stored rows of every source folder now rather than at the
+    // first look-up of one of its files (for a thread that is idle as the
+    // walk begins). A failure is kept as a deferred save's is.
+    void loadSources();
+
     // The SQL of every lookup the cache runs, for checks of their query plans.
     static QList<const char *> lookupStatements();
 
@@ -201,6 +206,46 @@ private:
     std::vector<quint64> m_inserted;
     void noteInserted(size_t hash);
     bool mayBeInserted(size_t hash) const;
+
+    // The content rows of the plain files below a source folder, read with
+    // one query when the first file of that source is looked up, so that a
+    // search of a tree the database knows asks it once, not once per file.
+    // A file this cache writes afterwards is asked of the table again.
+    struct StoredRow
+    {
+        qint64 size = 0;
+        double date = 0;
+        qsizetype at = 0; // of the value in m_storedBytes
+        qint32 length = -1; // -1: no row of this type
+    };
+    struct StoredFile
+    {
+        qsizetype pathAt = 0;
+        qint32 pathLength = 0;
+        bool askTable = false;
+        StoredRow checksum, first;
+    };
+    enum class Stored { AskTable, None, Rows };
+    // What the loaded rows say of a plain file; Rows sets out.
+    Stored storedRows(int sourceNr, const QByteArray &file, const StoredFile *&out);
+    // False when the source's rows are not (to be) in memory.
+    bool sourceLoaded(int sourceNr);
+    void loadSource(int sourceNr);
+    StoredFile *findStored(QByteArrayView file, size_t hash);
+    StoredFile &addStored(QByteArrayView file, size_t hash);
+    void growStoredSlots();
+    void noteChanged(const FileKey &key);
+    // A stored row as the per-file look-up would use it: into value when
+    // usable for the record.
+    bool storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const;
+    std::vector<char> m_storedBytes; // paths and values back to back
+    std::vector<StoredFile> m_storedFiles;
+    std::vector<quint32> m_storedSlots; // open addressing: index + 1, 0 free
+    std::vector<quint8> m_sourceLoaded; // by SourceNr: 0 not yet, 1 loaded, 2 not to be loaded
+    std::vector<QByteArray> m_sourcePrefix; // by SourceNr: the folder's bytes and "/"
+    // The connection's change count as the loaded rows know it: a write by
+    // anyone but this cache drops them (the table is asked from then on).
+    qint64 m_storedChanges = 0;
 };
 
 } // namespace velmor

@@ -559,3 +559,106 @@ TEST_F(ChecksumCacheTest, AFailingDatabaseIsReportedOnceAndTheCacheStops)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+// Rows of plain files below the source folders are read once per source;
+// every answer equals the one a look-up of the single file gives.
+TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
+{
+    const QByteArray kFirst(16, '\x44');
+    struct Row
+    {
+        const char *path;
+        qint64 size;
+        double date;
+        QByteArray checksum, first; // empty: no row
+    };
+    const Row rows[] = {
+        { "/src0/a.bin", 5000, 45000.5, kMd5, kFirst },
+        { "/src0/A.bin", 5000, 45000.5, {}, kMd5New }, // a neighbour in letter case only
+        { "/src0/sub/deep.bin", 7000, 45000.5, kMd5New, {} },
+        { "/src0x/out.bin", 5000, 45000.5, kMd5, kFirst }, // beside the source, not below it
+        { "/src0/date.bin", 5000, 45001.5, kMd5, kFirst },
+        { "/src0/size.bin", 5001, 45000.5, kMd5, kFirst },
+        { "/src0/short.bin", 5000, 45000.5, QByteArray(8, 'x'), kFirst },
+        { "/src1/c.bin", 5000, 45000.5, kMd5, {} },
+    };
+    const char *const looked[] = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin",
+        "/src0/date.bin", "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
+    // Many rows of another tree before each: the source's ids spread among them.
+    const QString others = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                          "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
+    const auto writeRows = [&](bool spread) {
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        ChecksumCacheSettings beside = m_settings;
+        beside.SourceFolders.clear();
+        ChecksumCache writer(db(), beside);
+        for (const Row &r : rows) {
+            if (spread) {
+                ASSERT_TRUE(db().execute(others));
+            }
+            FileInfoRecord rec = file(r.size, r.date);
+            if (!r.checksum.isEmpty()) {
+                rec.setHashSlot(0, r.checksum);
+                writer.DB_Save_Hash(QString::fromLatin1(r.path), rec);
+            }
+            if (!r.first.isEmpty())
+                writer.DB_Save_First_Block(QString::fromLatin1(r.path), rec, r.first);
+        }
+    };
+    for (const bool spread : { false, true }) {
+        writeRows(spread);
+        for (const bool checks : { true, false }) {
+            ChecksumCacheSettings s = m_settings;
+            s.checkdate = s.checksize = checks;
+            ChecksumCacheSettings single = s;
+            single.SourceFolders.clear(); // no source: each file asks the table
+            ChecksumCache loaded(db(), s), one(db(), single);
+            if (!checks)
+                loaded.loadSources(); // ahead of the first look-up, as the save thread does
+            for (const char *p : looked) {
+                SCOPED_TRACE(testing::Message() << p << " checks " << checks << " spread " << spread);
+                const QString path = QString::fromLatin1(p);
+                FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
+                a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
+                QByteArray firstA, firstB;
+                EXPECT_EQ(
+                    loaded.DB_Get_Hash_With_First(path, a, firstA), one.DB_Get_Hash_With_First(path, b, firstB));
+                EXPECT_EQ(a.hashSlot(0), b.hashSlot(0));
+                EXPECT_EQ(firstA, firstB);
+                EXPECT_EQ(loaded.DB_Get_Hash(path, c), one.DB_Get_Hash(path, d));
+                EXPECT_EQ(c.hashSlot(0), d.hashSlot(0));
+            }
+        }
+    }
+
+    // What the cache writes after the load is what it finds; a write beside it is found too.
+    ChecksumCache cache(db(), m_settings);
+    FileInfoRecord probe = file(5000, 45000.5);
+    QByteArray first;
+    EXPECT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), probe, first));
+    FileInfoRecord fresh = file(9000, 45000.5);
+    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/src0/new.bin"), fresh));
+    fresh.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QStringLiteral("/src0/new.bin"), fresh);
+    FileInfoRecord changed = file(5000, 45002.5);
+    changed.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QStringLiteral("/src0/a.bin"), changed);
+    FileInfoRecord again = file(9000, 45000.5), againA = file(5000, 45002.5);
+    ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/new.bin"), again));
+    EXPECT_EQ(again.hashSlot(0), kMd5New);
+    ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), againA, first));
+    EXPECT_EQ(againA.hashSlot(0), kMd5New);
+    ASSERT_TRUE(db().execute(
+        QStringLiteral("INSERT INTO files (file) VALUES ('/src0/b.jpg');"
+                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+    FileInfoRecord b = file(1000, 45000.25);
+    ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/b.jpg"), b, first));
+    EXPECT_EQ(b.hashSlot(0), kMd5New);
+}
+
+} // namespace
+} // namespace velmor

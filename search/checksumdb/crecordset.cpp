@@ -143,4 +143,16 @@ QByteArray cRecordset::blobValue(int column) const
     return QByteArray(static_cast<const char *>(data), bytes);
 }
 
+QByteArrayView cRecordset::bytesView(int column) const
+{
+    if (!m_statement || m_atEnd)
+        return {};
+    sqlite3_stmt *st = m_statement->m_stmt;
+    const void *data = sqlite3_column_blob(st, column);
+    const int bytes = sqlite3_column_bytes(st, column);
+    if (!data || bytes <= 0)
+        return {};
+    return QByteArrayView(static_cast<const char *>(data), bytes);
+}
+
 } // namespace velmor

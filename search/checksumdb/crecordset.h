@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,8 @@ public:
     qint64 int64Value(int column) const;
     double doubleValue(int column) const;
     QByteArray blobValue(int column) const;
+    // The bytes of a text or blob field without a copy: valid until the next step.
+    QByteArrayView bytesView(int column) const;
     bool isNull(int column) const;
 
 private:

@@ -23,7 +23,18 @@ void ChecksumCacheStore::startSaveThread()
     // Value-initialised: every bit clear.
     m_savedBits.reset(new std::atomic<quint64>[size_t(1) << kSavedWordsLog]());
     m_missFromMemory = m_cache.holdsNoFiles();
-    m_thread = std::thread([this] { saveLoop(); });
+    const bool load = !m_missFromMemory;
+    m_thread = std::thread([this, load] {
+        // The stored rows are read while the walk lists its first folders,
+        // not at the first look-up (the check would wait for them there).
+        if (load) {
+            std::lock_guard db(m_connection);
+            m_cache.loadSources();
+            if (m_cache.isDisabled())
+                m_saveFailed.store(true, std::memory_order_release);
+        }
+        saveLoop();
+    });
 }
 
 void ChecksumCacheStore::finish()

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,10 @@ namespace velmor {
 namespace {
 
 constexpr char kRar4Signature[] = "Rar!\x1a\x07\x00";
+
+std::atomic<qint64> g_HeadersRead { 0 };
+std::atomic<qint64> g_ReadersStarted { 0 };
+std::atomic<qint64> g_MembersDecoded { 0 };
 constexpr char kRar5Signature[] = "Rar!\x1a\x07\x01\x00";
 
 QByteArray bytesOf(const QString &path)
@@ -66,6 +71,11 @@ struct MainHeader
     bool volume = false;
     bool firstVolume = true;
     bool encryptedHeaders = false;
+    bool solid = false;
+    bool sfx = false;
+    // The signature and the main header: what a reader needs before a file
+    // header it starts at (0: not known).
+    qint64 prefixLength = 0;
 };
 
 // What libarchive does not tell before the first header: whether this is a
@@ -96,6 +106,8 @@ MainHeader readMainHeader(int fd)
         h.volume = flags & 0x0001;
         h.firstVolume = !h.volume || (flags & 0x0100);
         h.encryptedHeaders = flags & 0x0080;
+        h.solid = flags & 0x0008;
+        h.prefixLength = 7 + headSize;
         return h;
     }
     if (size >= 8 + 7 && std::memcmp(p, kRar5Signature, 8) == 0) {
@@ -128,11 +140,16 @@ MainHeader readMainHeader(int fd)
         }
         h.volume = archiveFlags & 0x0001;
         h.firstVolume = !(archiveFlags & 0x0002);
+        h.solid = archiveFlags & 0x0004;
+        if (!(headFlags & 0x0002)) // no data area after the header
+            h.prefixLength = qint64(end);
         return h;
     }
     // A self-extracting archive: libarchive looks for the signature itself.
-    if (size >= 4 && ((p[0] == 'M' && p[1] == 'Z') || std::memcmp(p, "\x7f" "ELF", 4) == 0))
+    if (size >= 4 && ((p[0] == 'M' && p[1] == 'Z') || std::memcmp(p, "\x7f" "ELF", 4) == 0)) {
+        h.sfx = true;
         return h;
+    }
     h.result = ERAR_BAD_ARCHIVE;
     return h;
 }
@@ -191,6 +208,9 @@ public:
         bool missing = false; // the volume after the last present one
         int fd = -1;
         std::vector<char> buffer;
+        // Given to the reader before the file's bytes from the fd's offset on.
+        QByteArray prefix;
+        bool prefixPending = false;
     };
 
     ~RarArchive()
@@ -226,6 +246,7 @@ public:
         if (!m_a)
             return ERAR_NO_MEMORY;
         m_Current = int(first);
+        g_ReadersStarted.fetch_add(1, std::memory_order_relaxed);
         archive_read_support_format_rar(m_a);
         archive_read_support_format_rar5(m_a);
         archive_read_set_read_callback(m_a, &RarArchive::readCb);
@@ -263,6 +284,12 @@ public:
             return fail(ERAR_BAD_DATA);
         m_Entry = entry;
         m_HaveEntry = true;
+        g_HeadersRead.fetch_add(1, std::memory_order_relaxed);
+        m_HeaderOffset = -1;
+        if (jumpable()) {
+            const qint64 at = archive_read_header_position(m_a);
+            m_HeaderOffset = m_JumpedTo < 0 ? at : at < m_Main.prefixLength ? m_JumpedTo : at - m_Main.prefixLength + m_JumpedTo;
+        }
         *hd = RARHeaderDataEx {};
         hd->ArcNameW = m_Volumes[size_t(m_Current)]->path;
         if (const char *utf8 = archive_entry_pathname_utf8(entry))
@@ -304,6 +331,8 @@ public:
         if (!m_HaveEntry)
             return ERAR_BAD_ARCHIVE; // no header read, or the last one was processed
         m_HaveEntry = false;
+        if (operation != RAR_SKIP || m_Main.solid)
+            g_MembersDecoded.fetch_add(1, std::memory_order_relaxed);
         if (operation == RAR_SKIP) {
             if (archive_read_data_skip(m_a) < ARCHIVE_WARN || m_VolumeMissing)
                 return fail(ERAR_BAD_DATA);
@@ -358,6 +387,41 @@ public:
     {
         m_Callback = cb;
         m_UserData = userData;
+    }
+
+    bool jumpable() const
+    {
+        return !m_Main.volume && !m_Main.solid && !m_Main.sfx && !m_Main.encryptedHeaders && m_Main.prefixLength > 0;
+    }
+    bool solid() const { return m_Main.solid; }
+    qint64 headerOffset() const { return m_HaveEntry ? m_HeaderOffset : -1; }
+
+    // A new reader that starts at the header at offset: it is given the
+    // signature and main header first, then the file from there.
+    int seekHeader(qint64 offset)
+    {
+        if (!jumpable() || offset < 0)
+            return ERAR_UNKNOWN;
+        Volume &v = *m_Volumes.front();
+        if (v.fd < 0)
+            return ERAR_EOPEN;
+        m_Failed = 0;
+        m_HaveEntry = false;
+        m_AtEnd = false;
+        v.prefixPending = false;
+        m_JumpedTo = -1;
+        if (offset <= m_Main.prefixLength) {
+            if (::lseek(v.fd, 0, SEEK_SET) < 0)
+                return ERAR_EREAD;
+            return startReader(0);
+        }
+        v.prefix.resize(m_Main.prefixLength);
+        if (::pread(v.fd, v.prefix.data(), size_t(v.prefix.size()), 0) != v.prefix.size()
+            || ::lseek(v.fd, off_t(offset), SEEK_SET) < 0)
+            return ERAR_EREAD;
+        v.prefixPending = true;
+        m_JumpedTo = offset;
+        return startReader(0);
     }
 
 private:
@@ -459,6 +523,11 @@ private:
         auto *v = static_cast<Volume *>(data);
         if (v->fd < 0)
             return 0;
+        if (v->prefixPending) {
+            v->prefixPending = false;
+            *buffer = v->prefix.constData();
+            return la_ssize_t(v->prefix.size());
+        }
         if (v->buffer.empty())
             v->buffer.resize(64 * 1024);
         for (;;) {
@@ -520,6 +589,8 @@ private:
     bool m_AtEnd = false;
     bool m_HaveEntry = false;
     bool m_Encrypted = false;
+    qint64 m_HeaderOffset = -1;
+    qint64 m_JumpedTo = -1; // where the reader started, when not at the archive's start
     quint64 m_Size = 0;
     time_t m_MTime = 0;
     UNRARCALLBACK m_Callback = nullptr;
@@ -588,6 +659,27 @@ void RARSetCallback(RarHandle h, UNRARCALLBACK cb, qintptr userData)
 {
     if (h)
         h->setCallback(cb, userData);
+}
+
+qint64 RarHeaderOffset(RarHandle h)
+{
+    return h ? h->headerOffset() : -1;
+}
+
+int RarSeekHeader(RarHandle h, qint64 offset)
+{
+    return h ? h->seekHeader(offset) : ERAR_BAD_ARCHIVE;
+}
+
+bool RarIsSolid(RarHandle h)
+{
+    return h && h->solid();
+}
+
+RarReadCounts RarReadCountsSoFar()
+{
+    return { g_HeadersRead.load(std::memory_order_relaxed), g_ReadersStarted.load(std::memory_order_relaxed),
+        g_MembersDecoded.load(std::memory_order_relaxed) };
 }
 
 } // namespace velmor

@@ -102,6 +102,28 @@ int RARReadHeaderEx(RarHandle hArcData, RARHeaderDataEx *HeaderData);
 int RARProcessFileW(RarHandle hArcData, int Operation, const QString &DestPath, const QString &DestName);
 void RARSetCallback(RarHandle hArcData, UNRARCALLBACK Callback, qintptr UserData);
 
+// Not in the library: a member found again without reading the headers
+// before it. RarHeaderOffset gives where the header last read starts in the
+// archive file, or -1 where the archive cannot be read from there (a volume
+// set, a solid or self-extracting archive, encrypted headers). After
+// RarSeekHeader the next RARReadHeaderEx reads the header at that offset.
+qint64 RarHeaderOffset(RarHandle hArcData);
+int RarSeekHeader(RarHandle hArcData, qint64 offset);
+// True when members of the archive are decoded from the start of the
+// archive (a solid archive): skipping a member decodes it.
+bool RarIsSolid(RarHandle hArcData);
+
+// What the layer has done in this process: headers read, readers started
+// (each reads from an archive's start or a header's offset), and members
+// decoded (written, tested, or skipped in a solid archive).
+struct RarReadCounts
+{
+    qint64 headers = 0;
+    qint64 readers = 0;
+    qint64 decoded = 0;
+};
+RarReadCounts RarReadCountsSoFar();
+
 // The volumes of the set that starts at firstVolume, in order, the first
 // included; a later volume is listed only while its predecessors exist.
 // missingNext gets the name of the first volume that is not there.

@@ -312,3 +312,69 @@ TEST(RarText, EveryCodeHasItsText)
     EXPECT_EQ(RarAnsiPtrToString(reinterpret_cast<qintptr>("a\xff")), QStringLiteral("a") + QChar(0xdcff));
     EXPECT_TRUE(RarWidePtrToString(0).isEmpty());
 }
+
+TEST_F(UnrarTest, AHeaderIsReadAgainAtItsOffsetWithoutTheHeadersBeforeIt)
+{
+    QList<RarMember> members;
+    for (int i = 0; i < 12; ++i)
+        members.append({ QByteArray("m") + QByteArray::number(i) + ".bin", QByteArray(100 + 37 * i, char('a' + i)) });
+    members.insert(3, RarMember { "folder", {}, true });
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool jumps;
+    };
+    const Case cases[] = {
+        { "four.rar", test::Rar4Archive(members), true },
+        { "five.rar", test::Rar5Archive(members), true },
+        { "huff.rar", test::Rar5Archive(members, true), true },
+        { "solid.rar", test::Rar4Archive(members, 0x0008), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned result = 99;
+        Handle h = openRar(file(QString::fromLatin1(c.name), c.bytes), RAR_OM_EXTRACT, nullptr, &result);
+        ASSERT_TRUE(h) << result;
+        EXPECT_EQ(RarIsSolid(h.get()), !c.jumps);
+        QList<QPair<QString, qint64>> offsets;
+        RARHeaderDataEx hd;
+        while (RARReadHeaderEx(h.get(), &hd) == 0) {
+            offsets.append({ hd.FileNameW, RarHeaderOffset(h.get()) });
+            ASSERT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
+        }
+        ASSERT_EQ(offsets.size(), members.size());
+        EXPECT_EQ(RarHeaderOffset(h.get()), -1) << "no header read";
+        if (!c.jumps) {
+            for (const auto &o : offsets)
+                EXPECT_EQ(o.second, -1);
+            EXPECT_NE(RarSeekHeader(h.get(), 0), 0);
+            continue;
+        }
+        // Backwards, and from a reader that itself started at an offset.
+        const RarReadCounts before = RarReadCountsSoFar();
+        for (qsizetype i = offsets.size() - 1; i >= 0; --i) {
+            ASSERT_EQ(RarSeekHeader(h.get(), offsets[i].second), 0);
+            ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
+            EXPECT_EQ(hd.FileNameW, offsets[i].first);
+            EXPECT_EQ(RarHeaderOffset(h.get()), offsets[i].second);
+            const RarMember &m = members[int(i)];
+            if (m.folder) {
+                EXPECT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
+                continue;
+            }
+            const QString target = out(QString::fromLatin1(c.name) + u'_' + QString::number(i));
+            ASSERT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, target), 0);
+            EXPECT_EQ(readAll(target), m.data);
+            // The header after it, read on from there, knows its own offset.
+            if (i + 1 < offsets.size()) {
+                ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
+                EXPECT_EQ(hd.FileNameW, offsets[i + 1].first);
+                EXPECT_EQ(RarHeaderOffset(h.get()), offsets[i + 1].second);
+            }
+        }
+        const RarReadCounts after = RarReadCountsSoFar();
+        EXPECT_LE(after.headers - before.headers, 2 * offsets.size()) << "one header per seek, and the next";
+        EXPECT_EQ(after.readers - before.readers, offsets.size());
+    }
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""make_archives.py DIR [MEMBERS]: archives for search_bench --archives and a peer side by side.
+
+Writes DIR/zip/a.zip (stored), DIR/7z/solid.7z (one solid block) and
+DIR/rar/stored.rar (RAR4, stored; there is no RAR writer on Debian, so the
+archive is written here), each holding the same MEMBERS (default 2,000)
+members of 1 to 32 KiB in 20 folders: about half are copies of another
+member, a tenth share a size with a member of other content. The peer
+extracts an archive ("7z x") and runs "jdupes -r" over what came out. The
+same seed gives the same archives.
+"""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+
+def members(count):
+    rng = random.Random(11)
+    contents, out = [], []
+    for i in range(count):
+        roll = rng.random()
+        if contents and roll < 0.5:
+            data = rng.choice(contents)
+        elif contents and roll < 0.6:
+            size = len(rng.choice(contents))
+            data = rng.randbytes(size)
+        else:
+            data = rng.randbytes(rng.randint(1, 32768))
+        contents.append(data)
+        out.append(("f%02d/m%05d.bin" % (i % 20, i), data))
+    return out
+
+
+def rar4_header(kind, flags, body):
+    head = struct.pack("<BHH", kind, flags, 7 + len(body)) + body
+    return struct.pack("<H", zlib.crc32(head) & 0xFFFF) + head
+
+
+def rar4(items):
+    out = [b"Rar!\x1a\x07\x00", rar4_header(0x73, 0, b"\0" * 6)]
+    dos_time = (46 << 25) | (5 << 21) | (17 << 16) | (10 << 11) | (30 << 5)
+    for name, data in items:
+        raw = name.replace("/", "\\").encode()
+        body = struct.pack("<IIBIIBBHI", len(data), len(data), 2, zlib.crc32(data), dos_time, 29, 0x30,
+                           len(raw), 0x20) + raw
+        out.append(rar4_header(0x74, 0x8000, body))
+        out.append(data)
+    out.append(rar4_header(0x7B, 0, b""))
+    return b"".join(out)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    items = members(int(sys.argv[2]) if len(sys.argv) > 2 else 2000)
+    src = os.path.join(root, "members")
+    shutil.rmtree(src, ignore_errors=True)
+    for name, data in items:
+        path = os.path.join(src, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    names = [name for name, _ in items]
+    for kind, options, archive in (("zip", ["-tzip", "-mx0"], "a.zip"), ("7z", ["-t7z", "-ms=on", "-mx1"], "solid.7z")):
+        folder = os.path.join(root, kind)
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, archive)
+        if os.path.exists(target):
+            os.remove(target)
+        subprocess.run(["7z", "a", "-bd", "-bso0", *options, target, *names], cwd=src, check=True)
+    os.makedirs(os.path.join(root, "rar"), exist_ok=True)
+    with open(os.path.join(root, "rar", "stored.rar"), "wb") as f:
+        f.write(rar4(items))
+    shutil.rmtree(src)
+
+
+if __name__ == "__main__":
+    main()
