@@ -1,6 +1,7 @@
 #include "main/settings/settingsfile.h"
 
 #include "main/setup/settingskeys.h"
+#include "main/setup/setupdefaults.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -188,4 +189,31 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     EXPECT_EQ(second.txtIgnoreChars->Text(), U("ab"));
     EXPECT_TRUE(second.optOrdnerInkEx[1]->Value());
     EXPECT_EQ(two.StoreState(), state);
+}
+
+TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
+{
+    UseFolders();
+    test::TempTree tree;
+    const SearchSetupValues d = DefaultSearchSetupValues();
+    const qint32 code = d.cboSimiliarImagesAlgo.Items.last().ItemData;
+    const QString file = tree.path() + U("/s.ini");
+    WriteText(file,
+        U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
+          "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*.tmp\"\nC0=\"1\"\n")
+            .arg(code));
+    SetupState s;
+    SetupStateFile(s).Read(file, false, true);
+    SearchSetupValues v = d;
+    FillSearchSetupValues(s, v);
+    EXPECT_EQ(v.chkIgnoreChars.Value, 1);
+    EXPECT_EQ(v.txtIgnoreChars.Text, U("ab"));
+    EXPECT_EQ(v.txtPartialFileNameCompareMethodDelimiterChars.Text, U(";"));
+    EXPECT_EQ(v.cboSimiliarImagesAlgo.ItemData(), code);
+    EXPECT_EQ(v.optSourceFolderCompareMethod, 3);
+    EXPECT_FALSE(v.optDateiInkEx0); // exclusive
+    EXPECT_TRUE(v.optOrdnerInkEx0);
+    ASSERT_EQ(v.lvwFiF.size(), 1);
+    EXPECT_TRUE(v.lvwFiF[0].Checked);
+    EXPECT_EQ(v.lvwFiF[0].Text, U("*.tmp"));
 }

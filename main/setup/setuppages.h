@@ -167,7 +167,7 @@ public:
     bool LoadKey(const SetupState &state, const SettingsKey &k);
     // Puts a key's control value into the state in stored form; a key without
     // a control keeps the state's value.
-    void StoreKey(SetupState &state, const SettingsKey &k);
+    void StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers = true) const;
     // The ticks of lbSimilarImageExtensions (by text) and lbArchive (by item data).
     void LoadEntryTicks(const SetupState &state, const QString &list);
     void StoreEntryTicks(SetupState &state, const QString &list) const;
@@ -178,9 +178,9 @@ public:
     void LoadFilterRows(const SetupState &state, bool folderList);
     // The source rows, filter rows and entry ticks into the state.
     void StoreLists(SetupState &state) const;
-    // Every key and list into the state (a text box left empty where the
-    // file needs a number gets "0").
-    void StoreState(SetupState &state);
+    // Every key and list into the state; with zeroEmptyNumbers a text box
+    // left empty where the file needs a number gets "0".
+    void StoreState(SetupState &state, bool zeroEmptyNumbers = true) const;
     // Before a load: a method list without a choice takes the first.
     void BeginStateLoad();
     // After the method loads: with no criterion exactly 1, the name is ticked.

@@ -127,12 +127,16 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
     return true;
 }
 
-void SetupPages::StoreKey(SetupState &state, const SettingsKey &k)
+void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers) const
 {
     if (!k.control)
         return;
     const QString name = SetupState::NameOf(k);
     if (k.form == KeyForm::Option) {
+        // Each button too: before any choice none of a pair is on.
+        for (qint32 i = 0; i < k.entry; ++i)
+            if (auto *o = findChild<OptionButtonW *>(Indexed(k.control, i)))
+                state.SetValue(Indexed(k.control, i), Flag(o->Value()));
         for (qint32 i = 0; i < k.entry; ++i)
             if (auto *o = findChild<OptionButtonW *>(Indexed(k.control, i)); o && o->Value()) {
                 state.SetValue(name, QString::number(i));
@@ -143,6 +147,8 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k)
         return;
     }
     QWidget *w = Control(U(k.control));
+    if (w)
+        state.SetEnabled(U(k.control), !w->testAttribute(Qt::WA_ForceDisabled));
     // A colour box on the page is the colour's store (entry 0 back, 1 text).
     if (k.form == KeyForm::Colour) {
         if (auto *box = qobject_cast<TextBoxW *>(w))
@@ -175,7 +181,7 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k)
     case KeyForm::Starred: {
         QString text;
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
-            if (EmptyBecomesZero(U(k.key)) && t->Text().isEmpty())
+            if (zeroEmptyNumbers && EmptyBecomesZero(U(k.key)) && t->Text().isEmpty())
                 t->setText(QStringLiteral("0"));
             text = t->Text();
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
@@ -262,19 +268,33 @@ void SetupPages::StoreLists(SetupState &state) const
     StoreEntryTicks(state, QStringLiteral("lbArchive"));
 }
 
-void SetupPages::StoreState(SetupState &state)
+void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
 {
     for (const QList<SettingsKey> *list : { &MethodKeys(), &GeneralKeys() })
         for (const SettingsKey &k : *list)
-            StoreKey(state, k);
-    StoreKey(state, JunctionKey());
-    StoreKey(state, SourceModeKey());
+            StoreKey(state, k, zeroEmptyNumbers);
+    StoreKey(state, JunctionKey(), zeroEmptyNumbers);
+    StoreKey(state, SourceModeKey(), zeroEmptyNumbers);
     for (const QList<SettingsKey> &keys : { FileFilterKeys(), DateAndSizeKeys(), FolderFilterKeys() })
         for (const SettingsKey &k : keys)
-            StoreKey(state, k);
-    StoreKey(state, FilterModeKey(false));
-    StoreKey(state, FilterModeKey(true));
+            StoreKey(state, k, zeroEmptyNumbers);
+    StoreKey(state, FilterModeKey(false), zeroEmptyNumbers);
+    StoreKey(state, FilterModeKey(true), zeroEmptyNumbers);
+    // Both colours of every box, also the sides no file stores.
+    for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
+        if (const TextBoxW *box = txtColorMode[i]) {
+            const QString name = Indexed("txtColorMode", i);
+            state.SetValue(SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
+            state.SetValue(SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
+        }
     StoreLists(state);
+}
+
+void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
+{
+    SetupState state;
+    StoreState(state, false);
+    velmor::FillSearchSetupValues(state, v);
 }
 
 void SetupPages::BeginStateLoad()

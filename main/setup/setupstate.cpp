@@ -104,7 +104,7 @@ bool SetupState::operator==(const SetupState &o) const
                 return false;
         return true;
     };
-    return m_values == o.m_values && m_entries == o.m_entries && sources == o.sources
+    return m_values == o.m_values && m_entries == o.m_entries && m_disabled == o.m_disabled && sources == o.sources
         && sameFilters(fileFilters, o.fileFilters) && sameFilters(folderFilters, o.folderFilters)
         && previewLists == o.previewLists;
 }

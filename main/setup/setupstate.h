@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +101,16 @@ public:
     static QStringList DefaultEntries(const QString &list);
     static bool DefaultTick(const QString &list, const QString &entry);
 
+    // Controls the pages' rules have switched off; the search leaves them out.
+    bool IsEnabled(const QString &control) const { return !m_disabled.contains(control); }
+    void SetEnabled(const QString &control, bool on)
+    {
+        if (on)
+            m_disabled.remove(control);
+        else
+            m_disabled.insert(control);
+    }
+
     QList<SetupSourceRow> sources;
     QList<FilterListRow> fileFilters, folderFilters;
     // The preview's extension lists by section as a file holds them: the
@@ -111,6 +122,12 @@ public:
 private:
     QHash<QString, QString> m_values;
     QHash<QString, QStringList> m_entries;
+    QSet<QString> m_disabled;
 };
+
+struct SearchSetupValues;
+// The state as the search reads it: the lists' entries as the pages fill
+// them for the state's choices, each value in its control's terms.
+void FillSearchSetupValues(const SetupState &state, SearchSetupValues &v);
 
 } // namespace velmor
