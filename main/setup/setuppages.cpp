@@ -3,6 +3,8 @@
 #include "ui/runtime/controls/controlnames.h"
 
 #include "main/setup/dbtools.h"
+#include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/pagebuilder.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/olecolor.h"
@@ -571,73 +573,23 @@ void SetupPages::BuildMethodPage()
     txtAudioSecondsDiff->setText(QStringLiteral("0"));
 }
 
-namespace {
-
-CheckBoxW *Check(const char *name, qint32 id, const char *text)
-{
-    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
-}
-
-TextBoxW *NumberBox(const char *name)
-{
-    auto *t = Named(new TextBoxW, U(name));
-    t->setNumbersOnly(true);
-    t->setVbAlignment(1);
-    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
-        t->setMaxLength(r->maxLength);
-    t->setText(NumericBoxDefault(U(name)));
-    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
-    return t;
-}
-
-CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
-{
-    auto *b = Named(new CommandButtonW(caption), U(name));
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (tipId)
-        b->setToolTip(TL(tipId, U(tip)));
-    return b;
-}
-
-// A check box with its box (and an optional label) on one line.
-QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch = true)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    if (stretch)
-        h->addStretch(1);
-    return h;
-}
-
-} // namespace
+using setuppage::Button;
+using setuppage::Check;
+using setuppage::Line;
+using setuppage::NumberBox;
 
 void SetupPages::BuildArchivePage()
 {
-    auto *l = new QVBoxLayout(picOptionen[10]);
-    krFrame[12] = Named(new FrameW(TL(4036, U("Archivdateien"))), Indexed("krFrame", 12));
-    auto *a = new QVBoxLayout(krFrame[12]);
-    chkScanArchives = Check("chkScanArchives", 5357, "Archive mit den folgenden Dateiendungen durchsuchen:");
-    lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
-    lbArchive->setStyle(1);
-    lbArchive->setFlow(QListView::TopToBottom);
-    lbArchive->setWrapping(true);
-    lbArchive->setResizeMode(QListView::Adjust);
-    lbArchive->setMinimumHeight(lbArchive->fontMetrics().height() * 7);
-    a->addWidget(chkScanArchives);
-    a->addWidget(lbArchive);
-    chkZipDeleteTempFilesAfterCreateChecksum = Check("chkZipDeleteTempFilesAfterCreateChecksum", 5332,
-        "Temporäre Dateien nach dem Erstellen Ihrer Prüfsumme löschen");
-    chkZipLogPasswordProtectedFiles
-        = Check("chkZipLogPasswordProtectedFiles", 5379, "Passwortgeschützte Dateien protokollieren");
-    chkZipSizeFilter = Check("chkZipSizeFilter", 4019, "Dateien ab einer bestimmten Größe nicht entpacken:");
-    a->addWidget(chkZipDeleteTempFilesAfterCreateChecksum);
-    a->addWidget(chkZipLogPasswordProtectedFiles);
-    txtFilterGröße[2] = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
-    cboFilterGrößeTyp[2] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
-    a->addLayout(Line({ chkZipSizeFilter, txtFilterGröße[2], cboFilterGrößeTyp[2] }));
-    l->addWidget(krFrame[12]);
-    l->addStretch(1);
+    m_archives = new ArchivesPage(picOptionen[10]);
+    krFrame[12] = m_archives->krFrame12;
+    chkScanArchives = m_archives->chkScanArchives;
+    lbArchive = m_archives->lbArchive;
+    chkZipDeleteTempFilesAfterCreateChecksum = m_archives->chkZipDeleteTempFilesAfterCreateChecksum;
+    chkZipLogPasswordProtectedFiles = m_archives->chkZipLogPasswordProtectedFiles;
+    chkZipSizeFilter = m_archives->chkZipSizeFilter;
+    txtFilterGröße[2] = m_archives->txtZipSize;
+    cboFilterGrößeTyp[2] = m_archives->cboZipSizeUnit;
+    // The three size boxes of the filter and archive pages share their rules.
     for (qint32 i = 0; i < 3; ++i) {
         txtFilterGröße[i]->setNumbersOnly(true);
         txtFilterGröße[i]->setVbAlignment(1);
@@ -646,8 +598,6 @@ void SetupPages::BuildArchivePage()
     }
     txtFilterGröße[2]->setEnabled(false);
     cboFilterGrößeTyp[2]->setEnabled(false);
-    connect(chkZipSizeFilter, &CheckBoxW::Click, this, &SetupPages::chkZipSizeFilter_Click);
-    chkScanArchives->installEventFilter(this);
 }
 
 void SetupPages::BuildGeneralPage()
@@ -1084,9 +1034,6 @@ bool SetupPages::eventFilter(QObject *watched, QEvent *event)
         lvwSource->setMultiSelect(true);
         ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     }
-    if (watched == chkScanArchives && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-        chkScanArchives_MouseDown(2);
     if (event->type() == QEvent::FocusOut)
         if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
             ValidateBox(box);

@@ -22,6 +22,7 @@ class QStackedWidget;
 
 namespace velmor {
 
+class ArchivesPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
@@ -435,6 +436,8 @@ private:
     void chkOptFilterPlatzhalterVerwenden_Click(qint32 index);
 
     QStackedWidget *m_stack = nullptr;
+    // The pages with classes of their own; their controls are members above too.
+    ArchivesPage *m_archives = nullptr;
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;

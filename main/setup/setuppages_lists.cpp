@@ -2,6 +2,8 @@
 // tips and drops, and the small handlers of the archive and general pages.
 #include "main/setup/setuppages.h"
 
+#include "main/setup/pages/archivespage.h"
+
 #include "app/core/errorreport.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
@@ -756,18 +758,12 @@ void SetupPages::WireLists()
 
 void SetupPages::chkScanArchives_MouseDown(qint32 button)
 {
-    if (button != 2 || lbArchive->ListCount() == 0)
-        return;
-    const bool on = !lbArchive->Selected(0);
-    for (qint32 i = 0; i < lbArchive->ListCount(); ++i)
-        lbArchive->setSelected(i, on);
+    m_archives->chkScanArchives_MouseDown(button);
 }
 
 void SetupPages::chkZipSizeFilter_Click()
 {
-    const bool on = chkZipSizeFilter->Value() == 1;
-    txtFilterGröße[2]->setEnabled(on);
-    cboFilterGrößeTyp[2]->setEnabled(on);
+    m_archives->chkZipSizeFilter_Click();
 }
 
 void SetupPages::cmdSelectArchiveTempPath_Click()
