@@ -5,6 +5,7 @@
 #include "main/setup/dbtools.h"
 #include "main/setup/pages/archivespage.h"
 #include "main/setup/pages/pagebuilder.h"
+#include "main/setup/pages/searchrunpage.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/olecolor.h"
@@ -759,56 +760,33 @@ void SetupPages::EnsureInterfaceControls()
 
 void SetupPages::BuildSearchRunPage()
 {
-    auto *page = new QVBoxLayout(picOptionen[2]);
-    krFrame[4] = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
-    auto *l = new QVBoxLayout(krFrame[4]);
-    page->addWidget(krFrame[4]);
-    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 9301, "Suche abbrechen nach Duplikaten:");
-    txtMaxDupCount = NumberBox("txtMaxDupCount");
-    l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
-    chkLogStatistic = Check("chkLogStatistic", 9302, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
-    txtLogStatisticMinutes = NumberBox("txtLogStatisticMinutes");
-    l->addLayout(Line({ chkLogStatistic, txtLogStatisticMinutes }));
-    chkPrio = Check("chkPrio", 9303, "Suche mit niedriger Priorität ausführen");
-    chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 9304,
-        "Keine Ordner (NTFS-Abzweigungspunkte) durchsuchen, welche auf andere Ordner verweisen");
-    chkFilterverwendung = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
-    chkShowOwner = Check("chkShowOwner", 9305, "Dateibesitzer ermitteln (langsamer)");
-    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 9306, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
-    chkShowHardlinks = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
-    chkShowAudioProperties = Check("chkShowAudioProperties", 9308,
-        "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
-    txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
-    txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
-    for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte, chkFilterverwendung,
-             chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks, chkShowAudioProperties, txtShowAudioProperties })
-        l->addWidget(w);
-
-    krFrame[5] = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
-    auto *a = new QVBoxLayout(krFrame[5]);
-    page->addWidget(krFrame[5]);
-    chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");
-    chkShowOnlyFilesWithoutDups
-        = Check("chkShowOnlyFilesWithoutDups", 5181, "Erstelle Suchergebnis mit Dateien ohne Duplikate");
-    chkAlleGruppenAufklappen = Check("chkAlleGruppenAufklappen", 3771, "Alle Gruppen aufklappen");
-    chkRemoveGroupsDupsNotInsideAllSources = Check("chkRemoveGroupsDupsNotInsideAllSources", 9309,
-        "Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind");
-    for (QWidget *w : std::initializer_list<QWidget *> { chkLogFilesWithNoDups, chkShowOnlyFilesWithoutDups,
-             chkAlleGruppenAufklappen, chkRemoveGroupsDupsNotInsideAllSources })
-        a->addWidget(w);
-    chkPlaySoundAfterSearch = Check("chkPlaySoundAfterSearch", 5394, "Sounddatei abspielen");
-    txtSoundFile = Named(new TextBoxW, QStringLiteral("txtSoundFile"));
-    txtSoundFile->setText(g_AppPath + QStringLiteral("/sound/4.mp3"));
-    cmdSoundFile[0] = Button("cmdSoundFile(0)", QStringLiteral("..."), 5212, "Datei auswählen");
-    cmdSoundFile[1] = Button("cmdSoundFile(1)", QStringLiteral("▶"), 0, "");
-    cmdSoundFile[2] = Button("cmdSoundFile(2)", QStringLiteral("■"), 0, "");
-    a->addWidget(chkPlaySoundAfterSearch);
-    auto *soundLine = Line({ txtSoundFile, cmdSoundFile[0], cmdSoundFile[1], cmdSoundFile[2] }, false);
-    soundLine->setStretch(0, 1);
-    a->addLayout(soundLine);
-    for (qint32 i = 0; i < 3; ++i)
-        connect(cmdSoundFile[i], &CommandButtonW::Click, this, [this, i] { cmdSoundFile_Click(i); });
-    page->addStretch(1);
+    SearchRunPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.sound = [this]() -> SetupSoundPlayer & { return SoundPlayer(); };
+    services.owner = this;
+    m_searchRun = new SearchRunPage(picOptionen[2], std::move(services));
+    SearchRunPage &r = *m_searchRun;
+    krFrame[4] = r.krFrame4;
+    krFrame[5] = r.krFrame5;
+    chkCancelSearchMaxDupCount = r.chkCancelSearchMaxDupCount;
+    chkLogStatistic = r.chkLogStatistic;
+    chkPrio = r.chkPrio;
+    chkLogFilesWithNoDups = r.chkLogFilesWithNoDups;
+    chkShowOnlyFilesWithoutDups = r.chkShowOnlyFilesWithoutDups;
+    chkShowOwner = r.chkShowOwner;
+    chkShowPicWidthHeight = r.chkShowPicWidthHeight;
+    chkShowHardlinks = r.chkShowHardlinks;
+    chkShowAudioProperties = r.chkShowAudioProperties;
+    chkAlleGruppenAufklappen = r.chkAlleGruppenAufklappen;
+    chkRemoveGroupsDupsNotInsideAllSources = r.chkRemoveGroupsDupsNotInsideAllSources;
+    chkFilterverwendung = r.chkFilterverwendung;
+    chkNTFSAbzweigungspunkte = r.chkNTFSAbzweigungspunkte;
+    txtMaxDupCount = r.txtMaxDupCount;
+    txtLogStatisticMinutes = r.txtLogStatisticMinutes;
+    txtShowAudioProperties = r.txtShowAudioProperties;
+    chkPlaySoundAfterSearch = r.chkPlaySoundAfterSearch;
+    txtSoundFile = r.txtSoundFile;
+    cmdSoundFile = r.cmdSoundFile;
 }
 
 void SetupPages::chkExplorerKontext_Click()

@@ -23,6 +23,7 @@ class QStackedWidget;
 namespace velmor {
 
 class ArchivesPage;
+class SearchRunPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
@@ -404,6 +405,8 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *Control(const QString &name) const;
+    // The installed player, else the media player made at first use.
+    SetupSoundPlayer &SoundPlayer();
     void BuildSourcePage();
     void BuildFilterPages();
     void BuildMethodPage();
@@ -438,6 +441,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     // The pages with classes of their own; their controls are members above too.
     ArchivesPage *m_archives = nullptr;
+    SearchRunPage *m_searchRun = nullptr;
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;

@@ -3,6 +3,7 @@
 #include "main/setup/setuppages.h"
 
 #include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/searchrunpage.h"
 
 #include "app/core/errorreport.h"
 #include "main/setup/setupoptions.h"
@@ -792,48 +793,18 @@ void SetupPages::cmdAppDataFolderOpen_Click()
         xExploreFolder(txtAppDataFolder->Text(), true);
 }
 
-void SetupPages::cmdSoundFile_Click(qint32 index)
+SetupSoundPlayer &SetupPages::SoundPlayer()
 {
     if (!m_sound) {
         m_defaultSound = std::make_unique<MediaSoundPlayer>();
         m_sound = m_defaultSound.get();
     }
-    auto folderOf = [](const QString &path) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return slash > 0 ? path.left(slash) : QString();
-    };
-    QString error;
-    qint32 number = 0;
-    if (index == 0) {
-        const QString text = txtSoundFile->Text().trimmed();
-        txtSoundFile->setText(text);
-        QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
-        for (;;) {
-            const QString chosen = m_picker->BrowseFile(this, start, QStringLiteral("MP3 (*.mp3 *.wav)"));
-            if (chosen.isEmpty())
-                return;
-            if (m_sound->SetFileName(chosen, error, number)) {
-                txtSoundFile->setText(chosen);
-                return;
-            }
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
-            start = folderOf(chosen);
-            if (start.isEmpty())
-                return;
-        }
-    } else if (index == 1) {
-        const QString file = txtSoundFile->Text().trimmed();
-        txtSoundFile->setText(file);
-        if (!QFileInfo(file).isFile())
-            return;
-        if (!m_sound->SetFileName(file, error, number)) {
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
-            return;
-        }
-        m_sound->Play();
-    } else if (index == 2) {
-        m_sound->Stop();
-    }
+    return *m_sound;
+}
+
+void SetupPages::cmdSoundFile_Click(qint32 index)
+{
+    m_searchRun->cmdSoundFile_Click(index);
 }
 
 // --- picker defaults ---------------------------------------------------------------------------------
