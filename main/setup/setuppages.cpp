@@ -4,6 +4,7 @@
 
 #include "main/setup/dbtools.h"
 #include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/generalpage.h"
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/pages/searchrunpage.h"
 #include "main/setup/setupoptions.h"
@@ -603,88 +604,35 @@ void SetupPages::BuildArchivePage()
 
 void SetupPages::BuildGeneralPage()
 {
-    auto *page = new QVBoxLayout(picOptionen[1]);
-    krFrame[7] = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
-    auto *l = new QVBoxLayout(krFrame[7]);
-    page->addWidget(krFrame[7]);
-    chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
-    l->addWidget(chkExplorerKontext);
-    connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
-
-    auto label = [this](qint32 index, qint32 id, const char *text) {
-        auto *w = Named(new LabelW, Indexed("Label1", index));
-        w->setCaption(TL(id, U(text)));
-        Label1[index] = w;
-        return w;
-    };
-    l->addWidget(label(107, 5213, "Speicherort der Anwendungsdaten von Velmor"));
-    txtAppDataFolder = Named(new TextBoxW, QStringLiteral("txtAppDataFolder"));
-    txtAppDataFolder->setLocked(true);
-    txtAppDataFolder->setText(g_DataPath);
-    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", QStringLiteral("↗"), 3609, "Ordner öffnen");
-    auto *dataLine = Line({ txtAppDataFolder, cmdAppDataFolderOpen }, false);
-    dataLine->setStretch(0, 1);
-    l->addLayout(dataLine);
-    l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
-    txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
-    txtTempFolder->setText(g_TempPath);
-    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
-    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
-    auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
-    tempLine->setStretch(0, 1);
-    l->addLayout(tempLine);
-    connect(cmdAppDataFolderOpen, &CommandButtonW::Click, this, &SetupPages::cmdAppDataFolderOpen_Click);
-    connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &SetupPages::cmdSelectArchiveTempPath_Click);
-    connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &SetupPages::cmdOpenArchivTempPath_Click);
-
-    krFrame[9] = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
-    chkOptProtokollEinträgeLöschen = Check(
-        "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
-    chkOptProtokollEinträgeLöschen->setValue(1);
-    txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
-    auto *days = label(109, 3558, "Tag(e)");
-    auto *logLine = Line({ chkOptProtokollEinträgeLöschen, txtTageProtokollLöschen, days });
-    new QVBoxLayout(krFrame[9]);
-    static_cast<QVBoxLayout *>(krFrame[9]->layout())->addLayout(logLine);
-    page->addWidget(krFrame[9]);
-
-    krFrame[22] = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
-    auto *r = new QVBoxLayout(krFrame[22]);
-    page->addWidget(krFrame[22]);
-    r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
-    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
-    cboDate->setStyle(0);
-    cboDate->setMinimumContentsLength(20);
-    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
-    lblDate->setCaption(QStringLiteral("-"));
-    r->addLayout(Line({ cboDate, lblDate }));
-    connect(cboDate, &ComboBoxW::Change, this, &SetupPages::cboDate_Change);
-    connect(cboDate, &ComboBoxW::Click, this, &SetupPages::cboDate_Change);
-    r->addWidget(label(105, 670, "Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:"));
-    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
-    cmdPrgVergleich = Button("cmdPrgVergleich", QStringLiteral("..."), 5212, "Datei auswählen");
-    auto *prgLine = Line({ txtPrgVergleich, cmdPrgVergleich }, false);
-    prgLine->setStretch(0, 1);
-    r->addLayout(prgLine);
-    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
-    chkCompareWithWord = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
-    chkCompareWithWord->setValue(1);
-    txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
-    txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
-    r->addWidget(chkCompareWithWord);
-    r->addWidget(txtPrgVergleichWord);
-    chkExternalPrgOpenFolder = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
-    txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
-    txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
-    r->addWidget(chkExternalPrgOpenFolder);
-    r->addWidget(txtExternalPrgOpenFolder);
-    r->addWidget(label(111, 5261, "Externes Programm zum Öffnen von Dateien:"));
-    txtExternalAppForOpenFiles = Named(new TextBoxW, QStringLiteral("txtExternalAppForOpenFiles"));
-    chkExternalPrgOpenFiles
-        = Check("chkExternalPrgOpenFiles", 5273, "Jede Datei mit dem externen Programm einzeln öffnen");
-    r->addWidget(txtExternalAppForOpenFiles);
-    r->addWidget(chkExternalPrgOpenFiles);
-    page->addStretch(1);
+    GeneralPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.formActivated = [this] { return m_bFormActivated; };
+    services.owner = this;
+    m_general = new GeneralPage(picOptionen[1], std::move(services));
+    GeneralPage &g = *m_general;
+    krFrame[7] = g.krFrame7;
+    krFrame[9] = g.krFrame9;
+    krFrame[22] = g.krFrame22;
+    for (auto i = g.Label1.cbegin(); i != g.Label1.cend(); ++i)
+        Label1[i.key()] = i.value();
+    chkExplorerKontext = g.chkExplorerKontext;
+    txtAppDataFolder = g.txtAppDataFolder;
+    txtTempFolder = g.txtTempFolder;
+    cmdAppDataFolderOpen = g.cmdAppDataFolderOpen;
+    cmdSelectArchiveTempPath = g.cmdSelectArchiveTempPath;
+    cmdOpenArchivTempPath = g.cmdOpenArchivTempPath;
+    chkOptProtokollEinträgeLöschen = g.chkOptProtokollEinträgeLöschen;
+    txtTageProtokollLöschen = g.txtTageProtokollLöschen;
+    cboDate = g.cboDate;
+    lblDate = g.lblDate;
+    txtPrgVergleich = g.txtPrgVergleich;
+    cmdPrgVergleich = g.cmdPrgVergleich;
+    chkCompareWithWord = g.chkCompareWithWord;
+    txtPrgVergleichWord = g.txtPrgVergleichWord;
+    chkExternalPrgOpenFolder = g.chkExternalPrgOpenFolder;
+    txtExternalPrgOpenFolder = g.txtExternalPrgOpenFolder;
+    txtExternalAppForOpenFiles = g.txtExternalAppForOpenFiles;
+    chkExternalPrgOpenFiles = g.chkExternalPrgOpenFiles;
 }
 
 void SetupPages::BuildPreviewPage()
@@ -791,29 +739,17 @@ void SetupPages::BuildSearchRunPage()
 
 void SetupPages::chkExplorerKontext_Click()
 {
-    // The value the settings load gives at start-up acts on nothing.
-    if (!m_bFormActivated || g_IsPortable)
-        return;
-    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+    m_general->chkExplorerKontext_Click();
 }
 
 void SetupPages::cmdPrgVergleich_Click()
 {
-    const QString text = txtPrgVergleich->Text().trimmed();
-    QString start;
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (!text.isEmpty() && slash > 0)
-        start = text.left(slash);
-    if (start.startsWith(QLatin1Char('"')))
-        start.remove(0, 1);
-    const QString chosen = m_picker->BrowseFile(this, start, QString());
-    if (!chosen.isEmpty())
-        txtPrgVergleich->setText(CompareProgramTemplate(chosen));
+    m_general->cmdPrgVergleich_Click();
 }
 
 void SetupPages::cboDate_Change()
 {
-    lblDate->setCaption(DateSampleText(cboDate->Text(), OleNow()));
+    m_general->cboDate_Change();
 }
 
 void SetupPages::BuildDatabasePage()

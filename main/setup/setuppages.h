@@ -23,6 +23,7 @@ class QStackedWidget;
 namespace velmor {
 
 class ArchivesPage;
+class GeneralPage;
 class SearchRunPage;
 class CheckBoxW;
 class CommandButtonW;
@@ -442,6 +443,7 @@ private:
     // The pages with classes of their own; their controls are members above too.
     ArchivesPage *m_archives = nullptr;
     SearchRunPage *m_searchRun = nullptr;
+    GeneralPage *m_general = nullptr;
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;

@@ -3,6 +3,7 @@
 #include "main/setup/setuppages.h"
 
 #include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/generalpage.h"
 #include "main/setup/pages/searchrunpage.h"
 
 #include "app/core/errorreport.h"
@@ -769,28 +770,17 @@ void SetupPages::chkZipSizeFilter_Click()
 
 void SetupPages::cmdSelectArchiveTempPath_Click()
 {
-    QString start = ReplaceSystemvariablen(txtTempFolder->Text().trimmed());
-    if (start.isEmpty())
-        start = g_TempPath;
-    SetupFolderPicker::Request r;
-    r.startFolder = start;
-    r.showCtrlKeyInfo = false;
-    r.showUseLocalizedNames = false;
-    const QStringList chosen = m_picker->PickPaths(this, r);
-    if (chosen.size() == 1)
-        txtTempFolder->setText(chosen.first());
+    m_general->cmdSelectArchiveTempPath_Click();
 }
 
 void SetupPages::cmdOpenArchivTempPath_Click()
 {
-    if (!txtTempFolder->Text().isEmpty())
-        xExploreFolder(txtTempFolder->Text(), true);
+    m_general->cmdOpenArchivTempPath_Click();
 }
 
 void SetupPages::cmdAppDataFolderOpen_Click()
 {
-    if (!txtAppDataFolder->Text().isEmpty())
-        xExploreFolder(txtAppDataFolder->Text(), true);
+    m_general->cmdAppDataFolderOpen_Click();
 }
 
 SetupSoundPlayer &SetupPages::SoundPlayer()
