@@ -24,6 +24,7 @@ namespace velmor {
 
 class ArchivesPage;
 class GeneralPage;
+class MethodPage;
 class SearchRunPage;
 class CheckBoxW;
 class CommandButtonW;
@@ -444,6 +445,7 @@ private:
     ArchivesPage *m_archives = nullptr;
     SearchRunPage *m_searchRun = nullptr;
     GeneralPage *m_general = nullptr;
+    MethodPage *m_method = nullptr;
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;
