@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/setup/setupstate.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -11,12 +13,44 @@ namespace velmor {
 
 class PreviewExtensionLists;
 class SetupPages;
-struct SettingsKey;
+
+// A settings file (config4.ini or a profile) read into a SetupState and
+// written from one; no widget takes part. An unreadable value takes its
+// default and one program-log line.
+class SetupStateFile
+{
+public:
+    explicit SetupStateFile(SetupState &state) : m_state(state) { }
+
+    // Reads the file once. With loadMethod false the method's keys keep the
+    // state's values, with keepSources the source rows do.
+    void Read(const QString &file, bool keepSources, bool loadMethod);
+    // Writes every key as one atomic write; empty or the first write error.
+    QString Write(const QString &file);
+    // The same inside the caller's IniFile::WriteBatch.
+    QString WriteKeys(const QString &file);
+
+private:
+    QString Read(const SettingsKey &k) const;
+    void ReadKey(const SettingsKey &k, bool loadMethod);
+    void ReadMarker(const QString &marker);
+    void BadValue(const QString &section, const QString &key, const QString &value);
+    bool ReadInt(const QString &section, const QString &key, const QString &def, qint32 &value);
+    void Write(const QString &section, const QString &key, const QString &value);
+    void WriteKey(const SettingsKey &k);
+    void WriteMarker(const QString &marker);
+    void WriteFilter(const SettingsKey &use, bool folderList, const QList<FilterListRow> &rows);
+
+    SetupState &m_state;
+    QString m_file;
+    QString m_firstError;
+};
 
 // Carries every option of the set-up pages between the pages and a settings
-// file (config4.ini or a profile). The pages' controls are the one store of
-// the options; a key whose control the pages do not have (yet) is kept here
-// as it was read, so a save writes it back unchanged.
+// file (config4.ini or a profile) through a SetupState: a load reads the file
+// into the state and the pages load from it; a save stores the pages into the
+// state and writes it. A key whose control the pages do not have (yet) stays
+// in the state as it was read, so a save writes it back unchanged.
 class SettingsFile
 {
 public:
@@ -37,6 +71,13 @@ public:
     // ProfileKeineQuellordner: a profile load leaves the source list alone.
     bool KeepSourcesOnProfileLoad() const;
 
+    // The pages' options as the last load read them or the last save wrote them.
+    const SetupState &State() const { return m_state; }
+    // Loads a state into the pages as a load of its file would.
+    void LoadState(const SetupState &state, bool keepSources, bool loadMethod, bool showSplashProgress);
+    // Stores the pages and the preview lists into the state.
+    const SetupState &StoreState();
+
     // The main window's third command bar; unset, a save writes ShowWizard
     // back as the settings file holds it.
     void SetShowWizard(std::function<bool()> visible) { m_showWizard = std::move(visible); }
@@ -54,35 +95,18 @@ public:
     }
 
 private:
-    using Rows = QList<QPair<QString, QString>>;
-
-    QString Read(const SettingsKey &k) const;
-    QString StoredValue(const SettingsKey &k) const;
     void Apply(const SettingsKey &k, bool loadMethod);
-    void Write(const QString &section, const QString &key, const QString &value);
-    void WriteKey(const SettingsKey &k);
-    void WriteSpecial(const QString &marker);
-    void ApplySpecial(const QString &marker);
-    void BadValue(const QString &section, const QString &key, const QString &value);
-    bool ReadInt(const QString &section, const QString &key, const QString &def, qint32 &value);
-    void SaveLists();
-    void LoadDateAndSize();
-    void LoadSources();
-    void LoadFilters();
+    void ApplyState(bool keepSources, bool loadMethod, bool showSplashProgress);
+    void StoreAll();
     void LoadPreviewLists();
-    QString HeldKey(const QString &section, const QString &key) const;
 
     SetupPages &m_pages;
-    QString m_file;
-    QString m_firstError;
-    QHash<QString, QString> m_held; // "section\nkey" -> value read
-    QHash<QString, Rows> m_heldRows; // preview sections whose list is absent
+    SetupState m_state;
     std::function<bool()> m_showWizard;
     std::function<void()> m_themeHook;
     PreviewExtensionLists *m_previewLists = nullptr;
     std::function<void()> m_previewListsLoaded;
     std::function<void(const QString &)> m_splashPath;
-    bool m_showSplashProgress = false;
 };
 
 // The portable edition's moves: a sound file that lay in the recorded sound
@@ -90,8 +114,5 @@ private:
 // the recorded one becomes the current temp folder. Paths compare exactly.
 QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath);
 QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QString &tempPath);
-
-// The whole OLE day number of a date filter's picked day.
-qint32 OleDayOf(double oleDate);
 
 } // namespace velmor

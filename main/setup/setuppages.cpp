@@ -3,6 +3,11 @@
 #include "ui/runtime/controls/controlnames.h"
 
 #include "main/setup/dbtools.h"
+#include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/generalpage.h"
+#include "main/setup/pages/methodpage.h"
+#include "main/setup/pages/pagebuilder.h"
+#include "main/setup/pages/searchrunpage.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
@@ -97,41 +102,6 @@ void Fill(Box *box, const SetupList &list)
         box->AddItem(i.Text);
         box->setItemData(box->NewIndex(), i.ItemData);
     }
-}
-
-// A control another window has not brought yet reads as its default.
-SetupCheck CheckOf(const CheckBoxW *c)
-{
-    if (!c)
-        return {};
-    return { c->Value(), !c->testAttribute(Qt::WA_ForceDisabled) };
-}
-
-SetupText TextOf(const TextBoxW *t)
-{
-    if (!t)
-        return {};
-    return { t->Text(), !t->testAttribute(Qt::WA_ForceDisabled) };
-}
-
-SetupList ListOf(const ComboBoxW *c)
-{
-    SetupList l;
-    for (qint32 i = 0; i < c->count(); ++i)
-        l.Items.append({ c->itemText(i), qint32(c->ItemData(i)), false });
-    l.ListIndex = c->ListIndex();
-    l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
-    return l;
-}
-
-SetupList ListOf(const ListBoxW *c)
-{
-    SetupList l;
-    for (qint32 i = 0; i < c->ListCount(); ++i)
-        l.Items.append({ c->List(i), qint32(c->ItemData(i)), c->Selected(i) });
-    l.ListIndex = c->ListIndex();
-    l.Enabled = !c->testAttribute(Qt::WA_ForceDisabled);
-    return l;
 }
 
 } // namespace
@@ -240,20 +210,7 @@ void SetupPages::ShowEveryRow(ListBoxW *list)
 
 void SetupPages::UpdateFlipRotateNote()
 {
-    if (!lblFlipRotateNote || lbSimilarPicProperties->ListCount() < 5 || lbFlipRotate->ListCount() < 7)
-        return;
-    // A turn by 90° swaps width and height: the turned picture has the other orientation
-    // and the inverse ratio, so either property check rejects it before any variant is compared.
-    bool quarterTurn = false;
-    for (const qint32 i : { 0, 2, 4, 6 })
-        quarterTurn = quarterTurn || lbFlipRotate->Selected(i);
-    const bool blocked = lbSimilarPicProperties->Selected(3) || lbSimilarPicProperties->Selected(4);
-    const bool show = chkSearchForRotatedAndFlippedPics->Value() == 1 && quarterTurn && blocked;
-    if (show)
-        lblFlipRotateNote->setCaption(TL(9781,
-            U("Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."),
-            lbSimilarPicProperties->List(3), lbSimilarPicProperties->List(4)));
-    lblFlipRotateNote->setVisible(show);
+    m_method->UpdateFlipRotateNote();
 }
 
 CommandButtonW *SetupPages::HelpButton(const QString &topic)
@@ -389,291 +346,75 @@ void SetupPages::BuildFilterPages()
 
 void SetupPages::BuildMethodPage()
 {
-    auto label = [this](qint32 index, qint32 id, const char *text) {
-        auto *l = Named(new LabelW, Indexed("Label1", index));
-        l->setCaption(id ? TL(id, U(text)) : U(text));
-        Label1[index] = l;
-        return l;
-    };
-    auto number = [](const char *name) {
-        auto *t = Named(new TextBoxW, U(name));
-        t->setNumbersOnly(true);
-        t->setVbAlignment(1);
-        if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
-            t->setMaxLength(r->maxLength);
-        return t;
-    };
-    auto check = [](const char *name, qint32 id, const char *text) {
-        return Named(new CheckBoxW(TL(id, U(text))), U(name));
-    };
-    auto row = [](QGridLayout *g, qint32 r, QWidget *a, QWidget *b, QWidget *c = nullptr) {
-        g->addWidget(a, r, 0);
-        g->addWidget(b, r, 1);
-        if (c)
-            g->addWidget(c, r, 2);
-    };
-
-    auto *page = new QVBoxLayout(picOptionen[7]);
-    krFrame[6] = Named(new FrameW(TL(3932, U("Suchmethode"))), Indexed("krFrame", 6));
-    page->addWidget(krFrame[6]);
-    auto *ml = new QVBoxLayout(krFrame[6]);
-    cboCompareMethod = Named(new ComboBoxW, QStringLiteral("cboCompareMethod"));
-    cboCompareMethod->setVisible(false);
-    ml->addWidget(cboCompareMethod);
-
-    for (qint32 i = 0; i < 5; ++i) {
-        fraProp[i] = Named(new FrameW, Indexed("fraProp", i));
-        fraProp[i]->setBorderStyle(0);
-        ml->addWidget(fraProp[i]);
-    }
-    // Criteria.
-    {
-        auto *g = new QGridLayout(fraProp[0]);
-        const auto &c = SearchCriteriaCaptions();
-        for (qint32 i = 0; i < 7; ++i) {
-            chkSuchKriterien[i] = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
-            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, U(c[i].tooltip)));
-            g->addWidget(chkSuchKriterien[i], i % 4, i / 4);
-        }
-        g->addWidget(label(51, 1850, "Optionen"), 0, 2);
-        chkZeitstempelIgnorieren = check("chkZeitstempelIgnorieren", 3881, "Uhrzeit ignorieren");
-        chkIgnoreSeconds = check("chkIgnoreSeconds", 5275, "Sekunden ignorieren");
-        chkZeitstempelIgnorieren->setEnabled(false);
-        chkIgnoreSeconds->setEnabled(false);
-        g->addWidget(chkZeitstempelIgnorieren, 1, 2);
-        g->addWidget(chkIgnoreSeconds, 2, 2);
-    }
-    // Track length.
-    {
-        auto *g = new QGridLayout(fraProp[1]);
-        txtAudioSecondsDiff = number("txtAudioSecondsDiff");
-        row(g, 0, label(49, 5496, "Zeitunterschied ignorieren"), txtAudioSecondsDiff, label(48, 5382, "Sekunden"));
-        g->addWidget(label(53, 5495, "Vergleiche nur Dateien mit den gleichen Eigenschaften:"), 1, 0, 1, 3);
-        lbAudioFileProps = Named(new ListBoxW, QStringLiteral("lbAudioFileProps"));
-        lbAudioFileProps->setStyle(1);
-        g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
-        // Hidden, but a child of the page, so the settings find it.
-        txtAudioExt = Named(new TextBoxW(fraProp[1]), QStringLiteral("txtAudioExt"));
-        txtAudioExt->setToolTip(TL(5466, U("Dateiendungen der Audio- und Videodateien")));
-        txtAudioExt->setVisible(false);
-    }
-    // Similar audio.
-    {
-        auto *g = new QGridLayout(fraProp[2]);
-        txtSimilarAudioSeconds = number("txtSimilarAudioSeconds");
-        txtSimilarAudioMatch = number("txtSimilarAudioMatch");
-        cboSimilarAudioAlgo = Named(new ComboBoxW, QStringLiteral("cboSimilarAudioAlgo"));
-        row(g, 0, label(33, 5383, "Messdauer"), txtSimilarAudioSeconds, label(32, 5382, "Sekunden"));
-        row(g, 1, label(31, 5055, "Übereinstimmung"), txtSimilarAudioMatch, label(30, 0, "%"));
-        row(g, 2, label(29, 5552, "Algorithmus"), cboSimilarAudioAlgo);
-        chkSimAudioSameExt = check("chkSimAudioSameExt", 5381, "Vergleiche nur Dateien mit der gleichen Dateiendung");
-        g->addWidget(chkSimAudioSameExt, 3, 0, 1, 3);
-    }
-    // Similar names.
-    {
-        auto *g = new QGridLayout(fraProp[3]);
-        cboPartialFilenameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboPartialFilenameCompareMethod"));
-        txtPartialFilenameCompare = number("txtPartialFilenameCompare");
-        txtPartialFileNameCompareMethodDelimiterChars
-            = Named(new TextBoxW, QStringLiteral("txtPartialFileNameCompareMethodDelimiterChars"));
-        row(g, 0, label(22, 5027, "Vergleichsmethode"), cboPartialFilenameCompareMethod);
-        row(g, 1, label(26, 5055, "Übereinstimmung"), txtPartialFilenameCompare, label(6, 0, "%"));
-        row(g, 2, label(25, 5226, "Trennzeichen"), txtPartialFileNameCompareMethodDelimiterChars);
-    }
-    // Similar pictures.
-    {
-        auto *g = new QGridLayout(fraProp[4]);
-        cboSimiliarImagesAlgo = Named(new ComboBoxW, QStringLiteral("cboSimiliarImagesAlgo"));
-        cboSimilarImagesChecksumOption = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumOption"));
-        row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo, cboSimilarImagesChecksumOption);
-        lbSimilarImageExtensions = Named(new ListBoxW, QStringLiteral("lbSimilarImageExtensions"));
-        lbSimilarImageExtensions->setStyle(1);
-        row(g, 1, label(66, 5641, "Bildformate"), lbSimilarImageExtensions);
-        txtSimilarPicsMatchPercent = number("txtSimilarPicsMatchPercent");
-        row(g, 2, label(10, 5055, "Übereinstimmung"), txtSimilarPicsMatchPercent, label(9, 0, "%"));
-        cboSimilarPicturesSource = Named(new ComboBoxW, QStringLiteral("cboSimilarPicturesSource"));
-        txtSimilarPicSourceSize = number("txtSimilarPicSourceSize");
-        row(g, 3, label(5, 5513, "Bildbereich"), cboSimilarPicturesSource);
-        g->addWidget(txtSimilarPicSourceSize, 3, 2);
-        g->addWidget(label(8, 5062, "Pixel"), 3, 3);
-        cboSimilarImagesCompareSize = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesCompareSize"));
-        row(g, 4, label(12, 5059, "Vergleichsgröße"), cboSimilarImagesCompareSize, label(11, 5062, "Pixel"));
-        cboSimilarImagesChecksumBits = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumBits"));
-        row(g, 5, label(7, 5521, "Prüfsumme"), cboSimilarImagesChecksumBits, label(54, 5522, "Bit"));
-        g->addWidget(label(50, 5498, "Vergleiche nur Bilder mit den gleichen Eigenschaften:"), 6, 0, 1, 3);
-        lbSimilarPicProperties = Named(new ListBoxW, QStringLiteral("lbSimilarPicProperties"));
-        lbSimilarPicProperties->setStyle(1);
-        g->addWidget(lbSimilarPicProperties, 7, 0, 1, 3);
-        chkSearchForRotatedAndFlippedPics
-            = check("chkSearchForRotatedAndFlippedPics", 5293, "Bildveränderungen erkennen (langsamer)");
-        g->addWidget(chkSearchForRotatedAndFlippedPics, 8, 0, 1, 3);
-        lbFlipRotate = Named(new ListBoxW, QStringLiteral("lbFlipRotate"));
-        lbFlipRotate->setStyle(1);
-        lbFlipRotate->setEnabled(false);
-        g->addWidget(lbFlipRotate, 9, 0, 1, 3);
-        lblFlipRotateNote = Named(new LabelW, QStringLiteral("lblFlipRotateNote"));
-        lblFlipRotateNote->setWordWrap(true);
-        lblFlipRotateNote->setVisible(false);
-        g->addWidget(lblFlipRotateNote, 10, 0, 1, 3);
-        connect(chkSearchForRotatedAndFlippedPics, &CheckBoxW::Click, this, &SetupPages::UpdateFlipRotateNote);
-        connect(lbFlipRotate, &ListBoxW::ItemCheck, this, &SetupPages::UpdateFlipRotateNote);
-        connect(lbSimilarPicProperties, &ListBoxW::ItemCheck, this, &SetupPages::UpdateFlipRotateNote);
-    }
-    // File names.
-    fraFileName = Named(new FrameW, QStringLiteral("fraFileName"));
-    fraFileName->setBorderStyle(0);
-    {
-        auto *g = new QGridLayout(fraFileName);
-        g->addWidget(label(52, 5080, "Dateiname"), 0, 0, 1, 3);
-        cboFileNameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboFileNameCompareMethod"));
-        row(g, 1, label(27, 5027, "Vergleichsmethode"), cboFileNameCompareMethod);
-        txtFileNameCompareOnlyFirstChars = number("txtFileNameCompareOnlyFirstChars");
-        g->addWidget(txtFileNameCompareOnlyFirstChars, 1, 2);
-        g->addWidget(label(24, 5075, "Zeichen"), 1, 3);
-        txtFileNameCompareOnlyFirstChars->setEnabled(false);
-        Label1[24]->setEnabled(false);
-        chkIgnoreChars = check("chkIgnoreChars", 4007, "Ignoriere folgende Zeichen im Dateinamen:");
-        txtIgnoreChars = Named(new TextBoxW, QStringLiteral("txtIgnoreChars"));
-        chkIgnoreText = check("chkIgnoreText", 5422, "Ignoriere folgende Texte im Dateinamen:");
-        txtIgnoreText = Named(new TextBoxW, QStringLiteral("txtIgnoreText"));
-        txtIgnoreText->setToolTip(
-            TL(5423, U("Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden")));
-        txtIgnoreChars->setEnabled(false);
-        txtIgnoreText->setEnabled(false);
-        g->addWidget(chkIgnoreChars, 2, 0, 1, 2);
-        g->addWidget(txtIgnoreChars, 2, 2, 1, 2);
-        g->addWidget(chkIgnoreText, 3, 0, 1, 2);
-        g->addWidget(txtIgnoreText, 3, 2, 1, 2);
-    }
-    ml->addWidget(fraFileName);
-
-    // Content.
-    krFrame[11] = Named(new FrameW(TL(4008, U("Dateiinhalt"))), Indexed("krFrame", 11));
-    page->addWidget(krFrame[11]);
-    {
-        auto *g = new QGridLayout(krFrame[11]);
-        cboContentCompare = Named(new ComboBoxW, QStringLiteral("cboContentCompare"));
-        row(g, 0, label(3, 5027, "Vergleichsmethode"), cboContentCompare);
-        txtContentComparePercent = number("txtContentComparePercent");
-        row(g, 1, label(13, 5055, "Übereinstimmung"), txtContentComparePercent, label(15, 0, "%"));
-        chkIgnoreMP3Tags = check("chkIgnoreMP3Tags", 3578, "ID3-Tags von MP3-Dateien ignorieren");
-        chkIgnoreExif = check("chkIgnoreExif", 4003, "Metadaten von JPEG/CR2-Dateien ignorieren");
-        chkIgnoreFlacMetadata = check("chkIgnoreFlacMetadata", 5079, "Metadaten von FLAC-Dateien ignorieren");
-        chkCompareFileEndFirst
-            = check("chkCompareFileEndFirst", 4001, "Vergleiche zuerst einen Datenblock am Ende der beiden Dateien");
-        g->addWidget(chkIgnoreMP3Tags, 2, 0, 1, 3);
-        g->addWidget(chkIgnoreExif, 3, 0, 1, 3);
-        g->addWidget(chkIgnoreFlacMetadata, 4, 0, 1, 3);
-        g->addWidget(chkCompareFileEndFirst, 5, 0, 1, 3);
-        for (qint32 i = 0; i < 4; ++i)
-            txtCompareBuffer[i] = number("txtCompareBuffer");
-        for (qint32 i = 0; i < 4; ++i) {
-            txtCompareBuffer[i]->setObjectName(Indexed("txtCompareBuffer", i));
-            txtCompareBuffer[i]->setMaxLength(7);
-        }
-        row(g, 6, label(1, 4004, "Blockgröße:"), txtCompareBuffer[3], label(0, 3927, "Bytes"));
-        krFrame[1] = Named(new FrameW(TL(3900, U("Blockgröße des Lesepuffers"))), Indexed("krFrame", 1));
-        auto *b = new QGridLayout(krFrame[1]);
-        row(b, 0, label(16, 3901, "Startwert:"), txtCompareBuffer[0], label(14, 3927, "Bytes"));
-        row(b, 1, label(20, 3903, "Schrittgröße:"), txtCompareBuffer[2], label(19, 3925, "Bytes"));
-        row(b, 2, label(18, 3902, "Maximalwert:"), txtCompareBuffer[1], label(17, 3926, "Bytes"));
-        g->addWidget(krFrame[1], 7, 0, 1, 3);
-        txtCompareBuffer[0]->setText(QStringLiteral("16384"));
-        txtCompareBuffer[1]->setText(QStringLiteral("32768"));
-        txtCompareBuffer[2]->setText(QStringLiteral("16384"));
-        txtCompareBuffer[3]->setText(QStringLiteral("32768"));
-        for (QWidget *w : std::initializer_list<QWidget *> { txtContentComparePercent, Label1[13], Label1[15],
-                 chkIgnoreMP3Tags, chkIgnoreExif, chkIgnoreFlacMetadata, chkCompareFileEndFirst, txtCompareBuffer[3] })
-            w->setEnabled(false);
-    }
-    krFrame[24] = Named(new FrameW(TL(1850, U("Optionen"))), Indexed("krFrame", 24));
-    {
-        auto *l = new QVBoxLayout(krFrame[24]);
-        chkDontCompareHardlinks = check("chkDontCompareHardlinks", 5154, "Keine Hardlinks inhaltlich vergleichen");
-        chkDontCompareHardlinks->setEnabled(false);
-        l->addWidget(chkDontCompareHardlinks);
-    }
-    page->addWidget(krFrame[24]);
-    page->addStretch(1);
-
-    // Defaults of the number boxes as a fresh settings file gives them.
-    txtContentComparePercent->setText(QStringLiteral("100"));
-    txtFileNameCompareOnlyFirstChars->setText(QStringLiteral("0"));
-    txtPartialFilenameCompare->setText(QStringLiteral("90"));
-    txtSimilarPicsMatchPercent->setText(QStringLiteral("91"));
-    txtSimilarPicSourceSize->setText(QStringLiteral("16"));
-    txtSimilarAudioSeconds->setText(QStringLiteral("30"));
-    txtSimilarAudioMatch->setText(QStringLiteral("90"));
-    txtAudioSecondsDiff->setText(QStringLiteral("0"));
+    m_method = new MethodPage(picOptionen[7]);
+    MethodPage &m = *m_method;
+    for (auto i = m.Label1.cbegin(); i != m.Label1.cend(); ++i)
+        Label1[i.key()] = i.value();
+    cboCompareMethod = m.cboCompareMethod;
+    cboContentCompare = m.cboContentCompare;
+    cboFileNameCompareMethod = m.cboFileNameCompareMethod;
+    cboPartialFilenameCompareMethod = m.cboPartialFilenameCompareMethod;
+    cboSimilarAudioAlgo = m.cboSimilarAudioAlgo;
+    cboSimilarImagesChecksumBits = m.cboSimilarImagesChecksumBits;
+    cboSimilarImagesChecksumOption = m.cboSimilarImagesChecksumOption;
+    cboSimilarImagesCompareSize = m.cboSimilarImagesCompareSize;
+    cboSimilarPicturesSource = m.cboSimilarPicturesSource;
+    cboSimiliarImagesAlgo = m.cboSimiliarImagesAlgo;
+    chkCompareFileEndFirst = m.chkCompareFileEndFirst;
+    chkDontCompareHardlinks = m.chkDontCompareHardlinks;
+    chkIgnoreChars = m.chkIgnoreChars;
+    chkIgnoreExif = m.chkIgnoreExif;
+    chkIgnoreFlacMetadata = m.chkIgnoreFlacMetadata;
+    chkIgnoreMP3Tags = m.chkIgnoreMP3Tags;
+    chkIgnoreSeconds = m.chkIgnoreSeconds;
+    chkIgnoreText = m.chkIgnoreText;
+    chkSearchForRotatedAndFlippedPics = m.chkSearchForRotatedAndFlippedPics;
+    chkSimAudioSameExt = m.chkSimAudioSameExt;
+    chkSuchKriterien = m.chkSuchKriterien;
+    chkZeitstempelIgnorieren = m.chkZeitstempelIgnorieren;
+    fraFileName = m.fraFileName;
+    fraProp = m.fraProp;
+    krFrame[1] = m.krFrame1;
+    krFrame[11] = m.krFrame11;
+    krFrame[24] = m.krFrame24;
+    krFrame[6] = m.krFrame6;
+    lbAudioFileProps = m.lbAudioFileProps;
+    lbFlipRotate = m.lbFlipRotate;
+    lbSimilarImageExtensions = m.lbSimilarImageExtensions;
+    lbSimilarPicProperties = m.lbSimilarPicProperties;
+    lblFlipRotateNote = m.lblFlipRotateNote;
+    txtAudioExt = m.txtAudioExt;
+    txtAudioSecondsDiff = m.txtAudioSecondsDiff;
+    txtCompareBuffer = m.txtCompareBuffer;
+    txtContentComparePercent = m.txtContentComparePercent;
+    txtFileNameCompareOnlyFirstChars = m.txtFileNameCompareOnlyFirstChars;
+    txtIgnoreChars = m.txtIgnoreChars;
+    txtIgnoreText = m.txtIgnoreText;
+    txtPartialFileNameCompareMethodDelimiterChars = m.txtPartialFileNameCompareMethodDelimiterChars;
+    txtPartialFilenameCompare = m.txtPartialFilenameCompare;
+    txtSimilarAudioMatch = m.txtSimilarAudioMatch;
+    txtSimilarAudioSeconds = m.txtSimilarAudioSeconds;
+    txtSimilarPicSourceSize = m.txtSimilarPicSourceSize;
+    txtSimilarPicsMatchPercent = m.txtSimilarPicsMatchPercent;
 }
 
-namespace {
-
-CheckBoxW *Check(const char *name, qint32 id, const char *text)
-{
-    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
-}
-
-TextBoxW *NumberBox(const char *name)
-{
-    auto *t = Named(new TextBoxW, U(name));
-    t->setNumbersOnly(true);
-    t->setVbAlignment(1);
-    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
-        t->setMaxLength(r->maxLength);
-    t->setText(NumericBoxDefault(U(name)));
-    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
-    return t;
-}
-
-CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
-{
-    auto *b = Named(new CommandButtonW(caption), U(name));
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (tipId)
-        b->setToolTip(TL(tipId, U(tip)));
-    return b;
-}
-
-// A check box with its box (and an optional label) on one line.
-QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch = true)
-{
-    auto *h = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    if (stretch)
-        h->addStretch(1);
-    return h;
-}
-
-} // namespace
+using setuppage::Button;
+using setuppage::Check;
+using setuppage::Line;
+using setuppage::NumberBox;
 
 void SetupPages::BuildArchivePage()
 {
-    auto *l = new QVBoxLayout(picOptionen[10]);
-    krFrame[12] = Named(new FrameW(TL(4036, U("Archivdateien"))), Indexed("krFrame", 12));
-    auto *a = new QVBoxLayout(krFrame[12]);
-    chkScanArchives = Check("chkScanArchives", 5357, "Archive mit den folgenden Dateiendungen durchsuchen:");
-    lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
-    lbArchive->setStyle(1);
-    lbArchive->setFlow(QListView::TopToBottom);
-    lbArchive->setWrapping(true);
-    lbArchive->setResizeMode(QListView::Adjust);
-    lbArchive->setMinimumHeight(lbArchive->fontMetrics().height() * 7);
-    a->addWidget(chkScanArchives);
-    a->addWidget(lbArchive);
-    chkZipDeleteTempFilesAfterCreateChecksum = Check("chkZipDeleteTempFilesAfterCreateChecksum", 5332,
-        "Temporäre Dateien nach dem Erstellen Ihrer Prüfsumme löschen");
-    chkZipLogPasswordProtectedFiles
-        = Check("chkZipLogPasswordProtectedFiles", 5379, "Passwortgeschützte Dateien protokollieren");
-    chkZipSizeFilter = Check("chkZipSizeFilter", 4019, "Dateien ab einer bestimmten Größe nicht entpacken:");
-    a->addWidget(chkZipDeleteTempFilesAfterCreateChecksum);
-    a->addWidget(chkZipLogPasswordProtectedFiles);
-    txtFilterGröße[2] = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
-    cboFilterGrößeTyp[2] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
-    a->addLayout(Line({ chkZipSizeFilter, txtFilterGröße[2], cboFilterGrößeTyp[2] }));
-    l->addWidget(krFrame[12]);
-    l->addStretch(1);
+    m_archives = new ArchivesPage(picOptionen[10]);
+    krFrame[12] = m_archives->krFrame12;
+    chkScanArchives = m_archives->chkScanArchives;
+    lbArchive = m_archives->lbArchive;
+    chkZipDeleteTempFilesAfterCreateChecksum = m_archives->chkZipDeleteTempFilesAfterCreateChecksum;
+    chkZipLogPasswordProtectedFiles = m_archives->chkZipLogPasswordProtectedFiles;
+    chkZipSizeFilter = m_archives->chkZipSizeFilter;
+    txtFilterGröße[2] = m_archives->txtZipSize;
+    cboFilterGrößeTyp[2] = m_archives->cboZipSizeUnit;
+    // The three size boxes of the filter and archive pages share their rules.
     for (qint32 i = 0; i < 3; ++i) {
         txtFilterGröße[i]->setNumbersOnly(true);
         txtFilterGröße[i]->setVbAlignment(1);
@@ -682,94 +423,39 @@ void SetupPages::BuildArchivePage()
     }
     txtFilterGröße[2]->setEnabled(false);
     cboFilterGrößeTyp[2]->setEnabled(false);
-    connect(chkZipSizeFilter, &CheckBoxW::Click, this, &SetupPages::chkZipSizeFilter_Click);
-    chkScanArchives->installEventFilter(this);
 }
 
 void SetupPages::BuildGeneralPage()
 {
-    auto *page = new QVBoxLayout(picOptionen[1]);
-    krFrame[7] = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
-    auto *l = new QVBoxLayout(krFrame[7]);
-    page->addWidget(krFrame[7]);
-    chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
-    l->addWidget(chkExplorerKontext);
-    connect(chkExplorerKontext, &CheckBoxW::Click, this, &SetupPages::chkExplorerKontext_Click);
-
-    auto label = [this](qint32 index, qint32 id, const char *text) {
-        auto *w = Named(new LabelW, Indexed("Label1", index));
-        w->setCaption(TL(id, U(text)));
-        Label1[index] = w;
-        return w;
-    };
-    l->addWidget(label(107, 5213, "Speicherort der Anwendungsdaten von Velmor"));
-    txtAppDataFolder = Named(new TextBoxW, QStringLiteral("txtAppDataFolder"));
-    txtAppDataFolder->setLocked(true);
-    txtAppDataFolder->setText(g_DataPath);
-    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", QStringLiteral("↗"), 3609, "Ordner öffnen");
-    auto *dataLine = Line({ txtAppDataFolder, cmdAppDataFolderOpen }, false);
-    dataLine->setStretch(0, 1);
-    l->addLayout(dataLine);
-    l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
-    txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
-    txtTempFolder->setText(g_TempPath);
-    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
-    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
-    auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
-    tempLine->setStretch(0, 1);
-    l->addLayout(tempLine);
-    connect(cmdAppDataFolderOpen, &CommandButtonW::Click, this, &SetupPages::cmdAppDataFolderOpen_Click);
-    connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &SetupPages::cmdSelectArchiveTempPath_Click);
-    connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &SetupPages::cmdOpenArchivTempPath_Click);
-
-    krFrame[9] = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
-    chkOptProtokollEinträgeLöschen = Check(
-        "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
-    chkOptProtokollEinträgeLöschen->setValue(1);
-    txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
-    auto *days = label(109, 3558, "Tag(e)");
-    auto *logLine = Line({ chkOptProtokollEinträgeLöschen, txtTageProtokollLöschen, days });
-    new QVBoxLayout(krFrame[9]);
-    static_cast<QVBoxLayout *>(krFrame[9]->layout())->addLayout(logLine);
-    page->addWidget(krFrame[9]);
-
-    krFrame[22] = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
-    auto *r = new QVBoxLayout(krFrame[22]);
-    page->addWidget(krFrame[22]);
-    r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
-    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
-    cboDate->setStyle(0);
-    cboDate->setMinimumContentsLength(20);
-    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
-    lblDate->setCaption(QStringLiteral("-"));
-    r->addLayout(Line({ cboDate, lblDate }));
-    connect(cboDate, &ComboBoxW::Change, this, &SetupPages::cboDate_Change);
-    connect(cboDate, &ComboBoxW::Click, this, &SetupPages::cboDate_Change);
-    r->addWidget(label(105, 670, "Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:"));
-    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
-    cmdPrgVergleich = Button("cmdPrgVergleich", QStringLiteral("..."), 5212, "Datei auswählen");
-    auto *prgLine = Line({ txtPrgVergleich, cmdPrgVergleich }, false);
-    prgLine->setStretch(0, 1);
-    r->addLayout(prgLine);
-    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &SetupPages::cmdPrgVergleich_Click);
-    chkCompareWithWord = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
-    chkCompareWithWord->setValue(1);
-    txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
-    txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
-    r->addWidget(chkCompareWithWord);
-    r->addWidget(txtPrgVergleichWord);
-    chkExternalPrgOpenFolder = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
-    txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
-    txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
-    r->addWidget(chkExternalPrgOpenFolder);
-    r->addWidget(txtExternalPrgOpenFolder);
-    r->addWidget(label(111, 5261, "Externes Programm zum Öffnen von Dateien:"));
-    txtExternalAppForOpenFiles = Named(new TextBoxW, QStringLiteral("txtExternalAppForOpenFiles"));
-    chkExternalPrgOpenFiles
-        = Check("chkExternalPrgOpenFiles", 5273, "Jede Datei mit dem externen Programm einzeln öffnen");
-    r->addWidget(txtExternalAppForOpenFiles);
-    r->addWidget(chkExternalPrgOpenFiles);
-    page->addStretch(1);
+    GeneralPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.formActivated = [this] { return m_bFormActivated; };
+    services.owner = this;
+    m_general = new GeneralPage(picOptionen[1], std::move(services));
+    GeneralPage &g = *m_general;
+    krFrame[7] = g.krFrame7;
+    krFrame[9] = g.krFrame9;
+    krFrame[22] = g.krFrame22;
+    for (auto i = g.Label1.cbegin(); i != g.Label1.cend(); ++i)
+        Label1[i.key()] = i.value();
+    chkExplorerKontext = g.chkExplorerKontext;
+    txtAppDataFolder = g.txtAppDataFolder;
+    txtTempFolder = g.txtTempFolder;
+    cmdAppDataFolderOpen = g.cmdAppDataFolderOpen;
+    cmdSelectArchiveTempPath = g.cmdSelectArchiveTempPath;
+    cmdOpenArchivTempPath = g.cmdOpenArchivTempPath;
+    chkOptProtokollEinträgeLöschen = g.chkOptProtokollEinträgeLöschen;
+    txtTageProtokollLöschen = g.txtTageProtokollLöschen;
+    cboDate = g.cboDate;
+    lblDate = g.lblDate;
+    txtPrgVergleich = g.txtPrgVergleich;
+    cmdPrgVergleich = g.cmdPrgVergleich;
+    chkCompareWithWord = g.chkCompareWithWord;
+    txtPrgVergleichWord = g.txtPrgVergleichWord;
+    chkExternalPrgOpenFolder = g.chkExternalPrgOpenFolder;
+    txtExternalPrgOpenFolder = g.txtExternalPrgOpenFolder;
+    txtExternalAppForOpenFiles = g.txtExternalAppForOpenFiles;
+    chkExternalPrgOpenFiles = g.chkExternalPrgOpenFiles;
 }
 
 void SetupPages::BuildPreviewPage()
@@ -845,83 +531,48 @@ void SetupPages::EnsureInterfaceControls()
 
 void SetupPages::BuildSearchRunPage()
 {
-    auto *page = new QVBoxLayout(picOptionen[2]);
-    krFrame[4] = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
-    auto *l = new QVBoxLayout(krFrame[4]);
-    page->addWidget(krFrame[4]);
-    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 9301, "Suche abbrechen nach Duplikaten:");
-    txtMaxDupCount = NumberBox("txtMaxDupCount");
-    l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
-    chkLogStatistic = Check("chkLogStatistic", 9302, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
-    txtLogStatisticMinutes = NumberBox("txtLogStatisticMinutes");
-    l->addLayout(Line({ chkLogStatistic, txtLogStatisticMinutes }));
-    chkPrio = Check("chkPrio", 9303, "Suche mit niedriger Priorität ausführen");
-    chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 9304,
-        "Keine Ordner (NTFS-Abzweigungspunkte) durchsuchen, welche auf andere Ordner verweisen");
-    chkFilterverwendung = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
-    chkShowOwner = Check("chkShowOwner", 9305, "Dateibesitzer ermitteln (langsamer)");
-    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 9306, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
-    chkShowHardlinks = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
-    chkShowAudioProperties = Check("chkShowAudioProperties", 9308,
-        "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
-    txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
-    txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
-    for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte, chkFilterverwendung,
-             chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks, chkShowAudioProperties, txtShowAudioProperties })
-        l->addWidget(w);
-
-    krFrame[5] = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
-    auto *a = new QVBoxLayout(krFrame[5]);
-    page->addWidget(krFrame[5]);
-    chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");
-    chkShowOnlyFilesWithoutDups
-        = Check("chkShowOnlyFilesWithoutDups", 5181, "Erstelle Suchergebnis mit Dateien ohne Duplikate");
-    chkAlleGruppenAufklappen = Check("chkAlleGruppenAufklappen", 3771, "Alle Gruppen aufklappen");
-    chkRemoveGroupsDupsNotInsideAllSources = Check("chkRemoveGroupsDupsNotInsideAllSources", 9309,
-        "Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind");
-    for (QWidget *w : std::initializer_list<QWidget *> { chkLogFilesWithNoDups, chkShowOnlyFilesWithoutDups,
-             chkAlleGruppenAufklappen, chkRemoveGroupsDupsNotInsideAllSources })
-        a->addWidget(w);
-    chkPlaySoundAfterSearch = Check("chkPlaySoundAfterSearch", 5394, "Sounddatei abspielen");
-    txtSoundFile = Named(new TextBoxW, QStringLiteral("txtSoundFile"));
-    txtSoundFile->setText(g_AppPath + QStringLiteral("/sound/4.mp3"));
-    cmdSoundFile[0] = Button("cmdSoundFile(0)", QStringLiteral("..."), 5212, "Datei auswählen");
-    cmdSoundFile[1] = Button("cmdSoundFile(1)", QStringLiteral("▶"), 0, "");
-    cmdSoundFile[2] = Button("cmdSoundFile(2)", QStringLiteral("■"), 0, "");
-    a->addWidget(chkPlaySoundAfterSearch);
-    auto *soundLine = Line({ txtSoundFile, cmdSoundFile[0], cmdSoundFile[1], cmdSoundFile[2] }, false);
-    soundLine->setStretch(0, 1);
-    a->addLayout(soundLine);
-    for (qint32 i = 0; i < 3; ++i)
-        connect(cmdSoundFile[i], &CommandButtonW::Click, this, [this, i] { cmdSoundFile_Click(i); });
-    page->addStretch(1);
+    SearchRunPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.sound = [this]() -> SetupSoundPlayer & { return SoundPlayer(); };
+    services.owner = this;
+    m_searchRun = new SearchRunPage(picOptionen[2], std::move(services));
+    SearchRunPage &r = *m_searchRun;
+    krFrame[4] = r.krFrame4;
+    krFrame[5] = r.krFrame5;
+    chkCancelSearchMaxDupCount = r.chkCancelSearchMaxDupCount;
+    chkLogStatistic = r.chkLogStatistic;
+    chkPrio = r.chkPrio;
+    chkLogFilesWithNoDups = r.chkLogFilesWithNoDups;
+    chkShowOnlyFilesWithoutDups = r.chkShowOnlyFilesWithoutDups;
+    chkShowOwner = r.chkShowOwner;
+    chkShowPicWidthHeight = r.chkShowPicWidthHeight;
+    chkShowHardlinks = r.chkShowHardlinks;
+    chkShowAudioProperties = r.chkShowAudioProperties;
+    chkAlleGruppenAufklappen = r.chkAlleGruppenAufklappen;
+    chkRemoveGroupsDupsNotInsideAllSources = r.chkRemoveGroupsDupsNotInsideAllSources;
+    chkFilterverwendung = r.chkFilterverwendung;
+    chkNTFSAbzweigungspunkte = r.chkNTFSAbzweigungspunkte;
+    txtMaxDupCount = r.txtMaxDupCount;
+    txtLogStatisticMinutes = r.txtLogStatisticMinutes;
+    txtShowAudioProperties = r.txtShowAudioProperties;
+    chkPlaySoundAfterSearch = r.chkPlaySoundAfterSearch;
+    txtSoundFile = r.txtSoundFile;
+    cmdSoundFile = r.cmdSoundFile;
 }
 
 void SetupPages::chkExplorerKontext_Click()
 {
-    // The value the settings load gives at start-up acts on nothing.
-    if (!m_bFormActivated || g_IsPortable)
-        return;
-    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+    m_general->chkExplorerKontext_Click();
 }
 
 void SetupPages::cmdPrgVergleich_Click()
 {
-    const QString text = txtPrgVergleich->Text().trimmed();
-    QString start;
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (!text.isEmpty() && slash > 0)
-        start = text.left(slash);
-    if (start.startsWith(QLatin1Char('"')))
-        start.remove(0, 1);
-    const QString chosen = m_picker->BrowseFile(this, start, QString());
-    if (!chosen.isEmpty())
-        txtPrgVergleich->setText(CompareProgramTemplate(chosen));
+    m_general->cmdPrgVergleich_Click();
 }
 
 void SetupPages::cboDate_Change()
 {
-    lblDate->setCaption(DateSampleText(cboDate->Text(), OleNow()));
+    m_general->cboDate_Change();
 }
 
 void SetupPages::BuildDatabasePage()
@@ -1120,9 +771,6 @@ bool SetupPages::eventFilter(QObject *watched, QEvent *event)
         lvwSource->setMultiSelect(true);
         ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     }
-    if (watched == chkScanArchives && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-        chkScanArchives_MouseDown(2);
     if (event->type() == QEvent::FocusOut)
         if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
             ValidateBox(box);
@@ -1411,124 +1059,6 @@ StartVerdict SetupPages::StartSearchForDups()
     m_host->SetLaden(false);
     m_host->ShowNewResultWindow();
     return v;
-}
-
-void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
-{
-    v.lvwSource.clear();
-    for (const SourceListRow &r : m_sources.Rows())
-        v.lvwSource.append({ r.ticked, r.path, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"),
-            r.protection ? 6 : 5 });
-    v.optSourceFolderCompareMethod = 0;
-    for (qint32 i = 0; i < 4; ++i)
-        if (optSourceFolderCompareMethod[i]->Value())
-            v.optSourceFolderCompareMethod = i;
-    v.cboCompareMethod = ListOf(cboCompareMethod);
-    for (qint32 i = 0; i < 7; ++i)
-        v.chkSuchKriterien[i] = CheckOf(chkSuchKriterien[i]);
-    v.cboContentCompare = ListOf(cboContentCompare);
-    v.txtContentComparePercent = TextOf(txtContentComparePercent);
-    v.chkIgnoreMP3Tags = CheckOf(chkIgnoreMP3Tags);
-    v.chkIgnoreFlacMetadata = CheckOf(chkIgnoreFlacMetadata);
-    v.chkIgnoreExif = CheckOf(chkIgnoreExif);
-    v.chkCompareFileEndFirst = CheckOf(chkCompareFileEndFirst);
-    for (qint32 i = 0; i < 4; ++i)
-        v.txtCompareBuffer[i] = TextOf(txtCompareBuffer[i]);
-    v.chkDontCompareHardlinks = CheckOf(chkDontCompareHardlinks);
-    v.chkZeitstempelIgnorieren = CheckOf(chkZeitstempelIgnorieren);
-    v.chkIgnoreSeconds = CheckOf(chkIgnoreSeconds);
-    v.cboFileNameCompareMethod = ListOf(cboFileNameCompareMethod);
-    v.txtFileNameCompareOnlyFirstChars = TextOf(txtFileNameCompareOnlyFirstChars);
-    v.chkIgnoreChars = CheckOf(chkIgnoreChars);
-    v.chkIgnoreText = CheckOf(chkIgnoreText);
-    v.txtIgnoreChars = TextOf(txtIgnoreChars);
-    v.txtIgnoreText = TextOf(txtIgnoreText);
-    v.cboPartialFilenameCompareMethod = ListOf(cboPartialFilenameCompareMethod);
-    v.txtPartialFilenameCompare = TextOf(txtPartialFilenameCompare);
-    v.txtPartialFileNameCompareMethodDelimiterChars = TextOf(txtPartialFileNameCompareMethodDelimiterChars);
-    v.cboSimilarAudioAlgo = ListOf(cboSimilarAudioAlgo);
-    v.txtSimilarAudioSeconds = TextOf(txtSimilarAudioSeconds);
-    v.txtSimilarAudioMatch = TextOf(txtSimilarAudioMatch);
-    v.chkSimAudioSameExt = CheckOf(chkSimAudioSameExt);
-    v.txtAudioSecondsDiff = TextOf(txtAudioSecondsDiff);
-    v.txtAudioExt = TextOf(txtAudioExt);
-    v.lbAudioFileProps = ListOf(lbAudioFileProps);
-    v.cboSimiliarImagesAlgo = ListOf(cboSimiliarImagesAlgo);
-    v.cboSimilarPicturesSource = ListOf(cboSimilarPicturesSource);
-    v.txtSimilarPicSourceSize = TextOf(txtSimilarPicSourceSize);
-    v.txtSimilarPicsMatchPercent = TextOf(txtSimilarPicsMatchPercent);
-    v.cboSimilarImagesCompareSize = ListOf(cboSimilarImagesCompareSize);
-    v.cboSimilarImagesChecksumBits = ListOf(cboSimilarImagesChecksumBits);
-    v.cboSimilarImagesChecksumOption = ListOf(cboSimilarImagesChecksumOption);
-    v.lbSimilarImageExtensions = ListOf(lbSimilarImageExtensions);
-    v.lbSimilarPicProperties = ListOf(lbSimilarPicProperties);
-    v.lbFlipRotate = ListOf(lbFlipRotate);
-    v.chkSearchForRotatedAndFlippedPics = CheckOf(chkSearchForRotatedAndFlippedPics);
-    v.chkUseDB = CheckOf(chkUseDB);
-    v.chkUseDBfilecontent = CheckOf(chkUseDBfilecontent);
-    v.chkUseDBpictures = CheckOf(chkUseDBpictures);
-    v.chkUseDBAudio = CheckOf(chkUseDBAudio);
-    v.chkDBCheckFileSize = CheckOf(chkDBcheckFileSize);
-    v.chkDBCheckDate = CheckOf(chkDBcheckDate);
-    v.cboDate = { cboDate->Text(), !cboDate->testAttribute(Qt::WA_ForceDisabled) };
-    v.chkScanArchives = CheckOf(chkScanArchives);
-    v.lbArchive = ListOf(lbArchive);
-    v.chkZipDeleteTempFilesAfterCreateChecksum = CheckOf(chkZipDeleteTempFilesAfterCreateChecksum);
-    v.chkZipLogPasswordProtectedFiles = CheckOf(chkZipLogPasswordProtectedFiles);
-    v.chkZipSizeFilter = CheckOf(chkZipSizeFilter);
-    v.chkNTFSAbzweigungspunkte = CheckOf(chkNTFSAbzweigungspunkte);
-    v.chkCancelSearchMaxDupCount = CheckOf(chkCancelSearchMaxDupCount);
-    v.txtMaxDupCount = TextOf(txtMaxDupCount);
-    v.chkLogStatistic = CheckOf(chkLogStatistic);
-    v.txtLogStatisticMinutes = TextOf(txtLogStatisticMinutes);
-    v.chkShowOnlyFilesWithoutDups = CheckOf(chkShowOnlyFilesWithoutDups);
-    v.chkUnicodeSupport = CheckOf(chkUnicodeSupport);
-    v.chkShowOwner = CheckOf(chkShowOwner);
-    v.chkShowPicWidthHeight = CheckOf(chkShowPicWidthHeight);
-    v.chkShowHardlinks = CheckOf(chkShowHardlinks);
-    v.chkShowAudioProperties = CheckOf(chkShowAudioProperties);
-    v.txtShowAudioProperties = TextOf(txtShowAudioProperties);
-    for (qint32 i = 0; i < 7; ++i)
-        if (txtColorMode[i])
-            v.txtColorMode[i] = { qint32(txtColorMode[i]->BackColor()), qint32(txtColorMode[i]->ForeColor()) };
-    v.chkExternalPrgOpenFolder = CheckOf(chkExternalPrgOpenFolder);
-    v.chkExternalPrgOpenFiles = CheckOf(chkExternalPrgOpenFiles);
-    v.txtExternalPrgOpenFolder = TextOf(txtExternalPrgOpenFolder);
-    v.txtExternalAppForOpenFiles = TextOf(txtExternalAppForOpenFiles);
-    v.chkPlaySoundAfterSearch = CheckOf(chkPlaySoundAfterSearch);
-    v.txtSoundFile = TextOf(txtSoundFile);
-    v.txtTempFolder = TextOf(txtTempFolder);
-    v.chkPrio = CheckOf(chkPrio);
-    v.chkLogFilesWithNoDups = CheckOf(chkLogFilesWithNoDups);
-    v.chkRemoveGroupsDupsNotInsideAllSources = CheckOf(chkRemoveGroupsDupsNotInsideAllSources);
-    v.chkAlleGruppenAufklappen = CheckOf(chkAlleGruppenAufklappen);
-    v.chkFilterverwendung = CheckOf(chkFilterverwendung);
-    v.chkDateifilterVerwenden = CheckOf(chkDateifilterVerwenden);
-    v.chkOrdnerfilter = CheckOf(chkOrdnerfilter);
-    v.lvwFiF.clear();
-    for (const FilterListRow &r : m_fileFilters.Rows())
-        v.lvwFiF.append({ r.ticked, r.text });
-    v.lvwFoF.clear();
-    for (const FilterListRow &r : m_folderFilters.Rows())
-        v.lvwFoF.append({ r.ticked, r.text });
-    v.optDateiInkEx0 = optDateiInkEx[0]->Value();
-    v.optOrdnerInkEx0 = optOrdnerInkEx[0]->Value();
-    for (qint32 i = 0; i < 2; ++i) {
-        v.chkOptFilterPlatzhalterVerwenden[i] = CheckOf(chkOptFilterPlatzhalterVerwenden[i]);
-        v.chkOptFilterGrossKleinBeachten[i] = CheckOf(chkOptFilterGrossKleinBeachten[i]);
-        v.cboFilterGröße[i] = ListOf(cboFilterGröße[i]);
-    }
-    v.chkOptFilterOrdnerUnterordnerNichtFiltern = CheckOf(chkOptFilterOrdnerUnterordnerNichtFiltern);
-    v.chkOptFilterGröße = CheckOf(chkOptFilterGröße);
-    v.chkOptFilterGröße2 = CheckOf(chkOptFilterGröße2);
-    v.chkIgnore0byteFiles = CheckOf(chkIgnore0byteFiles);
-    v.chkFilterDate = CheckOf(chkFilterDate);
-    v.cboFilterDateType = ListOf(cboFilterDateType);
-    v.dtpFileDate = dtpFileDate->Value();
-    for (qint32 i = 0; i < 3; ++i) {
-        v.txtFilterGröße[i] = TextOf(txtFilterGröße[i]);
-        v.cboFilterGrößeTyp[i] = ListOf(cboFilterGrößeTyp[i]);
-    }
 }
 
 // --- source list ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,10 @@ class QStackedWidget;
 
 namespace velmor {
 
+class ArchivesPage;
+class GeneralPage;
+class MethodPage;
+class SearchRunPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
@@ -33,6 +38,9 @@ class ListView;
 class OptionButtonW;
 class TextBoxW;
 struct SearchSetupValues;
+struct SettingsKey;
+struct SetupSourceRow;
+class SetupState;
 
 // What the start command needs of the main window and the result window;
 // the main window implements it. The default does nothing.
@@ -156,6 +164,31 @@ public:
     void ValidateAllNumericBoxes();
     // The pages as the search reads them.
     void FillSearchSetupValues(SearchSetupValues &v) const;
+
+    // --- the pages and a SetupState ------------------------------------------------------
+    // Puts a key's value from the state into its control; its handlers run as
+    // on a user's change. False when the state holds none or no control has it.
+    bool LoadKey(const SetupState &state, const SettingsKey &k);
+    // Puts a key's control value into the state in stored form; a key without
+    // a control keeps the state's value.
+    void StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers = true) const;
+    // The ticks of lbSimilarImageExtensions (by text) and lbArchive (by item data).
+    void LoadEntryTicks(const SetupState &state, const QString &list);
+    void StoreEntryTicks(SetupState &state, const QString &list) const;
+    // Adds the rows to the source list (progress sees each path first).
+    void LoadSourceRows(const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
+    // Adds the state's filter rows; a malformed pattern loads unticked unless
+    // the list takes its patterns as text.
+    void LoadFilterRows(const SetupState &state, bool folderList);
+    // The source rows, filter rows and entry ticks into the state.
+    void StoreLists(SetupState &state) const;
+    // Every key and list into the state; with zeroEmptyNumbers a text box
+    // left empty where the file needs a number gets "0".
+    void StoreState(SetupState &state, bool zeroEmptyNumbers = true) const;
+    // Before a load: a method list without a choice takes the first.
+    void BeginStateLoad();
+    // After the method loads: with no criterion exactly 1, the name is ticked.
+    void TickNameWhenNoCriterion();
 
     // Source list.
     SourceList &Sources() { return m_sources; }
@@ -374,6 +407,8 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *Control(const QString &name) const;
+    // The installed player, else the media player made at first use.
+    SetupSoundPlayer &SoundPlayer();
     void BuildSourcePage();
     void BuildFilterPages();
     void BuildMethodPage();
@@ -406,6 +441,11 @@ private:
     void chkOptFilterPlatzhalterVerwenden_Click(qint32 index);
 
     QStackedWidget *m_stack = nullptr;
+    // The pages with classes of their own; their controls are members above too.
+    ArchivesPage *m_archives = nullptr;
+    SearchRunPage *m_searchRun = nullptr;
+    GeneralPage *m_general = nullptr;
+    MethodPage *m_method = nullptr;
     MethodPageRules m_rules;
     SourceList m_sources;
     SetupFilterList m_fileFilters, m_folderFilters;

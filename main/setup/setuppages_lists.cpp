@@ -2,6 +2,10 @@
 // tips and drops, and the small handlers of the archive and general pages.
 #include "main/setup/setuppages.h"
 
+#include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/generalpage.h"
+#include "main/setup/pages/searchrunpage.h"
+
 #include "app/core/errorreport.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
@@ -756,88 +760,41 @@ void SetupPages::WireLists()
 
 void SetupPages::chkScanArchives_MouseDown(qint32 button)
 {
-    if (button != 2 || lbArchive->ListCount() == 0)
-        return;
-    const bool on = !lbArchive->Selected(0);
-    for (qint32 i = 0; i < lbArchive->ListCount(); ++i)
-        lbArchive->setSelected(i, on);
+    m_archives->chkScanArchives_MouseDown(button);
 }
 
 void SetupPages::chkZipSizeFilter_Click()
 {
-    const bool on = chkZipSizeFilter->Value() == 1;
-    txtFilterGröße[2]->setEnabled(on);
-    cboFilterGrößeTyp[2]->setEnabled(on);
+    m_archives->chkZipSizeFilter_Click();
 }
 
 void SetupPages::cmdSelectArchiveTempPath_Click()
 {
-    QString start = ReplaceSystemvariablen(txtTempFolder->Text().trimmed());
-    if (start.isEmpty())
-        start = g_TempPath;
-    SetupFolderPicker::Request r;
-    r.startFolder = start;
-    r.showCtrlKeyInfo = false;
-    r.showUseLocalizedNames = false;
-    const QStringList chosen = m_picker->PickPaths(this, r);
-    if (chosen.size() == 1)
-        txtTempFolder->setText(chosen.first());
+    m_general->cmdSelectArchiveTempPath_Click();
 }
 
 void SetupPages::cmdOpenArchivTempPath_Click()
 {
-    if (!txtTempFolder->Text().isEmpty())
-        xExploreFolder(txtTempFolder->Text(), true);
+    m_general->cmdOpenArchivTempPath_Click();
 }
 
 void SetupPages::cmdAppDataFolderOpen_Click()
 {
-    if (!txtAppDataFolder->Text().isEmpty())
-        xExploreFolder(txtAppDataFolder->Text(), true);
+    m_general->cmdAppDataFolderOpen_Click();
 }
 
-void SetupPages::cmdSoundFile_Click(qint32 index)
+SetupSoundPlayer &SetupPages::SoundPlayer()
 {
     if (!m_sound) {
         m_defaultSound = std::make_unique<MediaSoundPlayer>();
         m_sound = m_defaultSound.get();
     }
-    auto folderOf = [](const QString &path) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return slash > 0 ? path.left(slash) : QString();
-    };
-    QString error;
-    qint32 number = 0;
-    if (index == 0) {
-        const QString text = txtSoundFile->Text().trimmed();
-        txtSoundFile->setText(text);
-        QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
-        for (;;) {
-            const QString chosen = m_picker->BrowseFile(this, start, QStringLiteral("MP3 (*.mp3 *.wav)"));
-            if (chosen.isEmpty())
-                return;
-            if (m_sound->SetFileName(chosen, error, number)) {
-                txtSoundFile->setText(chosen);
-                return;
-            }
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
-            start = folderOf(chosen);
-            if (start.isEmpty())
-                return;
-        }
-    } else if (index == 1) {
-        const QString file = txtSoundFile->Text().trimmed();
-        txtSoundFile->setText(file);
-        if (!QFileInfo(file).isFile())
-            return;
-        if (!m_sound->SetFileName(file, error, number)) {
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
-            return;
-        }
-        m_sound->Play();
-    } else if (index == 2) {
-        m_sound->Stop();
-    }
+    return *m_sound;
+}
+
+void SetupPages::cmdSoundFile_Click(qint32 index)
+{
+    m_searchRun->cmdSoundFile_Click(index);
 }
 
 // --- picker defaults ---------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "main/settings/settingskeys.h"
+#include "main/setup/settingskeys.h"
 
 #include <QStringList>
 
@@ -238,6 +238,82 @@ const QStringList &GeneralLoadOrder()
     return order;
 }
 
+namespace {
+
+// The small filter sections, in the order the load applies them; the save
+// writes [FilterFileDate] before [FilterGrösse] too.
+QList<SettingsKey> SizeFilterKeys()
+{
+    auto pos = [](const char *key, const char *control, const char *def, qint32 fallback) {
+        SettingsKey k { "FilterGrösse", key, KeyForm::Position, control, def };
+        k.fallback = fallback;
+        return k;
+    };
+    return {
+        { "FilterGrösse", "Aktiv", KeyForm::Check, "chkOptFilterGröße", "0" },
+        pos("Art", "cboFilterGröße(0)", "0", 0),
+        pos("Typ", "cboFilterGrößeTyp(0)", "0", 0),
+        { "FilterGrösse", "Grösse", KeyForm::Text, "txtFilterGröße(0)", "0" },
+        { "FilterGrösse", "Aktiv2", KeyForm::Check, "chkOptFilterGröße2", "0" },
+        pos("Art2", "cboFilterGröße(1)", "1", 1),
+        pos("Typ2", "cboFilterGrößeTyp(1)", "0", 0),
+        { "FilterGrösse", "Grösse2", KeyForm::Text, "txtFilterGröße(1)", "0" },
+    };
+}
+
+} // namespace
+
+QList<SettingsKey> DateAndSizeKeys()
+{
+    QList<SettingsKey> keys {
+        { "FilterFileDate", "Active", KeyForm::Check, "chkFilterDate", "0" },
+        { "FilterFileDate", "FilterType", KeyForm::Position, "cboFilterDateType", "0" },
+        // The picked day as a whole OLE day number; none stored is today.
+        { "FilterFileDate", "Date", KeyForm::Text, "dtpFileDate", "" },
+    };
+    keys.append(SizeFilterKeys());
+    return keys;
+}
+
+QList<SettingsKey> FileFilterKeys()
+{
+    return {
+        { "Dateifilter", "Verwenden", KeyForm::Check, "chkDateifilterVerwenden", "0" },
+        { "DateiFilterPlatzhalter", "Aktiv", KeyForm::Check, "chkOptFilterPlatzhalterVerwenden(1)", "0" },
+        { "DateiFilterGrossKlein", "Aktiv", KeyForm::Check, "chkOptFilterGrossKleinBeachten(1)", "0" },
+    };
+}
+
+QList<SettingsKey> FolderFilterKeys()
+{
+    return {
+        { "Ordnerfilter", "Verwenden", KeyForm::Check, "chkOrdnerfilter", "1" },
+        { "OrdnerFilterPlatzhalter", "Aktiv", KeyForm::Check, "chkOptFilterPlatzhalterVerwenden(0)", "0" },
+        { "OrdnerFilterGrossKlein", "Aktiv", KeyForm::Check, "chkOptFilterGrossKleinBeachten(0)", "0" },
+        { "OrdnerFilterUnterordner", "Aktiv", KeyForm::Check, "chkOptFilterOrdnerUnterordnerNichtFiltern", "0" },
+    };
+}
+
+SettingsKey SourceModeKey()
+{
+    SettingsKey mode { "DupVerz", "SourceFolderCompareMode", KeyForm::Option, "optSourceFolderCompareMethod", "0" };
+    mode.entry = 4;
+    return mode;
+}
+
+SettingsKey JunctionKey()
+{
+    return { "DupVerz", "NTFSordner", KeyForm::Check, "chkNTFSAbzweigungspunkte", "1" };
+}
+
+SettingsKey FilterModeKey(bool folderList)
+{
+    SettingsKey k { folderList ? "DupFilterOrdner" : "DupFilter", "Filtertyp", KeyForm::Option,
+        folderList ? "optOrdnerInkEx" : "optDateiInkEx", "0" };
+    k.entry = 2;
+    return k;
+}
+
 const SettingsKey *FindSettingsKey(const QString &key)
 {
     for (const QList<SettingsKey> *list : { &MethodKeys(), &GeneralKeys() })
@@ -245,45 +321,6 @@ const SettingsKey *FindSettingsKey(const QString &key)
             if (QString::fromUtf8(k.key) == key)
                 return &k;
     return nullptr;
-}
-
-QStringList DateFormatList()
-{
-    return { QStringLiteral("dd/MM/yyyy hh:nn:ss"), QStringLiteral("dd.MM.yyyy hh:nn:ss"),
-        QStringLiteral("d.m.yyyy hh:nn:ss"), QStringLiteral("dd-MM-yyyy hh:nn:ss"),
-        QStringLiteral("dd. mmm yyyy hh:nn:ss"), QStringLiteral("yyyy-mm-dd hh:nn:ss"),
-        QStringLiteral("MM/dd/yyyy h:n:s AM/PM"), QStringLiteral("dd-mmm-yyyy h:n:s AM/PM"),
-        QStringLiteral("dd mmm yyyy h:n:s AM/PM") };
-}
-
-QString UnframeColons(const QString &stored)
-{
-    if (stored.size() >= 2 && stored.startsWith(u':') && stored.endsWith(u':'))
-        return stored.mid(1, stored.size() - 2);
-    return stored;
-}
-
-QString UnstarDelimiters(const QString &stored)
-{
-    return stored.startsWith(u'*') ? stored.mid(1) : stored;
-}
-
-bool ParseStoredInt(const QString &text, qint32 &value)
-{
-    bool ok = false;
-    const qint32 v = text.trimmed().toInt(&ok);
-    if (ok)
-        value = v;
-    return ok;
-}
-
-bool StoredTruth(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    qint32 v = 0;
-    return ParseStoredInt(t, v) && v != 0;
 }
 
 } // namespace velmor

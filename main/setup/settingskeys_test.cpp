@@ -1,4 +1,4 @@
-#include "main/settings/settingskeys.h"
+#include "main/setup/settingskeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,219 @@
+#include "main/settings/settingsfile.h"
+
+#include "main/setup/settingskeys.h"
+#include "main/setup/setupdefaults.h"
+#include "main/setup/setuppages.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "preview/extensionlists.h"
+#include "tests/support/temptree.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/dtpicker.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteText(const QString &path, const QString &text)
+{
+    // UTF-16 LE with a mark and CR LF, as the settings files are.
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : crlf) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void UseFolders()
+{
+    g_AppPath = QStringLiteral("/opt/velmor");
+    g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
+}
+
+} // namespace
+
+TEST(SetupStateFile, EveryKeyHasANameOfItsOwn)
+{
+    // Two keys under one name would overwrite each other in the state.
+    QStringList names;
+    QList<SettingsKey> keys = MethodKeys() + GeneralKeys() + DateAndSizeKeys() + FileFilterKeys() + FolderFilterKeys();
+    keys += { SourceModeKey(), JunctionKey(), FilterModeKey(false), FilterModeKey(true) };
+    for (const SettingsKey &k : keys) {
+        if (!k.control)
+            continue;
+        const QString name = SetupState::NameOf(k);
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.append(name);
+    }
+}
+
+TEST(SetupStateFile, ARoundTripWithoutWidgetsGivesTheFileBack)
+{
+    UseFolders();
+    test::TempTree tree;
+    ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    const QString empty = tree.path() + U("/empty.ini"), a = tree.path() + U("/a.pro4"), b = tree.path() + U("/b.pro4");
+    WriteText(empty, QString());
+
+    SetupState s;
+    SetupStateFile(s).Read(empty, false, true);
+    const QString extension = SetupState::DefaultEntries(U("lbSimilarImageExtensions")).first();
+    const QString archive = SetupState::DefaultEntries(U("lbArchive")).last();
+    const QList<QPair<QString, QString>> values {
+        { U("chkIgnoreChars"), U("1") },
+        { U("txtIgnoreChars"), U(":ab:") },
+        { U("cboSimiliarImagesAlgo"), U("9") },
+        { U("lbFlipRotate#2"), U("1") },
+        { U("optSourceFolderCompareMethod"), U("2") },
+        { U("txtColorMode(0)#0"), U("255") },
+        { U("dtpFileDate"), U("45000") },
+        { SetupState::NameOf(FilterModeKey(true)), U("1") },
+        { SetupState::EntryName(U("lbSimilarImageExtensions"), extension), U("1") },
+        { SetupState::EntryName(U("lbArchive"), archive), U("1") },
+        { U("txtSoundFile"), U("/home/ü/ding.wav") },
+    };
+    for (const auto &[name, value] : values)
+        s.SetValue(name, value);
+    s.sources = { { U("/data/a"), true, false, U("Fotos"), true }, { U("/data/b ü"), false, true, QString(), false } };
+    s.fileFilters = { { U("*.tmp"), true }, { U("*.bak|*.old"), false } };
+    s.folderFilters = { { U("cache"), true } };
+    s.previewLists.insert(U("VLCendungen"), { { U("MKV"), U("-1") }, { U("AVI"), U("0") } });
+    ASSERT_EQ(SetupStateFile(s).Write(a), QString());
+
+    SetupState r;
+    SetupStateFile(r).Read(a, false, true);
+    for (const auto &[name, value] : values)
+        EXPECT_EQ(r.Value(name), value) << name.toStdString();
+    EXPECT_EQ(r.sources, s.sources);
+    ASSERT_EQ(r.fileFilters.size(), 2);
+    EXPECT_EQ(r.fileFilters[1].text, U("*.bak|*.old"));
+    EXPECT_FALSE(r.fileFilters[1].ticked);
+    EXPECT_EQ(r.previewLists.value(U("VLCendungen")), s.previewLists.value(U("VLCendungen")));
+
+    ASSERT_EQ(SetupStateFile(r).Write(b), QString());
+    EXPECT_EQ(ReadAll(b), ReadAll(a));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST(SetupStateFile, UnreadableValuesTakeTheirDefaultInTheState)
+{
+    UseFolders();
+    test::TempTree tree;
+    const QString file = tree.path() + U("/bad.ini");
+    const struct {
+        const char *stored;
+        const char *name;
+        const char *expected;
+    } cases[] = {
+        { "IgnoreChars=\"7\"", "chkIgnoreChars", "0" }, // a check is 0, 1 or 2
+        { "IgnoreChars=\" 2 \"", "chkIgnoreChars", "2" },
+        { "SourceFolderCompareMode=\"4\"", "optSourceFolderCompareMethod", "0" }, // four buttons
+        { "SimiliarImagesAlgo=\"abc\"", "cboSimiliarImagesAlgo", "2" },
+        { "ColorModeBG=\"16777216\"", "txtColorMode(0)#0", "16777215" },
+        { "ColorModeFont=\"-1\"", "txtColorMode(0)#1", "0" },
+        // Texts stay as stored: the pages take the colons off.
+        { "IgnoreCharsText=\":x:\"", "txtIgnoreChars", ":x:" },
+    };
+    for (const auto &c : cases) {
+        WriteText(file, U("[DupVerz]\n") + U(c.stored) + u'\n');
+        SetupState s;
+        SetupStateFile(s).Read(file, true, true);
+        EXPECT_EQ(s.Value(U(c.name)), U(c.expected)) << c.stored;
+    }
+}
+
+TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
+{
+    UseFolders();
+    test::TempTree tree;
+    SetupPages first;
+    first.Init_Controls();
+    PreviewExtensionLists firstLists;
+    SettingsFile one(first);
+    one.SetPreviewLists(&firstLists);
+    const QString empty = tree.path() + U("/empty.ini");
+    WriteText(empty, QString());
+    one.EinstellungenLaden(empty, false, true, false);
+
+    first.chkIgnoreChars->setValue(1);
+    first.txtIgnoreChars->setText(U("ab"));
+    first.cboSimiliarImagesAlgo->setListIndex(3);
+    first.lbFlipRotate->setSelected(2, true);
+    first.optSourceFolderCompareMethod[2]->setValue(true);
+    first.optOrdnerInkEx[1]->setValue(true);
+    first.dtpFileDate->setValue(45000.0);
+    first.lbArchive->setSelected(1, !first.lbArchive->Selected(1));
+    first.lbSimilarImageExtensions->setSelected(0, !first.lbSimilarImageExtensions->Selected(0));
+    QString description = U("Fotos");
+    first.Folder_Add_to_List(U("/data/a"), description, true, false, false, true, false);
+    QString filter = U("*.tmp");
+    first.Filter_Add_File_to_List(filter, true);
+    firstLists.box(PreviewList::VLC).setTicked(firstLists.box(PreviewList::VLC).addItem(U("MKV")), true);
+    const SetupState state = one.StoreState();
+    // The lists' order, as the widget-free writer assumes it.
+    for (const QString list : { U("lbArchive"), U("lbSimilarImageExtensions") })
+        EXPECT_EQ(state.Entries(list), SetupState::DefaultEntries(list)) << list.toStdString();
+
+    SetupPages second;
+    second.Init_Controls();
+    PreviewExtensionLists secondLists;
+    SettingsFile two(second);
+    two.SetPreviewLists(&secondLists);
+    two.LoadState(state, false, true, false);
+    EXPECT_EQ(second.chkIgnoreChars->Value(), 1);
+    EXPECT_EQ(second.txtIgnoreChars->Text(), U("ab"));
+    EXPECT_TRUE(second.optOrdnerInkEx[1]->Value());
+    EXPECT_EQ(two.StoreState(), state);
+}
+
+TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
+{
+    UseFolders();
+    test::TempTree tree;
+    const SearchSetupValues d = DefaultSearchSetupValues();
+    const qint32 code = d.cboSimiliarImagesAlgo.Items.last().ItemData;
+    const QString file = tree.path() + U("/s.ini");
+    WriteText(file,
+        U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
+          "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*.tmp\"\nC0=\"1\"\n")
+            .arg(code));
+    SetupState s;
+    SetupStateFile(s).Read(file, false, true);
+    SearchSetupValues v = d;
+    FillSearchSetupValues(s, v);
+    EXPECT_EQ(v.chkIgnoreChars.Value, 1);
+    EXPECT_EQ(v.txtIgnoreChars.Text, U("ab"));
+    EXPECT_EQ(v.txtPartialFileNameCompareMethodDelimiterChars.Text, U(";"));
+    EXPECT_EQ(v.cboSimiliarImagesAlgo.ItemData(), code);
+    EXPECT_EQ(v.optSourceFolderCompareMethod, 3);
+    EXPECT_FALSE(v.optDateiInkEx0); // exclusive
+    EXPECT_TRUE(v.optOrdnerInkEx0);
+    ASSERT_EQ(v.lvwFiF.size(), 1);
+    EXPECT_TRUE(v.lvwFiF[0].Checked);
+    EXPECT_EQ(v.lvwFiF[0].Text, U("*.tmp"));
+}

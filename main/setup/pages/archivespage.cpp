@@ -1,0 +1,76 @@
+#include "main/setup/pages/archivespage.h"
+
+#include "main/setup/pages/pagebuilder.h"
+#include "platform/compat/tl.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/controlnames.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace velmor {
+
+using setuppage::Check;
+using setuppage::Line;
+
+ArchivesPage::ArchivesPage(QWidget *page) : QObject(page)
+{
+    auto *l = new QVBoxLayout(page);
+    krFrame12 = Named(new FrameW(TL(4036, QStringLiteral("Archivdateien"))), Indexed("krFrame", 12));
+    auto *a = new QVBoxLayout(krFrame12);
+    chkScanArchives = Check("chkScanArchives", 5357, "Archive mit den folgenden Dateiendungen durchsuchen:");
+    lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
+    lbArchive->setStyle(1);
+    lbArchive->setFlow(QListView::TopToBottom);
+    lbArchive->setWrapping(true);
+    lbArchive->setResizeMode(QListView::Adjust);
+    lbArchive->setMinimumHeight(lbArchive->fontMetrics().height() * 7);
+    a->addWidget(chkScanArchives);
+    a->addWidget(lbArchive);
+    chkZipDeleteTempFilesAfterCreateChecksum = Check("chkZipDeleteTempFilesAfterCreateChecksum", 5332,
+        "Temporäre Dateien nach dem Erstellen Ihrer Prüfsumme löschen");
+    chkZipLogPasswordProtectedFiles
+        = Check("chkZipLogPasswordProtectedFiles", 5379, "Passwortgeschützte Dateien protokollieren");
+    chkZipSizeFilter = Check("chkZipSizeFilter", 4019, "Dateien ab einer bestimmten Größe nicht entpacken:");
+    a->addWidget(chkZipDeleteTempFilesAfterCreateChecksum);
+    a->addWidget(chkZipLogPasswordProtectedFiles);
+    txtZipSize = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
+    cboZipSizeUnit = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
+    a->addLayout(Line({ chkZipSizeFilter, txtZipSize, cboZipSizeUnit }));
+    l->addWidget(krFrame12);
+    l->addStretch(1);
+    connect(chkZipSizeFilter, &CheckBoxW::Click, this, &ArchivesPage::chkZipSizeFilter_Click);
+    chkScanArchives->installEventFilter(this);
+}
+
+void ArchivesPage::chkScanArchives_MouseDown(qint32 button)
+{
+    if (button != 2 || lbArchive->ListCount() == 0)
+        return;
+    const bool on = !lbArchive->Selected(0);
+    for (qint32 i = 0; i < lbArchive->ListCount(); ++i)
+        lbArchive->setSelected(i, on);
+}
+
+void ArchivesPage::chkZipSizeFilter_Click()
+{
+    const bool on = chkZipSizeFilter->Value() == 1;
+    txtZipSize->setEnabled(on);
+    cboZipSizeUnit->setEnabled(on);
+}
+
+bool ArchivesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == chkScanArchives && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        chkScanArchives_MouseDown(2);
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmor

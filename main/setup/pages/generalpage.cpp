@@ -1,0 +1,184 @@
+#include "main/setup/pages/generalpage.h"
+
+#include "main/setup/pages/pagebuilder.h"
+#include "main/setup/setupoptions.h"
+#include "main/setup/setuppages.h"
+#include "platform/compat/oledate.h"
+#include "platform/compat/tl.h"
+#include "platform/folderentry.h"
+#include "platform/globals.h"
+#include "platform/shellops.h"
+#include "platform/sysinfo.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/commandbuttonw.h"
+#include "ui/runtime/controls/controlnames.h"
+#include "ui/runtime/controls/framew.h"
+#include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+using setuppage::Button;
+using setuppage::Check;
+using setuppage::Line;
+using setuppage::NumberBox;
+
+GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
+    : QObject(pageWidget), m_page(pageWidget), m_services(std::move(services))
+{
+    auto *page = new QVBoxLayout(pageWidget);
+    krFrame7 = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
+    auto *l = new QVBoxLayout(krFrame7);
+    page->addWidget(krFrame7);
+    chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
+    l->addWidget(chkExplorerKontext);
+    connect(chkExplorerKontext, &CheckBoxW::Click, this, &GeneralPage::chkExplorerKontext_Click);
+
+    auto label = [this](qint32 index, qint32 id, const char *text) {
+        auto *w = Named(new LabelW, Indexed("Label1", index));
+        w->setCaption(TL(id, U(text)));
+        Label1[index] = w;
+        return w;
+    };
+    l->addWidget(label(107, 5213, "Speicherort der Anwendungsdaten von Velmor"));
+    txtAppDataFolder = Named(new TextBoxW, QStringLiteral("txtAppDataFolder"));
+    txtAppDataFolder->setLocked(true);
+    txtAppDataFolder->setText(g_DataPath);
+    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    auto *dataLine = Line({ txtAppDataFolder, cmdAppDataFolderOpen }, false);
+    dataLine->setStretch(0, 1);
+    l->addLayout(dataLine);
+    l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
+    txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
+    txtTempFolder->setText(g_TempPath);
+    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
+    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
+    tempLine->setStretch(0, 1);
+    l->addLayout(tempLine);
+    connect(cmdAppDataFolderOpen, &CommandButtonW::Click, this, &GeneralPage::cmdAppDataFolderOpen_Click);
+    connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdSelectArchiveTempPath_Click);
+    connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdOpenArchivTempPath_Click);
+
+    krFrame9 = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
+    chkOptProtokollEinträgeLöschen = Check(
+        "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
+    chkOptProtokollEinträgeLöschen->setValue(1);
+    txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
+    auto *days = label(109, 3558, "Tag(e)");
+    auto *logLine = Line({ chkOptProtokollEinträgeLöschen, txtTageProtokollLöschen, days });
+    new QVBoxLayout(krFrame9);
+    static_cast<QVBoxLayout *>(krFrame9->layout())->addLayout(logLine);
+    page->addWidget(krFrame9);
+
+    krFrame22 = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
+    auto *r = new QVBoxLayout(krFrame22);
+    page->addWidget(krFrame22);
+    r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
+    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
+    cboDate->setStyle(0);
+    cboDate->setMinimumContentsLength(20);
+    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
+    lblDate->setCaption(QStringLiteral("-"));
+    r->addLayout(Line({ cboDate, lblDate }));
+    connect(cboDate, &ComboBoxW::Change, this, &GeneralPage::cboDate_Change);
+    connect(cboDate, &ComboBoxW::Click, this, &GeneralPage::cboDate_Change);
+    r->addWidget(label(105, 670, "Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:"));
+    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
+    cmdPrgVergleich = Button("cmdPrgVergleich", QStringLiteral("..."), 5212, "Datei auswählen");
+    auto *prgLine = Line({ txtPrgVergleich, cmdPrgVergleich }, false);
+    prgLine->setStretch(0, 1);
+    r->addLayout(prgLine);
+    connect(cmdPrgVergleich, &CommandButtonW::Click, this, &GeneralPage::cmdPrgVergleich_Click);
+    chkCompareWithWord = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
+    chkCompareWithWord->setValue(1);
+    txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
+    txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
+    r->addWidget(chkCompareWithWord);
+    r->addWidget(txtPrgVergleichWord);
+    chkExternalPrgOpenFolder = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
+    txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
+    txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
+    r->addWidget(chkExternalPrgOpenFolder);
+    r->addWidget(txtExternalPrgOpenFolder);
+    r->addWidget(label(111, 5261, "Externes Programm zum Öffnen von Dateien:"));
+    txtExternalAppForOpenFiles = Named(new TextBoxW, QStringLiteral("txtExternalAppForOpenFiles"));
+    chkExternalPrgOpenFiles
+        = Check("chkExternalPrgOpenFiles", 5273, "Jede Datei mit dem externen Programm einzeln öffnen");
+    r->addWidget(txtExternalAppForOpenFiles);
+    r->addWidget(chkExternalPrgOpenFiles);
+    page->addStretch(1);
+}
+
+QWidget *GeneralPage::Owner() const
+{
+    return m_services.owner ? m_services.owner : m_page;
+}
+
+void GeneralPage::chkExplorerKontext_Click()
+{
+    // The value the settings load gives at start-up acts on nothing.
+    if (!m_services.formActivated() || g_IsPortable)
+        return;
+    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+}
+
+void GeneralPage::cmdPrgVergleich_Click()
+{
+    const QString text = txtPrgVergleich->Text().trimmed();
+    QString start;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (!text.isEmpty() && slash > 0)
+        start = text.left(slash);
+    if (start.startsWith(QLatin1Char('"')))
+        start.remove(0, 1);
+    const QString chosen = m_services.picker().BrowseFile(Owner(), start, QString());
+    if (!chosen.isEmpty())
+        txtPrgVergleich->setText(CompareProgramTemplate(chosen));
+}
+
+void GeneralPage::cboDate_Change()
+{
+    lblDate->setCaption(DateSampleText(cboDate->Text(), OleNow()));
+}
+
+void GeneralPage::cmdSelectArchiveTempPath_Click()
+{
+    QString start = ReplaceSystemvariablen(txtTempFolder->Text().trimmed());
+    if (start.isEmpty())
+        start = g_TempPath;
+    SetupFolderPicker::Request r;
+    r.startFolder = start;
+    r.showCtrlKeyInfo = false;
+    r.showUseLocalizedNames = false;
+    const QStringList chosen = m_services.picker().PickPaths(Owner(), r);
+    if (chosen.size() == 1)
+        txtTempFolder->setText(chosen.first());
+}
+
+void GeneralPage::cmdOpenArchivTempPath_Click()
+{
+    if (!txtTempFolder->Text().isEmpty())
+        xExploreFolder(txtTempFolder->Text(), true);
+}
+
+void GeneralPage::cmdAppDataFolderOpen_Click()
+{
+    if (!txtAppDataFolder->Text().isEmpty())
+        xExploreFolder(txtAppDataFolder->Text(), true);
+}
+
+} // namespace velmor

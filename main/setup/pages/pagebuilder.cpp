@@ -1,0 +1,59 @@
+#include "main/setup/pages/pagebuilder.h"
+
+#include "main/setup/setupoptions.h"
+#include "platform/compat/tl.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/commandbuttonw.h"
+#include "ui/runtime/controls/controlnames.h"
+#include "ui/runtime/controls/textboxw.h"
+
+#include <QHBoxLayout>
+
+namespace velmor::setuppage {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CheckBoxW *Check(const char *name, qint32 id, const char *text)
+{
+    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
+}
+
+TextBoxW *NumberBox(const char *name)
+{
+    auto *t = Named(new TextBoxW, U(name));
+    t->setNumbersOnly(true);
+    t->setVbAlignment(1);
+    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+        t->setMaxLength(r->maxLength);
+    t->setText(NumericBoxDefault(U(name)));
+    t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
+    return t;
+}
+
+CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
+{
+    auto *b = Named(new CommandButtonW(caption), U(name));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (tipId)
+        b->setToolTip(TL(tipId, U(tip)));
+    return b;
+}
+
+QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        h->addWidget(w);
+    if (stretch)
+        h->addStretch(1);
+    return h;
+}
+
+} // namespace velmor::setuppage

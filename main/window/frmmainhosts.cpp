@@ -1,0 +1,381 @@
+#include "main/window/frmmainhosts.h"
+
+#include "app/core/globals.h"
+#include "platform/fileops.h"
+#include "platform/filequeries.h"
+#include "platform/globals.h"
+#include "search/run/searchsetupvalues.h"
+#include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listview.h"
+#include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/inputbox.h"
+#include "ui/toolkit/widehelpers.h"
+#include "ui/toolkit/windowhelpers.h"
+
+#include <QTimer>
+
+namespace velmor {
+
+namespace {
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// --- CommandLine ----------------------------------------------------------------------
+
+frmMain::CommandLine::CommandLine(frmMain &w) : m_w(w), m_p(*w.m_pages) { }
+
+qint32 frmMain::CommandLine::method() const
+{
+    return m_p.cboCompareMethod->ListIndex();
+}
+
+void frmMain::CommandLine::setMethod(qint32 method)
+{
+    m_p.cboCompareMethod->setListIndex(method);
+}
+
+bool frmMain::CommandLine::criterion(qint32 index) const
+{
+    return m_p.chkSuchKriterien[index]->Value() == 1;
+}
+
+void frmMain::CommandLine::setCriterion(qint32 index, bool on)
+{
+    m_p.chkSuchKriterien[index]->setValue(on ? 1 : 0);
+}
+
+void frmMain::CommandLine::setContentCompare(qint32 position)
+{
+    m_p.cboContentCompare->setListIndex(position);
+}
+
+void frmMain::CommandLine::setPartialFilenameCompareMethod(qint32 position)
+{
+    m_p.cboPartialFilenameCompareMethod->setListIndex(position);
+}
+
+void frmMain::CommandLine::setPictureAlgo(qint32 position)
+{
+    m_p.cboSimiliarImagesAlgo->setListIndex(position);
+}
+
+qint32 frmMain::CommandLine::pictureAlgoItemData() const
+{
+    const ComboBoxW *c = m_p.cboSimiliarImagesAlgo;
+    return c->ListIndex() >= 0 ? qint32(c->ItemData(c->ListIndex())) : -1;
+}
+
+void frmMain::CommandLine::setPictureCompareSize(qint32 position)
+{
+    m_p.cboSimilarImagesCompareSize->setListIndex(position);
+}
+
+void frmMain::CommandLine::setSimilarPicsMatchPercent(const QString &text)
+{
+    m_p.txtSimilarPicsMatchPercent->setText(text);
+}
+
+void frmMain::CommandLine::setSimilarAudioMatch(const QString &text)
+{
+    m_p.txtSimilarAudioMatch->setText(text);
+}
+
+void frmMain::CommandLine::setSimilarAudioSeconds(const QString &text)
+{
+    m_p.txtSimilarAudioSeconds->setText(text);
+}
+
+void frmMain::CommandLine::setSimilarAudioAlgo(qint32 position)
+{
+    m_p.cboSimilarAudioAlgo->setListIndex(position);
+}
+
+void frmMain::CommandLine::setRemoveAddedFolders()
+{
+    m_w.KZ_RemoveAddedFolderFromList = true;
+}
+
+void frmMain::CommandLine::untickAllSources()
+{
+    for (qint32 i = 1; i <= m_p.Sources().Count(); ++i)
+        m_p.Sources().SetTicked(i, false);
+    m_p.RefreshSourceView();
+}
+
+bool frmMain::CommandLine::folderExists(const QString &path) const
+{
+    return xExistFolder_W(path);
+}
+
+void frmMain::CommandLine::addFolder(const QString &path)
+{
+    QString description;
+    m_p.Folder_Add_to_List(path, description, true, true, true, false, true);
+}
+
+void frmMain::CommandLine::sortAndSizeSources()
+{
+    m_p.Folder_Sort_List();
+    ListView_AutosizeColumns(m_p.lvwSource, true);
+}
+
+bool frmMain::CommandLine::profileExists(const QString &path) const
+{
+    return xExistFile_W(path);
+}
+
+void frmMain::CommandLine::loadProfile(const QString &path, bool loadMethod)
+{
+    g_ProfileFile = path;
+    m_w.m_settings->EinstellungenLaden(path, true, loadMethod, false);
+}
+
+void frmMain::CommandLine::setProfileCaption(const QString &profileName)
+{
+    SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+}
+
+void frmMain::CommandLine::startSearch()
+{
+    m_p.StartSearchForDups();
+}
+
+// --- ResultLink -----------------------------------------------------------------------
+
+frmMain::ResultLink::ResultLink(frmMain &w) : m_w(w) { }
+
+bool frmMain::ResultLink::m_bLADEN() const
+{
+    return m_w.m_bLADEN;
+}
+
+bool frmMain::ResultLink::KZ_RemoveAddedFolderFromList() const
+{
+    return m_w.KZ_RemoveAddedFolderFromList;
+}
+
+qint32 frmMain::ResultLink::m_OptionsNr() const
+{
+    return m_w.m_OptionsNr;
+}
+
+void frmMain::ResultLink::FillSearchSetupValues(SearchSetupValues &values) const
+{
+    values = DefaultSearchSetupValues();
+    m_w.m_pages->FillSearchSetupValues(values);
+    for (qint32 i = 0; i < 7; ++i) {
+        if (!m_w.txtColorMode[i])
+            continue;
+        values.txtColorMode[i].BackColor = qint32(m_w.txtColorMode[i]->BackColor());
+        values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
+    }
+}
+
+// The result window's preview chooses viewers by page 5's lists.
+PreviewExtensionLists *frmMain::ResultLink::previewExtensionLists()
+{
+    return &m_w.m_previewLists;
+}
+
+qint32 frmMain::ResultLink::sourceRowCount() const
+{
+    return m_w.m_pages->Sources().Count();
+}
+
+bool frmMain::ResultLink::sourceRowTicked(qint32 row) const
+{
+    return row >= 1 && row <= sourceRowCount() && m_w.m_pages->Sources().Row(row).ticked;
+}
+
+void frmMain::ResultLink::removeSourceRow(qint32 row)
+{
+    SourceList &s = m_w.m_pages->Sources();
+    if (row < 1 || row > s.Count())
+        return;
+    s.UnmarkAll();
+    s.SetSelected(row, true);
+    m_w.m_pages->Folder_Remove();
+}
+
+void frmMain::ResultLink::addToFilterList(qint32 list, const QString &entry)
+{
+    QString text = entry;
+    if (list == 0)
+        m_w.m_pages->Filter_Add_Folder_to_List(text, true);
+    else
+        m_w.m_pages->Filter_Add_File_to_List(text, true);
+}
+
+FileOpsHost::CompareProgram frmMain::ResultLink::compareProgram() const
+{
+    FileOpsHost::CompareProgram p;
+    p.compareTemplate = m_w.m_pages->txtPrgVergleich->Text();
+    return p;
+}
+
+bool frmMain::ResultLink::wizardBarVisible() const
+{
+    return m_w.m_bars.Count() >= 3 && m_w.m_bars.Item(3)->Visible();
+}
+
+void frmMain::ResultLink::setWizardBarVisible(bool visible)
+{
+    if (m_w.m_bars.Count() >= 3)
+        m_w.m_bars.Item(3)->setVisible(visible);
+}
+
+double frmMain::ResultLink::optionFontSize() const
+{
+    return m_w.m_bars.FontSize() > 0 ? m_w.m_bars.FontSize() : 9.0;
+}
+
+void frmMain::ResultLink::Change_Theme(CommandBars &bars)
+{
+    m_w.Change_Theme(bars);
+}
+
+void frmMain::ResultLink::Log_Show_Last_Search(bool ShowEmpty)
+{
+    m_w.call(U("Log_Show_Last_Search"), ShowEmpty);
+}
+
+void frmMain::ResultLink::Init_SearchResults()
+{
+    m_w.call(U("Init_SearchResults"));
+}
+
+void frmMain::ResultLink::SaveTmpLog()
+{
+    m_w.call(U("SaveTmpLog"));
+}
+
+void frmMain::ResultLink::GetDBinfo()
+{
+    m_w.m_pages->GetDBinfo();
+}
+
+void frmMain::ResultLink::showMainWindow()
+{
+    m_w.show();
+    m_w.activateWindow();
+}
+
+void frmMain::ResultLink::unloadMainWindow()
+{
+    QTimer::singleShot(0, &m_w, &QWidget::close);
+}
+
+QWidget *frmMain::ResultLink::widget() const
+{
+    return &m_w;
+}
+
+// --- SettingsHost ---------------------------------------------------------------------
+
+frmMain::SettingsHost::SettingsHost(frmMain &w) : m_w(w) { }
+
+void frmMain::SettingsHost::OpenSavedResult(const QString &reportFileName)
+{
+    m_w.m_bLADEN = true;
+    m_w.m_reportFileName = reportFileName;
+    m_w.hide();
+    if (m_w.m_resultOpener)
+        m_w.m_resultOpener(m_w);
+}
+
+void frmMain::SettingsHost::ShowContextMenu(qint32 barId, const QPoint &screenPoint)
+{
+    CommandBar *menu = m_w.m_bars.FindContextMenu(barId);
+    if (!menu || !pages) {
+        SettingsPagesHost::ShowContextMenu(barId, screenPoint);
+        return;
+    }
+    // The pages know which entries apply to the row under the pointer.
+    for (const SettingsMenuEntry &e : pages->ContextMenuEntries(barId))
+        if (CommandBarControl *c = menu->FindControl(0, e.id)) {
+            c->setEnabled(e.enabled);
+            c->setChecked(e.checked);
+        }
+    menu->ShowPopup(screenPoint);
+}
+
+bool frmMain::SettingsHost::ContextMenuVisible() const
+{
+    return m_w.ContextMenuVisible();
+}
+
+void frmMain::SettingsHost::SetProfileCaption(const QString &profileName)
+{
+    SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+}
+
+// --- PreviewHost ----------------------------------------------------------------------
+
+frmMain::PreviewHost::PreviewHost(frmMain &w) : m_w(w) { }
+
+void frmMain::PreviewHost::showContextMenu700(const QPoint &globalPos, bool addEnabled, bool removeEnabled)
+{
+    CommandBar *menu = m_w.m_bars.FindContextMenu(700);
+    if (!menu)
+        return;
+    CommandBarControl *add = menu->FindControl(0, 701, false, true);
+    CommandBarControl *remove = menu->FindControl(0, 702, false, true);
+    if (add)
+        add->setEnabled(addEnabled);
+    if (remove)
+        remove->setEnabled(removeEnabled);
+    menu->ShowPopup(globalPos);
+    // Add and Remove are off only for the one opening that needs it.
+    if (add)
+        add->setEnabled(true);
+    if (remove)
+        remove->setEnabled(true);
+}
+
+QString frmMain::PreviewHost::inputBox(const QString &prompt, const QString &title)
+{
+    if (m_w.m_inputBox)
+        return m_w.m_inputBox(prompt, title);
+    return InputBoxWide(&m_w, prompt, title, QString(), true, false, false, false);
+}
+
+// --- SetupHooks -----------------------------------------------------------------------
+
+frmMain::SetupHooks::SetupHooks(frmMain &w) : m_w(w) { }
+
+bool frmMain::SetupHooks::ShowContextMenu(qint32 menuId, const QPoint &globalPos)
+{
+    CommandBar *menu = m_w.m_bars.FindContextMenu(menuId);
+    if (!menu)
+        return false;
+    menu->ShowPopup(globalPos);
+    return true;
+}
+
+bool frmMain::SetupHooks::ContextMenuVisible() const
+{
+    return m_w.ContextMenuVisible();
+}
+
+void frmMain::SetupHooks::ThemeChanged(qint32)
+{
+    m_w.cboTheme_Click();
+}
+
+void frmMain::SetupHooks::ToolbarFontSizeChanged(qint32 points)
+{
+    m_w.m_bars.setFontSize(points);
+}
+
+void frmMain::SetupHooks::ColorModeChanged(qint32)
+{
+    m_w.Init_ColorScheme();
+}
+
+} // namespace velmor
