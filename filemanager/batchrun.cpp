@@ -14,7 +14,7 @@
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultcounters.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "filemanager/archivemembers.h"
 #include "result/files/fileopsfakes.h"
 #include "filemanager/batchrun.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "filemanager/testresult.h"
 #include "filemanager/testtree.h"
 

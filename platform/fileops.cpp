@@ -6,6 +6,7 @@
 #include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/pathhelpers.h"
+#include "platform/uniquefd.h"
 
 #include <QRandomGenerator>
 
@@ -33,35 +34,6 @@ QByteArray bytesOf(const QString &path)
 {
     return FileNameToBytes(MakeLongPathW(path));
 }
-
-// Closes a descriptor on every way out.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    { }
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -201,12 +173,12 @@ bool copyToTarget(const QByteArray &source, const struct stat &st, const QByteAr
         errorCode = S_ISDIR(st.st_mode) ? EXDEV : EINVAL;
         return false;
     }
-    Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
         errorCode = errno;
         return false;
     }
-    Fd out(createSibling(target, temp, errorCode));
+    UniqueFd out(createSibling(target, temp, errorCode));
     if (!out.valid())
         return false;
     struct timespec ts[2] = { st.st_atim, st.st_mtim };
@@ -366,7 +338,7 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
                 errorText += ErrnoText(errno) + QLatin1Char('(') + path + QStringLiteral(") ");
             }
         } else if (data.isDirectory()) {
-            Fd child(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            UniqueFd child(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (child.valid() && !emptyFolder(child.get(), path, errorText))
                 ok = false;
             child.reset();
@@ -572,7 +544,7 @@ qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFo
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1); // a trailing "/" would make the open below follow a link
     bool ok = true;
-    Fd dir(::open(bytesOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd dir(::open(bytesOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.valid() && isRootFolder(dir.get())) {
         // "/.", "/tmp/.." and the like name the root too.
         errorText += withPath(ErrnoText(EINVAL), folder) + QLatin1Char(' ');

@@ -8,7 +8,7 @@
 #include "platform/fileops.h"
 #include "platform/globals.h"
 #include "platform/pathhelpers.h"
-#include "ui/toolkit/encoding/filebytes.h"
+#include "platform/encoding/filebytes.h"
 
 #include <QDir>
 

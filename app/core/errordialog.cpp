@@ -15,7 +15,7 @@
 #include "ui/runtime/controls/backstagebutton.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/textboxw.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "platform/globals.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/textencoding.h"
 
 #include <QCoreApplication>
 #include <QDir>

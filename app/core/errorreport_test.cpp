@@ -5,7 +5,7 @@
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "tests/support/temptree.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/textencoding.h"
 
 #include <QFile>
 

@@ -7,8 +7,8 @@
 #include "platform/globals.h"
 #include "platform/programargs.h"
 #include "platform/inifile.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
 #include "platform/compat/vbtrim.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/textencoding.h"
 
 #include <QDir>
 #include <QFile>

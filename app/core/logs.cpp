@@ -11,9 +11,9 @@
 #include "platform/inifile.h"
 #include "platform/pathhelpers.h"
 #include "search/checksumdb/checksumdatabase.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
+#include "platform/uniquefd.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -18,7 +18,7 @@
 #include "platform/programargs.h"
 #include "platform/sysinfo.h"
 #include "search/checksumdb/checksumdatabase.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QDateTime>

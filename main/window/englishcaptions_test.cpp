@@ -19,7 +19,7 @@
 #include "tests/support/englishcaptions.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 

@@ -21,7 +21,7 @@
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "ui/runtime/controls/textboxw.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -14,7 +14,7 @@
 #include "result/view/resultview.h"
 #include "result/view/resultwindowhost.h"
 #include "search/compare/resultcounters.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "search/compare/searchlog.h"
 
 #include <QCursor>

@@ -20,7 +20,7 @@
 #include "search/compare/resultrows.h"
 #include "ui/runtime/treelist/treelistrecords.h"
 #include "ui/runtime/treelist/treelistview.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>

@@ -26,7 +26,7 @@
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/treelist/treelistview.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 #include "ui/toolkit/sysimagelist.h"
 #include "ui/toolkit/widehelpers.h"
 #include "ui/toolkit/windowhelpers.h"

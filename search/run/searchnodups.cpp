@@ -14,7 +14,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"

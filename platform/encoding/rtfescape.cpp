@@ -1,4 +1,4 @@
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 
 namespace velmor {
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/encoding/rtfreader.h"
+#include "platform/encoding/rtfreader.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
-#include "ui/toolkit/encoding/filebytes.h"
+#include "platform/encoding/filebytes.h"
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
 #include "platform/openforreading.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <cerrno>
 #include <climits>

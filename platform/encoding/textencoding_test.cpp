@@ -1,4 +1,4 @@
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/textencoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include "platform/compat/cp1252.h"
 #include "platform/filename.h"
 #include "tests/support/temptree.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

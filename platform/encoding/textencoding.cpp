@@ -1,4 +1,4 @@
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/textencoding.h"
 
 #include "platform/compat/cp1252.h"
 

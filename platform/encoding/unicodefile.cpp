@@ -1,11 +1,11 @@
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 #include "platform/openforreading.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
+#include "platform/uniquefd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
