@@ -1,6 +1,6 @@
 #include "filemanager/batchrun.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"

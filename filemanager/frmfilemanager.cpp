@@ -2,7 +2,7 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"

@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filequeries.h"

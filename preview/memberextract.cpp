@@ -1,6 +1,6 @@
 #include "preview/memberextract.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"

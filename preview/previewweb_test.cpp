@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 
-#include "app/core/componentreg.h"
+#include "app/base/componentreg.h"
 #include "media/testing/audiofiles.h"
 #include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"

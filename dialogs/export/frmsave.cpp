@@ -1,6 +1,6 @@
 #include "dialogs/export/frmsave.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "controls/frame/krframe.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"

@@ -1,6 +1,6 @@
 #include "main/settings/logfiles.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"

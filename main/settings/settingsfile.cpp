@@ -2,7 +2,7 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "main/settings/settingskeys.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"

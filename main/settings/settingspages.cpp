@@ -2,7 +2,7 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "main/settings/logfiles.h"
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"

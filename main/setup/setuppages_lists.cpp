@@ -2,7 +2,7 @@
 // tips and drops, and the small handlers of the archive and general pages.
 #include "main/setup/setuppages.h"
 
-#include "app/core/errorreport.h"
+#include "app/ui/errorreport.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"

@@ -1,7 +1,7 @@
 // Every window and set-up page run in English: no shown caption may stay
 // German where the language file has an English text for it.
-#include "app/core/language.h"
-#include "app/core/translate.h"
+#include "app/base/language.h"
+#include "app/ui/translate.h"
 #include "dialogs/picker/frmfilefolderdialog.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
 #include "filemanager/frmfilemanager.h"

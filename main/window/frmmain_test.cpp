@@ -1,6 +1,6 @@
 #include "main/window/frmmain.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "main/window/themes.h"
 #include "platform/compat/olecolor.h"
 #include "ui/runtime/treelist/treelistview.h"

@@ -1,8 +1,8 @@
 #include "result/window/frmdupsearch.h"
 
-#include "app/core/logs.h"
-#include "app/core/splash.h"
-#include "app/core/translate.h"
+#include "app/base/logs.h"
+#include "app/ui/frmsplash.h"
+#include "app/ui/translate.h"
 #include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"
 #include "media/gdiplus.h"

@@ -1,6 +1,6 @@
 #include "result/window/windowhosts.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"

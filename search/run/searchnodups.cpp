@@ -3,7 +3,7 @@
 // archive members among them.
 #include "search/run/searchrun.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"

@@ -3,7 +3,7 @@
 // scanners call back.
 #include "search/run/searchrun.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/filename.h"
 #include "platform/encoding/filebytes.h"
 #include "platform/encoding/textencoding.h"

@@ -1,4 +1,4 @@
-#include "app/core/language.h"
+#include "app/base/language.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "main/window/update/updatedialog.h"
 
-#include "app/core/logs.h"
-#include "app/core/translate.h"
+#include "app/base/logs.h"
+#include "app/ui/translate.h"
 #include "main/window/update/updatehooks.h"
 #include "main/window/update/versioncheck.h"
 #include "platform/compat/cp1252.h"
