@@ -1,7 +1,7 @@
 #include "preview/frmpreview.h"
 
 #include "app/ui/translate.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"

@@ -4,17 +4,6 @@ namespace velmor {
 
 namespace {
 
-struct RowColors
-{
-    quint32 selectedBack = 0xFF9933;
-    quint32 userSelectedBack = 0x3D9291;
-    quint32 groupBack = 0xF8F8E4;
-    quint32 groupText = 0x000000;
-    quint32 archiveText = 0x2B6868;
-    quint32 referenceText = 0x666060;
-    quint32 hardlinkText = 0xFF0000;
-};
-
 struct DarkRow
 {
     quint32 back, text, accent;
@@ -78,6 +67,19 @@ void applyDarkRow(qint32 theme, RowColors &rows)
 
 } // namespace
 
+RowColors RowColorsOf(const ColorBoxes &boxes)
+{
+    RowColors rows;
+    rows.selectedBack = boxes[1].back;
+    rows.userSelectedBack = boxes[2].back;
+    rows.groupBack = boxes[3].back;
+    rows.groupText = boxes[3].text;
+    rows.archiveText = boxes[4].text;
+    rows.referenceText = boxes[5].text;
+    rows.hardlinkText = boxes[6].text;
+    return rows;
+}
+
 ColorBox ThemeColorsOf(qint32 themeIndex)
 {
     static const quint32 back[22] = { 0xFFFFFF, 0xF2F2F2, 0xF2EEEE, 0xF0F0F0, 0xF0F0F0, 0xF1F1F1, 0xF5E9DF,
@@ -117,13 +119,7 @@ bool Init_ColorScheme(qint32 mode, ColorBoxes &boxes)
     } else {
         g_BackColor = boxes[0].back;
         g_TextColor = boxes[0].text;
-        rows.selectedBack = boxes[1].back;
-        rows.userSelectedBack = boxes[2].back;
-        rows.groupBack = boxes[3].back;
-        rows.groupText = boxes[3].text;
-        rows.archiveText = boxes[4].text;
-        rows.referenceText = boxes[5].text;
-        rows.hardlinkText = boxes[6].text;
+        rows = RowColorsOf(boxes);
     }
     boxes[3] = { rows.groupBack, rows.groupText };
     boxes[1] = { rows.selectedBack, g_TextColor };

@@ -35,6 +35,21 @@ struct ColorBox
     quint32 text = 0;
 };
 using ColorBoxes = std::array<ColorBox, 7>;
+// The result grid's row colours, as boxes 1 to 6 hold them (the search's
+// settings by the same meaning in brackets); the defaults are those of the
+// standard mode.
+struct RowColors
+{
+    quint32 selectedBack = 0xFF9933; // box 1 back (m_CheckedBackColor)
+    quint32 userSelectedBack = 0x3D9291; // box 2 back (m_UserCheckedBackColor)
+    quint32 groupBack = 0xF8F8E4; // box 3 back and text (m_GroupBackColor, m_GroupTextColor)
+    quint32 groupText = 0x000000;
+    quint32 archiveText = 0x2B6868; // box 4 text (ArchiveFileTextColor)
+    quint32 referenceText = 0x666060; // box 5 text (m_ReferenceFileTextColor)
+    quint32 hardlinkText = 0xFF0000; // box 6 text (m_HardlinkTextColor)
+};
+// The one place that says which box holds which row colour.
+RowColors RowColorsOf(const ColorBoxes &boxes);
 // The colour modes of optColorMode.
 enum ColorMode : qint32 { ColorModeStandard = 0, ColorModeDark = 1, ColorModeUser = 2 };
 

@@ -3,7 +3,7 @@
 #include "app/base/snippets.h"
 #include "app/ui/translate.h"
 #include "platform/compat/errortrap.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/globals.h"

@@ -1,7 +1,7 @@
 #include "app/ui/frminfo.h"
 
 #include "app/ui/translate.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "tests/support/testenv.h"

@@ -2,7 +2,7 @@
 
 #include "app/ui/translate.h"
 #include "app/ui/trayicon.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "tests/support/testenv.h"

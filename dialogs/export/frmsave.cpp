@@ -4,7 +4,7 @@
 #include "controls/frame/krframe.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/globals.h"

@@ -5,7 +5,7 @@
 #include "main/setup/dbtools.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "app/ui/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"

@@ -2,7 +2,7 @@
 
 #include "app/ui/translate.h"
 #include "main/window/themes.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "main/window/update/updatehooks.h"

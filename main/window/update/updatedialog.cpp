@@ -6,7 +6,7 @@
 #include "main/window/update/versioncheck.h"
 #include "platform/compat/cp1252.h"
 #include "platform/compat/errortrap.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/fileops.h"

@@ -1,4 +1,4 @@
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 #include "platform/compat/cp1252.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <gtest/gtest.h>
 
