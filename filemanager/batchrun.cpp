@@ -6,7 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/pathhelpers.h"
 #include "platform/sysinfo.h"
 #include "records/searchstate.h"

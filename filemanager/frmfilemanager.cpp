@@ -7,7 +7,7 @@
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"

@@ -5,7 +5,7 @@
 #include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/folderentry.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/pathhelpers.h"
 #include "platform/encoding/filebytes.h"

@@ -1,7 +1,7 @@
 #include "app/base/logs.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"

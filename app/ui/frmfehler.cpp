@@ -7,7 +7,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/twips.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/shellhandler.h"

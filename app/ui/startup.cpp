@@ -10,7 +10,7 @@
 #include "platform/compat/vbval.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/knownfolders.h"

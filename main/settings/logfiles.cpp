@@ -3,7 +3,7 @@
 #include "app/base/logs.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/openforreading.h"

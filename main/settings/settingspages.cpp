@@ -9,7 +9,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/filename.h"

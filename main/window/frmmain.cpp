@@ -21,7 +21,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
 #include "platform/crashhandler.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"

@@ -12,7 +12,7 @@
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "result/view/detailcells.h"

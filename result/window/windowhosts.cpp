@@ -7,7 +7,7 @@
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "platform/taskbarprogress.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"

@@ -2,7 +2,7 @@
 
 #include "search/checksumdb/cconnection.h"
 
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"

@@ -9,7 +9,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"

@@ -6,7 +6,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/pathhelpers.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"

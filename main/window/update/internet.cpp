@@ -3,7 +3,7 @@
 #include "app/base/webscheme.h"
 #include "app/base/logs.h"
 #include "platform/compat/oledate.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 
 #include <QAuthenticator>

@@ -9,7 +9,7 @@
 #include "platform/gui/olecolor.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/scrambler.h"

@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+// The file system's primitives under every file command: move, copy, rename without replacing,
+// delete, folders, attributes and temporary names.
 // Text results are "" on success and the error text otherwise; qint32 results are nonzero on
 // success. Error texts hold "#" code " - " the system's text.
 
@@ -35,9 +37,18 @@ qint32 xDeleteFile_W(const QString &path, bool force, QString &errorText);
 qint32 xCreatePath_W(const QString &folder, QString &errorText);
 // Creates one folder; with a template its read-only state is copied.
 qint32 xCreateDirectory_W(const QString &newFolder, const QString &templateFolder = {});
-// Deletes a folder tree (the folder itself when deleteFolder is set), holding the search run
-// state at 0 meanwhile. A folder that is gone afterwards counts as deleted.
-qint32 xDeleteFolder_W(const QString &folder, QString &errorText, bool deleteFolder);
+// A run state that a folder delete holds at 0 while it runs (the search's, when a search
+// deletes), and puts back afterwards.
+struct SearchStateAccess
+{
+    std::function<qint32()> get;
+    std::function<void(qint32)> set;
+};
+
+// Deletes a folder tree (the folder itself when deleteFolder is set), holding the given state
+// at 0 meanwhile (none by default). A folder that is gone afterwards counts as deleted.
+qint32 xDeleteFolder_W(
+    const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &hold = {});
 // The tree walk: depth first, never through a symbolic link (a link is removed, what it points
 // to stays). Goes on after a failure; errorText collects the failures.
 qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFolder);
@@ -58,14 +69,5 @@ QString xGetTempFileNameFromTickCount(const QString &extension);
 QString xGetTempFileNameFromTickCount(const QString &extension, qint32 tickCount);
 // A new folder only this user may enter (mode 0700) below parent; "" with the error text on failure.
 QString MakeTempFolder(const QString &parent, const QString &prefix, QString &errorText);
-
-// The search run state that a folder delete holds at 0 while it runs. The search installs the
-// accessors; without them there is nothing to hold.
-struct SearchStateAccess
-{
-    std::function<qint32()> get;
-    std::function<void(qint32)> set;
-};
-SearchStateAccess SetSearchStateAccess(SearchStateAccess access);
 
 } // namespace velmor

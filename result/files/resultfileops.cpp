@@ -1,8 +1,8 @@
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/pathhelpers.h"

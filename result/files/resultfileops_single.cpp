@@ -1,7 +1,7 @@
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filename.h"
 #include "platform/filecontextmenu.h"
 #include "platform/globals.h"

@@ -1,4 +1,4 @@
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 
 #include "platform/fileidentity.h"
 #include "platform/filename.h"

@@ -1,4 +1,4 @@
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
@@ -19,16 +19,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 namespace velmor {
 
 namespace {
-
-std::mutex g_stateMutex;
-SearchStateAccess g_searchState;
 
 QByteArray bytesOf(const QString &path)
 {
@@ -374,12 +369,6 @@ bool isRootOrEmpty(const QString &folder)
 
 } // namespace
 
-SearchStateAccess SetSearchStateAccess(SearchStateAccess access)
-{
-    std::lock_guard lock(g_stateMutex);
-    return std::exchange(g_searchState, std::move(access));
-}
-
 QString xMoveFile_W(const QString &source, const QString &target)
 {
     int code = 0;
@@ -511,13 +500,8 @@ qint32 xCreateDirectory_W(const QString &newFolder, const QString &templateFolde
     return 1;
 }
 
-qint32 xDeleteFolder_W(const QString &folder, QString &errorText, bool deleteFolder)
+qint32 xDeleteFolder_W(const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &access)
 {
-    SearchStateAccess access;
-    {
-        std::lock_guard lock(g_stateMutex);
-        access = g_searchState;
-    }
     const bool hold = access.get && access.set;
     const qint32 saved = hold ? access.get() : 0;
     if (hold)

@@ -1,4 +1,4 @@
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
 
@@ -302,15 +302,14 @@ TEST(FileOps, FolderDeleteNeverFollowsLinks)
     qint32 seen = -1;
     qint32 state = 3;
     QList<qint32> writes;
-    const SearchStateAccess previous = SetSearchStateAccess({ [&] { return state; },
+    const SearchStateAccess hold { [&] { return state; },
         [&](qint32 v) {
             writes.append(v);
             state = v;
-        } });
-    const auto restore = qScopeGuard([&] { SetSearchStateAccess(previous); });
+        } };
 
     QString text;
-    EXPECT_EQ(xDeleteFolder_W(q(tree.absolute("victim/")), text, true), 1);
+    EXPECT_EQ(xDeleteFolder_W(q(tree.absolute("victim/")), text, true, hold), 1);
     EXPECT_EQ(text, QString());
     seen = state;
     EXPECT_EQ(writes, (QList<qint32> { 0, 3 }));
