@@ -290,7 +290,7 @@ QString DecodeLanguageFileBytes(const QByteArray &bytes)
 }
 
 qint32 ParseLanguageText(
-    const QString &text, CStringCollection &table, QString &translatorName, QList<qint32> *badLines)
+    const QString &text, TextTable &table, QString &translatorName, QList<qint32> *badLines)
 {
     static const QString kTranslator = u"# Translator:"_s;
     qint32 entries = 0;
@@ -332,8 +332,7 @@ qint32 ParseLanguageText(
         const qsizetype start = comma + 2;
         const QString entry = line.size() - 1 > start ? line.mid(start, line.size() - 1 - start) : QString();
         const QString key = u"T"_s + QString::number(id);
-        if (table.Add(entry, key, 0, {}, {}, false) == 0)
-            table.SetItem(key, entry);
+        table.SetItem(key, entry); // a later line of the same id wins
         ++entries;
     }
     return entries;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/cstringcollection.h"
+#include "app/base/texttable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,7 +62,7 @@ QString DecodeLanguageFileBytes(const QByteArray &bytes);
 // Reads language file text into the table. A line that is neither a comment,
 // blank, without comma nor an entry with a numeric id is skipped; its line
 // number (from 1) goes to badLines. Returns the number of entries read.
-qint32 ParseLanguageText(const QString &text, CStringCollection &table, QString &translatorName,
+qint32 ParseLanguageText(const QString &text, TextTable &table, QString &translatorName,
     QList<qint32> *badLines = nullptr);
 
 bool DoesDisplayLanguageNeedsUnicode();

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString item(const CStringCollection &table, qint32 id)
+QString item(const TextTable &table, qint32 id)
 {
     return table.Item(QString(u"T"_s + QString::number(id)));
 }
@@ -84,7 +84,7 @@ TEST(LanguageText, LinesFollowTheFileFormat)
                          u"450,\"first\"\r\n"
                          u"450,\"second %1%!\"\r\n"
                          u"451,\"last\"\0ignored"_s;
-    CStringCollection table;
+    TextTable table;
     QString translator;
     QList<qint32> bad;
     EXPECT_EQ(ParseLanguageText(text, table, translator, &bad), 7);
@@ -101,7 +101,7 @@ TEST(LanguageText, LinesFollowTheFileFormat)
 
 TEST(LanguageText, LoneLineFeedsDoNotEndLines)
 {
-    CStringCollection table;
+    TextTable table;
     QString translator;
     EXPECT_EQ(ParseLanguageText(u"# header\n447,\"Text\"\n448,\"More\""_s, table, translator), 0);
     EXPECT_EQ(table.Count(), 0);

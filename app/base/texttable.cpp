@@ -7,7 +7,41 @@ using namespace Qt::StringLiterals;
 
 namespace velmor {
 
-CStringCollection g_TextTable;
+TextTable g_TextTable;
+
+qint32 TextTable::Add(const QString &text, const QString &key)
+{
+    const QString folded = key.toCaseFolded();
+    if (m_texts.contains(folded))
+        return 0;
+    m_texts.insert(folded, text);
+    return 1;
+}
+
+void TextTable::SetItem(const QString &key, const QString &text)
+{
+    m_texts.insert(key.toCaseFolded(), text);
+}
+
+QString TextTable::Item(const QString &key) const
+{
+    return m_texts.value(key.toCaseFolded());
+}
+
+qint32 TextTable::ExistKey(const QString &key) const
+{
+    return m_texts.contains(key.toCaseFolded()) ? 1 : 0;
+}
+
+qint32 TextTable::Count() const
+{
+    return qint32(m_texts.size());
+}
+
+void TextTable::Clear()
+{
+    m_texts.clear();
+}
 
 namespace {
 
@@ -19,11 +53,7 @@ QString TextTableLookup(qint32 id)
 {
     if (g_LanguageId == kGerman || id <= 0 || g_TextTable.Count() == 0)
         return {};
-    try {
-        return g_TextTable.Item(QString(u"T"_s + QString::number(id)));
-    } catch (...) {
-        return {};
-    }
+    return g_TextTable.Item(u"T"_s + QString::number(id));
 }
 
 void InstallTextLookup()

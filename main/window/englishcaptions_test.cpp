@@ -55,7 +55,7 @@ void useLanguage(LanguageRun run)
 
 QString englishText(qint32 id)
 {
-    static CStringCollection table;
+    static TextTable table;
     if (table.Count() == 0) {
         QFile file(kEnglishFile);
         if (file.open(QIODevice::ReadOnly)) {
