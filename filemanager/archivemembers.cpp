@@ -5,7 +5,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "platform/processes.h"
 #include "records/searchstate.h"

@@ -1,12 +1,12 @@
 #include "filemanager/batchrun.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/pathhelpers.h"
 #include "platform/sysinfo.h"
 #include "records/searchstate.h"
@@ -14,7 +14,7 @@
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultcounters.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "filemanager/archivemembers.h"
 #include "tests/support/result/files/fileopsfakes.h"
 #include "filemanager/batchrun.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "tests/support/filemanager/testresult.h"
 #include "tests/support/filemanager/testtree.h"
 #include "tests/support/fileclock.h"

@@ -2,7 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/textfile.h"
 #include "platform/trash.h"
 #include "platform/filequeries.h"

@@ -2,13 +2,13 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/formatting.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"

@@ -1,6 +1,6 @@
 #include "filemanager/links.h"
 
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filename.h"
 
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 #include "filemanager/filemanagercontext.h"
 #include "filemanager/frmfilemanager.h"
 #include "platform/globals.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/view/resultview.h"
 #include "result/window/windowhosts.h"
 #include "search/compare/comparesettings.h"

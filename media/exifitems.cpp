@@ -935,7 +935,7 @@ bool ExifImage::LoadExifImage(const QString &path)
     if (ext.isEmpty() || !kinds.contains(u'/' + ext + u'/'))
         return false;
     int code = 0;
-    MediaFd fd(OpenMediaFile(path, code));
+    UniqueFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0)
         return false;
     muteExiv2();

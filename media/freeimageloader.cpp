@@ -81,7 +81,7 @@ enum class LoadUse { Scaled, Copy, Picture };
 File openFile(const QString &path)
 {
     int code = 0;
-    MediaFd fd(OpenMediaFile(path, code));
+    UniqueFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0) {
         t_message = ErrnoText(code);
         return {};

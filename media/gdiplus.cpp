@@ -71,7 +71,7 @@ GpStatus openForReader(const QString &path, QFile &file)
 {
     setUpReaders();
     int code = 0;
-    MediaFd fd(OpenMediaFile(path, code));
+    UniqueFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0)
         return statusOfOpenError(code);
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -374,7 +374,7 @@ std::optional<Picture> standardLoad(const QString &path, QString &errorText)
     QFile file;
     setUpReaders();
     int code = 0;
-    MediaFd fd(OpenMediaFile(path, code));
+    UniqueFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0) {
         errorText = QString::fromLocal8Bit(std::strerror(code));
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "media/iconfile.h"
 
 #include "media/mediafile.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/vbround.h"
 
 #include <QBuffer>

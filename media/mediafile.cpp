@@ -8,19 +8,6 @@
 
 namespace velmor {
 
-MediaFd::~MediaFd()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-int MediaFd::release()
-{
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
 int OpenMediaFile(const QString &path, int &errorCode)
 {
     errorCode = 0;
@@ -38,7 +25,7 @@ int OpenMediaFile(const QString &path, int &errorCode)
 bool ReadMediaFile(const QString &path, QByteArray &bytes, int &errorCode)
 {
     bytes.clear();
-    MediaFd fd(OpenMediaFile(path, errorCode));
+    UniqueFd fd(OpenMediaFile(path, errorCode));
     if (fd.get() < 0)
         return false;
     struct stat st

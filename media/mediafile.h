@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/uniquefd.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,22 +17,5 @@ int OpenMediaFile(const QString &path, int &errorCode);
 
 // The whole file, or false with errorCode (errno) set.
 bool ReadMediaFile(const QString &path, QByteArray &bytes, int &errorCode);
-
-// Closes the descriptor when it goes.
-class MediaFd
-{
-public:
-    explicit MediaFd(int fd = -1)
-        : m_fd(fd)
-    { }
-    ~MediaFd();
-    MediaFd(const MediaFd &) = delete;
-    MediaFd &operator=(const MediaFd &) = delete;
-    int get() const { return m_fd; }
-    int release();
-
-private:
-    int m_fd;
-};
 
 } // namespace velmor

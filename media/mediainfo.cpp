@@ -63,7 +63,7 @@ bool MediaInfoFile::Open(const QString &path)
     if (!m_handle)
         return false;
     int code = 0;
-    MediaFd fd(OpenMediaFile(path, code));
+    UniqueFd fd(OpenMediaFile(path, code));
     if (fd.get() < 0)
         return false;
     struct stat st

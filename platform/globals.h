@@ -6,7 +6,7 @@ namespace velmor {
 
 // Program-wide values, written once by the start-up on the GUI thread and read
 // everywhere. Before the start-up has run every text is empty and every number 0.
-// The translation table lives with the text lookup (app/core), the instance
+// The translation table lives with the text lookup (app/base), the instance
 // locks with the start-up.
 inline QString g_AppTitle;
 inline double g_AppStartTime = 0;      // OLE date

@@ -4,8 +4,8 @@
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 #include "platform/openforreading.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
 
 #include <QHash>
 #include <QMutex>

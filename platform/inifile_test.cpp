@@ -4,8 +4,8 @@
 #include "platform/filename.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
 
 #include <QDir>
 

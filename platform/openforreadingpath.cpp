@@ -5,8 +5,7 @@
 
 namespace velmor {
 
-// Apart from openforreading.cpp, which the encoding library builds too: MakeLongPathW lives
-// in this library.
+// The forms that take a text name: it goes through MakeLongPathW first.
 int OpenRegularFileForReading(const QString &path, LinkRule links, QString &errorText)
 {
     return OpenRegularFileForReading(FileNameToBytes(MakeLongPathW(path)), links, errorText);

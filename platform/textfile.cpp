@@ -6,9 +6,9 @@
 #include "platform/compat/cp1252.h"
 #include "platform/filename.h"
 #include "platform/openforreading.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
+#include "platform/uniquefd.h"
 
 #include <QLocale>
 #include <QRegularExpression>

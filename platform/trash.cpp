@@ -2,7 +2,7 @@
 
 #include "platform/apierror.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 
 #include <QDateTime>
 #include <QDir>

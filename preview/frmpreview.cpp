@@ -1,8 +1,8 @@
 #include "preview/frmpreview.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/eventpump.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"

@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "media/freeimageloader.h"
 
 #include "preview/ihtmlview.h"

@@ -1,9 +1,9 @@
 #include "preview/memberextract.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "search/archives/memberarchive.h"
 #include "search/archives/rarpreviewcallback.h"

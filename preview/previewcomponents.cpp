@@ -1,6 +1,6 @@
 #include "preview/previewcomponents.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "preview/qtmediaplayer.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"

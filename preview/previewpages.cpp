@@ -4,7 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
 #include "result/view/resultview.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 #include "ui/toolkit/graphics.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 
-#include "app/core/componentreg.h"
+#include "app/base/componentreg.h"
 #include "tests/support/media/audiofiles.h"
 #include "preview/previewcomponents.h"
 #include "preview/qtmediaplayer.h"

@@ -5,7 +5,7 @@
 #include "platform/shellops.h"
 #include "preview/extensionlists.h"
 #include "records/searchstate.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
 #include "result/view/detailcells.h"

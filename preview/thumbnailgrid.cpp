@@ -4,7 +4,7 @@
 #include "media/freeimageloader.h"
 #include "media/gdiplus.h"
 #include "media/wic.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"

@@ -1,6 +1,6 @@
 #include "preview/vlcplayer.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "media/exifpage.h"
 #include "media/mediainfo.h"
 #include "platform/compat/tl.h"

@@ -7,6 +7,7 @@
 #include "platform/globals.h"
 #include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
+#include "platform/uniquefd.h"
 #include "records/blockreader.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
@@ -43,31 +44,6 @@ struct MdCtxFree
     void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
 };
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
-
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 const char *mdName(quint32 algorithmId)
 {
@@ -247,7 +223,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             auto lastRefresh = std::chrono::steady_clock::now();
             const QByteArray native = FileNameToBytes(MakeLongPathW(path));
             QString why;
-            Fd fd(OpenRegularFileForReading(native, LinkRule::Refuse, why));
+            UniqueFd fd(OpenRegularFileForReading(native, LinkRule::Refuse, why));
             if (fd.get() < 0) {
                 errorText = u"CreateFileWide: "_s + why;
                 return HashResult::Failed;
@@ -372,7 +348,7 @@ namespace {
 int openForDigest(const QString &path, qint64 &size, QString &errorText)
 {
     QString why;
-    Fd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
+    UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
     if (fd.get() < 0) {
         errorText = u"CreateFileWide: "_s + why;
         return -1;
@@ -409,7 +385,7 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
     errorText.clear();
     out = {};
     qint64 size = 0;
-    Fd fd(openForDigest(path, size, errorText));
+    UniqueFd fd(openForDigest(path, size, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
     out.size = size;
@@ -449,7 +425,7 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
 {
     errorText.clear();
     qint64 size = 0;
-    Fd fd(openForDigest(path, size, errorText));
+    UniqueFd fd(openForDigest(path, size, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
     const qint64 block = std::min(size, std::max<qint64>(blockSize, 65536));

@@ -10,7 +10,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "tests/support/result/files/fileopsfakes.h"
 #include "result/marking/marking.h"
 #include "tests/support/result/marking/markingfakes.h"

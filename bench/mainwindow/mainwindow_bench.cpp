@@ -14,7 +14,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QDir>

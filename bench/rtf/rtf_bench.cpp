@@ -3,9 +3,9 @@
 // rtf_bench                     load a generated 20 MB UTF-16 log and a 5 MB
 //                               RTF into an offscreen rich-text box
 #include "ui/runtime/controls/richtextbox.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/rtfescape.h"
-#include "ui/toolkit/encoding/rtfreader.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/rtfescape.h"
+#include "platform/encoding/rtfreader.h"
 #include "ui/toolkit/richtextload.h"
 
 #include <QApplication>

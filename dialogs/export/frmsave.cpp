@@ -1,11 +1,11 @@
 #include "dialogs/export/frmsave.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "controls/frame/krframe.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/globals.h"

@@ -3,7 +3,7 @@
 #include "controls/frame/krframe.h"
 #include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"

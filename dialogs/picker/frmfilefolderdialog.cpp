@@ -1,6 +1,6 @@
 #include "dialogs/picker/frmfilefolderdialog.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"

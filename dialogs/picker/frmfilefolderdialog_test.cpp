@@ -2,7 +2,7 @@
 
 #include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/compat/msgboxhook.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "tests/support/temptree.h"

@@ -1,6 +1,6 @@
 #include "dialogs/shortcuts/frmshortcuts.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "dialogs/shortcuts/shortcutgrid.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"

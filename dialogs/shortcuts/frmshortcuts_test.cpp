@@ -2,7 +2,7 @@
 
 #include "dialogs/shortcuts/shortcutkeys.h"
 #include "tests/support/dialogs/dialogtestenv.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/inifile.h"
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"

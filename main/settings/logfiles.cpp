@@ -1,9 +1,9 @@
 #include "main/settings/logfiles.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/openforreading.h"

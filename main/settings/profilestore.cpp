@@ -2,7 +2,7 @@
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/globals.h"

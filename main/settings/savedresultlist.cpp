@@ -2,7 +2,7 @@
 
 #include "main/settings/profilestore.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/inifile.h"

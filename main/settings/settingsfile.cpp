@@ -1,6 +1,8 @@
 #include "main/settings/settingsfile.h"
 
-#include "app/core/logs.h"
+#include "ui/runtime/controls/controlnames.h"
+
+#include "app/base/logs.h"
 #include "main/setup/settingskeys.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"

@@ -2,7 +2,7 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "main/settings/logfiles.h"
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
@@ -10,7 +10,7 @@
 #include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/finddata.h"
 #include "platform/filename.h"

@@ -1,6 +1,6 @@
 #include "main/settings/settingspages.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "main/settings/logfiles.h"
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"

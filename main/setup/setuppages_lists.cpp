@@ -6,7 +6,7 @@
 #include "main/setup/pages/generalpage.h"
 #include "main/setup/pages/searchrunpage.h"
 
-#include "app/core/errorreport.h"
+#include "app/ui/errorreport.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"

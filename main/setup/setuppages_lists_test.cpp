@@ -1,6 +1,6 @@
 #include "main/setup/setuppages.h"
 
-#include "app/core/errorreport.h"
+#include "app/ui/errorreport.h"
 #include "platform/compat/errortrap.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/toolkit/windowhelpers.h"

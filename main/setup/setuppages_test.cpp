@@ -1,7 +1,7 @@
 #include "main/setup/setuppages.h"
 
 #include "platform/compat/msgboxhook.h"
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/folderentry.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"

@@ -1,7 +1,7 @@
 // Every window and set-up page run in English: no shown caption may stay
 // German where the language file has an English text for it.
-#include "app/core/language.h"
-#include "app/core/translate.h"
+#include "app/base/language.h"
+#include "app/ui/translate.h"
 #include "dialogs/picker/frmfilefolderdialog.h"
 #include "dialogs/shortcuts/frmshortcuts.h"
 #include "filemanager/frmfilemanager.h"
@@ -19,7 +19,7 @@
 #include "tests/support/englishcaptions.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 
@@ -55,7 +55,7 @@ void useLanguage(LanguageRun run)
 
 QString englishText(qint32 id)
 {
-    static CStringCollection table;
+    static TextTable table;
     if (table.Count() == 0) {
         QFile file(kEnglishFile);
         if (file.open(QIODevice::ReadOnly)) {

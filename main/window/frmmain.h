@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "main/settings/settingsfile.h"
 #include "main/settings/settingspages.h"
 #include "main/setup/setuppages.h"

@@ -1,8 +1,8 @@
 #include "main/window/frmmain.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "main/window/themes.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include "main/window/update/updatehooks.h"
@@ -21,7 +21,7 @@
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "ui/runtime/controls/textboxw.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QHelpEvent>

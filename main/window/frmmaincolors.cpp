@@ -5,7 +5,7 @@
 
 #include "main/window/themes.h"
 #include "platform/compat/errortrap.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "ui/runtime/commandbars/commandbarsview.h"

@@ -1,7 +1,7 @@
 #include "main/window/frmmainhosts.h"
 
-#include "app/core/globals.h"
-#include "platform/fileops.h"
+#include "app/base/globals.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "search/run/searchsetupvalues.h"

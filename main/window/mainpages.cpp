@@ -1,6 +1,6 @@
 #include "main/window/mainpages.h"
 
-#include "app/core/addonmenu.h"
+#include "app/base/addonmenu.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/vbval.h"
 #include "ui/runtime/controls/comboboxw.h"

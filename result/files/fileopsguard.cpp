@@ -5,7 +5,7 @@
 #include "platform/filename.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultrows.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <QDateTime>
 

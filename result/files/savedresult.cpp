@@ -3,7 +3,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -11,7 +11,7 @@
 #include "platform/pathhelpers.h"
 #include "platform/volumes.h"
 #include "records/searchstate.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/marking.h"
 #include "result/view/resultview.h"
@@ -20,7 +20,7 @@
 #include "search/compare/resultrows.h"
 #include "ui/runtime/treelist/treelistrecords.h"
 #include "ui/runtime/treelist/treelistview.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>

@@ -4,7 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/compat/vbval.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "result/marking/markingbusy.h"
 #include "result/marking/markinghost.h"

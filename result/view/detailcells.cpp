@@ -7,7 +7,7 @@
 #include "result/view/resultcolumnlayout.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/mediafacts.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 
 namespace velmor {
 

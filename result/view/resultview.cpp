@@ -16,7 +16,7 @@
 #include "search/compare/comparesettings.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
 #include "platform/shellops.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "result/marking/markingcommands.h"

@@ -8,7 +8,7 @@
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"
-#include "result/files/fileops.h"
+#include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "result/view/resultview.h"

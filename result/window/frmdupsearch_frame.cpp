@@ -4,8 +4,8 @@
 #include "result/window/frmdupsearch_parts.h"
 #include "result/window/resultwindowcompanions.h"
 
-#include "app/core/trayicon.h"
-#include "app/core/translate.h"
+#include "app/ui/trayicon.h"
+#include "app/ui/translate.h"
 #include "controls/common/memberaccess.h"
 #include "controls/frame/krframe.h"
 #include "controls/scrollcontainer/scrollcontainer.h"

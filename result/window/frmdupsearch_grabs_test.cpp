@@ -4,7 +4,7 @@
 #define VELMOR_WITH_GTEST
 #include "result/window/frmdupsearch.h"
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"

@@ -2,7 +2,7 @@
 
 #include "result/window/frmdupsearch.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "controls/splitter/splitter2.h"
 #include "media/gdiplus.h"
 #include "platform/compat/errortrap.h"

@@ -1,8 +1,8 @@
 #define VELMOR_WITH_GTEST
 #include "result/window/frmdupsearch.h"
 
-#include "app/core/trayicon.h"
-#include "app/core/translate.h"
+#include "app/ui/trayicon.h"
+#include "app/ui/translate.h"
 #include "controls/frame/krframe.h"
 #include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"

@@ -1,6 +1,6 @@
 #include "result/window/resultwindowoptions.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/compat/vbval.h"
 #include "platform/inifile.h"
 

@@ -1,6 +1,6 @@
 #include "result/window/shortcuts.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/inifile.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/keytext.h"

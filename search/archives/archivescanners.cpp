@@ -8,7 +8,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"

@@ -3,7 +3,7 @@
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/logcategory.h"
 
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"

@@ -14,7 +14,7 @@
 #include "search/compare/comparesettings.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/contentcomparer.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

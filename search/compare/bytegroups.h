@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/fileinforecord.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <QHash>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "platform/openforreading.h"
 #include "platform/pathhelpers.h"
 #include "search/compare/searchlog.h"
-#include "ui/toolkit/encoding/uniquefd.h"
+#include "platform/uniquefd.h"
 
 #include <QByteArray>
 

@@ -14,7 +14,7 @@
 #include "search/compare/comparisonkey.h"
 #include "search/compare/mediafacts.h"
 #include "search/compare/namekey.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 

@@ -4,7 +4,7 @@
 #include "platform/fileidentity.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 
 #include <QFile>
 #include <QTemporaryDir>

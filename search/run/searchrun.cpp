@@ -3,10 +3,10 @@
 // scanners call back.
 #include "search/run/searchrun.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "platform/filename.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/textencoding.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/textencoding.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"

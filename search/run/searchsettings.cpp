@@ -2,10 +2,11 @@
 // when the result window loads.
 #include "search/run/searchrun.h"
 
+#include "app/base/colorscheme.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/pathhelpers.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
@@ -183,14 +184,17 @@ void SearchRun::Init_Variablen()
         s.m_SelectionMode = ProfileGetItemWide(
             QStringLiteral("Optionen"), QStringLiteral("SelectionMode"), QStringLiteral("0"))
                                 .toInt();
-        const auto &c = m_Setup.txtColorMode;
-        s.m_CheckedBackColor = c[1].BackColor;
-        s.m_UserCheckedBackColor = c[2].BackColor;
-        s.ArchiveFileTextColor = c[4].ForeColor;
-        s.m_ReferenceFileTextColor = c[5].ForeColor;
-        s.m_HardlinkTextColor = c[6].ForeColor;
-        s.m_GroupBackColor = c[3].BackColor;
-        s.m_GroupTextColor = c[3].ForeColor;
+        ColorBoxes boxes;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i] = { quint32(m_Setup.txtColorMode[i].BackColor), quint32(m_Setup.txtColorMode[i].ForeColor) };
+        const RowColors rows = RowColorsOf(boxes);
+        s.m_CheckedBackColor = qint32(rows.selectedBack);
+        s.m_UserCheckedBackColor = qint32(rows.userSelectedBack);
+        s.ArchiveFileTextColor = qint32(rows.archiveText);
+        s.m_ReferenceFileTextColor = qint32(rows.referenceText);
+        s.m_HardlinkTextColor = qint32(rows.hardlinkText);
+        s.m_GroupBackColor = qint32(rows.groupBack);
+        s.m_GroupTextColor = qint32(rows.groupText);
         s.m_ShowInfoSymbols = ProfileGetItemWide(QStringLiteral("Optionen"),
                                   QStringLiteral("ShowInfoSymbols"), QStringLiteral("1"))
                                   .toInt()

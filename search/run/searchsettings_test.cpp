@@ -189,6 +189,30 @@ TEST_F(SearchSettingsTest, NamesTextsAndLists)
     EXPECT_EQ(init().AudioExt, u"/mp3/wav/"_s);
 }
 
+TEST_F(SearchSettingsTest, RowColoursComeFromColourBoxesOneToSix)
+{
+    // Each box a colour of its own, so a box read for another's colour shows.
+    for (qint32 i = 0; i < 7; ++i)
+        m_setup.txtColorMode[size_t(i)] = { 0x100 * i + 0x0B, 0x100 * i + 0x0F };
+    const CompareSettings &s = init();
+    struct Case
+    {
+        const char *name;
+        qint32 actual, expected;
+    };
+    const Case cases[] = {
+        { "checked back", s.m_CheckedBackColor, 0x10B },
+        { "user checked back", s.m_UserCheckedBackColor, 0x20B },
+        { "group back", s.m_GroupBackColor, 0x30B },
+        { "group text", s.m_GroupTextColor, 0x30F },
+        { "archive file text", s.ArchiveFileTextColor, 0x40F },
+        { "reference file text", s.m_ReferenceFileTextColor, 0x50F },
+        { "hardlink text", s.m_HardlinkTextColor, 0x60F },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
 TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
 {
     m_setup.chkScanArchives.Value = 1;

@@ -1,4 +1,4 @@
-#include "app/core/language.h"
+#include "app/base/language.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -64,7 +64,7 @@ TEST(EnglishLanguageFile, HasATextForEveryTextIdTheCodeUses)
     QFile file(kSourceDir + u"/lang/lang_eng.txt"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "lang/lang_eng.txt is missing";
     const QByteArray bytes = file.readAll();
-    CStringCollection table;
+    TextTable table;
     QString translator;
     QList<qint32> bad;
     ParseLanguageText(DecodeLanguageFileBytes(bytes), table, translator, &bad);

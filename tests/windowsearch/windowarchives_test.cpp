@@ -14,7 +14,7 @@
 #include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/treelist/treelistmodel.h"
-#include "ui/toolkit/encoding/unicodefile.h"
+#include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -5,8 +5,8 @@
 #include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/richtextbox.h"
-#include "ui/toolkit/encoding/filebytes.h"
-#include "ui/toolkit/encoding/rtfreader.h"
+#include "platform/encoding/filebytes.h"
+#include "platform/encoding/rtfreader.h"
 #include "ui/toolkit/windowcolors.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "ui/runtime/treelist/treelisttext.h"
-#include "ui/toolkit/encoding/rtfescape.h"
+#include "platform/encoding/rtfescape.h"
 #include "ui/toolkit/help.h"
 #include "tests/support/ui/toolkit/recordingshell.h"
 

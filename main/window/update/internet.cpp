@@ -1,9 +1,9 @@
 #include "main/window/update/internet.h"
 
-#include "app/core/aboutbox.h"
-#include "app/core/logs.h"
+#include "app/base/webscheme.h"
+#include "app/base/logs.h"
 #include "platform/compat/oledate.h"
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/globals.h"
 
 #include <QAuthenticator>

@@ -1,7 +1,7 @@
 #include "main/window/update/updatedialog.h"
 #include "tests/support/main/window/update/testserver.h"
 #include "main/window/update/updatehooks.h"
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 
 #include <gtest/gtest.h>
 

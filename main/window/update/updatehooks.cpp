@@ -1,6 +1,6 @@
 #include "main/window/update/updatehooks.h"
 
-#include "app/core/logs.h"
+#include "app/base/logs.h"
 #include "main/window/update/internet.h"
 #include "main/window/update/updatedialog.h"
 #include "main/window/update/versioncheck.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/translate.h"
+#include "app/ui/translate.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 

@@ -1,6 +1,6 @@
 #include "ui/runtime/controls/comboboxw.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "ui/runtime/controls/dtpicker.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <QCalendarWidget>
 

@@ -1,6 +1,6 @@
 #include "ui/runtime/controls/listview.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/runtime/commandbars/keyevent.h"
 

@@ -1,7 +1,7 @@
 #include "ui/runtime/controls/richtextbox.h"
 
 #include "platform/compat/cp1252.h"
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/openforreading.h"
 #include "ui/runtime/controls/rtfplaintext.h"
 

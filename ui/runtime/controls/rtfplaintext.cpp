@@ -1,6 +1,6 @@
 #include "ui/runtime/controls/rtfplaintext.h"
 
-#include "ui/toolkit/encoding/rtfreader.h"
+#include "platform/encoding/rtfreader.h"
 
 namespace velmor {
 

@@ -1,6 +1,6 @@
 #include "ui/runtime/controls/vbcontrol.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "ui/runtime/folderview/foldertreemodel.h"
 
-#include "platform/fileops.h"
+#include "platform/fileprimitives.h"
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "platform/volumes.h"

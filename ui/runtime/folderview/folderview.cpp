@@ -1,6 +1,6 @@
 #include "ui/runtime/folderview/folderview.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/commandbars/keyevent.h"
 
 #include <QHeaderView>

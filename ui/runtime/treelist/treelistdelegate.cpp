@@ -3,7 +3,7 @@
 #include "ui/runtime/treelist/treelistitemmodel.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/twips.h"
 
 #include <QApplication>

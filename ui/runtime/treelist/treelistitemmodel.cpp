@@ -2,7 +2,7 @@
 
 #include "ui/runtime/treelist/treelisttext.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,7 +4,7 @@
 #include "ui/runtime/treelist/treelistitemmodel.h"
 #include "ui/runtime/treelist/treelistview.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/twips.h"
 
 #include <QPagedPaintDevice>

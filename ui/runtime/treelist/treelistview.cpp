@@ -1,6 +1,6 @@
 #include "ui/runtime/treelist/treelistview.h"
 
-#include "platform/compat/olecolor.h"
+#include "platform/gui/olecolor.h"
 #include "platform/compat/twips.h"
 #include "ui/runtime/treelist/treelistdelegate.h"
 #include "ui/runtime/treelist/treelistitemmodel.h"

@@ -1,0 +1,255 @@
+#include "app/ui/startup.h"
+
+#include "app/ui/errorreport.h"
+#include "app/base/globals.h"
+#include "app/base/instancelock.h"
+#include "app/base/logs.h"
+#include "app/base/snippets.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/compat/vbval.h"
+#include "platform/filename.h"
+#include "platform/filequeries.h"
+#include "platform/fileprimitives.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/knownfolders.h"
+#include "platform/pathhelpers.h"
+#include "platform/programargs.h"
+#include "platform/sysinfo.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "platform/encoding/unicodefile.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include <climits>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+StartupMessageBox &messageBox()
+{
+    static StartupMessageBox box
+        = [](const QString &text) { MsgBoxW(text, MB_ICONEXCLAMATION, QStringLiteral("Velmor")); };
+    return box;
+}
+
+MainWindowShower &mainWindowShower()
+{
+    static MainWindowShower shower;
+    return shower;
+}
+
+// The outside tools: each is taken from "dep" first, then from its system place.
+QString systemPlace(const QString &name)
+{
+    if (name == QLatin1String("7z"))
+        return QStringLiteral("/usr/bin/7z");
+    if (name == QLatin1String("7z.so"))
+        return QStringLiteral("/usr/lib/p7zip/7z.so");
+    if (name == QLatin1String("fpcalc"))
+        return QStringLiteral("/usr/bin/fpcalc");
+    return {};
+}
+
+// The running program by its bytes, so that a folder name that is not UTF-8 still finds "dep".
+QString runningExecutable()
+{
+    const QString path = GetAppFullPathUnicode();
+    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
+}
+
+// Creates a folder that is missing; false after the message naming it.
+bool createFolder(const QString &folder, const QString &message)
+{
+    if (xExistFolder_W(folder))
+        return true;
+    QString errorText;
+    if (xCreatePath_W(folder, errorText) != 0)
+        return true;
+    messageBox()(message + folder + QStringLiteral("': ") + errorText);
+    return false;
+}
+
+void createEmptyUnicodeFileIfMissing(const QString &path)
+{
+    if (!xExistFile_W(path))
+        CreateEmptyFileWithUnicodeHeader(path);
+}
+
+bool runMain(const QString &executable, const QStringList &arguments)
+{
+    SetStartGlobals();
+    InstallErrorReporter();
+    // A restarted program waits until the instance that started it has gone.
+    if (CommandLineAsksRestart(arguments)) {
+        qint32 timeoutMs = 6000;
+        WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
+    }
+    InitMain(executable);
+    g_IsWindows8OrLater = IsWindows8OrLater();
+    // There is no compiled help; the name stays for the help pages.
+    g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
+    if (!xExistFolder_W(JoinPath(g_AppPath, QStringLiteral("dep")))) {
+        messageBox()(QStringLiteral("Folder 'dep' is missing!"));
+        return false;
+    }
+    for (const QString &name : ComponentCheckList()) {
+        if (FindComponent(name).isEmpty()) {
+            messageBox()(QStringLiteral("File '/dep/") + name + QStringLiteral("' not found!"));
+            return false;
+        }
+    }
+    g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
+    if (!xIsOS(18)) {
+        messageBox()(QStringLiteral("OS not supported"));
+        return false;
+    }
+    g_DataPath = g_AppPath;
+    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
+    if (!g_IsPortable) {
+        const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
+        if (!appData.isEmpty()) {
+            g_DataPath = JoinPath(appData, QStringLiteral("Velmor"));
+            if (!createFolder(g_DataPath, QStringLiteral("Can't create app data folder '")))
+                return false;
+        }
+    }
+    // An existing file without the mark keeps its content, converted to UTF-16 LE.
+    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    SetDefaultIniFile(g_IniFile);
+    if (xExistFile_W(g_IniFile)) {
+        if (!DoesFileHaveUnicodeHeader(g_IniFile, false))
+            SaveUnicodeHeaderToFile(g_IniFile);
+    } else {
+        CreateEmptyFileWithUnicodeHeader(g_IniFile);
+    }
+    g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
+    if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
+        return false;
+    const double useLangTxt = Val(ProfileGetItemWide(
+        QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"), g_IniFile));
+    if (const LanguageInit &init = CurrentLanguageInit())
+        init(
+            QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(), -1);
+    // The snippets need the loaded language.
+    Init_Textbausteine();
+    g_ProfileFile = g_IniFile;
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *message;
+        QString *global;
+    } folders[] = {
+        { u"data", u"Can't create data folder '", nullptr },
+        { u"update", u"Can't create update folder '", &g_UpdatePath },
+        { u"temp", u"Can't create temp folder '", &g_TempPath },
+        { u"profile", u"Can't create profile folder '", nullptr },
+        { u"export", u"Can't create export folder '", nullptr },
+        { u"db", u"Can't create DB folder '", nullptr },
+    };
+    for (const auto &f : folders) {
+        const QString folder = JoinPath(g_DataPath, QString::fromUtf16(f.name));
+        if (!createFolder(folder, QString::fromUtf16(f.message)))
+            return false;
+        if (f.global)
+            *f.global = folder;
+    }
+    // The start goes on without the database; opening it later reports why.
+    SetDBDataPath(g_DataPath);
+    QString dbError;
+    Create_Checksum_Database(dbError, false, true);
+    createEmptyUnicodeFileIfMissing(ProgramLogFile());
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
+    g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
+    // Locked before it exists, so that no other program starting now takes it for a crashed run's.
+    HoldSearchLog(g_SearchLogFile);
+    createEmptyUnicodeFileIfMissing(g_SearchLogFile);
+    RemoveStaleSearchLogs(g_TempPath, started);
+    ShowMainWindow();
+    return true;
+}
+
+} // namespace
+
+bool Main()
+{
+    // The kept argv keeps names that are not UTF-8; Qt's list is the fallback
+    // for a caller that never handed it over.
+    const QStringList args = ProgramArguments().isEmpty() ? QCoreApplication::arguments() : ProgramArguments();
+    return Main(runningExecutable(), args.mid(1));
+}
+
+bool Main(const QString &executable, const QStringList &arguments)
+{
+    ErrorTrap trap(QStringLiteral("Main"), QStringLiteral("modMain"));
+    return trap.run([&] { return runMain(executable, arguments); }, false);
+}
+
+void InitMain(const QString &executable)
+{
+    ErrorTrap trap(QStringLiteral("InitMain"), QStringLiteral("modMainInit"));
+    trap.run([&] {
+        g_ErrorCount = 0;
+        g_SystemDrive = xGetEnvironmentVariableWide(QStringLiteral("systemdrive"));
+        g_AppFullPath = executable;
+        g_AppPath = xGetPath(executable);
+        SetVersionGlobals();
+        // Until the data folder is chosen, reports are logged beside the program.
+        g_DataPath = g_UpdatePath = g_LogPath = g_AppPath;
+        InstallLogWriters();
+        SetDBProgramLog([](const QString &line) { LogProtokollMain(line); });
+        g_IsNT4OrLater = xIsOS(3);
+        InitLocaleFormats();
+        xCreateMutex(g_AppTitle + QLatin1Char('4'), false, g_AppMutex.hLocal, g_AppMutex.hGlobal);
+    });
+}
+
+bool CommandLineAsksRestart(const QStringList &arguments)
+{
+    return arguments.join(QLatin1Char(' ')).contains(QLatin1String("-RESTART"));
+}
+
+QStringList ComponentCheckList()
+{
+    return { QStringLiteral("libkrFrame.so"), QStringLiteral("libkrScrollContainer.so"),
+        QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"), QStringLiteral("7z"),
+        QStringLiteral("7z.so"), QStringLiteral("fpcalc") };
+}
+
+QString FindComponent(const QString &name)
+{
+    const QString inDep = JoinPath(JoinPath(g_AppPath, QStringLiteral("dep")), name);
+    if (xExistFile_W(inDep))
+        return inDep;
+    const QString system = systemPlace(name);
+    if (!system.isEmpty() && xExistFile_W(system))
+        return system;
+    return {};
+}
+
+StartupMessageBox SetStartupMessageBox(StartupMessageBox box)
+{
+    std::swap(messageBox(), box);
+    return box;
+}
+
+MainWindowShower SetMainWindowShower(MainWindowShower shower)
+{
+    std::swap(mainWindowShower(), shower);
+    return shower;
+}
+
+void ShowMainWindow()
+{
+    if (mainWindowShower())
+        mainWindowShower()();
+}
+
+} // namespace velmor
