@@ -24,6 +24,7 @@
 namespace velmor {
 
 struct CompareSettings;
+class ErrorTrap;
 class ContentReader;
 class TreeListModel;
 struct WalkFile;
@@ -165,6 +166,31 @@ private:
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
         WalkFile *walk);
+
+    // The stages of the check, in their order. The admitting ones return
+    // false for a file that goes no further.
+    struct CheckedFile;
+    void splitName(CheckedFile &c);
+    bool ensureDiskCopy(CheckedFile &c);
+    bool measureCuts(CheckedFile &c);
+    bool admitByTrackLength(CheckedFile &c);
+    bool admitByLinks(CheckedFile &c);
+    ComparisonKeyParts keyPartsOf(const CheckedFile &c) const;
+    void buildKey(CheckedFile &c);
+    void fillRecord(CheckedFile &c);
+    // What meeting the key's files came to: Done once the file is stored or
+    // dropped, None for no partner under this running number, Again to try
+    // the same running number another way.
+    enum class Meeting { Done, None, Again, Found };
+    Meeting meetPartner(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetSimilar(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetWithinTolerance(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByBlocks(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByContent(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByKey(CheckedFile &c, FileInfoRecord &partner);
+    // Puts the file and its partner into their group; true to go on with
+    // the next running number.
+    bool recordMatch(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner);
 
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;
