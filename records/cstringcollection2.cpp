@@ -21,7 +21,6 @@ void CStringCollection2::initArrays()
     m_Indexed = true;
     m_Tree.reset(m_InitialAlloc);
     m_Records.clear();
-    m_Records.setMadeAhead(true); // a large search's records, without its page faults
     m_Records.ensure(1); // the sentinel's record
     m_NodeId.clear();
     growArrays(m_InitialAlloc);
@@ -71,19 +70,17 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         probe = m_Tree.probe(folded, AllowDuplicate);
     }
     if (probe.equal != 0) {
-        partner = m_Records[probe.equal];
+        partner = recordAtNode(probe.equal);
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
     if (static_cast<size_t>(node) >= m_NodeId.size())
         growArrays(std::max(m_Allocator->Capacity(), node));
     m_Records.ensure(node + 1);
-    m_Records[node] = std::forward<R>(record);
-    m_Records[node].NodeNr = node;
+    m_Records.set(node, record);
     const qint32 id = static_cast<qint32>(m_IdNode.size());
     m_IdNode.push_back(node);
     m_NodeId[node] = id;
-    m_Records[node].RecordId = id;
     m_Positions.append(node);
     m_Tree.setKey(node, std::move(folded));
     if (m_Indexed)
@@ -163,14 +160,17 @@ qint32 CStringCollection2::nodeAt(qint32 Index) const
     return node;
 }
 
-const FileInfoRecord &CStringCollection2::Record(qint32 Index) const
+FileInfoRecord CStringCollection2::recordAtNode(qint32 node) const
 {
-    return m_Records[nodeAt(Index)];
+    FileInfoRecord r = m_Records.get(node);
+    r.NodeNr = node;
+    r.RecordId = m_NodeId[size_t(node)];
+    return r;
 }
 
-FileInfoRecord &CStringCollection2::mutableRecord(qint32 Index)
+FileInfoRecord CStringCollection2::Record(qint32 Index) const
 {
-    return m_Records[nodeAt(Index)];
+    return recordAtNode(nodeAt(Index));
 }
 
 FileInfoRecord CStringCollection2::GetRecord(qint32 Index) const
@@ -180,12 +180,12 @@ FileInfoRecord CStringCollection2::GetRecord(qint32 Index) const
 
 void CStringCollection2::SetRecord(qint32 Index, const FileInfoRecord &record)
 {
-    mutableRecord(Index) = record;
+    m_Records.set(nodeAt(Index), record);
 }
 
 void CStringCollection2::SetRecord(qint32 Index, FileInfoRecord &&record)
 {
-    mutableRecord(Index) = std::move(record);
+    m_Records.set(nodeAt(Index), record);
 }
 
 qint32 CStringCollection2::Remove(qint32 KeyIndex)
@@ -196,8 +196,7 @@ qint32 CStringCollection2::Remove(qint32 KeyIndex)
     if (y != z) {
         // The successor's entry moves into z and keeps its position and id;
         // its record says where it lives now.
-        m_Records[z] = std::move(m_Records[y]);
-        m_Records[z].NodeNr = z;
+        m_Records.move(z, y);
         m_IdNode[m_NodeId[z]] = 0;
         m_NodeId[z] = m_NodeId[y];
         m_IdNode[m_NodeId[z]] = z;
@@ -206,7 +205,7 @@ qint32 CStringCollection2::Remove(qint32 KeyIndex)
         m_IdNode[m_NodeId[z]] = 0;
     }
     m_NodeId[y] = 0;
-    m_Records[y] = FileInfoRecord();
+    m_Records.reset(y);
     m_Positions.erase(y);
     m_Allocator->Free(y);
     return KeyIndex;
@@ -259,17 +258,18 @@ qint32 CStringCollection2::PositionOfRecordId(qint32 id) const
 
 void CStringCollection2::SetExtension(qint32 Index, const QString &value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    r.Extension = value;
-    r.ExtensionLength = static_cast<qint32>(value.size());
+    update(Index, [&](FileInfoRecord &r) {
+        r.Extension = value;
+        r.ExtensionLength = static_cast<qint32>(value.size());
+    });
 }
 
 void CStringCollection2::SetHashArraySize(qint32 Index, int hashNumber, qint32 sNewVal)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (hashNumber < 0 || hashNumber >= kHashSlots || sNewVal < 0)
-        return;
-    r.setHashSlot(hashNumber, QByteArray(sNewVal + 1, '\0'));
+    update(Index, [&](FileInfoRecord &r) {
+        if (hashNumber >= 0 && hashNumber < kHashSlots && sNewVal >= 0)
+            r.setHashSlot(hashNumber, QByteArray(sNewVal + 1, '\0'));
+    });
 }
 
 bool CStringCollection2::HashCreated(qint32 Index, int hashNumber) const
@@ -283,7 +283,7 @@ void CStringCollection2::SetHashCreated(qint32 Index, int hashNumber, bool value
 {
     if (hashNumber < 0 || hashNumber >= kHashSlots)
         outOfRange();
-    mutableRecord(Index).HashCreated[hashNumber] = value;
+    update(Index, [&](FileInfoRecord &r) { r.HashCreated[size_t(hashNumber)] = value; });
 }
 
 QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
@@ -293,7 +293,7 @@ QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
 
 void CStringCollection2::SetHashArray(qint32 Index, int hashNumber, const QByteArray &value)
 {
-    mutableRecord(Index).setHashSlot(hashNumber, value);
+    update(Index, [&](FileInfoRecord &r) { r.setHashSlot(hashNumber, value); });
 }
 
 quint8 CStringCollection2::HashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex) const
@@ -309,23 +309,23 @@ quint8 CStringCollection2::HashArrayItem(qint32 Index, int hashNumber, qint32 Ha
 
 void CStringCollection2::SetHashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex, quint8 value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (hashNumber < 0 || hashNumber >= kHashSlots)
-        return;
-    if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
-        outOfRange();
-    r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
+    update(Index, [&](FileInfoRecord &r) {
+        if (hashNumber < 0 || hashNumber >= kHashSlots)
+            return;
+        if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
+            outOfRange();
+        r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
+    });
 }
 
 void CStringCollection2::SetHashAudioArraySize(qint32 Index, qint32 sNewVal)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0);
+    update(Index, [&](FileInfoRecord &r) { r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0); });
 }
 
 void CStringCollection2::SetHashAudioArray(qint32 Index, const QList<qint32> &value)
 {
-    mutableRecord(Index).HashAudioArray = value;
+    update(Index, [&](FileInfoRecord &r) { r.HashAudioArray = value; });
 }
 
 qint32 CStringCollection2::HashAudioArrayItem(qint32 Index, qint32 HashIndex) const
@@ -338,10 +338,11 @@ qint32 CStringCollection2::HashAudioArrayItem(qint32 Index, qint32 HashIndex) co
 
 void CStringCollection2::SetHashAudioArrayItem(qint32 Index, qint32 HashIndex, qint32 value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
-        outOfRange();
-    r.HashAudioArray[HashIndex] = value;
+    update(Index, [&](FileInfoRecord &r) {
+        if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
+            outOfRange();
+        r.HashAudioArray[HashIndex] = value;
+    });
 }
 
 } // namespace velmor

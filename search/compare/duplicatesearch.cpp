@@ -808,6 +808,20 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
 // reports these by reference.
 struct DuplicateSearch::CheckedFile
 {
+    CheckedFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind, WalkFile *walk)
+        : folder(folder)
+        , fileName(fileName)
+        , fullPath(fullPath)
+        , size(size)
+        , dateModified(dateModified)
+        , dateCreated(dateCreated)
+        , attributes(attributes)
+        , archiveKind(archiveKind)
+        , walk(walk)
+    {
+    }
+
     const QString &folder;
     const QString &fileName;
     const QString &fullPath;
@@ -842,7 +856,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
     qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
     WalkFile *walk)
 {
-    CheckedFile c { folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, walk };
+    CheckedFile c(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, walk);
     // What the announcement made is moved out, not copied: those strings were
     // made on another thread, and a copy touches their counts there.
     if (walk)
