@@ -19,7 +19,8 @@ void CStringCollection2::initArrays()
     m_Index.assign(256, IndexSlot());
     m_IndexCount = 0;
     m_Indexed = true;
-    m_Tree.reset(m_InitialAlloc);
+    m_Tree.release();
+    m_Tree.growKeysTo(m_InitialAlloc);
     m_Records.clear();
     m_Records.ensure(1); // the sentinel's record
     m_NodeId.clear();
@@ -33,7 +34,11 @@ void CStringCollection2::initArrays()
 void CStringCollection2::growArrays(qint32 capacity)
 {
     const size_t n = static_cast<size_t>(capacity) + 1;
-    m_Tree.growTo(capacity);
+    // The tree's links wait until the tree is first needed.
+    if (m_Indexed)
+        m_Tree.growKeysTo(capacity);
+    else
+        m_Tree.growTo(capacity);
     growExact(m_NodeId, n);
     m_Positions.reserveNodes(capacity);
 }
@@ -133,6 +138,7 @@ void CStringCollection2::ensureTree() const
     m_Index = {};
     if (!m_Allocator)
         return;
+    m_Tree.growTo(m_Allocator->Capacity());
     // Ids run in the order of adding, and nothing was removed yet.
     for (size_t id = 1; id < m_IdNode.size(); ++id) {
         const qint32 node = m_IdNode[id];

@@ -1,6 +1,6 @@
 #include "records/recordstore.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace velmor {
 
@@ -43,47 +43,17 @@ void RecordStore::clear()
     m_Folders.push_back(Folder());
     m_FolderIndex = {};
     m_LastFolder = 0;
-    m_Arena.clear();
-    m_Arena.shrink_to_fit();
-    m_ArenaUsed = 0;
+    m_Texts.clear();
     m_Extras.clear();
     m_Extras.shrink_to_fit();
     m_Extras.push_back(nullptr);
     m_FreeExtras = {};
 }
 
-QStringView RecordStore::textAt(quint32 offset, qsizetype length) const
-{
-    if (length == 0)
-        return {};
-    const char16_t *chunk = m_Arena[offset >> kChunkBits].get();
-    return QStringView(chunk + (offset & ((1u << kChunkBits) - 1)), length);
-}
-
-quint32 RecordStore::append(QStringView a, QStringView b)
-{
-    const qsizetype n = a.size() + b.size();
-    if (n == 0)
-        return 0;
-    constexpr quint32 chunkSize = 1u << kChunkBits;
-    if (m_Arena.empty() || m_ArenaUsed + quint32(n) > chunkSize) {
-        m_Arena.push_back(std::make_unique<char16_t[]>(chunkSize));
-        m_ArenaUsed = 0;
-    }
-    char16_t *out = m_Arena.back().get() + m_ArenaUsed;
-    if (!a.isEmpty())
-        std::memcpy(out, a.utf16(), size_t(a.size()) * sizeof(char16_t));
-    if (!b.isEmpty())
-        std::memcpy(out + a.size(), b.utf16(), size_t(b.size()) * sizeof(char16_t));
-    const quint32 offset = (quint32(m_Arena.size() - 1) << kChunkBits) | m_ArenaUsed;
-    m_ArenaUsed += quint32(n);
-    return offset;
-}
-
 bool RecordStore::textIs(const Packed &p, QStringView name, QStringView extension) const
 {
     return p.nameLength == name.size() && p.extensionLength == extension.size()
-        && textAt(p.text, p.nameLength) == name && textAt(p.text + p.nameLength, p.extensionLength) == extension;
+        && m_Texts.view(p.text, p.nameLength) == name && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
 }
 
 quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
@@ -118,6 +88,7 @@ bool RecordStore::needsExtra(const FileInfoRecord &r)
         || r.PicFormat != 0 || r.PicRatio != 0 || r.CutFromFileStart != 0 || r.CutFromFileEnd != 0
         || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0 || !r.PathInsideZip.isEmpty()
         || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty() || r.HashArray.size() > 1
+        || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
         || r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
 }
 
@@ -173,8 +144,8 @@ FileInfoRecord RecordStore::get(qint32 node) const
         r.Name = x->name;
         r.Extension = x->extension;
     } else {
-        r.Name = textAt(p.text, p.nameLength).toString();
-        r.Extension = textAt(p.text + p.nameLength, p.extensionLength).toString();
+        r.Name = m_Texts.view(p.text, p.nameLength).toString();
+        r.Extension = m_Texts.view(p.text + p.nameLength, p.extensionLength).toString();
     }
     if (!x) {
         r.SizeKey = r.SIZE;
@@ -183,7 +154,7 @@ FileInfoRecord RecordStore::get(qint32 node) const
         if (p.flags & NameKeyIsName)
             r.NameKey = r.Name;
         if (p.flags & OneSlot)
-            r.HashArray = { p.hash0 };
+            r.HashArray = { QByteArray(p.hash.data(), p.hashLength) };
         return r;
     }
     r.NameKey = x->nameKey;
@@ -215,7 +186,7 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
         p.nameLength = p.extensionLength = 0;
     } else if (!textIs(p, r.Name, r.Extension)) {
         // A record written back with its own names keeps its span.
-        p.text = append(r.Name, r.Extension);
+        p.text = m_Texts.append(r.Name, r.Extension);
         p.nameLength = quint16(r.Name.size());
         p.extensionLength = quint16(r.Extension.size());
     }
@@ -243,15 +214,16 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
             p.flags |= WidthMinusOne;
         if (!r.NameKey.isEmpty())
             p.flags |= NameKeyIsName;
+        p.hashLength = 0;
         if (r.HashArray.size() == 1) {
+            const QByteArray &slot = r.HashArray.at(0);
             p.flags |= OneSlot;
-            p.hash0 = r.HashArray.at(0);
-        } else {
-            p.hash0 = QByteArray();
+            p.hashLength = quint8(slot.size());
+            std::copy_n(slot.constData(), slot.size(), p.hash.begin());
         }
         return;
     }
-    p.hash0 = QByteArray();
+    p.hashLength = 0;
     if (p.extra == 0)
         p.extra = takeExtra();
     Extra &x = *m_Extras[p.extra];

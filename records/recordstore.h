@@ -2,9 +2,12 @@
 
 #include "records/chunkedarray.h"
 #include "records/fileinforecord.h"
+#include "records/textarena.h"
 
 #include <QHash>
 #include <QString>
+
+#include <array>
 
 #include <memory>
 #include <vector>
@@ -68,7 +71,6 @@ private:
         quint64 inode = 0;
         qint64 mtimeNs = 0;
         qint64 ctimeNs = 0;
-        QByteArray hash0; // slot 0 while the record has at most one slot
         quint32 text = 0; // arena offset of the name, its extension right after
         quint16 nameLength = 0;
         quint16 extensionLength = 0;
@@ -84,21 +86,23 @@ private:
         quint8 percentMatch = 0;
         quint8 hashCreated = 0; // a bit per slot
         quint8 flags = 0;
+        // Slot 0 while the record has one slot of at most kInlineHash bytes
+        // (a checksum or first-block digest).
+        quint8 hashLength = 0;
+        std::array<char, 20> hash {};
     };
+    static constexpr qsizetype kInlineHash = 20;
     enum Flag : quint8 {
         HaveError = 1,
         Reference = 2,
-        OneSlot = 4, // HashArray holds one slot (hash0), else none or the extra's list
+        OneSlot = 4, // HashArray holds one slot (the inline hash), else none or the extra's list
         WidthMinusOne = 8, // PicWidth -1 (as the check leaves it) and no other picture facts
         NameKeyIsName = 16,
     };
     // Names and extensions up to this long live in the arena.
     static constexpr qsizetype kLongestText = 0xFFFF;
-    static constexpr int kChunkBits = 17;
 
     quint32 folderOf(const FileInfoRecord &r, quint32 current);
-    QStringView textAt(quint32 offset, qsizetype length) const;
-    quint32 append(QStringView a, QStringView b);
     bool textIs(const Packed &p, QStringView name, QStringView extension) const;
     static bool needsExtra(const FileInfoRecord &r);
     quint32 takeExtra();
@@ -108,8 +112,7 @@ private:
     std::vector<Folder> m_Folders;
     QHash<FolderKey, quint32> m_FolderIndex;
     quint32 m_LastFolder = 0;
-    std::vector<std::unique_ptr<char16_t[]>> m_Arena;
-    quint32 m_ArenaUsed = 0; // in the last chunk
+    TextArena m_Texts;
     std::vector<std::unique_ptr<Extra>> m_Extras; // index 0 unused
     std::vector<quint32> m_FreeExtras;
 };

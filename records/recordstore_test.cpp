@@ -127,6 +127,7 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
             } },
         { "audio fingerprint", [](FileInfoRecord &r) { r.HashAudioArray = { 1, -2, 3 }; } },
         { "checksum", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray(16, '\x5a')); } },
+        { "digest longer than kept inline", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray(32, '\x11')); } },
         { "empty slot 0", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray()); } },
         { "slot 5 only", [](FileInfoRecord &r) { r.setHashSlot(5, QByteArray("abc")); } },
         { "eight slots",
