@@ -317,14 +317,25 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
     if (a.count == 1) {
-        a.firstPath = f.fullPath;
+        // Most keys never meet a second file: their first is kept as its
+        // folder (shared by the folder's files) and name, not a path of its own.
+        const qsizetype folderLength = f.fullPath.size() - f.fileName.size() - 1;
+        if (folderLength == f.folder.size() && f.fullPath.at(folderLength) == u'/'
+            && f.fullPath.startsWith(f.folder) && f.fullPath.endsWith(f.fileName)) {
+            a.firstFolder = f.folder;
+            a.firstName = f.fileName;
+            a.firstSplit = true;
+        } else {
+            a.firstName = f.fullPath;
+        }
         a.size = f.size;
         a.dateModified = f.dateModified;
         return;
     }
     if (a.count == 2) {
-        activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
-        a.firstPath = QString();
+        const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
+        a.firstFolder = a.firstName = QString();
+        activateAhead(a, group, firstPath, a.size, a.dateModified, f.sourceNr);
     }
     f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels,
         ticketTravels ? &f : nullptr);

@@ -259,7 +259,10 @@ private:
     // What the walk announced per key (and folder in mode 3), by a hash of it.
     struct AheadKey
     {
-        QString firstPath; // until a second file turns up
+        // The first file's path until a second file turns up: its folder and
+        // name (firstSplit), or the whole path in firstName.
+        QString firstFolder, firstName;
+        bool firstSplit = false;
         qint64 size = 0;
         double dateModified = 0;
         qint32 count = 0;
