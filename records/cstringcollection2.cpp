@@ -23,9 +23,12 @@ void CStringCollection2::initArrays()
     m_Tree.growKeysTo(m_InitialAlloc);
     m_Records.clear();
     m_Records.ensure(1); // the sentinel's record
-    m_NodeId.clear();
+    m_NodeId = {};
+    m_IdNode = {};
+    m_NodeSlots = 0;
+    m_IdCount = 0;
+    m_IdsMapped = false;
     growArrays(m_InitialAlloc);
-    m_IdNode.assign(1, 0);
     m_Positions.clear();
     m_Allocator = std::make_unique<CNode>();
     m_Allocator->Init(m_InitialAlloc, static_cast<float>(m_GrowthFactor));
@@ -39,7 +42,9 @@ void CStringCollection2::growArrays(qint32 capacity)
         m_Tree.growKeysTo(capacity);
     else
         m_Tree.growTo(capacity);
-    growExact(m_NodeId, n);
+    m_NodeSlots = std::max(m_NodeSlots, n);
+    if (m_IdsMapped)
+        growExact(m_NodeId, m_NodeSlots);
     m_Positions.reserveNodes(capacity);
 }
 
@@ -55,7 +60,38 @@ void CStringCollection2::Clear()
     m_Records.clear();
     m_NodeId = {};
     m_IdNode = {};
+    m_NodeSlots = 0;
+    m_IdCount = 0;
+    m_IdsMapped = false;
     m_Positions.clear();
+}
+
+qint32 CStringCollection2::idOfNode(qint32 node) const
+{
+    if (node < 1 || static_cast<size_t>(node) >= m_NodeSlots)
+        return 0;
+    if (m_IdsMapped)
+        return m_NodeId[size_t(node)];
+    return node <= m_IdCount ? node : 0;
+}
+
+qint32 CStringCollection2::nodeOfId(qint32 id) const
+{
+    if (id < 1 || id > m_IdCount)
+        return 0;
+    return m_IdsMapped ? m_IdNode[size_t(id)] : id;
+}
+
+void CStringCollection2::mapIds()
+{
+    if (m_IdsMapped)
+        return;
+    m_NodeId.assign(m_NodeSlots, 0);
+    m_IdNode.resize(static_cast<size_t>(m_IdCount) + 1);
+    m_IdNode[0] = 0;
+    for (qint32 i = 1; i <= m_IdCount; ++i)
+        m_NodeId[size_t(i)] = m_IdNode[size_t(i)] = i;
+    m_IdsMapped = true;
 }
 
 template<class R>
@@ -79,13 +115,15 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
-    if (static_cast<size_t>(node) >= m_NodeId.size())
+    if (static_cast<size_t>(node) >= m_NodeSlots)
         growArrays(std::max(m_Allocator->Capacity(), node));
     m_Records.ensure(node + 1);
     m_Records.set(node, record);
-    const qint32 id = static_cast<qint32>(m_IdNode.size());
-    m_IdNode.push_back(node);
-    m_NodeId[node] = id;
+    const qint32 id = ++m_IdCount;
+    if (m_IdsMapped) {
+        m_IdNode.push_back(node);
+        m_NodeId[size_t(node)] = id;
+    }
     m_Positions.append(node);
     m_Tree.setKey(node, std::move(folded));
     if (m_Indexed)
@@ -140,8 +178,8 @@ void CStringCollection2::ensureTree() const
         return;
     m_Tree.growTo(m_Allocator->Capacity());
     // Ids run in the order of adding, and nothing was removed yet.
-    for (size_t id = 1; id < m_IdNode.size(); ++id) {
-        const qint32 node = m_IdNode[id];
+    for (qint32 id = 1; id <= m_IdCount; ++id) {
+        const qint32 node = nodeOfId(id);
         const KeyTree::Probe probe = m_Tree.probe(m_Tree.key(node), false);
         m_Tree.insert(node, probe.parent);
     }
@@ -170,7 +208,7 @@ FileInfoRecord CStringCollection2::recordAtNode(qint32 node) const
 {
     FileInfoRecord r = m_Records.get(node);
     r.NodeNr = node;
-    r.RecordId = m_NodeId[size_t(node)];
+    r.RecordId = idOfNode(node);
     return r;
 }
 
@@ -198,6 +236,7 @@ qint32 CStringCollection2::Remove(qint32 KeyIndex)
 {
     const qint32 z = nodeAt(KeyIndex);
     ensureTree();
+    mapIds();
     const qint32 y = m_Tree.remove(z);
     if (y != z) {
         // The successor's entry moves into z and keeps its position and id;
@@ -239,19 +278,17 @@ QString CStringCollection2::GetPathWithFileName(qint32 Index) const
 
 qint32 CStringCollection2::RecordId(qint32 Index) const
 {
-    return m_NodeId[nodeAt(Index)];
+    return idOfNode(nodeAt(Index));
 }
 
 qint32 CStringCollection2::NodeOfRecordId(qint32 id) const
 {
-    if (id < 1 || static_cast<size_t>(id) >= m_IdNode.size())
-        return 0;
-    return m_IdNode[id];
+    return nodeOfId(id);
 }
 
 qint32 CStringCollection2::PositionOfNode(qint32 node) const
 {
-    if (node < 1 || static_cast<size_t>(node) >= m_NodeId.size() || m_NodeId[node] == 0)
+    if (idOfNode(node) == 0)
         return 0;
     return m_Positions.positionOf(node);
 }

@@ -162,8 +162,15 @@ private:
     qint32 m_IndexCount = 0;
     mutable KeyTree m_Tree;
     RecordStore m_Records; // parallel to the tree's nodes; 0 is the sentinel
-    std::vector<qint32> m_NodeId; // node -> stable id
-    std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed
+    // Until the first removal node k holds id k and the maps are not kept.
+    qint32 idOfNode(qint32 node) const;
+    qint32 nodeOfId(qint32 id) const;
+    void mapIds();
+    std::vector<qint32> m_NodeId; // node -> stable id, once mapped
+    std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed; once mapped
+    size_t m_NodeSlots = 0; // nodes 0..m_NodeSlots-1 may be used
+    qint32 m_IdCount = 0;
+    bool m_IdsMapped = false;
     PositionIndex m_Positions;
     std::unique_ptr<CNode> m_Allocator;
     qint32 m_InitialAlloc = 100;

@@ -204,7 +204,7 @@ TEST(RecordStore, RandomEditsMatchAPlainList)
     for (int step = 0; step < 2000; ++step) {
         const qint32 pos = qint32(rng.bounded(quint32(model.size()))) + 1;
         FileInfoRecord &m = model[size_t(pos - 1)];
-        switch (rng.bounded(6)) {
+        switch (rng.bounded(7)) {
         case 0:
             c.SetGroupID(pos, int(rng.bounded(50)));
             m.GroupID = c.GroupID(pos);
@@ -226,6 +226,14 @@ TEST(RecordStore, RandomEditsMatchAPlainList)
             c.SetHashCreated(pos, int(step % kHashSlots), true);
             m.HashCreated[size_t(step % kHashSlots)] = true;
             break;
+        case 5: {
+            // Added after removals: takes a freed node, goes last.
+            FileInfoRecord r = walked(1000 + step);
+            ASSERT_NE(c.AddRecord(u"late"_s + QString::number(step), r, partner), 0);
+            model.push_back(r);
+            EXPECT_EQ(c.PositionOfRecordId(c.RecordId(c.Count())), c.Count());
+            break;
+        }
         default:
             if (model.size() > 50) {
                 c.Remove(pos);
