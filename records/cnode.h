@@ -17,13 +17,20 @@ public:
     qint32 Alloc();
     void Free(qint32 slot);
 
-    qint32 Capacity() const { return static_cast<qint32>(m_NextFree.size()) - 1; }
+    qint32 Capacity() const { return m_Capacity; }
 
     // The next capacity: capacity x factor, halves to the even neighbour.
     static qint32 GrownSize(qint32 capacity, double factor);
 
 private:
-    std::vector<qint32> m_NextFree; // index 0 unused
+    void makeFreeList();
+
+    // Until the first Free the free slots are m_Next..capacity in order and
+    // need no list: a collection nothing is removed from keeps none.
+    bool m_Sequential = true;
+    qint32 m_Next = 1;
+    qint32 m_Capacity = 0; // 0: not initialised
+    std::vector<qint32> m_NextFree; // index 0 unused; once a slot was freed
     qint32 m_FreeHead = 0;
     float m_GrowthFactor = 1.5f;
 };

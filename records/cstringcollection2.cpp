@@ -19,13 +19,16 @@ void CStringCollection2::initArrays()
     m_Index.assign(256, IndexSlot());
     m_IndexCount = 0;
     m_Indexed = true;
-    m_Tree.reset(m_InitialAlloc);
+    m_Tree.release();
+    m_Tree.growKeysTo(m_InitialAlloc);
     m_Records.clear();
-    m_Records.setMadeAhead(true); // a large search's records, without its page faults
     m_Records.ensure(1); // the sentinel's record
-    m_NodeId.clear();
+    m_NodeId = {};
+    m_IdNode = {};
+    m_NodeSlots = 0;
+    m_IdCount = 0;
+    m_IdsMapped = false;
     growArrays(m_InitialAlloc);
-    m_IdNode.assign(1, 0);
     m_Positions.clear();
     m_Allocator = std::make_unique<CNode>();
     m_Allocator->Init(m_InitialAlloc, static_cast<float>(m_GrowthFactor));
@@ -34,8 +37,14 @@ void CStringCollection2::initArrays()
 void CStringCollection2::growArrays(qint32 capacity)
 {
     const size_t n = static_cast<size_t>(capacity) + 1;
-    m_Tree.growTo(capacity);
-    growExact(m_NodeId, n);
+    // The tree's links wait until the tree is first needed.
+    if (m_Indexed)
+        m_Tree.growKeysTo(capacity);
+    else
+        m_Tree.growTo(capacity);
+    m_NodeSlots = std::max(m_NodeSlots, n);
+    if (m_IdsMapped)
+        growExact(m_NodeId, m_NodeSlots);
     m_Positions.reserveNodes(capacity);
 }
 
@@ -51,7 +60,38 @@ void CStringCollection2::Clear()
     m_Records.clear();
     m_NodeId = {};
     m_IdNode = {};
+    m_NodeSlots = 0;
+    m_IdCount = 0;
+    m_IdsMapped = false;
     m_Positions.clear();
+}
+
+qint32 CStringCollection2::idOfNode(qint32 node) const
+{
+    if (node < 1 || static_cast<size_t>(node) >= m_NodeSlots)
+        return 0;
+    if (m_IdsMapped)
+        return m_NodeId[size_t(node)];
+    return node <= m_IdCount ? node : 0;
+}
+
+qint32 CStringCollection2::nodeOfId(qint32 id) const
+{
+    if (id < 1 || id > m_IdCount)
+        return 0;
+    return m_IdsMapped ? m_IdNode[size_t(id)] : id;
+}
+
+void CStringCollection2::mapIds()
+{
+    if (m_IdsMapped)
+        return;
+    m_NodeId.assign(m_NodeSlots, 0);
+    m_IdNode.resize(static_cast<size_t>(m_IdCount) + 1);
+    m_IdNode[0] = 0;
+    for (qint32 i = 1; i <= m_IdCount; ++i)
+        m_NodeId[size_t(i)] = m_IdNode[size_t(i)] = i;
+    m_IdsMapped = true;
 }
 
 template<class R>
@@ -71,19 +111,19 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         probe = m_Tree.probe(folded, AllowDuplicate);
     }
     if (probe.equal != 0) {
-        partner = m_Records[probe.equal];
+        partner = recordAtNode(probe.equal);
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
-    if (static_cast<size_t>(node) >= m_NodeId.size())
+    if (static_cast<size_t>(node) >= m_NodeSlots)
         growArrays(std::max(m_Allocator->Capacity(), node));
     m_Records.ensure(node + 1);
-    m_Records[node] = std::forward<R>(record);
-    m_Records[node].NodeNr = node;
-    const qint32 id = static_cast<qint32>(m_IdNode.size());
-    m_IdNode.push_back(node);
-    m_NodeId[node] = id;
-    m_Records[node].RecordId = id;
+    m_Records.set(node, record);
+    const qint32 id = ++m_IdCount;
+    if (m_IdsMapped) {
+        m_IdNode.push_back(node);
+        m_NodeId[size_t(node)] = id;
+    }
     m_Positions.append(node);
     m_Tree.setKey(node, std::move(folded));
     if (m_Indexed)
@@ -136,9 +176,10 @@ void CStringCollection2::ensureTree() const
     m_Index = {};
     if (!m_Allocator)
         return;
+    m_Tree.growTo(m_Allocator->Capacity());
     // Ids run in the order of adding, and nothing was removed yet.
-    for (size_t id = 1; id < m_IdNode.size(); ++id) {
-        const qint32 node = m_IdNode[id];
+    for (qint32 id = 1; id <= m_IdCount; ++id) {
+        const qint32 node = nodeOfId(id);
         const KeyTree::Probe probe = m_Tree.probe(m_Tree.key(node), false);
         m_Tree.insert(node, probe.parent);
     }
@@ -163,14 +204,17 @@ qint32 CStringCollection2::nodeAt(qint32 Index) const
     return node;
 }
 
-const FileInfoRecord &CStringCollection2::Record(qint32 Index) const
+FileInfoRecord CStringCollection2::recordAtNode(qint32 node) const
 {
-    return m_Records[nodeAt(Index)];
+    FileInfoRecord r = m_Records.get(node);
+    r.NodeNr = node;
+    r.RecordId = idOfNode(node);
+    return r;
 }
 
-FileInfoRecord &CStringCollection2::mutableRecord(qint32 Index)
+FileInfoRecord CStringCollection2::Record(qint32 Index) const
 {
-    return m_Records[nodeAt(Index)];
+    return recordAtNode(nodeAt(Index));
 }
 
 FileInfoRecord CStringCollection2::GetRecord(qint32 Index) const
@@ -180,24 +224,24 @@ FileInfoRecord CStringCollection2::GetRecord(qint32 Index) const
 
 void CStringCollection2::SetRecord(qint32 Index, const FileInfoRecord &record)
 {
-    mutableRecord(Index) = record;
+    m_Records.set(nodeAt(Index), record);
 }
 
 void CStringCollection2::SetRecord(qint32 Index, FileInfoRecord &&record)
 {
-    mutableRecord(Index) = std::move(record);
+    m_Records.set(nodeAt(Index), record);
 }
 
 qint32 CStringCollection2::Remove(qint32 KeyIndex)
 {
     const qint32 z = nodeAt(KeyIndex);
     ensureTree();
+    mapIds();
     const qint32 y = m_Tree.remove(z);
     if (y != z) {
         // The successor's entry moves into z and keeps its position and id;
         // its record says where it lives now.
-        m_Records[z] = std::move(m_Records[y]);
-        m_Records[z].NodeNr = z;
+        m_Records.move(z, y);
         m_IdNode[m_NodeId[z]] = 0;
         m_NodeId[z] = m_NodeId[y];
         m_IdNode[m_NodeId[z]] = z;
@@ -206,7 +250,7 @@ qint32 CStringCollection2::Remove(qint32 KeyIndex)
         m_IdNode[m_NodeId[z]] = 0;
     }
     m_NodeId[y] = 0;
-    m_Records[y] = FileInfoRecord();
+    m_Records.reset(y);
     m_Positions.erase(y);
     m_Allocator->Free(y);
     return KeyIndex;
@@ -234,19 +278,17 @@ QString CStringCollection2::GetPathWithFileName(qint32 Index) const
 
 qint32 CStringCollection2::RecordId(qint32 Index) const
 {
-    return m_NodeId[nodeAt(Index)];
+    return idOfNode(nodeAt(Index));
 }
 
 qint32 CStringCollection2::NodeOfRecordId(qint32 id) const
 {
-    if (id < 1 || static_cast<size_t>(id) >= m_IdNode.size())
-        return 0;
-    return m_IdNode[id];
+    return nodeOfId(id);
 }
 
 qint32 CStringCollection2::PositionOfNode(qint32 node) const
 {
-    if (node < 1 || static_cast<size_t>(node) >= m_NodeId.size() || m_NodeId[node] == 0)
+    if (idOfNode(node) == 0)
         return 0;
     return m_Positions.positionOf(node);
 }
@@ -259,17 +301,18 @@ qint32 CStringCollection2::PositionOfRecordId(qint32 id) const
 
 void CStringCollection2::SetExtension(qint32 Index, const QString &value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    r.Extension = value;
-    r.ExtensionLength = static_cast<qint32>(value.size());
+    update(Index, [&](FileInfoRecord &r) {
+        r.Extension = value;
+        r.ExtensionLength = static_cast<qint32>(value.size());
+    });
 }
 
 void CStringCollection2::SetHashArraySize(qint32 Index, int hashNumber, qint32 sNewVal)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (hashNumber < 0 || hashNumber >= kHashSlots || sNewVal < 0)
-        return;
-    r.setHashSlot(hashNumber, QByteArray(sNewVal + 1, '\0'));
+    update(Index, [&](FileInfoRecord &r) {
+        if (hashNumber >= 0 && hashNumber < kHashSlots && sNewVal >= 0)
+            r.setHashSlot(hashNumber, QByteArray(sNewVal + 1, '\0'));
+    });
 }
 
 bool CStringCollection2::HashCreated(qint32 Index, int hashNumber) const
@@ -283,7 +326,7 @@ void CStringCollection2::SetHashCreated(qint32 Index, int hashNumber, bool value
 {
     if (hashNumber < 0 || hashNumber >= kHashSlots)
         outOfRange();
-    mutableRecord(Index).HashCreated[hashNumber] = value;
+    update(Index, [&](FileInfoRecord &r) { r.HashCreated[size_t(hashNumber)] = value; });
 }
 
 QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
@@ -293,7 +336,7 @@ QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
 
 void CStringCollection2::SetHashArray(qint32 Index, int hashNumber, const QByteArray &value)
 {
-    mutableRecord(Index).setHashSlot(hashNumber, value);
+    update(Index, [&](FileInfoRecord &r) { r.setHashSlot(hashNumber, value); });
 }
 
 quint8 CStringCollection2::HashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex) const
@@ -309,23 +352,23 @@ quint8 CStringCollection2::HashArrayItem(qint32 Index, int hashNumber, qint32 Ha
 
 void CStringCollection2::SetHashArrayItem(qint32 Index, int hashNumber, qint32 HashIndex, quint8 value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (hashNumber < 0 || hashNumber >= kHashSlots)
-        return;
-    if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
-        outOfRange();
-    r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
+    update(Index, [&](FileInfoRecord &r) {
+        if (hashNumber < 0 || hashNumber >= kHashSlots)
+            return;
+        if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
+            outOfRange();
+        r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
+    });
 }
 
 void CStringCollection2::SetHashAudioArraySize(qint32 Index, qint32 sNewVal)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0);
+    update(Index, [&](FileInfoRecord &r) { r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0); });
 }
 
 void CStringCollection2::SetHashAudioArray(qint32 Index, const QList<qint32> &value)
 {
-    mutableRecord(Index).HashAudioArray = value;
+    update(Index, [&](FileInfoRecord &r) { r.HashAudioArray = value; });
 }
 
 qint32 CStringCollection2::HashAudioArrayItem(qint32 Index, qint32 HashIndex) const
@@ -338,10 +381,11 @@ qint32 CStringCollection2::HashAudioArrayItem(qint32 Index, qint32 HashIndex) co
 
 void CStringCollection2::SetHashAudioArrayItem(qint32 Index, qint32 HashIndex, qint32 value)
 {
-    FileInfoRecord &r = mutableRecord(Index);
-    if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
-        outOfRange();
-    r.HashAudioArray[HashIndex] = value;
+    update(Index, [&](FileInfoRecord &r) {
+        if (HashIndex < 0 || HashIndex >= r.HashAudioArray.size())
+            outOfRange();
+        r.HashAudioArray[HashIndex] = value;
+    });
 }
 
 } // namespace velmor

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "records/chunkedarray.h"
 #include "records/cnode.h"
 #include "records/fileinforecord.h"
 #include "records/keytree.h"
 #include "records/positionindex.h"
+#include "records/recordstore.h"
 
 #include <QString>
 
@@ -33,8 +33,8 @@ public:
     // Moves the record in only when it is stored: a taken key leaves it as it was.
     qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
     FileInfoRecord GetRecord(qint32 Index) const;
-    // Read access without the copy.
-    const FileInfoRecord &Record(qint32 Index) const;
+    // The same (records are stored packed: a read makes the record).
+    FileInfoRecord Record(qint32 Index) const;
     void SetRecord(qint32 Index, const FileInfoRecord &record);
     void SetRecord(qint32 Index, FileInfoRecord &&record);
     qint32 Remove(qint32 KeyIndex);
@@ -60,7 +60,10 @@ public:
     }                                                                                                        \
     void Set##Field(qint32 Index, Type value)                                                                \
     {                                                                                                        \
-        mutableRecord(Index).Field = std::move(value);                                                       \
+        const qint32 node = nodeAt(Index);                                                                   \
+        FileInfoRecord r = m_Records.get(node);                                                              \
+        r.Field = std::move(value);                                                                          \
+        m_Records.set(node, r);                                                                              \
     }
     VELMOR_RECORD_FIELD(bool, HaveErrorMessage)
     VELMOR_RECORD_FIELD(bool, IsReferenceFile)
@@ -69,7 +72,6 @@ public:
     VELMOR_RECORD_FIELD(qint32, PicHeight)
     VELMOR_RECORD_FIELD(qint32, PicFormat)
     VELMOR_RECORD_FIELD(double, PicRatio)
-    VELMOR_RECORD_FIELD(qint32, GroupID)
     VELMOR_RECORD_FIELD(quint8, PercentMatch)
     VELMOR_RECORD_FIELD(qint64, SizeKey)
     VELMOR_RECORD_FIELD(qint32, CutFromFileStart)
@@ -80,7 +82,6 @@ public:
     VELMOR_RECORD_FIELD(QString, Path)
     VELMOR_RECORD_FIELD(QString, Name)
     VELMOR_RECORD_FIELD(QString, NameKey)
-    VELMOR_RECORD_FIELD(qint64, SIZE)
     VELMOR_RECORD_FIELD(qint32, Attributes)
     VELMOR_RECORD_FIELD(double, DateLastModified)
     VELMOR_RECORD_FIELD(double, DateCreated)
@@ -89,6 +90,10 @@ public:
     VELMOR_RECORD_FIELD(qint32, FileIndexLow)
     VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
 #undef VELMOR_RECORD_FIELD
+    // Read and written without making the record.
+    qint32 GroupID(qint32 Index) const { return m_Records.groupId(nodeAt(Index)); }
+    void SetGroupID(qint32 Index, qint32 value) { m_Records.setGroupId(nodeAt(Index), value); }
+    qint64 SIZE(qint32 Index) const { return m_Records.size(nodeAt(Index)); }
 
     QString Extension(qint32 Index) const
     {
@@ -128,7 +133,16 @@ public:
 private:
     template<class R> qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
     qint32 nodeAt(qint32 Index) const;
-    FileInfoRecord &mutableRecord(qint32 Index);
+    // The record at a node as it is read back (with its node and id).
+    FileInfoRecord recordAtNode(qint32 node) const;
+    // Reads the record, lets f change it and stores it again.
+    template<class F> void update(qint32 Index, F &&f)
+    {
+        const qint32 node = nodeAt(Index);
+        FileInfoRecord r = m_Records.get(node);
+        f(r);
+        m_Records.set(node, r);
+    }
     void initArrays();
     void growArrays(qint32 capacity);
     // Links every node added since the index took over into the tree and
@@ -147,9 +161,16 @@ private:
     mutable bool m_Indexed = true;
     qint32 m_IndexCount = 0;
     mutable KeyTree m_Tree;
-    ChunkedArray<FileInfoRecord> m_Records; // parallel to the tree's nodes; 0 is the sentinel
-    std::vector<qint32> m_NodeId; // node -> stable id
-    std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed
+    RecordStore m_Records; // parallel to the tree's nodes; 0 is the sentinel
+    // Until the first removal node k holds id k and the maps are not kept.
+    qint32 idOfNode(qint32 node) const;
+    qint32 nodeOfId(qint32 id) const;
+    void mapIds();
+    std::vector<qint32> m_NodeId; // node -> stable id, once mapped
+    std::vector<qint32> m_IdNode; // stable id -> node, 0 once removed; once mapped
+    size_t m_NodeSlots = 0; // nodes 0..m_NodeSlots-1 may be used
+    qint32 m_IdCount = 0;
+    bool m_IdsMapped = false;
     PositionIndex m_Positions;
     std::unique_ptr<CNode> m_Allocator;
     qint32 m_InitialAlloc = 100;

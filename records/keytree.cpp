@@ -14,13 +14,26 @@ void KeyTree::reset(qint32 capacity)
 
 void KeyTree::growTo(qint32 capacity)
 {
-    const size_t n = static_cast<size_t>(capacity) + 1;
+    growKeysTo(capacity);
+    const size_t n = std::max(static_cast<size_t>(capacity) + 1, m_KeyAt.size());
+    const size_t headed = m_Head.size();
     growExact(m_Left, n);
     growExact(m_Right, n);
     growExact(m_Parent, n);
     growExact(m_Color, n);
-    growExact(m_Key, n);
     growExact(m_Head, n);
+    // Keys set while only the keys were kept get their heads now.
+    for (size_t i = headed; i < n; ++i)
+        m_Head[i] = headOf(key(qint32(i)));
+}
+
+void KeyTree::growKeysTo(qint32 capacity)
+{
+    const size_t n = static_cast<size_t>(capacity) + 1;
+    if (n <= m_KeyAt.size())
+        return;
+    growExact(m_KeyAt, n);
+    growExact(m_KeyLength, n);
 }
 
 void KeyTree::release()
@@ -29,7 +42,9 @@ void KeyTree::release()
     m_Right = {};
     m_Parent = {};
     m_Color = {};
-    m_Key = {};
+    m_Texts.clear();
+    m_KeyAt = {};
+    m_KeyLength = {};
     m_Head = {};
     m_Root = 0;
 }
@@ -77,7 +92,7 @@ int KeyTree::compareWith(QStringView key, const Head &head, qint32 node) const
         return head.high < other.high ? -1 : 1;
     if (head.low != other.low)
         return head.low < other.low ? -1 : 1;
-    return key.compare(m_Key[node]);
+    return key.compare(this->key(node));
 }
 
 qint32 KeyTree::find(QStringView folded) const
@@ -118,7 +133,7 @@ void KeyTree::insert(qint32 z, qint32 parent)
     m_Color[z] = 1;
     if (parent == 0)
         m_Root = z;
-    else if (compareWith(m_Key[z], m_Head[z], parent) < 0)
+    else if (compareWith(key(z), m_Head[z], parent) < 0)
         m_Left[parent] = z;
     else
         m_Right[parent] = z;
@@ -218,12 +233,13 @@ qint32 KeyTree::remove(qint32 z)
     else
         m_Right[m_Parent[y]] = x;
     if (y != z) {
-        m_Key[z] = std::move(m_Key[y]);
+        m_KeyAt[z] = m_KeyAt[y];
+        m_KeyLength[z] = m_KeyLength[y];
         m_Head[z] = m_Head[y];
     }
     if (m_Color[y] == 0)
         deleteFixup(x);
-    m_Key[y] = QString();
+    m_KeyAt[y] = m_KeyLength[y] = 0;
     m_Head[y] = {};
     m_Left[y] = m_Right[y] = m_Parent[y] = 0;
     m_Color[y] = 0;
@@ -294,11 +310,11 @@ int KeyTree::blackHeight(qint32 node, bool &ok) const
     if (node == 0)
         return 1;
     const qint32 l = m_Left[node], r = m_Right[node];
-    if (!(m_Head[node] == headOf(m_Key[node])))
+    if (!(m_Head[node] == headOf(key(node))))
         ok = false;
-    if (l != 0 && (m_Parent[l] != node || QStringView(m_Key[l]).compare(m_Key[node]) > 0))
+    if (l != 0 && (m_Parent[l] != node || key(l).compare(key(node)) > 0))
         ok = false;
-    if (r != 0 && (m_Parent[r] != node || QStringView(m_Key[r]).compare(m_Key[node]) < 0))
+    if (r != 0 && (m_Parent[r] != node || key(r).compare(key(node)) < 0))
         ok = false;
     if (m_Color[node] == 1 && (m_Color[l] == 1 || m_Color[r] == 1))
         ok = false;

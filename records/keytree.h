@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/textarena.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -23,6 +25,10 @@ public:
     void reset(qint32 capacity);
     // Grows the arrays to 0..capacity, keeping contents.
     void growTo(qint32 capacity);
+    // Grows only the keys: an owner that finds keys some other way until it
+    // first needs the tree saves the links of every node until then, and
+    // calls growTo before the first insert.
+    void growKeysTo(qint32 capacity);
     void release();
 
     // A key folded for the tree: what QString::toLower makes of it. Keys of
@@ -31,11 +37,13 @@ public:
     static QString fold(const QString &key);
 
     qint32 root() const { return m_Root; }
-    const QString &key(qint32 node) const { return m_Key[node]; }
-    void setKey(qint32 node, QString folded)
+    QStringView key(qint32 node) const { return m_Texts.view(m_KeyAt[node], m_KeyLength[node]); }
+    void setKey(qint32 node, QStringView folded)
     {
-        m_Head[node] = headOf(folded);
-        m_Key[node] = std::move(folded);
+        if (size_t(node) < m_Head.size())
+            m_Head[node] = headOf(folded);
+        m_KeyAt[node] = m_Texts.append(folded);
+        m_KeyLength[node] = quint32(folded.size());
     }
 
     qint32 find(QStringView folded) const;
@@ -78,7 +86,9 @@ private:
 
     std::vector<qint32> m_Left, m_Right, m_Parent;
     std::vector<qint8> m_Color;
-    std::vector<QString> m_Key;
+    // Keys as spans of one arena: a million keys are not a million strings.
+    TextArena m_Texts;
+    std::vector<quint32> m_KeyAt, m_KeyLength;
     std::vector<Head> m_Head;
     qint32 m_Root = 0;
 };

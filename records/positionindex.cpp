@@ -1,5 +1,6 @@
 #include "records/positionindex.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace velmor {
@@ -10,10 +11,29 @@ void PositionIndex::clear()
     m_NodeSeq = {};
     m_Fenwick = {};
     m_Live = m_Dead = 0;
+    m_Mapped = false;
+    m_Reserved = 0;
+}
+
+void PositionIndex::map()
+{
+    if (m_Mapped)
+        return;
+    m_Mapped = true;
+    m_SeqNode.resize(static_cast<size_t>(m_Live) + 1);
+    for (qint32 i = 0; i <= m_Live; ++i)
+        m_SeqNode[size_t(i)] = i;
+    m_NodeSeq.assign(static_cast<size_t>(std::max(m_Reserved, m_Live)) + 1, 0);
+    for (qint32 i = 1; i <= m_Live; ++i)
+        m_NodeSeq[size_t(i)] = i;
 }
 
 void PositionIndex::reserveNodes(qint32 capacity)
 {
+    if (!m_Mapped) {
+        m_Reserved = std::max(m_Reserved, capacity);
+        return;
+    }
     const size_t n = static_cast<size_t>(capacity) + 1;
     if (n > m_NodeSeq.capacity())
         m_NodeSeq.reserve(n);
@@ -23,6 +43,13 @@ void PositionIndex::reserveNodes(qint32 capacity)
 
 void PositionIndex::append(qint32 node)
 {
+    if (!m_Mapped) {
+        if (node == m_Live + 1) {
+            ++m_Live;
+            return;
+        }
+        map();
+    }
     if (m_SeqNode.empty())
         m_SeqNode.push_back(0);
     m_SeqNode.push_back(node);
@@ -70,6 +97,8 @@ qint32 PositionIndex::nodeAt(qint32 position) const
 {
     if (position < 1 || position > m_Live)
         return 0;
+    if (!m_Mapped)
+        return position;
     if (m_Dead == 0)
         return m_SeqNode[position];
     const qint32 n = static_cast<qint32>(m_Fenwick.size()) - 1;
@@ -87,6 +116,8 @@ qint32 PositionIndex::nodeAt(qint32 position) const
 
 qint32 PositionIndex::positionOf(qint32 node) const
 {
+    if (!m_Mapped)
+        return node >= 1 && node <= m_Live ? node : 0;
     if (node < 1 || static_cast<size_t>(node) >= m_NodeSeq.size() || m_NodeSeq[node] == 0)
         return 0;
     const qint32 seq = m_NodeSeq[node];
@@ -95,6 +126,7 @@ qint32 PositionIndex::positionOf(qint32 node) const
 
 void PositionIndex::erase(qint32 node)
 {
+    map();
     const qint32 seq = m_NodeSeq[node];
     if (seq == 0)
         return;
@@ -111,6 +143,7 @@ void PositionIndex::erase(qint32 node)
 
 void PositionIndex::swapNodes(qint32 a, qint32 b)
 {
+    map();
     std::swap(m_NodeSeq[a], m_NodeSeq[b]);
     if (m_NodeSeq[a] != 0)
         m_SeqNode[m_NodeSeq[a]] = a;

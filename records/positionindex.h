@@ -24,6 +24,9 @@ public:
     void swapNodes(qint32 a, qint32 b);
 
 private:
+    // Until a node comes out of order or one is removed, node k is the k-th
+    // appended and position k: no array is kept for that.
+    void map();
     void buildFenwick();
     void compact();
     qint32 prefix(qint32 seq) const;
@@ -34,6 +37,8 @@ private:
     std::vector<qint32> m_Fenwick; // empty while nothing is removed
     qint32 m_Live = 0;
     qint32 m_Dead = 0;
+    bool m_Mapped = false;
+    qint32 m_Reserved = 0; // nodes reserved while not mapped
 };
 
 } // namespace velmor

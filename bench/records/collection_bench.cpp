@@ -1,6 +1,7 @@
 // collection_bench N: adds N found-file records under distinct keys, looks each
 // key up once, removes every tenth record, and prints the seconds of each
-// phase and the resident memory.
+// phase and the resident memory (record_bytes: what the collection grew by
+// per record once all were added).
 #include "records/cstringcollection2.h"
 
 #include <QFile>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     const qint32 n = argc > 1 ? std::atoi(argv[1]) : 1000000;
     CStringCollection2 c;
     FileInfoRecord partner;
+    const double rssEmpty = residentMb("VmRSS:");
 
     auto t0 = std::chrono::steady_clock::now();
     for (qint32 i = 1; i <= n; ++i) {
@@ -97,5 +99,6 @@ int main(int argc, char **argv)
     std::printf("count_after_remove: %d\n", c.Count());
     std::printf("rss_mb: %.1f\n", rssFull);
     std::printf("peak_rss_mb: %.1f\n", residentMb("VmHWM:"));
+    std::printf("record_bytes: %.0f\n", (rssFull - rssEmpty) * 1048576.0 / double(n));
     return sizes > 0 ? 0 : 1;
 }

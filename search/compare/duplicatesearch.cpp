@@ -320,14 +320,25 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     AheadKey &a = m_Ahead[qHash(group)];
     ++a.count;
     if (a.count == 1) {
-        a.firstPath = f.fullPath;
+        // Most keys never meet a second file: their first is kept as its
+        // folder (shared by the folder's files) and name, not a path of its own.
+        const qsizetype folderLength = f.fullPath.size() - f.fileName.size() - 1;
+        if (folderLength == f.folder.size() && f.fullPath.at(folderLength) == u'/'
+            && f.fullPath.startsWith(f.folder) && f.fullPath.endsWith(f.fileName)) {
+            a.firstFolder = f.folder;
+            a.firstName = f.fileName;
+            a.firstSplit = true;
+        } else {
+            a.firstName = f.fullPath;
+        }
         a.size = f.size;
         a.dateModified = f.dateModified;
         return;
     }
     if (a.count == 2) {
-        activateAhead(a, group, a.firstPath, a.size, a.dateModified, f.sourceNr);
-        a.firstPath = QString();
+        const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
+        a.firstFolder = a.firstName = QString();
+        activateAhead(a, group, firstPath, a.size, a.dateModified, f.sourceNr);
     }
     f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels,
         ticketTravels ? &f : nullptr);
@@ -807,344 +818,461 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
     }
 }
 
+// What the check of one file carries from stage to stage; the error trap
+// reports these by reference.
+struct DuplicateSearch::CheckedFile
+{
+    CheckedFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind, WalkFile *walk)
+        : folder(folder)
+        , fileName(fileName)
+        , fullPath(fullPath)
+        , size(size)
+        , dateModified(dateModified)
+        , dateCreated(dateCreated)
+        , attributes(attributes)
+        , archiveKind(archiveKind)
+        , walk(walk)
+    {
+    }
+
+    const QString &folder;
+    const QString &fileName;
+    const QString &fullPath;
+    const qint64 size;
+    const double dateModified;
+    const double dateCreated;
+    qint32 &attributes;
+    const quint8 archiveKind;
+    WalkFile *const walk;
+    const bool member = archiveKind != 0;
+
+    QString announcedKey;
+    QString extension, diskPath, key;
+    qint64 sizeKey = size;
+    qint32 runningNr = 0;
+    QString baseName, lowerExt;
+    FileInfoRecord rec;
+    qint32 cutStart = 0, cutEnd = 0;
+    qint32 seconds = 0, bitRate = 0, samplingRate = 0;
+    FileIdentity identity;
+    QString identityKey, nameKey;
+    // The key the announcement built, when it is taken over.
+    const QString *announcedStoreKey = nullptr;
+    QString source;
+    qint32 startPos = 1;
+    bool byteWalk = false;
+
+    QString runningKey() const { return key + QString::number(runningNr); }
+};
+
 void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
     WalkFile *walk)
 {
+    CheckedFile c(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, walk);
     // What the announcement made is moved out, not copied: those strings were
     // made on another thread, and a copy touches their counts there.
-    QString announcedKey = walk ? std::move(walk->key) : QString();
-    QString extension, diskPath, key;
-    qint64 sizeKey = size;
-    qint32 runningNr = 0;
+    if (walk)
+        c.announcedKey = std::move(walk->key);
     ErrorTrap trap(QStringLiteral("Search_CheckFile"), kModule,
-        { debugRef(folder), debugRef(fileName), debugRef(fullPath), debugRef(size), debugRef(extension),
-            debugRef(diskPath), debugRef(sizeKey), debugRef(key), debugRef(runningNr),
+        { debugRef(c.folder), debugRef(c.fileName), debugRef(c.fullPath), debugRef(c.size), debugRef(c.extension),
+            debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key), debugRef(c.runningNr),
             debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
     trap.run([&] {
-        const CompareSettings &s = m_Settings;
-        const bool member = archiveKind != 0;
-
+        // The stages narrow as fclones' do: admit the file, key it, store it
+        // or meet its partner, then put the match into its group.
         trap.at(10);
-        QString baseName;
-        if (walk && walk->split) {
-            baseName = std::move(walk->baseName);
-            extension = std::move(walk->extension);
-        } else {
-            splitFileName(fileName, extension, baseName);
-        }
-        diskPath = member ? QString() : fullPath;
-        if (member && attributes == 0)
-            attributes = 128;
-        const QString lowerExt = extension.toLower();
-
+        splitName(c);
         trap.at(20);
-        FileInfoRecord rec;
-        qint32 cutStart = 0, cutEnd = 0;
-        const auto ensureDisk = [&]() {
-            if (!diskPath.isEmpty())
-                return true;
-            QString prefix;
-            if (!m_Archive
-                || !m_Archive->Search_CheckandCreateTempFileFromArchive(
-                    folder, fullPath, fileName, size, prefix, true))
-                return false;
-            rec.ArchiveTempFileNr = prefix;
-            diskPath = s.m_ZipTempPath + prefix + fileName;
-            return true;
-        };
-        bool measured = false;
-        if (!s.m_Suche_Content || !hasCutOption(s, lowerExt)) {
-            // nothing to measure
-        } else if (s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
-            if (!ensureDisk())
-                return;
-            measured = Search_CheckForMP3IDTag(cutStart, cutEnd, size, diskPath, m_Log);
-        } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
-            if (!ensureDisk())
-                return;
-            measured = lowerExt == u"cr2"_s
-                ? Search_GetExifDatablockSize_CR2(diskPath, cutStart, cutEnd, m_Log)
-                : Search_GetExifDatablockSize(diskPath, cutStart, cutEnd, m_Log);
-        } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
-            if (!ensureDisk())
-                return;
-            measured = Search_CheckForFlacTag(cutStart, size, diskPath, m_Log);
-            cutEnd = 0;
-        }
-        // Cuts measured on a file that has changed since the walk read its
-        // size may pass its end: then the whole file is compared.
-        if (!measured || cutStart < 0 || cutEnd < 0 || qint64(cutStart) + cutEnd > size)
-            cutStart = cutEnd = 0;
-        sizeKey = size - cutStart - cutEnd;
-
+        if (!measureCuts(c))
+            return;
         trap.at(30);
-        qint32 seconds = 0, bitRate = 0, samplingRate = 0;
-        if (s.SearchMethod == 4) {
-            if (!s.AudioExt.contains(u'/' + lowerExt + u'/', Qt::CaseInsensitive))
-                return;
-            if (m_Media)
-                m_Media->GetMP3MediaInfo(fullPath, seconds, bitRate, samplingRate);
-            // A length that could not be read matches nothing, under a
-            // tolerance or not: files without one would all share a key.
-            if (seconds <= 0)
-                return;
-        }
-
+        if (!admitByTrackLength(c))
+            return;
         trap.at(40);
-        FileIdentity identity;
-        QString identityKey;
-        if (s.SearchMethod == 5) {
-            QString error;
-            const qint32 links = xGetHardlinkCount2(fullPath, identity, error);
-            if (!error.isEmpty() && m_Log)
-                m_Log->LogProtokoll(error, true, false, true);
-            if (links < 2)
-                return;
-            FileInfoRecord scratch;
-            scratch.VolumeSerialNumber = identity.VolumeSerialNumber;
-            scratch.FileIndexHigh = identity.FileIndexHigh;
-            scratch.FileIndexLow = identity.FileIndexLow;
-            identityKey = GetRecordHardlinkIDkey(scratch, s.QuellSerialsAllSame);
-        }
-        const auto partsOfKey = [&] {
-            ComparisonKeyParts parts
-                = keyParts(baseName, extension, sizeKey, dateModified, dateCreated, attributes);
-            parts.identityKey = identityKey;
-            parts.audioSeconds = seconds;
-            return parts;
-        };
-        QString nameKey;
-        // The announcement built the key from the same parts: a plain file
-        // of the content method, nothing cut.
-        const QString *announcedStoreKey = nullptr;
-        if (!announcedKey.isEmpty() && !member && s.SearchMethod == 0 && sizeKey == size) {
-            key = std::move(announcedKey);
-            announcedStoreKey = &walk->storeKey;
-            if (s.m_Suche_FileName)
-                nameKey = NameKeyOf(baseName, s);
-            Q_ASSERT(key == ComparisonKeyOf(s, partsOfKey()));
-        } else {
-            const ComparisonKeyParts parts = partsOfKey();
-            nameKey = parts.nameKey;
-            key = ComparisonKeyOf(s, parts);
-        }
-
+        if (!admitByLinks(c))
+            return;
+        buildKey(c);
         trap.at(50);
-        const QString source = s.SourceFolders.value(m_CurrentSourceNr);
-        rec.SourceNr = m_CurrentSourceNr;
-        rec.GroupID = -1;
-        rec.NameKey = nameKey;
-        rec.SizeKey = sizeKey;
-        // The files of a folder come one after the other: they share one copy
-        // of its path below the source (a copy each was most of a record).
-        if (folder != m_LastFolder || source != m_LastFolderSource) {
-            m_LastFolder = folder;
-            m_LastFolderSource = source;
-            m_LastRelativePath = folder.startsWith(source) ? folder.mid(source.size()) : folder;
-            if (m_LastRelativePath == u"/"_s)
-                m_LastRelativePath.clear();
-        }
-        rec.Path = m_LastRelativePath;
-        rec.Name = std::move(baseName);
-        rec.Extension = extension;
-        rec.ExtensionLength = qint32(extension.size());
-        rec.SIZE = size;
-        rec.Attributes = attributes;
-        rec.DateLastModified = dateModified;
-        rec.DateCreated = dateCreated;
-        rec.ArchiveType = archiveKind;
-        if (member)
-            rec.PathInsideZip = fullPath;
-        rec.CutFromFileStart = cutStart;
-        rec.CutFromFileEnd = cutEnd;
-        rec.PicWidth = -1;
-        rec.PicHeight = 0;
-        if (!member) {
-            rec.VolumeSerialNumber = identity.VolumeSerialNumber;
-            rec.FileIndexHigh = identity.FileIndexHigh;
-            rec.FileIndexLow = identity.FileIndexLow;
-            rec.NumberOfLinks = identity.NumberOfLinks;
-            if (walk && walk->inode != 0) {
-                rec.WalkDevice = walk->device;
-                rec.WalkInode = walk->inode;
-                rec.WalkMtimeNs = walk->mtimeNs;
-                rec.WalkCtimeNs = walk->ctimeNs;
-            }
-        }
-        rec.AudioDuration = seconds;
-        rec.AudioBitRate = bitRate;
-        rec.AudioSamplingRate = samplingRate;
+        fillRecord(c);
 
         trap.at(60);
-        const bool mode2 = s.SourceFolderCompareMode == 2;
-        runningNr = KeysHaveRunningNumber(s) ? 1 : 0;
-        qint32 startPos = 1;
-        bool byteWalk = false;
-        const auto runningKey = [&]() -> QString { return key + QString::number(runningNr); };
+        c.runningNr = KeysHaveRunningNumber(m_Settings) ? 1 : 0;
         for (;;) {
             FileInfoRecord partner;
-            bool found = false;
-            if (s.SearchMethod == 2 || s.SearchMethod == 3) {
-                trap.at(65);
-                qint32 pos = -1;
-                if (m_Collection.Count() > 0) {
-                    const qint32 from = mode2 ? startPos : 1;
-                    pos = s.SearchMethod == 2 ? m_Pictures.Search_CompareSimilarPics(rec, partner, diskPath, from)
-                                              : m_Audio.Search_CompareSimilarAudio(rec, partner, diskPath, from);
-                }
-                // The comparer has counted the dropped file as excluded.
-                if (pos == -2)
-                    return;
-                if (pos > 0) {
-                    found = true;
-                    startPos = pos + 1;
-                } else {
-                    // Under a key of its own: the files-found counter.
-                    const QString own = key + QString::number(m_Counters.FilesFound);
-                    QString storeKey = own;
-                    FileInfoRecord taken;
-                    for (qint32 k = 1; m_Collection.AddRecord(storeKey, rec, taken) == 0; ++k)
-                        storeKey = own + u'_' + QString::number(k);
-                    return;
-                }
-            } else if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
-                trap.at(70);
-                qint32 pos = -1;
-                if (m_Collection.Count() > 0) {
-                    pos = s.SearchMethod == 1
-                        ? Search_ComparePartialName(rec, partner, nameKey, mode2 ? startPos : 1)
-                        : Search_CompareAudioSeconds(rec, partner, seconds, mode2 ? startPos : 1);
-                }
-                if (pos > 0) {
-                    found = true;
-                    startPos = pos + 1;
-                } else {
-                    FileInfoRecord taken;
-                    if (mode2) {
-                        while (m_Collection.AddRecord(runningKey(), rec, taken) == 0)
-                            ++runningNr;
-                    } else {
-                        m_Collection.AddRecord(key, rec, taken);
-                    }
-                    return;
-                }
-            } else if (s.m_Suche_Content && stagedApplies()) {
-                trap.at(80);
-                found = stagedMatch(key, rec, diskPath, partner, announcedStoreKey);
-                if (!found)
-                    return;
-            } else if (s.m_Suche_Content && runningNr == 1 && !byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
-                trap.at(80);
-                if (!m_ByteGroups)
-                    m_ByteGroups = std::make_unique<ByteGroups>(s, m_Collection, m_Content, m_Counters);
-                switch (m_ByteGroups->match(key, rec, diskPath, partner, runningNr)) {
-                case ByteGroups::Outcome::Stored:
-                case ByteGroups::Outcome::Stopped:
-                    return;
-                case ByteGroups::Outcome::Walk:
-                    byteWalk = true;
-                    continue;
-                case ByteGroups::Outcome::Matched:
-                    found = true;
-                    break;
-                }
-            } else if (s.m_Suche_Content) {
-                trap.at(80);
-                if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
-                    return;
-                bool candidate = true;
-                if (mode2 && partner.SourceNr == m_CurrentSourceNr)
-                    candidate = false;
-                if (s.SourceFolderCompareMode == 3
-                    && (s.SourceFolders.value(partner.SourceNr) != source || partner.Path != rec.Path))
-                    candidate = false;
-                if (candidate) {
-                    found = m_Content.Search_CompareContent(rec, partner, diskPath);
-                    writeBack(partner);
-                }
-            } else {
-                trap.at(90);
-                if (mode2) {
-                    ++m_Counters.Comparisons;
-                    if (rec.GroupID == -1) {
-                        if (m_Collection.AddRecord(runningKey(), rec, partner) != 0)
-                            return;
-                    } else {
-                        const qint32 node = m_Collection.ExistKey(runningKey());
-                        if (node == 0)
-                            return;
-                        partner = m_Collection.GetRecord(node);
-                    }
-                    found = partner.SourceNr != m_CurrentSourceNr
-                        && (partner.GroupID == -1 || rec.GroupID == -1);
-                } else {
-                    QString exactKey = key;
-                    // The collection compares keys without regard to case, so
-                    // the folder goes in a form in which case cannot meet.
-                    if (s.SourceFolderCompareMode == 3)
-                        exactKey
-                            += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(rec.Path);
-                    ++m_Counters.Comparisons;
-                    if (m_Collection.AddRecord(exactKey, rec, partner) != 0)
-                        return;
-                    found = true;
-                }
-            }
-
+            const Meeting met = meetPartner(trap, c, partner);
+            if (met == Meeting::Done)
+                return;
+            if (met == Meeting::Again)
+                continue;
             if (SearchState.load() == SearchStop)
                 return;
-            if (!found) {
-                if (runningNr == 0)
+            if (met == Meeting::None) {
+                if (c.runningNr == 0)
                     return;
-                ++runningNr;
+                ++c.runningNr;
                 continue;
             }
-
-            trap.at(100);
-            if (s.ShowOnlyFilesWithoutDups) {
-                if (positionOf(partner) > 0)
-                    m_Collection.SetGroupID(positionOf(partner), 1);
-                if (runningNr > 0
-                    && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
-                    markFollowing(key, runningNr + 1, partner);
+            if (!recordMatch(trap, c, partner))
                 return;
-            }
-
-            trap.at(110);
-            bool openedGroup = false;
-            TreeListRowId group = 0;
-            if (partner.GroupID == -1 && rec.GroupID == -1) {
-                partner.GroupID = m_Rows.Search_AddNewGroup(group, partner);
-                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
-                m_Rows.Search_AddNodeFromCollection(partner, group);
-                writeBack(partner);
-                openedGroup = mode2;
-            } else {
-                group = m_Rows.groupRow(mode2 && partner.GroupID == -1 ? rec.GroupID : partner.GroupID);
-            }
-            if (!mode2) {
-                m_Rows.Search_AddNodeFromCollection(rec, group);
-                return;
-            }
-
-            trap.at(120);
-            if (partner.GroupID == -1) {
-                partner.GroupID = rec.GroupID;
-                m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
-                m_Rows.Search_AddNodeFromCollection(partner, group);
-                writeBack(partner);
-            } else if (rec.GroupID == -1) {
-                rec.GroupID = partner.GroupID;
-                m_Rows.Search_AddNodeFromCollection(rec, group);
-                if (openedGroup && s.m_Suche_Content)
-                    joinFollowing(key, runningNr + 1, partner, group);
-            }
-            if (s.m_Suche_Content)
-                return;
-            ++runningNr;
+            ++c.runningNr;
         }
     });
+}
+
+void DuplicateSearch::splitName(CheckedFile &c)
+{
+    if (c.walk && c.walk->split) {
+        c.baseName = std::move(c.walk->baseName);
+        c.extension = std::move(c.walk->extension);
+    } else {
+        splitFileName(c.fileName, c.extension, c.baseName);
+    }
+    c.diskPath = c.member ? QString() : c.fullPath;
+    if (c.member && c.attributes == 0)
+        c.attributes = 128;
+    c.lowerExt = c.extension.toLower();
+}
+
+bool DuplicateSearch::ensureDiskCopy(CheckedFile &c)
+{
+    if (!c.diskPath.isEmpty())
+        return true;
+    QString prefix;
+    if (!m_Archive
+        || !m_Archive->Search_CheckandCreateTempFileFromArchive(
+            c.folder, c.fullPath, c.fileName, c.size, prefix, true))
+        return false;
+    c.rec.ArchiveTempFileNr = prefix;
+    c.diskPath = m_Settings.m_ZipTempPath + prefix + c.fileName;
+    return true;
+}
+
+bool DuplicateSearch::measureCuts(CheckedFile &c)
+{
+    const CompareSettings &s = m_Settings;
+    const QString &lowerExt = c.lowerExt;
+    bool measured = false;
+    if (!s.m_Suche_Content || !hasCutOption(s, lowerExt)) {
+        // nothing to measure
+    } else if (s.IgnoreMP3Tags && lowerExt == u"mp3"_s) {
+        if (!ensureDiskCopy(c))
+            return false;
+        measured = Search_CheckForMP3IDTag(c.cutStart, c.cutEnd, c.size, c.diskPath, m_Log);
+    } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
+        if (!ensureDiskCopy(c))
+            return false;
+        measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(c.diskPath, c.cutStart, c.cutEnd, m_Log)
+                                        : Search_GetExifDatablockSize(c.diskPath, c.cutStart, c.cutEnd, m_Log);
+    } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
+        if (!ensureDiskCopy(c))
+            return false;
+        measured = Search_CheckForFlacTag(c.cutStart, c.size, c.diskPath, m_Log);
+        c.cutEnd = 0;
+    }
+    // Cuts measured on a file that has changed since the walk read its
+    // size may pass its end: then the whole file is compared.
+    if (!measured || c.cutStart < 0 || c.cutEnd < 0 || qint64(c.cutStart) + c.cutEnd > c.size)
+        c.cutStart = c.cutEnd = 0;
+    c.sizeKey = c.size - c.cutStart - c.cutEnd;
+    return true;
+}
+
+bool DuplicateSearch::admitByTrackLength(CheckedFile &c)
+{
+    const CompareSettings &s = m_Settings;
+    if (s.SearchMethod != 4)
+        return true;
+    if (!s.AudioExt.contains(u'/' + c.lowerExt + u'/', Qt::CaseInsensitive))
+        return false;
+    if (m_Media)
+        m_Media->GetMP3MediaInfo(c.fullPath, c.seconds, c.bitRate, c.samplingRate);
+    // A length that could not be read matches nothing, under a
+    // tolerance or not: files without one would all share a key.
+    return c.seconds > 0;
+}
+
+bool DuplicateSearch::admitByLinks(CheckedFile &c)
+{
+    if (m_Settings.SearchMethod != 5)
+        return true;
+    QString error;
+    const qint32 links = xGetHardlinkCount2(c.fullPath, c.identity, error);
+    if (!error.isEmpty() && m_Log)
+        m_Log->LogProtokoll(error, true, false, true);
+    if (links < 2)
+        return false;
+    FileInfoRecord scratch;
+    scratch.VolumeSerialNumber = c.identity.VolumeSerialNumber;
+    scratch.FileIndexHigh = c.identity.FileIndexHigh;
+    scratch.FileIndexLow = c.identity.FileIndexLow;
+    c.identityKey = GetRecordHardlinkIDkey(scratch, m_Settings.QuellSerialsAllSame);
+    return true;
+}
+
+ComparisonKeyParts DuplicateSearch::keyPartsOf(const CheckedFile &c) const
+{
+    ComparisonKeyParts parts
+        = keyParts(c.baseName, c.extension, c.sizeKey, c.dateModified, c.dateCreated, c.attributes);
+    parts.identityKey = c.identityKey;
+    parts.audioSeconds = c.seconds;
+    return parts;
+}
+
+void DuplicateSearch::buildKey(CheckedFile &c)
+{
+    const CompareSettings &s = m_Settings;
+    // The announcement built the key from the same parts: a plain file
+    // of the content method, nothing cut.
+    if (!c.announcedKey.isEmpty() && !c.member && s.SearchMethod == 0 && c.sizeKey == c.size) {
+        c.key = std::move(c.announcedKey);
+        c.announcedStoreKey = &c.walk->storeKey;
+        if (s.m_Suche_FileName)
+            c.nameKey = NameKeyOf(c.baseName, s);
+        Q_ASSERT(c.key == ComparisonKeyOf(s, keyPartsOf(c)));
+    } else {
+        const ComparisonKeyParts parts = keyPartsOf(c);
+        c.nameKey = parts.nameKey;
+        c.key = ComparisonKeyOf(s, parts);
+    }
+}
+
+void DuplicateSearch::fillRecord(CheckedFile &c)
+{
+    const CompareSettings &s = m_Settings;
+    FileInfoRecord &rec = c.rec;
+    c.source = s.SourceFolders.value(m_CurrentSourceNr);
+    rec.SourceNr = m_CurrentSourceNr;
+    rec.GroupID = -1;
+    rec.NameKey = c.nameKey;
+    rec.SizeKey = c.sizeKey;
+    // The files of a folder come one after the other: they share one copy
+    // of its path below the source (a copy each was most of a record).
+    if (c.folder != m_LastFolder || c.source != m_LastFolderSource) {
+        m_LastFolder = c.folder;
+        m_LastFolderSource = c.source;
+        m_LastRelativePath = c.folder.startsWith(c.source) ? c.folder.mid(c.source.size()) : c.folder;
+        if (m_LastRelativePath == u"/"_s)
+            m_LastRelativePath.clear();
+    }
+    rec.Path = m_LastRelativePath;
+    rec.Name = std::move(c.baseName);
+    rec.Extension = c.extension;
+    rec.ExtensionLength = qint32(c.extension.size());
+    rec.SIZE = c.size;
+    rec.Attributes = c.attributes;
+    rec.DateLastModified = c.dateModified;
+    rec.DateCreated = c.dateCreated;
+    rec.ArchiveType = c.archiveKind;
+    if (c.member)
+        rec.PathInsideZip = c.fullPath;
+    rec.CutFromFileStart = c.cutStart;
+    rec.CutFromFileEnd = c.cutEnd;
+    rec.PicWidth = -1;
+    rec.PicHeight = 0;
+    if (!c.member) {
+        rec.VolumeSerialNumber = c.identity.VolumeSerialNumber;
+        rec.FileIndexHigh = c.identity.FileIndexHigh;
+        rec.FileIndexLow = c.identity.FileIndexLow;
+        rec.NumberOfLinks = c.identity.NumberOfLinks;
+        if (c.walk && c.walk->inode != 0) {
+            rec.WalkDevice = c.walk->device;
+            rec.WalkInode = c.walk->inode;
+            rec.WalkMtimeNs = c.walk->mtimeNs;
+            rec.WalkCtimeNs = c.walk->ctimeNs;
+        }
+    }
+    rec.AudioDuration = c.seconds;
+    rec.AudioBitRate = c.bitRate;
+    rec.AudioSamplingRate = c.samplingRate;
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetPartner(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    if (s.SearchMethod == 2 || s.SearchMethod == 3) {
+        trap.at(65);
+        return meetSimilar(c, partner);
+    }
+    if (s.SearchMethod == 1 || (s.SearchMethod == 4 && s.AudioSeconds > 0)) {
+        trap.at(70);
+        return meetWithinTolerance(c, partner);
+    }
+    if (s.m_Suche_Content && stagedApplies()) {
+        trap.at(80);
+        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey) ? Meeting::Found : Meeting::Done;
+    }
+    if (s.m_Suche_Content && c.runningNr == 1 && !c.byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
+        trap.at(80);
+        return meetByBlocks(c, partner);
+    }
+    if (s.m_Suche_Content) {
+        trap.at(80);
+        return meetByContent(c, partner);
+    }
+    trap.at(90);
+    return meetByKey(c, partner);
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetSimilar(CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    qint32 pos = -1;
+    if (m_Collection.Count() > 0) {
+        const qint32 from = s.SourceFolderCompareMode == 2 ? c.startPos : 1;
+        pos = s.SearchMethod == 2 ? m_Pictures.Search_CompareSimilarPics(c.rec, partner, c.diskPath, from)
+                                  : m_Audio.Search_CompareSimilarAudio(c.rec, partner, c.diskPath, from);
+    }
+    // The comparer has counted the dropped file as excluded.
+    if (pos == -2)
+        return Meeting::Done;
+    if (pos > 0) {
+        c.startPos = pos + 1;
+        return Meeting::Found;
+    }
+    // Under a key of its own: the files-found counter.
+    const QString own = c.key + QString::number(m_Counters.FilesFound);
+    QString storeKey = own;
+    FileInfoRecord taken;
+    for (qint32 k = 1; m_Collection.AddRecord(storeKey, c.rec, taken) == 0; ++k)
+        storeKey = own + u'_' + QString::number(k);
+    return Meeting::Done;
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetWithinTolerance(CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    const bool mode2 = s.SourceFolderCompareMode == 2;
+    qint32 pos = -1;
+    if (m_Collection.Count() > 0) {
+        pos = s.SearchMethod == 1 ? Search_ComparePartialName(c.rec, partner, c.nameKey, mode2 ? c.startPos : 1)
+                                  : Search_CompareAudioSeconds(c.rec, partner, c.seconds, mode2 ? c.startPos : 1);
+    }
+    if (pos > 0) {
+        c.startPos = pos + 1;
+        return Meeting::Found;
+    }
+    FileInfoRecord taken;
+    if (mode2) {
+        while (m_Collection.AddRecord(c.runningKey(), c.rec, taken) == 0)
+            ++c.runningNr;
+    } else {
+        m_Collection.AddRecord(c.key, c.rec, taken);
+    }
+    return Meeting::Done;
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetByBlocks(CheckedFile &c, FileInfoRecord &partner)
+{
+    if (!m_ByteGroups)
+        m_ByteGroups = std::make_unique<ByteGroups>(m_Settings, m_Collection, m_Content, m_Counters);
+    switch (m_ByteGroups->match(c.key, c.rec, c.diskPath, partner, c.runningNr)) {
+    case ByteGroups::Outcome::Stored:
+    case ByteGroups::Outcome::Stopped:
+        return Meeting::Done;
+    case ByteGroups::Outcome::Walk:
+        c.byteWalk = true;
+        return Meeting::Again;
+    case ByteGroups::Outcome::Matched:
+        break;
+    }
+    return Meeting::Found;
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetByContent(CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    if (m_Collection.AddRecord(c.runningKey(), c.rec, partner) != 0)
+        return Meeting::Done;
+    bool candidate = true;
+    if (s.SourceFolderCompareMode == 2 && partner.SourceNr == m_CurrentSourceNr)
+        candidate = false;
+    if (s.SourceFolderCompareMode == 3
+        && (s.SourceFolders.value(partner.SourceNr) != c.source || partner.Path != c.rec.Path))
+        candidate = false;
+    bool found = false;
+    if (candidate) {
+        found = m_Content.Search_CompareContent(c.rec, partner, c.diskPath);
+        writeBack(partner);
+    }
+    return found ? Meeting::Found : Meeting::None;
+}
+
+DuplicateSearch::Meeting DuplicateSearch::meetByKey(CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    if (s.SourceFolderCompareMode == 2) {
+        ++m_Counters.Comparisons;
+        if (c.rec.GroupID == -1) {
+            if (m_Collection.AddRecord(c.runningKey(), c.rec, partner) != 0)
+                return Meeting::Done;
+        } else {
+            const qint32 node = m_Collection.ExistKey(c.runningKey());
+            if (node == 0)
+                return Meeting::Done;
+            partner = m_Collection.GetRecord(node);
+        }
+        return partner.SourceNr != m_CurrentSourceNr && (partner.GroupID == -1 || c.rec.GroupID == -1)
+            ? Meeting::Found
+            : Meeting::None;
+    }
+    QString exactKey = c.key;
+    // The collection compares keys without regard to case, so
+    // the folder goes in a form in which case cannot meet.
+    if (s.SourceFolderCompareMode == 3)
+        exactKey += u'<' + QString::number(m_CurrentSourceNr) + u'>' + CaseExactKeyPart(c.rec.Path);
+    ++m_Counters.Comparisons;
+    if (m_Collection.AddRecord(exactKey, c.rec, partner) != 0)
+        return Meeting::Done;
+    return Meeting::Found;
+}
+
+bool DuplicateSearch::recordMatch(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner)
+{
+    const CompareSettings &s = m_Settings;
+    const bool mode2 = s.SourceFolderCompareMode == 2;
+    FileInfoRecord &rec = c.rec;
+
+    trap.at(100);
+    if (s.ShowOnlyFilesWithoutDups) {
+        if (positionOf(partner) > 0)
+            m_Collection.SetGroupID(positionOf(partner), 1);
+        if (c.runningNr > 0 && (s.m_Suche_Content || (mode2 && s.SearchMethod != 2 && s.SearchMethod != 3)))
+            markFollowing(c.key, c.runningNr + 1, partner);
+        return false;
+    }
+
+    trap.at(110);
+    bool openedGroup = false;
+    TreeListRowId group = 0;
+    if (partner.GroupID == -1 && rec.GroupID == -1) {
+        partner.GroupID = m_Rows.Search_AddNewGroup(group, partner);
+        m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
+        m_Rows.Search_AddNodeFromCollection(partner, group);
+        writeBack(partner);
+        openedGroup = mode2;
+    } else {
+        group = m_Rows.groupRow(mode2 && partner.GroupID == -1 ? rec.GroupID : partner.GroupID);
+    }
+    if (!mode2) {
+        m_Rows.Search_AddNodeFromCollection(rec, group);
+        return false;
+    }
+
+    trap.at(120);
+    if (partner.GroupID == -1) {
+        partner.GroupID = rec.GroupID;
+        m_Collection.SetGroupID(positionOf(partner), partner.GroupID);
+        m_Rows.Search_AddNodeFromCollection(partner, group);
+        writeBack(partner);
+    } else if (rec.GroupID == -1) {
+        rec.GroupID = partner.GroupID;
+        m_Rows.Search_AddNodeFromCollection(rec, group);
+        if (openedGroup && s.m_Suche_Content)
+            joinFollowing(c.key, c.runningNr + 1, partner, group);
+    }
+    return !s.m_Suche_Content;
 }
 
 } // namespace velmor

@@ -24,6 +24,7 @@
 namespace velmor {
 
 struct CompareSettings;
+class ErrorTrap;
 class ContentReader;
 class TreeListModel;
 struct WalkFile;
@@ -166,6 +167,31 @@ private:
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
         WalkFile *walk);
 
+    // The stages of the check, in their order. The admitting ones return
+    // false for a file that goes no further.
+    struct CheckedFile;
+    void splitName(CheckedFile &c);
+    bool ensureDiskCopy(CheckedFile &c);
+    bool measureCuts(CheckedFile &c);
+    bool admitByTrackLength(CheckedFile &c);
+    bool admitByLinks(CheckedFile &c);
+    ComparisonKeyParts keyPartsOf(const CheckedFile &c) const;
+    void buildKey(CheckedFile &c);
+    void fillRecord(CheckedFile &c);
+    // What meeting the key's files came to: Done once the file is stored or
+    // dropped, None for no partner under this running number, Again to try
+    // the same running number another way.
+    enum class Meeting { Done, None, Again, Found };
+    Meeting meetPartner(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetSimilar(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetWithinTolerance(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByBlocks(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByContent(CheckedFile &c, FileInfoRecord &partner);
+    Meeting meetByKey(CheckedFile &c, FileInfoRecord &partner);
+    // Puts the file and its partner into their group; true to go on with
+    // the next running number.
+    bool recordMatch(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner);
+
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;
     CompareCounters m_Counters;
@@ -233,7 +259,10 @@ private:
     // What the walk announced per key (and folder in mode 3), by a hash of it.
     struct AheadKey
     {
-        QString firstPath; // until a second file turns up
+        // The first file's path until a second file turns up: its folder and
+        // name (firstSplit), or the whole path in firstName.
+        QString firstFolder, firstName;
+        bool firstSplit = false;
         qint64 size = 0;
         double dateModified = 0;
         qint32 count = 0;

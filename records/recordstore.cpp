@@ -1,0 +1,266 @@
+#include "records/recordstore.h"
+
+#include <algorithm>
+
+namespace velmor {
+
+// What only some files have: picture and audio facts, cuts, archive names,
+// a name key of its own, more than one hash slot, names too long for a span.
+struct RecordStore::Extra
+{
+    QString nameKey;
+    QString name, extension; // with longText only
+    QString pathInsideZip, archiveTempFileNr;
+    QList<qint32> hashAudio;
+    QList<QByteArray> hashes;
+    qint64 sizeKey = 0;
+    double picRatio = 0;
+    qint32 extensionLength = 0;
+    qint32 picWidth = 0, picHeight = 0, picFormat = 0;
+    qint32 cutStart = 0, cutEnd = 0;
+    qint32 audioDuration = 0, audioBitRate = 0, audioSamplingRate = 0;
+    bool longText = false;
+};
+
+RecordStore::RecordStore()
+{
+    clear();
+}
+
+RecordStore::~RecordStore() = default;
+
+void RecordStore::ensure(qint32 n)
+{
+    m_Packed.setMadeAhead(true); // a large search's records, without its page faults
+    m_Packed.ensure(n);
+}
+
+void RecordStore::clear()
+{
+    m_Packed.clear();
+    m_Folders.clear();
+    m_Folders.shrink_to_fit();
+    m_Folders.push_back(Folder());
+    m_FolderIndex = {};
+    m_LastFolder = 0;
+    m_Texts.clear();
+    m_Extras.clear();
+    m_Extras.shrink_to_fit();
+    m_Extras.push_back(nullptr);
+    m_FreeExtras = {};
+}
+
+bool RecordStore::textIs(const Packed &p, QStringView name, QStringView extension) const
+{
+    return p.nameLength == name.size() && p.extensionLength == extension.size()
+        && m_Texts.view(p.text, p.nameLength) == name && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
+}
+
+quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
+{
+    const auto is = [&](quint32 i) {
+        const Folder &f = m_Folders[i];
+        return f.sourceNr == r.SourceNr && f.device == r.WalkDevice && f.path == r.Path;
+    };
+    // The files of a folder come one after the other, and a record written
+    // back keeps its folder: most calls end in one of the first two tests.
+    if (is(current))
+        return current;
+    if (is(m_LastFolder))
+        return m_LastFolder;
+    if (r.Path.isEmpty() && r.SourceNr == 0 && r.WalkDevice == 0)
+        return 0;
+    FolderKey key { r.Path, r.SourceNr, r.WalkDevice };
+    auto it = m_FolderIndex.constFind(key);
+    if (it == m_FolderIndex.constEnd()) {
+        const quint32 index = quint32(m_Folders.size());
+        m_Folders.push_back({ r.Path, r.SourceNr, r.WalkDevice });
+        it = m_FolderIndex.insert(std::move(key), index);
+    }
+    m_LastFolder = *it;
+    return m_LastFolder;
+}
+
+bool RecordStore::needsExtra(const FileInfoRecord &r)
+{
+    return (!r.NameKey.isEmpty() && r.NameKey != r.Name) || r.SizeKey != r.SIZE
+        || r.ExtensionLength != r.Extension.size() || (r.PicWidth != 0 && r.PicWidth != -1) || r.PicHeight != 0
+        || r.PicFormat != 0 || r.PicRatio != 0 || r.CutFromFileStart != 0 || r.CutFromFileEnd != 0
+        || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0 || !r.PathInsideZip.isEmpty()
+        || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty() || r.HashArray.size() > 1
+        || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
+        || r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
+}
+
+quint32 RecordStore::takeExtra()
+{
+    if (!m_FreeExtras.empty()) {
+        const quint32 i = m_FreeExtras.back();
+        m_FreeExtras.pop_back();
+        m_Extras[i] = std::make_unique<Extra>();
+        return i;
+    }
+    m_Extras.push_back(std::make_unique<Extra>());
+    return quint32(m_Extras.size() - 1);
+}
+
+void RecordStore::dropExtra(Packed &p)
+{
+    if (p.extra == 0)
+        return;
+    m_Extras[p.extra].reset();
+    m_FreeExtras.push_back(p.extra);
+    p.extra = 0;
+}
+
+FileInfoRecord RecordStore::get(qint32 node) const
+{
+    const Packed &p = m_Packed[node];
+    FileInfoRecord r;
+    const Folder &f = m_Folders[p.folder];
+    r.SourceNr = f.sourceNr;
+    r.Path = f.path;
+    r.WalkDevice = f.device;
+    r.GroupID = p.groupId;
+    r.SIZE = p.size;
+    r.DateLastModified = p.modified;
+    r.DateCreated = p.created;
+    r.Attributes = p.attributes;
+    r.VolumeSerialNumber = p.volumeSerial;
+    r.FileIndexHigh = p.indexHigh;
+    r.FileIndexLow = p.indexLow;
+    r.NumberOfLinks = p.links;
+    r.ArchiveType = p.archiveType;
+    r.PercentMatch = p.percentMatch;
+    for (int i = 0; i < kHashSlots; ++i)
+        r.HashCreated[size_t(i)] = (p.hashCreated >> i) & 1;
+    r.HaveErrorMessage = p.flags & HaveError;
+    r.IsReferenceFile = p.flags & Reference;
+    r.WalkInode = p.inode;
+    r.WalkMtimeNs = p.mtimeNs;
+    r.WalkCtimeNs = p.ctimeNs;
+    const Extra *x = p.extra ? m_Extras[p.extra].get() : nullptr;
+    if (x && x->longText) {
+        r.Name = x->name;
+        r.Extension = x->extension;
+    } else {
+        r.Name = m_Texts.view(p.text, p.nameLength).toString();
+        r.Extension = m_Texts.view(p.text + p.nameLength, p.extensionLength).toString();
+    }
+    if (!x) {
+        r.SizeKey = r.SIZE;
+        r.ExtensionLength = qint32(r.Extension.size());
+        r.PicWidth = (p.flags & WidthMinusOne) ? -1 : 0;
+        if (p.flags & NameKeyIsName)
+            r.NameKey = r.Name;
+        if (p.flags & OneSlot)
+            r.HashArray = { QByteArray(p.hash.data(), p.hashLength) };
+        return r;
+    }
+    r.NameKey = x->nameKey;
+    r.PathInsideZip = x->pathInsideZip;
+    r.ArchiveTempFileNr = x->archiveTempFileNr;
+    r.HashAudioArray = x->hashAudio;
+    r.HashArray = x->hashes;
+    r.SizeKey = x->sizeKey;
+    r.PicRatio = x->picRatio;
+    r.ExtensionLength = x->extensionLength;
+    r.PicWidth = x->picWidth;
+    r.PicHeight = x->picHeight;
+    r.PicFormat = x->picFormat;
+    r.CutFromFileStart = x->cutStart;
+    r.CutFromFileEnd = x->cutEnd;
+    r.AudioDuration = x->audioDuration;
+    r.AudioBitRate = x->audioBitRate;
+    r.AudioSamplingRate = x->audioSamplingRate;
+    return r;
+}
+
+void RecordStore::set(qint32 node, const FileInfoRecord &r)
+{
+    Packed &p = m_Packed[node];
+    p.folder = folderOf(r, p.folder);
+    const bool longText = r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
+    if (longText) {
+        p.text = 0;
+        p.nameLength = p.extensionLength = 0;
+    } else if (!textIs(p, r.Name, r.Extension)) {
+        // A record written back with its own names keeps its span.
+        p.text = m_Texts.append(r.Name, r.Extension);
+        p.nameLength = quint16(r.Name.size());
+        p.extensionLength = quint16(r.Extension.size());
+    }
+    p.groupId = r.GroupID;
+    p.size = r.SIZE;
+    p.modified = r.DateLastModified;
+    p.created = r.DateCreated;
+    p.attributes = r.Attributes;
+    p.volumeSerial = r.VolumeSerialNumber;
+    p.indexHigh = r.FileIndexHigh;
+    p.indexLow = r.FileIndexLow;
+    p.links = r.NumberOfLinks;
+    p.archiveType = r.ArchiveType;
+    p.percentMatch = r.PercentMatch;
+    p.hashCreated = 0;
+    for (int i = 0; i < kHashSlots; ++i)
+        p.hashCreated |= quint8(r.HashCreated[size_t(i)] ? 1u << i : 0u);
+    p.inode = r.WalkInode;
+    p.mtimeNs = r.WalkMtimeNs;
+    p.ctimeNs = r.WalkCtimeNs;
+    p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0));
+    if (!needsExtra(r)) {
+        dropExtra(p);
+        if (r.PicWidth == -1)
+            p.flags |= WidthMinusOne;
+        if (!r.NameKey.isEmpty())
+            p.flags |= NameKeyIsName;
+        p.hashLength = 0;
+        if (r.HashArray.size() == 1) {
+            const QByteArray &slot = r.HashArray.at(0);
+            p.flags |= OneSlot;
+            p.hashLength = quint8(slot.size());
+            std::copy_n(slot.constData(), slot.size(), p.hash.begin());
+        }
+        return;
+    }
+    p.hashLength = 0;
+    if (p.extra == 0)
+        p.extra = takeExtra();
+    Extra &x = *m_Extras[p.extra];
+    x.longText = longText;
+    x.name = longText ? r.Name : QString();
+    x.extension = longText ? r.Extension : QString();
+    x.nameKey = r.NameKey;
+    x.pathInsideZip = r.PathInsideZip;
+    x.archiveTempFileNr = r.ArchiveTempFileNr;
+    x.hashAudio = r.HashAudioArray;
+    x.hashes = r.HashArray;
+    x.sizeKey = r.SizeKey;
+    x.picRatio = r.PicRatio;
+    x.extensionLength = r.ExtensionLength;
+    x.picWidth = r.PicWidth;
+    x.picHeight = r.PicHeight;
+    x.picFormat = r.PicFormat;
+    x.cutStart = r.CutFromFileStart;
+    x.cutEnd = r.CutFromFileEnd;
+    x.audioDuration = r.AudioDuration;
+    x.audioBitRate = r.AudioBitRate;
+    x.audioSamplingRate = r.AudioSamplingRate;
+}
+
+void RecordStore::move(qint32 to, qint32 from)
+{
+    if (to == from)
+        return;
+    reset(to);
+    m_Packed[to] = std::move(m_Packed[from]);
+    m_Packed[from] = Packed();
+}
+
+void RecordStore::reset(qint32 node)
+{
+    dropExtra(m_Packed[node]);
+    m_Packed[node] = Packed();
+}
+
+} // namespace velmor
