@@ -176,7 +176,7 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     firstLists.box(PreviewList::VLC).setTicked(firstLists.box(PreviewList::VLC).addItem(U("MKV")), true);
     const SetupState state = one.StoreState();
     // The lists' order, as the widget-free writer assumes it.
-    for (const QString list : { U("lbArchive"), U("lbSimilarImageExtensions") })
+    for (const QString &list : { U("lbArchive"), U("lbSimilarImageExtensions") })
         EXPECT_EQ(state.Entries(list), SetupState::DefaultEntries(list)) << list.toStdString();
 
     SetupPages second;
