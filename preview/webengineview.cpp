@@ -106,12 +106,8 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     QPointer<QWidget> &holder = keeper();
     if (!holder)
         holder = new QWidget;
-    if (holder->findChild<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly)) {
-        view->setParent(nullptr);
-        view->deleteLater();
-        return;
-    }
     view->contextMenuHook = {};
+    view->setBodyColours(false, 0xFFFFFF, 0);
     view->hide();
     view->setParent(holder);
     view->WriteText(QString());

@@ -60,8 +60,8 @@ public:
     static QWebEngineProfile *previewProfile();
     // A view for parent: the one kept from a window that went, else a new one.
     static WebEngineHtmlView *take(QWidget *parent);
-    // Keeps a view whose window goes, blank and hidden, for the next window;
-    // one is kept, and every view goes when the program quits.
+    // Keeps a view whose window goes, blank and hidden, for the next window
+    // (as many as were open at once); they go when the program quits.
     static void keep(WebEngineHtmlView *view);
 
 protected:
