@@ -45,9 +45,8 @@ void WebEngineHtmlView::prepareEnvironment()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-// One profile for every preview browser of the process. A profile made and
-// dropped with each window is torn down while the engine still finishes the
-// page that used it, and that corrupts the heap a few windows later.
+// One profile for every preview browser of the process, alive until the
+// program quits: a page always goes before its profile.
 namespace {
 
 QPointer<QWebEngineProfile> &sharedProfile()
@@ -56,7 +55,7 @@ QPointer<QWebEngineProfile> &sharedProfile()
     return profile;
 }
 
-// Holds the kept view out of every window: hidden, never shown.
+// Holds the kept views out of every window: hidden, never shown.
 QPointer<QWidget> &keeper()
 {
     static QPointer<QWidget> holder;
@@ -101,8 +100,9 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
 {
     if (!view)
         return;
-    // Views of the engine torn down with their window corrupt the heap a few
-    // windows later: the one view moves from window to window instead.
+    // Tearing a web view down while the program runs (with its window or
+    // later, from the event loop) corrupts the heap inside the engine a few
+    // windows on: a view moves from window to window instead.
     QPointer<QWidget> &holder = keeper();
     if (!holder)
         holder = new QWidget;
