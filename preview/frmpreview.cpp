@@ -502,6 +502,11 @@ frmPreview::~frmPreview()
     if (m_viewers)
         m_viewers->waitForWorkers();
     m_thumbs->waitForWorkers();
+    // The browser is handed back while this window and its own are whole.
+    if (QWidget *web = m_html ? m_html->widget() : nullptr; web && m_components.releaseBrowser) {
+        m_html->setContextMenuHook({});
+        m_components.releaseBrowser(web);
+    }
 }
 
 void frmPreview::Form_Load()

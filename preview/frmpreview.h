@@ -37,6 +37,9 @@ class PreviewExtensionLists;
 struct PreviewComponents
 {
     std::function<IHtmlView *(QWidget *parent)> browser;
+    // Takes back a browser the preview made, before the preview goes; without
+    // it the browser goes with its parent.
+    std::function<void(QWidget *browser)> releaseBrowser;
     std::function<IPreviewPlayer *(QWidget *parent)> wmp; // the Qt Multimedia player
     std::function<IPreviewPlayer *(QWidget *parent)> vlc; // libvlc
     std::function<bool()> mediaInfo;                      // MediaInfoOK

@@ -15,10 +15,11 @@ PreviewComponents DefaultPreviewComponents()
 {
     PreviewComponents c;
     c.browser = [](QWidget *parent) -> IHtmlView * {
-        auto *view = new WebEngineHtmlView(parent);
+        WebEngineHtmlView *view = WebEngineHtmlView::take(parent);
         view->setBodyColours(g_bDarkMode, g_BackColor, g_TextColor);
         return view;
     };
+    c.releaseBrowser = [](QWidget *browser) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(browser)); };
     c.wmp = [](QWidget *parent) -> IPreviewPlayer * { return new QtMediaPlayerView(parent); };
     c.vlc = [](QWidget *parent) -> IPreviewPlayer * {
         std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--no-video-title-show")});

@@ -140,7 +140,17 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent) : QWidget(parent)
     enableButtons();
 }
 
-QtMediaPlayerView::~QtMediaPlayerView() { m_player->stop(); }
+QtMediaPlayerView::~QtMediaPlayerView()
+{
+    // The player lets go of its outputs and goes first: left to the children's
+    // order the video widget, made first, would go while the player still
+    // renders into it.
+    m_player->stop();
+    m_player->setVideoOutput(nullptr);
+    m_player->setAudioOutput(nullptr);
+    delete m_player;
+    m_player = nullptr;
+}
 
 bool QtMediaPlayerView::available() const { return m_player->isAvailable(); }
 

@@ -306,6 +306,9 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
 
 VlcPlayerView::~VlcPlayerView()
 {
+    // The audio facts' browser goes on to the next window, as the preview's does.
+    WebEngineHtmlView::keep(m_strip);
+    m_strip = nullptr;
     if (!m_player)
         return;
     auto *mp = static_cast<libvlc_media_player_t *>(m_player);
@@ -542,7 +545,7 @@ void VlcPlayerView::playingContinue()
         const double l = length();
         info.seconds = l > 1000 ? PlayerSeconds(l) : 0;
         if (!m_strip) {
-            m_strip = new WebEngineHtmlView(this);
+            m_strip = WebEngineHtmlView::take(this);
             m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
         }
         m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));

@@ -3,10 +3,12 @@
 #include "ui/toolkit/graphics.h"
 #include "ui/toolkit/widehelpers.h"
 
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -43,14 +45,78 @@ void WebEngineHtmlView::prepareEnvironment()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+// One profile for every preview browser of the process, alive until the
+// program quits: a page always goes before its profile.
+namespace {
+
+QPointer<QWebEngineProfile> &sharedProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    return profile;
+}
+
+// Holds the kept views out of every window: hidden, never shown.
+QPointer<QWidget> &keeper()
+{
+    static QPointer<QWidget> holder;
+    return holder;
+}
+
+} // namespace
+
+QWebEngineProfile *WebEngineHtmlView::previewProfile()
+{
+    QPointer<QWebEngineProfile> &profile = sharedProfile();
+    if (profile)
+        return profile;
+    profile = new QWebEngineProfile; // off the record: nothing kept on disk
+    profile->setUrlRequestInterceptor(new LocalOnlyInterceptor(profile));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+        [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    // Connected after the windows' own end at quit: the kept view and then
+    // the profile go after every window.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, profile, [] {
+            delete keeper().data();
+            delete sharedProfile().data();
+        });
+    return profile;
+}
+
+WebEngineHtmlView *WebEngineHtmlView::take(QWidget *parent)
+{
+    if (QWidget *holder = keeper()) {
+        if (auto *view = holder->findChild<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly)) {
+            view->setParent(parent);
+            view->hide();
+            return view;
+        }
+    }
+    return new WebEngineHtmlView(parent);
+}
+
+void WebEngineHtmlView::keep(WebEngineHtmlView *view)
+{
+    if (!view)
+        return;
+    // Tearing a web view down while the program runs (with its window or
+    // later, from the event loop) corrupts the heap inside the engine a few
+    // windows on: a view moves from window to window instead.
+    QPointer<QWidget> &holder = keeper();
+    if (!holder)
+        holder = new QWidget;
+    view->contextMenuHook = {};
+    view->setBodyColours(false, 0xFFFFFF, 0);
+    view->hide();
+    view->setParent(holder);
+    view->WriteText(QString());
+}
+
 WebEngineHtmlView::WebEngineHtmlView(QWidget *parent) : QWebEngineView(parent)
 {
     prepareEnvironment();
-    m_profile = new QWebEngineProfile(this); // off the record: nothing kept on disk
-    m_profile->setUrlRequestInterceptor(&m_interceptor);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
-        [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    m_profile = previewProfile();
     auto *page = new QWebEnginePage(m_profile, this);
     QWebEngineSettings *s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

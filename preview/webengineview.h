@@ -56,6 +56,13 @@ public:
 
     // Chromium's sandbox cannot run as root: off then (call before the first view).
     static void prepareEnvironment();
+    // The profile every view's page uses; it lives until the program quits.
+    static QWebEngineProfile *previewProfile();
+    // A view for parent: the one kept from a window that went, else a new one.
+    static WebEngineHtmlView *take(QWidget *parent);
+    // Keeps a view whose window goes, blank and hidden, for the next window
+    // (as many as were open at once); they go when the program quits.
+    static void keep(WebEngineHtmlView *view);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,7 +72,6 @@ private:
     void applyBodyColours();
 
     QWebEngineProfile *m_profile = nullptr;
-    LocalOnlyInterceptor m_interceptor;
     QTemporaryDir m_bigPages; // pages over the inline limit go through a file
     bool m_loading = false;
     bool m_document = false;

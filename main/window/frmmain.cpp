@@ -98,7 +98,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         if (w.m_bLADEN)
             result->setReportFileName(w.m_reportFileName);
         w.m_result = result;
-        QObject::connect(result, &frmDupSearch::closed, &w, [result] { result->deleteLater(); });
+        QObject::connect(result, &frmDupSearch::closed, &w, [&w, result] {
+            // The closed window wrote its own; the main window's go to disk
+            // too before anything of the window is torn down.
+            w.SaveSettings();
+            result->deleteLater();
+        });
         result->show();
     };
     setObjectName(QStringLiteral("frmMain"));
@@ -423,6 +428,14 @@ void frmMain::Form_QueryUnload()
         step("RemoveExceptionFilter");
         RemoveExceptionFilter();
     });
+}
+
+void frmMain::SaveSettings()
+{
+    Save_Form_Position(this, kWindowPos, g_IniFile);
+    const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+    if (!error.isEmpty())
+        LogProtokollMain(U("EinstellungenSpeichern: ") + error);
 }
 
 void frmMain::Form_Unload()

@@ -161,6 +161,8 @@ private:
     class SetupHooks;
     void step(const char *name);
     void Form_QueryUnload();
+    // The window's position and the settings, written as the close writes them.
+    void SaveSettings();
     void Form_Unload();
     void Init_Fensterposition();
     void BuildDesignFrame();

@@ -15,6 +15,7 @@
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/listview.h"
@@ -24,11 +25,13 @@
 #include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -72,14 +75,16 @@ protected:
         g_ThemeIndex = 0;
         g_LanguageId = 0;
     }
-    std::unique_ptr<frmMain> open(const QStringList &args = {})
+    // realResults: the program's own result windows instead of a counter.
+    std::unique_ptr<frmMain> open(const QStringList &args = {}, bool realResults = false)
     {
         auto w = std::make_unique<frmMain>();
         w->SetArguments(args);
         w->SetProgramStarter([this](const QString &program, const QStringList &a) {
             started << program + U(" ") + a.join(U(" "));
         });
-        w->SetResultWindowOpener([this](frmMain &m) { ++resultWindows, laden = m.m_bLADEN; });
+        if (!realResults)
+            w->SetResultWindowOpener([this](frmMain &m) { ++resultWindows, laden = m.m_bLADEN; });
         w->Form_Load();
         w->show();
         QCoreApplication::processEvents();
@@ -171,6 +176,29 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     EXPECT_TRUE(started[0].endsWith(U(" -RESTART")));
     EXPECT_FALSE(QFile::exists(tree.path() + U("/search.txt")));
     EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
+    EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
+}
+
+TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)
+{
+    auto w = open({}, true);
+    ASSERT_TRUE(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile).isEmpty());
+    w->chkPrgStartVersionPruefen->setValue(1);
+    w->ShowNewResultWindow();
+    QPointer<QWidget> result;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == U("frmDupSearch"))
+            result = top;
+    ASSERT_TRUE(result);
+    // A search without a source folder closes its window from the start.
+    for (QDeadlineTimer deadline(20000); result && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_FALSE(result);
+    // Stored while the main window is still open: a fault at its end loses nothing.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("1"));
     EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
 }
 

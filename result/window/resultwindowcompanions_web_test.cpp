@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QWindow>
@@ -176,4 +177,51 @@ TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
     EXPECT_GT(colours.size(), 8) << "the grid area shows " << colours.size() << " colours";
     EXPECT_LT(black, all / 2) << black << " of " << all << " sampled pixels are black";
     EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowWebPreview, OneWebViewServesWindowAfterWindow)
+{
+    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    QPointer<QWidget> first;
+    for (int round = 0; round < 3; ++round) {
+        // Each round's pages say which round made them.
+        const QByteArray body = "Velmor round " + QByteArray::number(round);
+        for (const char *copy : { "page-a.htm", "page-b.htm" }) {
+            QFile f(QDir(data.tree()).filePath(QLatin1String(copy)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("<html><body><p>" + body + "</p></body></html>");
+        }
+        ScriptedMsgBox boxes({ IDNO });
+        auto w = makeWindow();
+        w->resize(1000, 700);
+        w->show();
+        runFirstActivation(*w);
+        ASSERT_FALSE(w->isClosed()) << round;
+        frmPreview &preview = w->companions().preview();
+        w->grid().expandAll();
+        int row = -1;
+        for (int i = 0; i < w->grid().rowCount() && row < 0; ++i) {
+            if (w->grid().level(w->grid().rowAt(i)) == 2)
+                row = i;
+        }
+        ASSERT_GE(row, 0) << round;
+        w->grid().setCurrentIndex(row);
+        w->grid().setHighlighted(-1, false);
+        w->grid().setHighlighted(row, true);
+        w->resultView().tvwPL_KeyUp(Qt::Key_Down, 0);
+        waitFor([&] { return bodyText(preview.WebBrowser1()).contains(QString::fromLatin1(body)); });
+        QWidget *web = preview.WebBrowser1().widget();
+        ASSERT_NE(web, nullptr) << round;
+        EXPECT_TRUE(bodyText(preview.WebBrowser1()).contains(QString::fromLatin1(body))) << round;
+        EXPECT_TRUE(w->isAncestorOf(web)) << round;
+        if (round == 0)
+            first = web;
+        // The view is the first window's, handed on; it never goes with a window.
+        EXPECT_EQ(web, first.data()) << round;
+        EXPECT_TRUE(w->close()) << round;
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(first) << round;
+        EXPECT_FALSE(first->isVisible()) << round;
+    }
 }

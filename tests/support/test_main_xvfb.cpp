@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -28,5 +29,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // The program's own way out: what is kept until the quit goes before the application.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return failed;
 }
