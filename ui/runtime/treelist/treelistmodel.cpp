@@ -469,6 +469,7 @@ void TreeListModel::clear()
     m_recentTexts.reset();
     m_cellColours.clear();
     m_displayTexts.clear();
+    m_displayRules.clear();
     m_maxStyledColumn = 0;
     m_rows.emplace_back();
     m_rows[0].flags = Alive | Expanded;
@@ -1254,6 +1255,12 @@ void TreeListModel::moveColumn(int from, int to)
     };
     remap(m_displayTexts);
     remap(m_cellColours);
+    if (!m_displayRules.isEmpty()) {
+        QHash<int, DisplayRule> next;
+        for (auto it = m_displayRules.cbegin(); it != m_displayRules.cend(); ++it)
+            next.insert(int(moved(quint64(it.key()))), it.value());
+        m_displayRules.swap(next);
+    }
     m_maxStyledColumn = std::max(m_maxStyledColumn, std::max(from, to));
     emit columnsChanged();
 }
@@ -1282,6 +1289,8 @@ QString TreeListModel::displayText(TreeListRowId row, int column) const
     const auto shown = m_displayTexts.constFind((quint64(s) << 16) | uint32_t(column));
     if (shown != m_displayTexts.constEnd())
         return shown.value();
+    if (const DisplayRule *rule = displayRule(s, column))
+        return rule->text(cellNumber(row, rule->key));
     const TreeListColumn &col = m_columns[size_t(column)];
     QVariant value;
     QString format;
@@ -1327,8 +1336,12 @@ void TreeListModel::setDisplayText(TreeListRowId row, int column, const QString 
 
 void TreeListModel::clearDisplayTexts(int column)
 {
-    if (m_displayTexts.isEmpty())
+    const bool ruled = m_displayRules.remove(column);
+    if (m_displayTexts.isEmpty()) {
+        if (ruled && m_redraw)
+            emit allRowsChanged();
         return;
+    }
     for (auto it = m_displayTexts.begin(); it != m_displayTexts.end();) {
         if (int(it.key() & 0xffff) == column)
             it = m_displayTexts.erase(it);
@@ -1341,7 +1354,45 @@ void TreeListModel::clearDisplayTexts(int column)
 bool TreeListModel::hasDisplayTextAt(int line, int column) const
 {
     const uint32_t s = slotAt(line - 1);
-    return s != Dead && m_displayTexts.contains((quint64(s) << 16) | uint32_t(column));
+    return s != Dead
+        && (m_displayTexts.contains((quint64(s) << 16) | uint32_t(column)) || displayRule(s, column));
+}
+
+const TreeListModel::DisplayRule *TreeListModel::displayRule(uint32_t slot, int column) const
+{
+    if (m_displayRules.isEmpty())
+        return nullptr;
+    const auto it = m_displayRules.constFind(column);
+    if (it == m_displayRules.constEnd())
+        return nullptr;
+    const uint32_t bit = uint32_t(1) << std::min<uint32_t>(m_rows[slot].level, 31);
+    return (it->levels & bit) ? &*it : nullptr;
+}
+
+void TreeListModel::setDisplayRule(int column, KeyId key, NumberText text, uint32_t levels)
+{
+    if (column < 0 || column > 0xffff || key == NoKey || !text)
+        return;
+    m_displayRules.insert(column, DisplayRule { key, levels, std::move(text) });
+    if (m_redraw && !m_inReset)
+        emit allRowsChanged();
+}
+
+qsizetype TreeListModel::displayTextCount() const
+{
+    qsizetype n = m_displayTexts.size();
+    if (m_displayRules.isEmpty())
+        return n;
+    for (size_t s = 1; s < m_rows.size(); ++s) {
+        if (!(m_rows[s].flags & Alive))
+            continue;
+        for (auto it = m_displayRules.cbegin(); it != m_displayRules.cend(); ++it) {
+            if (displayRule(uint32_t(s), it.key())
+                && !m_displayTexts.contains((quint64(s) << 16) | uint32_t(it.key())))
+                ++n;
+        }
+    }
+    return n;
 }
 
 void TreeListModel::setHiddenPicture(int picture, bool hidden)

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -165,10 +166,17 @@ public:
     // Room for n more display texts before a pass that writes one per row.
     void reserveDisplayTexts(qsizetype n) { m_displayTexts.reserve(m_displayTexts.size() + n); }
     bool hasDisplayTextAt(int line, int column) const;
-    qsizetype displayTextCount() const { return m_displayTexts.size(); } // cells whose shown text was set
-    // Drops the display texts of one column on every row (the cells show
-    // their values again).
+    // Cells whose shown text was set or comes from a display rule. O(n) with a rule.
+    qsizetype displayTextCount() const;
+    // Drops the display texts and the display rule of one column on every
+    // row (the cells show their values again).
     void clearDisplayTexts(int column);
+    // The rows of the levels in `levels` (bit k: level k; levels past 31 go
+    // by bit 31) show text(number of the key's cell) in the column, made when
+    // drawn or asked: one pass over no rows instead of a text per row. A text
+    // set for one cell still wins over the rule.
+    using NumberText = std::function<QString(double)>;
+    void setDisplayRule(int column, KeyId key, NumberText text, uint32_t levels = ~0u);
     TreeListLevel &levelRef(int level);
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }
@@ -344,6 +352,14 @@ private:
     QVector<QString> m_keyNames;
     QHash<quint64, CellColours> m_cellColours; // (slot << 16 | column)
     QHash<quint64, QString> m_displayTexts; // (slot << 16 | column)
+    struct DisplayRule
+    {
+        KeyId key;
+        uint32_t levels;
+        NumberText text;
+    };
+    QHash<int, DisplayRule> m_displayRules; // by column
+    const DisplayRule *displayRule(uint32_t slot, int column) const;
     QSet<int> m_hiddenPictures;
     std::vector<TreeListColumn> m_columns;
     bool m_hasLayout = false;
