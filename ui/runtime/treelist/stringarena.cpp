@@ -1,8 +1,33 @@
 #include "stringarena.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace velmor {
+
+char *StringArena::reserve(size_t need, bool wide, uint64_t &offset)
+{
+    const size_t record = sizeof(uint32_t) + need;
+    if (need > ChunkSize / 4) {
+        // A long text gets a chunk of its own; the current chunk stays open.
+        m_chunks.emplace_back(new char[record]);
+        offset = uint64_t(m_chunks.size() - 1) << PlaceBits;
+    } else {
+        if (wide)
+            m_fill += m_fill & 1; // UTF-16 units stay aligned
+        if (m_fill + record > ChunkSize) {
+            m_chunks.emplace_back(new char[ChunkSize]);
+            m_fill = 0;
+            m_openChunk = m_chunks.size() - 1;
+        }
+        offset = (uint64_t(m_openChunk) << PlaceBits) | m_fill;
+        m_fill += record;
+    }
+    if (offset >> OffsetBits)
+        throw std::length_error("grid texts past a terabyte");
+    m_used += record;
+    return m_chunks[size_t(offset >> PlaceBits)].get() + (offset & (ChunkSize - 1));
+}
 
 StringArena::Ref StringArena::add(QStringView text)
 {
@@ -16,68 +41,41 @@ StringArena::Ref StringArena::add(QStringView text)
     const bool wide = any > 0xff;
     const size_t need = wide ? n * 2 : n;
     if (need == 0)
-        return { 0, wide ? WideBit : 0u };
-    char *dst = nullptr;
+        return { 0, 0 };
     uint64_t offset = 0;
-    if (need > ChunkSize / 4) {
-        // A long text gets a chunk of its own; the current chunk stays open.
-        m_chunks.emplace_back(new char[need]);
-        dst = m_chunks.back().get();
-        offset = uint64_t(m_chunks.size() - 1) << 32;
-    } else {
-        if (wide)
-            m_fill += m_fill & 1; // UTF-16 units stay aligned
-        if (m_fill + need > ChunkSize) {
-            m_chunks.emplace_back(new char[ChunkSize]);
-            m_fill = 0;
-            m_openChunk = m_chunks.size() - 1;
-        }
-        dst = m_chunks[m_openChunk].get() + m_fill;
-        offset = (uint64_t(m_openChunk) << 32) | m_fill;
-        m_fill += need;
-    }
+    char *dst = reserve(need, wide, offset);
+    const uint32_t word = uint32_t(n) | (wide ? WideBit : 0u);
+    std::memcpy(dst, &word, sizeof word);
+    dst += sizeof word;
     if (wide) {
         std::memcpy(dst, src, need);
     } else {
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<char>(src[i]);
     }
-    m_used += need;
-    return { offset, uint32_t(n) | (wide ? WideBit : 0u) };
+    return { offset, word };
 }
 
 StringArena::Ref StringArena::addLatin1(const char *text, size_t length)
 {
     if (length == 0)
         return { 0, 0 };
-    char *dst = nullptr;
     uint64_t offset = 0;
-    if (length > ChunkSize / 4) {
-        m_chunks.emplace_back(new char[length]);
-        dst = m_chunks.back().get();
-        offset = uint64_t(m_chunks.size() - 1) << 32;
-    } else {
-        if (m_fill + length > ChunkSize) {
-            m_chunks.emplace_back(new char[ChunkSize]);
-            m_fill = 0;
-            m_openChunk = m_chunks.size() - 1;
-        }
-        dst = m_chunks[m_openChunk].get() + m_fill;
-        offset = (uint64_t(m_openChunk) << 32) | m_fill;
-        m_fill += length;
-    }
-    std::memcpy(dst, text, length);
-    m_used += length;
-    return { offset, uint32_t(length) };
+    char *dst = reserve(length, false, offset);
+    const auto word = uint32_t(length);
+    std::memcpy(dst, &word, sizeof word);
+    std::memcpy(dst + sizeof word, text, length);
+    return { offset, word };
 }
 
-QString StringArena::get(uint64_t offset, uint32_t lengthWord) const
+QString StringArena::get(uint64_t offset) const
 {
-    const auto n = qsizetype(length(lengthWord));
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
     if (n == 0)
         return QString(); // never null-vs-empty sensitive: cells read "" either way
     const char *src = data(offset);
-    if (lengthWord & WideBit) {
+    if (word & WideBit) {
         QString s(n, Qt::Uninitialized);
         std::memcpy(s.data(), src, size_t(n) * 2);
         return s;
@@ -85,22 +83,23 @@ QString StringArena::get(uint64_t offset, uint32_t lengthWord) const
     return QString::fromLatin1(src, n);
 }
 
-bool StringArena::equals(uint64_t offset, uint32_t lengthWord, QStringView text, Qt::CaseSensitivity cs) const
+bool StringArena::equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const
 {
-    const auto n = qsizetype(length(lengthWord));
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
     if (n != text.size() && cs == Qt::CaseSensitive)
         return false;
     if (n == 0)
         return text.isEmpty();
     const char *src = data(offset);
-    if (lengthWord & WideBit)
+    if (word & WideBit)
         return QStringView(reinterpret_cast<const char16_t *>(src), n).compare(text, cs) == 0;
     return QLatin1StringView(src, n).compare(text, cs) == 0;
 }
 
 void StringArena::clear()
 {
-    m_chunks.clear();
+    m_chunks = make();
     m_fill = ChunkSize;
     m_openChunk = 0;
     m_used = 0;

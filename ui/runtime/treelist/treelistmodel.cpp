@@ -3,6 +3,7 @@
 #include "ui/runtime/treelist/treelisttext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -519,7 +520,7 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
             throw std::bad_alloc();
         r.cellCap = cap;
         r.cellCount = 1;
-        r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
+        r.cells[0] = Cell::make(CaptionKey);
         storeCell(r.cells[0], caption);
     }
     insertChild(parent, s, position);
@@ -921,18 +922,19 @@ TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
 
 QVariant TreeListModel::cellValue(const Cell &c) const
 {
-    switch (c.type) {
+    switch (c.type()) {
     case CellBool:
-        return QVariant(c.payload != 0);
+        return QVariant(c.payload() != 0);
     case CellInt:
-        return QVariant(qlonglong(int64_t(c.payload)));
+        return QVariant(qlonglong(int64_t(numberBits(c))));
     case CellDouble: {
+        const uint64_t bits = numberBits(c);
         double d;
-        std::memcpy(&d, &c.payload, sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return QVariant(d);
     }
     case CellString:
-        return QVariant(m_arena.get(c.payload, c.aux));
+        return QVariant(m_arena.get(c.payload()));
     default:
         return QVariant();
     }
@@ -941,16 +943,12 @@ QVariant TreeListModel::cellValue(const Cell &c) const
 void TreeListModel::storeCell(Cell &c, const QVariant &value)
 {
     releaseText(c);
-    c.aux = 0;
-    c.payload = 0;
-    c.shared = 0;
+    c.set(CellEmpty, 0);
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-        c.type = CellEmpty;
         break;
     case QMetaType::Bool:
-        c.type = CellBool;
-        c.payload = value.toBool() ? 1 : 0;
+        c.set(CellBool, value.toBool() ? 1 : 0);
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -963,26 +961,23 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     case QMetaType::UChar:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        c.type = CellInt;
-        c.payload = uint64_t(value.toLongLong());
+        storeNumber(c, CellInt, uint64_t(value.toLongLong()));
         break;
     case QMetaType::Double:
     case QMetaType::Float: {
-        c.type = CellDouble;
         const double d = value.toDouble();
-        std::memcpy(&c.payload, &d, sizeof d);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
+        storeNumber(c, CellDouble, bits);
         break;
     }
     default: {
-        c.type = CellString;
         // A text is read in place: no copy of the QString on the way.
         bool shared = false;
         const StringArena::Ref ref = value.typeId() == QMetaType::QString
             ? textRef(*static_cast<const QString *>(value.constData()), shared)
             : textRef(value.toString(), shared);
-        c.payload = ref.offset;
-        c.aux = ref.lengthWord;
-        c.shared = shared ? 1 : 0;
+        c.set(CellString, ref.offset, shared ? Cell::Shared : 0);
         break;
     }
     }
@@ -991,10 +986,60 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
 void TreeListModel::storeText(Cell &c, StringArena::Ref text, bool shared)
 {
     releaseText(c);
-    c.type = CellString;
-    c.payload = text.offset;
-    c.aux = text.lengthWord;
-    c.shared = shared ? 1 : 0;
+    c.set(CellString, text.offset, shared ? Cell::Shared : 0);
+}
+
+namespace {
+
+constexpr int64_t InlineLimit = int64_t(1) << 39; // payload numbers lie in [-limit, limit)
+
+} // namespace
+
+void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
+{
+    int64_t inlined = 0;
+    bool fits = false;
+    if (type == CellInt) {
+        inlined = int64_t(bits);
+        fits = inlined >= -InlineLimit && inlined < InlineLimit;
+    } else if (type == CellDouble) {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        // Whole numbers (sizes, counts) as integers; -0 keeps its sign bit in the arena.
+        fits = d >= -double(InlineLimit) && d < double(InlineLimit) && d == std::trunc(d)
+            && !(d == 0 && std::signbit(d));
+        if (fits)
+            inlined = int64_t(d);
+    } else {
+        c.set(type, bits);
+        return;
+    }
+    if (fits) {
+        c.set(type, uint64_t(inlined) & ((uint64_t(1) << StringArena::OffsetBits) - 1));
+        return;
+    }
+    const StringArena::Ref ref = m_arena.addLatin1(reinterpret_cast<const char *>(&bits), sizeof bits);
+    c.set(type, ref.offset, Cell::InArena);
+}
+
+uint64_t TreeListModel::numberBits(const Cell &c) const
+{
+    const uint64_t payload = c.payload();
+    if (c.bits & Cell::InArena) {
+        uint64_t bits;
+        std::memcpy(&bits, m_arena.data(payload), sizeof bits);
+        return bits;
+    }
+    if (c.type() == CellInt || c.type() == CellDouble) {
+        const int64_t v = int64_t(payload << (64 - StringArena::OffsetBits)) >> (64 - StringArena::OffsetBits);
+        if (c.type() == CellInt)
+            return uint64_t(v);
+        const double d = double(v);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
+        return bits;
+    }
+    return payload;
 }
 
 StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
@@ -1005,7 +1050,7 @@ StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
     if (!m_recentTexts)
         m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
     RecentText &recent = m_recentTexts[qHash(text) & (RecentTexts - 1)];
-    if (recent.valid && m_arena.equals(recent.ref.offset, recent.ref.lengthWord, text, Qt::CaseSensitive)) {
+    if (recent.valid && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
         shared = true;
         return recent.ref;
     }
@@ -1037,8 +1082,8 @@ QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
     const Cell *c = findCell(m_rows[s], key);
     if (!c)
         return QString();
-    if (c->type == CellString)
-        return m_arena.get(c->payload, c->aux);
+    if (c->type() == CellString)
+        return m_arena.get(c->payload());
     return VariantText(cellValue(*c));
 }
 
@@ -1050,18 +1095,19 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     const Cell *c = findCell(m_rows[s], key);
     if (!c)
         return 0;
-    switch (c->type) {
+    switch (c->type()) {
     case CellBool:
-        return c->payload ? -1 : 0;
+        return c->payload() ? -1 : 0;
     case CellInt:
-        return double(int64_t(c->payload));
+        return double(int64_t(numberBits(*c)));
     case CellDouble: {
+        const uint64_t bits = numberBits(*c);
         double d;
-        std::memcpy(&d, &c->payload, sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     case CellString:
-        return TextNumber(m_arena.get(c->payload, c->aux));
+        return TextNumber(m_arena.get(c->payload()));
     default:
         return 0;
     }
@@ -1086,7 +1132,7 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         r.cellCap = cap;
     }
     Cell *c = &r.cells[r.cellCount++];
-    *c = Cell { key, CellEmpty, 0, 0, 0 };
+    *c = Cell::make(key);
     hint = std::max(hint, r.cellCount);
     return c;
 }
@@ -1128,10 +1174,8 @@ void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, ui
     if (!c)
         return;
     releaseText(*c);
-    c->type = type;
-    c->aux = 0;
-    c->shared = 0;
-    c->payload = payload;
+    storeNumber(*c, type, payload);
+    maybeCompactStrings();
     notifyRow(s);
 }
 
@@ -1174,27 +1218,27 @@ void TreeListModel::maybeCompactStrings()
             continue;
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             Cell &c = r.cells[i];
-            if (c.type != CellString)
+            if (c.bits & Cell::InArena) {
+                const uint64_t bits = numberBits(c);
+                const StringArena::Ref ref = fresh.addLatin1(reinterpret_cast<const char *>(&bits), sizeof bits);
+                c.set(c.type(), ref.offset, Cell::InArena);
                 continue;
-            const QString text = m_arena.get(c.payload, c.aux);
-            c.shared = 0;
+            }
+            if (c.type() != CellString)
+                continue;
+            const QString text = m_arena.get(c.payload());
             if (!text.isEmpty()) {
                 RecentText &seen = recent[qHash(text) & (RecentTexts - 1)];
-                if (seen.valid && fresh.equals(seen.ref.offset, seen.ref.lengthWord, text, Qt::CaseSensitive)) {
-                    c.payload = seen.ref.offset;
-                    c.aux = seen.ref.lengthWord;
-                    c.shared = 1;
+                if (seen.valid && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
+                    c.set(CellString, seen.ref.offset, Cell::Shared);
                     continue;
                 }
                 seen.ref = fresh.add(text);
                 seen.valid = true;
-                c.payload = seen.ref.offset;
-                c.aux = seen.ref.lengthWord;
+                c.set(CellString, seen.ref.offset);
                 continue;
             }
-            const StringArena::Ref ref = fresh.add(text);
-            c.payload = ref.offset;
-            c.aux = ref.lengthWord;
+            c.set(CellString, 0);
         }
     }
     m_arena = std::move(fresh);
@@ -1480,7 +1524,7 @@ void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::S
             const Cell *cell = ids[i] == NoKey ? nullptr : findCell(r, ids[i]);
             const int kind = keys[qsizetype(i)].kind;
             const bool numeric
-                = cell && (cell->type == CellInt || cell->type == CellDouble || cell->type == CellBool);
+                = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
             double number = 0;
             QString text;
             if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric))
@@ -1585,7 +1629,7 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
     while (s != Dead && index <= to) {
         const Cell *c = findCell(m_rows[s], id);
         if (c) {
-            const bool equal = c->type == CellString ? m_arena.equals(c->payload, c->aux, text, cs)
+            const bool equal = c->type() == CellString ? m_arena.equals(c->payload(), text, cs)
                                                      : VariantText(cellValue(*c)).compare(text, cs) == 0;
             if (equal)
                 return index;

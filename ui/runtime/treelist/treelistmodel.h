@@ -244,14 +244,35 @@ private:
     static constexpr uint32_t Dead = 0xffffffffu;
 
     enum CellType : uint8_t { CellEmpty = 0, CellBool, CellInt, CellDouble, CellString };
+    // 8 bytes: a key, a type and a 40-bit payload. Numbers that fit are kept
+    // in the payload (whole doubles as integers); others, and texts, are
+    // records in the arena that the payload addresses.
     struct Cell
     {
+        static constexpr uint8_t TypeMask = 7;
+        static constexpr uint8_t InArena = 8; // a number kept in the arena
+        static constexpr uint8_t Shared = 0x80; // its record belongs to another cell (freed with that one)
         KeyId key;
-        uint8_t type;
-        uint8_t shared; // its text belongs to another cell (freed with that one)
-        uint32_t aux; // string length word
-        uint64_t payload;
+        uint8_t bits;
+        uint8_t hi;
+        uint32_t lo;
+
+        uint8_t type() const { return bits & TypeMask; }
+        bool shared() const { return bits & Shared; }
+        bool ownsRecord() const
+        {
+            return !(bits & Shared) && ((bits & InArena) || type() == CellString) && payload() != 0;
+        }
+        uint64_t payload() const { return (uint64_t(hi) << 32) | lo; }
+        void set(uint8_t type, uint64_t payload, uint8_t flags = 0)
+        {
+            bits = uint8_t(type | flags);
+            hi = uint8_t(payload >> 32);
+            lo = uint32_t(payload);
+        }
+        static Cell make(KeyId key) { return Cell { key, CellEmpty, 0, 0 }; }
     };
+    static_assert(sizeof(Cell) == 8);
     struct Kids
     {
         std::vector<uint32_t> ids; // Dead for removed slots until compaction
@@ -318,13 +339,16 @@ private:
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
     void storeText(Cell &c, StringArena::Ref text, bool shared = false);
+    // A number's bits (an int64, a double's bits, 0/1) into a released cell, and back.
+    void storeNumber(Cell &c, uint8_t type, uint64_t bits);
+    uint64_t numberBits(const Cell &c) const;
     // The arena's copy of a text written lately (a folder, a name, a date
     // text: rows repeat them), else a new one.
     StringArena::Ref textRef(QStringView text, bool &shared);
     void releaseText(const Cell &c)
     {
-        if (c.type == CellString && !c.shared)
-            m_arena.release(c.aux);
+        if (c.ownsRecord())
+            m_arena.release(c.payload());
     }
     void maybeCompactStrings();
     int visibleIndexOfSlot(uint32_t s) const;

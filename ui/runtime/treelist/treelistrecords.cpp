@@ -192,27 +192,28 @@ bool TreeListRecords::encodeInto(
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             const M::Cell &c = r.cells[i];
             body.put<quint16>(quint16(keyIndex[c.key]));
-            switch (c.type) {
+            switch (c.type()) {
             case M::CellBool:
                 body.put<quint8>(TypeBool);
-                body.put<quint8>(c.payload ? 1 : 0);
+                body.put<quint8>(c.payload() ? 1 : 0);
                 break;
             case M::CellInt:
                 body.put<quint8>(TypeInt);
-                body.put<quint64>(c.payload);
+                body.put<quint64>(model.numberBits(c));
                 break;
             case M::CellDouble:
                 body.put<quint8>(TypeDouble);
-                body.put<quint64>(c.payload);
+                body.put<quint64>(model.numberBits(c));
                 break;
             case M::CellString: {
-                const bool wide = c.aux & StringArena::WideBit;
+                const uint32_t word = model.m_arena.lengthWord(c.payload());
+                const bool wide = word & StringArena::WideBit;
                 body.put<quint8>(wide ? TypeString : TypeLatin1);
-                const auto n = qsizetype(StringArena::length(c.aux));
+                const auto n = qsizetype(StringArena::length(word));
                 body.put<quint32>(quint32(n));
                 if (n == 0)
                     break;
-                const char *src = model.m_arena.data(c.payload);
+                const char *src = model.m_arena.data(c.payload());
                 if (wide)
                     body.putUtf16(reinterpret_cast<const char16_t *>(src), n);
                 else
@@ -444,16 +445,13 @@ TreeListRowId TreeListRecords::decode(
                 position = r.cellCount;
                 cell = &r.cells[r.cellCount++];
             }
-            *cell = M::Cell { keyIds[key], cellType, 0, 0, payload };
-            if (type == TypeString) {
-                const StringArena::Ref ref = model.m_arena.add(text);
-                cell->payload = ref.offset;
-                cell->aux = ref.lengthWord;
-            } else if (type == TypeLatin1) {
-                const StringArena::Ref ref = model.m_arena.addLatin1(latin1, textLength);
-                cell->payload = ref.offset;
-                cell->aux = ref.lengthWord;
-            }
+            *cell = M::Cell::make(keyIds[key]);
+            if (type == TypeString)
+                cell->set(M::CellString, model.m_arena.add(text).offset);
+            else if (type == TypeLatin1)
+                cell->set(M::CellString, model.m_arena.addLatin1(latin1, textLength).offset);
+            else
+                model.storeNumber(*cell, cellType, payload);
         }
         const quint32 children = in.get<quint32>();
         if (children > rowCount || open.size() >= MaxDepth)
