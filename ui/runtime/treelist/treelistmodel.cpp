@@ -30,8 +30,27 @@ TreeListModel::TreeListModel(QObject *parent)
 
 TreeListModel::~TreeListModel()
 {
-    for (Row &r : m_rows)
-        std::free(r.cells);
+    freeOwnCellBlocks();
+}
+
+void TreeListModel::freeOwnCellBlocks()
+{
+    for (Row &r : m_rows) {
+        if (r.cellCap > BlockPool<Cell>::BigItems)
+            m_cellPool.release(r.cells, r.cellCap);
+        r.cells = nullptr;
+        r.cellCap = r.cellCount = 0;
+    }
+}
+
+void TreeListModel::compactCells()
+{
+    m_cellPool.start();
+    for (Row &r : m_rows) {
+        if (r.cells)
+            r.cells = m_cellPool.move(r.cells, r.cellCap);
+    }
+    m_cellPool.finish();
 }
 
 // --- handles ------------------------------------------------------------------
@@ -423,7 +442,7 @@ void TreeListModel::releaseCells(Row &r)
     for (uint16_t i = 0; i < r.cellCount; ++i) {
         releaseText(r.cells[i]);
     }
-    std::free(r.cells);
+    m_cellPool.release(r.cells, r.cellCap);
     r.cells = nullptr;
     r.cellCount = r.cellCap = 0;
 }
@@ -456,13 +475,15 @@ void TreeListModel::freeSubtree(uint32_t s)
         m_free.push_back(x);
     }
     maybeCompactStrings();
+    if (m_cellPool.wantsCompaction())
+        compactCells();
 }
 
 void TreeListModel::clear()
 {
     beginReset();
-    for (Row &r : m_rows)
-        std::free(r.cells);
+    freeOwnCellBlocks();
+    m_cellPool.clear();
     m_rows.clear();
     m_kids.clear();
     m_free.clear();
@@ -515,9 +536,7 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
         Row &r = m_rows[s];
         const int level = parent == VirtualRoot ? 0 : m_rows[parent].level + 1;
         const uint16_t cap = std::max<uint16_t>(1, m_cellHint[std::min(level, 3)]);
-        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * cap));
-        if (!r.cells)
-            throw std::bad_alloc();
+        r.cells = m_cellPool.allocate(cap);
         r.cellCap = cap;
         r.cellCount = 1;
         r.cells[0] = Cell::make(CaptionKey);
@@ -1120,16 +1139,18 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         return c;
     uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
     if (r.cellCount == r.cellCap) {
-        uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
-        if (hint > r.cellCount)
-            cap = hint;
-        if (cap == r.cellCap)
+        if (r.cellCap == 0xffff)
             return nullptr;
-        auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
-        if (!grown)
-            throw std::bad_alloc();
-        r.cells = grown;
-        r.cellCap = cap;
+        // The row written last grows where it stands, one cell at a time;
+        // another row moves into twice the room.
+        const uint16_t want = hint > r.cellCount ? hint : uint16_t(r.cellCount + 1);
+        if (m_cellPool.extend(r.cells, r.cellCap, want)) {
+            r.cellCap = want;
+        } else {
+            const uint16_t cap = std::max<uint16_t>(want, uint16_t(std::min(0xffff, std::max(8, r.cellCap * 2))));
+            r.cells = m_cellPool.grow(r.cells, r.cellCount, r.cellCap, cap);
+            r.cellCap = cap;
+        }
     }
     Cell *c = &r.cells[r.cellCount++];
     *c = Cell::make(key);

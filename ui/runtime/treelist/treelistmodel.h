@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/runtime/treelist/blockpool.h"
 #include "ui/runtime/treelist/childsums.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
@@ -328,6 +329,8 @@ private:
     uint32_t allocRow();
     void freeSubtree(uint32_t s);
     void releaseCells(Row &r);
+    void freeOwnCellBlocks(); // blocks the pool does not hold
+    void compactCells();
     void compactKids(uint32_t s);
     void rebuildKids(uint32_t s);
     void rebuildAllVisible();
@@ -358,6 +361,7 @@ private:
     void sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys);
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
+    BlockPool<Cell> m_cellPool; // before the rows: their cells live in it
     std::vector<Row> m_rows;
     std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
     std::vector<uint32_t> m_free;

@@ -597,3 +597,47 @@ TEST(TreeListModel, DisplayRulesMakeTextsFromTheRowsNumbers)
     EXPECT_FALSE(m.hasDisplayTextAt(m.listIndex(group) + 1, 0));
     EXPECT_EQ(m.displayTextCount(), 0);
 }
+
+// Cells written to rows in turn (each row's block moves as it grows), a row
+// with thousands of cells, and removals large enough for the cells to be
+// moved into fresh pages: every cell left reads what was written.
+TEST(TreeListModel, CellsSurviveGrowthRemovalAndCompaction)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    std::vector<TreeListRowId> rows;
+    for (int i = 0; i < 200000; ++i)
+        rows.push_back(m.addChild(root, i));
+    std::vector<TreeListModel::KeyId> keys;
+    for (int k = 0; k < 8; ++k)
+        keys.push_back(m.keyId(u"k%1"_s.arg(k)));
+    // Column by column: no row is the one written last when it grows.
+    for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < int(rows.size()); ++i)
+            m.setCellInt(rows[size_t(i)], keys[size_t(k)], qint64(i) * 10 + k);
+    }
+    const TreeListRowId wide = m.addChild(root, u"wide"_s);
+    for (int k = 0; k < 3000; ++k)
+        m.setCellInt(wide, m.keyId(u"w%1"_s.arg(k)), k);
+    // Keep every tenth row.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (i % 10 != 0)
+            m.removeRow(rows[size_t(i)]);
+    }
+    for (int i = 0; i < int(rows.size()); i += 10) {
+        const TreeListRowId row = rows[size_t(i)];
+        ASSERT_EQ(m.caption(row).toInt(), i);
+        ASSERT_EQ(m.cells(row).size(), 9u);
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(m.cellNumber(row, keys[size_t(k)]), double(qint64(i) * 10 + k)) << i << ' ' << k;
+    }
+    EXPECT_EQ(m.cells(wide).size(), 3001u);
+    EXPECT_EQ(m.cellNumber(wide, m.keyId(u"w2999")), 2999);
+    EXPECT_EQ(m.checkInvariants(), QString());
+    // New rows after the removals take cells again.
+    const TreeListRowId late = m.addChild(root, u"late"_s);
+    m.setCell(late, keys[0], u"x"_s);
+    EXPECT_EQ(m.cell(late, keys[0]).toString(), u"x"_s);
+    m.clear();
+    EXPECT_EQ(m.rowCount(), 0);
+}

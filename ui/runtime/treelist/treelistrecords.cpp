@@ -387,9 +387,7 @@ TreeListRowId TreeListRecords::decode(
             if (flags & FlagBold)
                 r.flags |= M::Bold;
             if (cellCount) {
-                r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
-                if (!r.cells)
-                    throw std::bad_alloc();
+                r.cells = model.m_cellPool.allocate(cellCount);
                 r.cellCap = cellCount;
             }
         }
