@@ -1,9 +1,82 @@
 #include "stringarena.h"
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <type_traits>
 
 namespace velmor {
+
+namespace {
+
+constexpr char16_t kPacked[16] = { u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u'.', u',',
+    u'-', u' ', u'/' };
+constexpr size_t MinPacked = 6; // shorter texts gain less than a byte
+
+struct PackTable
+{
+    int8_t code[256];
+    constexpr PackTable()
+        : code {}
+    {
+        for (int c = 0; c < 256; ++c)
+            code[c] = -1;
+        for (int k = 0; k < 16; ++k)
+            code[kPacked[k]] = int8_t(k);
+    }
+};
+constexpr PackTable kPackTable;
+
+} // namespace
+
+template <class Char>
+bool StringArena::tryPacked(const Char *text, size_t n, Ref &ref)
+{
+    if (n < MinPacked || n > 0xffff)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = size_t(static_cast<std::make_unsigned_t<Char>>(text[i]));
+        if (c > 0xff || kPackTable.code[c] < 0)
+            return false;
+    }
+    const size_t need = (n + 1) / 2;
+    uint64_t offset = 0;
+    char *dst = reserve(need, false, offset);
+    const uint32_t word = uint32_t(n) | PackedBit;
+    std::memcpy(dst, &word, sizeof word);
+    dst += sizeof word;
+    for (size_t i = 0; i < need; ++i) {
+        const auto lo = uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i]))]);
+        const uint8_t hi = 2 * i + 1 < n
+            ? uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i + 1]))])
+            : 0;
+        dst[i] = char(lo | (hi << 4));
+    }
+    ref = { offset, word };
+    return true;
+}
+
+void StringArena::unpack(const char *src, qsizetype n, char16_t *out) const
+{
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15];
+}
+
+void StringArena::latin1(uint64_t offset, QByteArray &out) const
+{
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
+    out.resize(n);
+    if (n == 0)
+        return;
+    const char *src = data(offset);
+    if (word & PackedBit) {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15]);
+    } else {
+        std::memcpy(out.data(), src, size_t(n));
+    }
+}
 
 char *StringArena::reserve(size_t need, bool wide, uint64_t &offset)
 {
@@ -42,6 +115,11 @@ StringArena::Ref StringArena::add(QStringView text)
     const size_t need = wide ? n * 2 : n;
     if (need == 0)
         return { 0, 0 };
+    if (n > LengthMask)
+        throw std::length_error("grid text of a billion characters");
+    Ref packed;
+    if (!wide && tryPacked(src, n, packed))
+        return packed;
     uint64_t offset = 0;
     char *dst = reserve(need, wide, offset);
     const uint32_t word = uint32_t(n) | (wide ? WideBit : 0u);
@@ -58,13 +136,23 @@ StringArena::Ref StringArena::add(QStringView text)
 
 StringArena::Ref StringArena::addLatin1(const char *text, size_t length)
 {
+    Ref packed;
+    if (tryPacked(text, length, packed))
+        return packed;
+    return addBytes(text, length);
+}
+
+StringArena::Ref StringArena::addBytes(const void *bytes, size_t length)
+{
     if (length == 0)
         return { 0, 0 };
+    if (length > LengthMask)
+        throw std::length_error("grid text of a billion characters");
     uint64_t offset = 0;
     char *dst = reserve(length, false, offset);
     const auto word = uint32_t(length);
     std::memcpy(dst, &word, sizeof word);
-    std::memcpy(dst + sizeof word, text, length);
+    std::memcpy(dst + sizeof word, bytes, length);
     return { offset, word };
 }
 
@@ -75,6 +163,11 @@ QString StringArena::get(uint64_t offset) const
     if (n == 0)
         return QString(); // never null-vs-empty sensitive: cells read "" either way
     const char *src = data(offset);
+    if (word & PackedBit) {
+        QString s(n, Qt::Uninitialized);
+        unpack(src, n, reinterpret_cast<char16_t *>(s.data()));
+        return s;
+    }
     if (word & WideBit) {
         QString s(n, Qt::Uninitialized);
         std::memcpy(s.data(), src, size_t(n) * 2);
@@ -92,6 +185,13 @@ bool StringArena::equals(uint64_t offset, QStringView text, Qt::CaseSensitivity 
     if (n == 0)
         return text.isEmpty();
     const char *src = data(offset);
+    if (word & PackedBit) {
+        char16_t buffer[256];
+        if (n > qsizetype(std::size(buffer)))
+            return get(offset).compare(text, cs) == 0;
+        unpack(src, n, buffer);
+        return QStringView(buffer, n).compare(text, cs) == 0;
+    }
     if (word & WideBit)
         return QStringView(reinterpret_cast<const char16_t *>(src), n).compare(text, cs) == 0;
     return QLatin1StringView(src, n).compare(text, cs) == 0;

@@ -10,8 +10,9 @@
 namespace velmor {
 
 // Compact storage for the grid's cell texts: one allocation per 4 MB instead of
-// one per text, Latin-1 texts at one byte per character. A text is a record
-// of a 32-bit length word (top bit: UTF-16) and its bytes, addressed by a
+// one per text, Latin-1 texts at one byte per character, texts of digits and
+// "-.,:/ " (dates, identities, numbers) at half a byte. A text is a record of
+// a 32-bit length word (top bits: UTF-16, packed) and its bytes, addressed by a
 // 40-bit offset (chunk << 22 | place) so that a cell holds it in 5 bytes;
 // offset 0 is the empty text. Space of replaced texts is counted as garbage;
 // the owner copies the live texts into a fresh arena when garbage outweighs them.
@@ -19,6 +20,8 @@ class StringArena
 {
 public:
     static constexpr uint32_t WideBit = 0x80000000u;
+    static constexpr uint32_t PackedBit = 0x40000000u; // two characters per byte
+    static constexpr uint32_t LengthMask = 0x3fffffffu; // texts of up to 2^30 - 1 characters
     static constexpr int OffsetBits = 40;
 
     struct Ref
@@ -28,8 +31,9 @@ public:
     };
 
     Ref add(QStringView text);
-    // Bytes as a Latin-1 text (the owner also keeps 8-byte numbers this way).
     Ref addLatin1(const char *text, size_t length);
+    // Bytes kept as they are (read back with data()): the owner's 8-byte numbers.
+    Ref addBytes(const void *bytes, size_t length);
     QString get(uint64_t offset) const;
     // Compares without building a QString.
     bool equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const;
@@ -44,12 +48,16 @@ public:
         std::memcpy(&word, at(offset), sizeof word);
         return word;
     }
-    // The text's bytes (Latin-1 or UTF-16).
+    // The record's bytes (Latin-1, UTF-16 or packed).
     const char *data(uint64_t offset) const { return at(offset) + sizeof(uint32_t); }
+    // A Latin-1 text's characters (a packed one unpacked) into out.
+    void latin1(uint64_t offset, QByteArray &out) const;
 
-    static uint32_t length(uint32_t lengthWord) { return lengthWord & ~WideBit; }
+    static uint32_t length(uint32_t lengthWord) { return lengthWord & LengthMask; }
     static size_t bytes(uint32_t lengthWord)
     {
+        if (lengthWord & PackedBit)
+            return (size_t(length(lengthWord)) + 1) / 2;
         return (lengthWord & WideBit) ? size_t(length(lengthWord)) * 2 : length(lengthWord);
     }
     size_t usedBytes() const { return m_used; }
@@ -66,6 +74,9 @@ private:
     }
     // Room for a record of `need` text bytes; its offset in `offset`.
     char *reserve(size_t need, bool wide, uint64_t &offset);
+    template <class Char>
+    bool tryPacked(const Char *text, size_t n, Ref &ref);
+    void unpack(const char *src, qsizetype n, char16_t *out) const;
 
     // Chunk 0 stays empty: no record has offset 0.
     std::vector<std::unique_ptr<char[]>> m_chunks = make();

@@ -1037,7 +1037,7 @@ void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
         c.set(type, uint64_t(inlined) & ((uint64_t(1) << StringArena::OffsetBits) - 1));
         return;
     }
-    const StringArena::Ref ref = m_arena.addLatin1(reinterpret_cast<const char *>(&bits), sizeof bits);
+    const StringArena::Ref ref = m_arena.addBytes(&bits, sizeof bits);
     c.set(type, ref.offset, Cell::InArena);
 }
 
@@ -1241,7 +1241,7 @@ void TreeListModel::maybeCompactStrings()
             Cell &c = r.cells[i];
             if (c.bits & Cell::InArena) {
                 const uint64_t bits = numberBits(c);
-                const StringArena::Ref ref = fresh.addLatin1(reinterpret_cast<const char *>(&bits), sizeof bits);
+                const StringArena::Ref ref = fresh.addBytes(&bits, sizeof bits);
                 c.set(c.type(), ref.offset, Cell::InArena);
                 continue;
             }

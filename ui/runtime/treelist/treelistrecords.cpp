@@ -138,6 +138,7 @@ bool TreeListRecords::encodeInto(
     if (top == M::Dead)
         return false;
     std::vector<uint32_t> order;
+    QByteArray unpacked; // a packed text's characters
     std::vector<uint32_t> stack { top };
     while (!stack.empty()) {
         const uint32_t s = stack.back();
@@ -214,10 +215,14 @@ bool TreeListRecords::encodeInto(
                 if (n == 0)
                     break;
                 const char *src = model.m_arena.data(c.payload());
-                if (wide)
+                if (wide) {
                     body.putUtf16(reinterpret_cast<const char16_t *>(src), n);
-                else
+                } else if (word & StringArena::PackedBit) {
+                    model.m_arena.latin1(c.payload(), unpacked);
+                    body.putBytes(unpacked.constData(), n);
+                } else {
                     body.putBytes(src, n);
+                }
                 break;
             }
             default:

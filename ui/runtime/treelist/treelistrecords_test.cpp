@@ -266,3 +266,51 @@ TEST(TreeListRecords, EveryNumberKeepsItsTypeAndBits)
     EXPECT_EQ(m.cell(row, churn).toString(), big + u"19999"_s);
     EXPECT_EQ(m.cell(row, typedNumber).toDouble(), 0.25 + 19999);
 }
+
+// Texts of digits and "-.,:/ " are kept at half a byte per character: they
+// read back, compare, find and save as the texts written.
+TEST(TreeListRecords, PackedTextsReadFindAndSaveAsWritten)
+{
+    const QString texts[] = {
+        u"27.12.2026 14:22:11"_s,
+        u"2049:5767181:4096:1735300000123456789:1735300000123456789"_s,
+        u"1,234,567"_s,
+        u"12345"_s, // too short to pack
+        u"123456"_s,
+        u"1234567"_s,
+        u"//--..,,::  "_s,
+        u"12:34:5a"_s, // a letter: kept as Latin-1
+        u"12:34:5\u00e9"_s,
+        u"12:34:5\u2010"_s, // a character past Latin-1: kept as UTF-16
+        QString(0xffff, u'7'),
+        QString(0x10000, u'7'),
+        QString(1000, u'0') + u'x',
+    };
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    std::vector<TreeListRowId> rows;
+    const TreeListModel::KeyId key = m.keyId(u"text");
+    for (const QString &t : texts) {
+        rows.push_back(m.addChild(root, t));
+        m.setCellText(rows.back(), key, t);
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const std::string what = "text " + std::to_string(i);
+        EXPECT_EQ(m.caption(rows[i]).toString(), texts[i]) << what;
+        EXPECT_EQ(m.cellText(rows[i], key), texts[i]) << what;
+        EXPECT_EQ(m.find(0, -1, u"text", texts[i]), m.listIndex(rows[i])) << what;
+    }
+    EXPECT_EQ(m.find(0, -1, u"text", u"27.12.2026 14:22:12"_s), -1);
+    EXPECT_EQ(m.find(0, -1, u"text", u"27.12.2026 14:22:1"_s), -1);
+    EXPECT_EQ(m.cellNumber(rows[5], key), 1234567);
+
+    const QByteArray record = TreeListRecords::encode(m, root);
+    EXPECT_TRUE(record.contains("27.12.2026 14:22:11")) << "saved as Latin-1 characters";
+    TreeListModel copy;
+    QString error;
+    const TreeListRowId top = TreeListRecords::decode(copy, 0, record, &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(copy.cellText(copy.child(top, int(i)), copy.keyId(u"text")), texts[i]) << i;
+    EXPECT_EQ(TreeListRecords::encode(copy, top), record);
+}
