@@ -85,7 +85,7 @@ uint32_t TreeListModel::slotAt(int index) const
         const Kids &k = *m_kids[s];
         const size_t i = k.size().lowerBound(rem);
         rem -= k.size().prefix(i);
-        const uint32_t c = k.ids[i];
+        const uint32_t c = k.ids()[i];
         if (rem == 0)
             return c;
         rem -= 1;
@@ -188,7 +188,7 @@ TreeListRowId TreeListModel::visibleRowAt(int line) const
         const Kids &k = *m_kids[s];
         const size_t i = k.vis().lowerBound(rem);
         rem -= k.vis().prefix(i);
-        const uint32_t c = k.ids[i];
+        const uint32_t c = k.ids()[i];
         if (rem == 0)
             return idOf(c);
         rem -= 1;
@@ -303,20 +303,25 @@ void TreeListModel::setRedraw(bool on)
 
 void TreeListModel::rebuildKids(uint32_t s)
 {
-    Kids &k = *m_kids[s];
+    const Kids &k = *m_kids[s];
     std::vector<uint32_t> ids;
-    ids.reserve(k.ids.size() - k.dead);
-    for (uint32_t c : k.ids) {
+    ids.reserve(k.ids().size() - k.dead);
+    for (uint32_t c : k.ids()) {
         if (c != Dead)
             ids.push_back(c);
     }
+    rebuildKids(s, ids);
+}
+
+void TreeListModel::rebuildKids(uint32_t s, const std::vector<uint32_t> &ids)
+{
+    Kids &k = *m_kids[s];
     std::vector<ChildSums::Values> values(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         m_rows[ids[i]].slot = uint32_t(i);
         values[i] = { { subtree(ids[i]), 1, visContribution(ids[i]) } };
     }
-    k.sums.assign(values);
-    k.ids = std::move(ids);
+    k.sums.assign(ids, values);
     k.dead = 0;
     m_highlightCacheValid = false;
 }
@@ -324,7 +329,7 @@ void TreeListModel::rebuildKids(uint32_t s)
 void TreeListModel::compactKids(uint32_t s)
 {
     Kids &k = *m_kids[s];
-    if (k.dead > 16 && size_t(k.dead) * 2 > k.ids.size())
+    if (k.dead > 16 && size_t(k.dead) * 2 > k.ids().size())
         rebuildKids(s);
 }
 
@@ -336,7 +341,7 @@ void TreeListModel::rebuildAllVisible()
     order.push_back(VirtualRoot);
     for (size_t i = 0; i < order.size(); ++i) {
         if (const Kids *k = m_kids[order[i]].get()) {
-            for (uint32_t c : k->ids) {
+            for (uint32_t c : k->ids()) {
                 if (c != Dead)
                     order.push_back(c);
             }
@@ -378,28 +383,33 @@ void TreeListModel::insertChild(uint32_t parent, uint32_t child, size_t position
     const uint32_t vis = visContribution(child);
     const bool shown = m_redraw && !m_inReset && passesVisibility(parent)
         && (parent == VirtualRoot || chainOpen(parent)) && vis > 0;
-    const bool append = position >= k.ids.size();
+    const bool append = position >= k.ids().size();
     int first = 0;
     if (shown) {
-        const size_t at = append ? k.ids.size() : position;
+        const size_t at = append ? k.ids().size() : position;
         first = (parent == VirtualRoot ? 0 : visibleStart(parent) + 1) + int(k.vis().prefix(at));
         emit visibleRowsAboutToBeInserted(first, first + int(vis) - 1);
     } else if (!m_redraw) {
         m_pendingReset = true;
     }
     if (append) {
-        c.slot = uint32_t(k.ids.size());
-        k.ids.push_back(child);
-        k.sums.push_back(subtree(child), 1, vis);
+        c.slot = uint32_t(k.ids().size());
+        k.sums.push_back(child, subtree(child), 1, vis);
     } else {
-        k.ids.insert(k.ids.begin() + std::ptrdiff_t(position), child);
-        rebuildKids(parent);
+        std::vector<uint32_t> ids;
+        ids.reserve(k.ids().size() + 1);
+        for (uint32_t id : k.ids())
+            ids.push_back(id);
+        ids.insert(ids.begin() + std::ptrdiff_t(position), child);
+        // The new child counts nothing yet: the rebuild reads it from scratch.
+        std::erase(ids, Dead);
+        rebuildKids(parent, ids);
     }
     bubble(parent, subtree(child), passesVisibility(parent) ? vis : 0);
     m_highlightCacheValid = false;
     if (shown)
         emit visibleRowsInserted();
-    if (k.ids.size() - k.dead == 1)
+    if (k.ids().size() - k.dead == 1)
         notifyRow(parent); // gains its expander
 }
 
@@ -418,7 +428,7 @@ void TreeListModel::detach(uint32_t s)
         m_pendingReset = true;
     }
     const uint32_t slot = m_rows[s].slot;
-    k.ids[slot] = Dead;
+    k.ids()[slot] = Dead;
     k.size().add(slot, -int64_t(size));
     k.alive().add(slot, -1);
     k.vis().add(slot, -int64_t(vis));
@@ -427,8 +437,7 @@ void TreeListModel::detach(uint32_t s)
     m_highlightCacheValid = false;
     if (shown)
         emit visibleRowsRemoved();
-    if (k.ids.size() == k.dead) {
-        k.ids.clear();
+    if (k.ids().size() == k.dead) {
         k.sums.clear();
         k.dead = 0;
         notifyRow(p); // loses its expander
@@ -454,7 +463,7 @@ void TreeListModel::freeSubtree(uint32_t s)
         const uint32_t x = stack.back();
         stack.pop_back();
         if (m_kids[x]) {
-            for (uint32_t c : m_kids[x]->ids) {
+            for (uint32_t c : m_kids[x]->ids()) {
                 if (c != Dead)
                     stack.push_back(c);
             }
@@ -619,7 +628,7 @@ bool TreeListModel::moveRow(int index, int anchorIndex, int relationship)
             const uint32_t x = stack.back();
             stack.pop_back();
             if (const Kids *k = m_kids[x].get()) {
-                for (uint32_t c : k->ids) {
+                for (uint32_t c : k->ids()) {
                     if (c != Dead) {
                         m_rows[c].level = uint8_t(std::min(255, m_rows[x].level + 1));
                         stack.push_back(c);
@@ -741,7 +750,7 @@ TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
     const Kids &kids = *m_kids[s];
     if (uint32_t(k) >= kids.alive().total())
         return 0;
-    return idOf(kids.ids[kids.alive().lowerBound(uint32_t(k))]);
+    return idOf(kids.ids()[kids.alive().lowerBound(uint32_t(k))]);
 }
 
 int TreeListModel::rowNumber(TreeListRowId row) const
@@ -1529,14 +1538,14 @@ struct SortItem
 void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys)
 {
     Kids *k = m_kids[parent].get();
-    if (!k || k->ids.size() - k->dead < 2)
+    if (!k || k->ids().size() - k->dead < 2)
         return;
     std::vector<KeyId> ids;
     for (const auto &key : keys)
         ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
     std::vector<SortItem> items;
-    items.reserve(k->ids.size());
-    for (uint32_t c : k->ids) {
+    items.reserve(k->ids().size());
+    for (uint32_t c : k->ids()) {
         if (c == Dead)
             continue;
         SortItem item { c, {}, {}, {} };
@@ -1574,11 +1583,11 @@ void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::S
         }
         return false;
     });
-    k->ids.clear();
-    k->dead = 0;
+    std::vector<uint32_t> order;
+    order.reserve(items.size());
     for (const SortItem &item : items)
-        k->ids.push_back(item.slot);
-    rebuildKids(parent);
+        order.push_back(item.slot);
+    rebuildKids(parent, order);
 }
 
 void TreeListModel::sortLevel(int level)
@@ -1594,7 +1603,7 @@ void TreeListModel::sortLevel(int level)
         std::vector<uint32_t> next;
         for (uint32_t p : parents) {
             if (const Kids *k = m_kids[p].get()) {
-                for (uint32_t c : k->ids) {
+                for (uint32_t c : k->ids()) {
                     if (c != Dead)
                         next.push_back(c);
                 }
@@ -1626,7 +1635,7 @@ void TreeListModel::sortAll(QStringView key, int order)
         stack.pop_back();
         sortChildren(p, keys);
         if (const Kids *k = m_kids[p].get()) {
-            for (uint32_t c : k->ids) {
+            for (uint32_t c : k->ids()) {
                 if (c != Dead && m_kids[c])
                     stack.push_back(c);
             }
@@ -1660,14 +1669,14 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
         // Next in pre-order: first child, else the next sibling of the nearest ancestor.
         const Kids *k = m_kids[s].get();
         uint32_t next = Dead;
-        if (k && k->ids.size() > k->dead) {
-            next = k->ids[k->alive().lowerBound(0)];
+        if (k && k->ids().size() > k->dead) {
+            next = k->ids()[k->alive().lowerBound(0)];
         } else {
             for (uint32_t x = s; x != VirtualRoot && next == Dead; x = m_rows[x].parent) {
                 const Kids &pk = *m_kids[m_rows[x].parent];
                 const uint32_t rank = pk.alive().prefix(m_rows[x].slot) + 1;
                 if (rank < pk.alive().total())
-                    next = pk.ids[pk.alive().lowerBound(rank)];
+                    next = pk.ids()[pk.alive().lowerBound(rank)];
             }
         }
         s = next;
@@ -1697,12 +1706,12 @@ QString TreeListModel::checkInvariants() const
     while (!stack.empty()) {
         Frame &f = stack.back();
         const Kids *k = m_kids[f.slot].get();
-        if (!k || f.next >= k->ids.size()) {
+        if (!k || f.next >= k->ids().size()) {
             stack.pop_back();
             open.pop_back();
             continue;
         }
-        const uint32_t c = k->ids[f.next++];
+        const uint32_t c = k->ids()[f.next++];
         if (c == Dead)
             continue;
         const Row &r = m_rows[c];

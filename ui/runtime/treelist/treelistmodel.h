@@ -276,9 +276,10 @@ private:
     static_assert(sizeof(Cell) == 8);
     struct Kids
     {
-        std::vector<uint32_t> ids; // Dead for removed slots until compaction
         ChildSums sums;
         uint32_t dead = 0;
+        // Dead for removed slots until compaction.
+        ChildSums::Ids ids() const { return sums.ids(); }
         // Rows in each child's subtree, 1 per live child, visible rows each child contributes.
         ChildSums::Ref size() const { return { sums, ChildSums::Size }; }
         ChildSums::Ref alive() const { return { sums, ChildSums::Alive }; }
@@ -333,6 +334,7 @@ private:
     void compactCells();
     void compactKids(uint32_t s);
     void rebuildKids(uint32_t s);
+    void rebuildKids(uint32_t s, const std::vector<uint32_t> &ids); // the live children in their order
     void rebuildAllVisible();
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);

@@ -145,9 +145,10 @@ bool TreeListRecords::encodeInto(
         stack.pop_back();
         order.push_back(s);
         if (const M::Kids *k = model.m_kids[s].get()) {
-            for (auto it = k->ids.rbegin(); it != k->ids.rend(); ++it) {
-                if (*it != M::Dead)
-                    stack.push_back(*it);
+            const ChildSums::Ids ids = k->ids();
+            for (size_t i = ids.size(); i-- > 0;) {
+                if (ids[i] != M::Dead)
+                    stack.push_back(ids[i]);
             }
         }
     }
