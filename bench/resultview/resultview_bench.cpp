@@ -4,7 +4,8 @@
 // Builds a result grouped by name from a table of rows "group<TAB>name<TAB>
 // folder<TAB>size" and runs what a user does to it: the totals, sizes in KB
 // with decimals, a left click on the size title, expand all, a forward find
-// from the root and the column fit. Prints one "name: value" line per figure.
+// from the root and the column fit (unit_kb_texts_s: every row's size text
+// asked once after the unit pass). Prints one "name: value" line per figure.
 #include "bench/support/benchprint.h"
 #include "platform/formatting.h"
 #include "records/fileinforecord.h"
@@ -145,6 +146,17 @@ int main(int argc, char **argv)
     t.restart();
     result.Report_ChangeFileSize(1, false, false);
     print("unit_kb_s", t.nsecsElapsed() / 1e9);
+    // Every row's shown size text once, as an export or a full fit asks them.
+    {
+        const int sizeColumn = result.sizeColumn();
+        qsizetype chars = 0;
+        t.restart();
+        for (int i = 0; i < grid.rowCount(); ++i)
+            chars += grid.displayText(grid.rowAt(i), sizeColumn).size();
+        print("unit_kb_texts_s", t.nsecsElapsed() / 1e9);
+        if (chars == 0)
+            std::fprintf(stderr, "no size texts\n");
+    }
 
     t.restart();
     result.tvwPL_GridColumnTitleClick(result.sizeColumn(), 1);

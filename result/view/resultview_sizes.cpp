@@ -185,7 +185,6 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
 {
     const QString name = unit >= 0 && unit <= 3 ? SizeUnitName(unit) : QString();
     const int pos = sizeColumn();
-    const int n = m_Grid.rowCount();
     const TreeListModel::KeyId sizeKey = m_Grid.keyId(u"size");
     const TreeListModel::KeyId sizeGKey = m_Grid.keyId(u"sizeG");
     const TreeListModel::KeyId dupnameKey = m_Grid.keyId(u"dupname");
@@ -194,7 +193,7 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
     started.start();
 
     // Progress and cancel after row i; false when the loop must end.
-    const auto step = [&](int i, bool titleEachRefresh) {
+    const auto step = [&](int i, int n, bool titleEachRefresh) {
         // The clock and the input queue are asked every 64 rows: far below
         // the refresh interval, and the pass stays cheap per row.
         if ((i & 63) != 0)
@@ -226,10 +225,15 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
         return !(cancellable && cancelRequested());
     };
 
-    if (unit == 0)
-        m_Grid.clearDisplayTexts(pos);
-    else
-        m_Grid.reserveDisplayTexts(n);
+    // The unit texts are made from the size cells when drawn or asked: the
+    // pass itself touches only the group captions.
+    m_Grid.clearDisplayTexts(pos);
+    const auto unitRule = [&](const QString &format, uint32_t levels) {
+        const QLocale locale = m_Locale;
+        m_Grid.setDisplayRule(pos, sizeKey,
+            [unit, format, locale](double bytes) { return FormatFileSizeA(unit, bytes, format, locale); },
+            levels);
+    };
     if (m_GruppenID == 3) {
         const int tree = List_Folder_GetColIndexByID(1);
         setTitle(tree, TL(3892, u"Gruppe - Dateigröße (%1)"_s, name));
@@ -238,35 +242,43 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
         m_Grid.levelRef(1).style.numberFormat = unit != 0 ? QString() : kSizeGroupCaptionFormat;
         col.key = unit != 0 ? u"T"_s + QString::number(pos) : u"size"_s;
         col.style.numberFormat = unit != 0 ? QString() : number;
+        // Every row below the root when file rows carry sizes, else the groups.
+        if (unit != 0)
+            unitRule(m_bFileRowsHaveSize ? u"###,##0.00"_s : m_sFormatSize, m_bFileRowsHaveSize ? ~1u : 2u);
         m_LastRefresh = m_Clock.elapsed();
-        for (int i = 1; i < n; ++i) {
-            const TreeListRowId row = m_Grid.rowAt(i);
-            const int level = m_Grid.level(row);
-            if (!m_bFileRowsHaveSize && level != 1)
-                continue;
-            if (level == 1) {
+        // Rows in list order for the progress: the groups get their captions.
+        const int n = m_Grid.rowCount();
+        int i = 0;
+        for (int t = 0; t < m_Grid.topLevelCount(); ++t) {
+            const TreeListRowId top = m_Grid.topLevelRow(t);
+            ++i;
+            for (TreeListRowId row = m_Grid.firstChild(top); row; row = m_Grid.nextSibling(row)) {
                 const double g = m_Grid.cellNumber(row, sizeGKey);
                 const QVariant caption = unit != 0 ? QVariant(FormatFileSizeB(unit, g, m_Locale)) : QVariant(g);
                 m_Grid.setCaption(row, caption);
                 m_Grid.setCell(row, dupnameKey, caption);
+                if (!step(i, n, !m_bFileRowsHaveSize))
+                    return false;
+                const int files = m_Grid.childCount(row);
+                ++i;
+                for (int k = 0; k < files && m_bFileRowsHaveSize; ++k, ++i) {
+                    if (!step(i, n, false))
+                        return false;
+                }
+                if (!m_bFileRowsHaveSize)
+                    i += files;
             }
-            if (unit != 0) {
-                const QString &format = m_bFileRowsHaveSize ? u"###,##0.00"_s : m_sFormatSize;
-                m_Grid.setDisplayText(row, pos, FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), format, m_Locale));
-            }
-            if (!step(i, !m_bFileRowsHaveSize))
-                return false;
         }
     } else {
         setTitle(pos, TL(3893, u"Größe (%1)"_s, name));
         if (unit != 0) {
             col.key = u"T"_s + QString::number(pos);
             col.style.numberFormat.clear();
+            unitRule(m_sFormatSize, ~0u);
+            // Progress and ESC go row by row as before; the rows need no work.
+            const int n = m_Grid.rowCount();
             for (int i = 0; i < n; ++i) {
-                const TreeListRowId row = m_Grid.rowAt(i);
-                m_Grid.setDisplayText(
-                    row, pos, FormatFileSizeA(unit, m_Grid.cellNumber(row, sizeKey), m_sFormatSize, m_Locale));
-                if (!step(i, false))
+                if (!step(i, n, false))
                     return false;
             }
         } else {

@@ -397,6 +397,47 @@ TEST_F(ResultViewTest, AnErrorInTheSizePassStillLeavesTheBusyState)
     EXPECT_EQ(host.paneText(1), QString());
 }
 
+// The unit texts of every level, by unit, decimals and locale (the texts
+// the pass wrote into each row before it made them when asked).
+TEST_F(ResultViewTest, UnitTextsByUnitDecimalsAndLocale)
+{
+    struct Case
+    {
+        int unit;
+        bool decimals;
+        QLocale::Language language;
+        QString root, group, file;
+    };
+    const Case cases[] = {
+        { 1, true, QLocale::C, u"14,651.63"_s, u"3.00"_s, u"1.50"_s },
+        { 1, false, QLocale::C, u"14,652"_s, u"3"_s, u"2"_s },
+        { 2, true, QLocale::C, u"14.31"_s, u"0.00"_s, u"0.00"_s },
+        { 3, true, QLocale::C, u"0.01"_s, u"0.00"_s, u"0.00"_s },
+        { 1, true, QLocale::German, u"14.651,63"_s, u"3,00"_s, u"1,50"_s },
+        { 1, false, QLocale::German, u"14.652"_s, u"3"_s, u"2"_s },
+    };
+    for (const Case &c : cases) {
+        build();
+        result->setLocale(QLocale(c.language));
+        if (!c.decimals) {
+            host.setChecked(40, true);
+            result->ToggleFormatSizeDecimal();
+        }
+        result->Report_ChangeFileSize(c.unit, false, false);
+        const int pos = result->sizeColumn();
+        const std::string what = std::to_string(c.unit) + (c.decimals ? " decimals " : " whole ")
+            + QLocale(c.language).name().toStdString();
+        EXPECT_EQ(grid.displayText(grid.rowAt(0), pos), c.root) << what;
+        EXPECT_EQ(grid.displayText(grid.rowAt(groupIndex(0)), pos), c.group) << what;
+        EXPECT_EQ(grid.displayText(grid.rowAt(fileIndex(0, 1)), pos), c.file) << what;
+        for (int i = 0; i < grid.rowCount(); ++i)
+            EXPECT_TRUE(grid.hasDisplayTextAt(i + 1, pos)) << what << " row " << i;
+        grid.clear();
+        counters = CompareCounters {};
+        host.setChecked(40, false);
+    }
+}
+
 TEST_F(ResultViewTest, SizeGroupsGetUnitCaptions)
 {
     settings.m_GruppenID = 3;

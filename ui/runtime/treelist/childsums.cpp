@@ -4,11 +4,16 @@
 
 namespace velmor {
 
-void ChildSums::assign(const std::vector<Values> &values)
+void ChildSums::assign(const std::vector<uint32_t> &ids, const std::vector<Values> &values)
 {
     const size_t n = values.size();
-    m_t.assign(n + 1, Values { { 0, 0, 0 } });
+    if (n == 0) {
+        m_t.clear();
+        return;
+    }
+    m_t.assign(n + 1, Entry { { 0, 0, 0 }, 0 });
     for (size_t i = 1; i <= n; ++i) {
+        m_t[i].id = ids[i - 1];
         for (int f = 0; f < 3; ++f)
             m_t[i].v[f] += values[i - 1].v[f];
         const size_t j = i + (i & (~i + 1));
@@ -19,16 +24,16 @@ void ChildSums::assign(const std::vector<Values> &values)
     }
 }
 
-void ChildSums::push_back(uint32_t size, uint32_t alive, uint32_t vis)
+void ChildSums::push_back(uint32_t id, uint32_t size, uint32_t alive, uint32_t vis)
 {
     if (m_t.empty()) {
-        m_t.reserve(4);
-        m_t.push_back(Values { { 0, 0, 0 } });
+        m_t.reserve(3); // most groups are pairs
+        m_t.push_back(Entry { { 0, 0, 0 }, 0 });
     }
     const size_t n = m_t.size(); // the new 1-based index
     const size_t low = n & (~n + 1);
     // Node n covers values n - low + 1 .. n: the new value plus those before it.
-    Values node { { size, alive, vis } };
+    Entry node { { size, alive, vis }, id };
     for (size_t k = n - 1; k > n - low; k -= k & (~k + 1)) {
         for (int f = 0; f < 3; ++f)
             node.v[f] += m_t[k].v[f];

@@ -1,8 +1,106 @@
 #include "stringarena.h"
 
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <type_traits>
 
 namespace velmor {
+
+namespace {
+
+constexpr char16_t kPacked[16] = { u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u'.', u',',
+    u'-', u' ', u'/' };
+constexpr size_t MinPacked = 6; // shorter texts gain less than a byte
+
+struct PackTable
+{
+    int8_t code[256];
+    constexpr PackTable()
+        : code {}
+    {
+        for (int c = 0; c < 256; ++c)
+            code[c] = -1;
+        for (int k = 0; k < 16; ++k)
+            code[kPacked[k]] = int8_t(k);
+    }
+};
+constexpr PackTable kPackTable;
+
+} // namespace
+
+template <class Char>
+bool StringArena::tryPacked(const Char *text, size_t n, Ref &ref)
+{
+    if (n < MinPacked || n > 0xffff)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = size_t(static_cast<std::make_unsigned_t<Char>>(text[i]));
+        if (c > 0xff || kPackTable.code[c] < 0)
+            return false;
+    }
+    const size_t need = (n + 1) / 2;
+    uint64_t offset = 0;
+    char *dst = reserve(need, false, offset);
+    const uint32_t word = uint32_t(n) | PackedBit;
+    std::memcpy(dst, &word, sizeof word);
+    dst += sizeof word;
+    for (size_t i = 0; i < need; ++i) {
+        const auto lo = uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i]))]);
+        const uint8_t hi = 2 * i + 1 < n
+            ? uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i + 1]))])
+            : 0;
+        dst[i] = char(lo | (hi << 4));
+    }
+    ref = { offset, word };
+    return true;
+}
+
+void StringArena::unpack(const char *src, qsizetype n, char16_t *out) const
+{
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15];
+}
+
+void StringArena::latin1(uint64_t offset, QByteArray &out) const
+{
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
+    out.resize(n);
+    if (n == 0)
+        return;
+    const char *src = data(offset);
+    if (word & PackedBit) {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15]);
+    } else {
+        std::memcpy(out.data(), src, size_t(n));
+    }
+}
+
+char *StringArena::reserve(size_t need, bool wide, uint64_t &offset)
+{
+    const size_t record = sizeof(uint32_t) + need;
+    if (need > ChunkSize / 4) {
+        // A long text gets a chunk of its own; the current chunk stays open.
+        m_chunks.emplace_back(new char[record]);
+        offset = uint64_t(m_chunks.size() - 1) << PlaceBits;
+    } else {
+        if (wide)
+            m_fill += m_fill & 1; // UTF-16 units stay aligned
+        if (m_fill + record > ChunkSize) {
+            m_chunks.emplace_back(new char[ChunkSize]);
+            m_fill = 0;
+            m_openChunk = m_chunks.size() - 1;
+        }
+        offset = (uint64_t(m_openChunk) << PlaceBits) | m_fill;
+        m_fill += record;
+    }
+    if (offset >> OffsetBits)
+        throw std::length_error("grid texts past a terabyte");
+    m_used += record;
+    return m_chunks[size_t(offset >> PlaceBits)].get() + (offset & (ChunkSize - 1));
+}
 
 StringArena::Ref StringArena::add(QStringView text)
 {
@@ -16,68 +114,61 @@ StringArena::Ref StringArena::add(QStringView text)
     const bool wide = any > 0xff;
     const size_t need = wide ? n * 2 : n;
     if (need == 0)
-        return { 0, wide ? WideBit : 0u };
-    char *dst = nullptr;
+        return { 0, 0 };
+    if (n > LengthMask)
+        throw std::length_error("grid text of a billion characters");
+    Ref packed;
+    if (!wide && tryPacked(src, n, packed))
+        return packed;
     uint64_t offset = 0;
-    if (need > ChunkSize / 4) {
-        // A long text gets a chunk of its own; the current chunk stays open.
-        m_chunks.emplace_back(new char[need]);
-        dst = m_chunks.back().get();
-        offset = uint64_t(m_chunks.size() - 1) << 32;
-    } else {
-        if (wide)
-            m_fill += m_fill & 1; // UTF-16 units stay aligned
-        if (m_fill + need > ChunkSize) {
-            m_chunks.emplace_back(new char[ChunkSize]);
-            m_fill = 0;
-            m_openChunk = m_chunks.size() - 1;
-        }
-        dst = m_chunks[m_openChunk].get() + m_fill;
-        offset = (uint64_t(m_openChunk) << 32) | m_fill;
-        m_fill += need;
-    }
+    char *dst = reserve(need, wide, offset);
+    const uint32_t word = uint32_t(n) | (wide ? WideBit : 0u);
+    std::memcpy(dst, &word, sizeof word);
+    dst += sizeof word;
     if (wide) {
         std::memcpy(dst, src, need);
     } else {
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<char>(src[i]);
     }
-    m_used += need;
-    return { offset, uint32_t(n) | (wide ? WideBit : 0u) };
+    return { offset, word };
 }
 
 StringArena::Ref StringArena::addLatin1(const char *text, size_t length)
 {
-    if (length == 0)
-        return { 0, 0 };
-    char *dst = nullptr;
-    uint64_t offset = 0;
-    if (length > ChunkSize / 4) {
-        m_chunks.emplace_back(new char[length]);
-        dst = m_chunks.back().get();
-        offset = uint64_t(m_chunks.size() - 1) << 32;
-    } else {
-        if (m_fill + length > ChunkSize) {
-            m_chunks.emplace_back(new char[ChunkSize]);
-            m_fill = 0;
-            m_openChunk = m_chunks.size() - 1;
-        }
-        dst = m_chunks[m_openChunk].get() + m_fill;
-        offset = (uint64_t(m_openChunk) << 32) | m_fill;
-        m_fill += length;
-    }
-    std::memcpy(dst, text, length);
-    m_used += length;
-    return { offset, uint32_t(length) };
+    Ref packed;
+    if (tryPacked(text, length, packed))
+        return packed;
+    return addBytes(text, length);
 }
 
-QString StringArena::get(uint64_t offset, uint32_t lengthWord) const
+StringArena::Ref StringArena::addBytes(const void *bytes, size_t length)
 {
-    const auto n = qsizetype(length(lengthWord));
+    if (length == 0)
+        return { 0, 0 };
+    if (length > LengthMask)
+        throw std::length_error("grid text of a billion characters");
+    uint64_t offset = 0;
+    char *dst = reserve(length, false, offset);
+    const auto word = uint32_t(length);
+    std::memcpy(dst, &word, sizeof word);
+    std::memcpy(dst + sizeof word, bytes, length);
+    return { offset, word };
+}
+
+QString StringArena::get(uint64_t offset) const
+{
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
     if (n == 0)
         return QString(); // never null-vs-empty sensitive: cells read "" either way
     const char *src = data(offset);
-    if (lengthWord & WideBit) {
+    if (word & PackedBit) {
+        QString s(n, Qt::Uninitialized);
+        unpack(src, n, reinterpret_cast<char16_t *>(s.data()));
+        return s;
+    }
+    if (word & WideBit) {
         QString s(n, Qt::Uninitialized);
         std::memcpy(s.data(), src, size_t(n) * 2);
         return s;
@@ -85,22 +176,30 @@ QString StringArena::get(uint64_t offset, uint32_t lengthWord) const
     return QString::fromLatin1(src, n);
 }
 
-bool StringArena::equals(uint64_t offset, uint32_t lengthWord, QStringView text, Qt::CaseSensitivity cs) const
+bool StringArena::equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const
 {
-    const auto n = qsizetype(length(lengthWord));
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
     if (n != text.size() && cs == Qt::CaseSensitive)
         return false;
     if (n == 0)
         return text.isEmpty();
     const char *src = data(offset);
-    if (lengthWord & WideBit)
+    if (word & PackedBit) {
+        char16_t buffer[256];
+        if (n > qsizetype(std::size(buffer)))
+            return get(offset).compare(text, cs) == 0;
+        unpack(src, n, buffer);
+        return QStringView(buffer, n).compare(text, cs) == 0;
+    }
+    if (word & WideBit)
         return QStringView(reinterpret_cast<const char16_t *>(src), n).compare(text, cs) == 0;
     return QLatin1StringView(src, n).compare(text, cs) == 0;
 }
 
 void StringArena::clear()
 {
-    m_chunks.clear();
+    m_chunks = make();
     m_fill = ChunkSize;
     m_openChunk = 0;
     m_used = 0;

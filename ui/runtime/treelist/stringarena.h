@@ -3,20 +3,26 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace velmor {
 
 // Compact storage for the grid's cell texts: one allocation per 4 MB instead of
-// one per text, Latin-1 texts at one byte per character. A text is addressed
-// by (offset, length word); the length word's top bit marks UTF-16. Space of
-// replaced texts is counted as garbage; the owner copies the live texts into a
-// fresh arena when garbage outweighs them.
+// one per text, Latin-1 texts at one byte per character, texts of digits and
+// "-.,:/ " (dates, identities, numbers) at half a byte. A text is a record of
+// a 32-bit length word (top bits: UTF-16, packed) and its bytes, addressed by a
+// 40-bit offset (chunk << 22 | place) so that a cell holds it in 5 bytes;
+// offset 0 is the empty text. Space of replaced texts is counted as garbage;
+// the owner copies the live texts into a fresh arena when garbage outweighs them.
 class StringArena
 {
 public:
     static constexpr uint32_t WideBit = 0x80000000u;
+    static constexpr uint32_t PackedBit = 0x40000000u; // two characters per byte
+    static constexpr uint32_t LengthMask = 0x3fffffffu; // texts of up to 2^30 - 1 characters
+    static constexpr int OffsetBits = 40;
 
     struct Ref
     {
@@ -26,30 +32,65 @@ public:
 
     Ref add(QStringView text);
     Ref addLatin1(const char *text, size_t length);
-    QString get(uint64_t offset, uint32_t lengthWord) const;
+    // Bytes kept as they are (read back with data()): the owner's 8-byte numbers.
+    Ref addBytes(const void *bytes, size_t length);
+    QString get(uint64_t offset) const;
     // Compares without building a QString.
-    bool equals(uint64_t offset, uint32_t lengthWord, QStringView text, Qt::CaseSensitivity cs) const;
-    void release(uint32_t lengthWord) { m_garbage += bytes(lengthWord); }
+    bool equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const;
+    void release(uint64_t offset) { m_garbage += recordBytes(lengthWord(offset)); }
     void clear();
 
-    static uint32_t length(uint32_t lengthWord) { return lengthWord & ~WideBit; }
+    uint32_t lengthWord(uint64_t offset) const
+    {
+        if (offset == 0)
+            return 0;
+        uint32_t word;
+        std::memcpy(&word, at(offset), sizeof word);
+        return word;
+    }
+    // The record's bytes (Latin-1, UTF-16 or packed).
+    const char *data(uint64_t offset) const { return at(offset) + sizeof(uint32_t); }
+    // A Latin-1 text's characters (a packed one unpacked) into out.
+    void latin1(uint64_t offset, QByteArray &out) const;
+
+    static uint32_t length(uint32_t lengthWord) { return lengthWord & LengthMask; }
     static size_t bytes(uint32_t lengthWord)
     {
+        if (lengthWord & PackedBit)
+            return (size_t(length(lengthWord)) + 1) / 2;
         return (lengthWord & WideBit) ? size_t(length(lengthWord)) * 2 : length(lengthWord);
     }
     size_t usedBytes() const { return m_used; }
     size_t garbageBytes() const { return m_garbage; }
 
-    const char *data(uint64_t offset) const { return m_chunks[offset >> 32].get() + (offset & 0xffffffffu); }
-
 private:
-    static constexpr size_t ChunkSize = size_t(1) << 22;
+    static constexpr int PlaceBits = 22;
+    static constexpr size_t ChunkSize = size_t(1) << PlaceBits;
+    static size_t recordBytes(uint32_t lengthWord) { return lengthWord ? sizeof(uint32_t) + bytes(lengthWord) : 0; }
 
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    const char *at(uint64_t offset) const
+    {
+        return m_chunks[size_t(offset >> PlaceBits)].get() + (offset & (ChunkSize - 1));
+    }
+    // Room for a record of `need` text bytes; its offset in `offset`.
+    char *reserve(size_t need, bool wide, uint64_t &offset);
+    template <class Char>
+    bool tryPacked(const Char *text, size_t n, Ref &ref);
+    void unpack(const char *src, qsizetype n, char16_t *out) const;
+
+    // Chunk 0 stays empty: no record has offset 0.
+    std::vector<std::unique_ptr<char[]>> m_chunks = make();
     size_t m_openChunk = 0;
     size_t m_fill = ChunkSize; // fill of the open chunk
     size_t m_used = 0;
     size_t m_garbage = 0;
+
+    static std::vector<std::unique_ptr<char[]>> make()
+    {
+        std::vector<std::unique_ptr<char[]>> chunks;
+        chunks.emplace_back();
+        return chunks;
+    }
 };
 
 } // namespace velmor

@@ -3,6 +3,7 @@
 #include "ui/runtime/treelist/treelisttext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,8 +30,27 @@ TreeListModel::TreeListModel(QObject *parent)
 
 TreeListModel::~TreeListModel()
 {
-    for (Row &r : m_rows)
-        std::free(r.cells);
+    freeOwnCellBlocks();
+}
+
+void TreeListModel::freeOwnCellBlocks()
+{
+    for (Row &r : m_rows) {
+        if (r.cellCap > BlockPool<Cell>::BigItems)
+            m_cellPool.release(r.cells, r.cellCap);
+        r.cells = nullptr;
+        r.cellCap = r.cellCount = 0;
+    }
+}
+
+void TreeListModel::compactCells()
+{
+    m_cellPool.start();
+    for (Row &r : m_rows) {
+        if (r.cells)
+            r.cells = m_cellPool.move(r.cells, r.cellCap);
+    }
+    m_cellPool.finish();
 }
 
 // --- handles ------------------------------------------------------------------
@@ -65,7 +85,7 @@ uint32_t TreeListModel::slotAt(int index) const
         const Kids &k = *m_kids[s];
         const size_t i = k.size().lowerBound(rem);
         rem -= k.size().prefix(i);
-        const uint32_t c = k.ids[i];
+        const uint32_t c = k.ids()[i];
         if (rem == 0)
             return c;
         rem -= 1;
@@ -168,7 +188,7 @@ TreeListRowId TreeListModel::visibleRowAt(int line) const
         const Kids &k = *m_kids[s];
         const size_t i = k.vis().lowerBound(rem);
         rem -= k.vis().prefix(i);
-        const uint32_t c = k.ids[i];
+        const uint32_t c = k.ids()[i];
         if (rem == 0)
             return idOf(c);
         rem -= 1;
@@ -283,20 +303,25 @@ void TreeListModel::setRedraw(bool on)
 
 void TreeListModel::rebuildKids(uint32_t s)
 {
-    Kids &k = *m_kids[s];
+    const Kids &k = *m_kids[s];
     std::vector<uint32_t> ids;
-    ids.reserve(k.ids.size() - k.dead);
-    for (uint32_t c : k.ids) {
+    ids.reserve(k.ids().size() - k.dead);
+    for (uint32_t c : k.ids()) {
         if (c != Dead)
             ids.push_back(c);
     }
+    rebuildKids(s, ids);
+}
+
+void TreeListModel::rebuildKids(uint32_t s, const std::vector<uint32_t> &ids)
+{
+    Kids &k = *m_kids[s];
     std::vector<ChildSums::Values> values(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         m_rows[ids[i]].slot = uint32_t(i);
         values[i] = { { subtree(ids[i]), 1, visContribution(ids[i]) } };
     }
-    k.sums.assign(values);
-    k.ids = std::move(ids);
+    k.sums.assign(ids, values);
     k.dead = 0;
     m_highlightCacheValid = false;
 }
@@ -304,7 +329,7 @@ void TreeListModel::rebuildKids(uint32_t s)
 void TreeListModel::compactKids(uint32_t s)
 {
     Kids &k = *m_kids[s];
-    if (k.dead > 16 && size_t(k.dead) * 2 > k.ids.size())
+    if (k.dead > 16 && size_t(k.dead) * 2 > k.ids().size())
         rebuildKids(s);
 }
 
@@ -316,7 +341,7 @@ void TreeListModel::rebuildAllVisible()
     order.push_back(VirtualRoot);
     for (size_t i = 0; i < order.size(); ++i) {
         if (const Kids *k = m_kids[order[i]].get()) {
-            for (uint32_t c : k->ids) {
+            for (uint32_t c : k->ids()) {
                 if (c != Dead)
                     order.push_back(c);
             }
@@ -358,28 +383,33 @@ void TreeListModel::insertChild(uint32_t parent, uint32_t child, size_t position
     const uint32_t vis = visContribution(child);
     const bool shown = m_redraw && !m_inReset && passesVisibility(parent)
         && (parent == VirtualRoot || chainOpen(parent)) && vis > 0;
-    const bool append = position >= k.ids.size();
+    const bool append = position >= k.ids().size();
     int first = 0;
     if (shown) {
-        const size_t at = append ? k.ids.size() : position;
+        const size_t at = append ? k.ids().size() : position;
         first = (parent == VirtualRoot ? 0 : visibleStart(parent) + 1) + int(k.vis().prefix(at));
         emit visibleRowsAboutToBeInserted(first, first + int(vis) - 1);
     } else if (!m_redraw) {
         m_pendingReset = true;
     }
     if (append) {
-        c.slot = uint32_t(k.ids.size());
-        k.ids.push_back(child);
-        k.sums.push_back(subtree(child), 1, vis);
+        c.slot = uint32_t(k.ids().size());
+        k.sums.push_back(child, subtree(child), 1, vis);
     } else {
-        k.ids.insert(k.ids.begin() + std::ptrdiff_t(position), child);
-        rebuildKids(parent);
+        std::vector<uint32_t> ids;
+        ids.reserve(k.ids().size() + 1);
+        for (uint32_t id : k.ids())
+            ids.push_back(id);
+        ids.insert(ids.begin() + std::ptrdiff_t(position), child);
+        // The new child counts nothing yet: the rebuild reads it from scratch.
+        std::erase(ids, Dead);
+        rebuildKids(parent, ids);
     }
     bubble(parent, subtree(child), passesVisibility(parent) ? vis : 0);
     m_highlightCacheValid = false;
     if (shown)
         emit visibleRowsInserted();
-    if (k.ids.size() - k.dead == 1)
+    if (k.ids().size() - k.dead == 1)
         notifyRow(parent); // gains its expander
 }
 
@@ -398,7 +428,7 @@ void TreeListModel::detach(uint32_t s)
         m_pendingReset = true;
     }
     const uint32_t slot = m_rows[s].slot;
-    k.ids[slot] = Dead;
+    k.ids()[slot] = Dead;
     k.size().add(slot, -int64_t(size));
     k.alive().add(slot, -1);
     k.vis().add(slot, -int64_t(vis));
@@ -407,8 +437,7 @@ void TreeListModel::detach(uint32_t s)
     m_highlightCacheValid = false;
     if (shown)
         emit visibleRowsRemoved();
-    if (k.ids.size() == k.dead) {
-        k.ids.clear();
+    if (k.ids().size() == k.dead) {
         k.sums.clear();
         k.dead = 0;
         notifyRow(p); // loses its expander
@@ -422,7 +451,7 @@ void TreeListModel::releaseCells(Row &r)
     for (uint16_t i = 0; i < r.cellCount; ++i) {
         releaseText(r.cells[i]);
     }
-    std::free(r.cells);
+    m_cellPool.release(r.cells, r.cellCap);
     r.cells = nullptr;
     r.cellCount = r.cellCap = 0;
 }
@@ -434,7 +463,7 @@ void TreeListModel::freeSubtree(uint32_t s)
         const uint32_t x = stack.back();
         stack.pop_back();
         if (m_kids[x]) {
-            for (uint32_t c : m_kids[x]->ids) {
+            for (uint32_t c : m_kids[x]->ids()) {
                 if (c != Dead)
                     stack.push_back(c);
             }
@@ -455,13 +484,15 @@ void TreeListModel::freeSubtree(uint32_t s)
         m_free.push_back(x);
     }
     maybeCompactStrings();
+    if (m_cellPool.wantsCompaction())
+        compactCells();
 }
 
 void TreeListModel::clear()
 {
     beginReset();
-    for (Row &r : m_rows)
-        std::free(r.cells);
+    freeOwnCellBlocks();
+    m_cellPool.clear();
     m_rows.clear();
     m_kids.clear();
     m_free.clear();
@@ -469,6 +500,7 @@ void TreeListModel::clear()
     m_recentTexts.reset();
     m_cellColours.clear();
     m_displayTexts.clear();
+    m_displayRules.clear();
     m_maxStyledColumn = 0;
     m_rows.emplace_back();
     m_rows[0].flags = Alive | Expanded;
@@ -513,12 +545,10 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
         Row &r = m_rows[s];
         const int level = parent == VirtualRoot ? 0 : m_rows[parent].level + 1;
         const uint16_t cap = std::max<uint16_t>(1, m_cellHint[std::min(level, 3)]);
-        r.cells = static_cast<Cell *>(std::malloc(sizeof(Cell) * cap));
-        if (!r.cells)
-            throw std::bad_alloc();
+        r.cells = m_cellPool.allocate(cap);
         r.cellCap = cap;
         r.cellCount = 1;
-        r.cells[0] = Cell { CaptionKey, CellEmpty, 0, 0, 0 };
+        r.cells[0] = Cell::make(CaptionKey);
         storeCell(r.cells[0], caption);
     }
     insertChild(parent, s, position);
@@ -598,7 +628,7 @@ bool TreeListModel::moveRow(int index, int anchorIndex, int relationship)
             const uint32_t x = stack.back();
             stack.pop_back();
             if (const Kids *k = m_kids[x].get()) {
-                for (uint32_t c : k->ids) {
+                for (uint32_t c : k->ids()) {
                     if (c != Dead) {
                         m_rows[c].level = uint8_t(std::min(255, m_rows[x].level + 1));
                         stack.push_back(c);
@@ -720,7 +750,7 @@ TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
     const Kids &kids = *m_kids[s];
     if (uint32_t(k) >= kids.alive().total())
         return 0;
-    return idOf(kids.ids[kids.alive().lowerBound(uint32_t(k))]);
+    return idOf(kids.ids()[kids.alive().lowerBound(uint32_t(k))]);
 }
 
 int TreeListModel::rowNumber(TreeListRowId row) const
@@ -920,18 +950,19 @@ TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
 
 QVariant TreeListModel::cellValue(const Cell &c) const
 {
-    switch (c.type) {
+    switch (c.type()) {
     case CellBool:
-        return QVariant(c.payload != 0);
+        return QVariant(c.payload() != 0);
     case CellInt:
-        return QVariant(qlonglong(int64_t(c.payload)));
+        return QVariant(qlonglong(int64_t(numberBits(c))));
     case CellDouble: {
+        const uint64_t bits = numberBits(c);
         double d;
-        std::memcpy(&d, &c.payload, sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return QVariant(d);
     }
     case CellString:
-        return QVariant(m_arena.get(c.payload, c.aux));
+        return QVariant(m_arena.get(c.payload()));
     default:
         return QVariant();
     }
@@ -940,16 +971,12 @@ QVariant TreeListModel::cellValue(const Cell &c) const
 void TreeListModel::storeCell(Cell &c, const QVariant &value)
 {
     releaseText(c);
-    c.aux = 0;
-    c.payload = 0;
-    c.shared = 0;
+    c.set(CellEmpty, 0);
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-        c.type = CellEmpty;
         break;
     case QMetaType::Bool:
-        c.type = CellBool;
-        c.payload = value.toBool() ? 1 : 0;
+        c.set(CellBool, value.toBool() ? 1 : 0);
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -962,26 +989,23 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     case QMetaType::UChar:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        c.type = CellInt;
-        c.payload = uint64_t(value.toLongLong());
+        storeNumber(c, CellInt, uint64_t(value.toLongLong()));
         break;
     case QMetaType::Double:
     case QMetaType::Float: {
-        c.type = CellDouble;
         const double d = value.toDouble();
-        std::memcpy(&c.payload, &d, sizeof d);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
+        storeNumber(c, CellDouble, bits);
         break;
     }
     default: {
-        c.type = CellString;
         // A text is read in place: no copy of the QString on the way.
         bool shared = false;
         const StringArena::Ref ref = value.typeId() == QMetaType::QString
             ? textRef(*static_cast<const QString *>(value.constData()), shared)
             : textRef(value.toString(), shared);
-        c.payload = ref.offset;
-        c.aux = ref.lengthWord;
-        c.shared = shared ? 1 : 0;
+        c.set(CellString, ref.offset, shared ? Cell::Shared : 0);
         break;
     }
     }
@@ -990,10 +1014,60 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
 void TreeListModel::storeText(Cell &c, StringArena::Ref text, bool shared)
 {
     releaseText(c);
-    c.type = CellString;
-    c.payload = text.offset;
-    c.aux = text.lengthWord;
-    c.shared = shared ? 1 : 0;
+    c.set(CellString, text.offset, shared ? Cell::Shared : 0);
+}
+
+namespace {
+
+constexpr int64_t InlineLimit = int64_t(1) << 39; // payload numbers lie in [-limit, limit)
+
+} // namespace
+
+void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
+{
+    int64_t inlined = 0;
+    bool fits = false;
+    if (type == CellInt) {
+        inlined = int64_t(bits);
+        fits = inlined >= -InlineLimit && inlined < InlineLimit;
+    } else if (type == CellDouble) {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        // Whole numbers (sizes, counts) as integers; -0 keeps its sign bit in the arena.
+        fits = d >= -double(InlineLimit) && d < double(InlineLimit) && d == std::trunc(d)
+            && !(d == 0 && std::signbit(d));
+        if (fits)
+            inlined = int64_t(d);
+    } else {
+        c.set(type, bits);
+        return;
+    }
+    if (fits) {
+        c.set(type, uint64_t(inlined) & ((uint64_t(1) << StringArena::OffsetBits) - 1));
+        return;
+    }
+    const StringArena::Ref ref = m_arena.addBytes(&bits, sizeof bits);
+    c.set(type, ref.offset, Cell::InArena);
+}
+
+uint64_t TreeListModel::numberBits(const Cell &c) const
+{
+    const uint64_t payload = c.payload();
+    if (c.bits & Cell::InArena) {
+        uint64_t bits;
+        std::memcpy(&bits, m_arena.data(payload), sizeof bits);
+        return bits;
+    }
+    if (c.type() == CellInt || c.type() == CellDouble) {
+        const int64_t v = int64_t(payload << (64 - StringArena::OffsetBits)) >> (64 - StringArena::OffsetBits);
+        if (c.type() == CellInt)
+            return uint64_t(v);
+        const double d = double(v);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
+        return bits;
+    }
+    return payload;
 }
 
 StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
@@ -1004,7 +1078,7 @@ StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
     if (!m_recentTexts)
         m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
     RecentText &recent = m_recentTexts[qHash(text) & (RecentTexts - 1)];
-    if (recent.valid && m_arena.equals(recent.ref.offset, recent.ref.lengthWord, text, Qt::CaseSensitive)) {
+    if (recent.valid && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
         shared = true;
         return recent.ref;
     }
@@ -1036,8 +1110,8 @@ QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
     const Cell *c = findCell(m_rows[s], key);
     if (!c)
         return QString();
-    if (c->type == CellString)
-        return m_arena.get(c->payload, c->aux);
+    if (c->type() == CellString)
+        return m_arena.get(c->payload());
     return VariantText(cellValue(*c));
 }
 
@@ -1049,18 +1123,19 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     const Cell *c = findCell(m_rows[s], key);
     if (!c)
         return 0;
-    switch (c->type) {
+    switch (c->type()) {
     case CellBool:
-        return c->payload ? -1 : 0;
+        return c->payload() ? -1 : 0;
     case CellInt:
-        return double(int64_t(c->payload));
+        return double(int64_t(numberBits(*c)));
     case CellDouble: {
+        const uint64_t bits = numberBits(*c);
         double d;
-        std::memcpy(&d, &c->payload, sizeof d);
+        std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     case CellString:
-        return TextNumber(m_arena.get(c->payload, c->aux));
+        return TextNumber(m_arena.get(c->payload()));
     default:
         return 0;
     }
@@ -1073,19 +1148,21 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         return c;
     uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
     if (r.cellCount == r.cellCap) {
-        uint16_t cap = r.cellCap ? uint16_t(std::min(0xffff, r.cellCap * 2)) : 8;
-        if (hint > r.cellCount)
-            cap = hint;
-        if (cap == r.cellCap)
+        if (r.cellCap == 0xffff)
             return nullptr;
-        auto *grown = static_cast<Cell *>(std::realloc(r.cells, sizeof(Cell) * cap));
-        if (!grown)
-            throw std::bad_alloc();
-        r.cells = grown;
-        r.cellCap = cap;
+        // The row written last grows where it stands, one cell at a time;
+        // another row moves into twice the room.
+        const uint16_t want = hint > r.cellCount ? hint : uint16_t(r.cellCount + 1);
+        if (m_cellPool.extend(r.cells, r.cellCap, want)) {
+            r.cellCap = want;
+        } else {
+            const uint16_t cap = std::max<uint16_t>(want, uint16_t(std::min(0xffff, std::max(8, r.cellCap * 2))));
+            r.cells = m_cellPool.grow(r.cells, r.cellCount, r.cellCap, cap);
+            r.cellCap = cap;
+        }
     }
     Cell *c = &r.cells[r.cellCount++];
-    *c = Cell { key, CellEmpty, 0, 0, 0 };
+    *c = Cell::make(key);
     hint = std::max(hint, r.cellCount);
     return c;
 }
@@ -1127,10 +1204,8 @@ void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, ui
     if (!c)
         return;
     releaseText(*c);
-    c->type = type;
-    c->aux = 0;
-    c->shared = 0;
-    c->payload = payload;
+    storeNumber(*c, type, payload);
+    maybeCompactStrings();
     notifyRow(s);
 }
 
@@ -1173,27 +1248,27 @@ void TreeListModel::maybeCompactStrings()
             continue;
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             Cell &c = r.cells[i];
-            if (c.type != CellString)
+            if (c.bits & Cell::InArena) {
+                const uint64_t bits = numberBits(c);
+                const StringArena::Ref ref = fresh.addBytes(&bits, sizeof bits);
+                c.set(c.type(), ref.offset, Cell::InArena);
                 continue;
-            const QString text = m_arena.get(c.payload, c.aux);
-            c.shared = 0;
+            }
+            if (c.type() != CellString)
+                continue;
+            const QString text = m_arena.get(c.payload());
             if (!text.isEmpty()) {
                 RecentText &seen = recent[qHash(text) & (RecentTexts - 1)];
-                if (seen.valid && fresh.equals(seen.ref.offset, seen.ref.lengthWord, text, Qt::CaseSensitive)) {
-                    c.payload = seen.ref.offset;
-                    c.aux = seen.ref.lengthWord;
-                    c.shared = 1;
+                if (seen.valid && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
+                    c.set(CellString, seen.ref.offset, Cell::Shared);
                     continue;
                 }
                 seen.ref = fresh.add(text);
                 seen.valid = true;
-                c.payload = seen.ref.offset;
-                c.aux = seen.ref.lengthWord;
+                c.set(CellString, seen.ref.offset);
                 continue;
             }
-            const StringArena::Ref ref = fresh.add(text);
-            c.payload = ref.offset;
-            c.aux = ref.lengthWord;
+            c.set(CellString, 0);
         }
     }
     m_arena = std::move(fresh);
@@ -1254,6 +1329,12 @@ void TreeListModel::moveColumn(int from, int to)
     };
     remap(m_displayTexts);
     remap(m_cellColours);
+    if (!m_displayRules.isEmpty()) {
+        QHash<int, DisplayRule> next;
+        for (auto it = m_displayRules.cbegin(); it != m_displayRules.cend(); ++it)
+            next.insert(int(moved(quint64(it.key()))), it.value());
+        m_displayRules.swap(next);
+    }
     m_maxStyledColumn = std::max(m_maxStyledColumn, std::max(from, to));
     emit columnsChanged();
 }
@@ -1282,6 +1363,8 @@ QString TreeListModel::displayText(TreeListRowId row, int column) const
     const auto shown = m_displayTexts.constFind((quint64(s) << 16) | uint32_t(column));
     if (shown != m_displayTexts.constEnd())
         return shown.value();
+    if (const DisplayRule *rule = displayRule(s, column))
+        return rule->text(cellNumber(row, rule->key));
     const TreeListColumn &col = m_columns[size_t(column)];
     QVariant value;
     QString format;
@@ -1327,8 +1410,12 @@ void TreeListModel::setDisplayText(TreeListRowId row, int column, const QString 
 
 void TreeListModel::clearDisplayTexts(int column)
 {
-    if (m_displayTexts.isEmpty())
+    const bool ruled = m_displayRules.remove(column);
+    if (m_displayTexts.isEmpty()) {
+        if (ruled && m_redraw)
+            emit allRowsChanged();
         return;
+    }
     for (auto it = m_displayTexts.begin(); it != m_displayTexts.end();) {
         if (int(it.key() & 0xffff) == column)
             it = m_displayTexts.erase(it);
@@ -1341,7 +1428,45 @@ void TreeListModel::clearDisplayTexts(int column)
 bool TreeListModel::hasDisplayTextAt(int line, int column) const
 {
     const uint32_t s = slotAt(line - 1);
-    return s != Dead && m_displayTexts.contains((quint64(s) << 16) | uint32_t(column));
+    return s != Dead
+        && (m_displayTexts.contains((quint64(s) << 16) | uint32_t(column)) || displayRule(s, column));
+}
+
+const TreeListModel::DisplayRule *TreeListModel::displayRule(uint32_t slot, int column) const
+{
+    if (m_displayRules.isEmpty())
+        return nullptr;
+    const auto it = m_displayRules.constFind(column);
+    if (it == m_displayRules.constEnd())
+        return nullptr;
+    const uint32_t bit = uint32_t(1) << std::min<uint32_t>(m_rows[slot].level, 31);
+    return (it->levels & bit) ? &*it : nullptr;
+}
+
+void TreeListModel::setDisplayRule(int column, KeyId key, NumberText text, uint32_t levels)
+{
+    if (column < 0 || column > 0xffff || key == NoKey || !text)
+        return;
+    m_displayRules.insert(column, DisplayRule { key, levels, std::move(text) });
+    if (m_redraw && !m_inReset)
+        emit allRowsChanged();
+}
+
+qsizetype TreeListModel::displayTextCount() const
+{
+    qsizetype n = m_displayTexts.size();
+    if (m_displayRules.isEmpty())
+        return n;
+    for (size_t s = 1; s < m_rows.size(); ++s) {
+        if (!(m_rows[s].flags & Alive))
+            continue;
+        for (auto it = m_displayRules.cbegin(); it != m_displayRules.cend(); ++it) {
+            if (displayRule(uint32_t(s), it.key())
+                && !m_displayTexts.contains((quint64(s) << 16) | uint32_t(it.key())))
+                ++n;
+        }
+    }
+    return n;
 }
 
 void TreeListModel::setHiddenPicture(int picture, bool hidden)
@@ -1413,14 +1538,14 @@ struct SortItem
 void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys)
 {
     Kids *k = m_kids[parent].get();
-    if (!k || k->ids.size() - k->dead < 2)
+    if (!k || k->ids().size() - k->dead < 2)
         return;
     std::vector<KeyId> ids;
     for (const auto &key : keys)
         ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
     std::vector<SortItem> items;
-    items.reserve(k->ids.size());
-    for (uint32_t c : k->ids) {
+    items.reserve(k->ids().size());
+    for (uint32_t c : k->ids()) {
         if (c == Dead)
             continue;
         SortItem item { c, {}, {}, {} };
@@ -1429,7 +1554,7 @@ void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::S
             const Cell *cell = ids[i] == NoKey ? nullptr : findCell(r, ids[i]);
             const int kind = keys[qsizetype(i)].kind;
             const bool numeric
-                = cell && (cell->type == CellInt || cell->type == CellDouble || cell->type == CellBool);
+                = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
             double number = 0;
             QString text;
             if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric))
@@ -1458,11 +1583,11 @@ void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::S
         }
         return false;
     });
-    k->ids.clear();
-    k->dead = 0;
+    std::vector<uint32_t> order;
+    order.reserve(items.size());
     for (const SortItem &item : items)
-        k->ids.push_back(item.slot);
-    rebuildKids(parent);
+        order.push_back(item.slot);
+    rebuildKids(parent, order);
 }
 
 void TreeListModel::sortLevel(int level)
@@ -1478,7 +1603,7 @@ void TreeListModel::sortLevel(int level)
         std::vector<uint32_t> next;
         for (uint32_t p : parents) {
             if (const Kids *k = m_kids[p].get()) {
-                for (uint32_t c : k->ids) {
+                for (uint32_t c : k->ids()) {
                     if (c != Dead)
                         next.push_back(c);
                 }
@@ -1510,7 +1635,7 @@ void TreeListModel::sortAll(QStringView key, int order)
         stack.pop_back();
         sortChildren(p, keys);
         if (const Kids *k = m_kids[p].get()) {
-            for (uint32_t c : k->ids) {
+            for (uint32_t c : k->ids()) {
                 if (c != Dead && m_kids[c])
                     stack.push_back(c);
             }
@@ -1534,7 +1659,7 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
     while (s != Dead && index <= to) {
         const Cell *c = findCell(m_rows[s], id);
         if (c) {
-            const bool equal = c->type == CellString ? m_arena.equals(c->payload, c->aux, text, cs)
+            const bool equal = c->type() == CellString ? m_arena.equals(c->payload(), text, cs)
                                                      : VariantText(cellValue(*c)).compare(text, cs) == 0;
             if (equal)
                 return index;
@@ -1544,14 +1669,14 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
         // Next in pre-order: first child, else the next sibling of the nearest ancestor.
         const Kids *k = m_kids[s].get();
         uint32_t next = Dead;
-        if (k && k->ids.size() > k->dead) {
-            next = k->ids[k->alive().lowerBound(0)];
+        if (k && k->ids().size() > k->dead) {
+            next = k->ids()[k->alive().lowerBound(0)];
         } else {
             for (uint32_t x = s; x != VirtualRoot && next == Dead; x = m_rows[x].parent) {
                 const Kids &pk = *m_kids[m_rows[x].parent];
                 const uint32_t rank = pk.alive().prefix(m_rows[x].slot) + 1;
                 if (rank < pk.alive().total())
-                    next = pk.ids[pk.alive().lowerBound(rank)];
+                    next = pk.ids()[pk.alive().lowerBound(rank)];
             }
         }
         s = next;
@@ -1581,12 +1706,12 @@ QString TreeListModel::checkInvariants() const
     while (!stack.empty()) {
         Frame &f = stack.back();
         const Kids *k = m_kids[f.slot].get();
-        if (!k || f.next >= k->ids.size()) {
+        if (!k || f.next >= k->ids().size()) {
             stack.pop_back();
             open.pop_back();
             continue;
         }
-        const uint32_t c = k->ids[f.next++];
+        const uint32_t c = k->ids()[f.next++];
         if (c == Dead)
             continue;
         const Row &r = m_rows[c];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/runtime/treelist/blockpool.h"
 #include "ui/runtime/treelist/childsums.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -165,10 +167,17 @@ public:
     // Room for n more display texts before a pass that writes one per row.
     void reserveDisplayTexts(qsizetype n) { m_displayTexts.reserve(m_displayTexts.size() + n); }
     bool hasDisplayTextAt(int line, int column) const;
-    qsizetype displayTextCount() const { return m_displayTexts.size(); } // cells whose shown text was set
-    // Drops the display texts of one column on every row (the cells show
-    // their values again).
+    // Cells whose shown text was set or comes from a display rule. O(n) with a rule.
+    qsizetype displayTextCount() const;
+    // Drops the display texts and the display rule of one column on every
+    // row (the cells show their values again).
     void clearDisplayTexts(int column);
+    // The rows of the levels in `levels` (bit k: level k; levels past 31 go
+    // by bit 31) show text(number of the key's cell) in the column, made when
+    // drawn or asked: one pass over no rows instead of a text per row. A text
+    // set for one cell still wins over the rule.
+    using NumberText = std::function<QString(double)>;
+    void setDisplayRule(int column, KeyId key, NumberText text, uint32_t levels = ~0u);
     TreeListLevel &levelRef(int level);
     const TreeListLevel &levelSettings(int level) const;
     TreeListStyle &defaultStyle() { return m_defaultStyle; }
@@ -236,19 +245,41 @@ private:
     static constexpr uint32_t Dead = 0xffffffffu;
 
     enum CellType : uint8_t { CellEmpty = 0, CellBool, CellInt, CellDouble, CellString };
+    // 8 bytes: a key, a type and a 40-bit payload. Numbers that fit are kept
+    // in the payload (whole doubles as integers); others, and texts, are
+    // records in the arena that the payload addresses.
     struct Cell
     {
+        static constexpr uint8_t TypeMask = 7;
+        static constexpr uint8_t InArena = 8; // a number kept in the arena
+        static constexpr uint8_t Shared = 0x80; // its record belongs to another cell (freed with that one)
         KeyId key;
-        uint8_t type;
-        uint8_t shared; // its text belongs to another cell (freed with that one)
-        uint32_t aux; // string length word
-        uint64_t payload;
+        uint8_t bits;
+        uint8_t hi;
+        uint32_t lo;
+
+        uint8_t type() const { return bits & TypeMask; }
+        bool shared() const { return bits & Shared; }
+        bool ownsRecord() const
+        {
+            return !(bits & Shared) && ((bits & InArena) || type() == CellString) && payload() != 0;
+        }
+        uint64_t payload() const { return (uint64_t(hi) << 32) | lo; }
+        void set(uint8_t type, uint64_t payload, uint8_t flags = 0)
+        {
+            bits = uint8_t(type | flags);
+            hi = uint8_t(payload >> 32);
+            lo = uint32_t(payload);
+        }
+        static Cell make(KeyId key) { return Cell { key, CellEmpty, 0, 0 }; }
     };
+    static_assert(sizeof(Cell) == 8);
     struct Kids
     {
-        std::vector<uint32_t> ids; // Dead for removed slots until compaction
         ChildSums sums;
         uint32_t dead = 0;
+        // Dead for removed slots until compaction.
+        ChildSums::Ids ids() const { return sums.ids(); }
         // Rows in each child's subtree, 1 per live child, visible rows each child contributes.
         ChildSums::Ref size() const { return { sums, ChildSums::Size }; }
         ChildSums::Ref alive() const { return { sums, ChildSums::Alive }; }
@@ -299,8 +330,11 @@ private:
     uint32_t allocRow();
     void freeSubtree(uint32_t s);
     void releaseCells(Row &r);
+    void freeOwnCellBlocks(); // blocks the pool does not hold
+    void compactCells();
     void compactKids(uint32_t s);
     void rebuildKids(uint32_t s);
+    void rebuildKids(uint32_t s, const std::vector<uint32_t> &ids); // the live children in their order
     void rebuildAllVisible();
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
@@ -310,13 +344,16 @@ private:
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
     void storeText(Cell &c, StringArena::Ref text, bool shared = false);
+    // A number's bits (an int64, a double's bits, 0/1) into a released cell, and back.
+    void storeNumber(Cell &c, uint8_t type, uint64_t bits);
+    uint64_t numberBits(const Cell &c) const;
     // The arena's copy of a text written lately (a folder, a name, a date
     // text: rows repeat them), else a new one.
     StringArena::Ref textRef(QStringView text, bool &shared);
     void releaseText(const Cell &c)
     {
-        if (c.type == CellString && !c.shared)
-            m_arena.release(c.aux);
+        if (c.ownsRecord())
+            m_arena.release(c.payload());
     }
     void maybeCompactStrings();
     int visibleIndexOfSlot(uint32_t s) const;
@@ -326,6 +363,7 @@ private:
     void sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys);
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
+    BlockPool<Cell> m_cellPool; // before the rows: their cells live in it
     std::vector<Row> m_rows;
     std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
     std::vector<uint32_t> m_free;
@@ -344,6 +382,14 @@ private:
     QVector<QString> m_keyNames;
     QHash<quint64, CellColours> m_cellColours; // (slot << 16 | column)
     QHash<quint64, QString> m_displayTexts; // (slot << 16 | column)
+    struct DisplayRule
+    {
+        KeyId key;
+        uint32_t levels;
+        NumberText text;
+    };
+    QHash<int, DisplayRule> m_displayRules; // by column
+    const DisplayRule *displayRule(uint32_t slot, int column) const;
     QSet<int> m_hiddenPictures;
     std::vector<TreeListColumn> m_columns;
     bool m_hasLayout = false;

@@ -539,3 +539,105 @@ TEST(TreeListModel, RedrawOffBatchesIntoOneReset)
     EXPECT_EQ(inserted.at(0).at(0).toInt(), 2);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 3);
 }
+
+// A display rule shows a text made from a number cell on the rows of its
+// levels, follows the cell and the column, gives way to a text set for one
+// cell, and reaches the view as one change.
+TEST(TreeListModel, DisplayRulesMakeTextsFromTheRowsNumbers)
+{
+    TreeListModel m;
+    m.setColumnCount(4);
+    for (int c = 0; c < 4; ++c)
+        m.columnRef(c).key = u"T"_s + QString::number(c);
+    const TreeListModel::KeyId size = m.keyId(u"size");
+    const TreeListRowId root = m.addRow(u"root"_s);
+    const TreeListRowId group = m.addChild(root, u"g"_s);
+    const TreeListRowId file = m.addChild(group, u"f"_s);
+    const TreeListRowId bare = m.addChild(group, u"no size"_s);
+    m.setCellInt(root, size, 3072);
+    m.setCellInt(group, size, 2048);
+    m.setCellNumber(file, size, 1536);
+    QSignalSpy changed(&m, &TreeListModel::allRowsChanged);
+    QSignalSpy row(&m, &TreeListModel::rowChanged);
+    m.setDisplayRule(2, size, [](double v) { return QString::number(v / 1024, 'f', 2); }, ~1u);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(row.count(), 0);
+
+    struct Case
+    {
+        TreeListRowId row;
+        QString text;
+        bool has;
+    };
+    const Case cases[] = {
+        { root, QString(), false }, // level 0 is not in the rule
+        { group, u"2.00"_s, true },
+        { file, u"1.50"_s, true },
+        { bare, u"0.00"_s, true }, // no cell reads as 0, as a pass over every row wrote
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(m.displayText(c.row, 2), c.text) << m.captionText(c.row).toStdString();
+        EXPECT_EQ(m.hasDisplayTextAt(m.listIndex(c.row) + 1, 2), c.has) << m.captionText(c.row).toStdString();
+    }
+    EXPECT_EQ(m.displayTextCount(), 3);
+
+    m.setCellNumber(file, size, 4096);
+    EXPECT_EQ(m.displayText(file, 2), u"4.00"_s);
+    m.setDisplayText(group, 2, u"set"_s);
+    EXPECT_EQ(m.displayText(group, 2), u"set"_s);
+    EXPECT_EQ(m.displayTextCount(), 3);
+
+    m.moveColumn(2, 0);
+    EXPECT_EQ(m.displayText(file, 0), u"4.00"_s);
+    EXPECT_EQ(m.displayText(group, 0), u"set"_s);
+    EXPECT_EQ(m.displayText(file, 2), QString());
+
+    m.clearDisplayTexts(0);
+    EXPECT_FALSE(m.hasDisplayTextAt(m.listIndex(file) + 1, 0));
+    EXPECT_FALSE(m.hasDisplayTextAt(m.listIndex(group) + 1, 0));
+    EXPECT_EQ(m.displayTextCount(), 0);
+}
+
+// Cells written to rows in turn (each row's block moves as it grows), a row
+// with thousands of cells, and removals large enough for the cells to be
+// moved into fresh pages: every cell left reads what was written.
+TEST(TreeListModel, CellsSurviveGrowthRemovalAndCompaction)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    std::vector<TreeListRowId> rows;
+    for (int i = 0; i < 200000; ++i)
+        rows.push_back(m.addChild(root, i));
+    std::vector<TreeListModel::KeyId> keys;
+    for (int k = 0; k < 8; ++k)
+        keys.push_back(m.keyId(u"k%1"_s.arg(k)));
+    // Column by column: no row is the one written last when it grows.
+    for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < int(rows.size()); ++i)
+            m.setCellInt(rows[size_t(i)], keys[size_t(k)], qint64(i) * 10 + k);
+    }
+    const TreeListRowId wide = m.addChild(root, u"wide"_s);
+    for (int k = 0; k < 3000; ++k)
+        m.setCellInt(wide, m.keyId(u"w%1"_s.arg(k)), k);
+    // Keep every tenth row.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (i % 10 != 0)
+            m.removeRow(rows[size_t(i)]);
+    }
+    for (int i = 0; i < int(rows.size()); i += 10) {
+        const TreeListRowId row = rows[size_t(i)];
+        ASSERT_EQ(m.caption(row).toInt(), i);
+        ASSERT_EQ(m.cells(row).size(), 9u);
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(m.cellNumber(row, keys[size_t(k)]), double(qint64(i) * 10 + k)) << i << ' ' << k;
+    }
+    EXPECT_EQ(m.cells(wide).size(), 3001u);
+    EXPECT_EQ(m.cellNumber(wide, m.keyId(u"w2999")), 2999);
+    EXPECT_EQ(m.checkInvariants(), QString());
+    // New rows after the removals take cells again.
+    const TreeListRowId late = m.addChild(root, u"late"_s);
+    m.setCell(late, keys[0], u"x"_s);
+    EXPECT_EQ(m.cell(late, keys[0]).toString(), u"x"_s);
+    m.clear();
+    EXPECT_EQ(m.rowCount(), 0);
+}

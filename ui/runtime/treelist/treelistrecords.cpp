@@ -138,15 +138,17 @@ bool TreeListRecords::encodeInto(
     if (top == M::Dead)
         return false;
     std::vector<uint32_t> order;
+    QByteArray unpacked; // a packed text's characters
     std::vector<uint32_t> stack { top };
     while (!stack.empty()) {
         const uint32_t s = stack.back();
         stack.pop_back();
         order.push_back(s);
         if (const M::Kids *k = model.m_kids[s].get()) {
-            for (auto it = k->ids.rbegin(); it != k->ids.rend(); ++it) {
-                if (*it != M::Dead)
-                    stack.push_back(*it);
+            const ChildSums::Ids ids = k->ids();
+            for (size_t i = ids.size(); i-- > 0;) {
+                if (ids[i] != M::Dead)
+                    stack.push_back(ids[i]);
             }
         }
     }
@@ -192,31 +194,36 @@ bool TreeListRecords::encodeInto(
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             const M::Cell &c = r.cells[i];
             body.put<quint16>(quint16(keyIndex[c.key]));
-            switch (c.type) {
+            switch (c.type()) {
             case M::CellBool:
                 body.put<quint8>(TypeBool);
-                body.put<quint8>(c.payload ? 1 : 0);
+                body.put<quint8>(c.payload() ? 1 : 0);
                 break;
             case M::CellInt:
                 body.put<quint8>(TypeInt);
-                body.put<quint64>(c.payload);
+                body.put<quint64>(model.numberBits(c));
                 break;
             case M::CellDouble:
                 body.put<quint8>(TypeDouble);
-                body.put<quint64>(c.payload);
+                body.put<quint64>(model.numberBits(c));
                 break;
             case M::CellString: {
-                const bool wide = c.aux & StringArena::WideBit;
+                const uint32_t word = model.m_arena.lengthWord(c.payload());
+                const bool wide = word & StringArena::WideBit;
                 body.put<quint8>(wide ? TypeString : TypeLatin1);
-                const auto n = qsizetype(StringArena::length(c.aux));
+                const auto n = qsizetype(StringArena::length(word));
                 body.put<quint32>(quint32(n));
                 if (n == 0)
                     break;
-                const char *src = model.m_arena.data(c.payload);
-                if (wide)
+                const char *src = model.m_arena.data(c.payload());
+                if (wide) {
                     body.putUtf16(reinterpret_cast<const char16_t *>(src), n);
-                else
+                } else if (word & StringArena::PackedBit) {
+                    model.m_arena.latin1(c.payload(), unpacked);
+                    body.putBytes(unpacked.constData(), n);
+                } else {
                     body.putBytes(src, n);
+                }
                 break;
             }
             default:
@@ -386,9 +393,7 @@ TreeListRowId TreeListRecords::decode(
             if (flags & FlagBold)
                 r.flags |= M::Bold;
             if (cellCount) {
-                r.cells = static_cast<M::Cell *>(std::malloc(sizeof(M::Cell) * cellCount));
-                if (!r.cells)
-                    throw std::bad_alloc();
+                r.cells = model.m_cellPool.allocate(cellCount);
                 r.cellCap = cellCount;
             }
         }
@@ -444,16 +449,13 @@ TreeListRowId TreeListRecords::decode(
                 position = r.cellCount;
                 cell = &r.cells[r.cellCount++];
             }
-            *cell = M::Cell { keyIds[key], cellType, 0, 0, payload };
-            if (type == TypeString) {
-                const StringArena::Ref ref = model.m_arena.add(text);
-                cell->payload = ref.offset;
-                cell->aux = ref.lengthWord;
-            } else if (type == TypeLatin1) {
-                const StringArena::Ref ref = model.m_arena.addLatin1(latin1, textLength);
-                cell->payload = ref.offset;
-                cell->aux = ref.lengthWord;
-            }
+            *cell = M::Cell::make(keyIds[key]);
+            if (type == TypeString)
+                cell->set(M::CellString, model.m_arena.add(text).offset);
+            else if (type == TypeLatin1)
+                cell->set(M::CellString, model.m_arena.addLatin1(latin1, textLength).offset);
+            else
+                model.storeNumber(*cell, cellType, payload);
         }
         const quint32 children = in.get<quint32>();
         if (children > rowCount || open.size() >= MaxDepth)

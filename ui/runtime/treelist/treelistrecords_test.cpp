@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 using namespace velmor;
@@ -167,4 +170,147 @@ TEST(TreeListRecords, RepeatedKeyInARowKeepsOneCell)
     ASSERT_NE(row, 0u) << error.toStdString();
     EXPECT_EQ(m.cells(row).size(), 1u);
     EXPECT_EQ(m.cell(row, u"Size"_s).toLongLong(), 7);
+}
+
+// Numbers kept in a cell's payload and those kept beside the texts read back
+// with their type and every bit, in the model and in a record, also after the
+// texts were copied into a fresh arena.
+TEST(TreeListRecords, EveryNumberKeepsItsTypeAndBits)
+{
+    const qint64 limit = qint64(1) << 39;
+    const QVariant values[] = {
+        QVariant(qint64(0)),
+        QVariant(qint64(-1)),
+        QVariant(limit - 1),
+        QVariant(-limit),
+        QVariant(limit),
+        QVariant(-limit - 1),
+        QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(std::numeric_limits<qint64>::min()),
+        QVariant(0.0),
+        QVariant(-0.0),
+        QVariant(1536.0),
+        QVariant(-7.0),
+        QVariant(double(limit - 1)),
+        QVariant(double(-limit)),
+        QVariant(double(limit)),
+        QVariant(46000.123456789),
+        QVariant(0.5),
+        QVariant(1e300),
+        QVariant(std::numeric_limits<double>::infinity()),
+        QVariant(std::numeric_limits<double>::quiet_NaN()),
+        QVariant(9007199254740993.0),
+        QVariant(true),
+        QVariant(false),
+        QVariant(u"text"_s),
+        QVariant(QString()),
+    };
+    const auto bits = [](const QVariant &v) {
+        if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            quint64 b;
+            std::memcpy(&b, &d, sizeof b);
+            return b;
+        }
+        return quint64(v.toLongLong());
+    };
+    const auto same = [&](const QVariant &got, const QVariant &want, const std::string &what) {
+        const bool numeric = want.typeId() == QMetaType::Double || want.typeId() == QMetaType::LongLong;
+        EXPECT_EQ(got.typeId() == QMetaType::Double, want.typeId() == QMetaType::Double) << what;
+        EXPECT_EQ(got.typeId() == QMetaType::Bool, want.typeId() == QMetaType::Bool) << what;
+        if (numeric)
+            EXPECT_EQ(bits(got), bits(want)) << what;
+        else
+            EXPECT_EQ(got.toString(), want.toString()) << what;
+    };
+
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    const TreeListRowId row = m.addChild(root, u"row"_s);
+    for (size_t i = 0; i < std::size(values); ++i)
+        m.setCell(row, u"k%1"_s.arg(i), values[i]);
+    // The typed writes take the same path.
+    const TreeListModel::KeyId typedInt = m.keyId(u"typedInt"), typedNumber = m.keyId(u"typedNumber");
+    m.setCellInt(row, typedInt, -limit - 5);
+    m.setCellNumber(row, typedNumber, 46000.5);
+    EXPECT_EQ(m.cell(row, typedInt).toLongLong(), -limit - 5);
+    EXPECT_EQ(m.cell(row, typedNumber).toDouble(), 46000.5);
+    const QByteArray record = TreeListRecords::encode(m, root);
+
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const std::string what = "value " + std::to_string(i);
+        same(m.cell(row, u"k%1"_s.arg(i)), values[i], what);
+        if (values[i].typeId() == QMetaType::Double)
+            EXPECT_EQ(std::isnan(m.cellNumber(row, m.keyId(u"k%1"_s.arg(i)))), std::isnan(values[i].toDouble()));
+    }
+    TreeListModel copy;
+    QString error;
+    const TreeListRowId top = TreeListRecords::decode(copy, 0, record, &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    const TreeListRowId copied = copy.child(top, 0);
+    for (size_t i = 0; i < std::size(values); ++i)
+        same(copy.cell(copied, u"k%1"_s.arg(i)), values[i], "decoded value " + std::to_string(i));
+    EXPECT_EQ(TreeListRecords::encode(copy, top), record) << "a record reads back to the same bytes";
+
+    // Replaced texts and numbers pile up until the arena is copied: every
+    // cell still reads its value after that.
+    const TreeListModel::KeyId churn = m.keyId(u"churn");
+    const QString big(4096, u'x');
+    for (int k = 0; k < 20000; ++k) {
+        m.setCell(row, churn, QString(big + QString::number(k)));
+        m.setCellNumber(row, typedNumber, 0.25 + k);
+    }
+    EXPECT_LT(m.stringBytes(), size_t(64) << 20);
+    for (size_t i = 0; i < std::size(values); ++i)
+        same(m.cell(row, u"k%1"_s.arg(i)), values[i], "after compaction, value " + std::to_string(i));
+    EXPECT_EQ(m.cell(row, churn).toString(), big + u"19999"_s);
+    EXPECT_EQ(m.cell(row, typedNumber).toDouble(), 0.25 + 19999);
+}
+
+// Texts of digits and "-.,:/ " are kept at half a byte per character: they
+// read back, compare, find and save as the texts written.
+TEST(TreeListRecords, PackedTextsReadFindAndSaveAsWritten)
+{
+    const QString texts[] = {
+        u"27.12.2026 14:22:11"_s,
+        u"2049:5767181:4096:1735300000123456789:1735300000123456789"_s,
+        u"1,234,567"_s,
+        u"12345"_s, // too short to pack
+        u"123456"_s,
+        u"1234567"_s,
+        u"//--..,,::  "_s,
+        u"12:34:5a"_s, // a letter: kept as Latin-1
+        u"12:34:5\u00e9"_s,
+        u"12:34:5\u2010"_s, // a character past Latin-1: kept as UTF-16
+        QString(0xffff, u'7'),
+        QString(0x10000, u'7'),
+        QString(1000, u'0') + u'x',
+    };
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    std::vector<TreeListRowId> rows;
+    const TreeListModel::KeyId key = m.keyId(u"text");
+    for (const QString &t : texts) {
+        rows.push_back(m.addChild(root, t));
+        m.setCellText(rows.back(), key, t);
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const std::string what = "text " + std::to_string(i);
+        EXPECT_EQ(m.caption(rows[i]).toString(), texts[i]) << what;
+        EXPECT_EQ(m.cellText(rows[i], key), texts[i]) << what;
+        EXPECT_EQ(m.find(0, -1, u"text", texts[i]), m.listIndex(rows[i])) << what;
+    }
+    EXPECT_EQ(m.find(0, -1, u"text", u"27.12.2026 14:22:12"_s), -1);
+    EXPECT_EQ(m.find(0, -1, u"text", u"27.12.2026 14:22:1"_s), -1);
+    EXPECT_EQ(m.cellNumber(rows[5], key), 1234567);
+
+    const QByteArray record = TreeListRecords::encode(m, root);
+    EXPECT_TRUE(record.contains("27.12.2026 14:22:11")) << "saved as Latin-1 characters";
+    TreeListModel copy;
+    QString error;
+    const TreeListRowId top = TreeListRecords::decode(copy, 0, record, &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(copy.cellText(copy.child(top, int(i)), copy.keyId(u"text")), texts[i]) << i;
+    EXPECT_EQ(TreeListRecords::encode(copy, top), record);
 }
