@@ -1230,8 +1230,8 @@ bool cKRarchive::ExtractItemsTo(const QList<QPair<int, QString>> &Items)
     IInArchive *archive = d->m_inArchive.get();
     Impl *impl = d.get();
     const bool ok = d->runWorker([archive, &indices, impl] {
-        return archive->Extract(indices.data(), std::uint32_t(indices.size()), 0,
-            static_cast<IArchiveExtractCallback *>(impl));
+        return archive->Extract(
+            indices.data(), std::uint32_t(indices.size()), 0, static_cast<IArchiveExtractCallback *>(impl));
     });
     for (int i : d->m_marked)
         d->m_items[std::size_t(i)].positionMark = -1;
@@ -1259,8 +1259,8 @@ bool cKRarchive::Impl::extractTarget(const QString &procedure)
     m_mode = Mode::Extract;
     IInArchive *archive = m_inArchive.get();
     bool ok = runWorker([archive, &indices, this] {
-        return archive->Extract(indices.data(), std::uint32_t(indices.size()), 0,
-            static_cast<IArchiveExtractCallback *>(this));
+        return archive->Extract(
+            indices.data(), std::uint32_t(indices.size()), 0, static_cast<IArchiveExtractCallback *>(this));
     });
     for (int i : m_marked)
         m_items[std::size_t(i)].positionMark = -1;

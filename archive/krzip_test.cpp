@@ -236,8 +236,10 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
         const bool nameless = name.isEmpty();
         EXPECT_EQ(nameless, type == QByteArray("xz"));
         a.setPreserveDirectoryStructure(false);
-        ASSERT_TRUE(a.Extract(out, nameless ? QStringLiteral("big.bin") : name)) << a.LastError().toStdString();
-        EXPECT_EQ(ReadAll(out + u'/' + (nameless ? QStringLiteral("big.bin.tar") : name)), Pattern(300000, 2));
+        ASSERT_TRUE(a.Extract(out, nameless ? QStringLiteral("big.bin") : name))
+            << a.LastError().toStdString();
+        EXPECT_EQ(
+            ReadAll(out + u'/' + (nameless ? QStringLiteral("big.bin.tar") : name)), Pattern(300000, 2));
         // Given a name of its own, the item is written there.
         const QString named = out + QStringLiteral("/named-") + QLatin1String(type);
         a.setExtractNewFilename(named);
@@ -278,7 +280,8 @@ TEST_F(KrZipTest, ItemsOfASolidBlockComeOutInOnePassEachToItsFile)
                 EXPECT_EQ(a.SolidBlock(i), -1);
             }
             const QString name = info.at(0).toString();
-            const QString file = out + QStringLiteral("/item") + QString::number(i) + QFileInfo(archive).suffix();
+            const QString file
+                = out + QStringLiteral("/item") + QString::number(i) + QFileInfo(archive).suffix();
             items.append({ i, file });
             expected.insert(file, ReadAll(src + u'/' + name));
         }

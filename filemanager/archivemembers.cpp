@@ -22,39 +22,61 @@ using namespace Qt::StringLiterals;
 QString ArchiveTypeName(int kind)
 {
     switch (kind) {
-    case 1: return u"zip.001"_s;
-    case 2: return u"RAR"_s;
-    case 4: return u"7z.001"_s;
-    case 5: return u"ISO"_s;
-    case 6: return u"CAB"_s;
-    case 7: return u"TAR"_s;
-    case 8: return u"GZ"_s;
-    case 9: return u"ePUB"_s;
-    case 10: return u"CBR"_s;
-    case 11: return u"NRG"_s;
-    case 12: return u"LZH"_s;
-    case 13: return u"LHA"_s;
-    case 14: return u"ARJ"_s;
-    case 15: return u"CBZ"_s;
-    case 16: return u"CB7"_s;
-    case 17: return u"CBT"_s;
-    default: return u"???"_s;
+    case 1:
+        return u"zip.001"_s;
+    case 2:
+        return u"RAR"_s;
+    case 4:
+        return u"7z.001"_s;
+    case 5:
+        return u"ISO"_s;
+    case 6:
+        return u"CAB"_s;
+    case 7:
+        return u"TAR"_s;
+    case 8:
+        return u"GZ"_s;
+    case 9:
+        return u"ePUB"_s;
+    case 10:
+        return u"CBR"_s;
+    case 11:
+        return u"NRG"_s;
+    case 12:
+        return u"LZH"_s;
+    case 13:
+        return u"LHA"_s;
+    case 14:
+        return u"ARJ"_s;
+    case 15:
+        return u"CBZ"_s;
+    case 16:
+        return u"CB7"_s;
+    case 17:
+        return u"CBT"_s;
+    default:
+        return u"???"_s;
     }
 }
 
 QString SevenZipExitText(int code)
 {
     switch (code) {
-    case 2: return u"Fatal error"_s;
-    case 7: return u"Command line error"_s;
-    case 8: return u"Not enough memory for operation"_s;
-    default: return u"unknown error"_s;
+    case 2:
+        return u"Fatal error"_s;
+    case 7:
+        return u"Command line error"_s;
+    case 8:
+        return u"Not enough memory for operation"_s;
+    default:
+        return u"unknown error"_s;
     }
 }
 
 bool IsVolumeSetPart(const QString &archive)
 {
-    static const QRegularExpression volume(u"\\.(\\d{3}|part\\d+\\.rar|r\\d\\d)$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression volume(
+        u"\\.(\\d{3}|part\\d+\\.rar|r\\d\\d)$"_s, QRegularExpression::CaseInsensitiveOption);
     return volume.match(archive).hasMatch();
 }
 
@@ -100,8 +122,8 @@ QString DeleteArchiveMember(const QString &program, const QString &archive, cons
     QByteArray out, err;
     QString error;
     if (!ExecuteCommandAndReadConsoleOutputApart(program,
-            { u"d"_s, u"-y"_s, u"-bd"_s, u"-spd"_s, u"--"_s, archive, member }, out, err, error, exitCode, 3'600'000,
-            [] { return SearchState.load() > 0; }))
+            { u"d"_s, u"-y"_s, u"-bd"_s, u"-spd"_s, u"--"_s, archive, member }, out, err, error, exitCode,
+            3'600'000, [] { return SearchState.load() > 0; }))
         return error.isEmpty() ? SevenZipExitText(-1) : error;
     if (exitCode != 0)
         return QString::number(exitCode) + u" - "_s + SevenZipExitText(exitCode);
@@ -129,20 +151,29 @@ void FileManagerBatch::memberStep(TreeListRowId row)
         // Members are only deleted; the other actions are refused whatever the log option says.
         QString note;
         if (o.action == FileManagerAction::Copy)
-            note = TL(5350, u"HINWEIS: Das Kopieren von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+            note = TL(5350,
+                u"HINWEIS: Das Kopieren von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s,
+                archive, member);
         else if (o.action == FileManagerAction::Move)
-            note = TL(5351, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+            note = TL(5351,
+                u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s,
+                archive, member);
         else if (o.action == FileManagerAction::Recycle)
-            note = TL(5352, u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei in den Windows Papierkorb wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+            note = TL(5352,
+                u"HINWEIS: Das Verschieben von Dateien aus einer Archivdatei in den Windows Papierkorb wird nicht unterstützt: '%1' -> '%2'"_s,
+                archive, member);
         else
-            note = TL(5353, u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s, archive, member);
+            note = TL(5353,
+                u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> '%2'"_s,
+                archive, member);
         Log_Text(note);
         ++m_State.counters.skipped;
         return;
     }
 
     // A member goes only while a kept file of its group still holds its bytes.
-    if (const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(row, File_GetPathFromNode(g, row), keepersFor(row));
+    if (const GuardVerdict v
+        = LastCopyGuard(g).beforeBytesGo(row, File_GetPathFromNode(g, row), keepersFor(row));
         v != GuardVerdict::Go) {
         ++m_State.counters.skipped;
         noteSkipped(archive + u" -> "_s + member, v);
@@ -151,7 +182,8 @@ void FileManagerBatch::memberStep(TreeListRowId row)
     const ArchiveListing listing = ListArchive(archive);
     const QString ext = QFileInfo(archive).suffix().toLower();
     const auto refuse = [&] {
-        Log_Text(TL(5329, u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs '%1' wird nicht unterstützt: '%2' -> '%3'"_s,
+        Log_Text(TL(5329,
+            u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs '%1' wird nicht unterstützt: '%2' -> '%3'"_s,
             ArchiveTypeName(kind), archive, member));
         ++m_State.counters.skipped;
     };
@@ -174,15 +206,18 @@ void FileManagerBatch::memberStep(TreeListRowId row)
         }
         progressLabels();
         int code = -1;
-        const QString error = DeleteArchiveMember(SevenZipProgram(m_Ctx.sevenZip), archive, member, listing, code);
+        const QString error
+            = DeleteArchiveMember(SevenZipProgram(m_Ctx.sevenZip), archive, member, listing, code);
         if (error.isEmpty()) {
             deleted = true;
             ++m_State.counters.succeeded;
             logAction(TL(5327, u"GELÖSCHT (%1): %2"_s, kind == 1 ? u"ZIP"_s : u"7z"_s,
                 u"/"_s + member + u" ("_s + archive + u')'));
         } else {
-            Log_Text(TL(5328, u"Beim Löschen der Datei '%1' in der Archivdatei '%2' ist ein Fehler aufgetreten: %3"_s,
-                         member, archive, error),
+            Log_Text(
+                TL(5328,
+                    u"Beim Löschen der Datei '%1' in der Archivdatei '%2' ist ein Fehler aufgetreten: %3"_s,
+                    member, archive, error),
                 true);
             ++m_State.counters.errors;
         }

@@ -22,8 +22,9 @@ struct ArchiveListing
 };
 ArchiveListing ListArchive(const QString &archive);
 
-// Deletes one member with "7z d" (standard input closed, its output read apart); empty on success, else the exit code and its text. Success
-// is the archive reopened with the member gone and one item fewer, whatever 7z said.
+// Deletes one member with "7z d" (standard input closed, its output read apart); empty on success, else the
+// exit code and its text. Success is the archive reopened with the member gone and one item fewer, whatever
+// 7z said.
 QString DeleteArchiveMember(const QString &program, const QString &archive, const QString &member,
     const ArchiveListing &before, int &exitCode);
 

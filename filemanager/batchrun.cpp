@@ -52,8 +52,9 @@ bool Stopping()
 
 QString Hms(qint64 seconds)
 {
-    return QString::number(seconds / 3600) + u':' + QStringLiteral("%1").arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-        + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(seconds / 3600) + u':'
+        + QStringLiteral("%1").arg((seconds / 60) % 60, 2, 10, QLatin1Char('0')) + u':'
+        + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString LoginName()
@@ -110,7 +111,8 @@ QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now)
             continue;
         }
         const QStringView rest = QStringView(expanded).mid(i);
-        const auto starts = [&](QLatin1StringView token) { return rest.startsWith(token, Qt::CaseInsensitive); };
+        const auto starts
+            = [&](QLatin1StringView token) { return rest.startsWith(token, Qt::CaseInsensitive); };
         if (starts("yyyy"_L1)) {
             out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
             i += 4;
@@ -142,7 +144,8 @@ QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now)
     return out;
 }
 
-QString BatchTargetFolder(const QString &folder, bool createSubfolder, const QString &templ, const QDateTime &now)
+QString BatchTargetFolder(
+    const QString &folder, bool createSubfolder, const QString &templ, const QDateTime &now)
 {
     if (!createSubfolder)
         return folder;
@@ -171,11 +174,12 @@ bool NTFS_Check(const QString &folder)
     return (e == EACCES || e == EPERM || e == EROFS) ? FileSystemCanHardlink(folder) : false;
 }
 
-FileManagerBatch::FileManagerBatch(FileManagerContext &context, FileManagerQuestions &questions,
-    FileManagerPanel &panel)
-    : m_Ctx(context), m_Questions(questions), m_Panel(panel)
-{
-}
+FileManagerBatch::FileManagerBatch(
+    FileManagerContext &context, FileManagerQuestions &questions, FileManagerPanel &panel)
+    : m_Ctx(context)
+    , m_Questions(questions)
+    , m_Panel(panel)
+{ }
 
 void FileManagerBatch::Log_Text(const QString &text, bool isError)
 {
@@ -193,7 +197,8 @@ void FileManagerBatch::logAction(const QString &text)
 
 QString FileManagerBatch::rowPath(TreeListRowId row) const
 {
-    return JoinPath(File_GetPathOnlyFromNode(m_Ctx.grid, row), m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
+    return JoinPath(
+        File_GetPathOnlyFromNode(m_Ctx.grid, row), m_Ctx.grid.cellText(row, m_Ctx.grid.keyId(u"dupname")));
 }
 
 LinkCandidate FileManagerBatch::candidate(TreeListRowId row) const
@@ -234,8 +239,9 @@ bool FileManagerBatch::prepare()
     m_State.previewPending = !m_Ctx.previewFile.isEmpty();
 
     if (o.action != FileManagerAction::Copy && o.safetyNotice) {
-        const QString text = TL(3715,
-                                 u"Das Löschen, Verschieben oder Umbenennen von Dateien kann dazu führen, dass Windows nicht mehr startet oder dass Programme nicht mehr korrekt funktionieren.%!%!"_s)
+        const QString text
+            = TL(3715,
+                  u"Das Löschen, Verschieben oder Umbenennen von Dateien kann dazu führen, dass Windows nicht mehr startet oder dass Programme nicht mehr korrekt funktionieren.%!%!"_s)
             + TL(3716, u"Soll die Aktion '%1' durchgeführt werden?"_s, o.actionCaption);
         if (!m_Questions.confirm(text, TL(3714, u"WICHTIGER HINWEIS"_s)))
             return false;
@@ -255,7 +261,8 @@ bool FileManagerBatch::prepare()
                 if (!drive.endsWith(u'/'))
                     drive += u'/';
                 m_Questions.warn(TL(5647,
-                    u"Für die Erstellung von Hardlinks muss das Laufwerk '%1' mit NTFS formatiert sein!"_s, drive));
+                    u"Für die Erstellung von Hardlinks muss das Laufwerk '%1' mit NTFS formatiert sein!"_s,
+                    drive));
                 return false;
             }
             m_State.canHardlink[size_t(n)] = true;
@@ -263,7 +270,9 @@ bool FileManagerBatch::prepare()
     }
 
     const QByteArray log = FileNameToBytes(m_Ctx.searchLogFile);
-    m_State.logFd = m_Ctx.searchLogFile.isEmpty() ? -1 : ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    m_State.logFd = m_Ctx.searchLogFile.isEmpty()
+        ? -1
+        : ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (m_State.logFd < 0) {
         int code = m_Ctx.searchLogFile.isEmpty() ? ENOENT : errno;
         m_Questions.warn(TL(5193, u"Beim Öffnen der Protokolldatei '%1' ist ein Fehler aufgetreten: %2"_s,
@@ -405,16 +414,16 @@ std::vector<TreeListRowId> FileManagerBatch::rowsOf(TreeListRowId group, int che
 
 bool FileManagerBatch::noKeeper(TreeListRowId group) const
 {
-    return !LastCopyGuard(m_Ctx.grid).hasKeeper(
-        group == m_State.group ? m_State.unchecked : rowsOf(group, 0), rowsOf(group, 1));
+    return !LastCopyGuard(m_Ctx.grid)
+                .hasKeeper(group == m_State.group ? m_State.unchecked : rowsOf(group, 0), rowsOf(group, 1));
 }
 
 const std::vector<TreeListRowId> &FileManagerBatch::keepersFor(TreeListRowId row) const
 {
     // A link must point at a file that still holds the duplicate's bytes: its source.
     const bool member = m_Ctx.grid.cell(row, u"archiv").toInt() != 0;
-    if (!member && m_State.options.linkMode != LinkMode::None && m_State.source && m_Ctx.grid.isValid(m_State.source)
-        && !m_State.sourcePath.isEmpty()) {
+    if (!member && m_State.options.linkMode != LinkMode::None && m_State.source
+        && m_Ctx.grid.isValid(m_State.source) && !m_State.sourcePath.isEmpty()) {
         m_Keepers = { m_State.source };
         return m_Keepers;
     }
@@ -492,7 +501,8 @@ void FileManagerBatch::removeLeftovers(TreeListRowId group)
     for (const QString &folder : std::as_const(folders)) {
         auto &entries = m_State.leftovers[folder];
         for (auto e = entries.begin(); e != entries.end();) {
-            const bool ours = std::any_of(files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
+            const bool ours = std::any_of(
+                files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
             if (!ours) {
                 ++e;
                 continue;
@@ -550,7 +560,8 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
             return;
         }
         // Whatever that option says, the last copies of a group are never deleted.
-        const bool removesBytes = (o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle)
+        const bool removesBytes
+            = (o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle)
             && o.linkMode != LinkMode::Hardlink;
         if (removesBytes) {
             m_State.skipGroup = true;
@@ -571,7 +582,8 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
         if (k >= 0) {
             m_State.source = g.child(group, k);
             m_State.sourcePath = rows[size_t(k)].path;
-            Log_Text(TL(5527, u"Quelldatei für Verknüpfungen in der Gruppe '%1': %2"_s, name, m_State.sourcePath));
+            Log_Text(
+                TL(5527, u"Quelldatei für Verknüpfungen in der Gruppe '%1': %2"_s, name, m_State.sourcePath));
             return;
         }
         const QString text = TL(5526,
@@ -584,8 +596,8 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
         return;
     }
     QString reason;
-    const int k = GetHardlinkMainNode(rows, qint64(g.cellNumber(group, g.keyId(u"Sel"))), g.rowNumber(current),
-        reason, m_Ctx.hardlinkCap);
+    const int k = GetHardlinkMainNode(
+        rows, qint64(g.cellNumber(group, g.keyId(u"Sel"))), g.rowNumber(current), reason, m_Ctx.hardlinkCap);
     if (k >= 0) {
         m_State.source = g.child(group, k);
         m_State.sourcePath = rows[size_t(k)].path;
@@ -638,7 +650,8 @@ void FileManagerBatch::groupEnd()
         if (r == m_State.source)
             source = int(rows.size());
         rows.push_back(r);
-        cells.push_back({ qint64(g.cellNumber(r, kLinks)), g.cellText(r, kId), qint32(g.cellNumber(r, kInfo)), false });
+        cells.push_back(
+            { qint64(g.cellNumber(r, kLinks)), g.cellText(r, kId), qint32(g.cellNumber(r, kInfo)), false });
     }
     const std::vector<HardlinkRowCells> before = cells;
     FinishHardlinkChanges(cells, source, m_State.linkCount, m_State.linkCountAtStart, m_State.sourcePath,
@@ -662,18 +675,20 @@ bool FileManagerBatch::changeSource(TreeListRowId row)
 {
     TreeListModel &g = m_Ctx.grid;
     const QString name = g.cellText(m_State.group, g.keyId(u"dupname"));
-    Log_Text(TL(5529, u"Die maximale Anzahl von 1024 Hardlinks bei der Datei '%1' wurde erreicht."_s, m_State.sourcePath));
+    Log_Text(TL(5529, u"Die maximale Anzahl von 1024 Hardlinks bei der Datei '%1' wurde erreicht."_s,
+        m_State.sourcePath));
     groupEnd();
     m_State.source = 0;
     m_State.sourcePath.clear();
     m_State.linkCount = m_State.linkCountAtStart = 0;
     QString reason;
     const std::vector<LinkCandidate> rows = candidates(m_State.group);
-    const int k = GetHardlinkMainNode(rows, qint64(g.cellNumber(m_State.group, g.keyId(u"Sel"))), g.rowNumber(row),
-        reason, m_Ctx.hardlinkCap);
+    const int k = GetHardlinkMainNode(rows, qint64(g.cellNumber(m_State.group, g.keyId(u"Sel"))),
+        g.rowNumber(row), reason, m_Ctx.hardlinkCap);
     if (k < 0) {
         Log_Text(TL(5531,
-            u"Es konnte keine weitere Quelldatei zum Erstellen von Hardlinks in der Gruppe '%1' ermittelt werden."_s, name));
+            u"Es konnte keine weitere Quelldatei zum Erstellen von Hardlinks in der Gruppe '%1' ermittelt werden."_s,
+            name));
         m_State.skipGroup = true;
         ++m_State.counters.skipped;
         return false;
@@ -690,7 +705,8 @@ FileManagerBatch::Guarded FileManagerBatch::guard(TreeListRowId row, const QStri
     Guarded r;
     r.row = row;
     r.source = m_State.source;
-    r.verdict = LastCopyGuard(m_Ctx.grid).beforeBytesGo(row, path, keepersFor(row), true, &r.duplicate, &r.keeper);
+    r.verdict
+        = LastCopyGuard(m_Ctx.grid).beforeBytesGo(row, path, keepersFor(row), true, &r.duplicate, &r.keeper);
     return r;
 }
 
@@ -703,10 +719,10 @@ bool FileManagerBatch::hardlinkChecks(TreeListRowId row)
     if (guarded && m_Guarded.verdict != GuardVerdict::Go)
         return true; // the file step tells why it is left alone
     const HardlinkCheck check = guarded
-        ? CheckHardlinkIds(m_Guarded.duplicate, g.rowNumber(row), m_Guarded.keeper, g.rowNumber(m_State.source),
-              m_State.linkCount, m_Ctx.hardlinkCap)
-        : CheckHardlinkRow(c, g.rowNumber(row), s, g.rowNumber(m_State.source), m_State.linkCount,
-              m_Ctx.hardlinkCap);
+        ? CheckHardlinkIds(m_Guarded.duplicate, g.rowNumber(row), m_Guarded.keeper,
+            g.rowNumber(m_State.source), m_State.linkCount, m_Ctx.hardlinkCap)
+        : CheckHardlinkRow(
+            c, g.rowNumber(row), s, g.rowNumber(m_State.source), m_State.linkCount, m_Ctx.hardlinkCap);
     switch (check) {
     case HardlinkCheck::Admitted:
     case HardlinkCheck::Vanished: // the file step sees to it
@@ -864,10 +880,12 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     // A name made or taken away again on the source changes its change time: the rows
     // naming it follow this run's own change.
     const auto followSource = [&](const LinkedActionResult &done) {
-        if (mode == LinkMode::Hardlink && sourceId && (!done.linkTried || done.link.outcome != LinkOutcome::Done))
+        if (mode == LinkMode::Hardlink && sourceId
+            && (!done.linkTried || done.link.outcome != LinkOutcome::Done))
             LastCopyGuard(g).afterNameRemoved(g.parentRow(row), *sourceId);
     };
-    LinkedActionResult r = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId, checked);
+    LinkedActionResult r
+        = RunFileActionWithLink(o.action, path, id, a, mode, m_State.sourcePath, sourceId, checked);
     followSource(r);
     // The kept file reached its limit meanwhile: a new source, and this file once more.
     if (mode == LinkMode::Hardlink && r.link.outcome == LinkOutcome::LinkLimit) {
@@ -902,8 +920,9 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     if (mode == LinkMode::Hardlink && r.linkTried && act.outcome == Outcome::Failed) {
         // The link could not be made: the duplicate stays as it was.
         int code = r.link.error;
-        failure(TL(3729, u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s,
-                    path, m_State.sourcePath, code ? ErrnoText(code) : act.error),
+        failure(
+            TL(3729, u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s,
+                path, m_State.sourcePath, code ? ErrnoText(code) : act.error),
             true);
         return;
     }
@@ -926,7 +945,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             if (act.outcome == Outcome::NoTrash) {
                 ++m_State.counters.skipped;
                 const int qnr = g.cell(row, u"qnr").toInt();
-                QString drive = qnr >= 0 && qnr < int(m_State.drives.size()) ? m_State.drives[size_t(qnr)] : QString();
+                QString drive
+                    = qnr >= 0 && qnr < int(m_State.drives.size()) ? m_State.drives[size_t(qnr)] : QString();
                 if (drive.isEmpty())
                     drive = xGetDrive(folder);
                 error = TL(5461,
@@ -937,7 +957,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             }
             break;
         case FileManagerAction::Rename:
-            error = TL(3940, u"Die Datei '%1' konnte nicht in '%2' umbenannt werden: %3"_s, path, act.target, act.error);
+            error = TL(3940, u"Die Datei '%1' konnte nicht in '%2' umbenannt werden: %3"_s, path, act.target,
+                act.error);
             break;
         case FileManagerAction::Delete:
             error = act.error;
@@ -992,8 +1013,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 g.setCellText(row, g.keyId(u"fid"), QString());
             } else {
                 // The duplicate is gone without its shortcut: that is an error too.
-                Log_Text(TL(3824, u"Die Verknüpfung '%1' auf die Datei '%2' konnte nicht erstellt werden!"_s, lnk,
-                             m_State.sourcePath),
+                Log_Text(TL(3824, u"Die Verknüpfung '%1' auf die Datei '%2' konnte nicht erstellt werden!"_s,
+                             lnk, m_State.sourcePath),
                     true);
                 ++m_State.counters.errors;
             }
@@ -1012,8 +1033,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
             } else {
                 // The duplicate has gone (moved or to the trash) and its place stayed empty.
                 const QString text = TL(3729,
-                    u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s, path,
-                    m_State.sourcePath, ErrnoText(r.link.error ? r.link.error : EIO));
+                    u"Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler aufgetreten: %3"_s,
+                    path, m_State.sourcePath, ErrnoText(r.link.error ? r.link.error : EIO));
                 failure(text, true);
             }
         }
@@ -1028,8 +1049,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
 
 void FileManagerBatch::emptyFolders()
 {
-    m_Panel.setLabel(FileManagerPanel::Action,
-        TL(4062, u"Ordner löschen, welche nach Verschieben/Löschen leer sind"_s));
+    m_Panel.setLabel(
+        FileManagerPanel::Action, TL(4062, u"Ordner löschen, welche nach Verschieben/Löschen leer sind"_s));
     const int n = int(m_State.folders.size());
     for (int i = n - 1; i >= 0; --i) {
         progress(n - i, n);
@@ -1048,7 +1069,9 @@ void FileManagerBatch::emptyFolders()
             }
         } else {
             const int code = errno;
-            Log_Text(TL(4064, u"Der leere Ordner '%1' konnte nicht gelöscht werden: %2"_s, folder, ErrnoText(code)), true);
+            Log_Text(TL(4064, u"Der leere Ordner '%1' konnte nicht gelöscht werden: %2"_s, folder,
+                         ErrnoText(code)),
+                true);
             ++m_State.counters.errors;
         }
     }
@@ -1078,7 +1101,8 @@ void FileManagerBatch::statistics()
         Log_Text(TL(5363, u"Dateien verschoben: %1 von %2"_s, c.succeeded, m_State.total));
         break;
     case FileManagerAction::Recycle:
-        Log_Text(TL(5364, u"Dateien in den Windows Papierkorb verschoben: %1 von %2"_s, c.succeeded, m_State.total));
+        Log_Text(TL(
+            5364, u"Dateien in den Windows Papierkorb verschoben: %1 von %2"_s, c.succeeded, m_State.total));
         break;
     case FileManagerAction::Rename:
         Log_Text(TL(5365, u"Dateien umbenannt: %1 von %2"_s, c.succeeded, m_State.total));

@@ -63,12 +63,12 @@ class FileManagerPanel
 public:
     enum Label { Action = 10, Progress = 2, Elapsed = 12, Processed = 11, Current = 3 };
     virtual ~FileManagerPanel() = default;
-    virtual void showPanel() {}
-    virtual void setLabel(Label, const QString &) {}
+    virtual void showPanel() { }
+    virtual void setLabel(Label, const QString &) { }
     // Lets pending input through; always at a progress refresh, else only when input waits.
-    virtual void pump(bool) {}
+    virtual void pump(bool) { }
     // The run has ended: the panel loads the log and its button closes the window.
-    virtual void finished(const QString &) {}
+    virtual void finished(const QString &) { }
 };
 
 // The counters of one run, each feeding one statistics line.
@@ -183,7 +183,8 @@ private:
 // folders.
 QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now);
 // The folder box with the formatted template below it when createSubfolder is set.
-QString BatchTargetFolder(const QString &folder, bool createSubfolder, const QString &templ, const QDateTime &now);
+QString BatchTargetFolder(
+    const QString &folder, bool createSubfolder, const QString &templ, const QDateTime &now);
 
 // Whether the file system holding folder can give a file further names: a link() probe on a
 // temporary file there, else the file-system type.

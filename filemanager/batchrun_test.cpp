@@ -116,7 +116,8 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QByteArray raw = f.readAll();
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
+        const QString text
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
         QStringList out;
         for (const QString &line : text.split(u"\r\n"_s, Qt::SkipEmptyParts))
             out << line.mid(line.indexOf(u" - "_s) + 3);
@@ -162,9 +163,10 @@ TEST_F(Batch, DeleteRemovesRowsRefreshesGroupsAndWritesStatistics)
     EXPECT_TRUE(lines.contains(u"Aktion 'Dateien löschen' gestartet."_s));
     EXPECT_TRUE(lines.contains(u"GELÖSCHT: "_s + b));
     const QStringList tail = lines.mid(lines.size() - 5);
-    EXPECT_EQ(tail, (QStringList { u"GELÖSCHT: "_s + b, u"Aktion 'Dateien löschen' beendet."_s,
-                        u"Dateien gelöscht: 3 von 3"_s, u"Gruppen aus dem Suchergebnis entfernt: 2"_s,
-                        u"Dateien aus dem Suchergebnis entfernt: 3"_s }));
+    EXPECT_EQ(tail,
+        (QStringList { u"GELÖSCHT: "_s + b, u"Aktion 'Dateien löschen' beendet."_s,
+            u"Dateien gelöscht: 3 von 3"_s, u"Gruppen aus dem Suchergebnis entfernt: 2"_s,
+            u"Dateien aus dem Suchergebnis entfernt: 3"_s }));
 }
 
 TEST_F(Batch, EachActionWritesItsLinesAndStatistics)
@@ -181,8 +183,10 @@ TEST_F(Batch, EachActionWritesItsLinesAndStatistics)
         { FileManagerAction::Delete, u"GELÖSCHT: %1", u"Dateien gelöscht: 1 von 1" },
         { FileManagerAction::Copy, u"KOPIERT: '%1' nach '%2'", u"Dateien kopiert: 1 von 1" },
         { FileManagerAction::Move, u"VERSCHOBEN: '%1' nach '%2'", u"Dateien verschoben: 1 von 1" },
-        { FileManagerAction::Recycle, u"PAPIERKORB: %1", u"Dateien in den Windows Papierkorb verschoben: 1 von 1" },
-        { FileManagerAction::Rename, u"UMBENANNT: '%1' in 'DUPLIKAT dup.txt'", u"Dateien umbenannt: 1 von 1" },
+        { FileManagerAction::Recycle, u"PAPIERKORB: %1",
+            u"Dateien in den Windows Papierkorb verschoben: 1 von 1" },
+        { FileManagerAction::Rename, u"UMBENANNT: '%1' in 'DUPLIKAT dup.txt'",
+            u"Dateien umbenannt: 1 von 1" },
     };
     for (const auto &c : cases) {
         grid.clear();
@@ -240,7 +244,9 @@ TEST_F(Batch, AllCheckedGroupsAreLeftOutUnlessHardlinking)
     const QString a = file(u"a"_s), b = file(u"b"_s);
     // The unchecked file is a second route to the checked one: the group counts as all checked.
     const QString c = file(u"c"_s), d = file(u"d"_s);
-    ASSERT_EQ(::symlink(FileNameToBytes(tree()).constData(), FileNameToBytes(QString(dir.path() + u"/via"_s)).constData()), 0);
+    ASSERT_EQ(::symlink(FileNameToBytes(tree()).constData(),
+                  FileNameToBytes(QString(dir.path() + u"/via"_s)).constData()),
+        0);
     group({ a, b }, { 1, 1 });
     group({ dir.path() + u"/via/c"_s, c }, { 0, 1 });
     group({ d, file(u"e"_s) }, { 0, 1 });
@@ -375,8 +381,8 @@ TEST_F(Batch, CopyTakesNumberedNamesAndMoveEmptiesFolders)
     options.folder = dir.path() + u"/out"_s;
     options.folderBoxEnabled = true;
     options.structure = false;
-    ASSERT_TRUE(WriteFile(dir.path() + u"/out/a.txt"_s, "theirs") || (QDir().mkpath(dir.path() + u"/out"_s)
-                    && WriteFile(dir.path() + u"/out/a.txt"_s, "theirs")));
+    ASSERT_TRUE(WriteFile(dir.path() + u"/out/a.txt"_s, "theirs")
+        || (QDir().mkpath(dir.path() + u"/out"_s) && WriteFile(dir.path() + u"/out/a.txt"_s, "theirs")));
     ASSERT_TRUE(run());
     EXPECT_EQ(ReadFile(dir.path() + u"/out/a.txt"_s), "theirs");
     EXPECT_EQ(ReadFile(dir.path() + u"/out/a-001.txt"_s), "two"); // the walk goes from the last row up
@@ -469,7 +475,8 @@ TEST_F(Batch, HardlinksWithAnInjectedCapChangeTheSource)
     EXPECT_TRUE(LstatIdentity(paths[4])->sameFile(*first));
     EXPECT_TRUE(LstatIdentity(paths[3])->sameFile(*second));
     EXPECT_EQ(state.counters.hardlinks, 4);
-    EXPECT_TRUE(logHas(u"Die maximale Anzahl von 1024 Hardlinks bei der Datei '%1' wurde erreicht."_s.arg(paths[0])));
+    EXPECT_TRUE(
+        logHas(u"Die maximale Anzahl von 1024 Hardlinks bei der Datei '%1' wurde erreicht."_s.arg(paths[0])));
     EXPECT_TRUE(logHas(u"Neue Quelldatei für Hardlinks in der Gruppe 'group 1': "_s + paths[1]));
     // The group end gave the rows of the second source its count and key.
     EXPECT_EQ(grid.cell(grid.child(g, 1), u"hardlinks"_s).toInt(), 3);
@@ -485,7 +492,8 @@ TEST_F(Batch, HardlinksWithAnInjectedCapChangeTheSource)
     context.hardlinkCap = 2;
     QFile::remove(logFile);
     ASSERT_TRUE(run());
-    EXPECT_TRUE(logHas(u"Es konnte keine weitere Quelldatei zum Erstellen von Hardlinks in der Gruppe 'group 1' ermittelt werden."_s));
+    EXPECT_TRUE(logHas(
+        u"Es konnte keine weitere Quelldatei zum Erstellen von Hardlinks in der Gruppe 'group 1' ermittelt werden."_s));
 }
 
 TEST_F(Batch, HardlinkAcrossFileSystemsLeavesTheDuplicate)
@@ -519,7 +527,8 @@ TEST_F(Batch, HardlinkModeWithOneCheckedFileExplainsWhy)
     questions.stops = { false };
     ASSERT_TRUE(run());
     ASSERT_EQ(questions.asked.size(), 1);
-    EXPECT_TRUE(questions.asked[0].contains(u"Es müssen mindestens 2 Dateien in der Gruppe 'group 1' ausgewählt sein."_s));
+    EXPECT_TRUE(questions.asked[0].contains(
+        u"Es müssen mindestens 2 Dateien in der Gruppe 'group 1' ausgewählt sein."_s));
     EXPECT_TRUE(logHas(u"Grund: Es müssen mindestens 2 Dateien in der Gruppe 'group 1' ausgewählt sein."_s));
     EXPECT_FALSE(Exists(b)); // No: deleted without a link
 }
@@ -546,7 +555,8 @@ TEST_F(Batch, HardlinkRunRefusedOnAFileSystemWithoutLinks)
     group({ file(u"a"_s), file(u"b"_s) }, { 1, 1 });
     EXPECT_FALSE(run());
     ASSERT_EQ(questions.warnings.size(), 1);
-    EXPECT_EQ(questions.warnings[0], u"Für die Erstellung von Hardlinks muss das Laufwerk '/proc/' mit NTFS formatiert sein!"_s);
+    EXPECT_EQ(questions.warnings[0],
+        u"Für die Erstellung von Hardlinks muss das Laufwerk '/proc/' mit NTFS formatiert sein!"_s);
     EXPECT_TRUE(NTFS_Check(tree()));
 }
 
@@ -565,7 +575,8 @@ TEST(FileManagerTemplates, SubfolderTemplateWithAFixedClock)
         { "\"mm\"mm", "mm12" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormatSubfolderTemplate(QString::fromUtf8(c.templ), kClock), QString::fromUtf8(c.expected)) << c.templ;
+        EXPECT_EQ(FormatSubfolderTemplate(QString::fromUtf8(c.templ), kClock), QString::fromUtf8(c.expected))
+            << c.templ;
     EXPECT_EQ(BatchTargetFolder(u"/b/"_s, true, u"YYYY"_s, kClock), u"/b/2026"_s);
     EXPECT_EQ(BatchTargetFolder(u"/b"_s, false, u"YYYY"_s, kClock), u"/b"_s);
 }
@@ -596,8 +607,8 @@ TEST_F(Batch, ChangesBehindTheSearchNeverCostTheLastCopy)
         { "duplicate rewritten by a user, date put back", LinkMode::None, true,
             [&](const QString &, const QString &d1) { return rewrite(d1); }, true, false },
         { "kept file gone", LinkMode::None, false,
-            [](const QString &k, const QString &) { return ::unlink(FileNameToBytes(k).constData()) == 0; }, true,
-            true },
+            [](const QString &k, const QString &) { return ::unlink(FileNameToBytes(k).constData()) == 0; },
+            true, true },
         { "kept file replaced", LinkMode::None, false,
             [](const QString &k, const QString &) {
                 return ::unlink(FileNameToBytes(k).constData()) == 0 && WriteFile(k, "same");
@@ -628,7 +639,8 @@ TEST_F(Batch, ChangesBehindTheSearchNeverCostTheLastCopy)
             GTEST_SKIP() << "cannot drop privileges here";
         ASSERT_EQ(rc, 0);
         options.linkMode = c.mode;
-        options.linkCaption = c.mode == LinkMode::Hardlink ? u"Hardlinks erstellen"_s : u"Verknüpfungen erstellen"_s;
+        options.linkCaption
+            = c.mode == LinkMode::Hardlink ? u"Hardlinks erstellen"_s : u"Verknüpfungen erstellen"_s;
         options.ignoreAllChecked = false;
         options.noPrompt = true;
         ASSERT_TRUE(run());
@@ -652,7 +664,7 @@ TEST_F(Batch, BindMountsNeverMakeTwoPathsTwoCopies)
     {
         const char *name;
         bool overDuplicates; // the kept files' folder is mounted over the duplicates' folder
-        bool forged;         // the duplicate rows claim the identities the mounted files have
+        bool forged; // the duplicate rows claim the identities the mounted files have
     };
     const Case cases[] = {
         { "over the duplicates' folder", true, false },
@@ -683,7 +695,8 @@ TEST_F(Batch, BindMountsNeverMakeTwoPathsTwoCopies)
                 // As a search through the mount would have written them.
                 for (TreeListRowId g = grid.firstChild(root); g; g = grid.nextSibling(g)) {
                     for (TreeListRowId r = grid.firstChild(g); r; r = grid.nextSibling(r))
-                        grid.setCell(r, u"fid"_s, FileIdentityText(*LstatIdentity(File_GetPathFromNode(grid, r))));
+                        grid.setCell(
+                            r, u"fid"_s, FileIdentityText(*LstatIdentity(File_GetPathFromNode(grid, r))));
                 }
             }
             return run();
@@ -787,7 +800,8 @@ TEST_F(Batch, ALinkRunKilledAtEachStepIsTidiedByTheNext)
             if (c.step >= 1) {
                 HardlinkPlan plan = PrepareHardlink(source, sourceId, dup, dupId);
                 if (c.step >= 2)
-                    ::rename(FileNameToBytes(dup).constData(), FileNameToBytes(QString(away + u"/d"_s)).constData());
+                    ::rename(FileNameToBytes(dup).constData(),
+                        FileNameToBytes(QString(away + u"/d"_s)).constData());
                 if (c.step >= 3)
                     CommitHardlinkInto(plan);
             }
@@ -798,13 +812,13 @@ TEST_F(Batch, ALinkRunKilledAtEachStepIsTidiedByTheNext)
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
         const QStringList names = Names(tree() + u"/dup"_s);
-        const bool temporaryLeft = std::any_of(names.begin(), names.end(),
-            [](const QString &n) { return n.startsWith(u".velmor-link-"_s); });
+        const bool temporaryLeft = std::any_of(
+            names.begin(), names.end(), [](const QString &n) { return n.startsWith(u".velmor-link-"_s); });
         ASSERT_EQ(temporaryLeft, c.leftover);
 
         // The second run: the same result, with its link mode.
         const TreeListRowId g = c.secondRun == LinkMode::Hardlink ? group({ keep, source, dup }, { 0, 1, 1 })
-                                                                   : group({ keep, source, dup }, { 0, 0, 1 });
+                                                                  : group({ keep, source, dup }, { 0, 0, 1 });
         Q_UNUSED(g);
         options.linkMode = c.secondRun;
         options.linkCaption = u"Links"_s;
@@ -813,8 +827,9 @@ TEST_F(Batch, ALinkRunKilledAtEachStepIsTidiedByTheNext)
         for (const QString &n : Names(tree() + u"/dup"_s))
             EXPECT_FALSE(n.startsWith(u".velmor-link-"_s)) << n.toStdString();
         const QStringList lines = logLines();
-        const bool said = std::any_of(lines.begin(), lines.end(),
-            [](const QString &l) { return l.contains(u"Temporären Namen eines abgebrochenen Laufs entfernt"_s); });
+        const bool said = std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+            return l.contains(u"Temporären Namen eines abgebrochenen Laufs entfernt"_s);
+        });
         EXPECT_EQ(said, c.leftover);
         EXPECT_EQ(ReadFile(keep), "same");
         EXPECT_EQ(ReadFile(source), "same");
@@ -830,7 +845,8 @@ TEST_F(Batch, SkippedFilesAreNamedOnceAtTheEnd)
         root = files.Report_Create_Root_Node();
         questions.warnings.clear();
         QFile::remove(logFile);
-        const QString keep = file(u"keep"_s), gone = file(u"gone"_s), edited = file(u"edited"_s), d = file(u"d"_s);
+        const QString keep = file(u"keep"_s), gone = file(u"gone"_s), edited = file(u"edited"_s),
+                      d = file(u"d"_s);
         group({ keep, gone, edited, d }, { 0, 1, 1, 1 });
         ASSERT_TRUE(QFile::remove(gone));
         ASSERT_TRUE(WriteFile(edited, "edited since"));
@@ -919,8 +935,12 @@ TEST_F(Members, AOneItemArchiveGoesWholeAndVolumeSetsAndRarAreRefused)
     ASSERT_TRUE(run());
     EXPECT_FALSE(Exists(one));
     EXPECT_TRUE(logHas(u"GELÖSCHT: "_s + one + u" (m.jpg)"_s));
-    EXPECT_TRUE(logHas(u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs 'RAR' wird nicht unterstützt: '%1' -> 'a.jpg'"_s.arg(rar)));
-    EXPECT_TRUE(logHas(u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs 'zip.001' wird nicht unterstützt: '%1' -> 'a.jpg'"_s.arg(vol)));
+    EXPECT_TRUE(logHas(
+        u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs 'RAR' wird nicht unterstützt: '%1' -> 'a.jpg'"_s
+            .arg(rar)));
+    EXPECT_TRUE(logHas(
+        u"HINWEIS: Das Löschen von Dateien in einer Archivdatei des Typs 'zip.001' wird nicht unterstützt: '%1' -> 'a.jpg'"_s
+            .arg(vol)));
     EXPECT_TRUE(Exists(rar));
     EXPECT_EQ(state.counters.skipped, 2);
 
@@ -932,7 +952,9 @@ TEST_F(Members, AOneItemArchiveGoesWholeAndVolumeSetsAndRarAreRefused)
     options.action = FileManagerAction::Rename;
     options.renameTemplate = u"%1"_s;
     ASSERT_TRUE(run());
-    EXPECT_TRUE(logHas(u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> 'a.jpg'"_s.arg(z)));
+    EXPECT_TRUE(logHas(
+        u"HINWEIS: Das Umbenennen von Dateien aus einer Archivdatei wird nicht unterstützt: '%1' -> 'a.jpg'"_s
+            .arg(z)));
 }
 
 TEST_F(Members, AStandInExitCodeIsAnErrorAndZeroWithoutDeletingToo)
@@ -948,9 +970,11 @@ TEST_F(Members, AStandInExitCodeIsAnErrorAndZeroWithoutDeletingToo)
         members(archive, { u"b.jpg"_s });
         QFile::remove(logFile);
         ASSERT_TRUE(run());
-        const QString text = code == 0 ? u"0 - unknown error"_s : QString::number(code) + u" - "_s + SevenZipExitText(code);
-        EXPECT_TRUE(logHas(u"ERROR: Beim Löschen der Datei 'b.jpg' in der Archivdatei '%1' ist ein Fehler aufgetreten: %2"_s
-                               .arg(archive, text)))
+        const QString text
+            = code == 0 ? u"0 - unknown error"_s : QString::number(code) + u" - "_s + SevenZipExitText(code);
+        EXPECT_TRUE(logHas(
+            u"ERROR: Beim Löschen der Datei 'b.jpg' in der Archivdatei '%1' ist ein Fehler aufgetreten: %2"_s
+                .arg(archive, text)))
             << code;
         EXPECT_EQ(state.counters.errors, 1);
         EXPECT_EQ(ListArchive(archive).items.size(), 3);
@@ -971,7 +995,8 @@ TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
     };
     const Case cases[] = {
         { "kept file unchanged", [](const QString &) { return true; }, true },
-        { "kept file rewritten, date put back", [](const QString &k) { return RewriteKeepingDates(k, "SAME"); }, false },
+        { "kept file rewritten, date put back",
+            [](const QString &k) { return RewriteKeepingDates(k, "SAME"); }, false },
         { "kept file gone", [](const QString &k) { return QFile::remove(k); }, false },
     };
     for (const Case &c : cases) {

@@ -148,8 +148,8 @@ FileActionResult Rename(const QString &path, const FileId &now, const FileAction
 }
 
 // Puts the file under the first free numbered name; a name taken meanwhile is never replaced.
-int ArriveNumbered(const QString &folder, const QString &name, const std::function<int(const QString &)> &place,
-    QString &target)
+int ArriveNumbered(const QString &folder, const QString &name,
+    const std::function<int(const QString &)> &place, QString &target)
 {
     for (qint64 n = 0;; ++n) {
         target = JoinPath(folder, n == 0 ? name : NumberedName(name, n));
@@ -163,8 +163,8 @@ int ArriveNumbered(const QString &folder, const QString &name, const std::functi
 }
 
 // Copies into a hidden temporary name in the folder, then renames without replacing.
-int CopyNoReplace(const QString &source, const QString &folder, const QString &name, QString &target,
-    QString &error)
+int CopyNoReplace(
+    const QString &source, const QString &folder, const QString &name, QString &target, QString &error)
 {
     const QString tempName = QStringLiteral(".velmor-copy-") + QString::number(::getpid()) + u'-' + name;
     const QString temp = JoinPath(folder, tempName);
@@ -172,7 +172,8 @@ int CopyNoReplace(const QString &source, const QString &folder, const QString &n
     if (!error.isEmpty())
         return -1;
     xCopyFileDate_W(source, temp);
-    const int e = ArriveNumbered(folder, name, [&](const QString &t) { return RenameNoReplace(temp, t); }, target);
+    const int e = ArriveNumbered(
+        folder, name, [&](const QString &t) { return RenameNoReplace(temp, t); }, target);
     if (e != 0) {
         ::unlink(FileNameToBytes(temp).constData());
         error = ErrnoText(e);
@@ -187,7 +188,8 @@ QString NumberedName(const QString &name, qint64 n)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExt = dot > 0;
     const QString base = hasExt ? name.left(dot) : name;
-    return base + u'-' + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + (hasExt ? name.mid(dot) : QString());
+    return base + u'-' + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))
+        + (hasExt ? name.mid(dot) : QString());
 }
 
 BackupResult BackupDaten(const QString &source, bool move, bool structure, const QString &targetFolder)
@@ -202,7 +204,8 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     if (structure)
-        folder = (folder == QLatin1String("/") ? QString() : folder) + (sourceFolder == QLatin1String("/") ? QString() : sourceFolder);
+        folder = (folder == QLatin1String("/") ? QString() : folder)
+            + (sourceFolder == QLatin1String("/") ? QString() : sourceFolder);
     if (folder.isEmpty())
         folder = QStringLiteral("/");
     r.targetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -222,7 +225,8 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
     QString target;
     int e = 0;
     if (move) {
-        e = ArriveNumbered(folder, name, [&](const QString &t) { return RenameNoReplace(source, t); }, target);
+        e = ArriveNumbered(
+            folder, name, [&](const QString &t) { return RenameNoReplace(source, t); }, target);
         if (e == EXDEV) {
             e = CopyNoReplace(source, folder, name, target, error);
             if (e == 0 && !xDeleteFile_W(source, false, error)) {
@@ -260,15 +264,15 @@ QString RenameTemplateName(const QString &templ, const QString &name, const QDat
     const QDate d = now.date();
     const QTime t = now.time();
     const std::pair<QLatin1String, QString> tokens[] = {
-        {QLatin1String("%1"), base},
-        {QLatin1String("%2"), ext},
-        {QLatin1String("%YYYY"), QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'))},
-        {QLatin1String("%YY"), two(d.year() % 100)},
-        {QLatin1String("%MM"), two(d.month())},
-        {QLatin1String("%DD"), two(d.day())},
-        {QLatin1String("%HH"), two(t.hour())},
-        {QLatin1String("%NN"), two(t.minute())},
-        {QLatin1String("%SS"), two(t.second())},
+        { QLatin1String("%1"), base },
+        { QLatin1String("%2"), ext },
+        { QLatin1String("%YYYY"), QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) },
+        { QLatin1String("%YY"), two(d.year() % 100) },
+        { QLatin1String("%MM"), two(d.month()) },
+        { QLatin1String("%DD"), two(d.day()) },
+        { QLatin1String("%HH"), two(t.hour()) },
+        { QLatin1String("%NN"), two(t.minute()) },
+        { QLatin1String("%SS"), two(t.second()) },
     };
     QString out;
     for (qsizetype i = 0; i < templ.size();) {
@@ -293,11 +297,12 @@ FileActionResult RunFileAction(FileManagerAction action, const QString &path, co
     const FileActionOptions &options)
 {
     int error = 0;
-    const auto now = path.isEmpty()  ? std::nullopt
-        : options.checkedNow ? options.checkedNow
-                             : LstatIdentity(path, &error);
+    const auto now = path.isEmpty() ? std::nullopt
+        : options.checkedNow        ? options.checkedNow
+                                    : LstatIdentity(path, &error);
     if (!now) // gone, or no longer a regular file (a link in its place)
-        return Make(path.isEmpty() || error == ENOENT || error == ENOTDIR ? Outcome::Vanished : Outcome::Changed);
+        return Make(
+            path.isEmpty() || error == ENOENT || error == ENOTDIR ? Outcome::Vanished : Outcome::Changed);
     if (id && !now->unchanged(*id))
         return Make(Outcome::Changed);
     switch (action) {

@@ -15,15 +15,15 @@ enum class FileManagerAction : int { Delete = 0, Copy = 1, Move = 2, Recycle = 3
 
 struct FileActionOptions
 {
-    bool secureDelete = false;        // delete: overwrite with zeros first
-    bool deleteWithoutTrash = false;  // recycle: delete for good where the volume has no trash
-    QString targetFolder;             // copy, move: the file arrives there under its own name
-    bool structure = false;           // copy, move: below the target folder with the source's folders
-    QString renameTemplate;           // rename: "%1" name, "%2" extension with its dot, date parts
-    QDateTime now;                    // rename: the clock the template reads
-    bool overwrite = false;           // rename: an existing name may be replaced ...
+    bool secureDelete = false; // delete: overwrite with zeros first
+    bool deleteWithoutTrash = false; // recycle: delete for good where the volume has no trash
+    QString targetFolder; // copy, move: the file arrives there under its own name
+    bool structure = false; // copy, move: below the target folder with the source's folders
+    QString renameTemplate; // rename: "%1" name, "%2" extension with its dot, date parts
+    QDateTime now; // rename: the clock the template reads
+    bool overwrite = false; // rename: an existing name may be replaced ...
     std::function<bool(const QString &)> isProtected; // ... unless this says it must stay
-    bool zeroLength = false;          // rename: the renamed file is emptied
+    bool zeroLength = false; // rename: the renamed file is emptied
     std::optional<FileId> checkedNow; // the file as the caller has just lstat'ed it and found it unchanged
 };
 
@@ -32,17 +32,17 @@ struct FileActionResult
     enum class Outcome {
         Done,
         Vanished, // the file is no longer there: nothing was done
-        Changed,  // the file is not the one the result found: nothing was done
-        NoTrash,  // recycle on a volume without trash and without the delete fallback
-        BadName,  // rename: the template gives no usable name
-        Failed,   // error holds the system's text
+        Changed, // the file is not the one the result found: nothing was done
+        NoTrash, // recycle on a volume without trash and without the delete fallback
+        BadName, // rename: the template gives no usable name
+        Failed, // error holds the system's text
     };
     Outcome outcome = Outcome::Failed;
     QString error;
     QString target; // copy, move: the new path; rename: the new name
     QString targetFolder; // copy, move: the folder the file arrived in
     bool trashed = false; // recycle: the file went to the trash (not deleted for good)
-    QString note;   // a failure that did not stop the action (secure overwrite, emptying)
+    QString note; // a failure that did not stop the action (secure overwrite, emptying)
 };
 
 // Applies the action to one file, after comparing it with the identity its row keeps (when

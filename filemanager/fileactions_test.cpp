@@ -18,17 +18,20 @@ const QDateTime kClock(QDate(2026, 3, 7), QTime(9, 5, 2));
 
 TEST(RenameTemplate, OnePassWithFixedClock)
 {
-    struct Case { const char *templ; const char *name; const char *expected; };
+    struct Case
+    {
+        const char *templ;
+        const char *name;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"DUPLIKAT %1%2", "report.pdf", "DUPLIKAT report.pdf"},
-        {"DUPLIKAT %1%2", "report", "DUPLIKAT report"},
-        {"%1_%YYYY-%MM-%DD_%HH%NN%SS%2", "a.tar.gz", "a.tar_2026-03-07_090502.gz"},
-        {"%YY%YYYY", "x", "262026"},
+        { "DUPLIKAT %1%2", "report.pdf", "DUPLIKAT report.pdf" },
+        { "DUPLIKAT %1%2", "report", "DUPLIKAT report" },
+        { "%1_%YYYY-%MM-%DD_%HH%NN%SS%2", "a.tar.gz", "a.tar_2026-03-07_090502.gz" },
+        { "%YY%YYYY", "x", "262026" },
         // Text the name brings in is never read as a placeholder.
-        {"%1%2", "a%2b%YY.txt", "a%2b%YY.txt"},
-        {"100% %1", "n.txt", "100% n"},
-        {"%", "n", "%"},
-        {"%1%2", "dot.", "dot"}, // a final dot is no extension
+        { "%1%2", "a%2b%YY.txt", "a%2b%YY.txt" }, { "100% %1", "n.txt", "100% n" }, { "%", "n", "%" },
+        { "%1%2", "dot.", "dot" }, // a final dot is no extension
     };
     for (const Case &c : cases)
         EXPECT_EQ(RenameTemplateName(QString::fromUtf8(c.templ), QString::fromUtf8(c.name), kClock),
@@ -38,9 +41,10 @@ TEST(RenameTemplate, OnePassWithFixedClock)
 
 TEST(RenameTemplate, UsableNames)
 {
-    for (const QString &bad : {u""_s, u"."_s, u".."_s, u"a/b"_s, u"/"_s, QString(u"a"_s + QChar(0) + u"b"_s)})
+    for (const QString &bad :
+        { u""_s, u"."_s, u".."_s, u"a/b"_s, u"/"_s, QString(u"a"_s + QChar(0) + u"b"_s) })
         EXPECT_FALSE(IsUsableFileName(bad)) << qPrintable(bad);
-    for (const QString &good : {u"a"_s, u"..."_s, u".hidden"_s, u"a b"_s, NotUtf8("x")})
+    for (const QString &good : { u"a"_s, u"..."_s, u".hidden"_s, u"a b"_s, NotUtf8("x") })
         EXPECT_TRUE(IsUsableFileName(good)) << qPrintable(good);
 }
 
@@ -72,10 +76,11 @@ TEST_F(FileActions, ChangedOrVanishedFileIsLeftAlone)
     const auto id = LstatIdentity(file());
     auto changed = id;
     changed->size += 1;
-    for (const auto action : {FileManagerAction::Delete, FileManagerAction::Copy, FileManagerAction::Move,
-             FileManagerAction::Recycle, FileManagerAction::Rename}) {
+    for (const auto action : { FileManagerAction::Delete, FileManagerAction::Copy, FileManagerAction::Move,
+             FileManagerAction::Recycle, FileManagerAction::Rename }) {
         EXPECT_EQ(RunFileAction(action, file(), changed, options()).outcome, Outcome::Changed) << int(action);
-        EXPECT_EQ(RunFileAction(action, at(u"gone.txt"_s), id, options()).outcome, Outcome::Vanished) << int(action);
+        EXPECT_EQ(RunFileAction(action, at(u"gone.txt"_s), id, options()).outcome, Outcome::Vanished)
+            << int(action);
         EXPECT_EQ(ReadFile(file()), "duplicate") << int(action);
         EXPECT_TRUE(Names(at(u"target"_s)).isEmpty()) << int(action);
     }
@@ -83,26 +88,29 @@ TEST_F(FileActions, ChangedOrVanishedFileIsLeftAlone)
     ASSERT_EQ(::unlink(FileNameToBytes(file()).constData()), 0);
     ASSERT_TRUE(WriteFile(at(u"other"_s), "other"));
     ASSERT_EQ(::symlink("other", FileNameToBytes(file()).constData()), 0);
-    EXPECT_EQ(RunFileAction(FileManagerAction::Delete, file(), std::nullopt, options()).outcome, Outcome::Changed);
+    EXPECT_EQ(
+        RunFileAction(FileManagerAction::Delete, file(), std::nullopt, options()).outcome, Outcome::Changed);
     EXPECT_EQ(ReadFile(file()), "other");
 }
 
 TEST_F(FileActions, DeleteAndSecureDelete)
 {
     FileActionOptions o = options();
-    EXPECT_EQ(RunFileAction(FileManagerAction::Delete, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
+    EXPECT_EQ(
+        RunFileAction(FileManagerAction::Delete, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
     EXPECT_FALSE(Exists(file()));
 
     ASSERT_TRUE(WriteFile(file(), "duplicate"));
     o.secureDelete = true;
-    EXPECT_EQ(RunFileAction(FileManagerAction::Delete, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
+    EXPECT_EQ(
+        RunFileAction(FileManagerAction::Delete, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
     EXPECT_FALSE(Exists(file()));
 }
 
 TEST_F(FileActions, HardLinkedPairKeepsKeepersBytes)
 {
     // Secure delete and the emptying after a rename must not reach the other name.
-    for (const bool secureDelete : {true, false}) {
+    for (const bool secureDelete : { true, false }) {
         const QString keeper = at(u"keeper.txt"_s);
         ::unlink(FileNameToBytes(keeper).constData());
         ASSERT_TRUE(WriteFile(file(), "duplicate"));
@@ -207,10 +215,10 @@ TEST_F(FileActions, RenameClashesAndOverwrite)
         Outcome expected;
     };
     const Case cases[] = {
-        {"existing name without overwrite", false, false, false, Outcome::Failed},
-        {"overwrite of an unlisted file", true, false, false, Outcome::Done},
-        {"overwrite of a listed file", true, true, false, Outcome::Failed},
-        {"overwrite of another name of the same file", true, false, true, Outcome::Failed},
+        { "existing name without overwrite", false, false, false, Outcome::Failed },
+        { "overwrite of an unlisted file", true, false, false, Outcome::Done },
+        { "overwrite of a listed file", true, true, false, Outcome::Failed },
+        { "overwrite of another name of the same file", true, false, true, Outcome::Failed },
     };
     for (const Case &c : cases) {
         ::unlink(FileNameToBytes(taken).constData());
@@ -236,7 +244,7 @@ TEST_F(FileActions, RenameClashesAndOverwrite)
 
 TEST_F(FileActions, RenameToUnusableNameFails)
 {
-    for (const QString &templ : {u""_s, u"."_s, u".."_s, u"x/%1"_s, u"../%1%2"_s}) {
+    for (const QString &templ : { u""_s, u"."_s, u".."_s, u"x/%1"_s, u"../%1%2"_s }) {
         FileActionOptions o = options();
         o.renameTemplate = templ;
         EXPECT_EQ(RunFileAction(FileManagerAction::Rename, file(), LstatIdentity(file()), o).outcome,
@@ -249,7 +257,7 @@ TEST_F(FileActions, RenameToUnusableNameFails)
 TEST_F(FileActions, RenameNameThatIsNotUtf8)
 {
     const QString odd = at(NotUtf8("o"));
-    const RemoveAtEnd cleanup{{odd, at(u"DUPLIKAT "_s + NotUtf8("o"))}};
+    const RemoveAtEnd cleanup { { odd, at(u"DUPLIKAT "_s + NotUtf8("o")) } };
     ASSERT_TRUE(WriteFile(odd, "odd"));
     const FileActionResult r = RunFileAction(FileManagerAction::Rename, odd, LstatIdentity(odd), options());
     EXPECT_EQ(r.outcome, Outcome::Done);
@@ -261,15 +269,18 @@ TEST_F(FileActions, RecycleUsesTrashOrTheDeleteFallback)
     FileActionOptions o = options();
     if (xRecycleBinExists(m_Dir.path())) {
         o.deleteWithoutTrash = false;
-        EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
+        EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome,
+            Outcome::Done);
         EXPECT_FALSE(Exists(file()));
         return;
     }
     o.deleteWithoutTrash = false;
-    EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome, Outcome::NoTrash);
+    EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome,
+        Outcome::NoTrash);
     EXPECT_EQ(ReadFile(file()), "duplicate");
     o.deleteWithoutTrash = true;
-    EXPECT_EQ(RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
+    EXPECT_EQ(
+        RunFileAction(FileManagerAction::Recycle, file(), LstatIdentity(file()), o).outcome, Outcome::Done);
     EXPECT_FALSE(Exists(file()));
 }
 
@@ -288,19 +299,21 @@ TEST(FileActionsUnprivileged, ReadOnlyFolderFailuresAreReportedAndChangeNothing)
         const QString keep = folder + u"/keep.txt"_s;
         const QString ro = folder + u"/ro"_s;
         const QString dup = ro + u"/a.txt"_s;
-        if (!WriteFile(keep, "same") || ::mkdir(FileNameToBytes(ro).constData(), 0700) != 0 || !WriteFile(dup, "same"))
+        if (!WriteFile(keep, "same") || ::mkdir(FileNameToBytes(ro).constData(), 0700) != 0
+            || !WriteFile(dup, "same"))
             ::_exit(2);
         ::chmod(FileNameToBytes(ro).constData(), 0500);
         FileActionOptions o;
         o.renameTemplate = u"x %1%2"_s;
         o.deleteWithoutTrash = true;
         int failures = 0;
-        for (const auto action : {FileManagerAction::Delete, FileManagerAction::Rename, FileManagerAction::Recycle})
+        for (const auto action :
+            { FileManagerAction::Delete, FileManagerAction::Rename, FileManagerAction::Recycle })
             failures += RunFileAction(action, dup, LstatIdentity(dup), o).outcome == Outcome::Failed ? 1 : 0;
         // No temporary name can be made beside the duplicate: it stays as it is.
         const LinkResult link = ReplaceByHardlink(keep, LstatIdentity(keep), dup, LstatIdentity(dup));
         failures += link.outcome == LinkOutcome::Failed && link.error == EACCES ? 1 : 0;
-        const bool kept = ReadFile(dup) == "same" && Names(ro) == QStringList{u"a.txt"_s};
+        const bool kept = ReadFile(dup) == "same" && Names(ro) == QStringList { u"a.txt"_s };
         ::chmod(FileNameToBytes(ro).constData(), 0700);
         ::unlink(FileNameToBytes(dup).constData());
         ::rmdir(FileNameToBytes(ro).constData());

@@ -22,9 +22,12 @@ struct FileManagerContext
 {
     FileManagerContext(TreeListModel &grid, Marking &marking, ResultCounters &counters,
         const SourceFolderContext &sources, const QString &searchLogFile)
-        : grid(grid), marking(marking), counters(counters), sources(sources), searchLogFile(searchLogFile)
-    {
-    }
+        : grid(grid)
+        , marking(marking)
+        , counters(counters)
+        , sources(sources)
+        , searchLogFile(searchLogFile)
+    { }
 
     TreeListModel &grid; // tvwPL
     Marking &marking; // removes rows and groups, refreshes group boxes, the undo

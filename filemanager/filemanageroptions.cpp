@@ -29,11 +29,16 @@ int Box(const QString &file, const QString &key, int def)
 QString ActionCaption(int action)
 {
     switch (action) {
-    case 1: return TL(3859, u"Dateien in einen Ordner kopieren"_s);
-    case 2: return TL(3860, u"Dateien in einen Ordner verschieben"_s);
-    case 3: return TL(3956, u"Lokale Dateien in den Windows Papierkorb verschieben"_s);
-    case 4: return TL(3955, u"Dateien umbenennen"_s);
-    default: return TL(3858, u"Dateien löschen"_s);
+    case 1:
+        return TL(3859, u"Dateien in einen Ordner kopieren"_s);
+    case 2:
+        return TL(3860, u"Dateien in einen Ordner verschieben"_s);
+    case 3:
+        return TL(3956, u"Lokale Dateien in den Windows Papierkorb verschieben"_s);
+    case 4:
+        return TL(3955, u"Dateien umbenennen"_s);
+    default:
+        return TL(3858, u"Dateien löschen"_s);
     }
 }
 
@@ -54,7 +59,8 @@ FileManagerSettings LoadFileManagerSettings(const QString &file)
     s.Ordner = ProfileGetItemWide(kSection, u"Ordner"_s, QString(), file);
     s.Ordnerstruktur = Box(file, u"Ordnerstruktur"_s, 1);
     s.CreateSubfolder = Box(file, u"CreateSubfolder"_s, 1);
-    s.CreateSubfolderText = ProfileGetItemWide(kSection, u"CreateSubfolderText"_s, s.CreateSubfolderText, file);
+    s.CreateSubfolderText
+        = ProfileGetItemWide(kSection, u"CreateSubfolderText"_s, s.CreateSubfolderText, file);
     s.DateienEntfernen = Box(file, u"DateienEntfernen"_s, 1);
     s.GruppenEntfernen = Box(file, u"GruppenEntfernen"_s, 0);
     s.SetFileSizeToZero = Box(file, u"SetFileSizeToZero"_s, 0);
@@ -82,7 +88,8 @@ QStringList FileManagerSettingsWriteOrder()
         u"OptionHardlink"_s, u"DateienEntfernen"_s, u"GruppenEntfernen"_s, u"Ordner"_s, u"Ordnerstruktur"_s,
         u"CreateSubfolder"_s, u"CreateSubfolderText"_s, u"SetFileSizeToZero"_s, u"ReplaceFileWithSameName"_s,
         u"Rename"_s, u"DelEmptyFolders"_s, u"SecureHint"_s, u"LogNoActions"_s, u"IfErrorDontAskToAbort"_s,
-        u"CloseFileManager"_s, u"CloseFileManagerType"_s, u"DeleteIfRecycleBinNotExist"_s, u"SecureDelete"_s };
+        u"CloseFileManager"_s, u"CloseFileManagerType"_s, u"DeleteIfRecycleBinNotExist"_s,
+        u"SecureDelete"_s };
 }
 
 void SaveFileManagerSettings(const FileManagerSettings &s, const QString &file)
@@ -142,7 +149,9 @@ FileManagerOptions BatchOptions(const FileManagerSettings &s)
     o.ignoreAllChecked = s.IgnoreGroupsAllFilesSelected == 1;
     o.action = FileManagerAction(s.Aktion);
     o.actionCaption = ActionCaption(s.Aktion);
-    o.linkMode = s.OptionShortcut == 1 ? LinkMode::Shortcut : s.OptionHardlink == 1 ? LinkMode::Hardlink : LinkMode::None;
+    o.linkMode = s.OptionShortcut == 1 ? LinkMode::Shortcut
+        : s.OptionHardlink == 1        ? LinkMode::Hardlink
+                                       : LinkMode::None;
     if (o.linkMode != LinkMode::None)
         o.linkCaption = LinkCaption(o.linkMode == LinkMode::Shortcut ? 0 : 1);
     o.removeFiles = s.DateienEntfernen == 1;

@@ -56,7 +56,9 @@ QColor Ole(quint32 c)
 } // namespace
 
 frmFileManager::frmFileManager(FileManagerContext &context, const QString &serials, QWidget *parent)
-    : QWidget(parent, Qt::Window), QuellVolumeSerialNumber(serials), m_Ctx(context)
+    : QWidget(parent, Qt::Window)
+    , QuellVolumeSerialNumber(serials)
+    , m_Ctx(context)
 {
     setObjectName(u"frmFileManager"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,8 +66,8 @@ frmFileManager::frmFileManager(FileManagerContext &context, const QString &seria
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setWindowTitle(TL(3899, u"Dateimanager"_s) + u" - "_s + TL(5359, u"Ausgewählte Dateien bearbeiten"_s) + u": "_s
-        + QString::number(m_Ctx.counters.DupCountSelected) + u" ("_s
+    setWindowTitle(TL(3899, u"Dateimanager"_s) + u" - "_s + TL(5359, u"Ausgewählte Dateien bearbeiten"_s)
+        + u": "_s + QString::number(m_Ctx.counters.DupCountSelected) + u" ("_s
         + FormatSizeAuto(m_Ctx.counters.FilesizeSelected, true) + u')');
 
     m_Pages = new QStackedLayout(this);
@@ -83,7 +85,8 @@ frmFileManager::frmFileManager(FileManagerContext &context, const QString &seria
     Set_DarkMode();
     qint32 left = -1, top = -1;
     Load_Form_Position(this, u"WindowPos"_s, left, top, 640, 480);
-    if (ProfileGetItemWide(u"WindowPos"_s, u"frmFileManager_WindowState"_s, u"0"_s, DefaultIniFile()) == u"2"_s)
+    if (ProfileGetItemWide(u"WindowPos"_s, u"frmFileManager_WindowState"_s, u"0"_s, DefaultIniFile())
+        == u"2"_s)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -125,7 +128,8 @@ void frmFileManager::buildOptions(QWidget *page)
 
     // Groups.
     auto *groups = new QVBoxLayout(krFrame[4]);
-    optGroupAction[0] = option(krFrame[4], Indexed("optGroupAction", 0), TL(5282, u"Alle Gruppen (Filter ignorieren)"_s));
+    optGroupAction[0]
+        = option(krFrame[4], Indexed("optGroupAction", 0), TL(5282, u"Alle Gruppen (Filter ignorieren)"_s));
     optGroupAction[1] = option(krFrame[4], Indexed("optGroupAction", 1),
         TL(5283, u"Nur Gruppen welche durch den Filter angezeigt werden"_s));
     chkIgnoreGroupsAllFilesSelected = check(krFrame[4], u"chkIgnoreGroupsAllFilesSelected"_s,
@@ -146,9 +150,10 @@ void frmFileManager::buildOptions(QWidget *page)
         TL(5543, u"Datei löschen wenn kein Papierkorb vorhanden ist"_s));
     txtRename = Named(new TextBoxW(krFrame[2]), u"txtRename"_s);
     txtRename->setToolTip(TL(3954, u"%1 = Dateiname, %2 = Dateiendung mit Punkt"_s));
-    chkSetFileSizeToZero = check(krFrame[2], u"chkSetFileSizeToZero"_s, TL(4050, u"Dateigröße auf 0 setzen"_s));
-    chkFileRenameReplace = check(krFrame[2], u"chkFileRenameReplace"_s,
-        TL(5639, u"Dateien mit dem gleichen Namen überschreiben"_s));
+    chkSetFileSizeToZero
+        = check(krFrame[2], u"chkSetFileSizeToZero"_s, TL(4050, u"Dateigröße auf 0 setzen"_s));
+    chkFileRenameReplace = check(
+        krFrame[2], u"chkFileRenameReplace"_s, TL(5639, u"Dateien mit dem gleichen Namen überschreiben"_s));
     chkSecureHint = check(krFrame[2], u"chkSecureHint"_s, TL(3801, u"Sicherheitshinweis anzeigen"_s));
     int r = 0;
     actions->addWidget(optAktion[0], r++, 0, 1, 2);
@@ -177,8 +182,8 @@ void frmFileManager::buildOptions(QWidget *page)
     txtSubfolder = Named(new TextBoxW(krFrame[3]), u"txtSubfolder"_s);
     lblInfo2 = Named(new LabelW(krFrame[3]), Indexed("lblInfo", 2));
     lblInfo2->setText(u"-"_s);
-    chkOrdnerstruktur = check(krFrame[3], u"chkOrdnerstruktur"_s,
-        TL(3952, u"Dateien mit Ordnerstruktur im Ordner ablegen"_s));
+    chkOrdnerstruktur = check(
+        krFrame[3], u"chkOrdnerstruktur"_s, TL(3952, u"Dateien mit Ordnerstruktur im Ordner ablegen"_s));
     folder->addWidget(txtOrdner, 0, 0);
     folder->addWidget(cmdOrdner, 0, 1);
     folder->addWidget(cmdOrdnerExplorer, 0, 2);
@@ -192,14 +197,18 @@ void frmFileManager::buildOptions(QWidget *page)
     auto *opts = new QGridLayout(krFrame[1]);
     chkLinks[0] = check(krFrame[1], Indexed("chkLinks", 0), LinkCaption(0));
     chkLinks[1] = check(krFrame[1], Indexed("chkLinks", 1), LinkCaption(1));
-    chkDateienEntfernen = check(krFrame[1], u"chkDateienEntfernen"_s, TL(3848, u"Dateien aus dem Suchergebnis entfernen"_s));
-    chkGruppenEntfernen = check(krFrame[1], u"chkGruppenEntfernen"_s, TL(3847, u"Gruppen mit nur einer Datei entfernen"_s));
+    chkDateienEntfernen
+        = check(krFrame[1], u"chkDateienEntfernen"_s, TL(3848, u"Dateien aus dem Suchergebnis entfernen"_s));
+    chkGruppenEntfernen
+        = check(krFrame[1], u"chkGruppenEntfernen"_s, TL(3847, u"Gruppen mit nur einer Datei entfernen"_s));
     chkIfErrorDontAskToAbort = check(krFrame[1], u"chkIfErrorDontAskToAbort"_s,
         TL(4057, u"Bei Fehlermeldungen keinen Dialog zum Abbrechen anzeigen"_s));
     chkDelEmptyFolders = check(krFrame[1], u"chkDelEmptyFolders"_s,
         TL(4062, u"Ordner löschen, welche nach Verschieben/Löschen leer sind"_s));
-    chkLogNoActions = check(krFrame[1], u"chkLogNoActions"_s, TL(3987, u"Dateiaktionen nicht protokollieren"_s));
-    chkCloseFileManager = check(krFrame[1], u"chkCloseFileManager"_s, TL(5475, u"Nach Abschluss der Aktion:"_s));
+    chkLogNoActions
+        = check(krFrame[1], u"chkLogNoActions"_s, TL(3987, u"Dateiaktionen nicht protokollieren"_s));
+    chkCloseFileManager
+        = check(krFrame[1], u"chkCloseFileManager"_s, TL(5475, u"Nach Abschluss der Aktion:"_s));
     cboExit = Named(new ComboBoxW(krFrame[1]), u"cboExit"_s);
     cboExit->setFont(controlFont);
     r = 0;
@@ -245,7 +254,8 @@ void frmFileManager::buildOptions(QWidget *page)
         };
     };
     for (int i = 0; i < 5; ++i) {
-        connect(optAktion[size_t(i)], &OptionButtonW::Click, this, changed([i](FileManagerSettings &s) { ChooseAction(s, i); }));
+        connect(optAktion[size_t(i)], &OptionButtonW::Click, this,
+            changed([i](FileManagerSettings &s) { ChooseAction(s, i); }));
     }
     for (int i = 0; i < 2; ++i) {
         connect(chkLinks[size_t(i)], &CheckBoxW::Click, this, changed([this, i](FileManagerSettings &s) {
@@ -261,8 +271,9 @@ void frmFileManager::buildOptions(QWidget *page)
     connect(chkIgnoreGroupsAllFilesSelected, &CheckBoxW::Click, this, [this] {
         if (m_Updating || chkIgnoreGroupsAllFilesSelected->Value() == 1 || optAktion[1]->Value())
             return;
-        const qint32 answer = MsgBoxW(TL(5285,
-            u"Sind Sie sich absolut sicher dass wirklich alle Dateien einer Gruppe bearbeitet werden sollen?"_s),
+        const qint32 answer = MsgBoxW(
+            TL(5285,
+                u"Sind Sie sich absolut sicher dass wirklich alle Dateien einer Gruppe bearbeitet werden sollen?"_s),
             MB_OKCANCEL | MB_ICONEXCLAMATION);
         if (answer != IDOK) {
             m_Updating = true;
@@ -272,7 +283,8 @@ void frmFileManager::buildOptions(QWidget *page)
     });
     connect(cmdOrdner, &QAbstractButton::clicked, this, [this] {
         const QString start = txtOrdner->Text().isEmpty() ? u"/"_s : txtOrdner->Text();
-        const QString chosen = QFileDialog::getExistingDirectory(this, TL(3861, u"Wählen Sie bitte einen Ordner aus:"_s), start);
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, TL(3861, u"Wählen Sie bitte einen Ordner aus:"_s), start);
         if (!chosen.isEmpty())
             txtOrdner->setText(chosen);
     });
@@ -439,7 +451,8 @@ void frmFileManager::OKButton_Click()
             QString error;
             xCreatePath_W(folder, error);
             if (!xExistFolder_W(folder)) {
-                MsgBoxW(TL(3862, u"Der Ordner '%1' konnte nicht gefunden werden!"_s, folder), MB_OK | MB_ICONEXCLAMATION);
+                MsgBoxW(TL(3862, u"Der Ordner '%1' konnte nicht gefunden werden!"_s, folder),
+                    MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
         }
@@ -506,10 +519,18 @@ void frmFileManager::showPanel()
 void frmFileManager::setLabel(Label which, const QString &text)
 {
     switch (which) {
-    case Action: Label10->setText(text); break;
-    case Progress: Label2->setText(text); break;
-    case Elapsed: Label12->setText(text); break;
-    case Processed: Label11->setText(text); break;
+    case Action:
+        Label10->setText(text);
+        break;
+    case Progress:
+        Label2->setText(text);
+        break;
+    case Elapsed:
+        Label12->setText(text);
+        break;
+    case Processed:
+        Label11->setText(text);
+        break;
     case Current:
         Label3->setText(fontMetrics().elidedText(text, Qt::ElideMiddle, qMax(50, Label3->width())));
         break;

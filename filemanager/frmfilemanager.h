@@ -38,7 +38,8 @@ class frmFileManager final : public QWidget, private FileManagerPanel, private F
 {
     Q_OBJECT
 public:
-    frmFileManager(FileManagerContext &context, const QString &QuellVolumeSerialNumber, QWidget *parent = nullptr);
+    frmFileManager(
+        FileManagerContext &context, const QString &QuellVolumeSerialNumber, QWidget *parent = nullptr);
     ~frmFileManager() override;
 
     // Called once the window has closed: the program ends, or the result window (and the

@@ -89,8 +89,8 @@ TEST(FileManagerOptions, ActionsLinksAndSubfolderTable)
         if (c.hardlink)
             TickLink(s, 1, true);
         const FileManagerEnabled e = EnabledControls(s);
-        const std::string row = std::to_string(c.action) + std::to_string(c.shortcut) + std::to_string(c.hardlink)
-            + std::to_string(c.subfolder);
+        const std::string row = std::to_string(c.action) + std::to_string(c.shortcut)
+            + std::to_string(c.hardlink) + std::to_string(c.subfolder);
         EXPECT_EQ(e.links, c.links) << row;
         EXPECT_EQ(e.folderFrame, c.folder) << row;
         EXPECT_EQ(e.subfolder, c.sub) << row;
@@ -127,7 +127,8 @@ TEST(FileManagerOptions, WriteOrderAndDamagedValuesTakeTheirDefault)
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData() + 2), (raw.size() - 2) / 2);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData() + 2), (raw.size() - 2) / 2);
     qsizetype at = -1;
     for (const QString &key : FileManagerSettingsWriteOrder()) {
         const qsizetype next = text.indexOf(u"\r\n"_s + key + u'=');

@@ -38,7 +38,7 @@ QString FolderOf(const QString &path)
 
 LinkResult Result(LinkOutcome outcome, int error = 0, const QString &linkPath = {})
 {
-    return LinkResult{outcome, error, linkPath};
+    return LinkResult { outcome, error, linkPath };
 }
 
 // The file at path is there and is the one the result found (when that is known).
@@ -58,8 +58,8 @@ QString ShortcutPathFor(const QString &duplicatePath)
     return duplicatePath + QStringLiteral(".lnk");
 }
 
-LinkResult CreateShortcutLink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicatePath)
+LinkResult CreateShortcutLink(
+    const QString &source, const std::optional<FileId> &sourceId, const QString &duplicatePath)
 {
     const QString linkPath = ShortcutPathFor(duplicatePath);
     FileId kept;
@@ -93,8 +93,8 @@ HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> 
     return PrepareCheckedHardlink(source, plan.source, duplicate, plan.duplicateId);
 }
 
-HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileId &sourceNow, const QString &duplicate,
-    const FileId &duplicateNow)
+HardlinkPlan PrepareCheckedHardlink(
+    const QString &source, const FileId &sourceNow, const QString &duplicate, const FileId &duplicateNow)
 {
     HardlinkPlan plan;
     plan.duplicate = duplicate;
@@ -125,8 +125,8 @@ HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileId &sourceN
             continue;
         // A bind or nested mount shows one device number for two file systems.
         plan.result = Result(error == EXDEV ? LinkOutcome::OtherDevice
-                                 : error == EMLINK ? LinkOutcome::LinkLimit
-                                                   : LinkOutcome::Failed,
+                : error == EMLINK           ? LinkOutcome::LinkLimit
+                                            : LinkOutcome::Failed,
             error, duplicate);
         return plan;
     }

@@ -11,12 +11,12 @@ namespace velmor {
 // What became of one link. Only Done changed anything on disk.
 enum class LinkOutcome {
     Done,
-    SourceChanged,     // the kept file is gone or no longer the file the result found
-    DuplicateChanged,  // the duplicate is gone or no longer the file the result found
-    AlreadyLinked,     // the duplicate is a name of the kept file already (or the same path)
-    OtherDevice,       // a hard link cannot cross file systems
-    LinkLimit,         // the kept file has as many names as its file system allows
-    Failed,            // a system call failed; error holds errno
+    SourceChanged, // the kept file is gone or no longer the file the result found
+    DuplicateChanged, // the duplicate is gone or no longer the file the result found
+    AlreadyLinked, // the duplicate is a name of the kept file already (or the same path)
+    OtherDevice, // a hard link cannot cross file systems
+    LinkLimit, // the kept file has as many names as its file system allows
+    Failed, // a system call failed; error holds errno
 };
 
 struct LinkResult
@@ -32,8 +32,8 @@ QString ShortcutPathFor(const QString &duplicatePath);
 // A symbolic link named ShortcutPathFor(duplicatePath) to the kept file's absolute path. The
 // kept file must be present and, when sourceId is given, unchanged; an existing name is never
 // replaced (EEXIST), and the kept file is never linked to itself.
-LinkResult CreateShortcutLink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicatePath);
+LinkResult CreateShortcutLink(
+    const QString &source, const std::optional<FileId> &sourceId, const QString &duplicatePath);
 
 // A hardlink to the kept file, made as a temporary name beside the duplicate. Prepare checks
 // both files against their identities and the device, and links; then either Onto renames it
@@ -51,8 +51,8 @@ struct HardlinkPlan
 HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> &sourceId,
     const QString &duplicate, const std::optional<FileId> &duplicateId);
 // The same for two files the caller has just lstat'ed and checked against their identities.
-HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileId &sourceNow, const QString &duplicate,
-    const FileId &duplicateNow);
+HardlinkPlan PrepareCheckedHardlink(
+    const QString &source, const FileId &sourceNow, const QString &duplicate, const FileId &duplicateNow);
 LinkResult CommitHardlinkOnto(HardlinkPlan &plan);
 LinkResult CommitHardlinkInto(HardlinkPlan &plan);
 void AbandonHardlink(HardlinkPlan &plan);

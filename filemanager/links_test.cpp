@@ -83,7 +83,7 @@ TEST_F(Links, ShortcutWithNameThatIsNotUtf8)
 {
     const QString keepOdd = m_Dir.path() + u"/keep/"_s + NotUtf8("k");
     const QString dupOdd = m_Dir.path() + u"/dup/"_s + NotUtf8("d");
-    const RemoveAtEnd cleanup{{keepOdd, dupOdd + u".lnk"_s}};
+    const RemoveAtEnd cleanup { { keepOdd, dupOdd + u".lnk"_s } };
     ASSERT_TRUE(WriteFile(keepOdd, "odd"));
     const LinkResult r = CreateShortcutLink(keepOdd, LstatIdentity(keepOdd), dupOdd);
     EXPECT_EQ(r.outcome, LinkOutcome::Done);
@@ -101,7 +101,7 @@ TEST_F(Links, HardlinkReplacesDuplicateByKeptFile)
     EXPECT_TRUE(now->sameFile(*keepId));
     EXPECT_EQ(now->links, 2u);
     EXPECT_EQ(ReadFile(keep()), "content");
-    EXPECT_EQ(Names(dupFolder()), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(Names(dupFolder()), QStringList { u"a.jpg"_s });
 }
 
 TEST_F(Links, HardlinkRefusalsLeaveBothFiles)
@@ -114,23 +114,23 @@ TEST_F(Links, HardlinkRefusalsLeaveBothFiles)
     };
     const QString keepPath = keep(), dupPath = dup();
     const std::vector<Case> cases = {
-        {"changed kept file",
+        { "changed kept file",
             [&](auto &keepId, auto &) {
                 WriteFile(keepPath, "changed kept");
                 keepId->mtimeNs -= 1;
             },
-            LinkOutcome::SourceChanged},
-        {"vanished kept file", [&](auto &, auto &) { ::unlink(FileNameToBytes(keepPath).constData()); },
-            LinkOutcome::SourceChanged},
-        {"changed duplicate",
+            LinkOutcome::SourceChanged },
+        { "vanished kept file", [&](auto &, auto &) { ::unlink(FileNameToBytes(keepPath).constData()); },
+            LinkOutcome::SourceChanged },
+        { "changed duplicate",
             [&](auto &, auto &dupId) {
                 WriteFile(dupPath, "not a duplicate any more");
                 dupId->mtimeNs -= 1;
             },
-            LinkOutcome::DuplicateChanged},
-        {"vanished duplicate", [&](auto &, auto &) { ::unlink(FileNameToBytes(dupPath).constData()); },
-            LinkOutcome::DuplicateChanged},
-        {"already a name of the kept file",
+            LinkOutcome::DuplicateChanged },
+        { "vanished duplicate", [&](auto &, auto &) { ::unlink(FileNameToBytes(dupPath).constData()); },
+            LinkOutcome::DuplicateChanged },
+        { "already a name of the kept file",
             [&](auto &keepId, auto &dupId) {
                 ::unlink(FileNameToBytes(dupPath).constData());
                 ::link(FileNameToBytes(keepPath).constData(), FileNameToBytes(dupPath).constData());
@@ -138,7 +138,7 @@ TEST_F(Links, HardlinkRefusalsLeaveBothFiles)
                 keepId = LstatIdentity(keepPath);
                 dupId = LstatIdentity(dupPath);
             },
-            LinkOutcome::AlreadyLinked},
+            LinkOutcome::AlreadyLinked },
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(WriteFile(keepPath, "content"));
@@ -178,14 +178,14 @@ TEST_F(Links, HardlinkAcrossDevicesLeavesDuplicate)
     EXPECT_EQ(r.outcome, LinkOutcome::OtherDevice);
     EXPECT_EQ(r.error, EXDEV);
     EXPECT_TRUE(LstatIdentity(other)->unchanged(*otherId));
-    EXPECT_EQ(Names(shm.path()), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(Names(shm.path()), QStringList { u"a.jpg"_s });
 }
 
 TEST_F(Links, HardlinkWithNamesThatAreNotUtf8)
 {
     const QString keepOdd = m_Dir.path() + u"/keep/"_s + NotUtf8("k");
     const QString dupOdd = m_Dir.path() + u"/dup/"_s + NotUtf8("d");
-    const RemoveAtEnd cleanup{{keepOdd, dupOdd}};
+    const RemoveAtEnd cleanup { { keepOdd, dupOdd } };
     ASSERT_TRUE(WriteFile(keepOdd, "odd"));
     ASSERT_TRUE(WriteFile(dupOdd, "odd"));
     const auto keepId = LstatIdentity(keepOdd);
@@ -200,11 +200,13 @@ TEST_F(Links, HardlinkIntoEmptiedPlace)
     ASSERT_EQ(plan.result.outcome, LinkOutcome::Done);
     EXPECT_EQ(Names(dupFolder()).size(), 2); // the duplicate and the temporary name
     // The action moves the duplicate away; the link takes its place.
-    ASSERT_EQ(::rename(FileNameToBytes(dup()).constData(), FileNameToBytes(QString(m_Dir.path() + u"/moved.jpg"_s)).constData()), 0);
+    ASSERT_EQ(::rename(FileNameToBytes(dup()).constData(),
+                  FileNameToBytes(QString(m_Dir.path() + u"/moved.jpg"_s)).constData()),
+        0);
     EXPECT_EQ(CommitHardlinkInto(plan).outcome, LinkOutcome::Done);
     EXPECT_TRUE(LstatIdentity(dup())->sameFile(*keepId));
     EXPECT_EQ(ReadFile(m_Dir.path() + u"/moved.jpg"_s), "content");
-    EXPECT_EQ(Names(dupFolder()), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(Names(dupFolder()), QStringList { u"a.jpg"_s });
 }
 
 TEST_F(Links, HardlinkIntoTakenPlaceReplacesNothing)
@@ -217,7 +219,7 @@ TEST_F(Links, HardlinkIntoTakenPlaceReplacesNothing)
     EXPECT_EQ(r.outcome, LinkOutcome::Failed);
     EXPECT_EQ(r.error, EEXIST);
     EXPECT_EQ(ReadFile(dup()), "someone else's");
-    EXPECT_EQ(Names(dupFolder()), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(Names(dupFolder()), QStringList { u"a.jpg"_s });
 }
 
 TEST_F(Links, DuplicateChangedBetweenPrepareAndCommit)
@@ -228,7 +230,7 @@ TEST_F(Links, DuplicateChangedBetweenPrepareAndCommit)
     ASSERT_TRUE(WriteFile(dup(), "new and different"));
     EXPECT_EQ(CommitHardlinkOnto(plan).outcome, LinkOutcome::DuplicateChanged);
     EXPECT_EQ(ReadFile(dup()), "new and different");
-    EXPECT_EQ(Names(dupFolder()), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(Names(dupFolder()), QStringList { u"a.jpg"_s });
 }
 
 } // namespace

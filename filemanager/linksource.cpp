@@ -23,7 +23,8 @@ int GetShortcutMainNode(const std::vector<LinkCandidate> &group)
     return -1;
 }
 
-int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason, qint64 cap)
+int GetHardlinkMainNode(
+    const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason, qint64 cap)
 {
     if (sel <= 1) {
         reason = QStringLiteral("1");

@@ -15,11 +15,11 @@ inline constexpr qint64 kMaxHardlinks = 1024;
 // One file row of a group as the choice of a link source sees it, in grid order.
 struct LinkCandidate
 {
-    QString path;              // full path
-    int check = 0;             // 0 unmarked, 1 marked
-    int archiv = 0;            // 0 an ordinary file, else an archive member
-    qint64 hardlinks = 0;      // names of the file; 0 when it has one
-    std::optional<FileId> id;  // the row's identity cell
+    QString path; // full path
+    int check = 0; // 0 unmarked, 1 marked
+    int archiv = 0; // 0 an ordinary file, else an archive member
+    qint64 hardlinks = 0; // names of the file; 0 when it has one
+    std::optional<FileId> id; // the row's identity cell
 };
 
 // True when the candidate's file is there and, when its row knows its identity, unchanged.
@@ -37,18 +37,17 @@ int GetHardlinkMainNode(const std::vector<LinkCandidate> &group, qint64 sel, int
 // The source's link count after one more hardlink to it (0 stands for one name).
 qint64 LinkCountAfterLink(qint64 count);
 
-
 // The hardlink cells of one file row of a group, in grid order.
 struct HardlinkRowCells
 {
-    qint64 hardlinks = 0;        // "hardlinks"
-    QString hardlinkID;          // "hardlinkID": a key, "-" for none, or the mark of a new link
-    qint32 getFileInfo = 0;      // "GetFileInfo" bits; 2 = the hardlink cells are filled
-    bool hardlinkLook = false;   // set: the row gets the hardlink picture and text colour
+    qint64 hardlinks = 0; // "hardlinks"
+    QString hardlinkID; // "hardlinkID": a key, "-" for none, or the mark of a new link
+    qint32 getFileInfo = 0; // "GetFileInfo" bits; 2 = the hardlink cells are filled
+    bool hardlinkLook = false; // set: the row gets the hardlink picture and text colour
 };
 
 // The mark a row's "hardlinkID" holds right after a hardlink was made for it.
-inline constexpr QLatin1StringView kNewHardlinkMark{"1"};
+inline constexpr QLatin1StringView kNewHardlinkMark { "1" };
 // The "GetFileInfo" bit of filled hardlink cells.
 inline constexpr qint32 kHardlinkCellsFilled = 2;
 

@@ -18,32 +18,37 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        for (const char *n : {"a", "b", "c", "d"})
+        for (const char *n : { "a", "b", "c", "d" })
             ASSERT_TRUE(WriteFile(path(n), "same"));
     }
     QString path(const char *name) const { return m_Dir.path() + u'/' + QString::fromLatin1(name); }
     LinkCandidate file(const char *name, int check, int archiv = 0, qint64 hardlinks = 0) const
     {
-        return LinkCandidate{path(name), check, archiv, hardlinks, LstatIdentity(path(name))};
+        return LinkCandidate { path(name), check, archiv, hardlinks, LstatIdentity(path(name)) };
     }
     QTemporaryDir m_Dir;
 };
 
 TEST_F(LinkSource, ShortcutSourceIsFirstPresentUnmarkedOrdinaryFile)
 {
-    struct Case { const char *what; std::vector<LinkCandidate> group; int expected; };
+    struct Case
+    {
+        const char *what;
+        std::vector<LinkCandidate> group;
+        int expected;
+    };
     LinkCandidate gone = file("a", 0);
     gone.path = path("missing");
     LinkCandidate changed = file("b", 0);
     changed.id->mtimeNs += 1;
     const std::vector<Case> cases = {
-        {"first unmarked", {file("a", 1), file("b", 0), file("c", 0)}, 1},
-        {"all marked", {file("a", 1), file("b", 1)}, -1},
-        {"archive member skipped", {file("a", 0, 1), file("b", 0)}, 1},
-        {"vanished skipped", {gone, file("c", 0)}, 1},
-        {"changed since the search skipped", {changed, file("c", 0)}, 1},
-        {"only changed or vanished", {changed, gone}, -1},
-        {"empty group", {}, -1},
+        { "first unmarked", { file("a", 1), file("b", 0), file("c", 0) }, 1 },
+        { "all marked", { file("a", 1), file("b", 1) }, -1 },
+        { "archive member skipped", { file("a", 0, 1), file("b", 0) }, 1 },
+        { "vanished skipped", { gone, file("c", 0) }, 1 },
+        { "changed since the search skipped", { changed, file("c", 0) }, 1 },
+        { "only changed or vanished", { changed, gone }, -1 },
+        { "empty group", {}, -1 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetShortcutMainNode(c.group), c.expected) << c.what;
@@ -64,13 +69,14 @@ TEST_F(LinkSource, HardlinkSourceAndReasons)
         const char *reasonOut;
     };
     const std::vector<Case> cases = {
-        {"first marked", {file("a", 0), file("b", 1), file("c", 1)}, 2, 2, "", 1, ""},
-        {"fewer than two marked", {file("a", 1), file("b", 0)}, 1, 0, "x", -1, "1"},
-        {"current row never chosen", {file("a", 1), file("b", 1)}, 2, 0, "", 1, ""},
-        {"vanished candidates append 4", {gone, gone, file("c", 1)}, 3, -1, "", 2, "44"},
-        {"no candidate left", {gone, file("b", 1)}, 2, 1, "", -1, "4"},
-        {"full link count skipped", {file("a", 1, 0, kMaxHardlinks), file("b", 1, 0, kMaxHardlinks - 1)}, 2, -1, "", 1, ""},
-        {"archive member skipped", {file("a", 1, 2), file("b", 1)}, 2, -1, "", 1, ""},
+        { "first marked", { file("a", 0), file("b", 1), file("c", 1) }, 2, 2, "", 1, "" },
+        { "fewer than two marked", { file("a", 1), file("b", 0) }, 1, 0, "x", -1, "1" },
+        { "current row never chosen", { file("a", 1), file("b", 1) }, 2, 0, "", 1, "" },
+        { "vanished candidates append 4", { gone, gone, file("c", 1) }, 3, -1, "", 2, "44" },
+        { "no candidate left", { gone, file("b", 1) }, 2, 1, "", -1, "4" },
+        { "full link count skipped", { file("a", 1, 0, kMaxHardlinks), file("b", 1, 0, kMaxHardlinks - 1) },
+            2, -1, "", 1, "" },
+        { "archive member skipped", { file("a", 1, 2), file("b", 1) }, 2, -1, "", 1, "" },
     };
     for (const Case &c : cases) {
         QString reason = QString::fromLatin1(c.reasonIn);
@@ -89,7 +95,7 @@ TEST(LinkCount, OneNameCountsAsZero)
 TEST_F(LinkSource, FinishHardlinkChangesGivesTheSourcesKey)
 {
     // The batch linked b and c to a, which had one name; d is untouched.
-    for (const char *n : {"b", "c"}) {
+    for (const char *n : { "b", "c" }) {
         ::unlink(FileNameToBytes(path(n)).constData());
         ASSERT_EQ(::link(FileNameToBytes(path("a")).constData(), FileNameToBytes(path(n)).constData()), 0);
     }
@@ -99,15 +105,15 @@ TEST_F(LinkSource, FinishHardlinkChangesGivesTheSourcesKey)
     const QString key = GetRecordHardlinkIDkey(rec, true);
     ASSERT_GT(key.size(), 1);
 
-    for (const bool removed : {false, true}) {
-        std::vector<HardlinkRowCells> group = {
-            {0, u"-"_s, 1, false}, {2, u"1"_s, 0, false}, {0, u"1"_s, 4, false}, {0, u"-"_s, 0, false}};
+    for (const bool removed : { false, true }) {
+        std::vector<HardlinkRowCells> group = { { 0, u"-"_s, 1, false }, { 2, u"1"_s, 0, false },
+            { 0, u"1"_s, 4, false }, { 0, u"-"_s, 0, false } };
         FinishHardlinkChanges(group, 0, 3, 0, path("a"), true, removed);
         EXPECT_EQ(group[0].hardlinks, 3);
         EXPECT_EQ(group[0].hardlinkID, key);
         EXPECT_EQ(group[0].getFileInfo, 1 | kHardlinkCellsFilled);
         EXPECT_TRUE(group[0].hardlinkLook);
-        for (int i : {1, 2}) {
+        for (int i : { 1, 2 }) {
             EXPECT_EQ(group[size_t(i)].hardlinkID, removed ? u"1"_s : key) << i;
             EXPECT_EQ(group[size_t(i)].hardlinks, removed ? (i == 1 ? 2 : 0) : 3) << i;
             EXPECT_EQ(group[size_t(i)].hardlinkLook, !removed) << i;
@@ -121,8 +127,8 @@ TEST_F(LinkSource, FinishHardlinkChangesGivesTheSourcesKey)
 TEST_F(LinkSource, FinishHardlinkChangesKeepsAnOldKey)
 {
     // A source that had names before keeps its key; a row sharing it gets the new count.
-    std::vector<HardlinkRowCells> group = {
-        {2, u"7-9"_s, 2, true}, {2, u"7-9"_s, 2, true}, {0, u"1"_s, 0, false}};
+    std::vector<HardlinkRowCells> group
+        = { { 2, u"7-9"_s, 2, true }, { 2, u"7-9"_s, 2, true }, { 0, u"1"_s, 0, false } };
     FinishHardlinkChanges(group, 0, 3, 2, path("a"), true, false);
     EXPECT_EQ(group[0].hardlinkID, u"7-9"_s);
     for (const HardlinkRowCells &row : group) {
@@ -138,7 +144,7 @@ TEST_F(LinkSource, FinishHardlinkChangesKeepsAnOldKey)
 
 TEST_F(LinkSource, FinishHardlinkChangesWithVanishedSourceKeepsOldText)
 {
-    std::vector<HardlinkRowCells> group = {{0, u"-"_s, 0, false}, {0, u"1"_s, 0, false}};
+    std::vector<HardlinkRowCells> group = { { 0, u"-"_s, 0, false }, { 0, u"1"_s, 0, false } };
     FinishHardlinkChanges(group, 0, 2, 0, path("missing"), true, false);
     EXPECT_EQ(group[0].hardlinkID, u"-"_s);
     EXPECT_EQ(group[1].hardlinkID, u"-"_s);

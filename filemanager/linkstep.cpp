@@ -9,7 +9,8 @@ HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const Lin
 {
     if (rowIndex == sourceIndex)
         return HardlinkCheck::SourceItself;
-    return CheckHardlinkIds(LstatIdentity(row.path), rowIndex, LstatIdentity(source.path), sourceIndex, linkCount, cap);
+    return CheckHardlinkIds(
+        LstatIdentity(row.path), rowIndex, LstatIdentity(source.path), sourceIndex, linkCount, cap);
 }
 
 HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex,
@@ -44,7 +45,7 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
         const auto now = checked ? std::optional<FileId>(checked->source) : LstatIdentity(source);
         if (!now || (sourceId && !now->unchanged(*sourceId))) {
             r.linkTried = true;
-            r.link = LinkResult{LinkOutcome::SourceChanged, 0, ShortcutPathFor(path)};
+            r.link = LinkResult { LinkOutcome::SourceChanged, 0, ShortcutPathFor(path) };
             r.action.outcome = FileActionResult::Outcome::Changed;
             return r;
         }
@@ -71,7 +72,7 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
         r.link = CommitHardlinkOnto(plan);
         r.action.outcome = r.link.outcome == LinkOutcome::Done ? FileActionResult::Outcome::Done
             : r.link.outcome == LinkOutcome::DuplicateChanged  ? FileActionResult::Outcome::Changed
-                                                                : FileActionResult::Outcome::Failed;
+                                                               : FileActionResult::Outcome::Failed;
         if (r.link.error != 0)
             r.action.error = ErrnoText(r.link.error);
         return r;

@@ -42,8 +42,9 @@ ResultWindowFileManagerWindow::~ResultWindowFileManagerWindow()
     }
 }
 
-std::unique_ptr<ResultWindowFileManager> ResultWindowFileManagerWindow::make(ResultWindowCompanionContext &context,
-    const QString &serialList, std::function<void()> releasePreview, std::function<void(bool, bool)> onClosed)
+std::unique_ptr<ResultWindowFileManager> ResultWindowFileManagerWindow::make(
+    ResultWindowCompanionContext &context, const QString &serialList, std::function<void()> releasePreview,
+    std::function<void(bool, bool)> onClosed)
 {
     const ResultWindowParts &parts = context.parts;
     if (!parts.grid || !parts.marking || !parts.counters)

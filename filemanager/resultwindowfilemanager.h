@@ -27,7 +27,8 @@ public:
     // The file manager factory of the result window; null while the window
     // has no grid, marking or counters yet.
     static std::unique_ptr<ResultWindowFileManager> make(ResultWindowCompanionContext &context,
-        const QString &serialList, std::function<void()> releasePreview, std::function<void(bool, bool)> onClosed);
+        const QString &serialList, std::function<void()> releasePreview,
+        std::function<void(bool, bool)> onClosed);
 
     QWidget *window() const override;
 

@@ -338,7 +338,6 @@ QList<PropertyItem> readItems(const Exiv2::ExifData &exif)
     return ifd0 + photo + gps + iop + ifd1;
 }
 
-
 void putLE16(QByteArray &b, quint16 v)
 {
     b.append(char(v & 0xFF)).append(char(v >> 8));

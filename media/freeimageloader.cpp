@@ -203,8 +203,8 @@ Dib loadMetafile(FILE *f, bool &metafile, QString &errorText)
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, drawn);
     // QImage's RGB32 rows are FreeImage's BGRA bytes, top row first.
-    Dib dib(FreeImage_ConvertFromRawBits(flat.bits(), flat.width(), flat.height(), int(flat.bytesPerLine()), 32,
-        FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
+    Dib dib(FreeImage_ConvertFromRawBits(flat.bits(), flat.width(), flat.height(), int(flat.bytesPerLine()),
+        32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
     if (!dib)
         errorText = u"Load error"_s;
     return dib;
@@ -219,7 +219,8 @@ Dib loadBitmap(
         bool metafile = false;
         if (Dib drawn = loadMetafile(f.get(), metafile, errorText); metafile) {
             if (drawn && originalSize)
-                *originalSize = QSize(int(FreeImage_GetWidth(drawn.get())), int(FreeImage_GetHeight(drawn.get())));
+                *originalSize
+                    = QSize(int(FreeImage_GetWidth(drawn.get())), int(FreeImage_GetHeight(drawn.get())));
             return drawn;
         }
     }

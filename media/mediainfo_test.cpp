@@ -60,10 +60,10 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
 {
     test::TempTree tree;
     const QByteArray png = SmallPng(12, 8, qRgb(200, 30, 40));
-    const QByteArray mp3 = TaggedMp3({Id3TextFrame("TIT2", u"Title <&> \"q\" 'a' Grüß"_s),
-        Id3TextFrame("TPE1", u"The Artist"_s), Id3TextFrame("TALB", u"An Album"_s), Id3TextFrame("TRCK", u"7"_s),
-        Id3TextFrame("TYER", u"1999"_s), Id3TextFrame("TCON", u"Jazz"_s), Id3CommentFrame(u"A comment"_s),
-        Id3PictureFrame(png, "image/png")});
+    const QByteArray mp3 = TaggedMp3({ Id3TextFrame("TIT2", u"Title <&> \"q\" 'a' Grüß"_s),
+        Id3TextFrame("TPE1", u"The Artist"_s), Id3TextFrame("TALB", u"An Album"_s),
+        Id3TextFrame("TRCK", u"7"_s), Id3TextFrame("TYER", u"1999"_s), Id3TextFrame("TCON", u"Jazz"_s),
+        Id3CommentFrame(u"A comment"_s), Id3PictureFrame(png, "image/png") });
     // A name that is not UTF-8: the library reads through our descriptor.
     const QString path = FileNameFromBytes(tree.createFile("tags-\xe4.mp3", mp3));
     AudioTags tags;
@@ -82,11 +82,11 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
 
     // Vorbis comments and a picture block of a FLAC file.
     AudioTags flac;
-    ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("tags.flac",
-                                 TaggedFlacHead({u"TITLE=<&> Flac"_s, u"ARTIST=Someone"_s, u"ALBUM=Disc"_s,
-                                                    u"TRACKNUMBER=2"_s, u"DATE=2010"_s, u"GENRE=Folk"_s,
-                                                    u"COMMENT=Words"_s},
-                                     png, "image/png"))),
+    ASSERT_TRUE(GetAudioTags(
+        FileNameFromBytes(tree.createFile("tags.flac",
+            TaggedFlacHead({ u"TITLE=<&> Flac"_s, u"ARTIST=Someone"_s, u"ALBUM=Disc"_s, u"TRACKNUMBER=2"_s,
+                               u"DATE=2010"_s, u"GENRE=Folk"_s, u"COMMENT=Words"_s },
+                png, "image/png"))),
         flac));
     EXPECT_EQ(flac.title, u"<&> Flac"_s);
     EXPECT_EQ(flac.artist, u"Someone"_s);
@@ -99,12 +99,14 @@ TEST(MediaInfo, AudioTagsAndTheEmbeddedCover)
 
     AudioTags none;
     ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("plain.mp3", TaggedMp3({}))), none));
-    for (const QString *t : {&none.title, &none.artist, &none.album, &none.track, &none.date, &none.genre, &none.comment})
+    for (const QString *t :
+        { &none.title, &none.artist, &none.album, &none.track, &none.date, &none.genre, &none.comment })
         EXPECT_TRUE(t->isEmpty()) << t->toStdString();
     EXPECT_TRUE(none.cover.isEmpty());
     EXPECT_FALSE(GetAudioTags(FileNameFromBytes(tree.absolute("missing.mp3")), none));
     // A file the library reads but does not know holds no audio it could name either.
     AudioTags unknown;
-    ASSERT_TRUE(GetAudioTags(FileNameFromBytes(tree.createFile("odd.bin", QByteArray(4096, '\x5A'))), unknown));
+    ASSERT_TRUE(
+        GetAudioTags(FileNameFromBytes(tree.createFile("odd.bin", QByteArray(4096, '\x5A'))), unknown));
     EXPECT_EQ(unknown.audioStreams, 0);
 }

@@ -181,7 +181,9 @@ TEST(Metafile, DrawsWhatTheRecordsSay)
         EXPECT_EQ(QSize(w, h), QSize(100, 50));
         Bitmap bitmap;
         qint32 sizeBack = 0;
-        EXPECT_EQ(FreeImageLoadScaledBitmap(path, QString(), 16, error, bitmap, sizeBack, true, false, 0, false, false), 0);
+        EXPECT_EQ(FreeImageLoadScaledBitmap(
+                      path, QString(), 16, error, bitmap, sizeBack, true, false, 0, false, false),
+            0);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(QSize(bitmap.Width, bitmap.Height), QSize(16, 16));
     }

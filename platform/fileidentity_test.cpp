@@ -32,7 +32,8 @@ TEST(FileId, TextRoundTripAndChanges)
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->unchanged(*id));
 
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path() + u"/g"_s).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path() + u"/g"_s).constData()), 0);
     const auto linked = LstatIdentity(dir.path() + u"/g"_s);
     ASSERT_TRUE(linked);
     EXPECT_TRUE(linked->sameFile(*id));
@@ -50,7 +51,6 @@ TEST(FileId, TextRoundTripAndChanges)
     for (const char *bad : { "", "1:2:3", "1:2:x:4", "1:2:-3:4", "1:2:3:4:5:6" })
         EXPECT_FALSE(ParseFileIdentity(QString::fromLatin1(bad))) << bad;
 }
-
 
 // Rewrites a file's bytes (same size) and puts its dates back, as a tag
 // editor or "touch -r" does.
@@ -112,7 +112,8 @@ TEST(FileId, ARestoredDateDoesNotHideAChange)
         const auto seen = LstatIdentity(path);
         ASSERT_TRUE(seen);
         test::WaitForFileClockTick();
-        const int rc = InChild(unprivileged, {}, [&] { return RewriteKeepingDates(path, "REWRITTEN tag+audio!"); });
+        const int rc
+            = InChild(unprivileged, {}, [&] { return RewriteKeepingDates(path, "REWRITTEN tag+audio!"); });
         if (rc == 77)
             GTEST_SKIP() << "cannot drop privileges here";
         ASSERT_EQ(rc, 0);

@@ -333,7 +333,8 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
                 errorText += ErrnoText(errno) + QLatin1Char('(') + path + QStringLiteral(") ");
             }
         } else if (data.isDirectory()) {
-            UniqueFd child(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            UniqueFd child(
+                ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (child.valid() && !emptyFolder(child.get(), path, errorText))
                 ok = false;
             child.reset();
@@ -500,7 +501,8 @@ qint32 xCreateDirectory_W(const QString &newFolder, const QString &templateFolde
     return 1;
 }
 
-qint32 xDeleteFolder_W(const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &access)
+qint32 xDeleteFolder_W(
+    const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &access)
 {
     const bool hold = access.get && access.set;
     const qint32 saved = hold ? access.get() : 0;

@@ -223,8 +223,8 @@ namespace {
 
 // The records of the names (NUL after each) of the folder open as fd, in
 // their order; a large folder's statx calls are shared out.
-void readEntries(int fd, const char *names, const std::vector<size_t> &starts, QList<FindData> &entries,
-    int threads)
+void readEntries(
+    int fd, const char *names, const std::vector<size_t> &starts, QList<FindData> &entries, int threads)
 {
     const size_t count = starts.size();
     std::vector<FindData> read(count);
@@ -289,8 +289,8 @@ bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &
     return true;
 }
 
-bool ListDirectoryEntriesOfNames(const QString &folder, QByteArrayView names, QList<FindData> &entries,
-    int &errorCode, int threads)
+bool ListDirectoryEntriesOfNames(
+    const QString &folder, QByteArrayView names, QList<FindData> &entries, int &errorCode, int threads)
 {
     // Opened for its path only: the folder is not read again.
     const QByteArray bytes = FileNameToBytes(folder);

@@ -83,8 +83,8 @@ bool ListDirectory(const QString &folder, const std::function<bool(const FindDat
 bool ListDirectoryEntries(const QString &folder, QList<FindData> &entries, int &errorCode, int threads = 1);
 // The same for names a listing of the folder gave earlier (each followed by a NUL), in their
 // order, without listing the folder again; a name gone since is left out.
-bool ListDirectoryEntriesOfNames(const QString &folder, QByteArrayView names, QList<FindData> &entries,
-    int &errorCode, int threads = 1);
+bool ListDirectoryEntriesOfNames(
+    const QString &folder, QByteArrayView names, QList<FindData> &entries, int &errorCode, int threads = 1);
 
 // What a directory entry is, as far as a listing tells without reading each entry.
 enum class EntryKind { Folder, File, FolderLink, FileLink, Other };

@@ -187,7 +187,8 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
         else
             tree.createFile(name, QByteArray(i % 7, 'x'));
     }
-    ASSERT_EQ(::symlink("f1", FileNameToBytes(QString(tree.path() + QStringLiteral("/link"))).constData()), 0);
+    ASSERT_EQ(
+        ::symlink("f1", FileNameToBytes(QString(tree.path() + QStringLiteral("/link"))).constData()), 0);
     int error = 0;
     QList<FindData> plain;
     ASSERT_TRUE(ListDirectory(

@@ -9,10 +9,10 @@ namespace velmor {
 // The translation table lives with the text lookup (app/base), the instance
 // locks with the start-up.
 inline QString g_AppTitle;
-inline double g_AppStartTime = 0;      // OLE date
+inline double g_AppStartTime = 0; // OLE date
 inline qint32 g_IsBeta = 0;
 inline qint32 g_RCNumber = 0;
-inline double g_RefreshInterval = 0;     // OLE date span, about a second once set
+inline double g_RefreshInterval = 0; // OLE date span, about a second once set
 inline double g_RefreshIntervalLong = 0; // about one and a half seconds once set
 inline bool g_IsWindows8OrLater = false;
 inline QString g_HelpFile;

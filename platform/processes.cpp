@@ -177,8 +177,8 @@ void endSpawned(pid_t pid)
 } // namespace
 
 bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStringList &arguments,
-    QByteArray &standardOutput, QByteArray &standardError, QString &errorText, qint32 &exitCode, int timeoutMs,
-    const StopRequested &stop)
+    QByteArray &standardOutput, QByteArray &standardError, QString &errorText, qint32 &exitCode,
+    int timeoutMs, const StopRequested &stop)
 {
     standardOutput.clear();
     standardError.clear();
@@ -265,7 +265,8 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
         const bool stopped = stop && stop();
         if (stopped || deadline.hasExpired()) {
             endSpawned(pid);
-            errorText = stopped ? QStringLiteral("Stopped") : QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
+            errorText
+                = stopped ? QStringLiteral("Stopped") : QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
             return false;
         }
     }

@@ -82,8 +82,8 @@ TEST(Processes, ApartArgumentsAsBytesAndBothStreams)
     QString error;
     qint32 exitCode = -5;
     ASSERT_TRUE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$0\"; echo notice >&2; exit 3"), odd }, out, err,
-        error, exitCode))
+        { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$0\"; echo notice >&2; exit 3"), odd }, out,
+        err, error, exitCode))
         << error.toStdString();
     EXPECT_EQ(out, QByteArray("caf\xe9-\xff.wav"));
     EXPECT_EQ(err, QByteArray("notice\n"));
@@ -99,8 +99,8 @@ TEST(Processes, ApartArgumentsAsBytesAndBothStreams)
         QStringLiteral("sleep"), { QStringLiteral("20") }, out, err, error, exitCode, 300));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Time-out"))) << error.toStdString();
     int polls = 0;
-    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("sleep"), { QStringLiteral("20") }, out,
-        err, error, exitCode, 60'000, [&] { return ++polls > 2; }));
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("sleep"), { QStringLiteral("20") },
+        out, err, error, exitCode, 60'000, [&] { return ++polls > 2; }));
     EXPECT_EQ(error, QStringLiteral("Stopped"));
     EXPECT_LT(clock.elapsed(), 10'000);
 }

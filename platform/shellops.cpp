@@ -174,8 +174,8 @@ QString FolderPickerRequest(const FolderPickerArgs &args)
     return xBrowseW(args.title, args.startFolder, false);
 }
 
-QString xBrowseForFolder(const QString &startFolder, const QString &caption, bool pathBox, bool allowRename,
-                         bool templateComboBox)
+QString xBrowseForFolder(
+    const QString &startFolder, const QString &caption, bool pathBox, bool allowRename, bool templateComboBox)
 {
     FolderPickerArgs args;
     args.title = caption;

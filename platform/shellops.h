@@ -63,7 +63,7 @@ FolderPathsPicker SetFolderPathsPickerRequest(FolderPathsPicker picker);
 QStringList FolderPathsPickerRequest(const FolderPickerArgs &args);
 // The program's folder picker with new folders allowed and no Ctrl hint; "" when cancelled.
 QString xBrowseForFolder(const QString &startFolder, const QString &caption, bool pathBox, bool allowRename,
-                         bool templateComboBox);
+    bool templateComboBox);
 // The donation page in the browser: the German page for language 7, else the English one.
 void ShowDonatePage(qint32 languageId, const QString &germanPage, const QString &englishPage);
 

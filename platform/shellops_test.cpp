@@ -161,7 +161,8 @@ TEST(ShellOps, FolderPickerRequestGoesToTheInstalledPickerElseTheBrowseDialog)
 {
     RecordingShell shell;
     ShellScope scope(&shell);
-    EXPECT_EQ(FolderPickerRequest({ QStringLiteral("T"), QStringLiteral("/usr"), true, {} }), QStringLiteral("/usr"));
+    EXPECT_EQ(FolderPickerRequest({ QStringLiteral("T"), QStringLiteral("/usr"), true, {} }),
+        QStringLiteral("/usr"));
     EXPECT_EQ(shell.calls, QStringList { QStringLiteral("choose T /usr 0") });
 
     QList<FolderPickerArgs> asked;

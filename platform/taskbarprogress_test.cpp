@@ -26,16 +26,23 @@ struct Recorder
 
 TEST(TaskbarProgress, StatesBecomeLauncherProperties)
 {
-    struct Case { qint64 value, maximum; qint32 state; bool visible; double progress; bool urgent; };
+    struct Case
+    {
+        qint64 value, maximum;
+        qint32 state;
+        bool visible;
+        double progress;
+        bool urgent;
+    };
     const Case cases[] = {
-        {0, 0, TaskbarProgress::None, false, 0.0, false},
-        {5, 10, TaskbarProgress::Indeterminate, true, 0.0, false},
-        {37, 100, TaskbarProgress::Normal, true, 0.37, false},
-        {37, 100, TaskbarProgress::Paused, true, 0.37, false},
-        {150, 100, TaskbarProgress::Normal, true, 1.0, false},
-        {-3, 100, TaskbarProgress::Normal, true, 0.0, false},
-        {1, 0, TaskbarProgress::Normal, true, 0.0, false},
-        {10, 100, TaskbarProgress::Error, true, 0.1, true},
+        { 0, 0, TaskbarProgress::None, false, 0.0, false },
+        { 5, 10, TaskbarProgress::Indeterminate, true, 0.0, false },
+        { 37, 100, TaskbarProgress::Normal, true, 0.37, false },
+        { 37, 100, TaskbarProgress::Paused, true, 0.37, false },
+        { 150, 100, TaskbarProgress::Normal, true, 1.0, false },
+        { -3, 100, TaskbarProgress::Normal, true, 0.0, false },
+        { 1, 0, TaskbarProgress::Normal, true, 0.0, false },
+        { 10, 100, TaskbarProgress::Error, true, 0.1, true },
     };
     for (const Case &c : cases) {
         const QVariantMap p = TaskbarProgress::properties(c.value, c.maximum, c.state);

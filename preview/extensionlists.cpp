@@ -8,29 +8,31 @@ namespace velmor {
 namespace {
 
 const PreviewListSpec kSpecs[PreviewListCount] = {
-    {PreviewList::Text, "lstTextansicht", "Dateiansicht", 3569, "WordPad", false, false,
-        "txt/log/bat/ini/cfg/diz/nfo/css/asp/php/rtf/wri/xml/inf/url/reg/lst/eml/err/csv/1st/vbs", true},
-    {PreviewList::Browser, "lstBrowserAnsicht", "Browseransicht", 3568, "Internet Explorer", false, false,
-        "bmp/cab/dib/emf/gif/ico/png/jpeg/jpg/htm/html/pdf/doc/docx/xls/xlsx/ppt/pps/svg/swf/txt/wmf/zip", true},
-    {PreviewList::Pictures, "lstPics", "PICendungen", 3962, "Bildbetrachter", false, true,
+    { PreviewList::Text, "lstTextansicht", "Dateiansicht", 3569, "WordPad", false, false,
+        "txt/log/bat/ini/cfg/diz/nfo/css/asp/php/rtf/wri/xml/inf/url/reg/lst/eml/err/csv/1st/vbs", true },
+    { PreviewList::Browser, "lstBrowserAnsicht", "Browseransicht", 3568, "Internet Explorer", false, false,
+        "bmp/cab/dib/emf/gif/ico/png/jpeg/jpg/htm/html/pdf/doc/docx/xls/xlsx/ppt/pps/svg/swf/txt/wmf/zip",
+        true },
+    { PreviewList::Pictures, "lstPics", "PICendungen", 3962, "Bildbetrachter", false, true,
         "3fr/arw/bmp/cr2/crw/cut/dcr/dib/dng/emf/erf/gif/hdp/heic/heif/ico/iff/j2c/j2k/jp2/jpe/jpg/jpeg/jpx/"
         "jfif/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/pgm/png/ppm/psd/raf/ras/raw/rw2/srw/tga/tif/tiff/rle/"
         "wbmp/webp/wmf/x3f",
-        true},
-    {PreviewList::WMP, "lstWMP", "WMPendungen", 3924, "Windows Media Player", false, false,
-        "au/aif/aifc/aiff/asf/avi/m1v/mid/midi/mov/mp4/mp3/mpeg/mpg/mp2/mpa/mpe/rmi/snd/wav/wm/wma/wmv", true},
-    {PreviewList::VLC, "lstVLC", "VLCendungen", 5400, "VLC Media Player", true, false,
+        true },
+    { PreviewList::WMP, "lstWMP", "WMPendungen", 3924, "Windows Media Player", false, false,
+        "au/aif/aifc/aiff/asf/avi/m1v/mid/midi/mov/mp4/mp3/mpeg/mpg/mp2/mpa/mpe/rmi/snd/wav/wm/wma/wmv",
+        true },
+    { PreviewList::VLC, "lstVLC", "VLCendungen", 5400, "VLC Media Player", true, false,
         "3g2/3ga/3gp/3gp2/3gpp/669/a52/aac/ac3/adt/adts/au/aif/aifc/aiff/amr/amv/aob/ape/asf/asx/avi/bik/caf/"
         "divx/drc/dts/dv/dvr-ms/evo/f4v/flac/flv/gvi/gxf/it/m1v/m2t/m2ts/m2v/m4a/m4p/m4v/mid/mka/mkv/mlp/mod/"
         "mov/mp1/mp2/mp2v/mp3/mp4/mp4v/mpa/mpc/mpe/mpeg/mpeg1/mpeg2/mpeg4/mpg/mpga/mpv2/mts/mtv/mxf/nsv/nuv/"
         "oga/ogg/ogm/ogv/ogx/oma/opus/qcp/ra/rec/rm/rmi/rmvb/rpl/s3m/sdp/snd/spx/thp/tod/tp/ts/tta/tts/vob/"
         "voc/vqf/vro/w64/wav/webm/wma/wmv/wtv/wv/xa/xesc/xm",
-        false},
+        false },
 };
 
 // The order in which the cross-list rules visit the lists.
-constexpr PreviewList kVisitOrder[] = {
-    PreviewList::Text, PreviewList::Browser, PreviewList::WMP, PreviewList::VLC, PreviewList::Pictures};
+constexpr PreviewList kVisitOrder[]
+    = { PreviewList::Text, PreviewList::Browser, PreviewList::WMP, PreviewList::VLC, PreviewList::Pictures };
 
 struct StartFlag
 {
@@ -41,16 +43,19 @@ struct StartFlag
 };
 // FirstPIC runs the other way round ("0" pending); stored files rely on it.
 constexpr StartFlag kStartFlags[] = {
-    {"FirstPIC", "0", "1", PreviewList::Pictures},
-    {"Update15", "1", "0", PreviewList::Browser},
-    {"First", "1", "0", PreviewList::Text},
-    {"FirstWMP", "1", "0", PreviewList::WMP},
-    {"FirstVLC", "1", "0", PreviewList::VLC},
+    { "FirstPIC", "0", "1", PreviewList::Pictures },
+    { "Update15", "1", "0", PreviewList::Browser },
+    { "First", "1", "0", PreviewList::Text },
+    { "FirstWMP", "1", "0", PreviewList::WMP },
+    { "FirstVLC", "1", "0", PreviewList::VLC },
 };
 
 } // namespace
 
-const PreviewListSpec &previewListSpec(PreviewList list) { return kSpecs[int(list)]; }
+const PreviewListSpec &previewListSpec(PreviewList list)
+{
+    return kSpecs[int(list)];
+}
 
 void ExtensionListBox::clear()
 {
@@ -64,7 +69,7 @@ int ExtensionListBox::addItem(const QString &text)
     int at = 0;
     while (at < count() && QString::compare(m_items.at(at).text, text, Qt::CaseInsensitive) <= 0)
         ++at;
-    m_items.insert(at, ExtensionItem{text, false});
+    m_items.insert(at, ExtensionItem { text, false });
     if (listIndex >= at)
         ++listIndex;
     return at;
@@ -153,11 +158,12 @@ void PreviewExtensionLists::fillDefaults(PreviewList list)
     b.listIndex = b.count() > 0 ? 0 : -1;
 }
 
-void PreviewExtensionLists::Init_Dateivorschau(const QString &configFile, int languageId, const StartHooks &hooks)
+void PreviewExtensionLists::Init_Dateivorschau(
+    const QString &configFile, int languageId, const StartHooks &hooks)
 {
     if (languageId == 1) {
-        for (PreviewList l : {PreviewList::Browser, PreviewList::Pictures, PreviewList::WMP, PreviewList::Text,
-                 PreviewList::VLC})
+        for (PreviewList l : { PreviewList::Browser, PreviewList::Pictures, PreviewList::WMP,
+                 PreviewList::Text, PreviewList::VLC })
             box(l).rightToLeft = true;
     }
     const QString section = QStringLiteral("Start");
@@ -186,7 +192,8 @@ bool ApplyViewerListCommand(PreviewExtensionLists &lists, int command, const QSt
         return false;
     if (command == 240) {
         bool removed = false;
-        for (PreviewList l : {PreviewList::Text, PreviewList::WMP, PreviewList::VLC, PreviewList::Browser}) {
+        for (PreviewList l :
+            { PreviewList::Text, PreviewList::WMP, PreviewList::VLC, PreviewList::Browser }) {
             ExtensionListBox &b = lists.box(l);
             for (int i = 0; i < b.count(); ++i) {
                 if (b.itemText(i).toLower() == ext) {
@@ -200,12 +207,23 @@ bool ApplyViewerListCommand(PreviewExtensionLists &lists, int command, const QSt
     }
     PreviewList target;
     switch (command) {
-    case 311: target = PreviewList::Text; break;
-    case 312: target = PreviewList::Browser; break;
-    case 318: target = PreviewList::WMP; break;
-    case 422: target = PreviewList::Pictures; break;
-    case 241: target = PreviewList::VLC; break;
-    default: return false;
+    case 311:
+        target = PreviewList::Text;
+        break;
+    case 312:
+        target = PreviewList::Browser;
+        break;
+    case 318:
+        target = PreviewList::WMP;
+        break;
+    case 422:
+        target = PreviewList::Pictures;
+        break;
+    case 241:
+        target = PreviewList::VLC;
+        break;
+    default:
+        return false;
     }
     lists.TextendungHinzufuegen(ext, target, !previewListSpec(target).closed);
     lists.DateiEndungenPruefen(ext, target);

@@ -21,7 +21,7 @@ struct PreviewListSpec
     qint32 labelId;
     const char *labelDefault;
     bool everyItemCounts; // VLC: ticks hand extensions over but do not decide membership
-    bool closed;          // pictures: no add or remove from the page or the result window
+    bool closed; // pictures: no add or remove from the page or the result window
     const char *defaults; // "/"-separated, in filling order
     bool defaultsTicked;
 };
@@ -38,7 +38,9 @@ struct ExtensionItem
 class ExtensionListBox
 {
 public:
-    explicit ExtensionListBox(QString name = {}) : m_name(std::move(name)) {}
+    explicit ExtensionListBox(QString name = {})
+        : m_name(std::move(name))
+    { }
 
     const QString &name() const { return m_name; }
     void clear();

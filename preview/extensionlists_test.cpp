@@ -38,11 +38,13 @@ struct ConfigFile
     QString path = dir.filePath(QStringLiteral("config4.ini"));
     QString flag(const char *key) const
     {
-        return ProfileGetItemWide(QStringLiteral("Start"), QString::fromLatin1(key), QStringLiteral("?"), path);
+        return ProfileGetItemWide(
+            QStringLiteral("Start"), QString::fromLatin1(key), QStringLiteral("?"), path);
     }
     void set(const char *key, const char *value)
     {
-        ProfileWriteItemWide(QStringLiteral("Start"), QString::fromLatin1(key), QString::fromLatin1(value), path);
+        ProfileWriteItemWide(
+            QStringLiteral("Start"), QString::fromLatin1(key), QString::fromLatin1(value), path);
     }
 };
 
@@ -50,13 +52,14 @@ struct ConfigFile
 
 TEST(ExtensionLists, DefaultsHoldEachEntryOnceWithTheListedCounts)
 {
-    const std::pair<PreviewList, int> counts[] = {{PreviewList::Text, 22}, {PreviewList::Browser, 23},
-        {PreviewList::Pictures, 52}, {PreviewList::WMP, 23}, {PreviewList::VLC, 108}};
+    const std::pair<PreviewList, int> counts[] = { { PreviewList::Text, 22 }, { PreviewList::Browser, 23 },
+        { PreviewList::Pictures, 52 }, { PreviewList::WMP, 23 }, { PreviewList::VLC, 108 } };
     for (auto [list, n] : counts) {
-        const QStringList entries =
-            QString::fromLatin1(previewListSpec(list).defaults).split(u'/', Qt::SkipEmptyParts);
+        const QStringList entries
+            = QString::fromLatin1(previewListSpec(list).defaults).split(u'/', Qt::SkipEmptyParts);
         EXPECT_EQ(entries.size(), n) << previewListSpec(list).listBoxName;
-        EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), n) << previewListSpec(list).listBoxName;
+        EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), n)
+            << previewListSpec(list).listBoxName;
     }
 }
 
@@ -77,20 +80,20 @@ TEST(ExtensionLists, FirstStartFillsAllListsAndMarksTheFlagsDone)
     ConfigFile cfg;
     PreviewExtensionLists l;
     int filterCalls = 0;
-    l.Init_Dateivorschau(cfg.path, 0, {[&] { ++filterCalls; }});
+    l.Init_Dateivorschau(cfg.path, 0, { [&] { ++filterCalls; } });
     EXPECT_EQ(filterCalls, 1);
     EXPECT_EQ(cfg.flag("FirstPIC"), QStringLiteral("1"));
-    for (const char *k : {"Update15", "First", "FirstWMP", "FirstVLC"})
+    for (const char *k : { "Update15", "First", "FirstWMP", "FirstVLC" })
         EXPECT_EQ(cfg.flag(k), QStringLiteral("0")) << k;
 
-    for (const char *ext : {"bmp", "dib", "emf", "gif", "ico", "jpeg", "jpg", "png", "wmf"}) {
+    for (const char *ext : { "bmp", "dib", "emf", "gif", "ico", "jpeg", "jpg", "png", "wmf" }) {
         EXPECT_FALSE(tickOf(l, PreviewList::Pictures, ext)) << ext;
         EXPECT_TRUE(tickOf(l, PreviewList::Browser, ext)) << ext;
     }
     EXPECT_TRUE(tickOf(l, PreviewList::Pictures, "tiff"));
     EXPECT_FALSE(tickOf(l, PreviewList::Browser, "txt"));
     EXPECT_TRUE(tickOf(l, PreviewList::Text, "txt"));
-    for (PreviewList list : {PreviewList::Text, PreviewList::WMP})
+    for (PreviewList list : { PreviewList::Text, PreviewList::WMP })
         for (const ExtensionItem &item : l.box(list).items())
             EXPECT_TRUE(item.ticked) << item.text.toStdString();
     for (const ExtensionItem &item : l.box(PreviewList::VLC).items())
@@ -99,7 +102,7 @@ TEST(ExtensionLists, FirstStartFillsAllListsAndMarksTheFlagsDone)
 
     // A second start runs no filler: the loaded lists stay.
     l.box(PreviewList::Text).clear();
-    l.Init_Dateivorschau(cfg.path, 0, {[&] { ++filterCalls; }});
+    l.Init_Dateivorschau(cfg.path, 0, { [&] { ++filterCalls; } });
     EXPECT_EQ(l.box(PreviewList::Text).count(), 0);
     EXPECT_EQ(filterCalls, 1);
 }
@@ -108,7 +111,7 @@ TEST(ExtensionLists, StartFlagsUseTheirOwnPendingValues)
 {
     ConfigFile cfg;
     cfg.set("FirstPIC", "1"); // done
-    cfg.set("First", "0");    // done
+    cfg.set("First", "0"); // done
     cfg.set("Update15", "0");
     cfg.set("FirstWMP", "yes"); // anything but the pending value is done
     cfg.set("FirstVLC", "0");
@@ -188,14 +191,14 @@ TEST(ExtensionLists, PreviewTextsAndModeByExtension)
     PreviewExtensionTexts t;
     t.rebuild(l);
     const std::pair<const char *, int> cases[] = {
-        {"/d/a.TXT", 2},          // the browser is asked first
-        {"/d/a.Log", 1},          // text
-        {"/d/a.ini", 0},          // unticked
-        {"/d/film.mkv", 5},       // every VLC item counts
-        {"/d/noext", 0},          // "//"
-        {"/d/a.cfg", 0},          // an item typed with a dot never matches
-        {"/d.txt/log", 0},        // a dotted folder is no extension
-        {"/d/a.b.log", 1},
+        { "/d/a.TXT", 2 }, // the browser is asked first
+        { "/d/a.Log", 1 }, // text
+        { "/d/a.ini", 0 }, // unticked
+        { "/d/film.mkv", 5 }, // every VLC item counts
+        { "/d/noext", 0 }, // "//"
+        { "/d/a.cfg", 0 }, // an item typed with a dot never matches
+        { "/d.txt/log", 0 }, // a dotted folder is no extension
+        { "/d/a.b.log", 1 },
     };
     for (auto [path, mode] : cases) {
         const QString key = PreviewExtensionTexts::extensionKey(QString::fromUtf8(path));
@@ -235,6 +238,6 @@ TEST(ExtensionLists, ViewerListCommandsOfTheResultWindow)
     EXPECT_FALSE(ApplyViewerListCommand(l, 240, QStringLiteral("/d/b.jpg")));
     EXPECT_NE(indexOf(l.box(PreviewList::Pictures), QStringLiteral("jpg")), -1);
 
-    for (const char *path : {"/d/noext", "/d.x/noext"})
+    for (const char *path : { "/d/noext", "/d.x/noext" })
         EXPECT_FALSE(ApplyViewerListCommand(l, 311, QString::fromLatin1(path))) << path;
 }

@@ -37,9 +37,9 @@ namespace {
 class NoHtmlView final : public IHtmlView
 {
 public:
-    void Navigate(const QUrl &) override {}
+    void Navigate(const QUrl &) override { }
     void WriteText(const QString &html) override { m_text = !html.isEmpty(); }
-    void WaitPageFinishLoading() override {}
+    void WaitPageFinishLoading() override { }
     bool hasDocument() const override { return false; }
     bool bodyHasText() const override { return m_text; }
     void runJavaScript(const QString &, std::function<void(const QString &)> done) override
@@ -49,12 +49,12 @@ public:
     }
     void setVisible(bool on) override { m_visible = on; }
     bool isVisible() const override { return m_visible; }
-    void raise() override {}
-    void WebBrowser_Select_All() override {}
-    void WebBrowser_Copy_Text_to_Clipboard() override {}
-    void WebBrowser_Switch_WordWrap() override {}
+    void raise() override { }
+    void WebBrowser_Select_All() override { }
+    void WebBrowser_Copy_Text_to_Clipboard() override { }
+    void WebBrowser_Switch_WordWrap() override { }
     bool wordWrap() const override { return false; }
-    void WebBrowser_Scroll_To_Bottom() override {}
+    void WebBrowser_Scroll_To_Bottom() override { }
 
 private:
     bool m_text = false;
@@ -65,12 +65,12 @@ class NoPlayer final : public IPreviewPlayer
 {
 public:
     bool available() const override { return false; }
-    void play() override {}
-    void stop() override {}
-    void clearMedia() override {}
-    void setVisible(bool) override {}
-    void setControlPanelVisible(bool) override {}
-    void setPositionSliderEnabled(bool) override {}
+    void play() override { }
+    void stop() override { }
+    void clearMedia() override { }
+    void setVisible(bool) override { }
+    void setControlPanelVisible(bool) override { }
+    void setPositionSliderEnabled(bool) override { }
 };
 
 constexpr int kPanelHeightPx = 28; // 420 twips
@@ -80,10 +80,12 @@ constexpr int kPanelHeightPx = 28; // 420 twips
 class LazyHtmlView final : public IHtmlView
 {
 public:
-    LazyHtmlView(std::function<IHtmlView *(QWidget *)> factory, QWidget *parent, std::function<void(QWidget *)> made)
-        : m_factory(std::move(factory)), m_parent(parent), m_made(std::move(made))
-    {
-    }
+    LazyHtmlView(
+        std::function<IHtmlView *(QWidget *)> factory, QWidget *parent, std::function<void(QWidget *)> made)
+        : m_factory(std::move(factory))
+        , m_parent(parent)
+        , m_made(std::move(made))
+    { }
     bool made() const { return m_real != nullptr; }
 
     void Navigate(const QUrl &url) override { real().Navigate(url); }
@@ -148,7 +150,7 @@ public:
     }
     void setBodyColours(bool active, quint32 back, quint32 text) override
     {
-        m_colours = {active, back, text};
+        m_colours = { active, back, text };
         m_coloursSet = true;
         if (made())
             m_real->setBodyColours(active, back, text);
@@ -195,9 +197,11 @@ class LazyPlayer final : public IPreviewPlayer
 public:
     LazyPlayer(std::function<IPreviewPlayer *(QWidget *)> factory, QWidget *parent,
         std::function<void(QWidget *)> made, std::function<void()> missing)
-        : m_factory(std::move(factory)), m_parent(parent), m_made(std::move(made)), m_missing(std::move(missing))
-    {
-    }
+        : m_factory(std::move(factory))
+        , m_parent(parent)
+        , m_made(std::move(made))
+        , m_missing(std::move(missing))
+    { }
     bool made() const { return m_real != nullptr; }
 
     bool available() const override { return !m_failed && (!made() || m_real->available()); }
@@ -276,14 +280,15 @@ private:
     bool m_inList = false;
 };
 
-
 } // namespace
 
 // The result grid's cells by row id.
 class frmPreview::Cells final : public PreviewRowCells
 {
 public:
-    explicit Cells(PreviewResultHost &host) : m_host(host) {}
+    explicit Cells(PreviewResultHost &host)
+        : m_host(host)
+    { }
     QString cell(qint64 rowId, const QString &key) override
     {
         return m_host.tvwPL().cell(TreeListRowId(rowId), key).toString();
@@ -296,7 +301,7 @@ public:
     {
         QList<FactsColumn> columns;
         for (const auto &[header, shown] : m_host.factsColumns(TreeListRowId(rowId)))
-            columns.append({QString(), header, shown});
+            columns.append({ QString(), header, shown });
         return columns;
     }
 
@@ -310,16 +315,17 @@ class frmPreview::Viewers final : public PreviewViewerSet
 {
 public:
     Viewers(frmPreview &w, Views views, PreviewRowCells &cells, PreviewGeneration generation)
-        : PreviewViewerSet(views, w, cells, w.m_host, std::move(generation)), m_w(w)
-    {
-    }
+        : PreviewViewerSet(views, w, cells, w.m_host, std::move(generation))
+        , m_w(w)
+    { }
 
     bool showWordPad(const QString &path, const QString &name, const QString &key, QString &) override
     {
         setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
         // Decoding runs apart and the text fills in slices: a large file
         // never holds the window.
-        m_frame.setPanelText(3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, xGetFileSizeByPath_W(path)));
+        m_frame.setPanelText(
+            3, LoadTextViewSliced(*m_w.m_rtf, m_pool, m_generation, path, key, xGetFileSizeByPath_W(path)));
         m_w.m_rtf->setVisible(true);
         m_w.m_rtf->raise();
         return true;
@@ -327,7 +333,8 @@ public:
 
     bool showIE(const QString &path, const QString &key, const PreviewRow &row, QString &) override
     {
-        setView(TL(5236, QStringLiteral("Windows Internet Explorer")) + QStringLiteral(" - ") + row.dupname, IconIE);
+        setView(TL(5236, QStringLiteral("Windows Internet Explorer")) + QStringLiteral(" - ") + row.dupname,
+            IconIE);
         IHtmlView &web = *m_w.m_html;
         if (IsWebPictureKey(key)) {
             m_frame.setPanelVisible(2, true);
@@ -413,11 +420,12 @@ public:
     }
 
 private:
-    bool loadPlayer(IPreviewPlayer &player, const QString &path, QString &error, int mouseButton, const char *procedure)
+    bool loadPlayer(
+        IPreviewPlayer &player, const QString &path, QString &error, int mouseButton, const char *procedure)
     {
         if (!player.load(path)) {
-            error = QString::fromLatin1(procedure) + QStringLiteral(": 0 - ") + TL(3669, QStringLiteral("Datei :"))
-                + u' ' + path + QStringLiteral(" (Line: 1)");
+            error = QString::fromLatin1(procedure) + QStringLiteral(": 0 - ")
+                + TL(3669, QStringLiteral("Datei :")) + u' ' + path + QStringLiteral(" (Line: 1)");
             return false;
         }
         if (mouseButton == 1)
@@ -435,7 +443,9 @@ private:
 };
 
 frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QWidget *parent)
-    : QWidget(parent), m_host(host), m_components(std::move(components))
+    : QWidget(parent)
+    , m_host(host)
+    , m_components(std::move(components))
 {
     setObjectName(QStringLiteral("frmPreview"));
     resize(7785 / 15, 6525 / 15);
@@ -486,7 +496,8 @@ frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QW
         // play-state change.
         if (!m_wmp->takeRefitPending())
             return;
-        if (QWidget *player = m_wmp->widget(); player && player->geometry() != QRect(0, 0, width(), m_ViewHeight))
+        if (QWidget *player = m_wmp->widget();
+            player && player->geometry() != QRect(0, 0, width(), m_ViewHeight))
             player->setGeometry(0, 0, width(), m_ViewHeight);
     });
     m_coalesce.setSingleShot(true);
@@ -527,7 +538,8 @@ void frmPreview::Init_File_Preview()
     const auto made = [this](QWidget *w) { componentMade(w); };
     if (m_components.vlcInstalled) {
         if (m_components.vlc && m_components.vlcInstalled()) {
-            auto lazy = std::make_unique<LazyPlayer>(m_components.vlc, this, made, [this] { playerMissing(true); });
+            auto lazy
+                = std::make_unique<LazyPlayer>(m_components.vlc, this, made, [this] { playerMissing(true); });
             m_vlc = lazy.get();
             m_ownedVlc = std::move(lazy);
         }
@@ -537,7 +549,8 @@ void frmPreview::Init_File_Preview()
         VLCplayerOK = true;
         m_vlc->setVisible(false);
     } else {
-        m_host.LogProtokoll(TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(
+            TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
         m_host.setCommandEnabled(405, false);
     }
     if (!m_vlc)
@@ -549,7 +562,8 @@ void frmPreview::Init_File_Preview()
 
     if (m_components.wmpInstalled) {
         if (m_components.wmp && m_components.wmpInstalled()) {
-            auto lazy = std::make_unique<LazyPlayer>(m_components.wmp, this, made, [this] { playerMissing(false); });
+            auto lazy = std::make_unique<LazyPlayer>(
+                m_components.wmp, this, made, [this] { playerMissing(false); });
             m_wmp = lazy.get();
             m_ownedWmp = std::move(lazy);
         }
@@ -559,15 +573,18 @@ void frmPreview::Init_File_Preview()
         MPlayerOK = 2;
         m_wmp->setVisible(false);
     } else {
-        m_host.LogProtokoll(TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(
+            TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
         m_host.setCommandEnabled(403, false);
     }
     if (!m_wmp)
         m_ownedWmp = std::make_unique<NoPlayer>(), m_wmp = m_ownedWmp.get();
 
-    const bool lazyBrowser = m_components.browser && m_components.browserInstalled && m_components.browserInstalled();
+    const bool lazyBrowser
+        = m_components.browser && m_components.browserInstalled && m_components.browserInstalled();
     if (lazyBrowser)
-        m_ownedHtml = std::make_unique<LazyHtmlView>(m_components.browser, this, made), m_html = m_ownedHtml.get();
+        m_ownedHtml = std::make_unique<LazyHtmlView>(m_components.browser, this, made),
+        m_html = m_ownedHtml.get();
     else if (m_components.browser && !m_components.browserInstalled)
         m_html = m_components.browser(this);
     if (!m_html)
@@ -578,7 +595,8 @@ void frmPreview::Init_File_Preview()
     m_html->setVisible(false);
 
     m_viewers = std::make_unique<Viewers>(*this,
-        PreviewViewerSet::Views{*m_rtf, *m_picLoad, *m_picVorschau, *m_html, *this}, *m_cells, m_generation);
+        PreviewViewerSet::Views { *m_rtf, *m_picLoad, *m_picVorschau, *m_html, *this }, *m_cells,
+        m_generation);
     m_viewers->MediaInfoOK = MediaInfoOK;
     m_viewers->asyncFailure = [this](const QString &path, const QString &error) {
         m_dispatch->Report_FilePreview_ShowError(path, error);
@@ -609,18 +627,20 @@ void frmPreview::playerMissing(bool vlc)
     // Installed but it would not start: the viewer goes as a missing one.
     if (vlc) {
         VLCplayerOK = false;
-        m_host.LogProtokoll(TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(
+            TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
         m_host.setCommandEnabled(405, false);
     } else {
         MPlayerOK = 0;
-        m_host.LogProtokoll(TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(
+            TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
         m_host.setCommandEnabled(403, false);
     }
 }
 
 void frmPreview::Init_DarkMode()
 {
-    PageColours colours{g_bDarkMode, g_BackColor, g_TextColor};
+    PageColours colours { g_bDarkMode, g_BackColor, g_TextColor };
     m_viewers->colours = colours;
     m_thumbs->setColours(colours);
     if (!g_bDarkMode)
@@ -633,8 +653,8 @@ void frmPreview::Init_DarkMode()
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Text, text);
     setPalette(p);
-    for (QWidget *w : {static_cast<QWidget *>(m_picLoad), static_cast<QWidget *>(m_picVorschau),
-             static_cast<QWidget *>(m_sbr), static_cast<QWidget *>(m_rtf)}) {
+    for (QWidget *w : { static_cast<QWidget *>(m_picLoad), static_cast<QWidget *>(m_picVorschau),
+             static_cast<QWidget *>(m_sbr), static_cast<QWidget *>(m_rtf) }) {
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
@@ -646,9 +666,15 @@ void frmPreview::Init_File_Preview_Endungen(const PreviewExtensionLists &lists)
     m_thumbs->setExtensions(m_host.sValidGDIpicExt(), m_host.sValidFreeImagePicExt());
 }
 
-int frmPreview::thumbnailBound() const { return ThumbnailBound(m_host.thumbnailSizeText()); }
+int frmPreview::thumbnailBound() const
+{
+    return ThumbnailBound(m_host.thumbnailSizeText());
+}
 
-int frmPreview::m_tvwThumbnailWidth() const { return m_thumbs->m_tvwThumbnailWidth; }
+int frmPreview::m_tvwThumbnailWidth() const
+{
+    return m_thumbs->m_tvwThumbnailWidth;
+}
 
 // --- the show and the reset ----------------------------------------------------------------
 
@@ -659,7 +685,7 @@ void frmPreview::Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int Fo
     // forced shows and commands go at once.
     const bool burst = m_sinceLastShow.isValid() && m_sinceLastShow.elapsed() < m_coalesce.interval();
     m_sinceLastShow.start();
-    m_pending = {ShowAgain, NoDoEvents, ForceDisplay, MouseButton};
+    m_pending = { ShowAgain, NoDoEvents, ForceDisplay, MouseButton };
     if (burst && MouseButton == 0 && !ShowAgain && ForceDisplay == -1) {
         m_generation.advance(); // work of the row being left is dropped already
         m_coalesce.start();
@@ -724,7 +750,10 @@ void frmPreview::setIcon(const QString &iconResource)
     SetAppIcon(this, iconResource, false);
 }
 
-void frmPreview::savePlacement() { Save_Form_Position(this, QStringLiteral("WindowPos")); }
+void frmPreview::savePlacement()
+{
+    Save_Form_Position(this, QStringLiteral("WindowPos"));
+}
 
 void frmPreview::loadPlacement()
 {
@@ -760,7 +789,10 @@ void frmPreview::setStatusBarVisible(bool on)
     Form_Resize();
 }
 
-bool frmPreview::statusBarVisible() const { return m_statusBarOn; }
+bool frmPreview::statusBarVisible() const
+{
+    return m_statusBarOn;
+}
 
 void frmPreview::setBusyCursor(bool on)
 {
@@ -770,9 +802,15 @@ void frmPreview::setBusyCursor(bool on)
         unsetCursor();
 }
 
-void frmPreview::doEvents() { EventPump::doEventsNow(QEventLoop::ExcludeUserInputEvents); }
+void frmPreview::doEvents()
+{
+    EventPump::doEventsNow(QEventLoop::ExcludeUserInputEvents);
+}
 
-void frmPreview::setRedrawOn() { SetRedrawOn(this); }
+void frmPreview::setRedrawOn()
+{
+    SetRedrawOn(this);
+}
 
 void frmPreview::hideTextView()
 {
@@ -813,11 +851,15 @@ void frmPreview::hidePictureBox()
     m_picLoad->Cls();
 }
 
-void frmPreview::hideThumbnails() { m_thumbs->setVisible(false); }
+void frmPreview::hideThumbnails()
+{
+    m_thumbs->setVisible(false);
+}
 
 bool frmPreview::workPending() const
 {
-    return m_coalesce.isActive() || m_viewers->workersBusy() || TextViewSlicesPending(*m_rtf) || m_thumbs->filling();
+    return m_coalesce.isActive() || m_viewers->workersBusy() || TextViewSlicesPending(*m_rtf)
+        || m_thumbs->filling();
 }
 
 void frmPreview::waitForWorkers()
@@ -870,19 +912,43 @@ void frmPreview::Resize_WebBrowser()
 
 // --- thumbnails ----------------------------------------------------------------------------------
 
-void frmPreview::setThumbnailFontSize(double points) { m_thumbs->setFontSize(points); }
+void frmPreview::setThumbnailFontSize(double points)
+{
+    m_thumbs->setFontSize(points);
+}
 
-void frmPreview::Resize_Thumbview() { m_thumbs->Resize_Thumbview(); }
+void frmPreview::Resize_Thumbview()
+{
+    m_thumbs->Resize_Thumbview();
+}
 
-void frmPreview::Thumbview_Change_FileSize(int formatType) { m_thumbs->Thumbview_Change_FileSize(formatType); }
+void frmPreview::Thumbview_Change_FileSize(int formatType)
+{
+    m_thumbs->Thumbview_Change_FileSize(formatType);
+}
 
 // --- browser and text-view commands --------------------------------------------------------
 
-void frmPreview::WebBrowser_Select_All() { m_html->WebBrowser_Select_All(); }
-void frmPreview::WebBrowser_Copy_Text_to_Clipboard() { m_html->WebBrowser_Copy_Text_to_Clipboard(); }
-void frmPreview::WebBrowser_Switch_WordWrap() { m_html->WebBrowser_Switch_WordWrap(); }
-void frmPreview::WebBrowser_Scroll_To_Bottom() { m_html->WebBrowser_Scroll_To_Bottom(); }
-bool frmPreview::webBrowserWordWrap() const { return m_html->wordWrap(); }
+void frmPreview::WebBrowser_Select_All()
+{
+    m_html->WebBrowser_Select_All();
+}
+void frmPreview::WebBrowser_Copy_Text_to_Clipboard()
+{
+    m_html->WebBrowser_Copy_Text_to_Clipboard();
+}
+void frmPreview::WebBrowser_Switch_WordWrap()
+{
+    m_html->WebBrowser_Switch_WordWrap();
+}
+void frmPreview::WebBrowser_Scroll_To_Bottom()
+{
+    m_html->WebBrowser_Scroll_To_Bottom();
+}
+bool frmPreview::webBrowserWordWrap() const
+{
+    return m_html->wordWrap();
+}
 
 int frmPreview::textViewScrollBars() const
 {
@@ -898,7 +964,10 @@ void frmPreview::setTextViewScrollBars(int value)
     m_rtf->setLineWrapMode(value == 3 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
-QString frmPreview::textViewSelection() const { return m_rtf->SelText(); }
+QString frmPreview::textViewSelection() const
+{
+    return m_rtf->SelText();
+}
 
 void frmPreview::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)
 {
@@ -915,7 +984,7 @@ void frmPreview::viewerListCommand(int command)
         return;
     Init_File_Preview_Endungen(*lists);
     m_coalesce.stop();
-    m_pending = {true, false, -1, 0};
+    m_pending = { true, false, -1, 0 };
     showNow();
 }
 

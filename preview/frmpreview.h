@@ -42,7 +42,7 @@ struct PreviewComponents
     std::function<void(QWidget *browser)> releaseBrowser;
     std::function<IPreviewPlayer *(QWidget *parent)> wmp; // the Qt Multimedia player
     std::function<IPreviewPlayer *(QWidget *parent)> vlc; // libvlc
-    std::function<bool()> mediaInfo;                      // MediaInfoOK
+    std::function<bool()> mediaInfo; // MediaInfoOK
     std::function<bool()> browserInstalled;
     std::function<bool()> wmpInstalled;
     std::function<bool()> vlcInstalled;
@@ -50,7 +50,10 @@ struct PreviewComponents
 
 // The preview window: docked in the result window or free-standing, it shows
 // the result grid's current row through the dispatch and its viewers.
-class frmPreview final : public QWidget, public ResultPreview, public ResultPreviewCommands, public PreviewFrame
+class frmPreview final : public QWidget,
+                         public ResultPreview,
+                         public ResultPreviewCommands,
+                         public PreviewFrame
 {
     Q_OBJECT
 public:

@@ -44,7 +44,8 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     return path;
 }
 
-QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::GlobalColor colour, const char *format)
+QString picture(
+    const QTemporaryDir &dir, const char *name, QSize size, Qt::GlobalColor colour, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -56,7 +57,9 @@ QString picture(const QTemporaryDir &dir, const char *name, QSize size, Qt::Glob
 // The window over a fake browser, with the host's rows shown one at a time.
 struct TestWindow
 {
-    explicit TestWindow(FakePreviewHost &h, QSize size = {480, 360}) : host(h), w(h, components(html.get()))
+    explicit TestWindow(FakePreviewHost &h, QSize size = { 480, 360 })
+        : host(h)
+        , w(h, components(html.get()))
     {
         // Real time plus the time the test skips past the key-repeat window.
         real.start();
@@ -93,7 +96,8 @@ TEST(FrmPreview, LoadWithoutPlayersDisablesTheirCommands)
     EXPECT_FALSE(w.VLCplayerOK);
     EXPECT_EQ(w.MPlayerOK, 0);
     EXPECT_FALSE(w.MediaInfoOK);
-    EXPECT_EQ(host.commands, (QStringList{QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0")}));
+    EXPECT_EQ(host.commands,
+        (QStringList { QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0") }));
     ASSERT_EQ(host.log.size(), 2);
     EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
     EXPECT_TRUE(tw.html->log.contains(QStringLiteral("navigate about:blank")));
@@ -109,9 +113,11 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     {
         QFile f(host.logFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\xff\xfe" "S\0e\0a\0r\0c\0h\0 \0l\0o\0g\0", 22));
+        f.write(QByteArray("\xff\xfe"
+                           "S\0e\0a\0r\0c\0h\0 \0l\0o\0g\0",
+            22));
     }
-    TestWindow tw(host, {480, 360});
+    TestWindow tw(host, { 480, 360 });
     frmPreview &w = tw.w;
     FakeHtmlView *html = tw.html.get();
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
@@ -119,7 +125,8 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     // The root row: the search log.
     show(host.root);
     EXPECT_TRUE(w.rtfVorschau()->isVisible());
-    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log"))) << w.rtfVorschau()->Text().toStdString();
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")))
+        << w.rtfVorschau()->Text().toStdString();
     EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_LOG"));
     test::saveGrab(&w, QStringLiteral("preview_log"));
 
@@ -142,7 +149,7 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     test::saveGrab(&w, QStringLiteral("preview_text"));
 
     // A picture.
-    const TreeListRowId p = host.addFile(g, picture(dir, "p.png", {640, 320}, Qt::darkGreen, "PNG"));
+    const TreeListRowId p = host.addFile(g, picture(dir, "p.png", { 640, 320 }, Qt::darkGreen, "PNG"));
     show(p);
     waitFor([&] { return !w.picLoad()->Picture().isNull(); });
     EXPECT_TRUE(w.picVorschau()->isVisible());
@@ -164,7 +171,7 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")));
 
     // An unknown format: the facts page in the browser.
-    const TreeListRowId u = host.addFile(g, picture(dir, "x.unknown", {2, 2}, Qt::red, "PNG"));
+    const TreeListRowId u = host.addFile(g, picture(dir, "x.unknown", { 2, 2 }, Qt::red, "PNG"));
     show(u);
     EXPECT_TRUE(html->text.contains(QStringLiteral("x.unknown")));
     EXPECT_EQ(w.caption(), QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
@@ -176,14 +183,14 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
 {
     QTemporaryDir dir;
     FakePreviewHost host;
-    TestWindow tw(host, {640, 480});
+    TestWindow tw(host, { 640, 480 });
     frmPreview &w = tw.w;
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
 
     const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
-    const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", {1200, 800}, Qt::blue, "JPG"));
-    host.addFile(g, picture(dir, "b.PNG", {300, 600}, Qt::yellow, "PNG"));
+    const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", { 1200, 800 }, Qt::blue, "JPG"));
+    host.addFile(g, picture(dir, "b.PNG", { 300, 600 }, Qt::yellow, "PNG"));
     const QString broken = writeFile(dir, "d.jpg", "not a picture");
     host.addFile(g, broken);
     host.grid.setCheckState(a, 1);
@@ -203,7 +210,8 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     EXPECT_EQ(w.panelText(2), QStringLiteral("Dateien: 3"));
     EXPECT_EQ(host.busy, 0);
     const QString cached = host.grid.cell(a, u"thumbnailpath").toString();
-    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + QStringLiteral(".png"))) << cached.toStdString();
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + QStringLiteral(".png")))
+        << cached.toStdString();
     EXPECT_EQ(host.grid.cell(a, u"thumbnailWidth").toString(), QStringLiteral("200"));
     EXPECT_EQ(host.grid.cell(a, u"GetFileInfo").toInt() & 4, 4);
     test::saveGrab(&w, QStringLiteral("preview_thumbnails"));
@@ -242,7 +250,7 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     test::saveGrab(&w, QStringLiteral("preview_thumbnails_compact"));
 
     // A file that is no picture: no row, and such a group always fills afresh.
-    host.addFile(g, picture(dir, "c.txt", {10, 10}, Qt::red, "PNG"));
+    host.addFile(g, picture(dir, "c.txt", { 10, 10 }, Qt::red, "PNG"));
     show(g);
     waitFor([&] { return filled.count() == 5; });
     EXPECT_EQ(m.rows.size(), 3u);
@@ -263,13 +271,13 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
 {
     QTemporaryDir dir;
     FakePreviewHost host;
-    TestWindow tw(host, {640, 480});
+    TestWindow tw(host, { 640, 480 });
     frmPreview &w = tw.w;
     FakeHtmlView *html = tw.html.get();
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     const TreeListRowId g = host.addGroup(QStringLiteral("g"));
-    const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", {800, 600}, Qt::cyan, "JPG"));
-    const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", {8, 8}, Qt::cyan, "BMP"));
+    const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", { 800, 600 }, Qt::cyan, "JPG"));
+    const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", { 8, 8 }, Qt::cyan, "BMP"));
 
     // The web viewer's picture page, every value escaped.
     host.checkedCommand = 402;
@@ -332,7 +340,8 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
         QStringLiteral("%1 u2").arg(QFileInfo(dir.filePath(QStringLiteral("c.bmp"))).size()));
     const auto dbl = [&](int row, int column) {
         grid.scrollTo(grid.model().index(row, column));
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model().index(row, column)).center());
+        QTest::mouseDClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model().index(row, column)).center());
     };
     dbl(1, 3);
     dbl(1, 7);
@@ -356,14 +365,15 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
 TEST(FrmPreview, ThumbnailOfACraftedHeaderIsRefusedUnread)
 {
     QTemporaryDir dir;
-    const QString path = picture(dir, "huge.jpg", {16, 16}, Qt::red, "JPG");
+    const QString path = picture(dir, "huge.jpg", { 16, 16 }, Qt::red, "JPG");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     QByteArray bytes = f.readAll();
     const int sof = bytes.indexOf(QByteArray("\xff\xc0", 2));
     ASSERT_GT(sof, 0);
     // Height and width of the frame header: 60000 x 60000.
-    bytes[sof + 5] = char(0xEA), bytes[sof + 6] = char(0x60), bytes[sof + 7] = char(0xEA), bytes[sof + 8] = char(0x60);
+    bytes[sof + 5] = char(0xEA), bytes[sof + 6] = char(0x60), bytes[sof + 7] = char(0xEA),
+                bytes[sof + 8] = char(0x60);
     f.seek(0);
     f.write(bytes);
     f.close();
@@ -446,8 +456,14 @@ struct CountedComponents
     PreviewComponents make(bool lazy, bool vlcInstalled = true, bool vlcStarts = true)
     {
         PreviewComponents c;
-        c.browser = [this](QWidget *) { ++browsers; return &html; };
-        c.wmp = [this](QWidget *) { ++wmps; return &wmp; };
+        c.browser = [this](QWidget *) {
+            ++browsers;
+            return &html;
+        };
+        c.wmp = [this](QWidget *) {
+            ++wmps;
+            return &wmp;
+        };
         c.vlc = [this, vlcStarts](QWidget *) {
             ++vlcs;
             vlc.ok = vlcStarts;
@@ -476,9 +492,11 @@ TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePage
     {
         QFile f(logFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\xff\xfe" "L\0o\0g\0", 8));
+        f.write(QByteArray("\xff\xfe"
+                           "L\0o\0g\0",
+            8));
     }
-    const QString unknown = picture(dir, "x.unknown", {2, 2}, Qt::red, "PNG");
+    const QString unknown = picture(dir, "x.unknown", { 2, 2 }, Qt::red, "PNG");
     const auto setUp = [&](FakePreviewHost &host) {
         host.logFile = logFile;
         host.lists.fillDefaults(PreviewList::Text);

@@ -41,7 +41,12 @@ public:
     // Menu 380 (the host pops it up, 381 checked as word wrap is).
     virtual void setContextMenuHook(std::function<void(bool wordWrap)> hook) { Q_UNUSED(hook) }
     // The scheme's colours given to every page's body (dark modes).
-    virtual void setBodyColours(bool active, quint32 back, quint32 text) { Q_UNUSED(active) Q_UNUSED(back) Q_UNUSED(text) }
+    virtual void setBodyColours(bool active, quint32 back, quint32 text)
+    {
+        Q_UNUSED(active)
+        Q_UNUSED(back)
+        Q_UNUSED(text)
+    }
 };
 
 } // namespace velmor

@@ -23,7 +23,11 @@ public:
     virtual void setControlPanelVisible(bool on) = 0;
     virtual void setPositionSliderEnabled(bool on) = 0;
     // Opens a file (the path's bytes; no URL); false when it cannot.
-    virtual bool load(const QString &path) { Q_UNUSED(path) return false; }
+    virtual bool load(const QString &path)
+    {
+        Q_UNUSED(path)
+        return false;
+    }
     // The video widget the window lays out; null for a player without one.
     virtual QWidget *widget() { return nullptr; }
     // A play-state change asked for the widget to be fitted again at the

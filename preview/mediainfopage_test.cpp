@@ -14,11 +14,25 @@ QByteArray silentWav(int samples)
 {
     QByteArray data(samples * 2, '\0');
     QByteArray wav("RIFF");
-    auto le32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto le16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto le32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto le16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     le32(36 + data.size());
     wav += "WAVEfmt ";
-    le32(16); le16(1); le16(1); le32(8000); le32(16000); le16(2); le16(16);
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(8000);
+    le32(16000);
+    le16(2);
+    le16(16);
     wav += "data";
     le32(data.size());
     return wav + data;
@@ -28,8 +42,9 @@ QByteArray silentWav(int samples)
 
 TEST(MediaInfoPage, ReportBecomesAnEscapedTableWithoutBorders)
 {
-    const QString report = QStringLiteral("General\r\nComplete name : /d/<b>&.mp3\r\n"
-                                          "Title : <script>alert(1)</script>\r\n\r\nAudio\r\nFormat : MPEG Audio\r\n");
+    const QString report
+        = QStringLiteral("General\r\nComplete name : /d/<b>&.mp3\r\n"
+                         "Title : <script>alert(1)</script>\r\n\r\nAudio\r\nFormat : MPEG Audio\r\n");
     const QString page = MediaInfoReportToHtml(report, {});
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
     EXPECT_FALSE(page.contains(QStringLiteral("<b>&")));
@@ -38,7 +53,7 @@ TEST(MediaInfoPage, ReportBecomesAnEscapedTableWithoutBorders)
     EXPECT_TRUE(page.contains(QStringLiteral("<td>MPEG Audio</td>")));
     EXPECT_FALSE(page.contains(QStringLiteral("background: #")));
 
-    const QString dark = MediaInfoReportToHtml(report, {true, 0x1E1E1E, 0xFFFFFF});
+    const QString dark = MediaInfoReportToHtml(report, { true, 0x1E1E1E, 0xFFFFFF });
     EXPECT_TRUE(dark.contains(QStringLiteral("body { background: #1E1E1E; color: #FFFFFF; }")));
 }
 

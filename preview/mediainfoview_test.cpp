@@ -20,12 +20,15 @@ TEST(MediaInfoView, OnlyTheCurrentRequestReachesTheBrowser)
     PreviewGeneration generation;
     QObject context;
 
-    EXPECT_FALSE(ShowMediaInfoAsync(view, pool, generation, &context, false, dir.filePath(QStringLiteral("a")), {}));
+    EXPECT_FALSE(
+        ShowMediaInfoAsync(view, pool, generation, &context, false, dir.filePath(QStringLiteral("a")), {}));
 
     generation.advance();
-    ASSERT_TRUE(ShowMediaInfoAsync(view, pool, generation, &context, true, dir.filePath(QStringLiteral("left.wav")), {}));
+    ASSERT_TRUE(ShowMediaInfoAsync(
+        view, pool, generation, &context, true, dir.filePath(QStringLiteral("left.wav")), {}));
     generation.advance(); // the user moved on before the page arrived
-    ASSERT_TRUE(ShowMediaInfoAsync(view, pool, generation, &context, true, dir.filePath(QStringLiteral("now.wav")), {}));
+    ASSERT_TRUE(ShowMediaInfoAsync(
+        view, pool, generation, &context, true, dir.filePath(QStringLiteral("now.wav")), {}));
     pool.waitForDone();
     for (QDeadlineTimer deadline(5000); view.log.isEmpty() && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -37,7 +40,8 @@ TEST(MediaInfoView, OnlyTheCurrentRequestReachesTheBrowser)
 
     // A reset after the work finished but before it was applied drops it too.
     generation.advance();
-    ASSERT_TRUE(ShowMediaInfoAsync(view, pool, generation, &context, true, dir.filePath(QStringLiteral("x.wav")), {}));
+    ASSERT_TRUE(ShowMediaInfoAsync(
+        view, pool, generation, &context, true, dir.filePath(QStringLiteral("x.wav")), {}));
     pool.waitForDone();
     generation.advance();
     QCoreApplication::processEvents();
@@ -46,7 +50,8 @@ TEST(MediaInfoView, OnlyTheCurrentRequestReachesTheBrowser)
     // A window closed meanwhile gets nothing either.
     generation.advance();
     auto *gone = new QObject;
-    ASSERT_TRUE(ShowMediaInfoAsync(view, pool, generation, gone, true, dir.filePath(QStringLiteral("y.wav")), {}));
+    ASSERT_TRUE(
+        ShowMediaInfoAsync(view, pool, generation, gone, true, dir.filePath(QStringLiteral("y.wav")), {}));
     pool.waitForDone();
     delete gone;
     QCoreApplication::processEvents();

@@ -22,7 +22,10 @@ namespace {
 
 bool g_7zipPreviewBusy = false;
 
-bool isFile(const QString &path) { return QFileInfo(path).isFile(); }
+bool isFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
 
 void reportExtractError(const QString &message, bool quiet)
 {
@@ -89,7 +92,7 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
         {
             MemberExtractHost &h;
             ~Enable() { h.EnableControls(); }
-        } enable{host};
+        } enable { host };
 
         std::unique_ptr<MemberArchive> archive = CreateMemberArchive(quint8(row.archiv));
         archive->setEvents(host.extractEvents());
@@ -125,7 +128,9 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
             row.tmppath.clear();
             reason = QStringLiteral("unknown error");
         }
-        error = TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
+        error = TL(4021,
+            QStringLiteral(
+                "Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
             row.dupname, row.path, reason);
         reportExtractError(error, quiet);
     } else {
@@ -143,12 +148,13 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
     const QString inner = MemberInnerPath(row);
     const QString archivePath = row.path;
     const auto clearPanel = qScopeGuard([&] { host.setPanelText(1, QString()); });
-    host.setPanelText(1, TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname)
+    host.setPanelText(1,
+        TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname)
             + TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
     host.DoEvents();
 
-    const QString defaultExtractText =
-        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3");
+    const QString defaultExtractText = QStringLiteral(
+        "Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3");
     RAROpenArchiveDataEx open;
     open.ArcNameW = archivePath;
     open.OpenMode = RAR_OM_EXTRACT;
@@ -165,7 +171,7 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
 
     QString prefix;
     QString target;
-    RarPreviewCallbackData callbackData{host.rarTarget(), {}};
+    RarPreviewCallbackData callbackData { host.rarTarget(), {} };
     RARHeaderDataEx header;
     while (RARReadHeaderEx(handle, &header) == 0) {
         host.DoEventsIfInput();
@@ -177,7 +183,8 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
         if (name != inner) {
             const int skipped = RARProcessFileW(handle, RAR_SKIP, QString(), QString());
             if (skipped != 0) {
-                error = TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                error = TL(3748,
+                    QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
                     archivePath, RarProcessErrorText(skipped) + QStringLiteral(" (n3)"), name);
                 reportExtractError(error, quiet);
             }

@@ -12,7 +12,7 @@ struct MemberRow
 {
     QString dupname;
     QString pathA; // folder inside the archive, "" at its root
-    QString path;  // the archive file
+    QString path; // the archive file
     qint64 size = 0;
     int archiv = 0;
     QString tmppath; // the cached copy's prefix, "" for none
@@ -37,8 +37,8 @@ public:
     virtual cKRarchiveEvents *extractEvents() { return nullptr; }
     // The RAR callback's progress bar and pump; may be null.
     virtual RarPreviewTarget *rarTarget() { return nullptr; }
-    virtual void DoEvents() {}
-    virtual void DoEventsIfInput() {}
+    virtual void DoEvents() { }
+    virtual void DoEventsIfInput() { }
 };
 
 // A name for the temporary folder: "/" and control characters become "_",
@@ -50,7 +50,8 @@ QString MemberInnerPath(const MemberRow &row);
 
 // File_CreateTempFileFrom7ZipByNode: the copy's path, or "" (failure with
 // error set, cancel, size limit, busy). Reuses a copy that still exists.
-QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
+QString File_CreateTempFileFrom7ZipByNode(
+    MemberExtractHost &host, MemberRow &row, bool quiet, QString &error);
 
 // File_CreateTempFileFromRarByNode: the same through the UnRAR layer; a
 // member that no header names gives "" without an error.

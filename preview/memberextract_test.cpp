@@ -63,14 +63,16 @@ struct Archive
         QProcess p;
         p.setWorkingDirectory(src.path());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("7z"), QStringList{QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd"),
-                                          QStringLiteral("--"), path} + files.keys());
+        p.start(QStringLiteral("7z"),
+            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd"),
+                QStringLiteral("--"), path }
+                + files.keys());
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
     MemberRow row(const char *pathA, const char *name, qint64 size = 10) const
     {
-        return {QString::fromUtf8(name), QString::fromUtf8(pathA), path, size, 1, QString()};
+        return { QString::fromUtf8(name), QString::fromUtf8(pathA), path, size, 1, QString() };
     }
 };
 
@@ -79,13 +81,14 @@ struct Archive
 TEST(MemberExtract, TempNamesStayInsideTheFolder)
 {
     EXPECT_EQ(MemberTempName(QStringLiteral("7_"), QStringLiteral("file.bin")), QStringLiteral("7_file.bin"));
-    EXPECT_EQ(MemberTempName(QStringLiteral("7_"), QStringLiteral("../../x\ny\x7F")), QStringLiteral("7_.._.._x_y_"));
+    EXPECT_EQ(MemberTempName(QStringLiteral("7_"), QStringLiteral("../../x\ny\x7F")),
+        QStringLiteral("7_.._.._x_y_"));
 }
 
 TEST(MemberExtract, ExtractsOnceByExactInnerPathAndReusesTheCopy)
 {
-    const Archive zip({{QStringLiteral("a/same.txt"), "in folder"}, {QStringLiteral("docs/file.bin"), "member"},
-        {QStringLiteral("same.txt"), "at root"}});
+    const Archive zip({ { QStringLiteral("a/same.txt"), "in folder" },
+        { QStringLiteral("docs/file.bin"), "member" }, { QStringLiteral("same.txt"), "at root" } });
     FakeExtractHost host;
 
     MemberRow row = zip.row("docs", "file.bin");
@@ -98,12 +101,13 @@ TEST(MemberExtract, ExtractsOnceByExactInnerPathAndReusesTheCopy)
     EXPECT_EQ(host.zipTempFileName, QStringLiteral("1_file.bin"));
     EXPECT_EQ(host.busy, 0);
     EXPECT_TRUE(host.panelShown.contains(QStringLiteral("file.bin")));
-    EXPECT_EQ(QDir(host.temp.path()).entryList(QDir::Files), QStringList{QStringLiteral("1_file.bin")});
+    EXPECT_EQ(QDir(host.temp.path()).entryList(QDir::Files), QStringList { QStringLiteral("1_file.bin") });
 
     EXPECT_EQ(File_CreateTempFileFrom7ZipByNode(host, row, true, error), copy);
     EXPECT_EQ(host.counter, 1);
     QFile::remove(copy);
-    EXPECT_EQ(File_CreateTempFileFrom7ZipByNode(host, row, true, error), host.m_ZipTempPath() + QStringLiteral("2_file.bin"));
+    EXPECT_EQ(File_CreateTempFileFrom7ZipByNode(host, row, true, error),
+        host.m_ZipTempPath() + QStringLiteral("2_file.bin"));
 
     MemberRow root = zip.row("", "same.txt");
     EXPECT_EQ(readAll(File_CreateTempFileFrom7ZipByNode(host, root, true, error)), QByteArray("at root"));
@@ -111,7 +115,7 @@ TEST(MemberExtract, ExtractsOnceByExactInnerPathAndReusesTheCopy)
 
 TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
 {
-    const Archive zip({{QStringLiteral("x.txt"), "x"}});
+    const Archive zip({ { QStringLiteral("x.txt"), "x" } });
     FakeExtractHost host;
     host.sizeFilter = true;
     host.sizeLimit = 10;
@@ -140,11 +144,12 @@ TEST(MemberExtract, RarMembersByExactPathAndTheirErrors)
     QTemporaryDir dir;
     const QString rar = dir.filePath(QStringLiteral("a.rar"));
     ASSERT_TRUE(test::WriteBytes(rar,
-        test::Rar4Archive({{"docs/file.bin", "in docs"}, {"file.bin", "at root"}, {"locked.txt", "secret", false, true}})));
+        test::Rar4Archive({ { "docs/file.bin", "in docs" }, { "file.bin", "at root" },
+            { "locked.txt", "secret", false, true } })));
     FakeExtractHost host;
     QString error;
 
-    MemberRow root{QStringLiteral("file.bin"), QString(), rar, 7, 2, QString()};
+    MemberRow root { QStringLiteral("file.bin"), QString(), rar, 7, 2, QString() };
     const QString copy = File_CreateTempFileFromRarByNode(host, root, true, error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(copy, host.m_ZipTempPath() + QStringLiteral("1_file.bin"));
@@ -153,23 +158,24 @@ TEST(MemberExtract, RarMembersByExactPathAndTheirErrors)
     EXPECT_EQ(host.counter, 1);
     EXPECT_EQ(host.busy, 0);
 
-    MemberRow docs{QStringLiteral("file.bin"), QStringLiteral("docs"), rar, 7, 2, QString()};
+    MemberRow docs { QStringLiteral("file.bin"), QStringLiteral("docs"), rar, 7, 2, QString() };
     EXPECT_EQ(readAll(File_CreateTempFileFromRarByNode(host, docs, true, error)), QByteArray("in docs"));
 
-    MemberRow missing{QStringLiteral("none.txt"), QString(), rar, 1, 2, QString()};
+    MemberRow missing { QStringLiteral("none.txt"), QString(), rar, 1, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, missing, true, error).isEmpty());
     EXPECT_TRUE(error.isEmpty());
 
-    MemberRow locked{QStringLiteral("locked.txt"), QString(), rar, 6, 2, QString()};
+    MemberRow locked { QStringLiteral("locked.txt"), QString(), rar, 6, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, locked, true, error).isEmpty());
-    EXPECT_TRUE(error.endsWith(QStringLiteral("Missing password (n2)")) || error.endsWith(QStringLiteral("Bad password (n2)")))
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Missing password (n2)"))
+        || error.endsWith(QStringLiteral("Bad password (n2)")))
         << error.toStdString();
     EXPECT_TRUE(locked.tmppath.isEmpty());
 
     error.clear();
     const QString broken = dir.filePath(QStringLiteral("broken.rar"));
     ASSERT_TRUE(test::WriteBytes(broken, "not a rar"));
-    MemberRow bad{QStringLiteral("x.txt"), QStringLiteral("in"), broken, 1, 2, QString()};
+    MemberRow bad { QStringLiteral("x.txt"), QStringLiteral("in"), broken, 1, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, bad, true, error).isEmpty());
     EXPECT_TRUE(error.contains(QStringLiteral("'in/x.txt'"))) << error.toStdString();
     EXPECT_TRUE(error.endsWith(QStringLiteral(" (n1)"))) << error.toStdString();

@@ -23,6 +23,9 @@ QString FormatTimeHMS(qint32 seconds)
     return text;
 }
 
-qint32 PlayerSeconds(double ms) { return RoundHalfEvenToInt32(ms / 1000.0); }
+qint32 PlayerSeconds(double ms)
+{
+    return RoundHalfEvenToInt32(ms / 1000.0);
+}
 
 } // namespace velmor

@@ -19,10 +19,11 @@ PreviewComponents DefaultPreviewComponents()
         view->setBodyColours(g_bDarkMode, g_BackColor, g_TextColor);
         return view;
     };
-    c.releaseBrowser = [](QWidget *browser) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(browser)); };
+    c.releaseBrowser
+        = [](QWidget *browser) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(browser)); };
     c.wmp = [](QWidget *parent) -> IPreviewPlayer * { return new QtMediaPlayerView(parent); };
     c.vlc = [](QWidget *parent) -> IPreviewPlayer * {
-        std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--no-video-title-show")});
+        std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--no-video-title-show") });
         return vlc ? new VlcPlayerView(std::move(vlc), parent) : nullptr;
     };
     // The program is linked against MediaInfo: running, it has the library.
@@ -36,7 +37,7 @@ PreviewComponents DefaultPreviewComponents()
         folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
         for (const QString &folder : std::as_const(folders)) {
             const QDir plugins(folder + QStringLiteral("/multimedia"));
-            if (!plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
+            if (!plugins.entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty())
                 return true;
         }
         return false;

@@ -16,10 +16,14 @@ using namespace velmor;
 
 TEST(PreviewPlayers, TimeTexts)
 {
-    const struct { qint32 s; const char *panel; const char *hms; } cases[] = {
-        {0, "00:00:00", "00:00"}, {59, "00:00:59", "00:59"}, {125, "00:02:05", "02:05"},
-        {3725, "01:02:05", "01:02:05"}, {32767, "09:06:07", "09:06:07"}, {32768, "9:06:08", "9:06:08"},
-        {40000, "11:06:40", "11:06:40"}, {360000, "100:00:00", "100:00:00"}};
+    const struct
+    {
+        qint32 s;
+        const char *panel;
+        const char *hms;
+    } cases[] = { { 0, "00:00:00", "00:00" }, { 59, "00:00:59", "00:59" }, { 125, "00:02:05", "02:05" },
+        { 3725, "01:02:05", "01:02:05" }, { 32767, "09:06:07", "09:06:07" }, { 32768, "9:06:08", "9:06:08" },
+        { 40000, "11:06:40", "11:06:40" }, { 360000, "100:00:00", "100:00:00" } };
     for (const auto &c : cases) {
         EXPECT_EQ(PanelTimeText(c.s), QString::fromLatin1(c.panel)) << c.s;
         EXPECT_EQ(FormatTimeHMS(c.s), QString::fromLatin1(c.hms)) << c.s;
@@ -47,7 +51,8 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
     const QString page = WebPicturePage(QStringLiteral("/tmp/a #1%?.jpg"), row, {});
     EXPECT_TRUE(page.contains(QStringLiteral("a&amp;b&lt;script&gt;.jpg")));
     EXPECT_TRUE(page.contains(QStringLiteral("/in&lt;side&gt;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("/x/&quot;q&#39;.zip")) || page.contains(QStringLiteral("/x/&quot;q&#x27;.zip")));
+    EXPECT_TRUE(page.contains(QStringLiteral("/x/&quot;q&#39;.zip"))
+        || page.contains(QStringLiteral("/x/&quot;q&#x27;.zip")));
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(page.contains(QStringLiteral("file:///tmp/a%20%231%25%3F.jpg")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>-</td>"))); // no picture size known
@@ -66,12 +71,17 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
 
     // An embedded picture goes inline, typed by its bytes; a local file only stands in for none.
     const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
-    const struct { QByteArray data; const char *cover; const char *img; } covers[] = {
-        {png, "", "<img src='data:image/png;base64,"},
-        {png, "/c/a.jpg", "<img src='data:image/png;base64,"},
-        {QByteArray("\xFF\xD8\xFF\xE0", 4), "", "<img src='data:image/jpeg;base64,/9j/4A==' />"},
-        {QByteArray("<svg onload=x>"), "", nullptr},
-        {QByteArray(), "/c/it's <1>.jpg", "<img src='file:///c/it&#39;s%20%3C1%3E.jpg' />"},
+    const struct
+    {
+        QByteArray data;
+        const char *cover;
+        const char *img;
+    } covers[] = {
+        { png, "", "<img src='data:image/png;base64," },
+        { png, "/c/a.jpg", "<img src='data:image/png;base64," },
+        { QByteArray("\xFF\xD8\xFF\xE0", 4), "", "<img src='data:image/jpeg;base64,/9j/4A==' />" },
+        { QByteArray("<svg onload=x>"), "", nullptr },
+        { QByteArray(), "/c/it's <1>.jpg", "<img src='file:///c/it&#39;s%20%3C1%3E.jpg' />" },
     };
     for (const auto &c : covers) {
         VlcAudioInfo withCover;
@@ -85,9 +95,9 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
         EXPECT_EQ(page.count(QStringLiteral("<img")), c.img ? 1 : 0);
     }
 
-    for (const char *ok : {"file:///a.png", "data:image/png;base64,AA==", "about:blank"})
+    for (const char *ok : { "file:///a.png", "data:image/png;base64,AA==", "about:blank" })
         EXPECT_TRUE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(ok)))) << ok;
-    for (const char *no : {"http://127.0.0.1/", "https://example.org/x.js", "ftp://h/f", "ws://h/"})
+    for (const char *no : { "http://127.0.0.1/", "https://example.org/x.js", "ftp://h/f", "ws://h/" })
         EXPECT_FALSE(LocalOnlyInterceptor::allowed(QUrl(QString::fromLatin1(no)))) << no;
 }
 

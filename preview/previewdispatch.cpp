@@ -20,21 +20,33 @@ constexpr int kRarArchive = 2;
 
 PreviewDispatch::PreviewDispatch(PreviewFrame &frame, PreviewViewers &viewers, IHtmlView &html,
     IPreviewPlayer &wmp, IPreviewPlayer &vlc, PreviewGeneration generation)
-    : m_frame(frame), m_viewers(viewers), m_html(html), m_wmp(wmp), m_vlc(vlc), m_generation(std::move(generation))
-{
-}
+    : m_frame(frame)
+    , m_viewers(viewers)
+    , m_html(html)
+    , m_wmp(wmp)
+    , m_vlc(vlc)
+    , m_generation(std::move(generation))
+{ }
 
 int PreviewDispatch::modeForCommand(int command)
 {
     switch (command) {
-    case 401: return 1;
-    case 402: return 2;
-    case 403: return 4;
-    case 404: return 3;
-    case 405: return 5;
-    case 406: return 6;
-    case 407: return 7;
-    default: return 0;
+    case 401:
+        return 1;
+    case 402:
+        return 2;
+    case 403:
+        return 4;
+    case 404:
+        return 3;
+    case 405:
+        return 5;
+    case 406:
+        return 6;
+    case 407:
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -44,7 +56,8 @@ void PreviewDispatch::forget()
     m_frame.setLastVorschauDatei(QString());
 }
 
-void PreviewDispatch::Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int &ForceDisplay, int MouseButton)
+void PreviewDispatch::Report_FilePreview_Show(
+    bool ShowAgain, bool NoDoEvents, int &ForceDisplay, int MouseButton)
 {
     QString path;
     QString error;
@@ -129,7 +142,8 @@ void PreviewDispatch::Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, i
             // No copy without a reason still must not reach a viewer with "".
             if (path.isEmpty() && extractError.isEmpty())
                 extractError = TL(4021,
-                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
+                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                                   "aufgetreten: %3"),
                     row.dupname, xGetPath(row.path), QStringLiteral("-"));
             if (!extractError.isEmpty()) {
                 mode = 0;

@@ -15,11 +15,11 @@ class IPreviewPlayer;
 // A result row as the preview reads it.
 struct PreviewRow
 {
-    int level = 0;    // 0 root, 1 group, 2 file
-    QString path;     // File_GetPathFromNode
-    QString dupname;  // "dupname"
-    int archiv = 0;   // "archiv": 0 plain file, 2 RAR, else another archive kind
-    qint64 size = 0;  // File_GetSize
+    int level = 0; // 0 root, 1 group, 2 file
+    QString path; // File_GetPathFromNode
+    QString dupname; // "dupname"
+    int archiv = 0; // "archiv": 0 plain file, 2 RAR, else another archive kind
+    qint64 size = 0; // File_GetSize
     qint64 rowId = -1;
 };
 
@@ -63,13 +63,16 @@ public:
     virtual ~PreviewViewers() = default;
 
     virtual bool showUnknownFormat(const QString &path, const PreviewRow &row, QString &error) = 0;
-    virtual bool showWordPad(const QString &path, const QString &name, const QString &key, QString &error) = 0;
+    virtual bool showWordPad(const QString &path, const QString &name, const QString &key, QString &error)
+        = 0;
     virtual bool showIE(const QString &path, const QString &key, const PreviewRow &row, QString &error) = 0;
-    virtual bool showPicture(const QString &path, const QString &key, const PreviewRow &row, QString &error) = 0;
+    virtual bool showPicture(const QString &path, const QString &key, const PreviewRow &row, QString &error)
+        = 0;
     virtual bool showWMP(const QString &path, const QString &name, QString &error, int mouseButton) = 0;
     virtual bool showVLC(const QString &path, const QString &name, QString &error, int mouseButton) = 0;
     virtual bool showEXIF(const QString &path, const QString &key, const PreviewRow &row, QString &error) = 0;
-    virtual bool showMediaInfo(const QString &path, const QString &name, const QString &key, QString &error) = 0;
+    virtual bool showMediaInfo(const QString &path, const QString &name, const QString &key, QString &error)
+        = 0;
     virtual bool showLogFile(QString &error) = 0;
     virtual void showGroupThumbnails(const PreviewRow &row, bool showAgain) = 0;
     // The temporary copy of an archive member ("" when none); silent.
@@ -89,7 +92,10 @@ public:
     void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int &ForceDisplay, int MouseButton);
     void Report_FilePreview_Reset();
     // The error page for a viewer whose work apart failed after the show.
-    void Report_FilePreview_ShowError(const QString &path, const QString &error) { showErrorPage(path, error); }
+    void Report_FilePreview_ShowError(const QString &path, const QString &error)
+    {
+        showErrorPage(path, error);
+    }
 
     // The mode of a viewer command 401 to 407; 0 for any other value.
     static int modeForCommand(int command);

@@ -25,9 +25,9 @@ struct Fixture
     FakeFrame frame;
     FakeViewers viewers;
     FakeHtmlView html;
-    FakePlayer wmp{true};
-    FakePlayer vlc{true};
-    PreviewDispatch dispatch{frame, viewers, html, wmp, vlc};
+    FakePlayer wmp { true };
+    FakePlayer vlc { true };
+    PreviewDispatch dispatch { frame, viewers, html, wmp, vlc };
 
     Fixture()
     {
@@ -51,13 +51,13 @@ struct Fixture
 TEST(PreviewDispatch, ModeByExtensionListsAndByCommand)
 {
     const std::pair<const char *, const char *> byExtension[] = {
-        {"/d/a.TXT", "web"}, // the browser list is asked before the text list
-        {"/d/a.log", "text"},
-        {"/d/a.Png", "picture"},
-        {"/d/a.mp3", "wmp"},
-        {"/d/a.mkv", "vlc"},
-        {"/d/a.xyz", "unknown"},
-        {"/d/noext", "unknown"},
+        { "/d/a.TXT", "web" }, // the browser list is asked before the text list
+        { "/d/a.log", "text" },
+        { "/d/a.Png", "picture" },
+        { "/d/a.mp3", "wmp" },
+        { "/d/a.mkv", "vlc" },
+        { "/d/a.xyz", "unknown" },
+        { "/d/noext", "unknown" },
     };
     for (auto [path, viewer] : byExtension) {
         Fixture f;
@@ -66,8 +66,8 @@ TEST(PreviewDispatch, ModeByExtensionListsAndByCommand)
         EXPECT_EQ(f.frame.panelText[1], QString::fromUtf8(path));
         EXPECT_FALSE(f.frame.busy);
     }
-    const std::pair<int, const char *> byCommand[] = {{401, "text"}, {402, "web"}, {403, "wmp"}, {404, "picture"},
-        {405, "vlc"}, {406, "exif"}, {407, "mediainfo"}, {999, "unknown"}};
+    const std::pair<int, const char *> byCommand[] = { { 401, "text" }, { 402, "web" }, { 403, "wmp" },
+        { 404, "picture" }, { 405, "vlc" }, { 406, "exif" }, { 407, "mediainfo" }, { 999, "unknown" } };
     for (auto [command, viewer] : byCommand) {
         Fixture f;
         f.show(fileRow("/d/a.log"), false, command);
@@ -169,7 +169,8 @@ TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
     member.archiv = 2;
     f.viewers.extractTo = QStringLiteral("/tmp/x/a.log");
     f.show(member);
-    EXPECT_EQ(f.viewers.calls, (QStringList{QStringLiteral("unrar a.log"), QStringLiteral("text /tmp/x/a.log")}));
+    EXPECT_EQ(f.viewers.calls,
+        (QStringList { QStringLiteral("unrar a.log"), QStringLiteral("text /tmp/x/a.log") }));
     EXPECT_EQ(f.frame.panelText[1], QStringLiteral("/tmp/x/a.log"));
     EXPECT_EQ(f.dispatch.m_LastShownFile(), member.path); // the row's path, not the copy
 
@@ -177,7 +178,7 @@ TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
     PreviewRow zipped = fileRow("/d/pack.7z/a.xyz");
     zipped.archiv = 1;
     g.show(zipped);
-    EXPECT_EQ(g.viewers.calls, QStringList{QStringLiteral("unknown /d/pack.7z/a.xyz")});
+    EXPECT_EQ(g.viewers.calls, QStringList { QStringLiteral("unknown /d/pack.7z/a.xyz") });
 
     Fixture h;
     zipped = fileRow("/d/pack.7z/a.log");
@@ -192,7 +193,8 @@ TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
     Fixture k;
     k.show(zipped);
     EXPECT_EQ(k.lastCall(), QStringLiteral("unknown "));
-    EXPECT_TRUE(k.viewers.unknownFormatError.contains(QStringLiteral("a.log"))) << k.viewers.unknownFormatError.toStdString();
+    EXPECT_TRUE(k.viewers.unknownFormatError.contains(QStringLiteral("a.log")))
+        << k.viewers.unknownFormatError.toStdString();
 }
 
 TEST(PreviewDispatch, AFailingViewerGivesTheErrorPageAndIsRetried)
@@ -226,7 +228,7 @@ TEST(PreviewDispatch, ResetBlanksOnlyAWrittenPageAndFreesTheFile)
     f.html.WriteText(QStringLiteral("<p>x</p>"));
     f.html.log.clear();
     f.dispatch.Report_FilePreview_Reset();
-    EXPECT_EQ(f.html.log, QStringList{QStringLiteral("write ")});
+    EXPECT_EQ(f.html.log, QStringList { QStringLiteral("write ") });
     EXPECT_FALSE(f.html.isVisible());
     EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
     EXPECT_GE(f.wmp.clears, 1);

@@ -13,9 +13,9 @@ class PreviewTicket
 {
 public:
     PreviewTicket(std::shared_ptr<const std::atomic<quint64>> counter, quint64 value)
-        : m_counter(std::move(counter)), m_value(value)
-    {
-    }
+        : m_counter(std::move(counter))
+        , m_value(value)
+    { }
     bool isCurrent() const { return m_counter->load() == m_value; }
     quint64 value() const { return m_value; }
 

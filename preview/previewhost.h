@@ -30,17 +30,28 @@ public:
     virtual qint64 File_GetSize(TreeListRowId row) { return tvwPL().cell(row, u"size").toLongLong(); }
     // File_ShowPicWidthHeight without the column check: measures the row's
     // picture into its "picW" and "picH" cells; false when it cannot.
-    virtual bool File_ShowPicWidthHeight(TreeListRowId row) { Q_UNUSED(row) return false; }
+    virtual bool File_ShowPicWidthHeight(TreeListRowId row)
+    {
+        Q_UNUSED(row)
+        return false;
+    }
     // The grid's columns from position 2 on with the row's shown texts
     // (name and shown text), for the facts page.
-    virtual QList<QPair<QString, QString>> factsColumns(TreeListRowId row) { Q_UNUSED(row) return {}; }
+    virtual QList<QPair<QString, QString>> factsColumns(TreeListRowId row)
+    {
+        Q_UNUSED(row)
+        return {};
+    }
 
     // The preview page's lists (the main window's), null when none.
     virtual PreviewExtensionLists *extensionLists() { return nullptr; }
     // sValidGDIpicExt and sValidFreeImagePicExt of the search: the picture
     // types of the thumbnail grid ("/"-separated, lower case).
     virtual QString sValidGDIpicExt() { return QStringLiteral("/bmp/gif/jpg/jpeg/png/tif/tiff/ico/"); }
-    virtual QString sValidFreeImagePicExt() { return QStringLiteral("/webp/psd/tga/pcx/ppm/pgm/pbm/jp2/j2k/exr/hdr/"); }
+    virtual QString sValidFreeImagePicExt()
+    {
+        return QStringLiteral("/webp/psd/tga/pcx/ppm/pgm/pbm/jp2/j2k/exr/hdr/");
+    }
     // m_Suche_SimPic: the match column of the thumbnail grid is shown.
     virtual bool m_Suche_SimPic() { return false; }
     // The text of the result window's first status pane (the group's text).
@@ -53,7 +64,11 @@ public:
     // The text of command 115 (the thumbnail size), "" when none.
     virtual QString thumbnailSizeText() { return QString(); }
     // Command ids disabled when a viewer is missing (403, 405, 407).
-    virtual void setCommandEnabled(int id, bool on) { Q_UNUSED(id) Q_UNUSED(on) }
+    virtual void setCommandEnabled(int id, bool on)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(on)
+    }
 
     // m_sLastVorschauDatei.
     virtual void setLastVorschauDatei(const QString &path) { Q_UNUSED(path) }
@@ -66,26 +81,44 @@ public:
     // The size unit (m_FormatSizeType), its format and FormatFileSizeB.
     virtual int m_FormatSizeType() { return 0; }
     virtual QString m_sFormatSize() { return QStringLiteral("###,##0.00"); }
-    virtual QString FormatFileSizeB(int unit, double size) { Q_UNUSED(unit) return QString::number(qint64(size)); }
+    virtual QString FormatFileSizeB(int unit, double size)
+    {
+        Q_UNUSED(unit)
+        return QString::number(qint64(size));
+    }
 
     // Report_ChangeCheckboxStatus (Part of marking) for a file row, toggling
     // its check; selectRow False from the thumbnail grid.
-    virtual void Report_ChangeCheckboxStatus(TreeListRowId row, bool selectRow) { Q_UNUSED(row) Q_UNUSED(selectRow) }
+    virtual void Report_ChangeCheckboxStatus(TreeListRowId row, bool selectRow)
+    {
+        Q_UNUSED(row)
+        Q_UNUSED(selectRow)
+    }
     // OpenFolder with the file selected, xShellOpen, the properties dialog,
     // the Explorer context menu.
-    virtual void OpenFolder(const QString &path, bool isFile) { Q_UNUSED(path) Q_UNUSED(isFile) }
+    virtual void OpenFolder(const QString &path, bool isFile)
+    {
+        Q_UNUSED(path)
+        Q_UNUSED(isFile)
+    }
     virtual void xShellOpen(const QString &file) { Q_UNUSED(file) }
     virtual void xShowFileAttributesWide(const QString &file) { Q_UNUSED(file) }
     virtual void ShellContextMenu(const QString &file, QWidget *owner, const QPoint &globalPos)
     {
-        Q_UNUSED(file) Q_UNUSED(owner) Q_UNUSED(globalPos)
+        Q_UNUSED(file)
+        Q_UNUSED(owner)
+        Q_UNUSED(globalPos)
     }
     // Pops up one of the result window's context menus: 360 (text view) or
     // 380 (browser); for 380 with command 381 checked as given.
-    virtual void popupContextMenu(int menuId, bool wordWrapChecked) { Q_UNUSED(menuId) Q_UNUSED(wordWrapChecked) }
+    virtual void popupContextMenu(int menuId, bool wordWrapChecked)
+    {
+        Q_UNUSED(menuId)
+        Q_UNUSED(wordWrapChecked)
+    }
 
     // Closing: m_FilePreview_Visible False and command 1 unchecked.
-    virtual void previewClosed() {}
+    virtual void previewClosed() { }
 };
 
 } // namespace velmor

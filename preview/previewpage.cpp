@@ -23,21 +23,24 @@ struct Column
 };
 // In the page's order from the left.
 constexpr Column kColumns[] = {
-    {PreviewList::Text, 165, 3569, u"WordPad"},
-    {PreviewList::Browser, 2220, 3568, u"Internet Explorer"},
-    {PreviewList::Pictures, 4275, 3962, u"Bildbetrachter"},
-    {PreviewList::VLC, 6330, 5400, u"VLC Media Player"},
-    {PreviewList::WMP, 8385, 3924, u"Windows Media Player"},
+    { PreviewList::Text, 165, 3569, u"WordPad" },
+    { PreviewList::Browser, 2220, 3568, u"Internet Explorer" },
+    { PreviewList::Pictures, 4275, 3962, u"Bildbetrachter" },
+    { PreviewList::VLC, 6330, 5400, u"VLC Media Player" },
+    { PreviewList::WMP, 8385, 3924, u"Windows Media Player" },
 };
 
 } // namespace
 
 PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QWidget *parent)
-    : QWidget(parent), m_lists(lists), m_host(host)
+    : QWidget(parent)
+    , m_lists(lists)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("picOptionen5"));
     auto *heading = new QLabel(
-        TL(3961, QStringLiteral("Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?")), this);
+        TL(3961, QStringLiteral("Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?")),
+        this);
     QFont f = heading->font();
     f.setPointSizeF(11.25);
     heading->setFont(f);
@@ -54,7 +57,8 @@ PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QW
         box->installEventFilter(this);
         box->viewport()->installEventFilter(this);
         const PreviewList list = c.list;
-        connect(box, &QListWidget::itemChanged, this, [this, list](QListWidgetItem *item) { itemChanged(list, item); });
+        connect(box, &QListWidget::itemChanged, this,
+            [this, list](QListWidgetItem *item) { itemChanged(list, item); });
         // The store keeps the selection the commands and the fillers read and set.
         connect(box, &QListWidget::currentRowChanged, this, [this, list](int row) {
             if (!m_refreshing)
@@ -100,7 +104,10 @@ void PreviewPage::resizeEvent(QResizeEvent *event)
         box->resize(box->width(), qMax(60, height() - box->y() - 10));
 }
 
-int PreviewPage::selectedIndex(PreviewList list) const { return m_boxes[int(list)]->currentRow(); }
+int PreviewPage::selectedIndex(PreviewList list) const
+{
+    return m_boxes[int(list)]->currentRow();
+}
 
 void PreviewPage::itemChanged(PreviewList list, QListWidgetItem *item)
 {
@@ -181,12 +188,23 @@ void PreviewPage::openMenuAtMouse(PreviewList list, const QPoint &pos)
 void PreviewPage::runCommand(int id)
 {
     switch (id) {
-    case 701: Plugin_Add_Ext(m_PluginListContext); break;
-    case 702: Plugin_Remove_Ext(m_PluginListContext); break;
-    case 703: Plugin_Reset_Ext(m_PluginListContext); break;
-    case 704: Dateivorschau_Change_Selection_All(true); break;
-    case 705: Dateivorschau_Change_Selection_All(false); break;
-    default: break;
+    case 701:
+        Plugin_Add_Ext(m_PluginListContext);
+        break;
+    case 702:
+        Plugin_Remove_Ext(m_PluginListContext);
+        break;
+    case 703:
+        Plugin_Reset_Ext(m_PluginListContext);
+        break;
+    case 704:
+        Dateivorschau_Change_Selection_All(true);
+        break;
+    case 705:
+        Dateivorschau_Change_Selection_All(false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -194,8 +212,9 @@ void PreviewPage::Plugin_Add_Ext(PreviewList list)
 {
     if (previewListSpec(list).closed)
         return; // the picture list takes no additions
-    QString answer = m_host.inputBox(TL(3632, QStringLiteral("Hinweis: Dateiendung ohne Punkt eingeben.")),
-        TL(3633, QStringLiteral("Dateiendung hinzufügen")))
+    QString answer = m_host
+                         .inputBox(TL(3632, QStringLiteral("Hinweis: Dateiendung ohne Punkt eingeben.")),
+                             TL(3633, QStringLiteral("Dateiendung hinzufügen")))
                          .trimmed();
     if (answer.isEmpty())
         return;

@@ -81,7 +81,8 @@ TEST(PreviewPage, TicksMenusAndCommands)
     QTest::mouseClick(pics->viewport(), Qt::RightButton, {}, pics->visualItemRect(pics->item(0)).center());
     QTest::mouseClick(text->viewport(), Qt::RightButton, {}, QPoint(5, text->viewport()->height() - 3));
     QTest::mouseClick(text->viewport(), Qt::RightButton, {}, text->visualItemRect(text->item(0)).center());
-    EXPECT_EQ(host.menus, (QStringList{QStringLiteral("0 0"), QStringLiteral("1 0"), QStringLiteral("1 1")}));
+    EXPECT_EQ(
+        host.menus, (QStringList { QStringLiteral("0 0"), QStringLiteral("1 0"), QStringLiteral("1 1") }));
     EXPECT_EQ(page.m_PluginListContext, PreviewList::Text);
 
     // Add: blank does nothing; a new extension is added ticked and unticked elsewhere.
@@ -102,7 +103,8 @@ TEST(PreviewPage, TicksMenusAndCommands)
     page.runCommand(704);
     EXPECT_TRUE(ticked(lists, PreviewList::VLC, "mp3"));
     for (const ExtensionItem &item : lists.box(PreviewList::WMP).items())
-        EXPECT_FALSE(item.ticked && indexOf(lists.box(PreviewList::VLC), item.text) >= 0) << item.text.toStdString();
+        EXPECT_FALSE(item.ticked && indexOf(lists.box(PreviewList::VLC), item.text) >= 0)
+            << item.text.toStdString();
 
     // Reset of the text list brings the defaults back.
     page.m_PluginListContext = PreviewList::Text;

@@ -15,11 +15,15 @@ namespace {
 
 QString factsRow(const QString &label, const QString &value, const QString &valuePrefix = {})
 {
-    return QStringLiteral("<tr><td class='nobr'>") + HtmlEscape(label) + QStringLiteral("</td><td class='nobr'>:</td><td>")
-        + valuePrefix + HtmlEscape(value) + QStringLiteral("</td></tr>");
+    return QStringLiteral("<tr><td class='nobr'>") + HtmlEscape(label)
+        + QStringLiteral("</td><td class='nobr'>:</td><td>") + valuePrefix + HtmlEscape(value)
+        + QStringLiteral("</td></tr>");
 }
 
-QString archiveLabel() { return TL(5324, QStringLiteral("Archivdatei")); }
+QString archiveLabel()
+{
+    return TL(5324, QStringLiteral("Archivdatei"));
+}
 
 } // namespace
 
@@ -34,8 +38,8 @@ QString FilePreviewFactsPage(const FactsRow &row, const QString &error, const Pa
         "td:first-child { font-weight: bold; vertical-align:top;}"
         "</style></head><body style='font-family: verdana,arial; font-size:14px;");
     if (colours.active)
-        page += QStringLiteral("background-color: #") + ColorToRGBHex(colours.back) + QStringLiteral("; color: #")
-            + ColorToRGBHex(colours.fore) + QStringLiteral(";'>");
+        page += QStringLiteral("background-color: #") + ColorToRGBHex(colours.back)
+            + QStringLiteral("; color: #") + ColorToRGBHex(colours.fore) + QStringLiteral(";'>");
     else
         page += QStringLiteral("background-color: white;color:black;'>");
     page += QStringLiteral("<table style='font-size:14px;'>");
@@ -69,7 +73,8 @@ QString FilePreviewFactsPage(const FactsRow &row, const QString &error, const Pa
     }
     if (!error.isEmpty())
         page += QStringLiteral("<tr><td>") + HtmlEscape(TL(5349, QStringLiteral("Fehlermeldung")))
-            + QStringLiteral("</td><td class='nobr'>:</td><td>") + HtmlEscape(error) + QStringLiteral("</td></tr>");
+            + QStringLiteral("</td><td class='nobr'>:</td><td>") + HtmlEscape(error)
+            + QStringLiteral("</td></tr>");
     page += QStringLiteral("</table></body></html>");
     return page;
 }
@@ -90,11 +95,13 @@ WordPadPlan PlanWordPad(const QString &path, const QString &key, qint64 size)
     if (size > kWordPadLimit) {
         plan.overLimit = true;
         plan.loadFormat = 1;
-        plan.startText = TL(5386,
-                             QStringLiteral("Dateien größer als %1 können nicht mit dem Plug-In 'WordPad' angezeigt werden."),
-                             FormatSizeAuto(kWordPadLimit, true))
-            + QStringLiteral("\r\n\r\n") + sizeLine + QStringLiteral("\r\n\r\n") + TL(3669, QStringLiteral("Datei :"))
-            + u' ' + path;
+        plan.startText
+            = TL(5386,
+                  QStringLiteral(
+                      "Dateien größer als %1 können nicht mit dem Plug-In 'WordPad' angezeigt werden."),
+                  FormatSizeAuto(kWordPadLimit, true))
+            + QStringLiteral("\r\n\r\n") + sizeLine + QStringLiteral("\r\n\r\n")
+            + TL(3669, QStringLiteral("Datei :")) + u' ' + path;
         return plan;
     }
     plan.startText = TL(5458, QStringLiteral("Lade '%1'..."), path) + QStringLiteral("\r\n\r\n") + sizeLine;

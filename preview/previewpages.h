@@ -20,14 +20,14 @@ struct FactsColumn
 {
     QString key;
     QString header; // the Unicode header when the grid shows Unicode text
-    QString shown;  // the text the grid shows in the row's cell
+    QString shown; // the text the grid shows in the row's cell
 };
 
 struct FactsRow
 {
     QString dupname;
     int archiv = 0;
-    QString path;  // "path": for a member, the archive's path
+    QString path; // "path": for a member, the archive's path
     QString pathA; // "pathA": the member's folder inside the archive
     qint64 fileSize = 0; // File_GetSize of the row
     QList<FactsColumn> columns;

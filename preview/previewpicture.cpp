@@ -22,7 +22,10 @@ public:
     Picture captured;
 };
 
-int iconSide(quint8 stored) { return stored == 0 ? 256 : stored; }
+int iconSide(quint8 stored)
+{
+    return stored == 0 ? 256 : stored;
+}
 
 void loadIcon(const PreviewPictureRequest &request, PreviewPictureResult &result)
 {

@@ -12,7 +12,7 @@ class PictureBox;
 struct PreviewPictureRequest
 {
     QString path;
-    QString key;     // "/jpg/"
+    QString key; // "/jpg/"
     qint64 fileSize = 0;
     bool sizeKnown = false; // the row's picture size is stored already
     quint32 iconBackground = 0xFFFFFF; // picLoad's back colour (OLE)
@@ -39,9 +39,15 @@ PreviewPictureResult LoadPreviewPicture(const PreviewPictureRequest &request);
 QSize IconStripSize(const QList<QSize> &images);
 
 // "GetFileInfo" bit 4 marks the picture size as known (7: every detail).
-inline bool PictureSizeKnown(qint32 getFileInfo) { return getFileInfo == 7 || (getFileInfo & 4) != 0; }
+inline bool PictureSizeKnown(qint32 getFileInfo)
+{
+    return getFileInfo == 7 || (getFileInfo & 4) != 0;
+}
 // By OR: adding 4 to a cell that has it would set other bits.
-inline qint32 MarkPictureSizeKnown(qint32 getFileInfo) { return getFileInfo | 4; }
+inline qint32 MarkPictureSizeKnown(qint32 getFileInfo)
+{
+    return getFileInfo | 4;
+}
 
 // On the GUI thread: the full picture into picLoad, its fitted copy into
 // picVorschau (ZoomPicture1, never enlarged).

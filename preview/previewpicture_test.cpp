@@ -20,13 +20,47 @@ namespace {
 QByteArray iconBytes()
 {
     QByteArray b;
-    auto le16 = [&](quint16 v) { char c[2]; qToLittleEndian(v, c); b.append(c, 2); };
-    auto le32 = [&](quint32 v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); };
+    auto le16 = [&](quint16 v) {
+        char c[2];
+        qToLittleEndian(v, c);
+        b.append(c, 2);
+    };
+    auto le32 = [&](quint32 v) {
+        char c[4];
+        qToLittleEndian(v, c);
+        b.append(c, 4);
+    };
     const quint32 imageBytes = 40 + 16 * 16 * 4 + 16 * 4;
-    le16(0); le16(1); le16(2);
-    b += char(16); b += char(16); b += char(0); b += char(0); le16(1); le16(32); le32(imageBytes); le32(6 + 32);
-    b += char(32); b += char(32); b += char(0); b += char(0); le16(1); le16(32); le32(imageBytes); le32(0x7FFFFF00);
-    le32(40); le32(16); le32(32); le16(1); le16(32); le32(0); le32(16 * 16 * 4); le32(0); le32(0); le32(0); le32(0);
+    le16(0);
+    le16(1);
+    le16(2);
+    b += char(16);
+    b += char(16);
+    b += char(0);
+    b += char(0);
+    le16(1);
+    le16(32);
+    le32(imageBytes);
+    le32(6 + 32);
+    b += char(32);
+    b += char(32);
+    b += char(0);
+    b += char(0);
+    le16(1);
+    le16(32);
+    le32(imageBytes);
+    le32(0x7FFFFF00);
+    le32(40);
+    le32(16);
+    le32(32);
+    le16(1);
+    le16(32);
+    le32(0);
+    le32(16 * 16 * 4);
+    le32(0);
+    le32(0);
+    le32(0);
+    le32(0);
     for (int i = 0; i < 16 * 16; ++i)
         le32(0xFF2080C0);
     b += QByteArray(16 * 4, '\0');
@@ -35,7 +69,7 @@ QByteArray iconBytes()
 
 PreviewPictureRequest request(const QString &path, const char *key)
 {
-    return {path, QString::fromLatin1(key), QFileInfo(path).size(), false, 0xFFFFFF};
+    return { path, QString::fromLatin1(key), QFileInfo(path).size(), false, 0xFFFFFF };
 }
 
 } // namespace
@@ -87,12 +121,15 @@ TEST(PreviewPicture, EmptyBrokenHeicAndIconFiles)
     EXPECT_TRUE(b.error.startsWith(QStringLiteral("FreeImage - "))) << b.error.toStdString();
     EXPECT_TRUE(b.error.contains(QStringLiteral(" | ")));
 
-    const QString heic = writeTestFile(dir, "x.heic", QByteArray("\0\0\0\x18" "ftypheic garbage", 20));
+    const QString heic = writeTestFile(dir, "x.heic",
+        QByteArray("\0\0\0\x18"
+                   "ftypheic garbage",
+            20));
     const PreviewPictureResult h = LoadPreviewPicture(request(heic, "/heic/"));
     EXPECT_FALSE(h.ok);
     EXPECT_TRUE(h.error.startsWith(QStringLiteral("WIC heic: "))) << h.error.toStdString();
 
-    EXPECT_EQ(IconStripSize({{16, 16}, {32, 32}, {48, 48}, {256, 256}}), QSize(266, 397));
+    EXPECT_EQ(IconStripSize({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } }), QSize(266, 397));
     const QString ico = writeTestFile(dir, "a.ico", iconBytes());
     const PreviewPictureResult i = LoadPreviewPicture(request(ico, "/ico/"));
     ASSERT_TRUE(i.ok);

@@ -27,25 +27,33 @@ bool notYet(QString &error, const char *viewer)
 
 } // namespace
 
-PreviewViewerSet::PreviewViewerSet(
-    Views views, PreviewFrame &frame, PreviewRowCells &cells, MemberExtractHost &archives, PreviewGeneration generation)
-    : m_views(views), m_frame(frame), m_cells(cells), m_archives(archives), m_generation(std::move(generation))
+PreviewViewerSet::PreviewViewerSet(Views views, PreviewFrame &frame, PreviewRowCells &cells,
+    MemberExtractHost &archives, PreviewGeneration generation)
+    : m_views(views)
+    , m_frame(frame)
+    , m_cells(cells)
+    , m_archives(archives)
+    , m_generation(std::move(generation))
 {
     m_pool.setMaxThreadCount(2);
 }
 
-PreviewViewerSet::~PreviewViewerSet() { m_pool.waitForDone(); }
+PreviewViewerSet::~PreviewViewerSet()
+{
+    m_pool.waitForDone();
+}
 
 void PreviewViewerSet::setView(const QString &caption, int iconKind)
 {
     m_frame.setCaption(caption);
     if (m_IconKind == iconKind)
         return;
-    static const QHash<int, QString> icons{{IconIE, QStringLiteral("ICON_IE")}, {IconWMP, QStringLiteral("ICON_WMP")},
-        {IconEXIF, QStringLiteral("ICON_EXIF")}, {IconVLC, QStringLiteral("ICON_VLC")},
-        {IconWordPad, QStringLiteral("ICON_WORDPAD")},
-        {IconMediaInfo, QStringLiteral("ICON_MEDIAINFO")}, {IconImageViewer, QStringLiteral("ICON_IMAGEVIEWER")},
-        {IconUnknown, QStringLiteral("ICON_UNKNOWN")}, {IconLog, QStringLiteral("ICON_LOG")}};
+    static const QHash<int, QString> icons { { IconIE, QStringLiteral("ICON_IE") },
+        { IconWMP, QStringLiteral("ICON_WMP") }, { IconEXIF, QStringLiteral("ICON_EXIF") },
+        { IconVLC, QStringLiteral("ICON_VLC") }, { IconWordPad, QStringLiteral("ICON_WORDPAD") },
+        { IconMediaInfo, QStringLiteral("ICON_MEDIAINFO") },
+        { IconImageViewer, QStringLiteral("ICON_IMAGEVIEWER") },
+        { IconUnknown, QStringLiteral("ICON_UNKNOWN") }, { IconLog, QStringLiteral("ICON_LOG") } };
     m_frame.setIcon(icons.value(iconKind));
     m_IconKind = iconKind;
 }
@@ -62,7 +70,8 @@ bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row,
     facts.columns = m_cells.factsColumns(row.rowId);
     facts.cell = [this, id = row.rowId](const QString &key) { return m_cells.cell(id, key); };
     m_views.WebBrowser1.setVisible(true);
-    m_views.WebBrowser1.WriteText(FilePreviewFactsPage(facts, error, colours, m_FormatSizeType, m_sFormatSize));
+    m_views.WebBrowser1.WriteText(
+        FilePreviewFactsPage(facts, error, colours, m_FormatSizeType, m_sFormatSize));
     m_views.WebBrowser1.setVisible(true);
     m_views.WebBrowser1.raise();
     return true;
@@ -91,9 +100,10 @@ bool PreviewViewerSet::showLogFile(QString &)
 
 bool PreviewViewerSet::showPicture(const QString &path, const QString &key, const PreviewRow &row, QString &)
 {
-    setView(TL(3962, QStringLiteral("Bildbetrachter")) + QStringLiteral(" - ") + row.dupname, IconImageViewer);
+    setView(
+        TL(3962, QStringLiteral("Bildbetrachter")) + QStringLiteral(" - ") + row.dupname, IconImageViewer);
     const qint32 info = m_cells.cell(row.rowId, QStringLiteral("GetFileInfo")).toInt();
-    PreviewPictureRequest request{path, key, row.size, PictureSizeKnown(info), colours.back};
+    PreviewPictureRequest request { path, key, row.size, PictureSizeKnown(info), colours.back };
     m_views.picVorschau.setVisible(true);
     m_views.picVorschau.raise();
     // Decoding runs apart; a failure then gets the error page like a
@@ -119,9 +129,11 @@ bool PreviewViewerSet::showPicture(const QString &path, const QString &key, cons
                 m_cells.setCell(id, QStringLiteral("picW"), QString::number(result.picW));
                 m_cells.setCell(id, QStringLiteral("picH"), QString::number(result.picH));
                 const qint32 old = m_cells.cell(id, QStringLiteral("GetFileInfo")).toInt();
-                m_cells.setCell(id, QStringLiteral("GetFileInfo"), QString::number(MarkPictureSizeKnown(old)));
+                m_cells.setCell(
+                    id, QStringLiteral("GetFileInfo"), QString::number(MarkPictureSizeKnown(old)));
             }
-            m_frame.setPanelText(2, m_cells.cell(id, QStringLiteral("picW")) + u'x' + m_cells.cell(id, QStringLiteral("picH")));
+            m_frame.setPanelText(2,
+                m_cells.cell(id, QStringLiteral("picW")) + u'x' + m_cells.cell(id, QStringLiteral("picH")));
         });
     return true;
 }
@@ -131,7 +143,8 @@ bool PreviewViewerSet::showMediaInfo(const QString &path, const QString &name, c
     if (!MediaInfoOK)
         return false;
     setView(TL(5442, QStringLiteral("Media Info Viewer")) + QStringLiteral(" - ") + name, IconMediaInfo);
-    return ShowMediaInfoAsync(m_views.WebBrowser1, m_pool, m_generation, &m_views.window, MediaInfoOK, path, colours);
+    return ShowMediaInfoAsync(
+        m_views.WebBrowser1, m_pool, m_generation, &m_views.window, MediaInfoOK, path, colours);
 }
 
 bool PreviewViewerSet::showIE(const QString &, const QString &, const PreviewRow &, QString &error)
@@ -154,12 +167,13 @@ bool PreviewViewerSet::showVLC(const QString &, const QString &, QString &error,
     return notYet(error, "VLC");
 }
 
-void PreviewViewerSet::showGroupThumbnails(const PreviewRow &, bool) {}
+void PreviewViewerSet::showGroupThumbnails(const PreviewRow &, bool) { }
 
 MemberRow PreviewViewerSet::memberRow(const PreviewRow &row)
 {
-    return {row.dupname, m_cells.cell(row.rowId, QStringLiteral("pathA")), m_cells.cell(row.rowId, QStringLiteral("path")),
-        row.size, row.archiv, m_cells.cell(row.rowId, QStringLiteral("tmppath"))};
+    return { row.dupname, m_cells.cell(row.rowId, QStringLiteral("pathA")),
+        m_cells.cell(row.rowId, QStringLiteral("path")), row.size, row.archiv,
+        m_cells.cell(row.rowId, QStringLiteral("tmppath")) };
 }
 
 void PreviewViewerSet::storeMemberRow(const PreviewRow &row, const MemberRow &member)

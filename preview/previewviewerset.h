@@ -46,7 +46,17 @@ public:
         PreviewGeneration generation);
 
     // The window icon by kind (m_IconKind): set only when the kind changes.
-    enum IconKind { IconIE = 3, IconWMP = 4, IconWordPad = 5, IconEXIF = 6, IconMediaInfo = 7, IconImageViewer = 8, IconVLC = 9, IconUnknown = 10, IconLog = 11 };
+    enum IconKind {
+        IconIE = 3,
+        IconWMP = 4,
+        IconWordPad = 5,
+        IconEXIF = 6,
+        IconMediaInfo = 7,
+        IconImageViewer = 8,
+        IconVLC = 9,
+        IconUnknown = 10,
+        IconLog = 11
+    };
     int m_IconKind = 0;
     ~PreviewViewerSet() override;
 

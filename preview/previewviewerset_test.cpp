@@ -23,7 +23,7 @@ public:
     void setCell(qint64 id, const QString &key, const QString &value) override { cells[id][key] = value; }
     QList<FactsColumn> factsColumns(qint64 id) override
     {
-        return {{QStringLiteral("path"), QStringLiteral("Pfad"), cell(id, QStringLiteral("path"))}};
+        return { { QStringLiteral("path"), QStringLiteral("Pfad"), cell(id, QStringLiteral("path")) } };
     }
     QMap<qint64, QMap<QString, QString>> cells;
 };
@@ -35,12 +35,12 @@ public:
     QString Search_GetArchiveTempFileName() override { return QStringLiteral("1_"); }
     bool m_ZipSizeFilter() const override { return false; }
     qint64 m_ZipSizeFilterSize() const override { return 0; }
-    void setZipTempFileName(const QString &) override {}
-    void setPanelText(int, const QString &) override {}
-    void DisableControls() override {}
-    void EnableControls() override {}
+    void setZipTempFileName(const QString &) override { }
+    void setPanelText(int, const QString &) override { }
+    void DisableControls() override { }
+    void EnableControls() override { }
     int SearchState() const override { return 0; }
-    void setSearchState(int) override {}
+    void setSearchState(int) override { }
 };
 
 void waitFor(const std::function<bool()> &done)
@@ -73,13 +73,14 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     FakeFrame frame;
     FakeCells cells;
     NoArchives archives;
-    FakePlayer wmp{false}, vlc{false};
+    FakePlayer wmp { false }, vlc { false };
 
     // One generation, shared by the dispatch and the viewers' work apart.
     PreviewGeneration generation;
-    PreviewViewerSet viewers({rtf, picLoad, picVorschau, html, window}, frame, cells, archives, generation);
+    PreviewViewerSet viewers({ rtf, picLoad, picVorschau, html, window }, frame, cells, archives, generation);
     PreviewDispatch dispatch(frame, viewers, html, wmp, vlc, generation);
-    viewers.asyncFailure = [&](const QString &p, const QString &e) { dispatch.Report_FilePreview_ShowError(p, e); };
+    viewers.asyncFailure
+        = [&](const QString &p, const QString &e) { dispatch.Report_FilePreview_ShowError(p, e); };
     dispatch.extensions().m_ExtPictures = QStringLiteral("/jpg/");
     dispatch.extensions().m_ExtText = QStringLiteral("/log/");
 
@@ -110,7 +111,8 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     const QString broken = writeTestFile(dir, "b.jpg", "no picture");
     show(row(2, broken, 10));
     waitFor([&] { return !frame.errorText.isEmpty(); });
-    EXPECT_TRUE(frame.errorText.contains(QStringLiteral("ERROR: FreeImage - "))) << frame.errorText.toStdString();
+    EXPECT_TRUE(frame.errorText.contains(QStringLiteral("ERROR: FreeImage - ")))
+        << frame.errorText.toStdString();
     EXPECT_TRUE(dispatch.m_LastShownFile().isEmpty());
 
     // A row left at once never draws its picture.

@@ -85,14 +85,16 @@ TEST(PreviewWeb, PagesRunNoScriptAndReachNoNetwork)
                                   "<p id='t'>Hello &amp; welcome</p><img src='%1i.png'>"
                                   "<script>document.getElementById('t').textContent='script ran';</script>"
                                   "<iframe src='%1f'></iframe></body></html>")
-                      .arg(remote));
+                       .arg(remote));
     view.WaitPageFinishLoading();
     EXPECT_FALSE(view.isLoading());
     EXPECT_TRUE(view.hasDocument());
     EXPECT_TRUE(view.bodyHasText());
-    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('t').textContent")), QStringLiteral("Hello & welcome"));
+    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('t').textContent")),
+        QStringLiteral("Hello & welcome"));
     waitFor([&] { return !js(view, QStringLiteral("document.body.style.background")).isEmpty(); }, 3000);
-    EXPECT_TRUE(js(view, QStringLiteral("document.body.style.background")).contains(QStringLiteral("32, 32, 32")));
+    EXPECT_TRUE(
+        js(view, QStringLiteral("document.body.style.background")).contains(QStringLiteral("32, 32, 32")));
     view.WebBrowser_Switch_WordWrap();
     EXPECT_TRUE(view.wordWrap());
     EXPECT_EQ(js(view, QStringLiteral("document.body.style.wordWrap")), QStringLiteral("break-word"));
@@ -122,8 +124,8 @@ TEST(PreviewWeb, PlayersOpenAWav)
     QTemporaryDir dir;
     const QString wav = writeWav(dir, "a #1%.wav");
 
-    std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--aout=adummy"), QStringLiteral("--vout=vdummy"),
-        QStringLiteral("--no-video-title-show")});
+    std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--aout=adummy"),
+        QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     // The start's probe (the one the program asks) finds it too.
     EXPECT_EQ(RegisterVlcComponent(), QString());
@@ -137,7 +139,9 @@ TEST(PreviewWeb, PlayersOpenAWav)
         ASSERT_TRUE(view.load(wav));
         view.setControlPanelVisible(true);
         view.play();
-        waitFor([&] { return view.timeSlider()->maximum() == 2 && view.audioInfo() && view.audioInfo()->isVisible(); });
+        waitFor([&] {
+            return view.timeSlider()->maximum() == 2 && view.audioInfo() && view.audioInfo()->isVisible();
+        });
         EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:02"));
         EXPECT_TRUE(view.timeSlider()->isEnabled());
         EXPECT_FALSE(view.button(1)->isEnabled()); // audio only: no full screen
@@ -171,15 +175,18 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
     };
     const QString title = QStringLiteral("<b>Rock</b> & \"Roll\" 'n'");
     const QString tagged = write("tagged #1.mp3",
-        test::TaggedMp3({test::Id3TextFrame("TIT2", title), test::Id3TextFrame("TPE1", QStringLiteral("A & B")),
-            test::Id3TextFrame("TALB", QStringLiteral("<album>")), test::Id3TextFrame("TRCK", QStringLiteral("3")),
-            test::Id3TextFrame("TYER", QStringLiteral("2001")), test::Id3TextFrame("TCON", QStringLiteral("Pop")),
-            test::Id3CommentFrame(QStringLiteral("c<o>mment")),
-            test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png")}));
+        test::TaggedMp3(
+            { test::Id3TextFrame("TIT2", title), test::Id3TextFrame("TPE1", QStringLiteral("A & B")),
+                test::Id3TextFrame("TALB", QStringLiteral("<album>")),
+                test::Id3TextFrame("TRCK", QStringLiteral("3")),
+                test::Id3TextFrame("TYER", QStringLiteral("2001")),
+                test::Id3TextFrame("TCON", QStringLiteral("Pop")),
+                test::Id3CommentFrame(QStringLiteral("c<o>mment")),
+                test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png") }));
     const QString plain = write("plain.mp3", test::TaggedMp3({}));
 
-    std::shared_ptr<LibVlc> vlc = LoadLibVlc({QStringLiteral("--aout=adummy"), QStringLiteral("--vout=vdummy"),
-        QStringLiteral("--no-video-title-show")});
+    std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--aout=adummy"),
+        QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     VlcPlayerView view(vlc);
     view.resize(480, 320);
@@ -189,30 +196,36 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
         view.stop();
         EXPECT_TRUE(view.load(path));
         view.play();
-        waitFor([&] { return view.audioInfo() && view.audioInfo()->isVisible() && !view.audioInfo()->isLoading()
-                         && view.audioInfo()->hasDocument(); });
+        waitFor([&] {
+            return view.audioInfo() && view.audioInfo()->isVisible() && !view.audioInfo()->isLoading()
+                && view.audioInfo()->hasDocument();
+        });
         EXPECT_TRUE(view.audioInfo() && view.audioInfo()->isVisible()) << path.toStdString();
         if (!view.audioInfo())
             return QStringList();
         WebEngineHtmlView &page = *view.audioInfo();
         // The page of the file before stays until this one's page is written.
-        const QString titleCell = QStringLiteral("(document.querySelectorAll('td')[3] || {}).textContent || ''");
+        const QString titleCell
+            = QStringLiteral("(document.querySelectorAll('td')[3] || {}).textContent || ''");
         waitFor([&] { return !page.isLoading() && js(page, titleCell) == expectedTitle; });
         waitFor([] { return false; }, 300); // the page's first frame
         test::saveGrab(&view, grab);
         // What the display shows, not only what the widgets draw: the panel below the page is there.
         const QPoint at = view.mapToGlobal(QPoint(0, view.height() - 4));
-        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), view.width(), 1).toImage();
+        const QImage screen
+            = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), view.width(), 1).toImage();
         int lit = 0;
         for (int x = 0; x < screen.width(); ++x)
             lit += qGray(screen.pixel(x, 0)) > 64;
         EXPECT_GT(lit, screen.width() / 2) << grab.toStdString();
         QStringList cells;
         for (int i = 0; i < 8; ++i)
-            cells << js(page, QStringLiteral("document.querySelectorAll('td')[%1].textContent").arg(2 * i + 1));
+            cells << js(
+                page, QStringLiteral("document.querySelectorAll('td')[%1].textContent").arg(2 * i + 1));
         cells << js(page, QStringLiteral("String(document.images.length)"));
-        cells << js(page, QStringLiteral("document.images.length ? document.images[0].naturalWidth + 'x' "
-                                         "+ document.images[0].naturalHeight : ''"));
+        cells << js(page,
+            QStringLiteral("document.images.length ? document.images[0].naturalWidth + 'x' "
+                           "+ document.images[0].naturalHeight : ''"));
         return cells;
     };
 
@@ -235,7 +248,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
     // A file without tags: a dash in every row but the length, and no picture.
     const QStringList bare = playAndRead(plain, QStringLiteral("-"), QStringLiteral("preview_vlc_notags"));
     ASSERT_EQ(bare.size(), 10);
-    for (int i : {0, 1, 2, 3, 5, 6, 7})
+    for (int i : { 0, 1, 2, 3, 5, 6, 7 })
         EXPECT_EQ(bare[i], QStringLiteral("-")) << i;
     EXPECT_EQ(bare[4], QStringLiteral("00:00:02"));
     EXPECT_EQ(bare[8], QStringLiteral("0"));
@@ -279,7 +292,8 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     EXPECT_EQ(w.panelText(1), page);
     EXPECT_TRUE(w.statusBarVisible());
     EXPECT_EQ(view.geometry(), QRect(0, 0, 560, w.m_ViewHeight));
-    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(QStringLiteral("sbrPreview"))->height() << " " << w.height();
+    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(QStringLiteral("sbrPreview"))->height() << " "
+                                   << w.height();
     waitFor([] { return false; }, 300); // the page's first frame
     test::saveGrab(&w, QStringLiteral("preview_window_web"));
 

@@ -23,11 +23,15 @@ namespace velmor {
 namespace {
 
 // Whole seconds of a player time, as the time display and the go-to bar count.
-qint32 displaySeconds(qint64 ms) { return ms > 0 ? PlayerSeconds(double(ms)) : 0; }
+qint32 displaySeconds(qint64 ms)
+{
+    return ms > 0 ? PlayerSeconds(double(ms)) : 0;
+}
 
 } // namespace
 
-QtMediaPlayerView::QtMediaPlayerView(QWidget *parent) : QWidget(parent)
+QtMediaPlayerView::QtMediaPlayerView(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("MPlayer4"));
     auto *layout = new QVBoxLayout(this);
@@ -53,9 +57,12 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent) : QWidget(parent)
 
     auto *row = new QHBoxLayout;
     row->setSpacing(2);
-    static const struct { QStyle::StandardPixmap glyph; const char *tip; } buttons[3] = {
-        {QStyle::SP_MediaPlay, QT_TR_NOOP("Play")}, {QStyle::SP_MediaPause, QT_TR_NOOP("Pause")},
-        {QStyle::SP_MediaStop, QT_TR_NOOP("Stop")}};
+    static const struct
+    {
+        QStyle::StandardPixmap glyph;
+        const char *tip;
+    } buttons[3] = { { QStyle::SP_MediaPlay, QT_TR_NOOP("Play") },
+        { QStyle::SP_MediaPause, QT_TR_NOOP("Pause") }, { QStyle::SP_MediaStop, QT_TR_NOOP("Stop") } };
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new QToolButton(m_panel);
         m_buttons[i]->setObjectName(QStringLiteral("MPlayerButton%1").arg(i));
@@ -96,7 +103,8 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent) : QWidget(parent)
     m_player->setAudioOutput(m_audio);
     m_player->setVideoOutput(m_video);
     m_volume->setValue(qRound(m_audio->volume() * 100));
-    connect(m_volume, &QSlider::valueChanged, this, [this](int value) { m_audio->setVolume(float(value) / 100.0f); });
+    connect(m_volume, &QSlider::valueChanged, this,
+        [this](int value) { m_audio->setVolume(float(value) / 100.0f); });
 
     // The bar seeks when the user moves it (drag, click, keys); the player's
     // own position updates only move it.
@@ -152,15 +160,30 @@ QtMediaPlayerView::~QtMediaPlayerView()
     m_player = nullptr;
 }
 
-bool QtMediaPlayerView::available() const { return m_player->isAvailable(); }
+bool QtMediaPlayerView::available() const
+{
+    return m_player->isAvailable();
+}
 
-void QtMediaPlayerView::play() { m_player->play(); }
+void QtMediaPlayerView::play()
+{
+    m_player->play();
+}
 
-void QtMediaPlayerView::stop() { m_player->stop(); }
+void QtMediaPlayerView::stop()
+{
+    m_player->stop();
+}
 
-void QtMediaPlayerView::clearMedia() { m_player->setSource(QUrl()); }
+void QtMediaPlayerView::clearMedia()
+{
+    m_player->setSource(QUrl());
+}
 
-void QtMediaPlayerView::setControlPanelVisible(bool on) { m_panel->setVisible(on); }
+void QtMediaPlayerView::setControlPanelVisible(bool on)
+{
+    m_panel->setVisible(on);
+}
 
 void QtMediaPlayerView::setPositionSliderEnabled(bool on)
 {
@@ -176,9 +199,15 @@ bool QtMediaPlayerView::load(const QString &path)
     return true;
 }
 
-QString QtMediaPlayerView::timeText() const { return m_time->text(); }
+QString QtMediaPlayerView::timeText() const
+{
+    return m_time->text();
+}
 
-QString QtMediaPlayerView::statusText() const { return m_status->text(); }
+QString QtMediaPlayerView::statusText() const
+{
+    return m_status->text();
+}
 
 void QtMediaPlayerView::showPosition(qint64 ms)
 {

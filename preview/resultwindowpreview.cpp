@@ -74,8 +74,8 @@ void ResultWindowPreview::setExtensionLists(PreviewExtensionLists *lists)
             m_ownLists = std::make_unique<PreviewExtensionLists>();
             // The order of a first start: a later list takes an extension
             // from an earlier one (txt goes to the text view, not the browser).
-            for (PreviewList l : { PreviewList::Pictures, PreviewList::Browser, PreviewList::Text, PreviewList::WMP,
-                     PreviewList::VLC })
+            for (PreviewList l : { PreviewList::Pictures, PreviewList::Browser, PreviewList::Text,
+                     PreviewList::WMP, PreviewList::VLC })
                 m_ownLists->fillDefaults(l);
         }
         lists = m_ownLists.get();
@@ -164,7 +164,8 @@ QList<QPair<QString, QString>> ResultWindowPreview::factsColumns(TreeListRowId r
 
 QString ResultWindowPreview::sValidGDIpicExt()
 {
-    return m_settings.sValidGDIpicExt.isEmpty() ? PreviewResultHost::sValidGDIpicExt() : m_settings.sValidGDIpicExt;
+    return m_settings.sValidGDIpicExt.isEmpty() ? PreviewResultHost::sValidGDIpicExt()
+                                                : m_settings.sValidGDIpicExt;
 }
 
 QString ResultWindowPreview::sValidFreeImagePicExt()

@@ -28,7 +28,10 @@ class SliceFill : public QObject
 {
 public:
     SliceFill(RichTextBox &box, QString text, PreviewTicket ticket)
-        : QObject(&box), m_box(box), m_text(std::move(text)), m_ticket(std::move(ticket))
+        : QObject(&box)
+        , m_box(box)
+        , m_text(std::move(text))
+        , m_ticket(std::move(ticket))
     {
         setObjectName(QString::fromLatin1(kFillName));
         m_timer.setInterval(0);

@@ -31,7 +31,10 @@ constexpr int kMarginTwips = 75;
 constexpr int kTwipsPerPixel = 15;
 constexpr int kErrorThumbWidth = 40;
 
-QString thumbName(const QString &prefix, const QString &dupname) { return MemberTempName(prefix, dupname); }
+QString thumbName(const QString &prefix, const QString &dupname)
+{
+    return MemberTempName(prefix, dupname);
+}
 
 bool isJpeg(const QString &path)
 {
@@ -108,15 +111,19 @@ ThumbResult MakeThumbnail(const ThumbJob &job)
             result.fresh = result.error.isEmpty();
             return result;
         }
-        LoadImageAndCreateThumbNailAndSavePic(job.path, job.outBase, job.bound, result.error, bitmap, w, h, tw, true);
+        LoadImageAndCreateThumbNailAndSavePic(
+            job.path, job.outBase, job.bound, result.error, bitmap, w, h, tw, true);
         break;
     case ThumbLoader::Wic:
-        LoadWICimageAndCreateThumbNailAndSavePic(job.path, job.outBase, job.bound, result.error, bitmap, w, h, tw, true);
+        LoadWICimageAndCreateThumbNailAndSavePic(
+            job.path, job.outBase, job.bound, result.error, bitmap, w, h, tw, true);
         break;
     case ThumbLoader::FreeImage: {
         qint32 back = 0;
-        if (FreeImageLoadScaledBitmap(job.path, job.outBase, job.bound, result.error, bitmap, back, true, true,
-                OrientationVariant{}, false, true) == 1 && result.error.isEmpty())
+        if (FreeImageLoadScaledBitmap(job.path, job.outBase, job.bound, result.error, bitmap, back, true,
+                true, OrientationVariant {}, false, true)
+                == 1
+            && result.error.isEmpty())
             result.error = QStringLiteral("FreeImage");
         tw = job.bound;
         if (!FreeImageGetPictureSize(job.path, w, h).isEmpty())
@@ -187,12 +194,18 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
         if (compact)
             return c == 3 ? r.props : QVariant();
         switch (c) {
-        case 3: return r.name;
-        case 4: return r.similar.isEmpty() ? QString() : r.similar + u'%';
-        case 5: return r.res;
-        case 6: return sizeUnit == 0 ? QLocale().toString(qint64(r.size)) : r.sizeText;
-        case 7: return r.path;
-        default: return {};
+        case 3:
+            return r.name;
+        case 4:
+            return r.similar.isEmpty() ? QString() : r.similar + u'%';
+        case 5:
+            return r.res;
+        case 6:
+            return sizeUnit == 0 ? QLocale().toString(qint64(r.size)) : r.sizeText;
+        case 7:
+            return r.path;
+        default:
+            return {};
         }
     default:
         return {};
@@ -204,13 +217,20 @@ QVariant ThumbnailModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case 2: return TL(4080, QStringLiteral("Bild"));
-    case 3: return compact ? TL(5541, QStringLiteral("Eigenschaften")) : TL(4081, QStringLiteral("Datei"));
-    case 4: return TL(5055, QStringLiteral("Übereinstimmung"));
-    case 5: return TL(4082, QStringLiteral("Bildmaße"));
-    case 6: return TL(4084, QStringLiteral("Größe"));
-    case 7: return TL(4083, QStringLiteral("Ordner"));
-    default: return QString();
+    case 2:
+        return TL(4080, QStringLiteral("Bild"));
+    case 3:
+        return compact ? TL(5541, QStringLiteral("Eigenschaften")) : TL(4081, QStringLiteral("Datei"));
+    case 4:
+        return TL(5055, QStringLiteral("Übereinstimmung"));
+    case 5:
+        return TL(4082, QStringLiteral("Bildmaße"));
+    case 6:
+        return TL(4084, QStringLiteral("Größe"));
+    case 7:
+        return TL(4083, QStringLiteral("Ordner"));
+    default:
+        return QString();
     }
 }
 
@@ -236,7 +256,9 @@ bool ThumbnailModel::setData(const QModelIndex &index, const QVariant &value, in
 // --- grid ------------------------------------------------------------------------------------------
 
 ThumbnailGrid::ThumbnailGrid(PreviewResultHost &host, PreviewFrame &frame, QWidget *parent)
-    : QTableView(parent), m_host(host), m_frame(frame)
+    : QTableView(parent)
+    , m_host(host)
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("tvwThumbnail"));
     setModel(&m_model);
@@ -339,20 +361,22 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
 
     // Quick path: the same group is in the grid already.
     const TreeListRowId first = grid.firstChild(group);
-    if (!m_filling && m_hasGroup && m_ThumbOneColumnFilled == m_bThumbnailCompact && int(m_model.rows.size()) == n
-        && group == m_ThumbGroupID && groupName == m_ThumbGroupName && !m_model.rows.empty()
-        && m_model.rows[0].NodeEnumIndex == grid.listIndex(first)
+    if (!m_filling && m_hasGroup && m_ThumbOneColumnFilled == m_bThumbnailCompact
+        && int(m_model.rows.size()) == n && group == m_ThumbGroupID && groupName == m_ThumbGroupName
+        && !m_model.rows.empty() && m_model.rows[0].NodeEnumIndex == grid.listIndex(first)
         && m_model.rows[0].name == grid.cell(first, u"dupname").toString()
         && m_model.rows[0].path == grid.cell(first, u"path").toString() && !ShowAgain) {
         m_frame.setLastVorschauDatei(QString());
         setVisible(true);
         raise();
         m_frame.setPanelText(1, TL(5459, QStringLiteral("Gruppe '%1'"), m_host.statusPane1()));
-        m_frame.setPanelText(2, TL(5460, QStringLiteral("Dateien: %1"), QString::number(m_model.rows.size())));
+        m_frame.setPanelText(
+            2, TL(5460, QStringLiteral("Dateien: %1"), QString::number(m_model.rows.size())));
         for (int i = 0; i < n; ++i) {
             const TreeListRowId child = grid.child(group, i);
             ThumbRow &row = m_model.rows[size_t(i)];
-            if (row.NodeEnumIndex == grid.listIndex(child) && row.name == grid.cell(child, u"dupname").toString()) {
+            if (row.NodeEnumIndex == grid.listIndex(child)
+                && row.name == grid.cell(child, u"dupname").toString()) {
                 const int check = grid.checkState(child) ? 1 : 0;
                 if (row.check != check)
                     row.check = check, m_model.rowChanged(i);
@@ -407,14 +431,16 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
         const int archiv = grid.cell(child, u"archiv").toInt();
         if (archiv != 0) {
             // Extraction keeps the result window's busy state and its pump.
-            MemberRow member{grid.cell(child, u"dupname").toString(), grid.cell(child, u"pathA").toString(),
-                grid.cell(child, u"path").toString(), qint64(size), archiv, grid.cell(child, u"tmppath").toString()};
+            MemberRow member { grid.cell(child, u"dupname").toString(), grid.cell(child, u"pathA").toString(),
+                grid.cell(child, u"path").toString(), qint64(size), archiv,
+                grid.cell(child, u"tmppath").toString() };
             path = archiv == 2 ? File_CreateTempFileFromRarByNode(m_host, member, true, error)
                                : File_CreateTempFileFrom7ZipByNode(m_host, member, true, error);
             grid.setCell(child, u"tmppath", member.tmppath);
             if (path.isEmpty() && error.isEmpty())
                 error = TL(4021,
-                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
+                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                                   "aufgetreten: %3"),
                     member.dupname, member.path, QStringLiteral("-"));
         }
         ThumbRow row;
@@ -425,7 +451,7 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
         row.name = grid.cell(child, u"dupname").toString();
         const int rowIndex = int(m_model.rows.size());
         if (!error.isEmpty()) {
-            fillRow(row, child, ThumbResult{QImage(), error, kErrorThumbWidth});
+            fillRow(row, child, ThumbResult { QImage(), error, kErrorThumbWidth });
             m_model.append(std::move(row));
             m_tvwThumbnailWidth = qMax(m_tvwThumbnailWidth, kErrorThumbWidth);
             continue;
@@ -523,7 +549,7 @@ void ThumbnailGrid::fillRow(ThumbRow &row, TreeListRowId child, const ThumbResul
     if (m_model.sizeUnit != 0)
         row.sizeText = m_host.FormatFileSizeB(m_model.sizeUnit, row.size);
     if (m_bThumbnailCompact) {
-        QStringList lines{row.name, QString::number(w) + QStringLiteral(" x ") + QString::number(h)};
+        QStringList lines { row.name, QString::number(w) + QStringLiteral(" x ") + QString::number(h) };
         if (m_host.m_Suche_SimPic())
             lines << row.similar + u'%';
         lines << FormatSizeInUnit(m_host.m_FormatSizeType(), qint64(row.size), true);
@@ -570,7 +596,8 @@ void ThumbnailGrid::Resize_Thumbview()
         return w + margins;
     };
     setColumnWidth(1, 450 / kTwipsPerPixel);
-    setColumnWidth(2, qMax(m_tvwThumbnailWidth + 4, fm.horizontalAdvance(TL(4080, QStringLiteral("Bild"))) + margins));
+    setColumnWidth(
+        2, qMax(m_tvwThumbnailWidth + 4, fm.horizontalAdvance(TL(4080, QStringLiteral("Bild"))) + margins));
     if (m_model.compact) {
         setColumnWidth(3, m_ThumbPropsWidth + margins);
         return;

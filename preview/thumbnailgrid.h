@@ -26,11 +26,11 @@ ThumbLoader ThumbnailLoaderKind(const QString &path, const QString &gdiExt, cons
 // One thumbnail made (or read from the cache) apart from the GUI thread.
 struct ThumbJob
 {
-    QString path;      // the file to load (an archive member's copy)
+    QString path; // the file to load (an archive member's copy)
     ThumbLoader loader = ThumbLoader::Gdi;
     int bound = 200;
     QString cachedPng; // the row's cached PNG for this bound, "" for none
-    QString outBase;   // the new PNG without ".png"
+    QString outBase; // the new PNG without ".png"
 };
 struct ThumbResult
 {
@@ -61,8 +61,14 @@ class ThumbnailModel final : public QAbstractTableModel
 {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : (compact ? 4 : 8); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : (compact ? 4 : 8);
+    }
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

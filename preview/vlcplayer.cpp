@@ -96,19 +96,33 @@ std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
         ok = ok && fn;
     };
 #define VLC_RESOLVE(name) resolve(vlc->name, #name)
-    VLC_RESOLVE(libvlc_new); VLC_RESOLVE(libvlc_release); VLC_RESOLVE(libvlc_get_version);
-    VLC_RESOLVE(libvlc_media_new_path); VLC_RESOLVE(libvlc_media_release);
-    VLC_RESOLVE(libvlc_media_parse_with_options); VLC_RESOLVE(libvlc_media_get_meta);
-    VLC_RESOLVE(libvlc_media_player_new); VLC_RESOLVE(libvlc_media_player_release);
-    VLC_RESOLVE(libvlc_media_player_set_media); VLC_RESOLVE(libvlc_media_player_get_media);
-    VLC_RESOLVE(libvlc_media_player_play); VLC_RESOLVE(libvlc_media_player_set_pause);
-    VLC_RESOLVE(libvlc_media_player_stop); VLC_RESOLVE(libvlc_media_player_is_playing);
-    VLC_RESOLVE(libvlc_media_player_get_length); VLC_RESOLVE(libvlc_media_player_set_time);
-    VLC_RESOLVE(libvlc_media_player_set_xwindow); VLC_RESOLVE(libvlc_media_player_event_manager);
-    VLC_RESOLVE(libvlc_event_attach); VLC_RESOLVE(libvlc_event_detach);
-    VLC_RESOLVE(libvlc_audio_get_mute); VLC_RESOLVE(libvlc_audio_set_mute);
-    VLC_RESOLVE(libvlc_audio_get_volume); VLC_RESOLVE(libvlc_audio_set_volume);
-    VLC_RESOLVE(libvlc_video_get_track_count); VLC_RESOLVE(libvlc_video_get_size);
+    VLC_RESOLVE(libvlc_new);
+    VLC_RESOLVE(libvlc_release);
+    VLC_RESOLVE(libvlc_get_version);
+    VLC_RESOLVE(libvlc_media_new_path);
+    VLC_RESOLVE(libvlc_media_release);
+    VLC_RESOLVE(libvlc_media_parse_with_options);
+    VLC_RESOLVE(libvlc_media_get_meta);
+    VLC_RESOLVE(libvlc_media_player_new);
+    VLC_RESOLVE(libvlc_media_player_release);
+    VLC_RESOLVE(libvlc_media_player_set_media);
+    VLC_RESOLVE(libvlc_media_player_get_media);
+    VLC_RESOLVE(libvlc_media_player_play);
+    VLC_RESOLVE(libvlc_media_player_set_pause);
+    VLC_RESOLVE(libvlc_media_player_stop);
+    VLC_RESOLVE(libvlc_media_player_is_playing);
+    VLC_RESOLVE(libvlc_media_player_get_length);
+    VLC_RESOLVE(libvlc_media_player_set_time);
+    VLC_RESOLVE(libvlc_media_player_set_xwindow);
+    VLC_RESOLVE(libvlc_media_player_event_manager);
+    VLC_RESOLVE(libvlc_event_attach);
+    VLC_RESOLVE(libvlc_event_detach);
+    VLC_RESOLVE(libvlc_audio_get_mute);
+    VLC_RESOLVE(libvlc_audio_set_mute);
+    VLC_RESOLVE(libvlc_audio_get_volume);
+    VLC_RESOLVE(libvlc_audio_set_volume);
+    VLC_RESOLVE(libvlc_video_get_track_count);
+    VLC_RESOLVE(libvlc_video_get_size);
     VLC_RESOLVE(libvlc_set_fullscreen);
 #undef VLC_RESOLVE
     // Only version 3 is used.
@@ -126,17 +140,19 @@ std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
 
 QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quint32 text)
 {
-    QString html = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
-                                  "<style type='text/css'>html, body { font-family: verdana,arial; font-size:12px;"
-                                  " border-style: none; margin: 0; padding: 10px;");
+    QString html
+        = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
+                         "<style type='text/css'>html, body { font-family: verdana,arial; font-size:12px;"
+                         " border-style: none; margin: 0; padding: 10px;");
     html += dark ? QStringLiteral("background-color: #") + ColorToRGBHex(back) + QStringLiteral("; color: #")
             + ColorToRGBHex(text) + QStringLiteral(";}")
                  : QStringLiteral("background-color: white;color:black;}");
-    html += QStringLiteral("* { border:0;} img { -ms-interpolation-mode: bicubic; }"
-                           "img { max-width:160px; padding-right:15px; float:left;}"
-                           "table {float:left;padding-top:0px; font-size:12px;}"
-                           "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
-                           "</style></head><body>");
+    html += QStringLiteral(
+        "* { border:0;} img { -ms-interpolation-mode: bicubic; }"
+        "img { max-width:160px; padding-right:15px; float:left;}"
+        "table {float:left;padding-top:0px; font-size:12px;}"
+        "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
+        "</style></head><body>");
     QString source = PictureDataUrl(info.coverData);
     if (source.isEmpty() && !info.cover.isEmpty())
         source = QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded());
@@ -166,7 +182,10 @@ namespace {
 const QString kPlay = QStringLiteral("4");
 const QString kPause = QStringLiteral(";");
 
-QIcon glyph(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+QIcon glyph(QStyle::StandardPixmap p)
+{
+    return QApplication::style()->standardIcon(p);
+}
 
 void setPlayGlyph(QToolButton *b, const QString &state)
 {
@@ -194,30 +213,47 @@ void onVlcEvent(const libvlc_event_t *event, void *data)
             if (!view)
                 return;
             switch (type) {
-            case libvlc_MediaPlayerPlaying: view->xVLC_MediaPlayerPlaying(); break;
-            case libvlc_MediaPlayerPaused: view->xVLC_MediaPlayerPaused(); break;
+            case libvlc_MediaPlayerPlaying:
+                view->xVLC_MediaPlayerPlaying();
+                break;
+            case libvlc_MediaPlayerPaused:
+                view->xVLC_MediaPlayerPaused();
+                break;
             case libvlc_MediaPlayerStopped:
-            case libvlc_MediaPlayerEndReached: view->xVLC_MediaPlayerStopped(); break;
-            case libvlc_MediaPlayerTimeChanged: view->xVLC_MediaPlayerTimeChanged(value); break;
-            case libvlc_MediaPlayerLengthChanged: view->VLC_Init_Slider(); break;
-            case libvlc_MediaPlayerMuted: setSoundGlyph(view->button(3), true); break;
-            case libvlc_MediaPlayerUnmuted: setSoundGlyph(view->button(3), false); break;
-            default: break;
+            case libvlc_MediaPlayerEndReached:
+                view->xVLC_MediaPlayerStopped();
+                break;
+            case libvlc_MediaPlayerTimeChanged:
+                view->xVLC_MediaPlayerTimeChanged(value);
+                break;
+            case libvlc_MediaPlayerLengthChanged:
+                view->VLC_Init_Slider();
+                break;
+            case libvlc_MediaPlayerMuted:
+                setSoundGlyph(view->button(3), true);
+                break;
+            case libvlc_MediaPlayerUnmuted:
+                setSoundGlyph(view->button(3), false);
+                break;
+            default:
+                break;
             }
         },
         Qt::QueuedConnection);
 }
 
-const int kEvents[] = {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused, libvlc_MediaPlayerStopped,
+const int kEvents[] = { libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused, libvlc_MediaPlayerStopped,
     libvlc_MediaPlayerEndReached, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerLengthChanged,
-    libvlc_MediaPlayerMuted, libvlc_MediaPlayerUnmuted};
+    libvlc_MediaPlayerMuted, libvlc_MediaPlayerUnmuted };
 
 constexpr int kPanelHeight = 67; // 1005 twips
 constexpr int kStripHeight = 200; // 3000 twips
 
 } // namespace
 
-VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWidget(parent), m_vlc(std::move(vlc))
+VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
+    : QWidget(parent)
+    , m_vlc(std::move(vlc))
 {
     setObjectName(QStringLiteral("vlcControl"));
     makeVideoWidget();
@@ -225,11 +261,16 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
     m_panel->setObjectName(QStringLiteral("picVLCcontrol"));
     m_panel->hide();
 
-    static const struct { QStyle::StandardPixmap glyph; int tip; const char16_t *tipText; } buttons[5] = {
-        {QStyle::SP_MediaPlay, 5404, u"Toggle start and pause"}, {QStyle::SP_TitleBarMaxButton, 5401, u"Vollbild"},
-        {QStyle::SP_MediaStop, 5405, u"Stop"}, {QStyle::SP_MediaVolume, 5402, u"Ton an- und ausschalten"},
-        {QStyle::SP_TitleBarNormalButton, 5437, u"Video an Fenstergröße anpassen"}};
-    static const int lefts[5] = {75, 1440, 525, 1890, 975};
+    static const struct
+    {
+        QStyle::StandardPixmap glyph;
+        int tip;
+        const char16_t *tipText;
+    } buttons[5] = { { QStyle::SP_MediaPlay, 5404, u"Toggle start and pause" },
+        { QStyle::SP_TitleBarMaxButton, 5401, u"Vollbild" }, { QStyle::SP_MediaStop, 5405, u"Stop" },
+        { QStyle::SP_MediaVolume, 5402, u"Ton an- und ausschalten" },
+        { QStyle::SP_TitleBarNormalButton, 5437, u"Video an Fenstergröße anpassen" } };
+    static const int lefts[5] = { 75, 1440, 525, 1890, 975 };
     for (int i = 0; i < 5; ++i) {
         m_cmd[i] = new QToolButton(m_panel);
         m_cmd[i]->setObjectName(QStringLiteral("cmdVLC%1").arg(i));
@@ -268,7 +309,7 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
     m_volumeSlider->resize(1395 / 15, 23);
     m_speakerHigh = new QLabel(m_panel);
     m_speakerHigh->setPixmap(glyph(QStyle::SP_MediaVolume).pixmap(16, 16));
-    for (QLabel *l : {m_lblFile, m_lblCurrent, m_lblComplete, m_speakerLow, m_speakerHigh})
+    for (QLabel *l : { m_lblFile, m_lblCurrent, m_lblComplete, m_speakerLow, m_speakerHigh })
         l->adjustSize();
 
     connect(m_timeSlider, &QSlider::sliderPressed, this, [this] { m_bTimeSliderMouseDown = true; });
@@ -276,7 +317,8 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent) : QWi
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) {
         if (!m_player || !m_hasMedia || m_bTimeSliderUpdating)
             return;
-        m_vlc->libvlc_media_player_set_time(static_cast<libvlc_media_player_t *>(m_player), qint64(value) * 1000);
+        m_vlc->libvlc_media_player_set_time(
+            static_cast<libvlc_media_player_t *>(m_player), qint64(value) * 1000);
         m_lblCurrent->setText(PanelTimeText(value));
     });
     connect(m_volumeSlider, &QSlider::valueChanged, this, [this](int value) {
@@ -339,7 +381,8 @@ void VlcPlayerView::attachVideoWindow()
     // black on software OpenGL. Its ancestors stay as they are.
     m_video->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_video->setAttribute(Qt::WA_NativeWindow);
-    m_vlc->libvlc_media_player_set_xwindow(static_cast<libvlc_media_player_t *>(m_player), quint32(m_video->winId()));
+    m_vlc->libvlc_media_player_set_xwindow(
+        static_cast<libvlc_media_player_t *>(m_player), quint32(m_video->winId()));
     m_videoAttached = true;
 }
 
@@ -384,9 +427,15 @@ void VlcPlayerView::clearMedia()
     m_hasMedia = false;
 }
 
-void VlcPlayerView::setControlPanelVisible(bool on) { m_panel->setVisible(on); }
+void VlcPlayerView::setControlPanelVisible(bool on)
+{
+    m_panel->setVisible(on);
+}
 
-void VlcPlayerView::setPositionSliderEnabled(bool on) { m_timeSlider->setEnabled(on); }
+void VlcPlayerView::setPositionSliderEnabled(bool on)
+{
+    m_timeSlider->setEnabled(on);
+}
 
 bool VlcPlayerView::load(const QString &path)
 {
@@ -395,7 +444,8 @@ bool VlcPlayerView::load(const QString &path)
     auto *mp = static_cast<libvlc_media_player_t *>(m_player);
     m_vlc->libvlc_media_player_stop(mp);
     // The path's own bytes: a URL would break on '#', '%' and '?'.
-    libvlc_media_t *media = m_vlc->libvlc_media_new_path(m_vlc->instance, QFile::encodeName(path).constData());
+    libvlc_media_t *media
+        = m_vlc->libvlc_media_new_path(m_vlc->instance, QFile::encodeName(path).constData());
     if (!media)
         return false;
     m_vlc->libvlc_media_player_set_media(mp, media);
@@ -422,10 +472,19 @@ double VlcPlayerView::length() const
     return double(m_vlc->libvlc_media_player_get_length(static_cast<libvlc_media_player_t *>(m_player)));
 }
 
-bool VlcPlayerView::extInVlcList() const { return m_inList; }
+bool VlcPlayerView::extInVlcList() const
+{
+    return m_inList;
+}
 
-QString VlcPlayerView::currentTimeText() const { return m_lblCurrent->text(); }
-QString VlcPlayerView::completeTimeText() const { return m_lblComplete->text(); }
+QString VlcPlayerView::currentTimeText() const
+{
+    return m_lblCurrent->text();
+}
+QString VlcPlayerView::completeTimeText() const
+{
+    return m_lblComplete->text();
+}
 
 void VlcPlayerView::cmdVLC_Click(int index)
 {
@@ -441,14 +500,21 @@ void VlcPlayerView::cmdVLC_Click(int index)
             m_vlc->libvlc_media_player_play(mp);
         }
         break;
-    case 1: m_vlc->libvlc_set_fullscreen(mp, 1); break;
-    case 2: m_vlc->libvlc_media_player_stop(mp); break;
+    case 1:
+        m_vlc->libvlc_set_fullscreen(mp, 1);
+        break;
+    case 2:
+        m_vlc->libvlc_media_player_stop(mp);
+        break;
     case 3:
         if (m_vlc->libvlc_media_player_is_playing(mp))
             m_vlc->libvlc_audio_set_mute(mp, m_vlc->libvlc_audio_get_mute(mp) ? 0 : 1);
         break;
-    case 4: Resize_VLCplayer(); break; // the toggle changed its own state
-    default: break;
+    case 4:
+        Resize_VLCplayer();
+        break; // the toggle changed its own state
+    default:
+        break;
     }
 }
 
@@ -610,8 +676,8 @@ void VlcPlayerView::Resize_VLCplayer()
     QRect area(0, 0, w, qMax(0, h - reserved));
     unsigned vw = 0, vh = 0;
     if (m_player && !m_audioStrip && !m_cmd[4]->isChecked()
-        && m_vlc->libvlc_video_get_size(static_cast<libvlc_media_player_t *>(m_player), 0, &vw, &vh) == 0 && vw >= 1
-        && vh >= 1 && int(vw) <= area.width() && int(vh) <= area.height())
+        && m_vlc->libvlc_video_get_size(static_cast<libvlc_media_player_t *>(m_player), 0, &vw, &vh) == 0
+        && vw >= 1 && vh >= 1 && int(vw) <= area.width() && int(vh) <= area.height())
         area = QRect((w - int(vw)) / 2, (h - int(vh) - reserved) / 2, int(vw), int(vh));
     m_video->setGeometry(area);
 }

@@ -113,7 +113,8 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     view->WriteText(QString());
 }
 
-WebEngineHtmlView::WebEngineHtmlView(QWidget *parent) : QWebEngineView(parent)
+WebEngineHtmlView::WebEngineHtmlView(QWidget *parent)
+    : QWebEngineView(parent)
 {
     prepareEnvironment();
     m_profile = previewProfile();
@@ -251,8 +252,9 @@ void WebEngineHtmlView::WebBrowser_Copy_Text_to_Clipboard()
 void WebEngineHtmlView::WebBrowser_Switch_WordWrap()
 {
     m_wordWrap = !m_wordWrap;
-    runJavaScript(m_wordWrap ? QStringLiteral("if (document.body) document.body.style.wordWrap = 'break-word';")
-                             : QStringLiteral("if (document.body) document.body.style.wordWrap = '';"));
+    runJavaScript(m_wordWrap
+            ? QStringLiteral("if (document.body) document.body.style.wordWrap = 'break-word';")
+            : QStringLiteral("if (document.body) document.body.style.wordWrap = '';"));
 }
 
 void WebEngineHtmlView::WebBrowser_Scroll_To_Bottom()

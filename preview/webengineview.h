@@ -50,7 +50,10 @@ public:
 
     // The scheme's colours given to every written page's body (dark modes).
     void setBodyColours(bool active, quint32 back, quint32 text) override;
-    void setContextMenuHook(std::function<void(bool wordWrap)> hook) override { contextMenuHook = std::move(hook); }
+    void setContextMenuHook(std::function<void(bool wordWrap)> hook) override
+    {
+        contextMenuHook = std::move(hook);
+    }
     std::function<void(bool wordWrap)> contextMenuHook;
     bool isLoading() const { return m_loading; }
 

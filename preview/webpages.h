@@ -17,7 +17,7 @@ struct WebPictureRow
 {
     QString dupname;
     int archiv = 0;
-    QString path;  // the folder, or the archive's path
+    QString path; // the folder, or the archive's path
     QString pathA; // the folder inside the archive
     QString sizeText;
     QString picW, picH;
@@ -41,10 +41,10 @@ struct ExifPageRequest
     QString path;
     QString key;
     int bound = 200;
-    QString tempFolder;     // m_ZipTempPath, ends in "/"
-    QString thumbnailPath;  // the row's "thumbnailpath"
+    QString tempFolder; // m_ZipTempPath, ends in "/"
+    QString thumbnailPath; // the row's "thumbnailpath"
     QString thumbnailWidth; // the row's "thumbnailWidth"
-    QString newName;        // running prefix + dupname when a new picture is made
+    QString newName; // running prefix + dupname when a new picture is made
     PageColours colours;
 };
 struct ExifPageResult

@@ -355,7 +355,8 @@ void CStringCollection2::SetHashArrayItem(qint32 Index, int hashNumber, qint32 H
     update(Index, [&](FileInfoRecord &r) {
         if (hashNumber < 0 || hashNumber >= kHashSlots)
             return;
-        if (hashNumber >= r.HashArray.size() || HashIndex < 0 || HashIndex >= r.HashArray.at(hashNumber).size())
+        if (hashNumber >= r.HashArray.size() || HashIndex < 0
+            || HashIndex >= r.HashArray.at(hashNumber).size())
             outOfRange();
         r.HashArray[hashNumber][HashIndex] = static_cast<char>(value);
     });
@@ -363,7 +364,8 @@ void CStringCollection2::SetHashArrayItem(qint32 Index, int hashNumber, qint32 H
 
 void CStringCollection2::SetHashAudioArraySize(qint32 Index, qint32 sNewVal)
 {
-    update(Index, [&](FileInfoRecord &r) { r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0); });
+    update(Index,
+        [&](FileInfoRecord &r) { r.HashAudioArray = QList<qint32>(sNewVal < 0 ? 0 : sNewVal + 1, 0); });
 }
 
 void CStringCollection2::SetHashAudioArray(qint32 Index, const QList<qint32> &value)

@@ -91,9 +91,18 @@ public:
     VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
 #undef VELMOR_RECORD_FIELD
     // Read and written without making the record.
-    qint32 GroupID(qint32 Index) const { return m_Records.groupId(nodeAt(Index)); }
-    void SetGroupID(qint32 Index, qint32 value) { m_Records.setGroupId(nodeAt(Index), value); }
-    qint64 SIZE(qint32 Index) const { return m_Records.size(nodeAt(Index)); }
+    qint32 GroupID(qint32 Index) const
+    {
+        return m_Records.groupId(nodeAt(Index));
+    }
+    void SetGroupID(qint32 Index, qint32 value)
+    {
+        m_Records.setGroupId(nodeAt(Index), value);
+    }
+    qint64 SIZE(qint32 Index) const
+    {
+        return m_Records.size(nodeAt(Index));
+    }
 
     QString Extension(qint32 Index) const
     {

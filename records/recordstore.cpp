@@ -53,7 +53,8 @@ void RecordStore::clear()
 bool RecordStore::textIs(const Packed &p, QStringView name, QStringView extension) const
 {
     return p.nameLength == name.size() && p.extensionLength == extension.size()
-        && m_Texts.view(p.text, p.nameLength) == name && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
+        && m_Texts.view(p.text, p.nameLength) == name
+        && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
 }
 
 quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
@@ -84,11 +85,11 @@ quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
 bool RecordStore::needsExtra(const FileInfoRecord &r)
 {
     return (!r.NameKey.isEmpty() && r.NameKey != r.Name) || r.SizeKey != r.SIZE
-        || r.ExtensionLength != r.Extension.size() || (r.PicWidth != 0 && r.PicWidth != -1) || r.PicHeight != 0
-        || r.PicFormat != 0 || r.PicRatio != 0 || r.CutFromFileStart != 0 || r.CutFromFileEnd != 0
-        || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0 || !r.PathInsideZip.isEmpty()
-        || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty() || r.HashArray.size() > 1
-        || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
+        || r.ExtensionLength != r.Extension.size() || (r.PicWidth != 0 && r.PicWidth != -1)
+        || r.PicHeight != 0 || r.PicFormat != 0 || r.PicRatio != 0 || r.CutFromFileStart != 0
+        || r.CutFromFileEnd != 0 || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0
+        || !r.PathInsideZip.isEmpty() || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty()
+        || r.HashArray.size() > 1 || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
         || r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
 }
 

@@ -125,9 +125,13 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
                 r.PathInsideZip = u"inner/a.txt"_s;
                 r.ArchiveTempFileNr = u"00017_"_s;
             } },
-        { "audio fingerprint", [](FileInfoRecord &r) { r.HashAudioArray = { 1, -2, 3 }; } },
+        { "audio fingerprint",
+            [](FileInfoRecord &r) {
+                r.HashAudioArray = { 1, -2, 3 };
+            } },
         { "checksum", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray(16, '\x5a')); } },
-        { "digest longer than kept inline", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray(32, '\x11')); } },
+        { "digest longer than kept inline",
+            [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray(32, '\x11')); } },
         { "empty slot 0", [](FileInfoRecord &r) { r.setHashSlot(0, QByteArray()); } },
         { "slot 5 only", [](FileInfoRecord &r) { r.setHashSlot(5, QByteArray("abc")); } },
         { "eight slots",
@@ -154,7 +158,8 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
                 r.Extension = QString(66000, u'e');
                 r.ExtensionLength = qint32(r.Extension.size());
             } },
-        { "name not in UTF-16 pairs", [](FileInfoRecord &r) { r.Name = QString(QChar(0xD800)) + u"\u00e9x"_s; } },
+        { "name not in UTF-16 pairs",
+            [](FileInfoRecord &r) { r.Name = QString(QChar(0xD800)) + u"\u00e9x"_s; } },
         { "no walk facts",
             [](FileInfoRecord &r) {
                 r.WalkDevice = 0;

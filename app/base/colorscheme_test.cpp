@@ -29,7 +29,8 @@ TEST(ColorScheme, ModesAndThemes)
         EXPECT_EQ(g_BackColor, c.back) << c.mode << " " << c.theme;
         EXPECT_EQ(g_TextColor, c.text) << c.theme;
         EXPECT_EQ(g_FaceColor, c.face) << c.theme;
-        EXPECT_EQ(g_FrameColor, c.mode == ColorModeStandard || c.theme < 0 || c.theme > 21 ? 0xC3C3C3u : c.face);
+        EXPECT_EQ(
+            g_FrameColor, c.mode == ColorModeStandard || c.theme < 0 || c.theme > 21 ? 0xC3C3C3u : c.face);
         EXPECT_EQ(g_ThemeBackColor, c.themeBack) << c.theme;
         EXPECT_EQ(g_ThemeTextColor, c.themeText) << c.theme;
         EXPECT_EQ(boxes[3].back, c.group) << c.theme;

@@ -62,8 +62,8 @@ QString DecodeLanguageFileBytes(const QByteArray &bytes);
 // Reads language file text into the table. A line that is neither a comment,
 // blank, without comma nor an entry with a numeric id is skipped; its line
 // number (from 1) goes to badLines. Returns the number of entries read.
-qint32 ParseLanguageText(const QString &text, TextTable &table, QString &translatorName,
-    QList<qint32> *badLines = nullptr);
+qint32 ParseLanguageText(
+    const QString &text, TextTable &table, QString &translatorName, QList<qint32> *badLines = nullptr);
 
 bool DoesDisplayLanguageNeedsUnicode();
 

@@ -237,7 +237,8 @@ bool HoldSearchLog(const QString &logPath)
 
 int RemoveStaleSearchLogs(const QString &folder, qint64 startedSecs)
 {
-    UniqueFd dirFd(::open(FileNameToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd dirFd(
+        ::open(FileNameToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dirFd.valid())
         return 0;
     DIR *dir = ::fdopendir(::dup(dirFd.get()));

@@ -152,7 +152,9 @@ TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
         return path;
     };
     const QString temp = m_tree.path() + QStringLiteral("/temp");
-    const auto exists = [&](const char *name) { return ::access(m_tree.absolute(QByteArray("temp/") + name).constData(), F_OK) == 0; };
+    const auto exists = [&](const char *name) {
+        return ::access(m_tree.absolute(QByteArray("temp/") + name).constData(), F_OK) == 0;
+    };
 
     make("123456A1.txt", started - 3600); // a crashed run's, no lock
     make("223456B2.txt", started - 60); // an ended run's, its lock left behind
@@ -163,7 +165,9 @@ TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
     make("notes.txt", started - 3600); // not a search log
     make("12345A1.log", started - 3600);
     make("923456Z9.txt.lock", started - 60); // a lock whose log is gone
-    ASSERT_EQ(::symlink(m_tree.absolute("temp/notes.txt").constData(), m_tree.absolute("temp/523456E5.txt").constData()), 0);
+    ASSERT_EQ(::symlink(m_tree.absolute("temp/notes.txt").constData(),
+                  m_tree.absolute("temp/523456E5.txt").constData()),
+        0);
     // This run's own log.
     const QString own = temp + QStringLiteral("/623456F6.txt");
     ASSERT_TRUE(HoldSearchLog(own));

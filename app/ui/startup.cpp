@@ -182,7 +182,8 @@ bool Main()
 {
     // The kept argv keeps names that are not UTF-8; Qt's list is the fallback
     // for a caller that never handed it over.
-    const QStringList args = ProgramArguments().isEmpty() ? QCoreApplication::arguments() : ProgramArguments();
+    const QStringList args
+        = ProgramArguments().isEmpty() ? QCoreApplication::arguments() : ProgramArguments();
     return Main(runningExecutable(), args.mid(1));
 }
 

@@ -332,4 +332,3 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
         FindComponent(QStringLiteral("libkrZIP.so")), JoinPath(g_AppPath, QStringLiteral("dep/libkrZIP.so")));
     EXPECT_EQ(ComponentCheckList().size(), 7);
 }
-

@@ -72,7 +72,9 @@ bool parseId(const QString &text, qint32 &id)
 
 void InstallWindowColors()
 {
-    SetWindowColorsSource([] { return WindowColors{g_ColorSchemeActive, g_ColorSchemeBack, g_ColorSchemeText}; });
+    SetWindowColorsSource([] {
+        return WindowColors { g_ColorSchemeActive, g_ColorSchemeBack, g_ColorSchemeText };
+    });
 }
 
 QString ControlTypeName(const QObject *control)

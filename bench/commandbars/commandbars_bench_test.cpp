@@ -26,8 +26,8 @@ TEST(CommandBarsBench, CountsPrintAsWholeNumbers)
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *line : { "(?m)^controls: [1-9]\\d*$", "(?m)^found: [1-9]\\d*$", "(?m)^build_ms: \\d+\\.\\d{3}$",
-             "(?m)^find_us: \\d+\\.\\d{3}$" })
+    for (const char *line : { "(?m)^controls: [1-9]\\d*$", "(?m)^found: [1-9]\\d*$",
+             "(?m)^build_ms: \\d+\\.\\d{3}$", "(?m)^find_us: \\d+\\.\\d{3}$" })
         EXPECT_TRUE(QRegularExpression(QString::fromLatin1(line)).match(out).hasMatch()) << line << "\n"
                                                                                          << out.toStdString();
 }

@@ -59,7 +59,8 @@ std::vector<std::vector<FileEntry>> SyntheticGroups(qint64 n)
         const qint64 count = std::min<qint64>(2 + g % 4, n - made);
         std::vector<FileEntry> files;
         for (qint64 k = 0; k < count; ++k, ++made)
-            files.push_back({ u"Datei %1 ä.dat"_s.arg(made), u"/daten/ordner%1/unter%2"_s.arg(g % 997).arg(k), 1000 + g * 17 });
+            files.push_back({ u"Datei %1 ä.dat"_s.arg(made), u"/daten/ordner%1/unter%2"_s.arg(g % 997).arg(k),
+                1000 + g * 17 });
         groups.push_back(std::move(files));
     }
     return groups;
@@ -98,8 +99,9 @@ int main(int argc, char **argv)
             dir = argv[i];
     }
     if ((!dir && synthetic <= 0) || out.isEmpty()) {
-        std::fprintf(stderr, "usage: export_bench DIR|--synthetic N --format txt|csv|xlsx --scope 0|1|2 "
-                             "[--delimiter INDEX|--custom TEXT] [--list] --out FILE\n");
+        std::fprintf(stderr,
+            "usage: export_bench DIR|--synthetic N --format txt|csv|xlsx --scope 0|1|2 "
+            "[--delimiter INDEX|--custom TEXT] [--list] --out FILE\n");
         return 2;
     }
     QByteArray real;

@@ -32,13 +32,15 @@ TEST(ExportBench, TheResultIsFoundBySizeAndContentAndNamesKeepTheirBytes)
 {
     velmor::test::TempTree t;
     t.createFile("tree/first.dat", "aaaa");
-    t.createFile("tree/n\xff" "e.dat", "aaaa");
+    t.createFile("tree/n\xff"
+                 "e.dat",
+        "aaaa");
     t.createFile("tree/other.dat", "bbbb"); // the same size, other bytes
     t.createFile("tree/sub/lone.dat", "cc");
     const QString csv = t.path() + QStringLiteral("/out.csv");
     int code = -1;
-    const QByteArray out = RunBench({ t.path() + QStringLiteral("/tree"), QStringLiteral("--format"), QStringLiteral("csv"),
-                                   QStringLiteral("--out"), csv },
+    const QByteArray out = RunBench({ t.path() + QStringLiteral("/tree"), QStringLiteral("--format"),
+                                        QStringLiteral("csv"), QStringLiteral("--out"), csv },
         &code);
     ASSERT_EQ(code, 0) << out.constData();
     EXPECT_TRUE(out.contains("files: 2\n")) << out.constData();
@@ -60,9 +62,10 @@ TEST(ExportBench, SyntheticCountsAreWholeNumbers)
 {
     velmor::test::TempTree t;
     int code = -1;
-    const QByteArray out = RunBench({ QStringLiteral("--synthetic"), QStringLiteral("10"), QStringLiteral("--format"),
-                                   QStringLiteral("txt"), QStringLiteral("--out"), t.path() + QStringLiteral("/o.txt") },
-        &code);
+    const QByteArray out
+        = RunBench({ QStringLiteral("--synthetic"), QStringLiteral("10"), QStringLiteral("--format"),
+                       QStringLiteral("txt"), QStringLiteral("--out"), t.path() + QStringLiteral("/o.txt") },
+            &code);
     ASSERT_EQ(code, 0) << out.constData();
     for (const char *line : { "files: 10\n", "rows: 10\n", "groups: " })
         EXPECT_TRUE(out.contains(line)) << line << "\n" << out.constData();

@@ -92,7 +92,9 @@ int main(int argc, char **argv)
             action = actionCode(argv[++i]);
         } else if (a == "--links" && hasValue) {
             const QByteArray v = argv[++i];
-            links = v == "shortcut" ? LinkMode::Shortcut : v == "hardlink" ? LinkMode::Hardlink : LinkMode(-1);
+            links = v == "shortcut" ? LinkMode::Shortcut
+                : v == "hardlink"   ? LinkMode::Hardlink
+                                    : LinkMode(-1);
         } else if (a == "--mark" && hasValue) {
             mark = QString::fromLatin1(argv[++i]);
         } else if (a == "--marks" && hasValue) {
@@ -125,7 +127,8 @@ int main(int argc, char **argv)
     if (archives) {
         setup.chkScanArchives.Value = 1;
         for (SetupListItem &item : setup.lbArchive.Items) {
-            if (item.Text.compare(u"zip"_s, Qt::CaseInsensitive) == 0 || item.Text.compare(u"7z"_s, Qt::CaseInsensitive) == 0)
+            if (item.Text.compare(u"zip"_s, Qt::CaseInsensitive) == 0
+                || item.Text.compare(u"7z"_s, Qt::CaseInsensitive) == 0)
                 item.Selected = true;
         }
     }
@@ -171,14 +174,17 @@ int main(int argc, char **argv)
             const TreeListRowId row = grid.child(group, f);
             ++files;
             const bool member = grid.cell(row, u"archiv").toInt() != 0;
-            const bool check = mark == u"all"_s || (mark == u"all-but-first"_s && f > 0) || (mark == u"members"_s && member);
+            const bool check = mark == u"all"_s || (mark == u"all-but-first"_s && f > 0)
+                || (mark == u"members"_s && member);
             if (check)
                 marking.File_Select(row, true);
             QString path = File_GetPathFromNode(grid, row);
             if (member)
                 path = File_GetPathOnlyFromNode(grid, row) + u" --> "_s
-                    + JoinPath(grid.cellText(row, grid.keyId(u"pathA")), grid.cellText(row, grid.keyId(u"dupname")));
-            marks.write(QByteArray::number(g) + '\t' + (check ? "1" : "0") + '\t' + FileNameToBytes(path) + '\0');
+                    + JoinPath(
+                        grid.cellText(row, grid.keyId(u"pathA")), grid.cellText(row, grid.keyId(u"dupname")));
+            marks.write(
+                QByteArray::number(g) + '\t' + (check ? "1" : "0") + '\t' + FileNameToBytes(path) + '\0');
         }
         marking.Report_Set_Group_Checkbox_Image(group);
     }

@@ -41,7 +41,8 @@ int countFiles(const QString &root)
 TEST(FileManagerBench, FiguresMarksAndTheSameFilesLeftAsJdupes)
 {
     QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours")), theirs = dir.filePath(QStringLiteral("theirs"));
+    const QString ours = dir.filePath(QStringLiteral("ours")),
+                  theirs = dir.filePath(QStringLiteral("theirs"));
     makeTree(ours);
     makeTree(theirs);
     QProcess p;
@@ -52,7 +53,8 @@ TEST(FileManagerBench, FiguresMarksAndTheSameFilesLeftAsJdupes)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *line : { "files: 12\n", "groups: 6\n", "checked: 6\n", "processed: 6\n", "succeeded: 6\n", "errors: 0\n" })
+    for (const char *line :
+        { "files: 12\n", "groups: 6\n", "checked: 6\n", "processed: 6\n", "succeeded: 6\n", "errors: 0\n" })
         EXPECT_TRUE(out.contains(QLatin1String(line))) << line << "\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("batch_seconds: ")));
 

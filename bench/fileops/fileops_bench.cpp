@@ -154,7 +154,8 @@ int main(int argc, char **argv)
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
         for (const auto &[row, path] : all)
-            out.write((grid.isValid(row) ? QByteArray("KEEP\t") : QByteArray("DEL\t")) + FileNameToBytes(path) + '\n');
+            out.write((grid.isValid(row) ? QByteArray("KEEP\t") : QByteArray("DEL\t")) + FileNameToBytes(path)
+                + '\n');
     }
     return 0;
 }

@@ -20,7 +20,9 @@ TEST(FolderViewBench, CountsAndListsTheEntriesBelowTheFolder)
         t.createDir("tree/a/deep"),
         t.createFile("tree/a/deep/two", "2"),
         t.createFile("tree/.hidden", "h"),
-        t.createFile("tree/n\xfe" "me", "x"),
+        t.createFile("tree/n\xfe"
+                     "me",
+            "x"),
         t.createDir("tree/empty"),
         QByteArray(root + "/link"),
     };

@@ -1,9 +1,8 @@
 // mainwindow_bench [--folders N] [--from DIR]: the main window offscreen in a
 // data folder of its own; the stored source folders are N made folders, or
-// the first N folders below DIR (breadth first). load_ms: construction and load to the first paint with N (1,000)
-// source folders stored; page_switch_ms: the slowest switch to one of the
-// thirteen pages, painted; dark_mode_ms: standard to dark mode with theme 21,
-// painted; rss_mb: resident size at the end.
+// the first N folders below DIR (breadth first). load_ms: construction and load to the first paint with N
+// (1,000) source folders stored; page_switch_ms: the slowest switch to one of the thirteen pages, painted;
+// dark_mode_ms: standard to dark mode with theme 21, painted; rss_mb: resident size at the end.
 
 #include "bench/support/benchprint.h"
 #include "main/settings/settingsfile.h"
@@ -31,7 +30,11 @@ namespace {
 class PaintWatch final : public QObject
 {
 public:
-    explicit PaintWatch(QWidget *w) : m_w(w) { w->installEventFilter(this); }
+    explicit PaintWatch(QWidget *w)
+        : m_w(w)
+    {
+        w->installEventFilter(this);
+    }
     void reset() { m_painted = false; }
     void wait()
     {
@@ -87,7 +90,8 @@ int main(int argc, char **argv)
             QStringList queue { from };
             while (!queue.isEmpty() && paths.size() < folders) {
                 const QString folder = queue.takeFirst();
-                for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+                for (const QString &name :
+                    QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
                     const QString path = folder + QLatin1Char('/') + name;
                     if (paths.size() < folders)
                         paths << path;
@@ -108,7 +112,8 @@ int main(int argc, char **argv)
         settings.EinstellungenSpeichern(g_IniFile);
     }
     ProfileWriteItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("1"), g_IniFile);
-    ProfileWriteItemWide(QStringLiteral("Start"), QStringLiteral("FirstDrive"), QStringLiteral("1"), g_IniFile);
+    ProfileWriteItemWide(
+        QStringLiteral("Start"), QStringLiteral("FirstDrive"), QStringLiteral("1"), g_IniFile);
 
     QElapsedTimer t;
     t.start();

@@ -41,11 +41,14 @@ public:
 class BenchMarkingHost : public MarkingHost
 {
 public:
-    void setUndoCommand(bool, const QString &) override {}
-    void addUndoHistory(int, const QString &, bool) override {}
-    void removeUndoHistory(int) override {}
+    void setUndoCommand(bool, const QString &) override { }
+    void addUndoHistory(int, const QString &, bool) override { }
+    void removeUndoHistory(int) override { }
     QString commandCaption(int) const override { return {}; }
-    std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &d) override { return d; }
+    std::optional<QString> InputBoxWide(const QString &, const QString &, const QString &d) override
+    {
+        return d;
+    }
     QString SelectSingleFolder(const FolderPickerArgs &a) override { return a.startFolder; }
 };
 
@@ -226,8 +229,9 @@ int main(int argc, char **argv)
             const QByteArray key = groups.key(gr);
             for (int k = 0; k < grid.childCount(gr); ++k) {
                 const TreeListRowId r = grid.child(gr, k);
-                out.write(key + '\t' + grid.cellText(r, kPath).toUtf8() + '\t' + grid.cellText(r, kName).toUtf8()
-                    + '\t' + QByteArray::number(grid.checkState(r)) + '\n');
+                out.write(key + '\t' + grid.cellText(r, kPath).toUtf8() + '\t'
+                    + grid.cellText(r, kName).toUtf8() + '\t' + QByteArray::number(grid.checkState(r))
+                    + '\n');
             }
         }
     }

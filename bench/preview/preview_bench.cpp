@@ -26,7 +26,10 @@ namespace {
 class BenchHost : public previewfakes::FakePreviewHost
 {
 public:
-    QString m_ZipTempPath() const override { return keep.isEmpty() ? FakePreviewHost::m_ZipTempPath() : keep; }
+    QString m_ZipTempPath() const override
+    {
+        return keep.isEmpty() ? FakePreviewHost::m_ZipTempPath() : keep;
+    }
     QString keep; // ends in "/"
 };
 

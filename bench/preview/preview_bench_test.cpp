@@ -19,10 +19,12 @@ TEST(PreviewBench, FirstStartListsChooseTheViewers)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Chromium inside Qt WebEngine frees some objects through a base type.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
-        QStringLiteral("detect_leaks=0:strict_string_checks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"));
+        QStringLiteral(
+            "detect_leaks=0:strict_string_checks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(PREVIEW_BENCH), { QString::fromUtf8(png), QString::fromUtf8(txt), QString::fromUtf8(jpg) });
+    p.start(QStringLiteral(PREVIEW_BENCH),
+        { QString::fromUtf8(png), QString::fromUtf8(txt), QString::fromUtf8(jpg) });
     ASSERT_TRUE(p.waitForFinished(180000));
     const QByteArray out = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().right(4000).constData();

@@ -33,23 +33,23 @@ public:
     }
     bool isBusy() const override { return busy; }
     void setBusy(bool on) override { busy = on; }
-    void setWaitCursor(bool) override {}
+    void setWaitCursor(bool) override { }
     bool hasCommand(int) const override { return true; }
     bool isChecked(int id) const override { return checked.contains(id); }
     void setChecked(int id, bool on) override { on ? void(checked.insert(id)) : void(checked.remove(id)); }
-    void setEnabled(int, bool) override {}
-    void setVisibleInMenu(int, int, bool) override {}
+    void setEnabled(int, bool) override { }
+    void setVisibleInMenu(int, int, bool) override { }
     bool hasFindBox() const override { return true; }
     QString findText() const override { return find; }
-    void setFindIcon(int) override {}
-    void focusFindBox() override {}
-    void showContextMenu(int, std::optional<QPoint>) override {}
+    void setFindIcon(int) override { }
+    void focusFindBox() override { }
+    void showContextMenu(int, std::optional<QPoint>) override { }
     bool isContextMenuOpen(int) const override { return false; }
     bool isShortcutBound(int) const override { return false; }
     bool shortcutUsesDel() const override { return false; }
     bool shortcutUsesF2() const override { return false; }
     bool shortcutUsesSpace() const override { return false; }
-    void showGridTooltip(const QString &) override {}
+    void showGridTooltip(const QString &) override { }
     QPixmap icon(int, int size) const override
     {
         QPixmap p(size, size);
@@ -58,18 +58,18 @@ public:
     }
     void setPaneText(int id, const QString &text) override { panes[id] = text; }
     QString paneText(int id) const override { return panes.value(id); }
-    void setProgress(int) override {}
-    void setTaskbarProgress(int) override {}
-    void setLoadPanelLabel(int, const QString &) override {}
-    void setLblGesamt(const QString &) override {}
-    void setCaption(const QString &) override {}
+    void setProgress(int) override { }
+    void setTaskbarProgress(int) override { }
+    void setLoadPanelLabel(int, const QString &) override { }
+    void setLblGesamt(const QString &) override { }
+    void setCaption(const QString &) override { }
     QString caption() const override { return {}; }
     void DoEvents() override { QCoreApplication::processEvents(); }
     bool inputWaiting() const override { return false; }
     bool SetClipboardTextW(const QString &) override { return true; }
     int MsgBoxW(const QString &, int) override { return 1; }
     bool VBChooseFont(TreeListFont &) override { return false; }
-    void Show_Shortcuts() override {}
+    void Show_Shortcuts() override { }
 
     bool busy = false;
     QSet<int> checked;

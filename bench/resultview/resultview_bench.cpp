@@ -53,8 +53,8 @@ int generate(const char *path, qint64 rows, qint64 groups)
     groups = std::max<qint64>(1, groups);
     for (qint64 i = 0; i < rows; ++i) {
         const qint64 g = i % groups;
-        out << g << '\t' << "file" << g << ".dat" << '\t' << "/data/set" << (i / groups) % 97 << "/sub" << g % 13
-            << '\t' << (g * 7919 + 17) % 50000000 << '\n';
+        out << g << '\t' << "file" << g << ".dat" << '\t' << "/data/set" << (i / groups) % 97 << "/sub"
+            << g % 13 << '\t' << (g * 7919 + 17) % 50000000 << '\n';
     }
     return 0;
 }
@@ -172,7 +172,8 @@ int main(int argc, char **argv)
     t.restart();
     result.Report_Search(false, false);
     print("find_s", t.nsecsElapsed() / 1e9);
-    printCount("find_hit", grid.currentIndex() == 0 && grid.highlightedCount() == 0 ? -1 : grid.currentIndex());
+    printCount(
+        "find_hit", grid.currentIndex() == 0 && grid.highlightedCount() == 0 ? -1 : grid.currentIndex());
 
     t.restart();
     result.Report_Resize_Columns(false, -1);
@@ -185,8 +186,8 @@ int main(int argc, char **argv)
         constexpr int Moves = 2000;
         for (int k = 0; k < Moves; ++k) {
             const QPoint p(40 + (k * 37) % 900, 5 + (k * 13) % std::max(10, height - 10));
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), view.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), view.viewport()->mapToGlobal(QPointF(p)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(view.viewport(), &move);
         }
         print("move_ms", t.nsecsElapsed() / 1e6 / Moves);

@@ -37,7 +37,8 @@ TEST(ResultViewBench, CountsPrintAsWholeNumbers)
     ASSERT_EQ(code, 0) << hit.toStdString();
     // The root, ten groups and fifty files.
     EXPECT_TRUE(hit.contains(QStringLiteral("rows: 61\n"))) << hit.toStdString();
-    const QRegularExpressionMatch found = QRegularExpression(QStringLiteral("(?m)^find_hit: (\\d+)$")).match(hit);
+    const QRegularExpressionMatch found
+        = QRegularExpression(QStringLiteral("(?m)^find_hit: (\\d+)$")).match(hit);
     ASSERT_TRUE(found.hasMatch()) << hit.toStdString();
     EXPECT_GT(found.captured(1).toInt(), 0);
 

@@ -43,9 +43,10 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: resultwindow_bench [--rows N]\n"
-                         "       resultwindow_bench --dump-bars [--external CMD] [--folders N]\n"
-                         "       resultwindow_bench --data DIR --close\n");
+    std::fprintf(stderr,
+        "usage: resultwindow_bench [--rows N]\n"
+        "       resultwindow_bench --dump-bars [--external CMD] [--folders N]\n"
+        "       resultwindow_bench --data DIR --close\n");
     return 2;
 }
 

@@ -32,7 +32,8 @@ TEST(ResultWindowBench, DumpMatchesTheCheckedInBars)
     const QByteArray expected = dump.readAll();
     EXPECT_EQ(run({ QStringLiteral("--dump-bars") }), expected);
     // Folder entries add to the bars; odd numbers are protected.
-    const QByteArray withFolders = run({ QStringLiteral("--dump-bars"), QStringLiteral("--folders"), QStringLiteral("3") });
+    const QByteArray withFolders
+        = run({ QStringLiteral("--dump-bars"), QStringLiteral("--folders"), QStringLiteral("3") });
     EXPECT_GT(withFolders.count('\n'), expected.count('\n'));
     EXPECT_TRUE(withFolders.contains("/folder/2"));
 }
@@ -49,7 +50,8 @@ TEST(ResultWindowBench, DumpShowsTheStartStates)
 
     QFile file(QStringLiteral(RESULTWINDOW_TESTDATA "/bars.dump"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList fileFaults = velmor::test::BarStartStateFaults(QString::fromUtf8(file.readAll()).split(u'\n'));
+    const QStringList fileFaults
+        = velmor::test::BarStartStateFaults(QString::fromUtf8(file.readAll()).split(u'\n'));
     EXPECT_TRUE(fileFaults.isEmpty()) << fileFaults.join(QStringLiteral("; ")).toStdString();
 }
 
@@ -57,7 +59,8 @@ TEST(ResultWindowBench, CloseModeAndFigures)
 {
     QTemporaryDir data;
     int code = -1;
-    const QByteArray closed = run({ QStringLiteral("--data"), data.path(), QStringLiteral("--close") }, &code);
+    const QByteArray closed
+        = run({ QStringLiteral("--data"), data.path(), QStringLiteral("--close") }, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(closed.contains("closed: 1\n")) << closed.constData();
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("config4.ini"))));

@@ -29,8 +29,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: savedresult_bench ROWS GROUPS [--data DIR]\n"
-                         "       savedresult_bench --load NAME --data DIR\n");
+    std::fprintf(stderr,
+        "usage: savedresult_bench ROWS GROUPS [--data DIR]\n"
+        "       savedresult_bench --load NAME --data DIR\n");
     return 2;
 }
 
@@ -97,8 +98,9 @@ int main(int argc, char **argv)
     {
         Window w;
         const TreeListRowId root = w.files.Report_Create_Root_Node();
-        const auto kName = w.grid.keyId(u"dupname"), kPath = w.grid.keyId(u"path"), kSize = w.grid.keyId(u"size"),
-                   kQnr = w.grid.keyId(u"qnr"), kFid = w.grid.keyId(u"fid"), kDate = w.grid.keyId(u"dateVal");
+        const auto kName = w.grid.keyId(u"dupname"), kPath = w.grid.keyId(u"path"),
+                   kSize = w.grid.keyId(u"size"), kQnr = w.grid.keyId(u"qnr"), kFid = w.grid.keyId(u"fid"),
+                   kDate = w.grid.keyId(u"dateVal");
         qint64 made = 0;
         for (qint64 g = 0; g < groups; ++g) {
             const TreeListRowId group = w.grid.addChild(root, QStringLiteral("group %1").arg(g));
@@ -111,7 +113,8 @@ int main(int argc, char **argv)
                 w.grid.setCellInt(row, kSize, 4096 + g);
                 w.grid.setCellInt(row, kQnr, 0);
                 w.grid.setCell(row, kDate, 45000.5 + double(k));
-                w.grid.setCell(row, kFid, QStringLiteral("2049:%1:%2:1700000000123456789").arg(made).arg(4096 + g));
+                w.grid.setCell(
+                    row, kFid, QStringLiteral("2049:%1:%2:1700000000123456789").arg(made).arg(4096 + g));
                 if (k > 0)
                     w.grid.setCheckState(row, 1);
                 ++w.counters.DupCount;

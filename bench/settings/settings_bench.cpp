@@ -94,7 +94,8 @@ int RunRows(qint32 rows)
     Pages a;
     for (qint32 i = 0; i < rows; ++i) {
         QString description = QStringLiteral("row %1").arg(i);
-        a.pages.Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description, { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
+        a.pages.Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description,
+            { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
         QString file = QStringLiteral("*.f%1").arg(i);
         a.pages.FileFilterRows().Add(file, i % 2 == 0);
         QString folder = QStringLiteral("*/skip%1").arg(i);
@@ -134,8 +135,8 @@ int RunRows(qint32 rows)
     const quint64 fileParses = IniFile::parseCount() - parses;
     if (b.pages.Sources().Count() != rows || b.pages.FileFilterRows().Count() != rows
         || b.pages.FolderFilterRows().Count() != rows) {
-        std::fprintf(stderr, "load gave %d sources, %d file and %d folder filters\n", b.pages.Sources().Count(),
-            b.pages.FileFilterRows().Count(), b.pages.FolderFilterRows().Count());
+        std::fprintf(stderr, "load gave %d sources, %d file and %d folder filters\n",
+            b.pages.Sources().Count(), b.pages.FileFilterRows().Count(), b.pages.FolderFilterRows().Count());
         return 1;
     }
     printCount("rows", rows);
@@ -150,7 +151,8 @@ int RunRows(qint32 rows)
 
 QString IsoOf(double ole)
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(ole * 86400000.0 + (ole < 0 ? -0.5 : 0.5)))
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+        .addMSecs(qint64(ole * 86400000.0 + (ole < 0 ? -0.5 : 0.5)))
         .toString(Qt::ISODate);
 }
 
@@ -171,8 +173,8 @@ std::optional<PreviewList> PreviewListNamed(const QString &name)
     return std::nullopt;
 }
 
-bool ApplyPreviewLine(PreviewExtensionLists &lists, PreviewList list, const QString &name, const QString &value,
-    QString &why)
+bool ApplyPreviewLine(
+    PreviewExtensionLists &lists, PreviewList list, const QString &name, const QString &value, QString &why)
 {
     const bool add = value.startsWith(QStringLiteral("add:"));
     if (!add && !value.startsWith(QStringLiteral("row:"))) {
@@ -208,7 +210,8 @@ bool ApplyPreviewLine(PreviewExtensionLists &lists, PreviewList list, const QStr
 }
 
 // Applies one line; false (with why) when the name or the value does not fit.
-bool ApplyLine(SetupPages &pages, PreviewExtensionLists &lists, const QString &name, const QString &value, QString &why)
+bool ApplyLine(
+    SetupPages &pages, PreviewExtensionLists &lists, const QString &name, const QString &value, QString &why)
 {
     if (const auto list = PreviewListNamed(name))
         return ApplyPreviewLine(lists, *list, name, value, why);
@@ -281,7 +284,8 @@ bool ApplyLine(SetupPages &pages, PreviewExtensionLists &lists, const QString &n
         if (v == pages.lvwSource) {
             QString description = p.value(4);
             pages.Folder_Add_to_List(p.value(0), description, p.value(1) == QStringLiteral("1"),
-                p.value(2, QStringLiteral("1")) == QStringLiteral("1"), false, p.value(3) == QStringLiteral("1"), false);
+                p.value(2, QStringLiteral("1")) == QStringLiteral("1"), false,
+                p.value(3) == QStringLiteral("1"), false);
         } else if (v == pages.lvwFiF || v == pages.lvwFoF) {
             QString text = p.value(0);
             if (v == pages.lvwFiF)
@@ -319,7 +323,8 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
                 line(Flag(f->isChecked()));
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
             line(name == QStringLiteral("cboDate") ? c->Text() : QString::number(c->ListIndex()));
-        } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+        } else if (auto *t = qobject_cast<TextBoxW *>(w);
+                   t && name.startsWith(QStringLiteral("txtColorMode("))) {
             line(QStringLiteral("back=%1").arg(t->BackColor()));
             line(QStringLiteral("fore=%1").arg(t->ForeColor()));
         } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
@@ -334,7 +339,8 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
                 line(QStringLiteral("row:%1|%2|%3|%4|%5")
                          .arg(r.path, Flag(r.ticked), Flag(r.subfolders), Flag(r.protection), r.description));
         } else if (w == pages.lvwFiF || w == pages.lvwFoF) {
-            for (const FilterListRow &r : (w == pages.lvwFiF ? pages.FileFilterRows() : pages.FolderFilterRows()).Rows())
+            for (const FilterListRow &r :
+                (w == pages.lvwFiF ? pages.FileFilterRows() : pages.FolderFilterRows()).Rows())
                 line(QStringLiteral("row:%1|%2").arg(r.text, Flag(r.ticked)));
         }
     }
@@ -346,7 +352,8 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
     }
 }
 
-int RunCheck(const QString &data, const QString &apply, const QString &save, const QString &load, const QString &dump)
+int RunCheck(
+    const QString &data, const QString &apply, const QString &save, const QString &load, const QString &dump)
 {
     SetDataFolder(data);
     Pages p;
@@ -367,7 +374,8 @@ int RunCheck(const QString &data, const QString &apply, const QString &save, con
             const qsizetype tab = l.indexOf(u'\t');
             QString why;
             if (tab < 0 || !ApplyLine(p.pages, p.lists, l.left(tab), l.mid(tab + 1), why)) {
-                std::fprintf(stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? QStringLiteral("no tab") : why));
+                std::fprintf(
+                    stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? QStringLiteral("no tab") : why));
                 ++bad;
             }
         }

@@ -27,7 +27,8 @@ int RunBench(const QStringList &args, QString *err = nullptr)
 QStringList Lines(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                       : QStringList();
 }
 
 } // namespace
@@ -53,7 +54,9 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
                  .toUtf8());
     in.close();
     QString err;
-    ASSERT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("check") }, &err), 0)
+    ASSERT_EQ(
+        RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("check") }, &err),
+        0)
         << err.toStdString();
     const QString profile = data + U("/profile/check.pro4");
     ASSERT_TRUE(QFile::exists(profile));
@@ -77,7 +80,8 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("noSuchControl\t1\n");
     bad.close();
-    EXPECT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("x") }, &err), 1);
+    EXPECT_EQ(
+        RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("x") }, &err), 1);
     EXPECT_TRUE(err.contains(U("noSuchControl")));
 }
 
@@ -99,13 +103,16 @@ TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
              "lstVLC\trow:mkv|1\n");
     in.close();
     QString err;
-    ASSERT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("lists") }, &err), 0)
+    ASSERT_EQ(
+        RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("lists") }, &err),
+        0)
         << err.toStdString();
 
     QFile ini(data + U("/config4.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(text.contains(U("ShowWizard=\"1\""))) << bytes.size();
 
     const QString profile = data + U("/profile/lists.pro4");
@@ -121,14 +128,16 @@ TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
              "lstVLC\trow:mkv|1",
          })
         EXPECT_TRUE(dump.contains(U(expected))) << expected;
-    EXPECT_EQ(dump.filter(QRegularExpression(U("^lst"))).size(), 7) << dump.filter(QRegularExpression(U("^lst"))).join(U("\n")).toStdString();
+    EXPECT_EQ(dump.filter(QRegularExpression(U("^lst"))).size(), 7)
+        << dump.filter(QRegularExpression(U("^lst"))).join(U("\n")).toStdString();
 
     // The picture list takes rows only, as on the preview page.
     QFile bad(data + U("/bad.txt"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("lstPics\tadd:abc|1\nlstVLC\tmkv\n");
     bad.close();
-    EXPECT_EQ(RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("y") }, &err), 1);
+    EXPECT_EQ(
+        RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("y") }, &err), 1);
     EXPECT_TRUE(err.contains(U("line 1: lstPics"))) << err.toStdString();
     EXPECT_TRUE(err.contains(U("line 2: lstVLC"))) << err.toStdString();
 }

@@ -99,9 +99,9 @@ int CheckSources(const QString &file)
             continue;
         }
         QString description;
-        const qint32 pos = sources.Add(
-            c.value(0), description, { c.value(1, QStringLiteral("1")) == QLatin1String("1"),
-                                         c.value(2, QStringLiteral("1")) == QLatin1String("1") });
+        const qint32 pos = sources.Add(c.value(0), description,
+            { c.value(1, QStringLiteral("1")) == QLatin1String("1"),
+                c.value(2, QStringLiteral("1")) == QLatin1String("1") });
         if (pos == 0)
             std::fprintf(stderr, "row not added (empty or listed): %s\n", qPrintable(c.value(0)));
     }
@@ -109,7 +109,9 @@ int CheckSources(const QString &file)
         in.sources.append({ r.path, r.ticked, r.subfolders });
     const StartVerdict v = CheckSearchStart(in);
     Print("rows", QString::number(sources.Count()));
-    Print("verdict", v.ok() ? QStringLiteral("start") : (QStringList { QString::number(v.textId) } + v.params).join(QLatin1Char('\t')));
+    Print("verdict",
+        v.ok() ? QStringLiteral("start")
+               : (QStringList { QString::number(v.textId) } + v.params).join(QLatin1Char('\t')));
     return 0;
 }
 
@@ -133,9 +135,11 @@ int CreateDb(const QString &dir, qint64 rows)
     for (qint64 i = 1; i <= rows; ++i) {
         cCommand &f = db.command("INSERT INTO files (id, file) VALUES (?, ?)");
         f.setInt64(1, i);
-        f.setText(2, i % 2 ? dir + QStringLiteral("/keep/f") : dir + QStringLiteral("/keep/missing%1").arg(i));
+        f.setText(
+            2, i % 2 ? dir + QStringLiteral("/keep/f") : dir + QStringLiteral("/keep/missing%1").arg(i));
         f.execute();
-        cCommand &c = db.command("INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (?, 1, 1, 2, x'00')");
+        cCommand &c = db.command(
+            "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (?, 1, 1, 2, x'00')");
         c.setInt64(1, i);
         c.execute();
     }
@@ -186,11 +190,15 @@ int main(int argc, char **argv)
         bool ok = false;
         rows = args.value(1).toInt(&ok);
         if (!ok || rows < 0) {
-            std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | --db-clean)\n");
+            std::fprintf(stderr,
+                "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | "
+                "--db-clean)\n");
             return 2;
         }
     } else if (!args.isEmpty()) {
-        std::fprintf(stderr, "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | --db-clean)\n");
+        std::fprintf(stderr,
+            "usage: setup_bench [--rows N] | --check-sources FILE | --data DIR (--create-db [--rows N] | "
+            "--db-clean)\n");
         return 2;
     }
     return Rows(rows);

@@ -121,8 +121,7 @@ public:
     SizeAndContentSearch(TreeListModel &grid, const CompareSettings &settings)
         : m_settings(settings)
         , m_search(std::make_unique<DuplicateSearch>(grid, m_settings))
-    {
-    }
+    { }
     ~SizeAndContentSearch()
     {
         // The search first: its helpers may still reach the store.
@@ -160,7 +159,8 @@ public:
         m_search->setLog(&m_log);
         m_search->setChecksumStore(m_store.get());
         m_search->rows().Report_Create_Root_Node();
-        m_search->enableChecksumPrefetch(int(std::min(16u, std::max(1u, std::thread::hardware_concurrency()))));
+        m_search->enableChecksumPrefetch(
+            int(std::min(16u, std::max(1u, std::thread::hardware_concurrency()))));
         struct stat st = {};
         ::stat(real.constData(), &st);
         FolderReadAhead lister(256, true, 2);

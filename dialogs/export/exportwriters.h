@@ -61,7 +61,7 @@ struct ExportOutcome
 // Runs one writer into a temporary file beside path and renames it onto path
 // when at least one file row was written; otherwise path stays as it was.
 ExportOutcome RunExport(ExportFormat format, const ExportSource &source, const ExportOptions &options,
-                        const QString &path, ExportProgress *progress = nullptr);
+    const QString &path, ExportProgress *progress = nullptr);
 
 // The delimiter of a cboDelimiter choice (4: the custom text as typed).
 QString ExportDelimiter(int choice, const QString &custom);

@@ -65,7 +65,8 @@ struct ExportFixture
             grid.setCheckState(f, checked);
             return f;
         };
-        const TreeListRowId g1 = group(u"Gruppe 1: 1.234 Bytes"_s, 1234, 90, OleDateFromParts(2024, 5, 6, 7, 8, 9));
+        const TreeListRowId g1
+            = group(u"Gruppe 1: 1.234 Bytes"_s, 1234, 90, OleDateFromParts(2024, 5, 6, 7, 8, 9));
         file(g1, u"a.txt"_s, u"/home/anna"_s, 1234, 0, u"anna"_s);
         file(g1, u"=1+1"_s, u"/home/bob"_s, 1234, 1);
         file(g1, u"q\"u,o;te\r\nline"_s, u"/home/çé"_s, 1234, 1, u"bob"_s);
@@ -75,7 +76,8 @@ struct ExportFixture
         file(g2, u"hidden.txt"_s, u"/x"_s, 5, 1);
         grid.setCheckState(g2, 2);
         grid.setHiddenPicture(91, true);
-        const TreeListRowId g3 = group(u"Gruppe 3: 2.000.000 Bytes"_s, 2000000, 90, OleDateFromParts(2023, 1, 2));
+        const TreeListRowId g3
+            = group(u"Gruppe 3: 2.000.000 Bytes"_s, 2000000, 90, OleDateFromParts(2023, 1, 2));
         file(g3, FileNameFromBytes("bad\xff\x01_x0041_.txt"), u"/d"_s, 2000000, 0);
         file(g3, u"tab\tname"_s, u"/d"_s, 2000000, 0, u"carl"_s);
         grid.setCheckState(g3, 0);
@@ -125,7 +127,8 @@ TEST(ExportTxt, ListingInEveryScope)
     const QString path = tree.path() + u"/out.txt"_s;
     const QString head = u"Suchergebnis 'Inhalt'\r\nGruppen: 2\r\nDateien: 5 \\ 2\r\nGröße: 1 \\ 2\r\n"
                          u"Speichertyp: Alle Dateien\r\nDatum: 26.12.2026 16:30:00\r\n\r\n"_s
-        + Rule + u"\r\n\r\nGruppenspalten:\r\nGruppe - Größe;[Größe]\r\n\r\nDateispalten:\r\nDatei;[Pfad];[Größe];[Besitzer]\r\n\r\n"_s
+        + Rule
+        + u"\r\n\r\nGruppenspalten:\r\nGruppe - Größe;[Größe]\r\n\r\nDateispalten:\r\nDatei;[Pfad];[Größe];[Besitzer]\r\n\r\n"_s
         + Rule + u"\r\n"_s;
     const QString g1 = u"\r\nGruppe 1: 1.234 Bytes;[1,234]\r\n"_s;
     const QString g3 = u"\r\nGruppe 3: 2.000.000 Bytes;[2,000,000]\r\n"_s;
@@ -136,14 +139,16 @@ TEST(ExportTxt, ListingInEveryScope)
         QString body;
     } cases[] = {
         { ExportScope::All,
-          g1 + u"\t[ ]\ta.txt;[/home/anna];[1,234];[anna]\r\n\t[x]\t=1+1;[/home/bob];[1,234]\r\n"
-               u"\t[x]\tq\"u,o;te\u240D\u240Aline;[/home/çé];[1,234];[bob]\r\n"_s
-              + g3 + u"\t[ ]\t"_s + bad + u";[/d];[2,000,000]\r\n\t[ ]\ttab\tname;[/d];[2,000,000];[carl]\r\n"_s },
+            g1
+                + u"\t[ ]\ta.txt;[/home/anna];[1,234];[anna]\r\n\t[x]\t=1+1;[/home/bob];[1,234]\r\n"
+                  u"\t[x]\tq\"u,o;te\u240D\u240Aline;[/home/çé];[1,234];[bob]\r\n"_s
+                + g3 + u"\t[ ]\t"_s + bad
+                + u";[/d];[2,000,000]\r\n\t[ ]\ttab\tname;[/d];[2,000,000];[carl]\r\n"_s },
         { ExportScope::Checked,
-          g1 + u"\t=1+1;[/home/bob];[1,234]\r\n\tq\"u,o;te\u240D\u240Aline;[/home/çé];[1,234];[bob]\r\n"_s },
+            g1 + u"\t=1+1;[/home/bob];[1,234]\r\n\tq\"u,o;te\u240D\u240Aline;[/home/çé];[1,234];[bob]\r\n"_s },
         { ExportScope::Unchecked,
-          g1 + u"\ta.txt;[/home/anna];[1,234];[anna]\r\n"_s + g3 + u"\t"_s + bad
-              + u";[/d];[2,000,000]\r\n\ttab\tname;[/d];[2,000,000];[carl]\r\n"_s },
+            g1 + u"\ta.txt;[/home/anna];[1,234];[anna]\r\n"_s + g3 + u"\t"_s + bad
+                + u";[/d];[2,000,000]\r\n\ttab\tname;[/d];[2,000,000];[carl]\r\n"_s },
     };
     for (const Case &c : cases) {
         const ExportOutcome out = RunExport(ExportFormat::Txt, fx.source, Options(c.scope, u";"_s), path);
@@ -163,8 +168,9 @@ TEST(ExportTxt, FileListHasOnlyPathsOneALine)
         ExportScope scope;
         QString expected;
     } cases[] = {
-        { ExportScope::All, u"/home/anna/a.txt\r\n/home/bob/=1+1\r\n/home/çé/q\"u,o;te\u240D\u240Aline\r\n/d/"_s + bad
-                                + u"\r\n/d/tab\tname\r\n"_s },
+        { ExportScope::All,
+            u"/home/anna/a.txt\r\n/home/bob/=1+1\r\n/home/çé/q\"u,o;te\u240D\u240Aline\r\n/d/"_s + bad
+                + u"\r\n/d/tab\tname\r\n"_s },
         { ExportScope::Checked, u"/home/bob/=1+1\r\n/home/çé/q\"u,o;te\u240D\u240Aline\r\n"_s },
         { ExportScope::Unchecked, u"/home/anna/a.txt\r\n/d/"_s + bad + u"\r\n/d/tab\tname\r\n"_s },
     };
@@ -187,7 +193,8 @@ TEST(ExportCsv, EveryDelimiterQuotesEveryField)
         u"\"1\"§\"Gruppe 1: 1.234 Bytes\"§\"1234\"§\"0\"§\"a.txt\"§\"/home/anna\"§\"1,234\"§\"anna\""_s,
         u"\"1\"§\"Gruppe 1: 1.234 Bytes\"§\"1234\"§\"1\"§\"=1+1\"§\"/home/bob\"§\"1,234\"§\"\""_s,
         u"\"1\"§\"Gruppe 1: 1.234 Bytes\"§\"1234\"§\"1\"§\"q\"\"u,o;te\r\nline\"§\"/home/çé\"§\"1,234\"§\"bob\""_s,
-        u"\"2\"§\"Gruppe 3: 2.000.000 Bytes\"§\"2000000\"§\"0\"§\""_s + bad + u"\"§\"/d\"§\"2,000,000\"§\"\""_s,
+        u"\"2\"§\"Gruppe 3: 2.000.000 Bytes\"§\"2000000\"§\"0\"§\""_s + bad
+            + u"\"§\"/d\"§\"2,000,000\"§\"\""_s,
         u"\"2\"§\"Gruppe 3: 2.000.000 Bytes\"§\"2000000\"§\"0\"§\"tab\tname\"§\"/d\"§\"2,000,000\"§\"carl\""_s,
     };
     const QString expected = all.join(u"\r\n"_s) + u"\r\n"_s;
@@ -197,7 +204,8 @@ TEST(ExportCsv, EveryDelimiterQuotesEveryField)
                 continue;
             const QString d = ExportDelimiter(choice, custom);
             ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All, d), path).ok());
-            EXPECT_EQ(ReadUtf16(path), QString(expected).replace(u"§"_s, d)) << choice << custom.toStdString();
+            EXPECT_EQ(ReadUtf16(path), QString(expected).replace(u"§"_s, d))
+                << choice << custom.toStdString();
         }
     }
 }
@@ -209,7 +217,8 @@ TEST(ExportCsv, ScopesDropTheSelectedColumnAndNumberWithoutGaps)
     const QString path = tree.path() + u"/out.csv"_s;
     ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::Unchecked, u","_s), path).ok());
     const QStringList lines = ReadUtf16(path).split(u"\r\n"_s);
-    EXPECT_EQ(lines[0], u"\"Gruppen-Nr.\",\"Gruppe - Größe\",\"Gruppe - Größe\",\"Datei\",\"Pfad\",\"Größe\",\"Besitzer\""_s);
+    EXPECT_EQ(lines[0],
+        u"\"Gruppen-Nr.\",\"Gruppe - Größe\",\"Gruppe - Größe\",\"Datei\",\"Pfad\",\"Größe\",\"Besitzer\""_s);
     EXPECT_TRUE(lines[1].startsWith(u"\"1\",\"Gruppe 1"_s));
     EXPECT_TRUE(lines[2].startsWith(u"\"2\",\"Gruppe 3"_s));
 
@@ -218,12 +227,13 @@ TEST(ExportCsv, ScopesDropTheSelectedColumnAndNumberWithoutGaps)
     {
         int kind;
         QString label;
-    } kinds[] = { { 3, u"Gruppe 1: 1.234 Bytes"_s }, { 4, u"06.05.2024 07:08:09"_s }, { 5, u"06.05.2024 07:08:09"_s },
-                  { 0, u"Gruppe 1"_s } };
+    } kinds[] = { { 3, u"Gruppe 1: 1.234 Bytes"_s }, { 4, u"06.05.2024 07:08:09"_s },
+        { 5, u"06.05.2024 07:08:09"_s }, { 0, u"Gruppe 1"_s } };
     for (const Kind &k : kinds) {
         fx.source.groupKind = k.kind;
         ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All, u","_s), path).ok());
-        EXPECT_TRUE(ReadUtf16(path).split(u"\r\n"_s)[1].startsWith(u"\"1\",\""_s + k.label + u"\","_s)) << k.kind;
+        EXPECT_TRUE(ReadUtf16(path).split(u"\r\n"_s)[1].startsWith(u"\"1\",\""_s + k.label + u"\","_s))
+            << k.kind;
     }
 }
 
@@ -265,8 +275,8 @@ TEST(ExportFiles, EmptyOrFailedExportLeavesEarlierFile)
     EXPECT_TRUE(full.error.startsWith(u"\""_s + path + u"\"\r\n\r\n#27 - "_s)) << full.error.toStdString();
     EXPECT_TRUE(unchanged());
 
-    const ExportOutcome noFolder = RunExport(ExportFormat::Txt, fx.source, Options(ExportScope::All),
-                                             tree.path() + u"/missing/x.txt"_s);
+    const ExportOutcome noFolder = RunExport(
+        ExportFormat::Txt, fx.source, Options(ExportScope::All), tree.path() + u"/missing/x.txt"_s);
     EXPECT_FALSE(noFolder.wrote);
     EXPECT_TRUE(noFolder.error.contains(u"#2 - "_s)) << noFolder.error.toStdString();
 }
@@ -279,7 +289,9 @@ TEST(ExportFiles, NewFileGetsTheUsualMode)
     for (ExportFormat format : { ExportFormat::Txt, ExportFormat::Csv, ExportFormat::Xlsx }) {
         const QString path = tree.path() + u"/mode"_s + QString::number(int(format));
         ASSERT_TRUE(RunExport(format, fx.source, Options(ExportScope::All), path).ok());
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(FileNameToBytes(path).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u) << int(format); // not the temporary file's 0600
     }
@@ -349,12 +361,13 @@ TEST(ExportXlsx, CellsSheetAndFrozenRow)
     ASSERT_EQ(rows.size(), 6);
     const QJsonArray none = Cell("NoneType", QJsonValue());
     EXPECT_EQ(rows[0].toArray(),
-              (QJsonArray { Cell("str", u"Gruppen-Nr."_s), Cell("str", u"Gruppe - Größe"_s),
-                            Cell("str", u"Gruppe - Größe"_s), Cell("str", u"Selektiert"_s), Cell("str", u"Datei"_s),
-                            Cell("str", u"Pfad"_s), Cell("str", u"Größe"_s), Cell("str", u"Besitzer"_s) }));
+        (QJsonArray { Cell("str", u"Gruppen-Nr."_s), Cell("str", u"Gruppe - Größe"_s),
+            Cell("str", u"Gruppe - Größe"_s), Cell("str", u"Selektiert"_s), Cell("str", u"Datei"_s),
+            Cell("str", u"Pfad"_s), Cell("str", u"Größe"_s), Cell("str", u"Besitzer"_s) }));
     EXPECT_EQ(rows[2].toArray(),
-              (QJsonArray { Cell("int", 1), Cell("str", u"Gruppe 1: 1.234 Bytes"_s), Cell("int", 1234), Cell("str", u"1"_s),
-                            Cell("str", u"=1+1"_s), Cell("str", u"/home/bob"_s), Cell("int", 1234), none }));
+        (QJsonArray { Cell("int", 1), Cell("str", u"Gruppe 1: 1.234 Bytes"_s), Cell("int", 1234),
+            Cell("str", u"1"_s), Cell("str", u"=1+1"_s), Cell("str", u"/home/bob"_s), Cell("int", 1234),
+            none }));
     EXPECT_EQ(rows[3].toArray()[4].toArray(), Cell("str", u"q\"u,o;te_x000D_\nline"_s));
     // A stray byte becomes U+FFFD; a CR, a control character and a literal "_xHHHH_" take the
     // sheet's escaped form (openpyxl hands inline strings over without unescaping them).

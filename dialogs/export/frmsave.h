@@ -24,7 +24,7 @@ public:
     virtual ~ExportShell() = default;
     // VBGetSaveFileName: fileName in (proposed name) and out (the chosen path).
     virtual bool getSaveFileName(QString &fileName, const QString &filter, const QString &initialDir,
-                                 const QString &defaultExt, QWidget *owner);
+        const QString &defaultExt, QWidget *owner);
     virtual void open(const QString &path); // xShellOpen
 };
 

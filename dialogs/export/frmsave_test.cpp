@@ -44,7 +44,10 @@ public:
         all = files;
     }
     const TreeListModel *grid() const override { return &m; }
-    QString rowPath(TreeListRowId row) const override { return u"/p/"_s + m.cell(row, u"dupname").toString(); }
+    QString rowPath(TreeListRowId row) const override
+    {
+        return u"/p/"_s + m.cell(row, u"dupname").toString();
+    }
     qint64 dupCount() const override { return all; }
     qint64 dupCountSelected() const override { return selected; }
 
@@ -55,8 +58,8 @@ public:
 class FakeShell : public ExportShell
 {
 public:
-    bool getSaveFileName(QString &fileName, const QString &filter, const QString &initialDir, const QString &ext,
-                         QWidget *) override
+    bool getSaveFileName(QString &fileName, const QString &filter, const QString &initialDir,
+        const QString &ext, QWidget *) override
     {
         ++shown;
         proposed = fileName;
@@ -178,7 +181,8 @@ TEST_F(FrmSaveTest, SaveWritesStoresAndOpens)
     QFile f(shell.answer);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString lines = u"/p/f0\r\n/p/f1\r\n/p/f2\r\n"_s;
-    EXPECT_EQ(f.readAll(), QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2));
+    EXPECT_EQ(f.readAll(),
+        QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2));
     EXPECT_EQ(shell.opened, QStringList { shell.answer });
     EXPECT_EQ(ProfileGetItemWide(u"ExportList"_s, u"LastSaveDir"_s, QString()), tree.path());
     EXPECT_EQ(ProfileGetItemWide(u"ExportList"_s, u"LastSaveFileName"_s, QString()), u"liste"_s);
@@ -219,8 +223,9 @@ TEST_F(FrmSaveTest, TranslatedAndDarkMode)
 {
     FakeResult result(2);
     {
-        const test::ScopedLanguage english(9, { { 5240, u"Which files?"_s }, { 5243, u"Unchecked files"_s },
-                                                { 5238, u"File list"_s }, { 4119, u"Cancel"_s } });
+        const test::ScopedLanguage english(9,
+            { { 5240, u"Which files?"_s }, { 5243, u"Unchecked files"_s }, { 5238, u"File list"_s },
+                { 4119, u"Cancel"_s } });
         frmSave form(result);
         EXPECT_EQ(form.krFrame_[3]->Caption(), u"Which files?"_s);
         EXPECT_EQ(form.optWasSpeichern[2]->text(), u"Unchecked files"_s);

@@ -78,8 +78,8 @@ public:
 // Folder paths of the per-folder menus fail it.
 bool PassesPathTest(const QString &caption)
 {
-    return caption.size() > 3 && caption[1] != u':' && !caption.startsWith(u"\\\\") && !caption.startsWith(u'/')
-        && !caption.endsWith(u':');
+    return caption.size() > 3 && caption[1] != u':' && !caption.startsWith(u"\\\\")
+        && !caption.startsWith(u'/') && !caption.endsWith(u':');
 }
 
 } // namespace
@@ -149,7 +149,8 @@ void BuildCommandList(const CommandBars &bars, TreeListModel &grid, const Comman
                     b.add(group, QString(), caption + u'2', 337, true);
                 else
                     b.add(group, caption, caption, c->Id());
-            } else if (caption.endsWith(u':') && barId == 300 && c->Type() == controltype::Popup && c->PopupBar()) {
+            } else if (caption.endsWith(u':') && barId == 300 && c->Type() == controltype::Popup
+                && c->PopupBar()) {
                 for (const CommandBarControl *e : c->PopupBar()->controls())
                     b.add(group, e->Caption(), caption + u' ' + e->Caption(), e->Id());
             }
@@ -196,7 +197,8 @@ void SearchCommands(TreeListModel &grid, const QString &text)
         if (text.isEmpty())
             grid.setHidden(row, false);
         else if (grid.cell(row, u"IsHeader").toInt() != 1)
-            grid.setHidden(row, !grid.cellText(row, grid.findKey(u"command")).contains(text, Qt::CaseInsensitive));
+            grid.setHidden(
+                row, !grid.cellText(row, grid.findKey(u"command")).contains(text, Qt::CaseInsensitive));
     }
     grid.setRedraw(true);
 }

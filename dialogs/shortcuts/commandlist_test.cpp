@@ -65,20 +65,21 @@ TEST(CommandList, GoldenListFromTheBars)
     FillBars(bars);
     TreeListModel grid;
     BuildCommandList(bars, grid);
-    EXPECT_EQ(Rows(grid), (QStringList {
-                              u"Menü 'Datei'=-1"_s,
-                              u"Öffnen=112,12,"_s,
-                              u"Ordner: Alle Ordner=40,"_s,
-                              u"Schließen=13,"_s,
-                              u"Werkzeuge=-1"_s,
-                              u"Letzte Aus- oder Abwahlaktion rückgängig machen=239,"_s,
-                              u"Suchen=50,"_s,
-                              u"Details=62,113,"_s,
-                              u"Kontextmenü 'Gruppe'=-1"_s,
-                              u"Öffnen=337,"_s,
-                              u"Kontextmenü 'Datei'=-1"_s,
-                              u"Senden an: Desktop=80,"_s,
-                          }));
+    EXPECT_EQ(Rows(grid),
+        (QStringList {
+            u"Menü 'Datei'=-1"_s,
+            u"Öffnen=112,12,"_s,
+            u"Ordner: Alle Ordner=40,"_s,
+            u"Schließen=13,"_s,
+            u"Werkzeuge=-1"_s,
+            u"Letzte Aus- oder Abwahlaktion rückgängig machen=239,"_s,
+            u"Suchen=50,"_s,
+            u"Details=62,113,"_s,
+            u"Kontextmenü 'Gruppe'=-1"_s,
+            u"Öffnen=337,"_s,
+            u"Kontextmenü 'Datei'=-1"_s,
+            u"Senden an: Desktop=80,"_s,
+        }));
     EXPECT_EQ(grid.cellAt(0, u"IsHeader").toInt(), 1);
     EXPECT_TRUE(grid.isBold(grid.rowAt(0)));
 }
@@ -93,7 +94,7 @@ TEST(CommandList, SearchFilterAndSort)
     SearchCommands(grid, u"öf"_s);
     EXPECT_FALSE(Rows(grid).join(u'|').contains(u"hidden"_s));
     SearchCommands(grid, u"öff"_s);
-    EXPECT_TRUE(grid.isHidden(grid.rowAt(3)));  // Schließen
+    EXPECT_TRUE(grid.isHidden(grid.rowAt(3))); // Schließen
     EXPECT_FALSE(grid.isHidden(grid.rowAt(1))); // Öffnen
     EXPECT_FALSE(grid.isHidden(grid.rowAt(0))); // a header stays
     SearchCommands(grid, QString());

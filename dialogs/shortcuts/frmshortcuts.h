@@ -23,8 +23,8 @@ class frmShortcuts : public QDialog
 public:
     // groupColours: the result grid's group colours (m_GroupBackColor,
     // m_GroupTextColor), which header rows take in the dark colour scheme.
-    explicit frmShortcuts(const CommandBars &resultBars, QWidget *parent = nullptr,
-                          CommandListColours groupColours = {});
+    explicit frmShortcuts(
+        const CommandBars &resultBars, QWidget *parent = nullptr, CommandListColours groupColours = {});
     ~frmShortcuts() override;
 
     TreeListModel grid;

@@ -27,7 +27,8 @@ TEST(ShortcutKeys, EveryKeyWithEveryModifierRoundTrips)
             ++captured;
             const KeyChord chord = ParseKeyText(text);
             EXPECT_EQ(chord.keyCode, key) << text.toStdString();
-            const qint32 flags = (shift & 1 ? KeyFlagShift : 0) | (shift & 2 ? KeyFlagCtrl : 0) | (shift & 4 ? KeyFlagAlt : 0);
+            const qint32 flags = (shift & 1 ? KeyFlagShift : 0) | (shift & 2 ? KeyFlagCtrl : 0)
+                | (shift & 4 ? KeyFlagAlt : 0);
             EXPECT_EQ(chord.modifiers, flags) << text.toStdString();
             EXPECT_EQ(KeyTextOf(chord), text);
         }
@@ -37,9 +38,9 @@ TEST(ShortcutKeys, EveryKeyWithEveryModifierRoundTrips)
     {
         qint32 key, shift;
         const char16_t *text;
-    } cases[] = { { 116, 0, u"F5" }, { 65, 2, u"Ctrl+A" }, { 103, 5, u"Alt+Shift+NUM 7" }, { 46, 7, u"Ctrl+Alt+Shift+Del" },
-                  { 106, 0, u"Num *" }, { 42, 0, u"Print" }, { 145, 1, u"Shift+Scrl Lock" }, { 112, 0, u"" },
-                  { 37, 0, u"" }, { 16, 1, u"" } };
+    } cases[] = { { 116, 0, u"F5" }, { 65, 2, u"Ctrl+A" }, { 103, 5, u"Alt+Shift+NUM 7" },
+        { 46, 7, u"Ctrl+Alt+Shift+Del" }, { 106, 0, u"Num *" }, { 42, 0, u"Print" },
+        { 145, 1, u"Shift+Scrl Lock" }, { 112, 0, u"" }, { 37, 0, u"" }, { 16, 1, u"" } };
     for (const Case &c : cases)
         EXPECT_EQ(ShortcutKeyText(c.key, c.shift), QString::fromUtf16(c.text)) << c.key;
 }
@@ -58,7 +59,8 @@ TEST(ShortcutKeys, SectionSkipsEmptyKeysAndStopsAtTheFirstMissingId)
     const QList<StoredShortcut> loaded = LoadShortcutSection(ini);
     EXPECT_EQ(loaded, (QList<StoredShortcut> { { u"12,112,"_s, u"Ctrl+A"_s }, { u"239,"_s, u"Space"_s } }));
 
-    SaveShortcutSection({ { u"7,"_s, u""_s }, { u"12,112,"_s, u"Ctrl+A"_s }, { u"239,"_s, u"Space"_s } }, ini);
+    SaveShortcutSection(
+        { { u"7,"_s, u""_s }, { u"12,112,"_s, u"Ctrl+A"_s }, { u"239,"_s, u"Space"_s } }, ini);
     EXPECT_EQ(ProfileGetItemWide(u"Shortcuts"_s, u"ID0"_s, u"stop"_s, ini), u"12,112,"_s);
     EXPECT_EQ(ProfileGetItemWide(u"Shortcuts"_s, u"Key1"_s, QString(), ini), u"Space"_s);
     EXPECT_EQ(ProfileGetItemWide(u"Shortcuts"_s, u"ID4"_s, u"stop"_s, ini), u"stop"_s); // rewritten whole
@@ -148,7 +150,7 @@ TEST(ShortcutGrid, LoadAndSaveThroughTheSection)
     fx.press(3, 65, 2);
     ShortcutGridSaveChanges(fx.grid, ini);
     EXPECT_EQ(LoadShortcutSection(ini),
-              (QList<StoredShortcut> { { u"337,"_s, u"Space"_s }, { u"239,"_s, u"Ctrl+A"_s } }));
+        (QList<StoredShortcut> { { u"337,"_s, u"Space"_s }, { u"239,"_s, u"Ctrl+A"_s } }));
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "platform/filename.h"
 #include "platform/textfile.h"
 
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,10 +55,13 @@ QString SaveTmpLog(const QString &searchLog, const QString &programLog, const QS
     QString error;
     const int from = OpenRegularFileForReading(searchLog, LinkRule::Refuse, error);
     if (from >= 0) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(from, &st) == 0 && st.st_size > 2) {
             // Only an existing program log is appended to; a deleted one comes back with its next line.
-            const int to = ::open(FileNameToBytes(programLog).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+            const int to = ::open(
+                FileNameToBytes(programLog).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
             if (to >= 0) {
                 AppendWithoutMark(from, to);
                 ::close(to);
@@ -92,7 +94,8 @@ void LogfileDEL(bool on, const QString &daysText)
     ErrorTrap trap(QStringLiteral("LogfileDEL"), QStringLiteral("frmMain"));
     trap.run([&] {
         LogProtokollMain(TL(3820,
-            QString::fromUtf8("Protokolleinträge älter als %1 Tag(e) werden aus der Protokolldatei '%2' gelöscht."),
+            QString::fromUtf8(
+                "Protokolleinträge älter als %1 Tag(e) werden aus der Protokolldatei '%2' gelöscht."),
             daysText, ProgramLogFile()));
         bool ok = false;
         const int days = daysText.trimmed().toInt(&ok);
@@ -101,7 +104,8 @@ void LogfileDEL(bool on, const QString &daysText)
         const QString error = Cut_Logfile(ProgramLogFile(), days);
         if (!error.isEmpty())
             LogProtokollMain(TL(3821,
-                QString::fromUtf8("Beim Löschen von alten Protokolleinträgen ist ein Fehler aufgetreten: %1"), error));
+                QString::fromUtf8("Beim Löschen von alten Protokolleinträgen ist ein Fehler aufgetreten: %1"),
+                error));
     });
 }
 

@@ -25,8 +25,7 @@ const QString kExt = QStringLiteral(".pro4");
 
 ProfileStore::ProfileStore(QString folder)
     : m_folder(std::move(folder))
-{
-}
+{ }
 
 QString TypedNamePath(const QString &folder, const QString &name, const QString &extension)
 {
@@ -67,10 +66,15 @@ QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &
     const QString p = PathOf(name);
     if (p.isEmpty()) {
         const QString why = FileNameCheckMessage(name.trimmed());
-        return why.isEmpty() ? TL(5219, QString::fromUtf8("Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!")).arg(name.trimmed()) : why;
+        return why.isEmpty() ? TL(5219,
+                   QString::fromUtf8(
+                       "Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!"))
+                                   .arg(name.trimmed())
+                             : why;
     }
     if (xExistFile_W(p))
-        return TL(3976, QString::fromUtf8("Ein Profil mit dem Namen '%1' ist schon vorhanden!")).arg(name.trimmed());
+        return TL(3976, QString::fromUtf8("Ein Profil mit dem Namen '%1' ist schon vorhanden!"))
+            .arg(name.trimmed());
     QString ignored;
     xCreatePath_W(m_folder, ignored);
     const QString error = settings.EinstellungenSpeichern(p);

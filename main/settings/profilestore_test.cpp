@@ -74,7 +74,8 @@ TEST(ProfileStore, NewSavesTheSettingsAndRefusesAnExistingName)
     EXPECT_EQ(path, store.Folder() + U("/Work.pro4"));
     EXPECT_TRUE(IniFile::sectionNames(path).contains(U("DupVerz")));
     QString again;
-    EXPECT_EQ(store.New(settings, U("Work"), again), U("Ein Profil mit dem Namen 'Work' ist schon vorhanden!"));
+    EXPECT_EQ(
+        store.New(settings, U("Work"), again), U("Ein Profil mit dem Namen 'Work' ist schon vorhanden!"));
     EXPECT_TRUE(again.isEmpty());
     EXPECT_FALSE(store.New(settings, U("../escape"), again).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(t.path() + U("/escape.pro4")));

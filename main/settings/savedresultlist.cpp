@@ -32,8 +32,7 @@ bool Exists(const QString &path)
 
 SavedResultList::SavedResultList(QString folder)
     : m_folder(std::move(folder))
-{
-}
+{ }
 
 QString SavedResultList::PathOf(const QString &name, const QString &extension) const
 {
@@ -53,9 +52,10 @@ QList<SavedResultRow> SavedResultList::List() const
             const QString header = m_folder + u'/' + name + kHeader;
             if (!xExistFileByAttributes(header))
                 return true;
-            rows.append({ name, ProfileGetItemWide(kGeneral, QStringLiteral("DupCount"), QStringLiteral("0"), header),
-                fd.size, fd.creationTime,
-                ProfileGetItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), QString(), header) });
+            rows.append(
+                { name, ProfileGetItemWide(kGeneral, QStringLiteral("DupCount"), QStringLiteral("0"), header),
+                    fd.size, fd.creationTime,
+                    ProfileGetItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), QString(), header) });
             return true;
         },
         errorCode);
@@ -76,9 +76,11 @@ QString SavedResultList::LoadCheck(const QString &name, bool &unicode) const
     // A header that is no regular file or too large reads as empty: say so, not "not compatible".
     if (const QString why = IniFile::readError(header); !why.isEmpty())
         return QStringLiteral("File '%1': %2").arg(header, why);
-    if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header) != QStringLiteral("405"))
+    if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header)
+        != QStringLiteral("405"))
         return QStringLiteral("File is not compatible");
-    unicode = ProfileGetItemWide(kGeneral, QStringLiteral("Unicode"), QStringLiteral("-1"), header) == QStringLiteral("1");
+    unicode = ProfileGetItemWide(kGeneral, QStringLiteral("Unicode"), QStringLiteral("-1"), header)
+        == QStringLiteral("1");
     return QString();
 }
 
@@ -105,7 +107,9 @@ QString SavedResultList::Rename(const QString &oldName, const QString &newName) 
         if (moved == 2 && !Exists(from[2]))
             break; // a result saved without its log
         if (const int e = RenameNoReplace(from[moved], to[moved]); e != 0) {
-            error = QStringLiteral("#%1 - %2 (%3)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)), to[moved]);
+            error = QStringLiteral("#%1 - %2 (%3)")
+                        .arg(e)
+                        .arg(QString::fromLocal8Bit(std::strerror(e)), to[moved]);
             break;
         }
     }

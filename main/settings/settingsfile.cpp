@@ -66,13 +66,13 @@ QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QS
     return !orig.isEmpty() && loaded == orig && orig != tempPath ? tempPath : loaded;
 }
 
-
 // --- the file and the state ------------------------------------------------------------
 
 void SetupStateFile::BadValue(const QString &section, const QString &key, const QString &value)
 {
-    LogProtokollMain(QStringLiteral("Settings file %1: [%2] %3 holds the unreadable value \"%4\"; the default is used.")
-                         .arg(m_file, section, key, value));
+    LogProtokollMain(
+        QStringLiteral("Settings file %1: [%2] %3 holds the unreadable value \"%4\"; the default is used.")
+            .arg(m_file, section, key, value));
 }
 
 QString SetupStateFile::Read(const SettingsKey &k) const
@@ -120,10 +120,11 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
         value = g_TempPath;
     if (g_IsPortable && key == U("SoundFileAfterSearch"))
         value = RelocatedSoundFile(value,
-            ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file), g_AppPath);
+            ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file),
+            g_AppPath);
     if (g_IsPortable && key == U("TempFolder"))
-        value = RelocatedTempFolder(
-            value, ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
+        value = RelocatedTempFolder(value,
+            ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
     qint32 number = 0;
     const bool numeric = ParseStoredInt(value, number);
     switch (k.form) {
@@ -155,7 +156,8 @@ void SetupStateFile::ReadMarker(const QString &marker)
     if (marker == U("@SimilarImageExtensions")) {
         const QString list = QStringLiteral("lbSimilarImageExtensions");
         for (const QString &e : SetupState::DefaultEntries(list)) {
-            const QString v = ProfileGetItemWide(QStringLiteral("SimilarImageExtensions"), e, QStringLiteral("-2"), m_file);
+            const QString v = ProfileGetItemWide(
+                QStringLiteral("SimilarImageExtensions"), e, QStringLiteral("-2"), m_file);
             // An extension the file does not name keeps its tick.
             if (v != U("-2"))
                 m_state.SetValue(SetupState::EntryName(list, e), v);
@@ -166,7 +168,8 @@ void SetupStateFile::ReadMarker(const QString &marker)
         const QString list = QStringLiteral("lbArchive");
         for (const QString &code : SetupState::DefaultEntries(list))
             m_state.SetValue(SetupState::EntryName(list, code),
-                ProfileGetItemWide(QStringLiteral("DupVerz"), QStringLiteral("ScanArchive") + code, QStringLiteral("0"), m_file));
+                ProfileGetItemWide(QStringLiteral("DupVerz"), QStringLiteral("ScanArchive") + code,
+                    QStringLiteral("0"), m_file));
     }
 }
 
@@ -183,7 +186,8 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
     for (const SettingsKey &k : DateAndSizeKeys()) {
         if (k.control == std::string_view("dtpFileDate")) {
             qint32 day = 0;
-            ReadInt(QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString::number(TodayOle()), day);
+            ReadInt(
+                QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString::number(TodayOle()), day);
             m_state.SetValue(SetupState::NameOf(k), QString::number(day));
         } else {
             ReadKey(k, true);
@@ -201,7 +205,8 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
             ReadInt(section, QStringLiteral("A%1").arg(n), QStringLiteral("0"), a);
             ReadInt(section, QStringLiteral("U%1").arg(n), QStringLiteral("1"), u);
             ReadInt(section, QStringLiteral("P%1").arg(n), QStringLiteral("0"), p);
-            const QString description = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
+            const QString description
+                = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
             m_state.sources.append({ path, a != 0, u != 0, description, p != 0 });
         }
     }
@@ -215,7 +220,9 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
             const QString text = ProfileGetItemWide(rs, QStringLiteral("F%1").arg(n), QString(), m_file);
             if (text.isEmpty())
                 break;
-            rows.append({ text, StoredTruth(ProfileGetItemWide(rs, QStringLiteral("C%1").arg(n), QStringLiteral("0"), m_file)) });
+            rows.append({ text,
+                StoredTruth(
+                    ProfileGetItemWide(rs, QStringLiteral("C%1").arg(n), QStringLiteral("0"), m_file)) });
         }
         // Any value but "0" is the exclusive choice.
         const QString v = ProfileGetItemWide(rs, QStringLiteral("Filtertyp"), QStringLiteral("0"), m_file);
@@ -236,7 +243,8 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
             const QString d = ProfileGetItemWide(section, QStringLiteral("D%1").arg(n), QString(), m_file);
             if (d.isEmpty())
                 break;
-            const QString c = ProfileGetItemWide(section, QStringLiteral("C%1").arg(n), QStringLiteral("-1"), m_file);
+            const QString c
+                = ProfileGetItemWide(section, QStringLiteral("C%1").arg(n), QStringLiteral("-1"), m_file);
             rows.append({ d, StoredTruth(c) ? QStringLiteral("-1") : QStringLiteral("0") });
         }
         m_state.previewLists.insert(section, rows);
@@ -288,7 +296,8 @@ void SetupStateFile::WriteFilter(const SettingsKey &use, bool folderList, const 
     WriteKey(use);
     const QString rs = U(FilterModeKey(folderList).section);
     ProfileDeleteSectionWide(rs, m_file);
-    Write(rs, QStringLiteral("Filtertyp"), m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), U("0")));
+    Write(rs, QStringLiteral("Filtertyp"),
+        m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), U("0")));
     for (qint32 n = 0; n < rows.size(); ++n) {
         Write(rs, QStringLiteral("F%1").arg(n), rows[n].text);
         Write(rs, QStringLiteral("C%1").arg(n), Flag(rows[n].ticked));
@@ -358,8 +367,7 @@ QString SetupStateFile::Write(const QString &file)
 
 SettingsFile::SettingsFile(SetupPages &pages)
     : m_pages(pages)
-{
-}
+{ }
 
 void SettingsFile::StoreAll()
 {
@@ -452,7 +460,8 @@ void SettingsFile::EinstellungenLaden(
     ApplyState(keepSources, loadMethod, showSplashProgress);
 }
 
-void SettingsFile::LoadState(const SetupState &state, bool keepSources, bool loadMethod, bool showSplashProgress)
+void SettingsFile::LoadState(
+    const SetupState &state, bool keepSources, bool loadMethod, bool showSplashProgress)
 {
     m_state = state;
     ApplyState(keepSources, loadMethod, showSplashProgress);
@@ -482,8 +491,8 @@ void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplash
     for (const SettingsKey &k : DateAndSizeKeys())
         Apply(k, true);
     if (!keepSources)
-        m_pages.LoadSourceRows(m_state.sources,
-            showSplashProgress ? m_splashPath : std::function<void(const QString &)>());
+        m_pages.LoadSourceRows(
+            m_state.sources, showSplashProgress ? m_splashPath : std::function<void(const QString &)>());
     Apply(JunctionKey(), true);
     Apply(SourceModeKey(), true);
 

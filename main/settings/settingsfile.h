@@ -20,7 +20,9 @@ class SetupPages;
 class SetupStateFile
 {
 public:
-    explicit SetupStateFile(SetupState &state) : m_state(state) { }
+    explicit SetupStateFile(SetupState &state)
+        : m_state(state)
+    { }
 
     // Reads the file once. With loadMethod false the method's keys keep the
     // state's values, with keepSources the source rows do.
@@ -62,7 +64,8 @@ public:
     QString EinstellungenSpeichern(const QString &settingsFile);
     // Reads settingsFile once and applies each key on its own: an unreadable
     // value takes its default and one program-log line.
-    void EinstellungenLaden(const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
+    void EinstellungenLaden(
+        const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
 
     // A key's value as the next save would write it (from its control, or as
     // read when the pages have no control for it yet).

@@ -73,7 +73,9 @@ QString GoldenProfile(SetupPages &p, const QString &tempPath)
 {
     QString ext;
     for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
-        ext += QStringLiteral("%1=\"%2\"\n").arg(p.lbSimilarImageExtensions->List(i), p.lbSimilarImageExtensions->Selected(i) ? U("1") : U("0"));
+        ext += QStringLiteral("%1=\"%2\"\n")
+                   .arg(p.lbSimilarImageExtensions->List(i),
+                       p.lbSimilarImageExtensions->Selected(i) ? U("1") : U("0"));
     QString arc;
     for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
         arc += QStringLiteral("ScanArchive%1=\"0\"\n").arg(p.lbArchive->ItemData(i));
@@ -178,7 +180,8 @@ NullByte="0"
 Prio="0"
 ScanArchives="0"
 )") + arc
-        + QStringLiteral("TempFolder=\"%1\"\nTempFolderOrig=\"%1\"\n").arg(tempPath) + U(R"(DeleteTempFilesAfterCreateChecksum="0"
+        + QStringLiteral("TempFolder=\"%1\"\nTempFolderOrig=\"%1\"\n").arg(tempPath)
+        + U(R"(DeleteTempFilesAfterCreateChecksum="0"
 LogPasswordProtectedFiles="0"
 ZipSizeFilter="1"
 ZipSizeFilterTyp="2"
@@ -213,7 +216,8 @@ Aktiv="0"
 [FilterFileDate]
 Active="0"
 FilterType="0"
-Date=")") + today + U(R"("
+Date=")")
+        + today + U(R"("
 [FilterGrösse]
 Aktiv="0"
 Art="0"
@@ -254,7 +258,8 @@ TEST(SettingsFile, GoldenProfileFromAnEmptyFile)
     const QByteArray saved = ReadAll(f.file("p.pro4"));
     const QByteArray golden = Utf16File(GoldenProfile(f.pages, g_TempPath));
     if (saved != golden) {
-        const QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2);
+        const QString s = QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2);
         ADD_FAILURE() << s.toStdString();
     }
     EXPECT_EQ(saved, golden);
@@ -289,11 +294,20 @@ TEST(SettingsFile, PictureAlgorithmCodeBecomesItsPosition)
                 return i;
         return -1;
     };
-    const struct { const char *stored; qint32 position; } cases[] = {
-        { "9", positionOf(9) }, { "4", positionOf(4) }, { "0", positionOf(0) }, { "10", 2 }, { "-1", 2 },
+    const struct
+    {
+        const char *stored;
+        qint32 position;
+    } cases[] = {
+        { "9", positionOf(9) },
+        { "4", positionOf(4) },
+        { "0", positionOf(0) },
+        { "10", 2 },
+        { "-1", 2 },
     };
     for (const auto &c : cases) {
-        WriteIni(f.file("c.ini"), (std::string("[DupVerz]\nSimiliarImagesAlgo=\"") + c.stored + "\"\n").c_str());
+        WriteIni(
+            f.file("c.ini"), (std::string("[DupVerz]\nSimiliarImagesAlgo=\"") + c.stored + "\"\n").c_str());
         f.settings.EinstellungenLaden(f.file("c.ini"), true, true, false);
         EXPECT_EQ(algo->ListIndex(), c.position) << c.stored;
         // The save writes the code back, not the position.
@@ -306,14 +320,16 @@ TEST(SettingsFile, PictureAlgorithmCodeBecomesItsPosition)
 TEST(SettingsFile, FramedTextsAndDelimiters)
 {
     Fixture f;
-    WriteIni(f.file("t.ini"), "[DupVerz]\nIgnoreCharsText=\":x:\"\nIgnoreTextText=\":\"\n"
-                              "PartialFilenameCompareMethodDelimiterChars=\"**\"\n");
+    WriteIni(f.file("t.ini"),
+        "[DupVerz]\nIgnoreCharsText=\":x:\"\nIgnoreTextText=\":\"\n"
+        "PartialFilenameCompareMethodDelimiterChars=\"**\"\n");
     f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
     EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QStringLiteral("x"));
     EXPECT_EQ(f.pages.txtIgnoreText->Text(), QStringLiteral(":"));
     EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QStringLiteral("*"));
 
-    WriteIni(f.file("t.ini"), "[DupVerz]\nIgnoreCharsText=\"::\"\nPartialFilenameCompareMethodDelimiterChars=\"*\"\n");
+    WriteIni(f.file("t.ini"),
+        "[DupVerz]\nIgnoreCharsText=\"::\"\nPartialFilenameCompareMethodDelimiterChars=\"*\"\n");
     f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
     EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QString());
     EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
@@ -353,11 +369,12 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
 {
     Fixture f;
     g_LogPath = f.tree.path();
-    WriteIni(f.file("bad.ini"), "[DupVerz]\nSearchMethod=\"word\"\nSuchkriterien2=\"1\"\n"
-                                "SimilarAudioAlgo=\"x\"\nIgnoreExif=\"7\"\nSimilarAudioMatchPercent=\"abc\"\n"
-                                "SourceFolderCompareMode=\"7\"\nCompareBuffer0=\"0\"\n"
-                                "garbage line without equals\n[FilterFileDate]\nDate=\"soon\"\n"
-                                "[DupFilter]\nF0=\"*.tmp\"\nC0=\"1\"\n");
+    WriteIni(f.file("bad.ini"),
+        "[DupVerz]\nSearchMethod=\"word\"\nSuchkriterien2=\"1\"\n"
+        "SimilarAudioAlgo=\"x\"\nIgnoreExif=\"7\"\nSimilarAudioMatchPercent=\"abc\"\n"
+        "SourceFolderCompareMode=\"7\"\nCompareBuffer0=\"0\"\n"
+        "garbage line without equals\n[FilterFileDate]\nDate=\"soon\"\n"
+        "[DupFilter]\nF0=\"*.tmp\"\nC0=\"1\"\n");
     f.settings.EinstellungenLaden(f.file("bad.ini"), true, true, false);
     EXPECT_EQ(f.pages.cboCompareMethod->ListIndex(), 0);
     EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
@@ -369,8 +386,8 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
     ASSERT_EQ(f.pages.FileFilterRows().Count(), 1);
     EXPECT_TRUE(f.pages.FileFilterRows().Row(1).ticked);
     const QString log = ProgramLog(f.tree.path());
-    for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo", "[DupVerz] SourceFolderCompareMode",
-             "[FilterFileDate] Date" })
+    for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo",
+             "[DupVerz] SourceFolderCompareMode", "[FilterFileDate] Date" })
         EXPECT_TRUE(log.contains(U(named))) << named << "\n" << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("[DupVerz] SearchMethod")), 1);
     // A check state outside 0 to 2 is unreadable too, also for a key kept for an absent control.
@@ -383,8 +400,13 @@ TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
 {
     Fixture f;
     g_LogPath = f.tree.path();
-    QByteArray good = Utf16File(U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreText=\"1\"\nCompareFileEndFirst=\"0\"\n"));
-    const struct { const char *name; QByteArray bytes; } cases[] = {
+    QByteArray good
+        = Utf16File(U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreText=\"1\"\nCompareFileEndFirst=\"0\"\n"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
         { "mark only", QByteArray("\xFF\xFE", 2) },
         { "empty", QByteArray() },
         { "binary", QByteArray("\x00\x01\x02\xFF\x80\x00\x7F garbage \x00\x00", 16) },
@@ -407,9 +429,10 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     f.tree.createDir("b");
     f.tree.createDir("d");
     const QString t = f.tree.path();
-    const QString ini = QStringLiteral("[Ordnerlist]\nV0=\"%1/a\"\nA0=\"5\"\nV1=\"%1/b\"\nA1=\"0\"\nU1=\"0\"\nP1=\"1\"\nT1=\"desc\"\n"
-                                       "V3=\"%1/d\"\n[DupFilter]\nFiltertyp=\"x\"\nF0=\"*.TMP\"\nC0=\"1\"\nF1=\"*.tmp\"\nC1=\"0\"\n"
-                                       "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
+    const QString ini = QStringLiteral(
+        "[Ordnerlist]\nV0=\"%1/a\"\nA0=\"5\"\nV1=\"%1/b\"\nA1=\"0\"\nU1=\"0\"\nP1=\"1\"\nT1=\"desc\"\n"
+        "V3=\"%1/d\"\n[DupFilter]\nFiltertyp=\"x\"\nF0=\"*.TMP\"\nC0=\"1\"\nF1=\"*.tmp\"\nC1=\"0\"\n"
+        "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
                             .arg(t);
     WriteRaw(f.file("l.ini"), Utf16File(ini));
     QStringList shown;
@@ -436,7 +459,8 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     // The save writes rows without gaps; keepSources leaves the list alone.
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("l2.ini")), QString());
     EXPECT_EQ(IniFile::keyNames(f.file("l2.ini"), QStringLiteral("Ordnerlist")),
-        QStringList({ U("V0"), U("A0"), U("U0"), U("T0"), U("P0"), U("V1"), U("A1"), U("U1"), U("T1"), U("P1") }));
+        QStringList(
+            { U("V0"), U("A0"), U("U0"), U("T0"), U("P0"), U("V1"), U("A1"), U("U1"), U("T1"), U("P1") }));
     f.settings.EinstellungenLaden(f.file("l2.ini"), true, true, false);
     EXPECT_EQ(f.pages.Sources().Count(), 2);
 }
@@ -450,7 +474,8 @@ TEST(SettingsFile, EmptyListsLeaveNoSection)
     const QStringList sections = IniFile::sectionNames(f.file("e.ini"));
     EXPECT_FALSE(sections.contains(QStringLiteral("Ordnerlist")));
     // The preview list is not on these pages: its rows are carried through.
-    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Dateiansicht"), QStringLiteral("C0"), QString(), f.file("e.ini")),
+    EXPECT_EQ(
+        ProfileGetItemWide(QStringLiteral("Dateiansicht"), QStringLiteral("C0"), QString(), f.file("e.ini")),
         QStringLiteral("-1"));
 }
 
@@ -507,7 +532,8 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
     p.Filter_Add_File_to_List(text, true);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r.pro4")), QString());
     EXPECT_EQ(p.txtFilterGröße[0]->Text(), QStringLiteral("0")); // an emptied size box is saved as 0
-    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString(), f.file("r.pro4")),
+    EXPECT_EQ(ProfileGetItemWide(
+                  QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString(), f.file("r.pro4")),
         QStringLiteral("45000"));
     // A size of 0 fails the numeric check after a load; keep the comparison to valid sizes.
     p.txtFilterGröße[0]->setText(QStringLiteral("5"));
@@ -536,8 +562,12 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
     const QByteArray first = ReadAll(f.file("r1.pro4")), second = ReadAll(f.file("r2.pro4"));
     EXPECT_EQ(first, second);
     if (first != second) {
-        const QStringList a = QString::fromUtf16(reinterpret_cast<const char16_t *>(first.constData()), first.size() / 2).split(u'\n');
-        const QStringList b = QString::fromUtf16(reinterpret_cast<const char16_t *>(second.constData()), second.size() / 2).split(u'\n');
+        const QStringList a
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(first.constData()), first.size() / 2)
+                  .split(u'\n');
+        const QStringList b
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(second.constData()), second.size() / 2)
+                  .split(u'\n');
         for (qint32 i = 0; i < qMin(a.size(), b.size()); ++i)
             if (a[i] != b[i])
                 ADD_FAILURE() << a[i].toStdString() << " | " << b[i].toStdString();
@@ -547,8 +577,9 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
 TEST(SettingsFile, OtherSectionsSurviveASave)
 {
     Fixture f;
-    WriteIni(f.file("o.ini"), "[Profile]\nComment=\"mine\"\n[Aktionen]\nX=\"1\"\n[Optionen]\nColumnWidth=\"77\"\n"
-                              "GroupBackColor=\"255\"\n[DupVerz]\nOldKey=\"1\"\n");
+    WriteIni(f.file("o.ini"),
+        "[Profile]\nComment=\"mine\"\n[Aktionen]\nX=\"1\"\n[Optionen]\nColumnWidth=\"77\"\n"
+        "GroupBackColor=\"255\"\n[DupVerz]\nOldKey=\"1\"\n");
     f.settings.EinstellungenLaden(f.file("o.ini"), true, true, false);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("o.ini")), QString());
     const QString o = f.file("o.ini");
@@ -581,8 +612,7 @@ TEST(SettingsFile, ShowWizardIsWrittenWithoutTheBar)
         const char *stored, *expected;
     };
     const Case cases[] = {
-        { "[Start]\nFirstBib=\"1\"\n", "1" },
-        { "[Start]\nShowWizard=\"1\"\n", "1" },
+        { "[Start]\nFirstBib=\"1\"\n", "1" }, { "[Start]\nShowWizard=\"1\"\n", "1" },
         { "[Start]\nShowWizard=\"0\"\n", "0" },
         { "[Start]\nShowWizard=\"-1\"\n", "0" }, // only "1" shows the bar
     };
@@ -622,9 +652,11 @@ TEST(SettingsFile, PortableMovesFollowTheProgram)
     };
     for (const Case &c : sounds)
         EXPECT_EQ(RelocatedSoundFile(U(c.loaded), U(c.orig), U("/new/velmor")), U(c.expected)) << c.loaded;
-    EXPECT_EQ(RelocatedTempFolder(U("/old/data/temp"), U("/old/data/temp"), U("/new/data/temp")), U("/new/data/temp"));
+    EXPECT_EQ(RelocatedTempFolder(U("/old/data/temp"), U("/old/data/temp"), U("/new/data/temp")),
+        U("/new/data/temp"));
     EXPECT_EQ(RelocatedTempFolder(U("/scratch"), U("/old/data/temp"), U("/new/data/temp")), U("/scratch"));
-    EXPECT_EQ(RelocatedTempFolder(U("/old/data/Temp"), U("/old/data/temp"), U("/new/data/temp")), U("/old/data/Temp"));
+    EXPECT_EQ(RelocatedTempFolder(U("/old/data/Temp"), U("/old/data/temp"), U("/new/data/temp")),
+        U("/old/data/Temp"));
 
     // Through a load and a save, in the portable edition only.
     Fixture f;

@@ -151,9 +151,9 @@ void SettingsPages::BuildProfilePage()
     // The page is as tall as the tallest page: the buttons go above the list, where they are seen.
     auto *row = new QHBoxLayout;
     cmdProfileAdd = Named(new CommandButtonW(TL(5093, U("Neu"))), QStringLiteral("cmdProfileAdd"));
-    chkProfileKeineQuellordner = Named(
-        new CheckBoxW(TL(3996, U("Beim Laden eines Profils keine Quellordner importieren"))),
-        QStringLiteral("chkProfileKeineQuellordner"));
+    chkProfileKeineQuellordner
+        = Named(new CheckBoxW(TL(3996, U("Beim Laden eines Profils keine Quellordner importieren"))),
+            QStringLiteral("chkProfileKeineQuellordner"));
     chkProfileKeineQuellordner->setValue(1);
     row->addWidget(cmdProfileAdd);
     row->addWidget(chkProfileKeineQuellordner, 1);
@@ -178,9 +178,8 @@ void SettingsPages::BuildLogPage()
     rtfLog->setFont(f);
     rtfLog->setContextMenuPolicy(Qt::CustomContextMenu);
     l->addWidget(rtfLog, 1);
-    connect(rtfLog, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        m_host->ShowContextMenu(1100, rtfLog->viewport()->mapToGlobal(at));
-    });
+    connect(rtfLog, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { m_host->ShowContextMenu(1100, rtfLog->viewport()->mapToGlobal(at)); });
 }
 
 void SettingsPages::WireList(ListView *list, bool profiles)
@@ -202,7 +201,8 @@ void SettingsPages::WireList(ListView *list, bool profiles)
         [this, list, profiles](qint32, qint32, const QPoint &p) { List_MouseMove(list, profiles, p); });
 }
 
-void SettingsPages::OnSelectedRow(ListView *list, const QString &procedure, const std::function<void(ListItem *)> &body)
+void SettingsPages::OnSelectedRow(
+    ListView *list, const QString &procedure, const std::function<void(ListItem *)> &body)
 {
     ListItem *item = list->SelectedItem();
     if (!item)
@@ -315,7 +315,8 @@ void SettingsPages::Profil_Rename()
     OnSelectedRow(lvwProfilList, QStringLiteral("Profil_Rename"), [&](ListItem *item) {
         const QString oldName = item->Text();
         const QString answer
-            = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName).trimmed();
+            = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName)
+                  .trimmed();
         if (answer.isEmpty())
             return;
         if (ProfileStore(ProfileFolder()).Rename(oldName, answer))
@@ -384,7 +385,8 @@ void SettingsPages::Searchresult_Load()
         bool unicode = false;
         const QString reason = results.LoadCheck(name, unicode);
         if (!reason.isEmpty()) {
-            MsgBoxW(TL(3938, U("Das Suchergebnis kann nicht geladen werden:%!%!%1"), reason), MB_OK | MB_ICONEXCLAMATION);
+            MsgBoxW(TL(3938, U("Das Suchergebnis kann nicht geladen werden:%!%!%1"), reason),
+                MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         Load_SearchResult(name.trimmed() + kBody, results.PathOf(name, kHeader));
@@ -395,9 +397,11 @@ void SettingsPages::Load_SearchResult(const QString &bodyFileName, const QString
 {
     ErrorTrap trap(QStringLiteral("Load_SearchResult"), QStringLiteral("frmMain"));
     trap.run([&] {
-        if (ProfileGetItemWide(QStringLiteral("General"), QStringLiteral("Unicode"), QStringLiteral("-1"), headerPath)
+        if (ProfileGetItemWide(
+                QStringLiteral("General"), QStringLiteral("Unicode"), QStringLiteral("-1"), headerPath)
             == QStringLiteral("1"))
-            if (auto *c = m_pages.findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport")); c && c->Value() != 1)
+            if (auto *c = m_pages.findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
+                c && c->Value() != 1)
                 c->setValue(1);
         m_host->OpenSavedResult(bodyFileName);
     });
@@ -408,7 +412,8 @@ void SettingsPages::Searchresult_Rename()
     OnSelectedRow(lvwSresults, QStringLiteral("Searchresult_Rename"), [&](ListItem *item) {
         const QString oldName = item->Text();
         const QString answer
-            = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName).trimmed();
+            = m_host->AskName(m_pages.window(), TL(3978, U("Geben Sie bitte den neuen Namen ein:")), oldName)
+                  .trimmed();
         if (answer.isEmpty())
             return;
         if (SavedResultList(ResultFolder()).Rename(oldName, answer).isEmpty())
@@ -436,7 +441,8 @@ void SettingsPages::Searchresult_Delete()
         const SavedResultList results(ResultFolder());
         QString failed;
         const QString error = results.Delete(name, failed);
-        const bool gone = !xExistFile_W(results.PathOf(name, kBody)) || !xExistFile_W(results.PathOf(name, kHeader));
+        const bool gone
+            = !xExistFile_W(results.PathOf(name, kBody)) || !xExistFile_W(results.PathOf(name, kHeader));
         if (gone)
             lvwSresults->ListItemRemove(item->Index());
         if (!error.isEmpty())
@@ -459,7 +465,8 @@ void SettingsPages::List_KeyUp(ListView *list, bool profiles, qint32 keyCode, qi
                 Searchresult_Rename();
         } else if (keyCode == kVkApps && list->SelectedItem()) {
             const QRect r(list->mapToGlobal(QPoint(0, 0)), list->size());
-            m_host->ShowContextMenu(profiles ? 600 : 500, QPoint(r.left() + r.width() / 3, r.top() + r.height() / 3));
+            m_host->ShowContextMenu(
+                profiles ? 600 : 500, QPoint(r.left() + r.width() / 3, r.top() + r.height() / 3));
         }
     });
 }
@@ -487,7 +494,8 @@ void SettingsPages::List_MouseUp(ListView *list, bool profiles, qint32 button, c
 
 void SettingsPages::List_MouseMove(ListView *list, bool profiles, const QPoint &point)
 {
-    ErrorTrap trap(profiles ? QStringLiteral("lvwProfilList_MouseMove") : QStringLiteral("lvwSresults_MouseMove"),
+    ErrorTrap trap(
+        profiles ? QStringLiteral("lvwProfilList_MouseMove") : QStringLiteral("lvwSresults_MouseMove"),
         QStringLiteral("frmMain"));
     trap.run([&] {
         if (m_host->ContextMenuVisible()) {
@@ -507,13 +515,18 @@ void SettingsPages::List_MouseMove(ListView *list, bool profiles, const QPoint &
         const ListItem *item = list->HitTest(point);
         if (!item) {
             if (m_TipItemIndex != -1 && list->ListCount() > 0)
-                setUp(profiles ? TL(5046, U("Klicken Sie mit der rechten Maustaste auf ein Profil%!um ein Menü mit weiteren Aktionen zu erhalten."))
-                               : TL(5044, U("Klicken Sie mit der rechten Maustaste auf ein Suchergebnis%!um ein Menü mit weiteren Aktionen zu erhalten.")));
+                setUp(profiles ? TL(5046,
+                          U("Klicken Sie mit der rechten Maustaste auf ein Profil%!um ein Menü mit weiteren "
+                            "Aktionen zu erhalten."))
+                               : TL(5044,
+                                   U("Klicken Sie mit der rechten Maustaste auf ein Suchergebnis%!um ein "
+                                     "Menü mit weiteren Aktionen zu erhalten.")));
             m_TipItemIndex = -1;
             return;
         }
         if (m_TipItemIndex != item->Index())
-            setUp(TL(5051, U("Klicken Sie die rechte Maustaste um ein Menü mit weiteren Aktionen zu erhalten.")));
+            setUp(TL(
+                5051, U("Klicken Sie die rechte Maustaste um ein Menü mit weiteren Aktionen zu erhalten.")));
         m_TipItemIndex = item->Index();
     });
 }
@@ -537,8 +550,8 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
             trap.run([] { PressKeys(QStringLiteral("{TAB}"), false); });
             return true;
         }
-    }
-    else if ((watched == m_pages.picOptionen[6] || watched == m_pages.picOptionen[8]) && event->type() == QEvent::Hide) {
+    } else if ((watched == m_pages.picOptionen[6] || watched == m_pages.picOptionen[8])
+        && event->type() == QEvent::Hide) {
         // A page switch forgets the list tip.
         m_TipItemIndex = -2;
         DestroyTip();
@@ -583,8 +596,8 @@ void SettingsPages::StartCommentEdit(ListView *list, bool profiles)
     const QPoint listOrigin = list->mapTo(page, QPoint(0, 0));
     const qint32 frame = origin.x() - listOrigin.x();
     txtCommentEdit->setParent(page);
-    txtCommentEdit->setGeometry(listOrigin.x() + frame + x + 2, origin.y() + 2, list->width() - frame - x - v - 4,
-        std::max(row.height(), txtCommentEdit->sizeHint().height()));
+    txtCommentEdit->setGeometry(listOrigin.x() + frame + x + 2, origin.y() + 2,
+        list->width() - frame - x - v - 4, std::max(row.height(), txtCommentEdit->sizeHint().height()));
     m_editKind = profiles ? 0 : 1;
     m_editRow = item->Text();
     m_editOld = comment;
@@ -642,7 +655,8 @@ void SettingsPages::Log_Show_Last_Search(bool showEmpty)
         int errorCode = 0;
         if (FindDataOfPath(file, fd, errorCode) && !fd.isDirectory()) {
             Label2_0->setCaption(TL(5333, U("Protokoll der letzten Suche")));
-            RTB_LoadText(*rtfLog, file, fd.size, RichTextBox::FormatUnicodeText, false, QStringLiteral("..."), false);
+            RTB_LoadText(
+                *rtfLog, file, fd.size, RichTextBox::FormatUnicodeText, false, QStringLiteral("..."), false);
             return;
         }
         if (!showEmpty)
@@ -736,31 +750,60 @@ QList<SettingsMenuEntry> SettingsPages::ContextMenuEntries(qint32 barId) const
 bool SettingsPages::Execute(qint32 commandId)
 {
     switch (commandId) {
-    case 501: Searchresult_Load(); return true;
-    case 502: Searchresult_Delete(); return true;
-    case 503: Searchresult_Rename(); return true;
-    case 504: Searchresult_open_log(); return true;
-    case 601: Profil_Load(); return true;
-    case 602: Profil_Save(); return true;
-    case 603: Profil_Rename(); return true;
-    case 604: Profil_Delete(); return true;
+    case 501:
+        Searchresult_Load();
+        return true;
+    case 502:
+        Searchresult_Delete();
+        return true;
+    case 503:
+        Searchresult_Rename();
+        return true;
+    case 504:
+        Searchresult_open_log();
+        return true;
+    case 601:
+        Profil_Load();
+        return true;
+    case 602:
+        Profil_Save();
+        return true;
+    case 603:
+        Profil_Rename();
+        return true;
+    case 604:
+        Profil_Delete();
+        return true;
     case 83:
         if (m_pages.OptionsNr() != 8)
             m_pages.ShowProperty(8);
         Profil_New();
         return true;
-    case 10: LogAnzeigen(); return true;
-    case 16: LogLoeschen(); return true;
-    case 17: m_pages.ShowProperty(6); return true;
-    case 19: m_pages.ShowProperty(8); return true;
+    case 10:
+        LogAnzeigen();
+        return true;
+    case 16:
+        LogLoeschen();
+        return true;
+    case 17:
+        m_pages.ShowProperty(6);
+        return true;
+    case 19:
+        m_pages.ShowProperty(8);
+        return true;
     case 72:
     case 74:
         Log_Show_Last_Search(false);
         m_pages.ShowProperty(9);
         return true;
-    case 1101: CopyLog(false); return true;
-    case 1102: ToggleLogWrap(); return true;
-    default: return false;
+    case 1101:
+        CopyLog(false);
+        return true;
+    case 1102:
+        ToggleLogWrap();
+        return true;
+    default:
+        return false;
     }
 }
 

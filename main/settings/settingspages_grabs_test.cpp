@@ -30,10 +30,13 @@ TEST(SettingsPagesGrabs, PagesSixEightNineFit)
     ASSERT_TRUE(body.open(QIODevice::WriteOnly));
     body.write(QByteArray(1572864, 'x'));
     body.close();
-    ProfileWriteItemWide(QStringLiteral("General"), QStringLiteral("DupCount"), QStringLiteral("1234567"), result + QStringLiteral(".ini4a"));
-    ProfileWriteItemWide(QStringLiteral("General"), QStringLiteral("SearchCriteriaDesc"), QStringLiteral("Same content, MD5"), result + QStringLiteral(".ini4a"));
+    ProfileWriteItemWide(QStringLiteral("General"), QStringLiteral("DupCount"), QStringLiteral("1234567"),
+        result + QStringLiteral(".ini4a"));
+    ProfileWriteItemWide(QStringLiteral("General"), QStringLiteral("SearchCriteriaDesc"),
+        QStringLiteral("Same content, MD5"), result + QStringLiteral(".ini4a"));
     const QString profile = SettingsPages::ProfileFolder() + QStringLiteral("/Pictures.pro4");
-    ProfileWriteItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QStringLiteral("Similar pictures only"), profile);
+    ProfileWriteItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"),
+        QStringLiteral("Similar pictures only"), profile);
 
     SetupPages p;
     p.Init_Controls();
@@ -41,7 +44,8 @@ TEST(SettingsPagesGrabs, PagesSixEightNineFit)
     SettingsPages sp(p, settings);
     sp.Init_SearchResults();
     sp.Init_ProfileList();
-    sp.rtfLog->setText(QStringLiteral("26.12.2026 10:00:00 - Suche gestartet\n26.12.2026 10:00:05 - 12 Duplikate gefunden"));
+    sp.rtfLog->setText(
+        QStringLiteral("26.12.2026 10:00:00 - Suche gestartet\n26.12.2026 10:00:05 - 12 Duplikate gefunden"));
     p.resize(900, 700);
     p.show();
     const qreal dpi = p.devicePixelRatioF() > 1.5 ? 192 : 96;

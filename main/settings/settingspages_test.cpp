@@ -97,7 +97,8 @@ struct Fixture
 
 void MoveTo(QWidget *viewport, const QPoint &at)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
 }
 
@@ -114,7 +115,8 @@ QStringList Prompts(const ScriptedMsgBox &box)
 TEST(SettingsPages, PagesHoldTheirControls)
 {
     Fixture f;
-    EXPECT_EQ(f.pages.findChild<CheckBoxW *>(U("chkProfileKeineQuellordner")), f.sp.chkProfileKeineQuellordner);
+    EXPECT_EQ(
+        f.pages.findChild<CheckBoxW *>(U("chkProfileKeineQuellordner")), f.sp.chkProfileKeineQuellordner);
     EXPECT_TRUE(f.pages.picOptionen[8]->isAncestorOf(f.sp.lvwProfilList));
     EXPECT_TRUE(f.pages.picOptionen[6]->isAncestorOf(f.sp.lvwSresults));
     EXPECT_TRUE(f.pages.picOptionen[9]->isAncestorOf(f.sp.rtfLog));
@@ -127,7 +129,9 @@ TEST(SettingsPages, PagesHoldTheirControls)
     // The box is the settings file's control now: an unticked box saves "0".
     f.sp.chkProfileKeineQuellordner->setValue(0);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.tree.path() + U("/p.pro4")), QString());
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("?"), f.tree.path() + U("/p.pro4")), U("0"));
+    EXPECT_EQ(
+        ProfileGetItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("?"), f.tree.path() + U("/p.pro4")),
+        U("0"));
     EXPECT_FALSE(f.settings.KeepSourcesOnProfileLoad());
 }
 
@@ -212,7 +216,8 @@ TEST(SettingsPages, ProfileLoadKeepsDriveRowsAndSetsTheCaption)
     f.host.answers = { U("P") };
     f.sp.Profil_New();
     f.sp.chkProfileKeineQuellordner->setValue(0);
-    ProfileWriteItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), SettingsPages::ProfileFolder() + U("/P.pro4"));
+    ProfileWriteItemWide(
+        U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), SettingsPages::ProfileFolder() + U("/P.pro4"));
     f.sp.Profil_Load();
     EXPECT_EQ(f.host.caption, U("P"));
     QStringList paths;
@@ -243,7 +248,8 @@ TEST(SettingsPages, SavedResultsListOpenRenameDelete)
 
     f.Select(f.sp.lvwSresults, U("old"));
     f.sp.Execute(501);
-    EXPECT_EQ(Prompts(box), QStringList { U("Das Suchergebnis kann nicht geladen werden:\r\n\r\nFile is not compatible") });
+    EXPECT_EQ(Prompts(box),
+        QStringList { U("Das Suchergebnis kann nicht geladen werden:\r\n\r\nFile is not compatible") });
     EXPECT_TRUE(f.host.opened.isEmpty());
 
     auto *unicode = f.pages.findChild<CheckBoxW *>(U("chkUnicodeSupport"));
@@ -270,7 +276,8 @@ TEST(SettingsPages, SavedResultsListOpenRenameDelete)
     box.push(IDOK);
     f.sp.Execute(502);
     EXPECT_EQ(f.sp.lvwSresults->ListCount(), 3);
-    EXPECT_TRUE(Prompts(box).last().startsWith(U("Die Datei '%1' konnte nicht gelöscht werden: ").arg(f.Result("b", ".vsr4a"))));
+    EXPECT_TRUE(Prompts(box).last().startsWith(
+        U("Die Datei '%1' konnte nicht gelöscht werden: ").arg(f.Result("b", ".vsr4a"))));
     f.Select(f.sp.lvwSresults, U("c"));
     box.push(IDOK);
     f.sp.Execute(502);
@@ -305,8 +312,10 @@ TEST(SettingsPages, CommentGoesToTheRowBeingEdited)
     f.Select(list, U("b")); // the selection moves before the editing ends
     f.sp.StoredSearchListEnd();
     EXPECT_FALSE(f.sp.txtCommentEdit->isVisible());
-    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), QString(), f.Result("a", ".ini4a")), U("holiday"));
-    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), U("none"), f.Result("b", ".ini4a")), U("none"));
+    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), QString(), f.Result("a", ".ini4a")),
+        U("holiday"));
+    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), U("none"), f.Result("b", ".ini4a")),
+        U("none"));
 
     // Blanks alone change nothing; clearing writes an empty value.
     f.Select(list, U("a"));
@@ -319,7 +328,8 @@ TEST(SettingsPages, CommentGoesToTheRowBeingEdited)
     f.sp.Searchresult_Save_Comment();
     f.sp.txtCommentEdit->setText(QString());
     f.sp.StoredSearchListEnd();
-    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), U("none"), f.Result("a", ".ini4a")), U("none"));
+    EXPECT_EQ(ProfileGetItemWide(U("General"), U("SearchCriteriaDesc"), U("none"), f.Result("a", ".ini4a")),
+        U("none"));
     EXPECT_TRUE(IniFile::sectionNames(f.Result("a", ".ini4a")).contains(U("General")));
     EXPECT_EQ(list->SelectedItem()->SubItem(4), QString());
 
@@ -337,7 +347,9 @@ TEST(SettingsPages, CommentGoesToTheRowBeingEdited)
     QTest::keyClick(f.sp.txtCommentEdit->editor(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(f.sp.IsEditingComment());
-    EXPECT_EQ(ProfileGetItemWide(U("Profile"), U("Comment"), QString(), SettingsPages::ProfileFolder() + U("/P.pro4")), U("note"));
+    EXPECT_EQ(ProfileGetItemWide(
+                  U("Profile"), U("Comment"), QString(), SettingsPages::ProfileFolder() + U("/P.pro4")),
+        U("note"));
     EXPECT_EQ(f.sp.lvwProfilList->SelectedItem()->SubItem(1), U("note"));
 }
 
@@ -408,7 +420,9 @@ TEST(SettingsPages, LogPage)
     g_SearchLogFile = f.tree.path() + U("/temp.txt");
     QFile s(g_SearchLogFile);
     ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(QByteArray("\xFF\xFE" "a\0b\0", 6));
+    s.write(QByteArray("\xFF\xFE"
+                       "a\0b\0",
+        6));
     s.close();
     EXPECT_EQ(SaveTmpLog(), QString());
     f.sp.Log_Show_Last_Search(false);
@@ -443,7 +457,10 @@ TEST(SettingsPages, ProceduresByNameAndTheLogCut)
     EXPECT_TRUE(f.sp.Call(U("LogfileDEL")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    EXPECT_TRUE(text.contains(U("Protokolleinträge älter als 10 Tag(e) werden aus der Protokolldatei '%1' gelöscht.").arg(ProgramLogFile())))
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(
+        text.contains(U("Protokolleinträge älter als 10 Tag(e) werden aus der Protokolldatei '%1' gelöscht.")
+                          .arg(ProgramLogFile())))
         << text.toStdString();
 }

@@ -61,7 +61,8 @@ TEST(SetupStateFile, EveryKeyHasANameOfItsOwn)
 {
     // Two keys under one name would overwrite each other in the state.
     QStringList names;
-    QList<SettingsKey> keys = MethodKeys() + GeneralKeys() + DateAndSizeKeys() + FileFilterKeys() + FolderFilterKeys();
+    QList<SettingsKey> keys
+        = MethodKeys() + GeneralKeys() + DateAndSizeKeys() + FileFilterKeys() + FolderFilterKeys();
     keys += { SourceModeKey(), JunctionKey(), FilterModeKey(false), FilterModeKey(true) };
     for (const SettingsKey &k : keys) {
         if (!k.control)
@@ -77,7 +78,8 @@ TEST(SetupStateFile, ARoundTripWithoutWidgetsGivesTheFileBack)
     UseFolders();
     test::TempTree tree;
     ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    const QString empty = tree.path() + U("/empty.ini"), a = tree.path() + U("/a.pro4"), b = tree.path() + U("/b.pro4");
+    const QString empty = tree.path() + U("/empty.ini"), a = tree.path() + U("/a.pro4"),
+                  b = tree.path() + U("/b.pro4");
     WriteText(empty, QString());
 
     SetupState s;
@@ -99,7 +101,8 @@ TEST(SetupStateFile, ARoundTripWithoutWidgetsGivesTheFileBack)
     };
     for (const auto &[name, value] : values)
         s.SetValue(name, value);
-    s.sources = { { U("/data/a"), true, false, U("Fotos"), true }, { U("/data/b ü"), false, true, QString(), false } };
+    s.sources = { { U("/data/a"), true, false, U("Fotos"), true },
+        { U("/data/b ü"), false, true, QString(), false } };
     s.fileFilters = { { U("*.tmp"), true }, { U("*.bak|*.old"), false } };
     s.folderFilters = { { U("cache"), true } };
     s.previewLists.insert(U("VLCendungen"), { { U("MKV"), U("-1") }, { U("AVI"), U("0") } });
@@ -125,7 +128,8 @@ TEST(SetupStateFile, UnreadableValuesTakeTheirDefaultInTheState)
     UseFolders();
     test::TempTree tree;
     const QString file = tree.path() + U("/bad.ini");
-    const struct {
+    const struct
+    {
         const char *stored;
         const char *name;
         const char *expected;
@@ -199,8 +203,10 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
     const qint32 code = d.cboSimiliarImagesAlgo.Items.last().ItemData;
     const QString file = tree.path() + U("/s.ini");
     WriteText(file,
-        U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
-          "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*.tmp\"\nC0=\"1\"\n")
+        U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:"
+          "\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
+          "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*."
+          "tmp\"\nC0=\"1\"\n")
             .arg(code));
     SetupState s;
     SetupStateFile(s).Read(file, false, true);

@@ -19,7 +19,9 @@ namespace {
 
 bool Exists(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
@@ -62,7 +64,8 @@ DBCleanResult CleanChecksumDatabase(
     DBCleanResult r;
     QList<FileRow> rows;
     try {
-        for (cRecordset rs = db.query(QStringLiteral("SELECT id,file,archive FROM files")); !rs.atEnd(); rs.moveNext()) {
+        for (cRecordset rs = db.query(QStringLiteral("SELECT id,file,archive FROM files")); !rs.atEnd();
+             rs.moveNext()) {
             const QString archive = rs.value(2).toString();
             rows.append({ rs.int64Value(0), archive.isEmpty() ? rs.value(1).toString() : archive });
         }
@@ -81,13 +84,14 @@ DBCleanResult CleanChecksumDatabase(
                 if (!DBPathIsGone(rows[i].path))
                     continue;
                 // The first-block digests kept beside the checksums go too, uncounted.
-                cSelectCommand &digests = db.selectCommand("SELECT count(id) FROM hashc WHERE fileid = ? AND ctype >= ?");
+                cSelectCommand &digests
+                    = db.selectCommand("SELECT count(id) FROM hashc WHERE fileid = ? AND ctype >= ?");
                 digests.setInt64(1, rows[i].id);
                 digests.setInt32(2, ChecksumCache::FirstBlockType);
                 cRecordset counted = digests.execute();
                 r.checksumsRemoved -= counted.atEnd() ? 0 : counted.int64Value(0);
-                for (const char *sql : { "DELETE FROM hasha WHERE fileid = ?", "DELETE FROM hashp WHERE fileid = ?",
-                         "DELETE FROM hashc WHERE fileid = ?" }) {
+                for (const char *sql : { "DELETE FROM hasha WHERE fileid = ?",
+                         "DELETE FROM hashp WHERE fileid = ?", "DELETE FROM hashc WHERE fileid = ?" }) {
                     cCommand &c = db.command(sql);
                     c.setInt64(1, rows[i].id);
                     c.execute();

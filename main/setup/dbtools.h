@@ -27,8 +27,8 @@ bool DBPathIsGone(const QString &path);
 // or goes with its archive) with their checksums. The rows are read first;
 // every refresh slice is one transaction. progress(processed, total) is
 // called after each slice and returns false to stop (F10).
-DBCleanResult CleanChecksumDatabase(cConnection &db, const std::function<bool(qint64, qint64)> &progress = {},
-    qint64 sliceRows = 2000);
+DBCleanResult CleanChecksumDatabase(
+    cConnection &db, const std::function<bool(qint64, qint64)> &progress = {}, qint64 sliceRows = 2000);
 
 // Removes every file and checksum; config keeps its row. False with the
 // error text when a statement failed.

@@ -21,11 +21,16 @@ qint64 Count(cConnection &db, const char *table)
 
 void AddFile(cConnection &db, qint64 id, const QString &file, const QString &archive = {})
 {
-    db.execute(QStringLiteral("INSERT INTO files (id, file, archive) VALUES (%1, '%2', %3)")
-                   .arg(id)
-                   .arg(file, archive.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(archive)));
-    db.execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (%1, 1, 1, 2, x'00')").arg(id));
-    db.execute(QStringLiteral("INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (%1, 1, 1, 30, 4, x'00')").arg(id));
+    db.execute(
+        QStringLiteral("INSERT INTO files (id, file, archive) VALUES (%1, '%2', %3)")
+            .arg(id)
+            .arg(file, archive.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(archive)));
+    db.execute(QStringLiteral(
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (%1, 1, 1, 2, x'00')")
+                   .arg(id));
+    db.execute(QStringLiteral(
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (%1, 1, 1, 30, 4, x'00')")
+                   .arg(id));
 }
 
 } // namespace
@@ -67,7 +72,8 @@ TEST(DBTools, CleanStopAndReset)
 
     // F10 after the first slice keeps what that slice removed.
     int calls = 0;
-    DBCleanResult first = CleanChecksumDatabase(db, [&](qint64, qint64) { return ++calls < 1; }, 1);
+    DBCleanResult first = CleanChecksumDatabase(
+        db, [&](qint64, qint64) { return ++calls < 1; }, 1);
     EXPECT_TRUE(first.ok);
     EXPECT_TRUE(first.stopped);
     EXPECT_EQ(first.filesRemoved, 1);

@@ -60,12 +60,14 @@ void SetupFilterList::Rehash()
 
 void SetupFilterList::SortByText(bool ascending)
 {
-    const FilterListRow *selected = m_selected >= 1 && m_selected <= Count() ? &m_rows[m_selected - 1] : nullptr;
+    const FilterListRow *selected
+        = m_selected >= 1 && m_selected <= Count() ? &m_rows[m_selected - 1] : nullptr;
     const QString selectedText = selected ? selected->text : QString();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [ascending](const FilterListRow &a, const FilterListRow &b) {
-        const int c = a.text.compare(b.text, Qt::CaseInsensitive);
-        return ascending ? c < 0 : c > 0;
-    });
+    std::stable_sort(
+        m_rows.begin(), m_rows.end(), [ascending](const FilterListRow &a, const FilterListRow &b) {
+            const int c = a.text.compare(b.text, Qt::CaseInsensitive);
+            return ascending ? c < 0 : c > 0;
+        });
     Rehash();
     if (selected)
         for (qint32 i = 0; i < Count(); ++i)
@@ -115,8 +117,8 @@ QString FilterTextOfPath(const QString &path, bool wildcardsAsText)
 
 QStringList StandardFolderFilters()
 {
-    QStringList f { QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"), QStringLiteral("/run"),
-        QStringLiteral("*/lost+found"), QStringLiteral("*/.Trash-*") };
+    QStringList f { QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
+        QStringLiteral("/run"), QStringLiteral("*/lost+found"), QStringLiteral("*/.Trash-*") };
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.isEmpty())
         f.append(EscapeWildcards(QDir::cleanPath(data + QStringLiteral("/Trash"))));
@@ -127,9 +129,9 @@ QStringList StandardFolderFilters()
 
 QStringList StandardFileFilters()
 {
-    return { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.bmp"),
-        QStringLiteral("*.gif"), QStringLiteral("*.mp3"), QStringLiteral("*.flac"), QStringLiteral("*.zip"),
-        QStringLiteral("*.rar") };
+    return { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+        QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.mp3"), QStringLiteral("*.flac"),
+        QStringLiteral("*.zip"), QStringLiteral("*.rar") };
 }
 
 } // namespace velmor

@@ -26,7 +26,8 @@ TEST(FirstRun, SpecialFoldersAndShares)
     FakeMounts mounts;
     const FolderChoiceTable special { Row("Musik", "/home/u/Musik"), Row("Dokumente", "/home/u/Dokumente"),
         Row("Eigene Dateien", "/home/u/Dokumente/"), Row("bilder", "/home/u/Bilder") };
-    const FolderChoiceTable shares { Row("Freigabe 'nfs'", "/srv/nfs"), Row("Freigabe 'daten'", "/srv/nfs/daten") };
+    const FolderChoiceTable shares { Row("Freigabe 'nfs'", "/srv/nfs"),
+        Row("Freigabe 'daten'", "/srv/nfs/daten") };
     SourceList first;
     QStringList leftOut;
     const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(first, special, shares, true, leftOut);

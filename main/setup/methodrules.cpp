@@ -24,14 +24,16 @@ const QList<ControlGroup> &MethodPageGroups()
                 QStringLiteral("txtContentComparePercent"), QStringLiteral("Label1(15)"),
                 QStringLiteral("chkIgnoreMP3Tags"), QStringLiteral("chkIgnoreExif"),
                 QStringLiteral("chkIgnoreFlacMetadata"), QStringLiteral("chkCompareFileEndFirst"),
-                QStringLiteral("Label1(1)"), QStringLiteral("txtCompareBuffer(3)"), QStringLiteral("Label1(0)"),
-                QStringLiteral("krFrame(1)"), QStringLiteral("Label1(16)"), QStringLiteral("txtCompareBuffer(0)"),
-                QStringLiteral("Label1(14)"), QStringLiteral("Label1(20)"), QStringLiteral("txtCompareBuffer(2)"),
-                QStringLiteral("Label1(19)"), QStringLiteral("Label1(18)"), QStringLiteral("txtCompareBuffer(1)"),
-                QStringLiteral("Label1(17)") } },
+                QStringLiteral("Label1(1)"), QStringLiteral("txtCompareBuffer(3)"),
+                QStringLiteral("Label1(0)"), QStringLiteral("krFrame(1)"), QStringLiteral("Label1(16)"),
+                QStringLiteral("txtCompareBuffer(0)"), QStringLiteral("Label1(14)"),
+                QStringLiteral("Label1(20)"), QStringLiteral("txtCompareBuffer(2)"),
+                QStringLiteral("Label1(19)"), QStringLiteral("Label1(18)"),
+                QStringLiteral("txtCompareBuffer(1)"), QStringLiteral("Label1(17)") } },
         { "krFrame(1)",
-            { QStringLiteral("Label1(16)"), QStringLiteral("txtCompareBuffer(0)"), QStringLiteral("Label1(14)"),
-                QStringLiteral("Label1(20)"), QStringLiteral("txtCompareBuffer(2)"), QStringLiteral("Label1(19)"),
+            { QStringLiteral("Label1(16)"), QStringLiteral("txtCompareBuffer(0)"),
+                QStringLiteral("Label1(14)"), QStringLiteral("Label1(20)"),
+                QStringLiteral("txtCompareBuffer(2)"), QStringLiteral("Label1(19)"),
                 QStringLiteral("Label1(18)"), QStringLiteral("txtCompareBuffer(1)"),
                 QStringLiteral("Label1(17)") } },
         { "krFrame(24)", { QStringLiteral("chkDontCompareHardlinks") } },
@@ -122,8 +124,8 @@ void MethodPageRules::NameGroup(bool methodForm)
         m_c.SetEnabled(N("txtFileNameCompareOnlyFirstChars"), false);
         m_c.SetEnabled(N("Label1(24)"), false);
     }
-    const bool count = m_c.IsEnabled(N("cboFileNameCompareMethod"))
-        && m_c.Value(N("cboFileNameCompareMethod")) != 0;
+    const bool count
+        = m_c.IsEnabled(N("cboFileNameCompareMethod")) && m_c.Value(N("cboFileNameCompareMethod")) != 0;
     m_c.SetEnabled(N("txtFileNameCompareOnlyFirstChars"), count);
     m_c.SetEnabled(N("Label1(24)"), count);
 }

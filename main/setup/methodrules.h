@@ -42,7 +42,9 @@ const QList<ControlGroup> &MethodPageGroups();
 class MethodPageRules
 {
 public:
-    explicit MethodPageRules(MethodPageControls &controls) : m_c(controls) { }
+    explicit MethodPageRules(MethodPageControls &controls)
+        : m_c(controls)
+    { }
 
     // Runs the handler of a control whose value changed; other names are ignored.
     void Changed(const QString &name);

@@ -20,12 +20,14 @@ public:
         qint32 value = 0;
         QString text;
     };
-    FakePage() : rules(*this)
+    FakePage()
+        : rules(*this)
     {
         // Start states of the window's design.
-        for (const char *n : { "chkZeitstempelIgnorieren", "chkIgnoreSeconds", "txtFileNameCompareOnlyFirstChars",
-                 "Label1(24)", "txtIgnoreChars", "txtIgnoreText", "lbFlipRotate", "chkDontCompareHardlinks",
-                 "txtContentComparePercent", "Label1(13)", "Label1(15)" })
+        for (const char *n :
+            { "chkZeitstempelIgnorieren", "chkIgnoreSeconds", "txtFileNameCompareOnlyFirstChars",
+                "Label1(24)", "txtIgnoreChars", "txtIgnoreText", "lbFlipRotate", "chkDontCompareHardlinks",
+                "txtContentComparePercent", "Label1(13)", "Label1(15)" })
             s[QString::fromUtf8(n)].enabled = false;
         s[QStringLiteral("cboCompareMethod")].value = -1;
         s[QStringLiteral("cboContentCompare")].value = 2;
@@ -44,7 +46,10 @@ public:
     }
     qint32 ItemData(const QString &n) const override { return s.value(n).value; }
     void SetText(const QString &n, const QString &t) override { s[n].text = t; }
-    void SetAllTicks(const QString &n, bool on) override { s[n].text = on ? QStringLiteral("all") : QString(); }
+    void SetAllTicks(const QString &n, bool on) override
+    {
+        s[n].text = on ? QStringLiteral("all") : QString();
+    }
     void InitCompareSizes() override { ++refills; }
 
     bool en(const char *n) const { return IsEnabled(QString::fromUtf8(n)); }

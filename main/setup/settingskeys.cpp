@@ -22,7 +22,8 @@ SettingsKey Text(const char *key, const char *control, const char *def, const ch
     k.notNumber = notNumber;
     return k;
 }
-SettingsKey Pos(const char *key, const char *control, const char *def, qint32 fallback, Clamp clamp = Clamp::None)
+SettingsKey Pos(
+    const char *key, const char *control, const char *def, qint32 fallback, Clamp clamp = Clamp::None)
 {
     SettingsKey k { kDup, key, F::Position, control, def };
     k.fallback = fallback;
@@ -35,7 +36,8 @@ SettingsKey Tick(const char *key, const char *list, qint32 entry, const char *de
     k.entry = entry;
     return k;
 }
-SettingsKey Colour(const char *key, const char *control, qint32 side, const char *def, const char *section = kDup)
+SettingsKey Colour(
+    const char *key, const char *control, qint32 side, const char *def, const char *section = kDup)
 {
     SettingsKey k { section, key, F::Colour, control, def };
     k.entry = side; // 0 back colour, 1 text colour
@@ -55,7 +57,8 @@ QList<SettingsKey> BuildMethodKeys()
 {
     QList<SettingsKey> k {
         Text("AudioExt", "txtAudioExt",
-            "aac,ac3,aiff,ape,au,dts,flac,m4a,mp2,mp3,ogg,wav,wma,asf,avi,ogv,m2ts,m4v,mkv,mov,mp4,mpg,webm,wmv"),
+            "aac,ac3,aiff,ape,au,dts,flac,m4a,mp2,mp3,ogg,wav,wma,asf,avi,ogv,m2ts,m4v,mkv,mov,mp4,mpg,webm,"
+            "wmv"),
         Text("AudioSeconds", "txtAudioSecondsDiff", "0"),
         Tick("AudioOnlySameFileName", "lbAudioFileProps", 0, "0"),
         Tick("AudioOnlySameFileType", "lbAudioFileProps", 1, "0"),
@@ -91,19 +94,22 @@ QList<SettingsKey> BuildMethodKeys()
         Tick("SimiliarImagesOnlySameRatio", "lbSimilarPicProperties", 4, "1"),
         Check("SimiliarImagesRotateFlip", "chkSearchForRotatedAndFlippedPics", "0"),
     };
-    static const char *flip[] = { "SimiliarImagesRotateFlip0", "SimiliarImagesRotateFlip1", "SimiliarImagesRotateFlip2",
-        "SimiliarImagesRotateFlip3", "SimiliarImagesRotateFlip4", "SimiliarImagesRotateFlip5", "SimiliarImagesRotateFlip6" };
+    static const char *flip[] = { "SimiliarImagesRotateFlip0", "SimiliarImagesRotateFlip1",
+        "SimiliarImagesRotateFlip2", "SimiliarImagesRotateFlip3", "SimiliarImagesRotateFlip4",
+        "SimiliarImagesRotateFlip5", "SimiliarImagesRotateFlip6" };
     for (qint32 i = 0; i < 7; ++i)
         k << Tick(flip[i], "lbFlipRotate", i, "0");
     k << Text("SimilarPicsMatchPercent", "txtSimilarPicsMatchPercent", "91")
       << Pos("SimilarPicsThumbSizeIndex", "cboSimilarImagesCompareSize", "1", 1, Clamp::Zero)
       << Pos("SimilarPicsChecksumBitsIndex", "cboSimilarImagesChecksumBits", "0", 0, Clamp::Zero)
       << Pos("SimilarPicsChecksumOptionIndex", "cboSimilarImagesChecksumOption", "0", -1)
-      << Text("CompareBuffer0", "txtCompareBuffer(0)", "16384") << Text("CompareBuffer1", "txtCompareBuffer(1)", "32768")
-      << Text("CompareBuffer2", "txtCompareBuffer(2)", "16384") << Text("CompareBuffer3", "txtCompareBuffer(3)", "32768")
+      << Text("CompareBuffer0", "txtCompareBuffer(0)", "16384")
+      << Text("CompareBuffer1", "txtCompareBuffer(1)", "32768")
+      << Text("CompareBuffer2", "txtCompareBuffer(2)", "16384")
+      << Text("CompareBuffer3", "txtCompareBuffer(3)", "32768")
       << Method(Pos("SearchMethod", "cboCompareMethod", "0", 0));
-    static const char *crit[] = { "Suchkriterien0", "Suchkriterien1", "Suchkriterien2", "Suchkriterien3", "Suchkriterien4",
-        "Suchkriterien5", "Suchkriterien6" };
+    static const char *crit[] = { "Suchkriterien0", "Suchkriterien1", "Suchkriterien2", "Suchkriterien3",
+        "Suchkriterien4", "Suchkriterien5", "Suchkriterien6" };
     static const char *critBox[] = { "chkSuchKriterien(0)", "chkSuchKriterien(1)", "chkSuchKriterien(2)",
         "chkSuchKriterien(3)", "chkSuchKriterien(4)", "chkSuchKriterien(5)", "chkSuchKriterien(6)" };
     for (qint32 i = 0; i < 7; ++i)
@@ -205,18 +211,23 @@ const QList<SettingsKey> &GeneralKeys()
 const QStringList &MethodLoadOrder()
 {
     static const QStringList order = Words(
-        "SearchMethod Suchkriterien0 Suchkriterien1 Suchkriterien2 Suchkriterien3 Suchkriterien4 Suchkriterien5 "
+        "SearchMethod Suchkriterien0 Suchkriterien1 Suchkriterien2 Suchkriterien3 Suchkriterien4 "
+        "Suchkriterien5 "
         "Suchkriterien6 ContentCompare ContentComparePercent AudioExt AudioSeconds AudioOnlySameFileName "
         "AudioOnlySameFileType DontCompareHardlinks IgnoreMP3Tags IgnoreFlacMetadata IgnoreExif IgnoreChars "
         "IgnoreCharsText IgnoreText IgnoreTextText CompareFileEndFirst IgnoreTime IgnoreSeconds "
-        "PartialFilenameComparePercent PartialFilenameCompareMethod PartialFilenameCompareMethodDelimiterChars "
+        "PartialFilenameComparePercent PartialFilenameCompareMethod "
+        "PartialFilenameCompareMethodDelimiterChars "
         "FileNameCompareMethod FileNameCompareOnlyFirstCharsCount SimilarAudioAlgo SimilarAudioMatchPercent "
-        "SimilarAudioSeconds SimilarAudioOnlySameFileType SimiliarImagesCompareSource SimiliarImagesCompareSourceWH "
+        "SimilarAudioSeconds SimilarAudioOnlySameFileType SimiliarImagesCompareSource "
+        "SimiliarImagesCompareSourceWH "
         "@SimilarImageExtensions SimiliarImagesAlgo SimilarPicsMatchPercent SimilarPicsThumbSizeIndex "
         "SimilarPicsChecksumBitsIndex SimilarPicsChecksumOptionIndex SimiliarImagesOnlySameFileName "
         "SimiliarImagesOnlySameFileType SimiliarImagesOnlySameDimension SimiliarImagesOnlySameFormat "
-        "SimiliarImagesOnlySameRatio SimiliarImagesRotateFlip SimiliarImagesRotateFlip0 SimiliarImagesRotateFlip1 "
-        "SimiliarImagesRotateFlip2 SimiliarImagesRotateFlip3 SimiliarImagesRotateFlip4 SimiliarImagesRotateFlip5 "
+        "SimiliarImagesOnlySameRatio SimiliarImagesRotateFlip SimiliarImagesRotateFlip0 "
+        "SimiliarImagesRotateFlip1 "
+        "SimiliarImagesRotateFlip2 SimiliarImagesRotateFlip3 SimiliarImagesRotateFlip4 "
+        "SimiliarImagesRotateFlip5 "
         "SimiliarImagesRotateFlip6 CompareBuffer0 CompareBuffer1 CompareBuffer2 CompareBuffer3");
     return order;
 }
@@ -226,12 +237,18 @@ const QStringList &GeneralLoadOrder()
     static const QStringList order = Words(
         "ProfileKeineQuellordner ToolbarTheme ToolbarThemeFontSize ColorModeBG ColorModeFont ColorMode "
         "SelectedFilesBackgroundColor UserSelectedFilesBackgroundColor GroupBackColor GroupTextColor "
-        "ArchiveFileTextColor ReferenceFileTextColor HardlinkTextColor DateFormat3 LogFilesWithNoDups LogStatistic "
-        "LogStatisticMinutes CancelSearchMaxDup CancelSearchMaxDupCount LogDel LogDelDays Kontextmenu CheckNewVersion "
-        "CheckNewBetaVersion UnicodeSupport ExternalPrgOpenFolder ExternalPrgOpenFolderText ExternalPrgOpenFilesText "
-        "ExternalPrgOpenFiles ProgCompare UseProgCompareWord ProgCompareWord usedb usedbcontent usedbpic usedbaudio "
-        "checksize checkdate Prio ExpandAllGroups RemoveGroupsDupsNotInsideAllSources ShowOwner ShowPicWidthHeight "
-        "ShowAudioProperties ShowAudioPropertiesExt ShowHardlinks ShowOnlyFilesWithoutDups PlaySoundAfterSearch "
+        "ArchiveFileTextColor ReferenceFileTextColor HardlinkTextColor DateFormat3 LogFilesWithNoDups "
+        "LogStatistic "
+        "LogStatisticMinutes CancelSearchMaxDup CancelSearchMaxDupCount LogDel LogDelDays Kontextmenu "
+        "CheckNewVersion "
+        "CheckNewBetaVersion UnicodeSupport ExternalPrgOpenFolder ExternalPrgOpenFolderText "
+        "ExternalPrgOpenFilesText "
+        "ExternalPrgOpenFiles ProgCompare UseProgCompareWord ProgCompareWord usedb usedbcontent usedbpic "
+        "usedbaudio "
+        "checksize checkdate Prio ExpandAllGroups RemoveGroupsDupsNotInsideAllSources ShowOwner "
+        "ShowPicWidthHeight "
+        "ShowAudioProperties ShowAudioPropertiesExt ShowHardlinks ShowOnlyFilesWithoutDups "
+        "PlaySoundAfterSearch "
         "SoundFileAfterSearch FilterVerwendenBest ScanArchives @ScanArchive TempFolder "
         "LogPasswordProtectedFiles DeleteTempFilesAfterCreateChecksum ZipSizeFilter ZipSizeFilterTyp "
         "ZipSizeFilterSize NullByte");
@@ -290,13 +307,15 @@ QList<SettingsKey> FolderFilterKeys()
         { "Ordnerfilter", "Verwenden", KeyForm::Check, "chkOrdnerfilter", "1" },
         { "OrdnerFilterPlatzhalter", "Aktiv", KeyForm::Check, "chkOptFilterPlatzhalterVerwenden(0)", "0" },
         { "OrdnerFilterGrossKlein", "Aktiv", KeyForm::Check, "chkOptFilterGrossKleinBeachten(0)", "0" },
-        { "OrdnerFilterUnterordner", "Aktiv", KeyForm::Check, "chkOptFilterOrdnerUnterordnerNichtFiltern", "0" },
+        { "OrdnerFilterUnterordner", "Aktiv", KeyForm::Check, "chkOptFilterOrdnerUnterordnerNichtFiltern",
+            "0" },
     };
 }
 
 SettingsKey SourceModeKey()
 {
-    SettingsKey mode { "DupVerz", "SourceFolderCompareMode", KeyForm::Option, "optSourceFolderCompareMethod", "0" };
+    SettingsKey mode { "DupVerz", "SourceFolderCompareMode", KeyForm::Option, "optSourceFolderCompareMethod",
+        "0" };
     mode.entry = 4;
     return mode;
 }

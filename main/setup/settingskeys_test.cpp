@@ -6,8 +6,16 @@ using namespace velmor;
 
 TEST(SettingsKeys, FramingOfTheIgnoreTexts)
 {
-    const struct { const char *stored, *loaded; } cases[] = {
-        { ":x:", "x" }, { "::", "" }, { ":", ":" }, { "x", "x" }, { ":a", ":a" }, { ":::", ":" },
+    const struct
+    {
+        const char *stored, *loaded;
+    } cases[] = {
+        { ":x:", "x" },
+        { "::", "" },
+        { ":", ":" },
+        { "x", "x" },
+        { ":a", ":a" },
+        { ":::", ":" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(UnframeColons(QString::fromUtf8(c.stored)), QString::fromUtf8(c.loaded)) << c.stored;

@@ -98,8 +98,8 @@ const OptionList &SimilarImagesAlgoList()
 
 const OptionList &SimilarImagesChecksumOptionList()
 {
-    static const OptionList l { "cboSimilarImagesChecksumOption", { { 5523, "Schnell", 0 }, { 5524, "Präzise", 0 } },
-        0 };
+    static const OptionList l { "cboSimilarImagesChecksumOption",
+        { { 5523, "Schnell", 0 }, { 5524, "Präzise", 0 } }, 0 };
     return l;
 }
 
@@ -127,7 +127,8 @@ const OptionList &FlipRotateList()
     static const OptionList l { "lbFlipRotate",
         { { 5294, "90° nach rechts gedreht", 0 }, { 5295, "180° nach rechts gedreht", 0 },
             { 5296, "90° nach links gedreht", 0 }, { 5297, "Horizontal gespiegelt", 0 },
-            { 5298, "90° nach rechts gedreht und horizontal gespiegelt", 0 }, { 5299, "Vertikal gespiegelt", 0 },
+            { 5298, "90° nach rechts gedreht und horizontal gespiegelt", 0 },
+            { 5299, "Vertikal gespiegelt", 0 },
             { 5300, "90° nach links gedreht und horizontal gespiegelt", 0 } },
         -1 };
     return l;
@@ -137,10 +138,11 @@ const QStringList &PictureExtensions()
 {
     static const QStringList l = [] {
         QStringList r;
-        for (const QString &piece : QStringLiteral("/jpg/jpeg/png/gif/bmp/tif/pcx/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/"
-                                                   "iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pef/pgm/"
-                                                   "ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/")
-                 .split(QLatin1Char('/')))
+        for (const QString &piece :
+            QStringLiteral("/jpg/jpeg/png/gif/bmp/tif/pcx/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/"
+                           "iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pef/pgm/"
+                           "ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/")
+                .split(QLatin1Char('/')))
             if (piece.size() > 1)
                 r << piece;
         return r;
@@ -164,7 +166,8 @@ DependentList CompareSizesFor(qint32 algorithm)
     if (algorithm >= 4 && algorithm <= 8)
         return { { QStringLiteral("100%") }, 0, true };
     if (algorithm == 1)
-        return { { QStringLiteral("128x128"), QStringLiteral("256x256"), QStringLiteral("512x512") }, 1, true };
+        return { { QStringLiteral("128x128"), QStringLiteral("256x256"), QStringLiteral("512x512") }, 1,
+            true };
     if (algorithm == 3)
         return { { QStringLiteral("32x32") }, 0, true };
     return { { QStringLiteral("8x8"), QStringLiteral("16x16") }, 1, true };
@@ -183,11 +186,21 @@ DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex)
     case 3:
         l.entries = { QStringLiteral("64") };
         break;
-    case 4: l.entries = { QStringLiteral("128") }; break;
-    case 5: l.entries = { QStringLiteral("160") }; break;
-    case 6: l.entries = { QStringLiteral("256") }; break;
-    case 7: l.entries = { QStringLiteral("384") }; break;
-    case 8: l.entries = { QStringLiteral("512") }; break;
+    case 4:
+        l.entries = { QStringLiteral("128") };
+        break;
+    case 5:
+        l.entries = { QStringLiteral("160") };
+        break;
+    case 6:
+        l.entries = { QStringLiteral("256") };
+        break;
+    case 7:
+        l.entries = { QStringLiteral("384") };
+        break;
+    case 8:
+        l.entries = { QStringLiteral("512") };
+        break;
     default:
         // 8x8 gives 64 bits, 16x16 256: the bits follow the compare size.
         l.entries = { QStringLiteral("64"), QStringLiteral("256") };
@@ -216,8 +229,8 @@ const OptionList &ArchiveKindList()
 {
     static const OptionList l { "lbArchive",
         { { 0, "zip", 1 }, { 0, "rar", 2 }, { 0, "7z", 3 }, { 0, "iso", 4 }, { 0, "cab", 5 }, { 0, "tar", 6 },
-            { 0, "gz", 7 }, { 0, "ePub", 8 }, { 0, "cbr", 9 }, { 0, "nrg", 10 }, { 0, "lzh", 11 }, { 0, "lha", 12 },
-            { 0, "arj", 13 }, { 0, "cbz", 14 }, { 0, "cb7", 15 }, { 0, "cbt", 16 } },
+            { 0, "gz", 7 }, { 0, "ePub", 8 }, { 0, "cbr", 9 }, { 0, "nrg", 10 }, { 0, "lzh", 11 },
+            { 0, "lha", 12 }, { 0, "arj", 13 }, { 0, "cbz", 14 }, { 0, "cb7", 15 }, { 0, "cbt", 16 } },
         -1 };
     return l;
 }
@@ -233,14 +246,15 @@ const OptionList &FilterDateTypeList()
 
 const OptionList &FilterSizeCompareList()
 {
-    static const OptionList l { "cboFilterGröße", { { 3637, "kleiner als", 0 }, { 3638, "größer als", 0 } }, 0 };
+    static const OptionList l { "cboFilterGröße", { { 3637, "kleiner als", 0 }, { 3638, "größer als", 0 } },
+        0 };
     return l;
 }
 
 QStringList SizeUnitTexts()
 {
-    static const std::pair<qint32, const char *> fallback[5] = { { 3887, "Bytes" }, { 3888, "KB" }, { 3889, "MB" },
-        { 3890, "GB" }, { 4168, "TB" } };
+    static const std::pair<qint32, const char *> fallback[5]
+        = { { 3887, "Bytes" }, { 3888, "KB" }, { 3889, "MB" }, { 3890, "GB" }, { 4168, "TB" } };
     QStringList r;
     for (int i = 0; i < 5; ++i) {
         const QString &name = SizeUnitName(i);

@@ -9,7 +9,8 @@ TEST(SetupOptions, ListsAndPreselections)
     EXPECT_EQ(CompareMethodList().entries.size(), 6);
     EXPECT_EQ(CompareMethodList().entries[CompareMethodList().preselected].Text(),
         QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
-    EXPECT_EQ(ContentCompareList().entries[ContentCompareList().preselected].Text(), QStringLiteral("SHA-1 (160-Bit)"));
+    EXPECT_EQ(ContentCompareList().entries[ContentCompareList().preselected].Text(),
+        QStringLiteral("SHA-1 (160-Bit)"));
     EXPECT_EQ(FileNameCompareMethodList().entries[0].Text(),
         QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
     EXPECT_EQ(PartialFilenameCompareMethodList().entries[0].Text(), QStringLiteral("SmartMatch"));
@@ -100,8 +101,10 @@ TEST(SetupOptions, CompareBufferClamp)
 
 TEST(SetupOptions, CompareTemplateAndDateSample)
 {
-    EXPECT_EQ(CompareProgramTemplate(QStringLiteral("/opt/my tools/meld")), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+    EXPECT_EQ(CompareProgramTemplate(QStringLiteral("/opt/my tools/meld")),
+        QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
     // 2024-03-05 14:07:09
     const double d = 45356.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0;
-    EXPECT_EQ(DateSampleText(QStringLiteral("yyyy-mm-dd hh:nn:ss"), d), QStringLiteral("= 2024-03-05 14:07:09"));
+    EXPECT_EQ(
+        DateSampleText(QStringLiteral("yyyy-mm-dd hh:nn:ss"), d), QStringLiteral("= 2024-03-05 14:07:09"));
 }

@@ -86,8 +86,7 @@ QString U(const char *text)
 }
 
 // Combo and list boxes are filled alike: text, then item data.
-template<class Box>
-void Fill(Box *box, const OptionList &list)
+template<class Box> void Fill(Box *box, const OptionList &list)
 {
     for (const OptionEntry &e : list.entries) {
         box->AddItem(e.Text());
@@ -95,8 +94,7 @@ void Fill(Box *box, const OptionList &list)
     }
 }
 
-template<class Box>
-void Fill(Box *box, const SetupList &list)
+template<class Box> void Fill(Box *box, const SetupList &list)
 {
     for (const SetupListItem &i : list.Items) {
         box->AddItem(i.Text);
@@ -122,7 +120,9 @@ QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder
     return QFileDialog::getOpenFileName(owner, QString(), startFolder, filter);
 }
 
-SetupPages::SetupPages(QWidget *parent) : QWidget(parent), m_rules(*this)
+SetupPages::SetupPages(QWidget *parent)
+    : QWidget(parent)
+    , m_rules(*this)
 {
     setObjectName(QStringLiteral("SetupPages"));
     auto *outer = new QVBoxLayout(this);
@@ -160,7 +160,8 @@ void SetupPages::BuildSourcePage()
     auto *l = new QVBoxLayout(picOptionen[0]);
     l->addWidget(Named(new LabelW, Indexed("Label1", 100)));
     Label1[100] = static_cast<LabelW *>(l->itemAt(0)->widget());
-    Label1[100]->setCaption(TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
+    Label1[100]->setCaption(
+        TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
     Label1[100]->setWordWrap(true);
     lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
     lvwSource->ColumnHeaderAdd(QString(), TL(3960, U("Laufwerke / Ordner")), 300);
@@ -190,7 +191,8 @@ void SetupPages::BuildSourcePage()
     };
     for (qint32 i = 0; i < 4; ++i) {
         optSourceFolderCompareMethod[i]
-            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))), Indexed("optSourceFolderCompareMethod", i));
+            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))),
+                Indexed("optSourceFolderCompareMethod", i));
         ml->addWidget(optSourceFolderCompareMethod[i]);
     }
     optSourceFolderCompareMethod[0]->setValue(true);
@@ -239,8 +241,8 @@ void SetupPages::BuildFilterPages()
         qint32 optIndex;
     };
     Side sides[2] = {
-        { 3, lvwFiF, chkDateifilterVerwenden, "chkDateifilterVerwenden", 3525, "Dateifilter verwenden", optDateiInkEx,
-            "optDateiInkEx", 3532, 3531,
+        { 3, lvwFiF, chkDateifilterVerwenden, "chkDateifilterVerwenden", 3525, "Dateifilter verwenden",
+            optDateiInkEx, "optDateiInkEx", 3532, 3531,
             "Inklusive - Alle Dateien vergleichen, welche mit einem Filtertext übereinstimmen",
             "Exklusive - Keine Dateien vergleichen, welche mit einem Filtertext übereinstimmen", 1 },
         { 4, lvwFoF, chkOrdnerfilter, "chkOrdnerfilter", 3510, "Ordnerfilter verwenden", optOrdnerInkEx,
@@ -254,8 +256,8 @@ void SetupPages::BuildFilterPages()
         auto *swLine = new QHBoxLayout;
         swLine->addWidget(s.sw);
         swLine->addStretch(1);
-        swLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#list")
-                                                 : QStringLiteral("filter_folder.htm#list")));
+        swLine->addWidget(HelpButton(
+            s.page == 3 ? QStringLiteral("filter_file.htm#list") : QStringLiteral("filter_folder.htm#list")));
         l->addLayout(swLine);
         s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
         s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
@@ -266,7 +268,8 @@ void SetupPages::BuildFilterPages()
         l->addWidget(s.modes[0]);
         l->addWidget(s.modes[1]);
         s.modes[0]->setValue(true);
-        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))), Indexed("krFrame", s.page == 3 ? 2 : 3));
+        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))),
+            Indexed("krFrame", s.page == 3 ? 2 : 3));
         krFrame[s.page == 3 ? 2 : 3] = opts;
         auto *ol = new QVBoxLayout(opts);
         const qint32 i = s.optIndex;
@@ -274,7 +277,8 @@ void SetupPages::BuildFilterPages()
             new CheckBoxW(TL(s.page == 3 ? 3536 : 3521, U("Platzhalter im Filter als Text behandeln"))),
             Indexed("chkOptFilterPlatzhalterVerwenden", i));
         chkOptFilterGrossKleinBeachten[i] = Named(
-            new CheckBoxW(TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
+            new CheckBoxW(
+                TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
             Indexed("chkOptFilterGrossKleinBeachten", i));
         auto *helpLine = new QHBoxLayout;
         helpLine->addStretch(1);
@@ -284,8 +288,9 @@ void SetupPages::BuildFilterPages()
         ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
         ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
         if (s.page == 4) {
-            chkOptFilterOrdnerUnterordnerNichtFiltern = Named(new CheckBoxW(TL(3522, U("Unterordner nicht filtern"))),
-                QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
+            chkOptFilterOrdnerUnterordnerNichtFiltern
+                = Named(new CheckBoxW(TL(3522, U("Unterordner nicht filtern"))),
+                    QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
             chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
             ol->addWidget(chkOptFilterOrdnerUnterordnerNichtFiltern);
         }
@@ -307,10 +312,12 @@ void SetupPages::BuildFilterPages()
     // Size and date filters below the file filters.
     auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 0));
     auto *g = new QGridLayout(props);
-    chkIgnore0byteFiles = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
+    chkIgnore0byteFiles
+        = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
     g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
     g->addWidget(HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
-    chkOptFilterGröße = Named(new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
+    chkOptFilterGröße = Named(
+        new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
     chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
     for (qint32 i = 0; i < 2; ++i) {
@@ -322,11 +329,13 @@ void SetupPages::BuildFilterPages()
         g->addWidget(cboFilterGröße[i], 2 + i, 1);
         g->addWidget(txtFilterGröße[i], 2 + i, 2);
         g->addWidget(cboFilterGrößeTyp[i], 2 + i, 3);
-        for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[i], txtFilterGröße[i], cboFilterGrößeTyp[i] })
+        for (QWidget *w :
+            std::initializer_list<QWidget *> { cboFilterGröße[i], txtFilterGröße[i], cboFilterGrößeTyp[i] })
             w->setEnabled(false);
     }
     chkOptFilterGröße2->setEnabled(false);
-    chkFilterDate = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
+    chkFilterDate
+        = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
     g->addWidget(chkFilterDate, 4, 0, 1, 4);
     cboFilterDateType = Named(new ComboBoxW, U("cboFilterDateType"));
     dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
@@ -488,8 +497,8 @@ void SetupPages::EnsureInterfaceControls()
         chkCheckForBetaVersion = Check("chkCheckForBetaVersion", 5319,
             "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
         chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
-        for (QWidget *w : std::initializer_list<QWidget *> { chkPrgStartVersionPruefen, chkCheckForBetaVersion,
-                 chkUnicodeSupport })
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 chkPrgStartVersionPruefen, chkCheckForBetaVersion, chkUnicodeSupport })
             l->addWidget(w);
     }
     if (cboTheme)
@@ -509,11 +518,12 @@ void SetupPages::EnsureInterfaceControls()
     colours->setCaption(TL(5612, U("Schrift- und Hintergrundfarbe")));
     Label1[106] = colours;
     l->addWidget(colours);
-    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
-        { 5252, "Benutzerdefiniert" } };
+    const std::pair<qint32, const char *> modes[3]
+        = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
     auto *modeLine = new QHBoxLayout;
     for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        optColorMode[i]
+            = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
         modeLine->addWidget(optColorMode[i]);
         connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { m_hooks->ColorModeChanged(i); });
     }
@@ -595,21 +605,26 @@ void SetupPages::BuildDatabasePage()
     opts->setCaption(TL(1850, U("Optionen")));
     Label1[102] = opts;
     l->addWidget(opts);
-    check(chkDBcheckFileSize, "chkDBcheckFileSize", 5558, "Prüfsumme neu berechnen wenn sich die Größe der Datei geändert hat", 0);
-    check(chkDBcheckDate, "chkDBcheckDate", 5559, "Prüfsumme neu berechnen wenn das Änderungsdatum der Datei geändert wurde", 0);
+    check(chkDBcheckFileSize, "chkDBcheckFileSize", 5558,
+        "Prüfsumme neu berechnen wenn sich die Größe der Datei geändert hat", 0);
+    check(chkDBcheckDate, "chkDBcheckDate", 5559,
+        "Prüfsumme neu berechnen wenn das Änderungsdatum der Datei geändert wurde", 0);
     auto *tools = Named(new LabelW, Indexed("Label1", 103));
     tools->setCaption(TL(5560, U("Datenbank-Werkzeuge")));
     Label1[103] = tools;
     l->addWidget(tools);
     auto *h = new QHBoxLayout;
-    auto button = [&](CommandButtonW *&b, const char *name, qint32 id, const char *text, qint32 tipId, const char *tip) {
+    auto button = [&](CommandButtonW *&b, const char *name, qint32 id, const char *text, qint32 tipId,
+                      const char *tip) {
         b = Named(new CommandButtonW(TL(id, U(text))), U(name));
         b->setToolTip(TL(tipId, U(tip)));
         h->addWidget(b);
     };
-    button(cmdDBclean, "cmdDBclean", 5561, "Aufräumen", 5562, "Löscht alle Prüfsummen von Dateien welche nicht mehr vorhanden sind");
+    button(cmdDBclean, "cmdDBclean", 5561, "Aufräumen", 5562,
+        "Löscht alle Prüfsummen von Dateien welche nicht mehr vorhanden sind");
     button(cmdDBclear, "cmdDBclear", 5563, "Zurücksetzen", 5564, "Löscht alle Prüfsummen in der Datenbank");
-    button(cmdDBnew, "cmdDBnew", 5575, "Neu", 5576, "Löscht die aktuelle Datenbankdatei und erstellt die Datenbank neu");
+    button(cmdDBnew, "cmdDBnew", 5575, "Neu", 5576,
+        "Löscht die aktuelle Datenbankdatei und erstellt die Datenbank neu");
     h->addStretch(1);
     l->addLayout(h);
     pgbDB = Named(new QProgressBar, QStringLiteral("pgbDB"));
@@ -648,7 +663,8 @@ void SetupPages::GetDBinfo()
             item->setSubItem(1, value);
     };
     auto count = [&db](const char *table, const QString &where = QString()) -> qint64 {
-        cRecordset rs = db.query(QStringLiteral("SELECT count(id) FROM %1%2").arg(QLatin1String(table), where));
+        cRecordset rs
+            = db.query(QStringLiteral("SELECT count(id) FROM %1%2").arg(QLatin1String(table), where));
         return rs.atEnd() ? 0 : rs.int64Value(0);
     };
     // The first-block digests kept beside the checksums are no checksums.
@@ -667,7 +683,8 @@ void SetupPages::GetDBinfo()
         add(5592, "Version:", version);
         add(5593, "Größe:", FormatSizeInUnit(4, QFileInfo(DBChecksumFile()).size(), true));
         add(5594, "Dateien:", FormatSizeInUnit(0, count("files"), false));
-        add(5595, "Prüfsummen:", FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc", checksumsOnly), false));
+        add(5595, "Prüfsummen:",
+            FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc", checksumsOnly), false));
     } catch (const RuntimeError &e) {
         MsgBoxW(e.err().Description, MB_ICONEXCLAMATION);
     }
@@ -706,8 +723,8 @@ void SetupPages::cmdDBclean_Click()
         MsgBoxW(r.error, MB_ICONEXCLAMATION);
         return;
     }
-    MsgBoxW(TL(5571, U("Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."), r.filesRemoved,
-                r.checksumsRemoved),
+    MsgBoxW(TL(5571, U("Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."),
+                r.filesRemoved, r.checksumsRemoved),
         MB_ICONINFORMATION);
 }
 
@@ -718,7 +735,8 @@ void SetupPages::cmdDBclear_Click()
         MsgBoxW(error, MB_ICONEXCLAMATION);
         return;
     }
-    if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")), MB_OKCANCEL | MB_ICONQUESTION)
+    if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")),
+            MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -735,7 +753,8 @@ void SetupPages::cmdDBclear_Click()
 void SetupPages::cmdDBnew_Click()
 {
     if (QFileInfo::exists(DBChecksumFile())
-        && MsgBoxW(TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
+        && MsgBoxW(
+               TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
                MB_OKCANCEL | MB_ICONQUESTION)
             != IDOK)
         return;
@@ -758,7 +777,8 @@ void SetupPages::WireRules()
         connect(c, &ComboBoxW::Click, this, [this, c] { m_rules.Changed(c->objectName()); });
     }
     for (TextBoxW *t : findChildren<TextBoxW *>())
-        if (NumericBoxRuleOf(t->objectName()) || t->objectName().startsWith(QLatin1String("txtCompareBuffer(")))
+        if (NumericBoxRuleOf(t->objectName())
+            || t->objectName().startsWith(QLatin1String("txtCompareBuffer(")))
             if (t->lineEdit())
                 t->lineEdit()->installEventFilter(this);
 }
@@ -928,8 +948,8 @@ void SetupPages::Init_ChecksumBits()
 
 void SetupPages::Set_PicSourceSize()
 {
-    if (const auto edge
-        = PicSourceSizeFor(ItemData(QStringLiteral("cboSimiliarImagesAlgo")), cboSimilarImagesCompareSize->Text()))
+    if (const auto edge = PicSourceSizeFor(
+            ItemData(QStringLiteral("cboSimiliarImagesAlgo")), cboSimilarImagesCompareSize->Text()))
         txtSimilarPicSourceSize->setText(*edge);
 }
 
@@ -942,7 +962,8 @@ void SetupPages::SelectPicExtensions(bool state)
 void SetupPages::SelectPicExtensionStandard()
 {
     for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
-        lbSimilarImageExtensions->setSelected(i, PictureExtensionIsStandard(lbSimilarImageExtensions->List(i)));
+        lbSimilarImageExtensions->setSelected(
+            i, PictureExtensionIsStandard(lbSimilarImageExtensions->List(i)));
 }
 
 void SetupPages::lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point)
@@ -1117,7 +1138,8 @@ void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
     count = 0;
     GetAdminShares(shares, count);
     const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
-    const bool firstRun = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
+    const bool firstRun
+        = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
     if (firstRun)
         ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
     QStringList leftOut;
@@ -1202,13 +1224,15 @@ bool SetupPages::Filter_Check_Wildcards(const QString &text, bool report)
     if (FilterPatternIsValid(text))
         return true;
     if (report)
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text), MB_ICONEXCLAMATION);
+        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text),
+            MB_ICONEXCLAMATION);
     return false;
 }
 
 void SetupPages::Filter_Add_by_Input(bool folderList)
 {
-    const QString title = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
+    const QString title
+        = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
     const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
     QString answer;
     for (;;) {
@@ -1271,7 +1295,8 @@ void SetupPages::RefreshFilterViews()
 {
     const QSignalBlocker b1(lvwFiF), b2(lvwFoF);
     m_bIgnoreItemCheck = true;
-    for (auto [view, rows] : { std::pair { lvwFiF, &m_fileFilters }, std::pair { lvwFoF, &m_folderFilters } }) {
+    for (auto [view, rows] :
+        { std::pair { lvwFiF, &m_fileFilters }, std::pair { lvwFoF, &m_folderFilters } }) {
         view->ListItemsClear();
         for (const FilterListRow &r : rows->Rows())
             if (ListItem *item = view->ListItemAdd(0, QString(), r.text))
@@ -1295,8 +1320,8 @@ void SetupPages::optOrdnerInkEx_Click(qint32 index)
 void SetupPages::chkOptFilterGröße_Click()
 {
     const bool on = chkOptFilterGröße->Value() == 1;
-    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[0], txtFilterGröße[0], cboFilterGrößeTyp[0],
-             chkOptFilterGröße2 })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cboFilterGröße[0], txtFilterGröße[0], cboFilterGrößeTyp[0], chkOptFilterGröße2 })
         w->setEnabled(on);
     if (!on)
         chkOptFilterGröße2->setValue(0);
@@ -1305,7 +1330,8 @@ void SetupPages::chkOptFilterGröße_Click()
 void SetupPages::chkOptFilterGröße2_Click()
 {
     const bool on = chkOptFilterGröße2->Value() == 1;
-    for (QWidget *w : std::initializer_list<QWidget *> { cboFilterGröße[1], txtFilterGröße[1], cboFilterGrößeTyp[1] })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { cboFilterGröße[1], txtFilterGröße[1], cboFilterGrößeTyp[1] })
         w->setEnabled(on);
 }
 
@@ -1331,7 +1357,8 @@ void SetupPages::chkOptFilterPlatzhalterVerwenden_Click(qint32 index)
         return;
     SetupFilterList &rows = index == 1 ? m_fileFilters : m_folderFilters;
     for (const QString &bad : rows.UntickMalformed())
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), bad), MB_ICONEXCLAMATION);
+        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), bad),
+            MB_ICONEXCLAMATION);
     RefreshFilterViews();
 }
 

@@ -63,7 +63,8 @@ public:
     // The chosen folder, empty when cancelled; by default xBrowseW.
     virtual QString BrowseFolder(const QString &title, const QString &startFolder);
     // One line of text, trimmed; empty when cancelled. By default InputBoxWide.
-    virtual QString AskText(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
+    virtual QString AskText(
+        QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
     // One existing file, empty when cancelled.
     virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
     // The folder and file picker with its members: the chosen paths, none
@@ -176,7 +177,8 @@ public:
     void LoadEntryTicks(const SetupState &state, const QString &list);
     void StoreEntryTicks(SetupState &state, const QString &list) const;
     // Adds the rows to the source list (progress sees each path first).
-    void LoadSourceRows(const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
+    void LoadSourceRows(
+        const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
     // Adds the state's filter rows; a malformed pattern loads unticked unless
     // the list takes its patterns as text.
     void LoadFilterRows(const SetupState &state, bool folderList);
@@ -375,17 +377,20 @@ public:
     TextBoxW *txtAppDataFolder = nullptr, *txtTempFolder = nullptr;
     CommandButtonW *cmdAppDataFolderOpen = nullptr, *cmdSelectArchiveTempPath = nullptr,
                    *cmdOpenArchivTempPath = nullptr;
-    CheckBoxW *chkUnicodeSupport = nullptr, *chkPrgStartVersionPruefen = nullptr, *chkCheckForBetaVersion = nullptr;
-    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr, *chkExternalPrgOpenFiles = nullptr;
+    CheckBoxW *chkUnicodeSupport = nullptr, *chkPrgStartVersionPruefen = nullptr,
+              *chkCheckForBetaVersion = nullptr;
+    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr,
+              *chkExternalPrgOpenFiles = nullptr;
     TextBoxW *txtPrgVergleichWord = nullptr, *txtExternalPrgOpenFolder = nullptr,
              *txtExternalAppForOpenFiles = nullptr;
 
     // Search-run page.
     CheckBoxW *chkCancelSearchMaxDupCount = nullptr, *chkLogStatistic = nullptr, *chkPrio = nullptr,
-              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr, *chkShowOwner = nullptr,
-              *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr, *chkShowAudioProperties = nullptr,
-              *chkAlleGruppenAufklappen = nullptr, *chkRemoveGroupsDupsNotInsideAllSources = nullptr,
-              *chkFilterverwendung = nullptr, *chkNTFSAbzweigungspunkte = nullptr;
+              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr,
+              *chkShowOwner = nullptr, *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr,
+              *chkShowAudioProperties = nullptr, *chkAlleGruppenAufklappen = nullptr,
+              *chkRemoveGroupsDupsNotInsideAllSources = nullptr, *chkFilterverwendung = nullptr,
+              *chkNTFSAbzweigungspunkte = nullptr;
     TextBoxW *txtMaxDupCount = nullptr, *txtLogStatisticMinutes = nullptr, *txtShowAudioProperties = nullptr;
     CheckBoxW *chkPlaySoundAfterSearch = nullptr;
     TextBoxW *txtSoundFile = nullptr;

@@ -69,16 +69,18 @@ public:
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
-        QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus s) {
-            if (s != QMediaPlayer::LoadingMedia)
-                wait.quit();
-        });
+        QObject::connect(
+            m_player, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus s) {
+                if (s != QMediaPlayer::LoadingMedia)
+                    wait.quit();
+            });
         QObject::connect(m_player, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
         if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
             timer.start(3000);
             wait.exec();
         }
-        if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia
+        if (m_player->error() != QMediaPlayer::NoError
+            || m_player->mediaStatus() == QMediaPlayer::InvalidMedia
             || m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
             error = m_player->errorString();
             if (error.isEmpty())
@@ -113,21 +115,25 @@ QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId)
     switch (menuId) {
     case 200:
         return { { 204, 3534, "Filter bearbeiten", false }, { 205, 3530, "Filter entfernen", false },
-            { 202, 827, "Filter hinzufügen", true }, { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
+            { 202, 827, "Filter hinzufügen", true },
+            { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
             { 206, 3135, "Platzhalterzeichen bei allen Filtern klammern", true },
             { 207, 3136, "Platzhalterzeichen bei allen Filtern entklammern", false },
             { 203, 4049, "Alle Filter entfernen", true } };
     case 300:
         return { { 303, 3534, "Filter bearbeiten", false }, { 304, 3530, "Filter entfernen", false },
-            { 302, 827, "Filter hinzufügen", true }, { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
+            { 302, 827, "Filter hinzufügen", true },
+            { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
             { 305, 3135, "Platzhalterzeichen bei allen Filtern klammern", true },
             { 306, 3136, "Platzhalterzeichen bei allen Filtern entklammern", false },
             { 307, 4049, "Alle Filter entfernen", true } };
     case 900:
-        return { { 202, 827, "Filter hinzufügen", false }, { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
+        return { { 202, 827, "Filter hinzufügen", false },
+            { 201, 3528, "Filter per Dateiauswahl hinzufügen", false },
             { 208, 5580, "Standardfilter hinzufügen", true }, { 203, 4049, "Alle Filter entfernen", true } };
     case 1000:
-        return { { 302, 827, "Filter hinzufügen", false }, { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
+        return { { 302, 827, "Filter hinzufügen", false },
+            { 301, 5131, "Filter per Ordnerauswahl hinzufügen", false },
             { 308, 5580, "Standardfilter hinzufügen", true }, { 307, 4049, "Alle Filter entfernen", true } };
     case 400:
         return { { 401, 3608, "Ordner umbenennen", false }, { 402, 3607, "Ordner ersetzen", false },
@@ -141,7 +147,8 @@ QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId)
             { 52, 4063, "Ordner aus der Zwischenablage hinzufügen", false },
             { 58, 5228, "Nicht vorhandene Laufwerke hinzufügen", true },
             { 57, 4128, "Spezialordner hinzufügen", false }, { 54, 4061, "Alle Ordner abwählen", true },
-            { 55, 4054, "Alle Ordner entfernen", true }, { 56, 3911, "Alle nicht vorhandenen Ordner entfernen", false } };
+            { 55, 4054, "Alle Ordner entfernen", true },
+            { 56, 3911, "Alle nicht vorhandenen Ordner entfernen", false } };
     case 1200:
         return { { 1201, 5435, "Alle auswählen", false }, { 1202, 5436, "Alle abwählen", false },
             { 1203, 0, "BMP, GIF, JPG, JPEG, PNG, TIF, WEBP", false } };
@@ -160,37 +167,114 @@ bool SetupPages::RunCommand(qint32 id)
     };
     const QString config = g_IniFile;
     switch (id) {
-    case 50: show(0); Folder_Add_by_Selection(); return true;
-    case 51: show(0); Folder_Add_Text(); return true;
-    case 52: show(0); Folder_Add_Clipboard(QApplication::clipboard()->text()); return true;
-    case 54: show(0); Folder_Deselect_All(); return true;
-    case 55: show(0); Folder_Remove_All(); return true;
-    case 56: show(0); Folder_Remove_NonExist(); return true;
-    case 58: show(0); Folder_Get_Drives(true, config); return true;
-    case 59: ToggleSourceGridLines(config); return true;
-    case 201: show(3); Filter_Add_by_Selection(false); return true;
-    case 202: show(3); Filter_Add_by_Input(false); return true;
-    case 203: show(3); Filter_Remove_All(false); return true;
-    case 204: Filter_Edit(false); return true;
-    case 205: Filter_Remove_One(false); return true;
-    case 206: case 305: Filter_Escape_Wildcards(); return true;
-    case 207: case 306: Filter_Unescape_Wildcards(); return true;
-    case 208: Add_Standard_Filter_To_File_List(); return true;
-    case 301: show(4); Filter_Add_by_Selection(true); return true;
-    case 302: show(4); Filter_Add_by_Input(true); return true;
-    case 303: Filter_Edit(true); return true;
-    case 304: Filter_Remove_One(true); return true;
-    case 307: show(4); Filter_Remove_All(true); return true;
-    case 308: Add_Standard_Filter_To_Folder_List(); return true;
-    case 401: Folder_Replace(false); return true;
-    case 402: Folder_Replace(true); return true;
-    case 403: case 451: Folder_Remove(); return true;
-    case 404: Folder_Open(); return true;
-    case 405: Folder_Add_Filter(); return true;
-    case 1201: SelectPicExtensions(true); return true;
-    case 1202: SelectPicExtensions(false); return true;
-    case 1203: SelectPicExtensionStandard(); return true;
-    default: break;
+    case 50:
+        show(0);
+        Folder_Add_by_Selection();
+        return true;
+    case 51:
+        show(0);
+        Folder_Add_Text();
+        return true;
+    case 52:
+        show(0);
+        Folder_Add_Clipboard(QApplication::clipboard()->text());
+        return true;
+    case 54:
+        show(0);
+        Folder_Deselect_All();
+        return true;
+    case 55:
+        show(0);
+        Folder_Remove_All();
+        return true;
+    case 56:
+        show(0);
+        Folder_Remove_NonExist();
+        return true;
+    case 58:
+        show(0);
+        Folder_Get_Drives(true, config);
+        return true;
+    case 59:
+        ToggleSourceGridLines(config);
+        return true;
+    case 201:
+        show(3);
+        Filter_Add_by_Selection(false);
+        return true;
+    case 202:
+        show(3);
+        Filter_Add_by_Input(false);
+        return true;
+    case 203:
+        show(3);
+        Filter_Remove_All(false);
+        return true;
+    case 204:
+        Filter_Edit(false);
+        return true;
+    case 205:
+        Filter_Remove_One(false);
+        return true;
+    case 206:
+    case 305:
+        Filter_Escape_Wildcards();
+        return true;
+    case 207:
+    case 306:
+        Filter_Unescape_Wildcards();
+        return true;
+    case 208:
+        Add_Standard_Filter_To_File_List();
+        return true;
+    case 301:
+        show(4);
+        Filter_Add_by_Selection(true);
+        return true;
+    case 302:
+        show(4);
+        Filter_Add_by_Input(true);
+        return true;
+    case 303:
+        Filter_Edit(true);
+        return true;
+    case 304:
+        Filter_Remove_One(true);
+        return true;
+    case 307:
+        show(4);
+        Filter_Remove_All(true);
+        return true;
+    case 308:
+        Add_Standard_Filter_To_Folder_List();
+        return true;
+    case 401:
+        Folder_Replace(false);
+        return true;
+    case 402:
+        Folder_Replace(true);
+        return true;
+    case 403:
+    case 451:
+        Folder_Remove();
+        return true;
+    case 404:
+        Folder_Open();
+        return true;
+    case 405:
+        Folder_Add_Filter();
+        return true;
+    case 1201:
+        SelectPicExtensions(true);
+        return true;
+    case 1202:
+        SelectPicExtensions(false);
+        return true;
+    case 1203:
+        SelectPicExtensionStandard();
+        return true;
+    default:
+        break;
     }
     if (id >= 100 && id <= 200) {
         show(0);
@@ -219,7 +303,8 @@ void SetupPages::ShowMenu(qint32 menuId, const QPoint &globalPos)
             for (const SpecialFolderEntry &s : m_specialEntries) {
                 if (s.separator)
                     sub->addSeparator();
-                QAction *entry = sub->addAction(s.caption, this, [this, id = s.commandId] { RunCommand(id); });
+                QAction *entry
+                    = sub->addAction(s.caption, this, [this, id = s.commandId] { RunCommand(id); });
                 entry->setToolTip(s.path.isEmpty() ? s.caption : s.path);
             }
             a->setMenu(sub);
@@ -248,9 +333,8 @@ QList<qint32> SetupPages::SearchCriteriaStates() const
 void SetupPages::InstallErrorReportReader()
 {
     QPointer<SetupPages> self(this);
-    SetErrorReportSearchCriteriaReader([self]() -> QList<qint32> {
-        return self ? self->SearchCriteriaStates() : QList<qint32>();
-    });
+    SetErrorReportSearchCriteriaReader(
+        [self]() -> QList<qint32> { return self ? self->SearchCriteriaStates() : QList<qint32>(); });
 }
 
 void SetupPages::AddToFilterList(qint32 list, const QString &entry)
@@ -266,8 +350,8 @@ void SetupPages::AddToFilterList(qint32 list, const QString &entry)
 
 void SetupPages::Init_Grid_Folders(const QString &configFile)
 {
-    lvwSource->setGridLines(
-        ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("0"), configFile)
+    lvwSource->setGridLines(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
+                                QStringLiteral("0"), configFile)
         == QLatin1String("1"));
     if (g_LanguageId == 1)
         lvwSource->setLayoutDirection(Qt::RightToLeft);
@@ -321,7 +405,8 @@ void SetupPages::Folder_Add_by_Selection()
 
 void SetupPages::Folder_Add_Text()
 {
-    const QString answer = m_picker->AskText(this, TL(3617, U("Bitte einen Ordner eingeben:")), QString(), QString());
+    const QString answer
+        = m_picker->AskText(this, TL(3617, U("Bitte einen Ordner eingeben:")), QString(), QString());
     if (answer.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -444,13 +529,16 @@ void SetupPages::lvwSource_MouseUp(qint32 button, const QPoint &point)
             RefreshSourceView();
             if (on && m_ProtectionNoticeCount == 0) {
                 ++m_ProtectionNoticeCount;
-                MsgBoxW(TL(5634, U("Der Dateischutz für den Quellordner '%1' wurde aktiviert!"), m_sources.Row(pos).path)
+                MsgBoxW(TL(5634, U("Der Dateischutz für den Quellordner '%1' wurde aktiviert!"),
+                            m_sources.Row(pos).path)
                         + QStringLiteral("\r\n\r\n")
-                        + TL(5635, U("Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, "
-                                     "verschoben oder umbenannt werden."))
+                        + TL(5635,
+                            U("Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, "
+                              "verschoben oder umbenannt werden."))
                         + QStringLiteral("\r\n\r\n")
-                        + TL(5636, U("Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' "
-                                     "ausgeschaltet werden.")),
+                        + TL(5636,
+                            U("Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' "
+                              "ausgeschaltet werden.")),
                     MB_ICONINFORMATION, TL(5371, U("Dateischutz")));
             }
         }
@@ -524,29 +612,39 @@ void SetupPages::lvwSource_MouseMove(const QPoint &point)
     if (!item) {
         if (m_TipItemIndex != -1 && m_sources.Count() > 0)
             SetTip(lvwSource,
-                TL(5045, U("Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder klicken "
-                           "Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'.")));
+                TL(5045,
+                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder "
+                      "klicken "
+                      "Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'.")));
         m_TipItemIndex = -1;
         return;
     }
     const SourceListRow &r = m_sources.Row(item->Index());
     QString text;
     switch (lvwSource->header()->logicalIndexAt(point.x()) + 1) {
-    case 1: text = r.spare; break;
+    case 1:
+        text = r.spare;
+        break;
     case 2:
-        text = r.subfolders ? TL(3553, U("Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten "
-                                         "durchsucht."))
+        text = r.subfolders ? TL(3553,
+                   U("Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten "
+                     "durchsucht."))
                             : TL(5656, U("Die Unterordner des Quellordners werden nicht durchsucht."));
         break;
     case 5:
-        text = r.protection
-            ? TL(5652, U("Der Dateischutz ist AKTIVIERT:")) + QStringLiteral("\r\n")
-                + TL(5653, U("Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt werden."))
-            : TL(5651, U("Der Dateischutz ist DEAKTIVIERT:")) + QStringLiteral("\r\n")
-                + TL(5657, U("Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."));
+        text = r.protection ? TL(5652, U("Der Dateischutz ist AKTIVIERT:")) + QStringLiteral("\r\n")
+                + TL(5653,
+                    U("Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt "
+                      "werden."))
+                            : TL(5651, U("Der Dateischutz ist DEAKTIVIERT:")) + QStringLiteral("\r\n")
+                + TL(5657,
+                    U("Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."));
         break;
-    case 6: text = TL(5658, U("Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten.")); break;
-    default: break;
+    case 6:
+        text = TL(5658, U("Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten."));
+        break;
+    default:
+        break;
     }
     if (text.isEmpty())
         DestroyTip();
@@ -639,7 +737,8 @@ void SetupPages::lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift)
         Filter_Remove_One(folderList);
     } else if (keyCode == kVkApps) {
         const bool selected = rows.Selected() >= 1 && rows.Selected() <= rows.Count();
-        ShowMenuAtKey(folderList ? lvwFoF : lvwFiF, folderList ? (selected ? 300 : 1000) : (selected ? 200 : 900));
+        ShowMenuAtKey(
+            folderList ? lvwFoF : lvwFiF, folderList ? (selected ? 300 : 1000) : (selected ? 200 : 900));
     }
 }
 
@@ -669,17 +768,21 @@ void SetupPages::lvwFilter_MouseMove(bool folderList, const QPoint &point)
     ListItem *item = view->HitTest(point);
     if (!item) {
         if (m_TipItemIndex != -1 && view->ListCount() > 0)
-            SetTip(view, folderList
-                    ? TL(5047, U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
-                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
-                    : TL(5049, U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter hinzuzufügen%!oder "
+            SetTip(view,
+                folderList ? TL(5047,
+                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
+                      "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
+                           : TL(5049,
+                               U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter "
+                                 "hinzuzufügen%!oder "
                                  "klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'.")));
         m_TipItemIndex = -1;
         return;
     }
     if (m_TipItemIndex != item->Index())
-        SetTip(view, folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
-                                : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
+        SetTip(view,
+            folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
+                       : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
     m_TipItemIndex = item->Index();
 }
 
@@ -722,23 +825,26 @@ void SetupPages::WireLists()
     connect(lvwSource, &ListView::KeyUp, this, &SetupPages::lvwSource_KeyUp);
     connect(lvwSource, &ListView::MouseUp, this,
         [this](qint32 button, qint32, const QPoint &p) { lvwSource_MouseUp(button, p); });
-    connect(lvwSource, &ListView::MouseMove, this, [this](qint32, qint32, const QPoint &p) { lvwSource_MouseMove(p); });
+    connect(lvwSource, &ListView::MouseMove, this,
+        [this](qint32, qint32, const QPoint &p) { lvwSource_MouseMove(p); });
     connect(lvwSource, &ListView::DblClick, this,
         [this] { lvwSource_DblClick(lvwSource->viewport()->mapFromGlobal(QCursor::pos())); });
     connect(lvwSource, &ListView::OLEDragDrop, this,
         [this, dropped](const QMimeData *data, const QPoint &) { lvwSource_OLEDragDrop(dropped(data)); });
     for (const bool folders : { false, true }) {
         ListView *view = folders ? lvwFoF : lvwFiF;
-        connect(view, &ListView::ColumnClick, this, [this, folders](qint32) { lvwFilter_ColumnClick(folders); });
+        connect(
+            view, &ListView::ColumnClick, this, [this, folders](qint32) { lvwFilter_ColumnClick(folders); });
         connect(view, &ListView::KeyUp, this,
             [this, folders](qint32 key, qint32 shift) { lvwFilter_KeyUp(folders, key, shift); });
-        connect(view, &ListView::MouseUp, this,
-            [this, folders](qint32 button, qint32, const QPoint &p) { lvwFilter_MouseUp(folders, button, p); });
+        connect(view, &ListView::MouseUp, this, [this, folders](qint32 button, qint32, const QPoint &p) {
+            lvwFilter_MouseUp(folders, button, p);
+        });
         connect(view, &ListView::MouseMove, this,
             [this, folders](qint32, qint32, const QPoint &p) { lvwFilter_MouseMove(folders, p); });
-        connect(view, &ListView::OLEDragDrop, this, [this, folders, dropped](const QMimeData *data, const QPoint &) {
-            lvwFilter_OLEDragDrop(folders, dropped(data));
-        });
+        connect(view, &ListView::OLEDragDrop, this,
+            [this, folders, dropped](
+                const QMimeData *data, const QPoint &) { lvwFilter_OLEDragDrop(folders, dropped(data)); });
         connect(view, &ListView::ItemClick, this, [this, folders](ListItem *item) {
             if (item)
                 FilterRows(folders).Select(item->Index());

@@ -87,7 +87,8 @@ struct Page
         for (const char *name : { "a", "b", "c" }) {
             QDir(dir.path()).mkdir(QLatin1String(name));
             QString d;
-            p.Folder_Add_to_List(dir.path() + QLatin1Char('/') + QLatin1String(name), d, false, true, false, false, false);
+            p.Folder_Add_to_List(
+                dir.path() + QLatin1Char('/') + QLatin1String(name), d, false, true, false, false, false);
         }
         p.resize(900, 700);
         p.show();
@@ -109,7 +110,9 @@ struct Page
         option.rect = p.lvwSource->visualRect(p.lvwSource->model()->index(row - 1, 0));
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
         option.widget = p.lvwSource;
-        return p.lvwSource->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.lvwSource).center();
+        return p.lvwSource->style()
+            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.lvwSource)
+            .center();
     }
     QTemporaryDir dir;
     Hooks hooks;
@@ -265,7 +268,8 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     tree.createFile("f.txt", "x");
     QDir(tree.path()).mkdir(QStringLiteral("new"));
     t.p.lvwSource->ListItemAt(1)->setSelected(true);
-    t.p.lvwSource_OLEDragDrop({ tree.path() + QStringLiteral("/new"), tree.path() + QStringLiteral("/f.txt") });
+    t.p.lvwSource_OLEDragDrop(
+        { tree.path() + QStringLiteral("/new"), tree.path() + QStringLiteral("/f.txt") });
     EXPECT_EQ(t.p.Sources().Count(), 4);
     qint32 selected = 0;
     for (const SourceListRow &r : t.p.Sources().Rows()) {
@@ -340,7 +344,8 @@ TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
     ASSERT_FALSE(t.picker.requests.isEmpty());
     EXPECT_EQ(t.picker.requests.last().startFolder, t.p.Sources().Row(2).path);
     EXPECT_TRUE(t.picker.requests.last().createFoldersAllowed);
-    EXPECT_EQ(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).text, t.dir.path() + QStringLiteral("/x[[]1]"));
+    EXPECT_EQ(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).text,
+        t.dir.path() + QStringLiteral("/x[[]1]"));
 }
 
 TEST(SetupPagesLists, SourceCommands)
@@ -376,12 +381,14 @@ TEST(SetupPagesLists, SourceCommands)
     // Grid lines: read from [Allgemein] SourceGridLines, toggled and written back.
     QTemporaryDir ini;
     const QString file = ini.path() + QStringLiteral("/config4.ini");
-    ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("1"), file);
+    ProfileWriteItemWide(
+        QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("1"), file);
     t.p.Init_Grid_Folders(file);
     EXPECT_TRUE(t.p.lvwSource->GridLines());
     t.p.ToggleSourceGridLines(file);
     EXPECT_FALSE(t.p.lvwSource->GridLines());
-    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), file),
+    EXPECT_EQ(
+        ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), file),
         QStringLiteral("0"));
     // The picker with check boxes, no Ctrl hint; a listed folder is not added twice.
     t.picker.picked = { t.dir.path() + QStringLiteral("/b"), t.dir.path() + QStringLiteral("/c") };
@@ -435,8 +442,8 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
         UnregisterLoadedForm(&main);
     }
     // The add button opens the source list's add menu.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(t.p.butSourceAdd, &release);
     EXPECT_EQ(t.hooks.menus.last(), 800);
     t.p.AddToFilterList(1, QStringLiteral(" a.txt "));
@@ -452,8 +459,10 @@ TEST(SetupPagesLists, SpecialFolderCommandsAndTheLastThreeNumberBoxes)
     QDir(t.dir.path()).mkdir(QStringLiteral("docs"));
     QDir(t.dir.path()).mkdir(QStringLiteral("music"));
     t.p.SetSpecialFolderEntries({ { 100, QStringLiteral("Alle Ordner hinzufügen:"), QString(), false },
-        { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"), t.dir.path() + QStringLiteral("/docs"), true },
-        { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"), t.dir.path() + QStringLiteral("/music"), false } });
+        { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"),
+            t.dir.path() + QStringLiteral("/docs"), true },
+        { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"),
+            t.dir.path() + QStringLiteral("/music"), false } });
     EXPECT_TRUE(t.p.RunCommand(102));
     const qint32 music = t.p.Sources().Find(t.dir.path() + QStringLiteral("/music"));
     ASSERT_GT(music, 0);
@@ -512,14 +521,16 @@ TEST(SetupPagesLists, SoundChoosePlayAndStop)
     p.SetSoundPlayer(&player);
     p.SetFolderPicker(&files);
     ScriptedMsgBox script({ IDOK });
-    const QString good = tree.path() + QStringLiteral("/a/good.wav"), bad = tree.path() + QStringLiteral("/b/x.bad");
+    const QString good = tree.path() + QStringLiteral("/a/good.wav"),
+                  bad = tree.path() + QStringLiteral("/b/x.bad");
     p.txtSoundFile->setText(QStringLiteral("  ") + good + QStringLiteral(" "));
     // A refused file: the message, the old text kept, the dialog again in its folder.
     files.answers = { bad, QString() };
     p.cmdSoundFile_Click(0);
     EXPECT_EQ(script.count(), 1);
     EXPECT_EQ(script.requests().first().Prompt, QStringLiteral("kein Ton (263)"));
-    EXPECT_EQ(files.starts, (QStringList { tree.path() + QStringLiteral("/a"), tree.path() + QStringLiteral("/b") }));
+    EXPECT_EQ(files.starts,
+        (QStringList { tree.path() + QStringLiteral("/a"), tree.path() + QStringLiteral("/b") }));
     EXPECT_EQ(p.txtSoundFile->Text(), good);
     p.cmdSoundFile_Click(1);
     EXPECT_EQ(player.played, 1);
@@ -540,8 +551,8 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
     QByteArray wav("RIFF");
     auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
     auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    wav += le32(36 + 800) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8)
-        + "data" + le32(800) + QByteArray(800, char(0x80));
+    wav += le32(36 + 800) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1)
+        + le16(8) + "data" + le32(800) + QByteArray(800, char(0x80));
     tree.createFile("ok.wav", wav);
     tree.createFile("broken.wav", "not a sound");
     SetupPages p;

@@ -208,7 +208,8 @@ void SetupPages::LoadEntryTicks(const SetupState &state, const QString &list)
         return;
     const bool byText = list == u"lbSimilarImageExtensions";
     for (qint32 i = 0; i < l->ListCount(); ++i) {
-        const QString name = SetupState::EntryName(list, byText ? l->List(i) : QString::number(l->ItemData(i)));
+        const QString name
+            = SetupState::EntryName(list, byText ? l->List(i) : QString::number(l->ItemData(i)));
         // An entry the file does not name keeps its tick.
         if (state.Has(name))
             l->setSelected(i, StoredTruth(state.Value(name)));
@@ -229,7 +230,8 @@ void SetupPages::StoreEntryTicks(SetupState &state, const QString &list) const
     state.SetEntries(list, entries);
 }
 
-void SetupPages::LoadSourceRows(const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
+void SetupPages::LoadSourceRows(
+    const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
 {
     for (const SetupSourceRow &r : rows) {
         if (progress)
@@ -284,8 +286,10 @@ void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
     for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
         if (const TextBoxW *box = txtColorMode[i]) {
             const QString name = Indexed("txtColorMode", i);
-            state.SetValue(SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
-            state.SetValue(SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
         }
     StoreLists(state);
 }

@@ -51,7 +51,8 @@ TEST(SetupPages, InitControlsSnapshot)
 {
     SetupPages p;
     p.Init_Controls();
-    EXPECT_EQ(p.cboCompareMethod->Text(), QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
+    EXPECT_EQ(
+        p.cboCompareMethod->Text(), QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
     EXPECT_EQ(p.cboCompareMethod->ListCount(), 6);
     EXPECT_EQ(p.cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
     EXPECT_EQ(p.cboFileNameCompareMethod->Text(), QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
@@ -169,8 +170,9 @@ TEST(SetupPages, SizeAndDateFilters)
     EXPECT_TRUE(p.txtFilterGröße[1]->isEnabledTo(&p));
     p.chkOptFilterGröße->setValue(0);
     EXPECT_EQ(p.chkOptFilterGröße2->Value(), 0);
-    for (QWidget *w : std::initializer_list<QWidget *> { p.cboFilterGröße[0], p.txtFilterGröße[0], p.cboFilterGrößeTyp[0],
-             p.chkOptFilterGröße2, p.cboFilterGröße[1], p.txtFilterGröße[1], p.cboFilterGrößeTyp[1] })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { p.cboFilterGröße[0], p.txtFilterGröße[0], p.cboFilterGrößeTyp[0],
+            p.chkOptFilterGröße2, p.cboFilterGröße[1], p.txtFilterGröße[1], p.cboFilterGrößeTyp[1] })
         EXPECT_FALSE(w->isEnabledTo(&p)) << w->objectName().toStdString();
     p.chkOptFilterGröße->setValue(1);
     EXPECT_TRUE(p.chkOptFilterGröße2->isEnabledTo(&p));
@@ -210,10 +212,13 @@ TEST(SetupPages, DatabasePage)
         EXPECT_TRUE(QFileInfo::exists(DBChecksumFile()));
         ASSERT_EQ(p.lvwDBinfo->ListCount(), 4);
         EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
-        DBChecksum()->execute(QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
-        DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
         // a first-block digest kept beside the checksum is no checksum of its own
-        DBChecksum()->execute(QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"));
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"));
         ASSERT_EQ(DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0), 2);
         p.GetDBinfo();
         EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
@@ -222,7 +227,8 @@ TEST(SetupPages, DatabasePage)
         EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
         p.cmdDBclear_Click(); // asks, then resets
         EXPECT_EQ(script.count(), 4);
-        EXPECT_EQ(script.requests().last().Prompt, QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
+        EXPECT_EQ(script.requests().last().Prompt,
+            QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
     }
     ReleaseDBChecksum();
     SetDBDataPath(previous);
@@ -236,7 +242,8 @@ TEST(SetupPages, FirstRunMarkers)
     p.Init_Controls();
     p.Folder_Add_SpecialDir(config);
     const qint32 rows = p.Sources().Count();
-    EXPECT_EQ(ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
+    EXPECT_EQ(
+        ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
         QStringLiteral("1"));
     p.Sources().Clear();
     p.Folder_Add_SpecialDir(config); // later starts: entries only
@@ -379,10 +386,12 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
     SearchSetupValues v, d = DefaultSearchSetupValues();
     p.FillSearchSetupValues(v);
     for (auto [a, b] : { std::pair { &v.cboSimiliarImagesAlgo, &d.cboSimiliarImagesAlgo },
-             std::pair { &v.lbArchive, &d.lbArchive }, std::pair { &v.lbSimilarImageExtensions, &d.lbSimilarImageExtensions },
+             std::pair { &v.lbArchive, &d.lbArchive },
+             std::pair { &v.lbSimilarImageExtensions, &d.lbSimilarImageExtensions },
              std::pair { &v.cboSimilarImagesCompareSize, &d.cboSimilarImagesCompareSize },
              std::pair { &v.cboSimilarImagesChecksumBits, &d.cboSimilarImagesChecksumBits },
-             std::pair { &v.lbFlipRotate, &d.lbFlipRotate }, std::pair { &v.cboFilterGrößeTyp[0], &d.cboFilterGrößeTyp[0] } }) {
+             std::pair { &v.lbFlipRotate, &d.lbFlipRotate },
+             std::pair { &v.cboFilterGrößeTyp[0], &d.cboFilterGrößeTyp[0] } }) {
         ASSERT_EQ(a->Items.size(), b->Items.size());
         for (qsizetype i = 0; i < a->Items.size(); ++i) {
             EXPECT_EQ(a->Items[i].Text, b->Items[i].Text);

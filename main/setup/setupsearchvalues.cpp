@@ -11,7 +11,9 @@ namespace {
 class Reader
 {
 public:
-    explicit Reader(const SetupState &s) : m_s(s) { }
+    explicit Reader(const SetupState &s)
+        : m_s(s)
+    { }
 
     qint32 Int(const QString &name) const
     {
@@ -119,7 +121,8 @@ void FillSearchSetupValues(const SetupState &state, SearchSetupValues &v)
     v.cboPartialFilenameCompareMethod
         = r.List(name("cboPartialFilenameCompareMethod"), d.cboPartialFilenameCompareMethod);
     v.txtPartialFilenameCompare = r.Text(name("txtPartialFilenameCompare"));
-    v.txtPartialFileNameCompareMethodDelimiterChars = r.Text(name("txtPartialFileNameCompareMethodDelimiterChars"));
+    v.txtPartialFileNameCompareMethodDelimiterChars
+        = r.Text(name("txtPartialFileNameCompareMethodDelimiterChars"));
     v.txtPartialFileNameCompareMethodDelimiterChars.Text
         = UnstarDelimiters(v.txtPartialFileNameCompareMethodDelimiterChars.Text);
     v.cboSimilarAudioAlgo = r.List(name("cboSimilarAudioAlgo"), d.cboSimilarAudioAlgo);
@@ -142,7 +145,8 @@ void FillSearchSetupValues(const SetupState &state, SearchSetupValues &v)
     v.txtSimilarPicsMatchPercent = r.Text(name("txtSimilarPicsMatchPercent"));
     v.cboSimilarImagesChecksumOption
         = r.List(name("cboSimilarImagesChecksumOption"), d.cboSimilarImagesChecksumOption);
-    v.lbSimilarImageExtensions = r.TicksByEntry(name("lbSimilarImageExtensions"), d.lbSimilarImageExtensions, true);
+    v.lbSimilarImageExtensions
+        = r.TicksByEntry(name("lbSimilarImageExtensions"), d.lbSimilarImageExtensions, true);
     v.lbSimilarPicProperties = r.Ticks(name("lbSimilarPicProperties"), d.lbSimilarPicProperties);
     v.lbFlipRotate = r.Ticks(name("lbFlipRotate"), d.lbFlipRotate);
     v.chkSearchForRotatedAndFlippedPics = r.Check(name("chkSearchForRotatedAndFlippedPics"));

@@ -53,7 +53,6 @@ qint32 OleDayOf(double oleDate)
     return qint32(std::trunc(oleDate));
 }
 
-
 QString SetupState::NameOf(const SettingsKey &k)
 {
     const QString control = QString::fromUtf8(k.control ? k.control : "");
@@ -104,9 +103,9 @@ bool SetupState::operator==(const SetupState &o) const
                 return false;
         return true;
     };
-    return m_values == o.m_values && m_entries == o.m_entries && m_disabled == o.m_disabled && sources == o.sources
-        && sameFilters(fileFilters, o.fileFilters) && sameFilters(folderFilters, o.folderFilters)
-        && previewLists == o.previewLists;
+    return m_values == o.m_values && m_entries == o.m_entries && m_disabled == o.m_disabled
+        && sources == o.sources && sameFilters(fileFilters, o.fileFilters)
+        && sameFilters(folderFilters, o.folderFilters) && previewLists == o.previewLists;
 }
 
 } // namespace velmor

@@ -98,7 +98,9 @@ TEST(SourceList, ReplaceRemoveAndSelection)
 
 TEST(SourceList, ClipboardLines)
 {
-    const QString text = QStringLiteral("/home/u/Bilder\r\nx\r\n  file:///srv/share%20one \r\nword\r\nC:\\Daten\n/tmp/");
+    const QString text
+        = QStringLiteral("/home/u/Bilder\r\nx\r\n  file:///srv/share%20one \r\nword\r\nC:\\Daten\n/tmp/");
     EXPECT_EQ(SourcePathsFromClipboard(text),
-        (QStringList { QStringLiteral("/home/u/Bilder"), QStringLiteral("/srv/share one"), QStringLiteral("/tmp/") }));
+        (QStringList {
+            QStringLiteral("/home/u/Bilder"), QStringLiteral("/srv/share one"), QStringLiteral("/tmp/") }));
 }

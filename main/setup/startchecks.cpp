@@ -19,7 +19,9 @@ using FileId = QPair<quint64, quint64>;
 
 bool IdOf(const QString &path, FileId &id)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     id = { st.st_dev, st.st_ino };
@@ -49,7 +51,8 @@ QList<FileId> Chain(const QString &path)
 // The first pair (A before B) of overlapping sources in list order. Every
 // row's chain is read once and looked up by (device, inode), so thousands of
 // rows cost one walk each, not one per pair.
-void FindFirstOverlap(const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
+void FindFirstOverlap(
+    const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
 {
     QList<QList<FileId>> chains;
     chains.reserve(rows.size());
@@ -150,18 +153,23 @@ QString StartVerdictText(const StartVerdict &v)
     case 3626:
         return TL(3626, QStringLiteral("Es ist kein Suchkriterium ausgewählt."));
     case 3681:
-        return TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), v.params.value(0));
+        return TL(
+            3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), v.params.value(0));
     case 3627:
         return TL(3627, QStringLiteral("Es ist kein Quellordner ausgewählt!"));
     case 5203:
-        return TL(5203, QStringLiteral("Die ausgewählte Vergleichsmethode '%1' benötigt mindestens 2 Quellordner!"),
+        return TL(5203,
+            QStringLiteral("Die ausgewählte Vergleichsmethode '%1' benötigt mindestens 2 Quellordner!"),
             v.params.value(0));
     case 3628:
-        return TL(3628, QStringLiteral("Der Suchvorgang kann nicht durchgeführt werden:%!%!'%1' und '%2' überschneiden sich."),
+        return TL(3628,
+            QStringLiteral(
+                "Der Suchvorgang kann nicht durchgeführt werden:%!%!'%1' und '%2' überschneiden sich."),
             v.params.value(0), v.params.value(1));
     case 5140:
         return TL(5140,
-            QStringLiteral("Der Systemprovider für die Erstellung der Prüfsummen konnte nicht initialisiert werden: %1"),
+            QStringLiteral(
+                "Der Systemprovider für die Erstellung der Prüfsummen konnte nicht initialisiert werden: %1"),
             v.params.value(0));
     default:
         return {};

@@ -35,7 +35,9 @@ TEST(StartChecks, Table)
     t.createFile("afile", "x");
     const QString r = t.path();
     const QString daten = r + QStringLiteral("/Daten"), bilder = daten + QStringLiteral("/Bilder");
-    ASSERT_EQ(::symlink(QFile::encodeName(bilder).constData(), QFile::encodeName(r + QStringLiteral("/link")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(bilder).constData(),
+                  QFile::encodeName(r + QStringLiteral("/link")).constData()),
+        0);
     using S = StartCheckInput::Source;
     struct Case
     {
@@ -46,20 +48,23 @@ TEST(StartChecks, Table)
         QStringList params;
     };
     const QList<Case> cases {
-        { "inside, with sub-folders", { { daten, true, true }, { bilder, true, true } }, 0, 3628, { daten, bilder } },
+        { "inside, with sub-folders", { { daten, true, true }, { bilder, true, true } }, 0, 3628,
+            { daten, bilder } },
         { "inside, without sub-folders", { { daten, true, false }, { bilder, true, true } }, 0, 0, {} },
         { "B contains A", { { bilder, true, true }, { daten, true, true } }, 0, 3628, { bilder, daten } },
         { "prefix only", { { daten, true, true }, { r + QStringLiteral("/Daten2"), true, true } }, 0, 0, {} },
         { "trailing slash", { { daten, true, false }, { daten + QStringLiteral("/"), true, false } }, 0, 3628,
             { daten, daten + QStringLiteral("/") } },
-        { "link into a source", { { daten, true, true }, { r + QStringLiteral("/link"), true, true } }, 0, 3628,
-            { daten, r + QStringLiteral("/link") } },
+        { "link into a source", { { daten, true, true }, { r + QStringLiteral("/link"), true, true } }, 0,
+            3628, { daten, r + QStringLiteral("/link") } },
         { "root overlaps all", { { QStringLiteral("/"), true, true }, { daten, true, true } }, 0, 3628,
             { QStringLiteral("/"), daten } },
         { "missing folder", { { daten, true, true }, { r + QStringLiteral("/gone"), true, true } }, 0, 3681,
             { r + QStringLiteral("/gone") } },
-        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 3681, { r + QStringLiteral("/afile") } },
-        { "unticked missing", { { daten, true, true }, { r + QStringLiteral("/gone"), false, true } }, 0, 0, {} },
+        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 3681,
+            { r + QStringLiteral("/afile") } },
+        { "unticked missing", { { daten, true, true }, { r + QStringLiteral("/gone"), false, true } }, 0, 0,
+            {} },
         { "nothing ticked", { { daten, false, true } }, 0, 3627, {} },
         { "mode 2, one row", { { daten, true, true }, { bilder, false, true } }, 2, 5203,
             { QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern") } },
@@ -122,7 +127,9 @@ TEST(StartChecks, BindMountOverlaps)
     t.createDir("data/sub");
     t.createDir("view");
     const QString data = t.path() + QStringLiteral("/data"), view = t.path() + QStringLiteral("/view");
-    if (::mount(QFile::encodeName(data).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND, nullptr) != 0)
+    if (::mount(QFile::encodeName(data).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND,
+            nullptr)
+        != 0)
         GTEST_SKIP() << "no bind mount here";
     const bool inside = SourcesOverlap(data, true, view + QStringLiteral("/sub"), true);
     const bool same = SourcesOverlap(view, false, data, false);

@@ -94,7 +94,8 @@ bool run(FakePages &p, const QStringList &args)
 
 TEST(CommandLine, NoCommandLineChangesNothing)
 {
-    for (const QStringList &args : { QStringList {}, QStringList { U("-TL") }, QStringList { U("-RESTART") } }) {
+    for (const QStringList &args :
+        { QStringList {}, QStringList { U("-TL") }, QStringList { U("-RESTART") } }) {
         FakePages p;
         EXPECT_FALSE(run(p, args));
         EXPECT_EQ(p.unticked, 0);
@@ -193,8 +194,9 @@ TEST(CommandLine, FoldersAndProfiles)
     p.rows.append({ U("/srv/photos"), false });
     p.existing = { U("/srv/photos"), U("/My Files"), U("/new") };
     p.profiles = { U("/data/profile/My Profile.pro4") };
-    EXPECT_TRUE(run(p, { U("-s4"), U("-c1"), U("\"/My Files\""), U("/srv/photos"), U("/missing"), U("relative"),
-                            U("-p:\"My Profile\""), U("/new") }));
+    EXPECT_TRUE(run(p,
+        { U("-s4"), U("-c1"), U("\"/My Files\""), U("/srv/photos"), U("/missing"), U("relative"),
+            U("-p:\"My Profile\""), U("/new") }));
     QStringList ticked;
     for (const auto &r : p.rows)
         if (r.second)
@@ -221,8 +223,16 @@ TEST(CommandLine, ProfileAndFolderForms)
         const char *arg;
         const char *name;
     } profiles[] = {
-        { "-p:Work", "Work" }, { "-p:\"Work\"", "Work" }, { "-p:", "" }, { "-p:\"\"", "" }, { "-p:..", "" },
-        { "-p:.", "" }, { "-p:\"..\"", "" }, { "-p:a/b", "" }, { "-p:../x", "" }, { "-p:\"a b\"", "a b" },
+        { "-p:Work", "Work" },
+        { "-p:\"Work\"", "Work" },
+        { "-p:", "" },
+        { "-p:\"\"", "" },
+        { "-p:..", "" },
+        { "-p:.", "" },
+        { "-p:\"..\"", "" },
+        { "-p:a/b", "" },
+        { "-p:../x", "" },
+        { "-p:\"a b\"", "a b" },
     };
     for (const auto &c : profiles)
         EXPECT_EQ(CommandLineProfileName(U(c.arg)), U(c.name)) << c.arg;
@@ -237,8 +247,15 @@ TEST(CommandLine, ProfileAndFolderForms)
         const char *arg;
         const char *folder;
     } folders[] = {
-        { "/srv", "/srv" }, { "\"/srv/a b\"", "/srv/a b" }, { "\"srv\"", "" }, { "\"/\"", "/" }, { "\"\"", "" },
-        { "C:", "" }, { "\\\\server\\share", "" }, { "Temp", "" }, { "\"/x", "" },
+        { "/srv", "/srv" },
+        { "\"/srv/a b\"", "/srv/a b" },
+        { "\"srv\"", "" },
+        { "\"/\"", "/" },
+        { "\"\"", "" },
+        { "C:", "" },
+        { "\\\\server\\share", "" },
+        { "Temp", "" },
+        { "\"/x", "" },
     };
     for (const auto &c : folders)
         EXPECT_EQ(CommandLineFolder(U(c.arg)), U(c.folder)) << c.arg;
@@ -261,15 +278,16 @@ TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
     EXPECT_FALSE(CommandLineAsksHelp({ U("-s9"), U("-h1") }));
     EXPECT_FALSE(CommandLineAsksHelp({}));
     const QString help = CommandLineHelpText();
-    for (const char *sw : { "-sDIGITS", "-sc", "-s9", "-sa", "-sb", "-s8", "-cN", "-fN", "-hN", "-dN", "-mN", "-lN",
-             "-aN", "-p:NAME", "-n", "--help" })
+    for (const char *sw : { "-sDIGITS", "-sc", "-s9", "-sa", "-sb", "-s8", "-cN", "-fN", "-hN", "-dN", "-mN",
+             "-lN", "-aN", "-p:NAME", "-n", "--help" })
         EXPECT_TRUE(help.contains(U(sw))) << sw;
 
     // Every form the switch table reads passes, also with a value the table ignores.
-    EXPECT_TRUE(CommandLineProblems({ U("-s4"), U("-c1"), U("-sa"), U("-m85"), U("-l20"), U("-a4"), U("-s9"), U("-h1"),
-                                        U("-d3"), U("-f2"), U("-c9"), U("-p:Work"), U("-p:\"My Work\""), U("-n"),
-                                        U("-TL"), U("-RESTART"), U("/srv/data"), U("\"/srv/a b\""), U("") })
-                    .isEmpty());
+    EXPECT_TRUE(
+        CommandLineProblems({ U("-s4"), U("-c1"), U("-sa"), U("-m85"), U("-l20"), U("-a4"), U("-s9"),
+                                U("-h1"), U("-d3"), U("-f2"), U("-c9"), U("-p:Work"), U("-p:\"My Work\""),
+                                U("-n"), U("-TL"), U("-RESTART"), U("/srv/data"), U("\"/srv/a b\""), U("") })
+            .isEmpty());
     const struct
     {
         const char *arg;
@@ -284,5 +302,6 @@ TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
         { "C:\\Temp", "velmor: the folder 'C:\\Temp' is not an absolute path (give it from \"/\")" },
     };
     for (const auto &c : refused)
-        EXPECT_EQ(CommandLineProblems({ U("-s4"), U(c.arg), U("/srv") }), QStringList { U(c.problem) }) << c.arg;
+        EXPECT_EQ(CommandLineProblems({ U("-s4"), U(c.arg), U("/srv") }), QStringList { U(c.problem) })
+            << c.arg;
 }

@@ -87,7 +87,8 @@ QHash<QString, MainProcedure> &procedures()
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
 {
     m_resultLink = std::make_unique<ResultLink>(*this);
     // A new result window for each search or load; the closed one goes.
@@ -131,7 +132,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         [this](CommandBarControl *control) { cbrMenu_Execute(control, m_bars, *this); });
     m_pages->scMain->installEventFilter(this);
     qApp->installEventFilter(this);
-    m_starter = [](const QString &program, const QStringList &args) { QProcess::startDetached(program, args); };
+    m_starter
+        = [](const QString &program, const QStringList &args) { QProcess::startDetached(program, args); };
     m_installerShower = [](const QString &path) { xOpenFolderAndSelect(path); };
     resize(13980 / 15, 9120 / 15);
 }
@@ -221,7 +223,8 @@ void frmMain::Form_Load()
         }
         trap.at(90);
         const QString dup = U("DupVerz"), unicode = U("UnicodeSupport");
-        if (ProfileGetItemWide(dup, unicode, U("-99"), g_IniFile) == U("-99") && DoesDisplayLanguageNeedsUnicode())
+        if (ProfileGetItemWide(dup, unicode, U("-99"), g_IniFile) == U("-99")
+            && DoesDisplayLanguageNeedsUnicode())
             ProfileWriteItemWide(dup, unicode, U("1"), g_IniFile);
         trap.at(100);
         step("Init_App_Title");
@@ -302,8 +305,8 @@ void frmMain::Init_App_Title()
 void frmMain::Init_Fensterposition()
 {
     ErrorTrap trap(U("Init_Fensterposition"), U("frmMain"),
-        { [this] { return QVariant(x()); }, [this] { return QVariant(y()); }, [this] { return QVariant(width()); },
-            [this] { return QVariant(height()); } });
+        { [this] { return QVariant(x()); }, [this] { return QVariant(y()); },
+            [this] { return QVariant(width()); }, [this] { return QVariant(height()); } });
     trap.run([&] {
         qint32 left = -1, top = -1;
         Load_Form_Position(this, kWindowPos, left, top, 640, 480, false, false, g_IniFile);
@@ -311,7 +314,8 @@ void frmMain::Init_Fensterposition()
             const QRect r = geometry();
             m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
         }
-        if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1") && m_bars.Count() >= 3)
+        if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1")
+            && m_bars.Count() >= 3)
             m_bars.Item(3)->setVisible(false);
     });
 }
@@ -566,8 +570,9 @@ void frmMain::ShowProperty()
         for (qint32 i = 0; i < count; ++i)
             for (CommandBarControl *c : m_bars.controlsWithId(cleared[i]))
                 c->setChecked(false);
-        const char *focus[13] = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF",
-            "lstTextansicht", "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
+        const char *focus[13]
+            = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF", "lstTextansicht",
+                  "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
         if (focus[m_OptionsNr])
             if (QWidget *w = control(U(focus[m_OptionsNr])); w && w->isEnabled())
                 w->setFocus();
@@ -604,7 +609,8 @@ void frmMain::LayoutPage()
     in.pageHeight = stack->height() * kTwips;
     in.rightToLeft = g_LanguageId == 1;
     const PageLayout l = LayoutOptionPage(in);
-    const auto policy = [](qint32 mode) { return mode == ScrollNever ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded; };
+    const auto policy
+        = [](qint32 mode) { return mode == ScrollNever ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded; };
     sc->setHorizontalScrollBarPolicy(policy(l.scrollHorizontal));
     sc->setVerticalScrollBarPolicy(policy(l.scrollVertical));
     // Filling pages stretch with the container; the others keep their design size and scroll.
@@ -801,7 +807,8 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
     } else if (n == U("Folder_Add_Clipboard")) {
         p.Folder_Add_Clipboard(QGuiApplication::clipboard()->text());
     } else if (n == U("Folder_Add_Text")) {
-        const QString folder = InputBoxWide(this, TL(3617, U("Bitte einen Ordner eingeben:")), g_AppCaption, QString(), true);
+        const QString folder
+            = InputBoxWide(this, TL(3617, U("Bitte einen Ordner eingeben:")), g_AppCaption, QString(), true);
         if (!folder.isEmpty()) {
             QString d;
             p.Folder_Add_to_List(folder, d, true, true, true, false, true);
@@ -810,7 +817,8 @@ void frmMain::call(const QString &procedure, const QVariant &argument)
     } else if (n == U("Folder_Deselect_All")) {
         p.Folder_Deselect_All();
     } else if (n == U("Folder_Remove_All")) {
-        if (MsgBoxW(TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION, g_AppCaption)
+        if (MsgBoxW(
+                TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION, g_AppCaption)
             == IDYES) {
             p.Sources().RemoveAllFolders();
             p.RefreshSourceView();

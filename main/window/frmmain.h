@@ -70,7 +70,10 @@ public:
     PreviewExtensionLists &previewLists() { return m_previewLists; }
     PreviewPage *previewPage() const { return m_previewPage; }
     // InputBoxWide as page 5 asks it (prompt, title; "" after a cancel); tests script it.
-    void SetInputBox(std::function<QString(const QString &, const QString &)> box) { m_inputBox = std::move(box); }
+    void SetInputBox(std::function<QString(const QString &, const QString &)> box)
+    {
+        m_inputBox = std::move(box);
+    }
     // The saved result the next result window loads (with m_bLADEN).
     QString reportFileName() const { return m_reportFileName; }
 
@@ -82,7 +85,10 @@ public:
         m_starter = std::move(starter);
     }
     // Shows the verified update package selected in its folder at the close.
-    void SetInstallerShower(std::function<void(const QString &)> shower) { m_installerShower = std::move(shower); }
+    void SetInstallerShower(std::function<void(const QString &)> shower)
+    {
+        m_installerShower = std::move(shower);
+    }
     // Opens the result window for a search or a saved result (m_bLADEN); by
     // default a frmDupSearch over resultLink().
     void SetResultWindowOpener(std::function<void(frmMain &)> opener) { m_resultOpener = std::move(opener); }
@@ -128,7 +134,8 @@ public:
     void showHint(CommandBarControl *control) override;
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue) override;
     void writeSetting(const QString &section, const QString &key, const QString &value) override;
-    qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select) override;
+    qint32 addSpecialFolder(
+        const QString &path, const QString &description, bool ticked, bool select) override;
     void scrollSourceRowIntoView(qint32 row) override;
     qint32 logScrollBars() const override;
     void setLogScrollBars(qint32 mode) override;

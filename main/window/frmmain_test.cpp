@@ -119,12 +119,14 @@ int Tick(frmMain &w, PreviewList list, const char *text)
 QString RightClick(frmMain &w, PreviewList list, int row)
 {
     QListWidget *box = w.previewPage()->listBox(list);
-    const QPoint at = row < 0 ? QPoint(5, box->viewport()->height() - 2)
-                              : box->visualItemRect(box->item(row)).center();
+    const QPoint at
+        = row < 0 ? QPoint(5, box->viewport()->height() - 2) : box->visualItemRect(box->item(row)).center();
     QString seen;
     QTimer::singleShot(50, [&] {
         CommandBar *menu = w.cbrMenu().FindContextMenu(700);
-        seen = QStringLiteral("%1 %2").arg(menu->FindControl(0, 701)->Enabled()).arg(menu->FindControl(0, 702)->Enabled());
+        seen = QStringLiteral("%1 %2")
+                   .arg(menu->FindControl(0, 701)->Enabled())
+                   .arg(menu->FindControl(0, 702)->Enabled());
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     });
@@ -145,11 +147,12 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
 {
     auto w = open();
     EXPECT_EQ(w->steps(),
-        (QStringList { U("InstallExceptionFilter"), U("frmSplash"), U("SetAppIcon"), U("RegisterVlcComponent"),
-            U("SysImageList"), U("TranslateAllObjects"), U("Init_App_Title"), U("Init_Controls"),
-            U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Dateivorschau"), U("Init_Toolbar_Drives"), U("ShowProperty"),
-            U("Init_Fensterposition"), U("Folder_Add_SpecialDir"), U("Folder_Sort_List"), U("GetDBinfo"),
-            U("Init_DarkMode"), U("UnloadSplash"), U("Activate"), U("Folder_Get_Drives"), U("Init_Kommandozeile"),
+        (QStringList { U("InstallExceptionFilter"), U("frmSplash"), U("SetAppIcon"),
+            U("RegisterVlcComponent"), U("SysImageList"), U("TranslateAllObjects"), U("Init_App_Title"),
+            U("Init_Controls"), U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Dateivorschau"),
+            U("Init_Toolbar_Drives"), U("ShowProperty"), U("Init_Fensterposition"),
+            U("Folder_Add_SpecialDir"), U("Folder_Sort_List"), U("GetDBinfo"), U("Init_DarkMode"),
+            U("UnloadSplash"), U("Activate"), U("Folder_Get_Drives"), U("Init_Kommandozeile"),
             U("DailyChecks") }));
     EXPECT_TRUE(w->windowTitle().startsWith(U("Velmor ")));
     EXPECT_EQ(w->centralWidget(), w->pages());
@@ -396,7 +399,8 @@ TEST_F(MainWindowTest, PageFiveHoldsTheFirstStartListsAndTheUsersTicks)
     EXPECT_EQ(Tick(*w, PreviewList::VLC, "mp3"), 1);
     EXPECT_EQ(Tick(*w, PreviewList::WMP, "mp3"), 0);
     QListWidget *wmp = w->previewPage()->listBox(PreviewList::WMP);
-    EXPECT_EQ(wmp->item(IndexOf(w->previewLists().box(PreviewList::WMP), "mp3"))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(
+        wmp->item(IndexOf(w->previewLists().box(PreviewList::WMP), "mp3"))->checkState(), Qt::Unchecked);
     // An untick by the user hands nothing back.
     QTest::keyClick(vlc, Qt::Key_Space);
     EXPECT_EQ(Tick(*w, PreviewList::VLC, "mp3"), 0);
@@ -497,7 +501,8 @@ TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
         EXPECT_EQ(bars.Theme(), CommandBarThemeOf(index).value);
         const QColor back = view.toolBarOf(bar)->palette().color(QPalette::Window);
         EXPECT_EQ(back, OleColorToQColor(ThemeColorsOf(index).back)) << index;
-        EXPECT_EQ(other.menuBar()->palette().color(QPalette::WindowText), OleColorToQColor(ThemeColorsOf(index).text));
+        EXPECT_EQ(other.menuBar()->palette().color(QPalette::WindowText),
+            OleColorToQColor(ThemeColorsOf(index).text));
         EXPECT_NE(back, before);
         before = back;
     }
@@ -507,7 +512,8 @@ TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
     grid.setColumnCount(1);
     grid.addRow(U("bild.jpg"));
     TreeListView list(&grid);
-    QObject::connect(&list, &TreeListView::ShowTooltip, &list, [](int, int, QString &text) { text = U("Tipp"); });
+    QObject::connect(
+        &list, &TreeListView::ShowTooltip, &list, [](int, int, QString &text) { text = U("Tipp"); });
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     const QPoint at = list.itemRect(0, 0).center();

@@ -42,8 +42,8 @@ struct ButtonTarget
     qint32 box;
     qint32 side;
 };
-constexpr ButtonTarget kButtons[9] = { { 0, 1 }, { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 },
-    { 6, 1 } };
+constexpr ButtonTarget kButtons[9]
+    = { { 0, 1 }, { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 } };
 
 void setPageBack(QWidget *w, quint32 back, quint32 text)
 {
@@ -76,10 +76,11 @@ void frmMain::BuildDesignFrame()
     cboToolbarFontSize->setStyle(2);
     g->addWidget(cboTheme, 0, 1);
     g->addWidget(cboToolbarFontSize, 0, 2);
-    const std::pair<qint32, const char *> modes[3] = { { 5613, "Standard" }, { 5608, "Dunkelmodus" },
-        { 5252, "Benutzerdefiniert" } };
+    const std::pair<qint32, const char *> modes[3]
+        = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
     for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        optColorMode[i]
+            = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
         vb::setIndex(optColorMode[i], i);
         g->addWidget(optColorMode[i], 1 + i, 0);
         connect(optColorMode[i], &OptionButtonW::Click, this, [this] { Init_ColorScheme(); });
@@ -106,7 +107,8 @@ void frmMain::BuildDesignFrame()
     auto *buttons = new QHBoxLayout;
     for (qint32 i = 0; i < 9; ++i) {
         cmdColorModeFont[i] = Named(new CommandButtonW(U("...")), Indexed("cmdColorModeFont", i));
-        cmdColorModeFont[i]->setToolTip(kButtons[i].side == 1 ? TL(5610, U("Schriftfarbe")) : TL(5611, U("Hintergrundfarbe")));
+        cmdColorModeFont[i]->setToolTip(
+            kButtons[i].side == 1 ? TL(5610, U("Schriftfarbe")) : TL(5611, U("Hintergrundfarbe")));
         cmdColorModeFont[i]->setVisible(false);
         connect(cmdColorModeFont[i], &CommandButtonW::Click, this, [this, i] { cmdColorModeFont_Click(i); });
         const qint32 box = kButtons[i].box;
@@ -133,9 +135,12 @@ void frmMain::BuildDesignFrame()
     auto *general = Named(new FrameW(TL(3913, U("Allgemein"))), U("fraUpdateChecks"));
     auto *gl = new QVBoxLayout(general);
     chkUnicodeSupport = Named(new CheckBoxW(U("Unicode-Text Support")), U("chkUnicodeSupport"));
-    chkPrgStartVersionPruefen = Named(new CheckBoxW(TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
+    chkPrgStartVersionPruefen = Named(
+        new CheckBoxW(
+            TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
         U("chkPrgStartVersionPruefen"));
-    chkCheckForBetaVersion = Named(new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
+    chkCheckForBetaVersion = Named(
+        new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
         U("chkCheckForBetaVersion"));
     gl->addWidget(chkUnicodeSupport);
     gl->addWidget(chkPrgStartVersionPruefen);
@@ -297,7 +302,8 @@ void frmMain::Init_Commandbar()
         m_bars.SetIconSize(true, 32, 32);
         Change_Theme(m_bars);
         m_bars.setFontName(QApplication::font().family());
-        m_bars.setFontSize(ToolbarFontPoints(cboToolbarFontSize ? qMax(0, cboToolbarFontSize->ListIndex()) : 1));
+        m_bars.setFontSize(
+            ToolbarFontPoints(cboToolbarFontSize ? qMax(0, cboToolbarFontSize->ListIndex()) : 1));
         ApplyBarPalette();
     });
 }

@@ -28,7 +28,10 @@ QString U(const char *text)
 
 // --- CommandLine ----------------------------------------------------------------------
 
-frmMain::CommandLine::CommandLine(frmMain &w) : m_w(w), m_p(*w.m_pages) { }
+frmMain::CommandLine::CommandLine(frmMain &w)
+    : m_w(w)
+    , m_p(*w.m_pages)
+{ }
 
 qint32 frmMain::CommandLine::method() const
 {
@@ -148,7 +151,9 @@ void frmMain::CommandLine::startSearch()
 
 // --- ResultLink -----------------------------------------------------------------------
 
-frmMain::ResultLink::ResultLink(frmMain &w) : m_w(w) { }
+frmMain::ResultLink::ResultLink(frmMain &w)
+    : m_w(w)
+{ }
 
 bool frmMain::ResultLink::m_bLADEN() const
 {
@@ -278,7 +283,9 @@ QWidget *frmMain::ResultLink::widget() const
 
 // --- SettingsHost ---------------------------------------------------------------------
 
-frmMain::SettingsHost::SettingsHost(frmMain &w) : m_w(w) { }
+frmMain::SettingsHost::SettingsHost(frmMain &w)
+    : m_w(w)
+{ }
 
 void frmMain::SettingsHost::OpenSavedResult(const QString &reportFileName)
 {
@@ -317,7 +324,9 @@ void frmMain::SettingsHost::SetProfileCaption(const QString &profileName)
 
 // --- PreviewHost ----------------------------------------------------------------------
 
-frmMain::PreviewHost::PreviewHost(frmMain &w) : m_w(w) { }
+frmMain::PreviewHost::PreviewHost(frmMain &w)
+    : m_w(w)
+{ }
 
 void frmMain::PreviewHost::showContextMenu700(const QPoint &globalPos, bool addEnabled, bool removeEnabled)
 {
@@ -347,7 +356,9 @@ QString frmMain::PreviewHost::inputBox(const QString &prompt, const QString &tit
 
 // --- SetupHooks -----------------------------------------------------------------------
 
-frmMain::SetupHooks::SetupHooks(frmMain &w) : m_w(w) { }
+frmMain::SetupHooks::SetupHooks(frmMain &w)
+    : m_w(w)
+{ }
 
 bool frmMain::SetupHooks::ShowContextMenu(qint32 menuId, const QPoint &globalPos)
 {

@@ -108,92 +108,110 @@ void fillLanguages(CommandBar *bar, const MainBarsSettings &s)
         const QString caption = U(l.caption);
         const qint32 picture = l.id == 24 ? englishPicture(s.localeId) : l.picture;
         const QString description = l.description ? U(l.description) : QString();
-        AddControl(bar, kButton, l.id, caption, picture, l.group, {}, 0, U("Controls"), true, 0, nullptr, true,
-            true, s.languageId == l.languageId, true, description);
+        AddControl(bar, kButton, l.id, caption, picture, l.group, {}, 0, U("Controls"), true, 0, nullptr,
+            true, true, s.languageId == l.languageId, true, description);
     }
-    addAll(bar, {
-                    { kButton, 2, 5009, "Velmor übersetzen", 0, nullptr, 4, true },
-                    { kButton, 31, 5089, "Sprachdatei 'lang.txt' erstellen", 0, nullptr, kTextOnly, true },
-                });
-    if (CommandBarControl *c = add(bar, { kButton, 32, 5090, "Sprachdatei 'lang.txt' verwenden", 0, nullptr, kTextOnly, false }))
+    addAll(bar,
+        {
+            { kButton, 2, 5009, "Velmor übersetzen", 0, nullptr, 4, true },
+            { kButton, 31, 5089, "Sprachdatei 'lang.txt' erstellen", 0, nullptr, kTextOnly, true },
+        });
+    if (CommandBarControl *c
+        = add(bar, { kButton, 32, 5090, "Sprachdatei 'lang.txt' verwenden", 0, nullptr, kTextOnly, false }))
         c->setChecked(s.useLangTxt);
-    addAll(bar, {
-                    { kButton, 33, 5091, "Sprachdatei 'lang.txt' öffnen", 0, nullptr, kTextOnly, true },
-                    { kButton, 62, 5661, "Sprachdatei 'installer.txt' öffnen", 0, nullptr, kTextOnly, false },
-                    { kButton, 35, 5587, "Ordner 'lang' öffnen", 0, nullptr, kTextOnly, false },
-                    { kButton, 34, 5092, "Velmor neu starten", 0, nullptr, kTextOnly, true },
-                });
+    addAll(bar,
+        {
+            { kButton, 33, 5091, "Sprachdatei 'lang.txt' öffnen", 0, nullptr, kTextOnly, true },
+            { kButton, 62, 5661, "Sprachdatei 'installer.txt' öffnen", 0, nullptr, kTextOnly, false },
+            { kButton, 35, 5587, "Ordner 'lang' öffnen", 0, nullptr, kTextOnly, false },
+            { kButton, 34, 5092, "Velmor neu starten", 0, nullptr, kTextOnly, true },
+        });
 }
 
 void fillMenuBar(CommandBar *bar, const MainBarsSettings &s)
 {
     QString f4 = U("F4");
     AddControl(bar, kButton, 1, TL(3929, U("Suche starten")), 26, true,
-        TL(5118, U("Ausgewählte Quellordner anhand der festgelegten Suchmethode nach Duplikaten durchsuchen")), 0,
-        U("Controls"), true, 0, &f4);
-    addAll(bar, {
-                    { kButton, 17, 3995, "Suchergebnisse", 5117, "Gespeicherte Suchergebnisse laden", 38, true },
-                    { kButton, 19, 3985, "Profile", 5119, "Programmeinstellungen laden oder speichern", 41, true },
-                    { kButton, 9, 3933, "Optionen", 0, nullptr, 29, true },
-                });
+        TL(5118,
+            U("Ausgewählte Quellordner anhand der festgelegten Suchmethode nach Duplikaten durchsuchen")),
+        0, U("Controls"), true, 0, &f4);
+    addAll(bar,
+        {
+            { kButton, 17, 3995, "Suchergebnisse", 5117, "Gespeicherte Suchergebnisse laden", 38, true },
+            { kButton, 19, 3985, "Profile", 5119, "Programmeinstellungen laden oder speichern", 41, true },
+            { kButton, 9, 3933, "Optionen", 0, nullptr, 29, true },
+        });
     if (CommandBarControl *log = add(bar,
-            { kSplit, 74, 3934, "Protokoll", 5336, "Protokoll der zuletzt durchgeführten Suche anzeigen", 16, true }))
-        addAll(log->PopupBar(), {
-                                    { kButton, 10, 5120, "Allgemeine Protokolldatei öffnen", 0, nullptr, kTextOnly, true },
-                                    { kButton, 16, 3935, "Allgemeine Protokolldatei löschen", 0, nullptr, 211, true },
-                                });
+            { kSplit, 74, 3934, "Protokoll", 5336, "Protokoll der zuletzt durchgeführten Suche anzeigen", 16,
+                true }))
+        addAll(log->PopupBar(),
+            {
+                { kButton, 10, 5120, "Allgemeine Protokolldatei öffnen", 0, nullptr, kTextOnly, true },
+                { kButton, 16, 3935, "Allgemeine Protokolldatei löschen", 0, nullptr, 211, true },
+            });
     if (CommandBarControl *lang = add(bar, { kDropDown, 22, 3127, "Sprache", 0, nullptr, 80, true }))
         fillLanguages(lang->PopupBar(), s);
     if (CommandBarControl *help = add(bar, { kSplit, 84, 3651, "Hilfe", 0, nullptr, 4, true }))
-        addAll(help->PopupBar(), {
-                                     { kButton, 13, 3651, "Hilfe", 0, nullptr, 4, true },
-                                     { kButton, 15, 3653, "Update", 0, nullptr, 35, true },
-                                     { kButton, 14, 5207, "Info zu Velmor", 0, nullptr, 30, true },
-                                 });
-    addAll(bar, {
-                    { kButton, 20, 5008, "Beenden", 0, nullptr, 3, true },
-                    { kButton, 21, 4120, "Spende", 4121,
-                        "Unterstützen Sie mit einer Spende die weitere Entwicklung von Velmor", 53, true },
-                });
+        addAll(help->PopupBar(),
+            {
+                { kButton, 13, 3651, "Hilfe", 0, nullptr, 4, true },
+                { kButton, 15, 3653, "Update", 0, nullptr, 35, true },
+                { kButton, 14, 5207, "Info zu Velmor", 0, nullptr, 30, true },
+            });
+    addAll(bar,
+        {
+            { kButton, 20, 5008, "Beenden", 0, nullptr, 3, true },
+            { kButton, 21, 4120, "Spende", 4121,
+                "Unterstützen Sie mit einer Spende die weitere Entwicklung von Velmor", 53, true },
+        });
 }
 
 void fillPageBar(CommandBar *bar, const MainBarsSettings &s)
 {
-    if (CommandBarControl *src = add(bar, { kSplit, 5, 3931, "Quellordner", 5121,
-            "Hier wählen Sie die Ordner aus, welche nach Duplikaten durchsucht werden sollen", 19, true })) {
+    if (CommandBarControl *src = add(bar,
+            { kSplit, 5, 3931, "Quellordner", 5121,
+                "Hier wählen Sie die Ordner aus, welche nach Duplikaten durchsucht werden sollen", 19,
+                true })) {
         CommandBar *p = src->PopupBar();
-        addAll(p, {
-                      { kButton, 50, 3605, "Neuen Ordner hinzufügen", 0, nullptr, 214, false },
-                      { kButton, 51, 3606, "Neuen Ordner per Texteingabe hinzufügen", 0, nullptr, 219, false },
-                      { kButton, 52, 4063, "Ordner aus der Zwischenablage hinzufügen", 0, nullptr, 203, false },
-                      { kButton, 58, 5228, "Nicht vorhandene Laufwerke hinzufügen", 0, nullptr, 212, true },
-                      { kSplit, 53, 4128, "Spezialordner hinzufügen", 0, nullptr, 220, false },
-                      { kButton, 54, 4061, "Alle Ordner abwählen", 0, nullptr, 92, true },
-                      { kButton, 55, 4054, "Alle Ordner entfernen", 0, nullptr, 211, true },
-                      { kButton, 56, 3911, "Alle nicht vorhandenen Ordner entfernen", 0, nullptr, kTextOnly, false },
-                  });
-        if (CommandBarControl *grid = add(p, { kButton, 59, 5589, "Gitternetzlinien anzeigen", 0, nullptr, kTextOnly, true }))
+        addAll(p,
+            {
+                { kButton, 50, 3605, "Neuen Ordner hinzufügen", 0, nullptr, 214, false },
+                { kButton, 51, 3606, "Neuen Ordner per Texteingabe hinzufügen", 0, nullptr, 219, false },
+                { kButton, 52, 4063, "Ordner aus der Zwischenablage hinzufügen", 0, nullptr, 203, false },
+                { kButton, 58, 5228, "Nicht vorhandene Laufwerke hinzufügen", 0, nullptr, 212, true },
+                { kSplit, 53, 4128, "Spezialordner hinzufügen", 0, nullptr, 220, false },
+                { kButton, 54, 4061, "Alle Ordner abwählen", 0, nullptr, 92, true },
+                { kButton, 55, 4054, "Alle Ordner entfernen", 0, nullptr, 211, true },
+                { kButton, 56, 3911, "Alle nicht vorhandenen Ordner entfernen", 0, nullptr, kTextOnly,
+                    false },
+            });
+        if (CommandBarControl *grid
+            = add(p, { kButton, 59, 5589, "Gitternetzlinien anzeigen", 0, nullptr, kTextOnly, true }))
             grid->setChecked(s.gridLines);
     }
-    addAll(bar, {
-                    { kButton, 4, 3932, "Suchmethode", 5122,
-                        "Hier legen Sie die Suchkriterien fest, nach welchen Duplikaten gesucht werden soll", 18, false },
-                    { kButton, 18, 3967, "Suchoptionen", 0, nullptr, 40, false },
-                    { kButton, 75, 4036, "Archivdateien", 0, nullptr, 248, false },
-                    { kButton, 76, 5574, "Datenbank", 0, nullptr, 250, false },
-                });
+    addAll(bar,
+        {
+            { kButton, 4, 3932, "Suchmethode", 5122,
+                "Hier legen Sie die Suchkriterien fest, nach welchen Duplikaten gesucht werden soll", 18,
+                false },
+            { kButton, 18, 3967, "Suchoptionen", 0, nullptr, 40, false },
+            { kButton, 75, 4036, "Archivdateien", 0, nullptr, 248, false },
+            { kButton, 76, 5574, "Datenbank", 0, nullptr, 250, false },
+        });
     if (CommandBarControl *ff = add(bar, { kSplit, 6, 3646, "Dateifilter", 0, nullptr, 21, true }))
-        addAll(ff->PopupBar(), {
-                                   { kButton, 202, 827, "Filter hinzufügen", 0, nullptr, 213, false },
-                                   { kButton, 201, 3528, "Filter per Dateiauswahl hinzufügen", 0, nullptr, 216, false },
-                                   { kButton, 203, 4049, "Alle Filter entfernen", 0, nullptr, 211, true },
-                               });
+        addAll(ff->PopupBar(),
+            {
+                { kButton, 202, 827, "Filter hinzufügen", 0, nullptr, 213, false },
+                { kButton, 201, 3528, "Filter per Dateiauswahl hinzufügen", 0, nullptr, 216, false },
+                { kButton, 203, 4049, "Alle Filter entfernen", 0, nullptr, 211, true },
+            });
     if (CommandBarControl *fo = add(bar, { kSplit, 7, 3647, "Ordnerfilter", 0, nullptr, 22, false }))
-        addAll(fo->PopupBar(), {
-                                   { kButton, 302, 827, "Filter hinzufügen", 0, nullptr, 214, false },
-                                   { kButton, 301, 5131, "Filter per Ordnerauswahl hinzufügen", 0, nullptr, 216, false },
-                                   { kButton, 307, 4049, "Alle Filter entfernen", 0, nullptr, 211, true },
-                               });
+        addAll(fo->PopupBar(),
+            {
+                { kButton, 302, 827, "Filter hinzufügen", 0, nullptr, 214, false },
+                { kButton, 301, 5131, "Filter per Ordnerauswahl hinzufügen", 0, nullptr, 216, false },
+                { kButton, 307, 4049, "Alle Filter entfernen", 0, nullptr, 211, true },
+            });
     add(bar, { kButton, 8, 3648, "Dateivorschau", 0, nullptr, 6, true });
 }
 
@@ -342,15 +360,17 @@ void Init_Toolbar_Drives(CommandBars &bars, const MainBarsSettings &settings)
         fillContextMenus(bars);
         trap.at(40);
         CommandBar *quick = bars.Add(TL(5123, U("Schnellstarthilfe")), barposition::Floating);
-        addAll(quick, {
-                          { kButton, 70, 5124, "1. Quellordner auswählen", 5127,
-                              "Klicken Sie hier um die Ordner auszuwählen, welche nach Duplikaten durchsucht werden sollen",
-                              19, false },
-                          { kButton, 71, 5125, "2. Suchmethode auswählen", 5128,
-                              "Klicken Sie hier um die Kriterien für die Suche nach Duplikaten festzulegen", 18, true },
-                          { kButton, 1, 5126, "3. Suche starten", 5129,
-                              "Klicken Sie hier um die Suche nach Duplikaten zu starten", 26, true },
-                      });
+        addAll(quick,
+            {
+                { kButton, 70, 5124, "1. Quellordner auswählen", 5127,
+                    "Klicken Sie hier um die Ordner auszuwählen, welche nach Duplikaten durchsucht werden "
+                    "sollen",
+                    19, false },
+                { kButton, 71, 5125, "2. Suchmethode auswählen", 5128,
+                    "Klicken Sie hier um die Kriterien für die Suche nach Duplikaten festzulegen", 18, true },
+                { kButton, 1, 5126, "3. Suche starten", 5129,
+                    "Klicken Sie hier um die Suche nach Duplikaten zu starten", 26, true },
+            });
     });
 }
 

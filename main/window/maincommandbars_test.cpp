@@ -19,13 +19,14 @@ QStringList walk(const CommandBar *bar, const QString &indent = {})
 {
     QStringList lines;
     for (const CommandBarControl *c : bar->controls()) {
-        lines << indent + QStringLiteral("%1 k%2 i%3%4%5%6")
-                              .arg(c->Id())
-                              .arg(c->Type())
-                              .arg(c->IconId())
-                              .arg(c->BeginGroup() ? U(" +") : QString())
-                              .arg(c->Checked() ? U(" v") : QString())
-                              .arg(c->Visible() ? QString() : U(" hidden"));
+        lines << indent
+                + QStringLiteral("%1 k%2 i%3%4%5%6")
+                      .arg(c->Id())
+                      .arg(c->Type())
+                      .arg(c->IconId())
+                      .arg(c->BeginGroup() ? U(" +") : QString())
+                      .arg(c->Checked() ? U(" v") : QString())
+                      .arg(c->Visible() ? QString() : U(" hidden"));
         if (c->PopupBar())
             lines << walk(c->PopupBar(), indent + U("  "));
     }
@@ -42,8 +43,9 @@ TEST(MainCommandBars, BarsMenusAndKeys)
     Init_Toolbar_Drives(bars, s);
     ASSERT_EQ(bars.Count(), 3);
     const QStringList menu = walk(bars.Item(1));
-    EXPECT_EQ(menu.mid(0, 7), (QStringList { U("1 k1 i26 +"), U("17 k1 i38 +"), U("19 k1 i41 +"), U("9 k1 i29 +"),
-                                  U("74 k4 i16 +"), U("  10 k1 i9999 +"), U("  16 k1 i211 +") }));
+    EXPECT_EQ(menu.mid(0, 7),
+        (QStringList { U("1 k1 i26 +"), U("17 k1 i38 +"), U("19 k1 i41 +"), U("9 k1 i29 +"), U("74 k4 i16 +"),
+            U("  10 k1 i9999 +"), U("  16 k1 i211 +") }));
     EXPECT_EQ(menu[7], U("22 k3 i80 +"));
     // Only the current language carries the mark; the English entry takes the default picture.
     EXPECT_TRUE(menu.contains(U("  39 k1 i129 v")));
@@ -52,7 +54,8 @@ TEST(MainCommandBars, BarsMenusAndKeys)
     EXPECT_TRUE(menu.contains(U("21 k1 i53 +")));
     EXPECT_EQ(menu.filter(U(" v")).size(), 1);
     EXPECT_EQ(bars.Item(2)->Title(), U("title"));
-    EXPECT_EQ(walk(bars.Item(2)).mid(0, 3), (QStringList { U("5 k4 i19 +"), U("  50 k1 i214"), U("  51 k1 i219") }));
+    EXPECT_EQ(walk(bars.Item(2)).mid(0, 3),
+        (QStringList { U("5 k4 i19 +"), U("  50 k1 i214"), U("  51 k1 i219") }));
     EXPECT_EQ(bars.Item(3)->Title(), U("Schnellstarthilfe"));
     EXPECT_EQ(bars.Item(3)->Position(), barposition::Floating);
     EXPECT_EQ(walk(bars.Item(3)), (QStringList { U("70 k1 i19"), U("71 k1 i18 +"), U("1 k1 i26 +") }));
@@ -79,8 +82,10 @@ TEST(MainCommandBars, BarsMenusAndKeys)
     EXPECT_EQ(walk(bars.FindContextMenu(800)),
         (QStringList { U("50 k1 i214"), U("51 k1 i219"), U("52 k1 i203"), U("58 k1 i212 +"), U("57 k4 i220"),
             U("54 k1 i92 +"), U("55 k1 i211 +"), U("56 k1 i9999") }));
-    EXPECT_EQ(walk(bars.FindContextMenu(1200)), (QStringList { U("1201 k1 i93 +"), U("1202 k1 i92"), U("1203 k1 i93 +") }));
-    EXPECT_EQ(bars.FindContextMenu(1200)->FindControl(0, 1203)->Caption(), U("BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"));
+    EXPECT_EQ(walk(bars.FindContextMenu(1200)),
+        (QStringList { U("1201 k1 i93 +"), U("1202 k1 i92"), U("1203 k1 i93 +") }));
+    EXPECT_EQ(bars.FindContextMenu(1200)->FindControl(0, 1203)->Caption(),
+        U("BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"));
     EXPECT_EQ(walk(bars.FindContextMenu(200)).size(), 7);
 }
 
@@ -122,9 +127,18 @@ TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
     {
         qint32 id, caption, tip;
     } cases[] = {
-        { 1, 3929, 5118 }, { 17, 3995, 5117 }, { 74, 3934, 5336 }, { 21, 4120, 4121 }, { 5, 3931, 5121 },
-        { 4, 3932, 5122 }, { 84, 3651, 3651 }, { 15, 3653, 3653 }, { 31, 5089, 5089 }, { 59, 5589, 5589 },
-        { 70, 5124, 5127 }, { 71, 5125, 5128 },
+        { 1, 3929, 5118 },
+        { 17, 3995, 5117 },
+        { 74, 3934, 5336 },
+        { 21, 4120, 4121 },
+        { 5, 3931, 5121 },
+        { 4, 3932, 5122 },
+        { 84, 3651, 3651 },
+        { 15, 3653, 3653 },
+        { 31, 5089, 5089 },
+        { 59, 5589, 5589 },
+        { 70, 5124, 5127 },
+        { 71, 5125, 5128 },
     };
     for (const auto &c : cases) {
         const CommandBarControl *control = bars.ActiveMenuBar()->FindControl(0, c.id, false, true);

@@ -60,13 +60,15 @@ void specialFolders(CommandBarControl *control, CommandBars &bars, MainWindowAct
             for (CommandBarControl *entry : menu->PopupBar()->controls()) {
                 if (entry->Id() <= 100)
                     continue;
-                const qint32 row = w.addSpecialFolder(entry->TooltipText(), descriptionOf(entry->Caption()), false, false);
+                const qint32 row
+                    = w.addSpecialFolder(entry->TooltipText(), descriptionOf(entry->Caption()), false, false);
                 if (row > 0)
                     rowToShow = row;
             }
         }
     } else {
-        const qint32 row = w.addSpecialFolder(control->TooltipText(), descriptionOf(control->Caption()), true, true);
+        const qint32 row
+            = w.addSpecialFolder(control->TooltipText(), descriptionOf(control->Caption()), true, true);
         if (row >= 1)
             rowToShow = row;
     }
@@ -215,8 +217,9 @@ bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions
     case 54:
     case 55:
     case 56: {
-        static const char *const names[] = { "Folder_Add_by_Selection", "Folder_Add_Text", "Folder_Add_Clipboard",
-            nullptr, "Folder_Deselect_All", "Folder_Remove_All", "Folder_Remove_NonExist" };
+        static const char *const names[]
+            = { "Folder_Add_by_Selection", "Folder_Add_Text", "Folder_Add_Clipboard", nullptr,
+                  "Folder_Deselect_All", "Folder_Remove_All", "Folder_Remove_NonExist" };
         pageFirst(0, w);
         call(names[id - 50]);
         break;
@@ -378,7 +381,8 @@ void cbrMenu_Execute(CommandBarControl *control, CommandBars &bars, MainWindowAc
     const qint32 entryPage = w.optionsNr();
     const qint32 id = control->Id();
     ErrorTrap trap(U("cbrMenu_Execute"), U("frmMain"),
-        { [&] { return QVariant(w.optionsNr()); }, [&] { return QVariant(entryPage); }, [&] { return QVariant(id); } });
+        { [&] { return QVariant(w.optionsNr()); }, [&] { return QVariant(entryPage); },
+            [&] { return QVariant(id); } });
     const bool tail = trap.run([&] { return runCommand(control, bars, w); }, false);
     if (!tail)
         return;

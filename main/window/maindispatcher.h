@@ -29,7 +29,8 @@ public:
     virtual QString readSetting(const QString &section, const QString &key, const QString &defaultValue) = 0;
     virtual void writeSetting(const QString &section, const QString &key, const QString &value) = 0;
     // Folder_Add_to_List for a special folder: the row added, 0 when listed already.
-    virtual qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select) = 0;
+    virtual qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select)
+        = 0;
     virtual void scrollSourceRowIntoView(qint32 row) = 0;
     // rtfLog's scroll-bar setting: 2 vertical only (lines wrap), 3 both.
     virtual qint32 logScrollBars() const = 0;

@@ -47,7 +47,8 @@ struct Recorder final : MainWindowActions
     {
         settings.insert(section + U("/") + key, value);
     }
-    qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select) override
+    qint32 addSpecialFolder(
+        const QString &path, const QString &description, bool ticked, bool select) override
     {
         calls << QStringLiteral("add %1 [%2] %3%4").arg(path, description).arg(ticked).arg(select);
         return path == U("/listed") ? 0 : 4;
@@ -108,9 +109,11 @@ TEST(MainDispatcher, PagesAndTheirTail)
     EXPECT_EQ(f.run(9), QStringList {});
     // Page first: shown before the action and again at the tail.
     f.r.page = 2;
-    EXPECT_EQ(f.run(50), (QStringList { U("ShowProperty 0"), U("Folder_Add_by_Selection"), U("ShowProperty 0") }));
+    EXPECT_EQ(
+        f.run(50), (QStringList { U("ShowProperty 0"), U("Folder_Add_by_Selection"), U("ShowProperty 0") }));
     f.r.page = 2;
-    EXPECT_EQ(f.run(201), (QStringList { U("ShowProperty 3"), U("Filter_Add_File_by_Selection"), U("ShowProperty 3") }));
+    EXPECT_EQ(f.run(201),
+        (QStringList { U("ShowProperty 3"), U("Filter_Add_File_by_Selection"), U("ShowProperty 3") }));
     // An error after the page switch keeps the page and skips the tail.
     f.r.page = 2;
     f.r.failOn = U("Filter_Add_Folder_by_Input");
@@ -218,13 +221,14 @@ TEST(MainDispatcher, TogglesLogAndSpecialFolders)
     music->setTooltipText(U("/home/u/Music"));
     menu53->Add(controltype::Button, 102, U("Listed = /listed"))->setTooltipText(U("/listed"));
     f.r.page = 2;
-    EXPECT_EQ(f.run(100), (QStringList { U("ShowProperty 0"), U("add /home/u/Music [Musik] 00"),
-                              U("add /listed [Listed] 00"), U("Folder_Sort_List"),
-                              U("ListView_AutosizeColumns"), U("scroll 4"), U("ShowProperty 0") }));
+    EXPECT_EQ(f.run(100),
+        (QStringList { U("ShowProperty 0"), U("add /home/u/Music [Musik] 00"), U("add /listed [Listed] 00"),
+            U("Folder_Sort_List"), U("ListView_AutosizeColumns"), U("scroll 4"), U("ShowProperty 0") }));
     f.r.calls.clear();
     cbrMenu_Execute(music, f.bars, f.r);
-    EXPECT_EQ(f.r.calls, (QStringList { U("add /home/u/Music [Musik] 11"), U("Folder_Sort_List"),
-                             U("ListView_AutosizeColumns"), U("scroll 4") }));
+    EXPECT_EQ(f.r.calls,
+        (QStringList { U("add /home/u/Music [Musik] 11"), U("Folder_Sort_List"),
+            U("ListView_AutosizeColumns"), U("scroll 4") }));
 }
 
 TEST(MainDispatcher, TranslatorFileIsWrittenWholeOrNotAtAll)

@@ -97,8 +97,8 @@ QString FrameHelpTopic(qint32 frameIndex, qint32 methodIndex)
     case 5:
         return U("searchoptions.htm#after");
     case 6: {
-        static const char *const topics[] = { "search.htm", "search_file_name.htm", "search_similar_pictures.htm",
-            "search_similar_music.htm", "search.htm#audio", "search.htm" };
+        static const char *const topics[] = { "search.htm", "search_file_name.htm",
+            "search_similar_pictures.htm", "search_similar_music.htm", "search.htm#audio", "search.htm" };
         return methodIndex >= 0 && methodIndex <= 5 ? U(topics[methodIndex]) : QString();
     }
     case 7:

@@ -36,10 +36,9 @@ ErrorReporter &reporter()
 } // namespace
 
 RuntimeError::RuntimeError(qint32 number, QString description, QString source)
-    : m_err{number, std::move(description), std::move(source)}
+    : m_err { number, std::move(description), std::move(source) }
     , m_what(m_err.Description.toUtf8())
-{
-}
+{ }
 
 ErrorReporter SetErrorReporter(ErrorReporter next)
 {
@@ -52,9 +51,9 @@ ErrorReporter SetErrorReporter(ErrorReporter next)
 namespace {
 
 ErrorReportRequest MakeRequest(const QString &procedure, const QString &module, qint16 line,
-                               const ErrObject &error, const DebugValues &values)
+    const ErrObject &error, const DebugValues &values)
 {
-    ErrorReportRequest request{procedure, module, line, error, {}};
+    ErrorReportRequest request { procedure, module, line, error, {} };
     request.values.reserve(values.size());
     for (const DebugValue &value : values) {
         try {
@@ -68,8 +67,8 @@ ErrorReportRequest MakeRequest(const QString &procedure, const QString &module, 
 
 } // namespace
 
-void ReportError(const QString &procedure, const QString &module, qint16 line,
-                 const ErrObject &error, const DebugValues &values)
+void ReportError(const QString &procedure, const QString &module, qint16 line, const ErrObject &error,
+    const DebugValues &values)
 {
     ReportError(MakeRequest(procedure, module, line, error, values));
 }
@@ -110,15 +109,15 @@ ErrObject errFromException(std::exception_ptr ex)
     } catch (const RuntimeError &e) {
         return e.err();
     } catch (const std::bad_alloc &) {
-        return {7, QStringLiteral("Out of memory"), {}};
+        return { 7, QStringLiteral("Out of memory"), {} };
     } catch (const std::out_of_range &e) {
-        return {9, QStringLiteral("Subscript out of range: ") + QString::fromUtf8(e.what()), {}};
+        return { 9, QStringLiteral("Subscript out of range: ") + QString::fromUtf8(e.what()), {} };
     } catch (const std::system_error &e) {
-        return {e.code().value(), QString::fromLocal8Bit(e.what()), {}};
+        return { e.code().value(), QString::fromLocal8Bit(e.what()), {} };
     } catch (const std::exception &e) {
-        return {5, QString::fromUtf8(e.what()), {}};
+        return { 5, QString::fromUtf8(e.what()), {} };
     } catch (...) {
-        return {51, QStringLiteral("Internal error"), {}};
+        return { 51, QStringLiteral("Internal error"), {} };
     }
 }
 
@@ -126,8 +125,7 @@ ErrorTrap::ErrorTrap(QString procedure, QString module, DebugValues values)
     : m_procedure(std::move(procedure))
     , m_module(std::move(module))
     , m_values(std::move(values))
-{
-}
+{ }
 
 void ErrorTrap::report(std::exception_ptr ex) const
 {

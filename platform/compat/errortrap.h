@@ -35,8 +35,7 @@ private:
 using DebugValue = std::function<QVariant()>;
 using DebugValues = QList<DebugValue>;
 
-template<class T>
-DebugValue debugRef(const T &value)
+template<class T> DebugValue debugRef(const T &value)
 {
     return [&value] { return QVariant::fromValue(value); };
 }
@@ -52,8 +51,8 @@ struct ErrorReportRequest
 
 // The one place unexpected errors end up. Until the start-up installs the real
 // reporter, reports go to stderr.
-void ReportError(const QString &procedure, const QString &module, qint16 line,
-                 const ErrObject &error, const DebugValues &values = {});
+void ReportError(const QString &procedure, const QString &module, qint16 line, const ErrObject &error,
+    const DebugValues &values = {});
 // Hands a request made earlier (on another thread, say) to the reporter.
 void ReportError(const ErrorReportRequest &request);
 using ErrorReporter = std::function<void(const ErrorReportRequest &)>;
@@ -93,9 +92,8 @@ public:
     qint16 line() const { return m_line; }
     void addDebug(DebugValue value) { m_values.append(std::move(value)); }
 
-    template<class F>
-    auto run(F &&body, std::invoke_result_t<F> fallback = {}) -> std::invoke_result_t<F>
-        requires(!std::is_void_v<std::invoke_result_t<F>>)
+    template<class F> auto run(F &&body, std::invoke_result_t<F> fallback = {}) -> std::invoke_result_t<F>
+    requires(!std::is_void_v<std::invoke_result_t<F>>)
     {
         try {
             return body();
@@ -106,9 +104,7 @@ public:
     }
 
     // For bodies that set the caller's result as they go: returns false after a report.
-    template<class F>
-    bool run(F &&body)
-        requires std::is_void_v<std::invoke_result_t<F>>
+    template<class F> bool run(F &&body) requires std::is_void_v<std::invoke_result_t<F>>
     {
         try {
             body();

@@ -12,7 +12,7 @@ TEST(ErrorTrap, ReportsLabelAndLiveDebugValuesThenReturnsFallback)
     const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
 
     int counter = 1;
-    ErrorTrap trap(QStringLiteral("Proc"), QStringLiteral("modTest"), {debugRef(counter)});
+    ErrorTrap trap(QStringLiteral("Proc"), QStringLiteral("modTest"), { debugRef(counter) });
     const int result = trap.run(
         [&]() -> int {
             trap.at(10);

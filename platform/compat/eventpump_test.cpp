@@ -44,8 +44,8 @@ protected:
 struct Call
 {
     qint64 atMs;
-    bool now;     // doEventsNow instead of doEvents
-    bool pumped;  // expected answer
+    bool now; // doEventsNow instead of doEvents
+    bool pumped; // expected answer
 };
 
 } // namespace
@@ -55,14 +55,13 @@ TEST_F(EventPumpTest, ThrottledCallsPumpAtMostEveryFiftyMilliseconds)
     // Times relative to the first call; a call at once always pumps and
     // restarts the interval.
     const std::vector<Call> calls = {
-        { 0, false, true },    // the first call pumps
-        { 0, false, false },   // same moment
-        { 49, false, false },  // just inside the interval
-        { 50, false, true },   // the interval has passed
-        { 60, true, true },    // at once, whatever the interval
+        { 0, false, true }, // the first call pumps
+        { 0, false, false }, // same moment
+        { 49, false, false }, // just inside the interval
+        { 50, false, true }, // the interval has passed
+        { 60, true, true }, // at once, whatever the interval
         { 100, false, false }, // counted from the call at once
-        { 110, false, true },
-        { 5000, false, true }, // a long quiet spell
+        { 110, false, true }, { 5000, false, true }, // a long quiet spell
     };
     int expectedPumps = 0;
     for (const Call &c : calls) {

@@ -6,18 +6,22 @@ using namespace velmor;
 
 TEST(MsgBoxHook, WithoutHandlerTheDefaultButtonAnswers)
 {
-    struct Case { qint32 buttons; qint32 expected; };
+    struct Case
+    {
+        qint32 buttons;
+        qint32 expected;
+    };
     const Case cases[] = {
-        {MB_OK, IDOK},
-        {MB_OKCANCEL | MB_ICONINFORMATION, IDOK},
-        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-        {MB_YESNO | MB_ICONQUESTION, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, IDNO},
-        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
-        {MB_RETRYCANCEL, IDRETRY},
+        { MB_OK, IDOK },
+        { MB_OKCANCEL | MB_ICONINFORMATION, IDOK },
+        { MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL },
+        { MB_YESNO | MB_ICONQUESTION, IDYES },
+        { MB_YESNO | MB_DEFBUTTON2, IDNO },
+        { MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL },
+        { MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY },
+        { MB_RETRYCANCEL, IDRETRY },
         // A default button beyond the set falls back to the first.
-        {MB_YESNO | MB_DEFBUTTON3, IDYES},
+        { MB_YESNO | MB_DEFBUTTON3, IDYES },
     };
     for (const Case &c : cases)
         EXPECT_EQ(MsgBoxW(QStringLiteral("p"), c.buttons), c.expected) << c.buttons;
@@ -25,9 +29,9 @@ TEST(MsgBoxHook, WithoutHandlerTheDefaultButtonAnswers)
 
 TEST(MsgBoxHook, StyleAndCaptionAsTheBoxOpens)
 {
-    ScriptedMsgBox box({IDCANCEL, IDABORT});
-    EXPECT_EQ(MsgBoxW(QStringLiteral("a"), MB_OKCANCEL | MB_ICONSTOP, QStringLiteral("T"), QStringLiteral("AAA"),
-                  0, true),
+    ScriptedMsgBox box({ IDCANCEL, IDABORT });
+    EXPECT_EQ(MsgBoxW(QStringLiteral("a"), MB_OKCANCEL | MB_ICONSTOP, QStringLiteral("T"),
+                  QStringLiteral("AAA"), 0, true),
         IDCANCEL);
     // With a count-down the title is not used.
     EXPECT_EQ(MsgBoxW(QStringLiteral("b"), MB_OKCANCEL, QStringLiteral("T"), {}, 20), IDABORT);
@@ -48,7 +52,7 @@ TEST(MsgBoxHook, ScriptedAnswererRestoresThePreviousHandler)
 {
     SetMsgBoxHandler([](const MsgBoxRequest &) { return IDNO; });
     {
-        ScriptedMsgBox inner({IDYES});
+        ScriptedMsgBox inner({ IDYES });
         EXPECT_EQ(MsgBoxW(QStringLiteral("x"), MB_YESNO), IDYES);
     }
     EXPECT_EQ(MsgBoxW(QStringLiteral("x"), MB_YESNO), IDNO);

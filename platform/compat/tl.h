@@ -19,24 +19,37 @@ QString ExpandPlaceholders(const QString &text, const QStringList &params);
 
 QString TLList(qint32 id, const QString &defaultText, const QStringList &params = {});
 
-inline QString tlArg(const QString &s) { return s; }
-inline QString tlArg(const char16_t *s) { return QString::fromUtf16(s); }
-inline QString tlArg(QStringView s) { return s.toString(); }
-inline QString tlArg(QLatin1StringView s) { return QString(s); }
-inline QString tlArg(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString tlArg(const QString &s)
+{
+    return s;
+}
+inline QString tlArg(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+inline QString tlArg(QStringView s)
+{
+    return s.toString();
+}
+inline QString tlArg(QLatin1StringView s)
+{
+    return QString(s);
+}
+inline QString tlArg(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
 QString tlArg(double d);
 template<std::integral T>
-    requires(!std::same_as<T, bool>)
-QString tlArg(T v)
+requires(!std::same_as<T, bool>) QString tlArg(T v)
 {
     return QString::number(v);
 }
 
 // The text of an id in the interface language, the German default otherwise.
-template<class... Args>
-QString TL(qint32 id, const QString &defaultText, const Args &...args)
+template<class... Args> QString TL(qint32 id, const QString &defaultText, const Args &...args)
 {
-    return TLList(id, defaultText, QStringList{tlArg(args)...});
+    return TLList(id, defaultText, QStringList { tlArg(args)... });
 }
 
 } // namespace velmor

@@ -23,10 +23,7 @@ struct SourceFolderContext
     void clear() { *this = SourceFolderContext(); }
     // A source number outside the folders counts as protected (a saved
     // result may be forged).
-    bool isProtected(int qnr) const
-    {
-        return qnr < 0 || qnr >= count() || protectedFlags[size_t(qnr)] != 0;
-    }
+    bool isProtected(int qnr) const { return qnr < 0 || qnr >= count() || protectedFlags[size_t(qnr)] != 0; }
 };
 
 // What the file operations and saved results need of the windows around
@@ -57,8 +54,9 @@ public:
 
     // --- dialogs ---------------------------------------------------------------------
     // InputBoxWide (trim on); nothing when the user cancelled.
-    virtual std::optional<QString> InputBoxWide(const QString &prompt, const QString &title,
-        const QString &defaultText, bool fileNameCheck) = 0;
+    virtual std::optional<QString> InputBoxWide(
+        const QString &prompt, const QString &title, const QString &defaultText, bool fileNameCheck)
+        = 0;
     // SelectSingleFolder; empty when cancelled.
     virtual QString SelectSingleFolder(const QString &title, const QString &startFolder) = 0;
 

@@ -56,16 +56,15 @@ private:
     bool m_On = true;
 };
 
-FileOps::FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files, Marking &marking,
-    ResultCounters &counters)
+FileOps::FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files,
+    Marking &marking, ResultCounters &counters)
     : m_Grid(grid)
     , m_View(view)
     , m_Host(host)
     , m_Files(files)
     , m_Marking(marking)
     , m_Counters(counters)
-{
-}
+{ }
 
 FileOps::RowState FileOps::checkRow(TreeListRowId row, std::optional<FileId> *nowOut) const
 {
@@ -96,9 +95,10 @@ bool FileOps::refusedAsProtected(TreeListRowId row, const QString &path)
 {
     if (!isProtected(row))
         return false;
-    m_Host.MsgBoxW(TL(5374,
-                       u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht gelöscht werden!"_s,
-                       path),
+    m_Host.MsgBoxW(
+        TL(5374,
+            u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht gelöscht werden!"_s,
+            path),
         48);
     return true;
 }
@@ -133,7 +133,8 @@ void FileOps::noteSkip(GuardVerdict verdict, const QString &path)
     ++m_Outcome.skippedLastCopy;
     m_Outcome.skipped.emplace_back(path, GuardReasonText(verdict));
     if (m_Log)
-        m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path), true, false, true);
+        m_Log->LogProtokoll(TL(9229, u"Nicht gelöscht, sonst bliebe keine unveränderte Kopie: %1"_s, path),
+            true, false, true);
 }
 
 void FileOps::noteSkip(RowState state, const QString &path)
@@ -143,11 +144,13 @@ void FileOps::noteSkip(RowState state, const QString &path)
     if (state == RowState::Vanished) {
         ++m_Outcome.skippedVanished;
         if (m_Log)
-            m_Log->LogProtokoll(TL(9225, u"Übersprungen, nicht mehr vorhanden: %1"_s, path), true, false, true);
+            m_Log->LogProtokoll(
+                TL(9225, u"Übersprungen, nicht mehr vorhanden: %1"_s, path), true, false, true);
     } else {
         ++m_Outcome.skippedChanged;
         if (m_Log)
-            m_Log->LogProtokoll(TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path), true, false, true);
+            m_Log->LogProtokoll(
+                TL(9226, u"Übersprungen, seit der Suche geändert: %1"_s, path), true, false, true);
     }
 }
 
@@ -331,8 +334,9 @@ void FileOps::File_DeleteOtherFiles(bool recycle)
         return;
     const QString path = File_GetPathFromNode(m_Grid, row);
     if (confirmDelete()
-        && m_Host.MsgBoxW(TL(3712, u"Sollen alle Dateien außer%!%!%1%!%!in der Gruppe '%2' gelöscht werden?"_s, path,
-                              m_Grid.cell(group, u"dupname").toString().trimmed()),
+        && m_Host.MsgBoxW(
+               TL(3712, u"Sollen alle Dateien außer%!%!%1%!%!in der Gruppe '%2' gelöscht werden?"_s, path,
+                   m_Grid.cell(group, u"dupname").toString().trimmed()),
                36)
             != 6)
         return;
@@ -352,13 +356,15 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
     if (!keepRow || checkRow(keepRow) != RowState::Unchanged) {
         m_Outcome.skippedLastCopy = m_Grid.childCount(group) - (keepRow ? 1 : 0);
         if (m_Log) {
-            m_Log->LogProtokoll(TL(9230, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath),
-                true, false, true);
+            m_Log->LogProtokoll(
+                TL(9230, u"Die zu behaltende Datei hat sich seit der Suche geändert: %1"_s, keepPath), true,
+                false, true);
         }
         busy.leave();
-        m_Host.MsgBoxW(TL(9231,
-                           u"Die zu behaltende Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden. Es wurde keine Datei gelöscht."_s,
-                           keepPath),
+        m_Host.MsgBoxW(
+            TL(9231,
+                u"Die zu behaltende Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden. Es wurde keine Datei gelöscht."_s,
+                keepPath),
             48);
         return;
     }
@@ -400,7 +406,8 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
                 LastCopyGuard(m_Grid).afterNameRemoved(group, *now, row);
             m_Marking.File_RemoveFromReport(row, false, false);
             changed = true;
-        } else if (m_Host.MsgBoxW(result + TL(3710, u"%!%!Soll der komplette Löschvorgang abgebrochen werden?"_s), 68)
+        } else if (m_Host.MsgBoxW(
+                       result + TL(3710, u"%!%!Soll der komplette Löschvorgang abgebrochen werden?"_s), 68)
             == 6) {
             cancelled = true;
         }
@@ -452,19 +459,23 @@ void FileOps::moveOrCopy(bool move)
     TreeListRowId selectAfter = 0;
     bool changed = false;
     const auto failed = [&](const QString &name, const QString &error) {
-        m_Host.MsgBoxW(move ? TL(5313, u"Beim Verschieben der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s,
-                                 name, folder, error)
-                            : TL(5314, u"Beim Kopieren der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s,
-                                  name, folder, error),
+        m_Host.MsgBoxW(move
+                ? TL(5313,
+                    u"Beim Verschieben der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s,
+                    name, folder, error)
+                : TL(5314,
+                    u"Beim Kopieren der Datei '%1' in den Ordner '%2' ist ein Fehler aufgetreten: %3"_s, name,
+                    folder, error),
             48);
     };
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const TreeListRowId row = it->row;
         const QString &path = it->path;
         if (move && isProtected(row)) {
-            m_Host.MsgBoxW(TL(5375,
-                               u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht verschoben werden!"_s,
-                               path),
+            m_Host.MsgBoxW(
+                TL(5375,
+                    u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht verschoben werden!"_s,
+                    path),
                 48);
             continue;
         }
@@ -489,7 +500,8 @@ void FileOps::moveOrCopy(bool move)
         const bool exists = there || ::lstat(FileNameToBytes(target).constData(), &st) == 0;
         if (exists
             && m_Host.MsgBoxW(
-                   TL(5312, u"Soll die Datei '%1' in dem Ordner '%2' überschrieben werden?"_s, name, folder), 36)
+                   TL(5312, u"Soll die Datei '%1' in dem Ordner '%2' überschrieben werden?"_s, name, folder),
+                   36)
                 != 6)
             continue;
         if (move) {

@@ -34,8 +34,8 @@ class SearchLog;
 class FileOps
 {
 public:
-    FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files, Marking &marking,
-        ResultCounters &counters);
+    FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, FileOpsHost &files,
+        Marking &marking, ResultCounters &counters);
     Q_DISABLE_COPY_MOVE(FileOps)
 
     void setPreview(ResultPreview *preview) { m_Preview = preview; }

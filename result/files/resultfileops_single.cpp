@@ -83,9 +83,10 @@ bool FileOps::startCommand(const QStringList &command, QString *error)
 {
     if (command.isEmpty() || command.first().isEmpty())
         return false;
-    const auto start = m_Desktop.start ? m_Desktop.start : [](const QString &program, const QStringList &args) {
-        return ShellAndGetProcessIDwide(program, 1, args);
-    };
+    const auto start
+        = m_Desktop.start ? m_Desktop.start : [](const QString &program, const QStringList &args) {
+              return ShellAndGetProcessIDwide(program, 1, args);
+          };
     if (start(command.first(), command.mid(1)) > 0)
         return true;
     if (error)
@@ -96,7 +97,7 @@ bool FileOps::startCommand(const QStringList &command, QString *error)
 QString FileOps::targetOf(TreeListRowId row) const
 {
     return m_Grid.cell(row, u"archiv").toInt() != 0 ? m_Grid.cell(row, u"path").toString()
-                                                     : File_GetPathFromNode(m_Grid, row);
+                                                    : File_GetPathFromNode(m_Grid, row);
 }
 
 void FileOps::setRowName(TreeListRowId row, const QString &name)
@@ -117,9 +118,10 @@ void FileOps::File_Rename()
         return;
     const QString oldPath = File_GetPathFromNode(m_Grid, row);
     if (isProtected(row)) {
-        m_Host.MsgBoxW(TL(5376,
-                           u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht umbenannt werden!"_s,
-                           oldPath),
+        m_Host.MsgBoxW(
+            TL(5376,
+                u"Die Datei '%1' befindet sich in einem geschützten Quellordner und kann nicht umbenannt werden!"_s,
+                oldPath),
             48);
         return;
     }
@@ -163,7 +165,9 @@ void FileOps::File_Rename()
     // A case-insensitive file system names the file itself under the new name.
     int rc = 0;
     if (sameInode)
-        rc = ::rename(FileNameToBytes(oldPath).constData(), FileNameToBytes(newPath).constData()) == 0 ? 0 : errno;
+        rc = ::rename(FileNameToBytes(oldPath).constData(), FileNameToBytes(newPath).constData()) == 0
+            ? 0
+            : errno;
     else
         rc = RenameNoReplace(oldPath, newPath);
     if (rc != 0)
@@ -265,8 +269,8 @@ void FileOps::OpenFolder(const QString &sPath, bool IsFile)
     const QString &t = m_sExternalPrgOpenFolder;
     if (!t.contains(u"%1"_s) && !t.contains(u"%2"_s))
         return;
-    const QStringList command = ExpandCommandTemplate(
-        t, { { u"%1"_s, sPath }, { u"%2"_s, IsFile ? xGetPath(sPath) : sPath } });
+    const QStringList command
+        = ExpandCommandTemplate(t, { { u"%1"_s, sPath }, { u"%2"_s, IsFile ? xGetPath(sPath) : sPath } });
     QString error;
     if (!startCommand(command, &error) && !command.isEmpty())
         m_Host.MsgBoxW(command.join(u' ') + u"\n\n"_s + error, 48);
@@ -412,10 +416,10 @@ std::optional<QStringList> FileOps::GetWordObject(const QString &FileExtension) 
     const QString list = u',' + settings.wordProcessorTypes.toLower() + u',';
     if (!list.contains(u',' + FileExtension.toLower() + u','))
         return std::nullopt;
-    const QString office = m_Desktop.officeProgram ? m_Desktop.officeProgram()
-                                                   : QStandardPaths::findExecutable(u"soffice"_s);
-    const QString script = m_Desktop.compareScript ? m_Desktop.compareScript()
-                                                   : g_AppPath + u"/compare_documents.py"_s;
+    const QString office
+        = m_Desktop.officeProgram ? m_Desktop.officeProgram() : QStandardPaths::findExecutable(u"soffice"_s);
+    const QString script
+        = m_Desktop.compareScript ? m_Desktop.compareScript() : g_AppPath + u"/compare_documents.py"_s;
     if (office.isEmpty() || script.isEmpty() || !QFileInfo::exists(script))
         return std::nullopt;
     return QStringList { u"python3"_s, script, u"--office"_s, office };

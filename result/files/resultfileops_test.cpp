@@ -84,7 +84,8 @@ protected:
     bool exists(const QString &path) const { return LstatIdentity(path).has_value(); }
     QStringList trashed() const
     {
-        return QDir(dir.path() + u"/share/Trash/files"_s).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        return QDir(dir.path() + u"/share/Trash/files"_s)
+            .entryList(QDir::Files | QDir::System | QDir::Hidden);
     }
 
     QTemporaryDir dir;
@@ -319,7 +320,8 @@ TEST_F(FileOpsTest, MovesAcrossFileSystems)
     if (!other.isValid())
         GTEST_SKIP();
     struct stat a, b;
-    if (::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    if (::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0
+        || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system";
     view.IniFile = dir.path() + u"/config4.ini"_s;
     const QString x = file(u"x"_s, "payload"), y = file(u"y"_s, "payload");
@@ -342,7 +344,8 @@ TEST(CommandTemplates, FileNamesNeverAddArgumentsOrPlaceholders)
     };
     const QString evil = u"/t/a b; rm -rf ~ $(reboot) \"q\" %2.txt"_s;
     const Case cases[] = {
-        { u"xdg-open \"%2\""_s, { { u"%2"_s, u"/t/dir with blanks"_s } }, { u"xdg-open"_s, u"/t/dir with blanks"_s } },
+        { u"xdg-open \"%2\""_s, { { u"%2"_s, u"/t/dir with blanks"_s } },
+            { u"xdg-open"_s, u"/t/dir with blanks"_s } },
         { u"prog --file=%1 %2"_s, { { u"%1"_s, evil }, { u"%2"_s, u"/x"_s } },
             { u"prog"_s, u"--file="_s + evil, u"/x"_s } },
         { u"prog %1 %1"_s, { { u"%1"_s, u"%2"_s }, { u"%2"_s, u"NO"_s } }, { u"prog"_s, u"%2"_s, u"%2"_s } },
@@ -351,7 +354,8 @@ TEST(CommandTemplates, FileNamesNeverAddArgumentsOrPlaceholders)
     for (const Case &c : cases)
         EXPECT_EQ(ExpandCommandTemplate(c.tmpl, c.values), c.expected) << c.tmpl.toStdString();
     // The file list: an argument that is exactly "%1" is one argument per file.
-    EXPECT_EQ(ExpandCommandTemplate(u"viewer -a %1 end"_s, { { u"%1"_s, u"x y"_s } }, u"%1"_s, { u"x"_s, u"y z"_s }),
+    EXPECT_EQ(ExpandCommandTemplate(
+                  u"viewer -a %1 end"_s, { { u"%1"_s, u"x y"_s } }, u"%1"_s, { u"x"_s, u"y z"_s }),
         (QStringList { u"viewer"_s, u"-a"_s, u"x"_s, u"y z"_s, u"end"_s }));
 }
 
@@ -468,7 +472,8 @@ TEST_F(FileOpsTest, OpeningAndComparingStartProgramsWithArgumentLists)
     started.clear();
     ops.File_Compare_Files();
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].mid(0, 4), (QStringList { u"python3"_s, script, u"--office"_s, bin.path() + u"/fake-soffice"_s }));
+    EXPECT_EQ(started[0].mid(0, 4),
+        (QStringList { u"python3"_s, script, u"--office"_s, bin.path() + u"/fake-soffice"_s }));
     EXPECT_EQ(started[0].mid(started[0].size() - 3), (QStringList { u"--"_s, odd, other }));
 
     // No office: the compare template, placeholders from the table.
@@ -477,8 +482,9 @@ TEST_F(FileOpsTest, OpeningAndComparingStartProgramsWithArgumentLists)
     started.clear();
     ops.File_Compare_Files();
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (QStringList { u"meld"_s, odd, other, u"--dirs"_s, dir.path() + u"/t"_s, dir.path() + u"/t"_s,
-                              u"--names"_s, u"x $(id); \"%2\".doc"_s, u"y.doc"_s }));
+    EXPECT_EQ(started[0],
+        (QStringList { u"meld"_s, odd, other, u"--dirs"_s, dir.path() + u"/t"_s, dir.path() + u"/t"_s,
+            u"--names"_s, u"x $(id); \"%2\".doc"_s, u"y.doc"_s }));
     // A blank after a comma in the type list never matches.
     ops.desktop().officeProgram = [&]() -> QString { return bin.path() + u"/fake-soffice"_s; };
     files.compare.wordProcessorTypes = u"txt, doc"_s;
@@ -521,7 +527,9 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
     {
         const char *name;
         // Prepares the group {keep, dup} after its rows were written.
-        std::function<void(const QString &keep, const QString &dup, TreeListRowId keepRow, TreeListRowId dupRow)> change;
+        std::function<void(
+            const QString &keep, const QString &dup, TreeListRowId keepRow, TreeListRowId dupRow)>
+            change;
         bool dupDeleted;
     };
     const auto older = [this](TreeListRowId row, const QString &path) {
@@ -532,13 +540,19 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
     const Case cases[] = {
         { "nothing changed", [](auto &&...) {}, true },
         { "kept file rewritten, date put back",
-            [](const QString &k, const QString &, auto, auto) { ASSERT_TRUE(test::RewriteKeepingDates(k, "SAME")); },
+            [](const QString &k, const QString &, auto, auto) {
+                ASSERT_TRUE(test::RewriteKeepingDates(k, "SAME"));
+            },
             false },
         { "duplicate rewritten, date put back",
-            [](const QString &, const QString &d, auto, auto) { ASSERT_TRUE(test::RewriteKeepingDates(d, "SAME")); },
+            [](const QString &, const QString &d, auto, auto) {
+                ASSERT_TRUE(test::RewriteKeepingDates(d, "SAME"));
+            },
             false },
         { "duplicate's cell does not parse, same bytes",
-            [this](const QString &, const QString &, auto, TreeListRowId d) { grid.setCell(d, u"fid"_s, u"7:x"_s); },
+            [this](const QString &, const QString &, auto, TreeListRowId d) {
+                grid.setCell(d, u"fid"_s, u"7:x"_s);
+            },
             true },
         { "duplicate's cell does not parse, other bytes",
             [this](const QString &, const QString &d, auto, TreeListRowId r) {
@@ -586,7 +600,8 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
             EXPECT_EQ(host.boxes.size(), c.dupDeleted ? 0 : 1);
             if (!c.dupDeleted && host.boxes.size() == 1) {
                 const bool namesDup = host.boxes[0].contains(dup);
-                EXPECT_TRUE(namesDup || (others && host.boxes[0].contains(keep))) << host.boxes[0].toStdString();
+                EXPECT_TRUE(namesDup || (others && host.boxes[0].contains(keep)))
+                    << host.boxes[0].toStdString();
                 if (namesDup) {
                     ASSERT_EQ(ops.lastOutcome().skipped.size(), 1u);
                     EXPECT_EQ(ops.lastOutcome().skipped[0].first, dup);

@@ -305,8 +305,7 @@ SavedResults::SavedResults(TreeListModel &grid, ResultView &view, ResultWindowHo
     , m_Files(files)
     , m_Counters(counters)
     , m_Marking(marking)
-{
-}
+{ }
 
 SavedResults::SaveFault SavedResults::setSaveFault(SaveFault fault)
 {
@@ -376,9 +375,10 @@ bool SavedResults::Report_Save(bool AskName, bool AutoName)
                 continue;
             }
             if (bodyExists(given)
-                && m_Host.MsgBoxW(TL(5205,
-                                      u"Ein Suchergebnis mit dem Dateinamen '%1' ist schon vorhanden! Überschreiben?"_s,
-                                      given),
+                && m_Host.MsgBoxW(
+                       TL(5205,
+                           u"Ein Suchergebnis mit dem Dateinamen '%1' ist schon vorhanden! Überschreiben?"_s,
+                           given),
                        36)
                     != 6)
                 continue;
@@ -449,9 +449,8 @@ bool SavedResults::writeAll(const QString &name)
         return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".vsr4a"_s));
 
     // Header: a fresh UTF-16 file, so no key of an earlier save survives.
-    const auto headerFailed = [&] {
-        return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".ini4a"_s));
-    };
+    const auto headerFailed
+        = [&] { return failed(TL(9222, u"Fehler beim Schreiben von '%1'"_s, name + u".ini4a"_s)); };
     if (!writeAllBytes(header.fd(), "\xFF\xFE", 2) || !header.syncAndClose())
         return headerFailed();
     if (m_SearchDescription.isEmpty())
@@ -555,7 +554,8 @@ bool SavedResults::readHeader(const QString &path, Header &h, QString &error) co
         return true;
     };
     qint64 v = 0;
-    if (!whole(u"DupCount"_s, u"0"_s, 0, INT64_MAX, v) || !whole(u"DupCountSelected"_s, u"0"_s, 0, INT64_MAX, v))
+    if (!whole(u"DupCount"_s, u"0"_s, 0, INT64_MAX, v)
+        || !whole(u"DupCountSelected"_s, u"0"_s, 0, INT64_MAX, v))
         return false;
     if (!whole(u"GroupID"_s, u"0"_s, 0, 255, v))
         return false;
@@ -731,9 +731,10 @@ bool SavedResults::Report_Laden()
             m_Host.setCaption(text);
             m_Files.setLoadPanelText(21, text);
             m_Files.setLoadPanelText(29, durationText(elapsed));
-            m_Files.setLoadPanelText(31, elapsed < 1
-                    ? u"?"_s
-                    : durationText(RoundHalfEvenToInt64(double(elapsed) / double(s) * double(h.listCount - s))));
+            m_Files.setLoadPanelText(31,
+                elapsed < 1 ? u"?"_s
+                            : durationText(
+                                RoundHalfEvenToInt64(double(elapsed) / double(s) * double(h.listCount - s))));
             m_Host.DoEvents();
             lastRefresh = clock.elapsed();
         } else if (m_Host.inputWaiting()) {
@@ -787,8 +788,8 @@ bool SavedResults::Report_Laden()
     ResultRows::Init_Treeview_Checkboxes(m_Grid);
     m_Files.setLoadPanelText(33, TL(5631, u"Überprüfe und bearbeite Suchergebnis"_s));
     Report_Laden_Process_SearchResult();
-    m_Files.setLoadPanelText(33,
-        TL(5632, u"Überprüfe und bearbeite die Anzeige der Dateigröße im Suchergebnis"_s));
+    m_Files.setLoadPanelText(
+        33, TL(5632, u"Überprüfe und bearbeite die Anzeige der Dateigröße im Suchergebnis"_s));
     m_View.Report_ChangeFileSize(0, true, true);
     m_Files.showLoadPanel(false);
     m_View.ShowDupCount();
@@ -816,12 +817,13 @@ void SavedResults::Report_Laden_Process_SearchResult()
         for (TreeListRowId row = m_Grid.firstChild(group); row; row = m_Grid.nextSibling(row)) {
             if (kThumb != 0xffff && m_Grid.cell(row, kThumb).isValid())
                 m_Grid.setCell(row, kThumb, QVariant());
-            m_Grid.setBackColour(row,
-                m_Grid.checkState(row) == 0 ? TreeListColour(m_View.WindowColour) : checkedBack);
+            m_Grid.setBackColour(
+                row, m_Grid.checkState(row) == 0 ? TreeListColour(m_View.WindowColour) : checkedBack);
             const bool linked = kLinks != 0xffff && m_Grid.cellNumber(row, kLinks) > 1;
-            m_Grid.setTextColour(row, m_Grid.picture(row) != 0 ? compressed
-                    : linked                                  ? hardlink
-                                                              : TreeListColour(m_View.TextColour));
+            m_Grid.setTextColour(row,
+                m_Grid.picture(row) != 0 ? compressed
+                    : linked             ? hardlink
+                                         : TreeListColour(m_View.TextColour));
         }
     }
 }

@@ -105,10 +105,14 @@ protected:
         const QString odd = FileNameFromBytes("caf\xe9.txt"); // not UTF-8
         build({ { { u"a.txt"_s, u"/src/a"_s, 5, 0, 0 }, { odd, u"/src/b"_s, 5, 1, 1 } },
             { { u"one.bin"_s, u"/src/c"_s, 9, 0, 2 } },
-            { { u"x"_s, u"/src/a"_s, 3, 1, 0 }, { u"y"_s, u"/src/a"_s, 3, 1, 0 }, { u"z"_s, u"/src/c"_s, 3, 0, 2 } } });
+            { { u"x"_s, u"/src/a"_s, 3, 1, 0 }, { u"y"_s, u"/src/a"_s, 3, 1, 0 },
+                { u"z"_s, u"/src/c"_s, 3, 0, 2 } } });
     }
     QString data(const QString &file) const { return dir.path() + u"/data/"_s + file; }
-    QStringList tempsLeft() const { return QDir(dir.path() + u"/data"_s).entryList({ u"ALS*"_s }, QDir::Files); }
+    QStringList tempsLeft() const
+    {
+        return QDir(dir.path() + u"/data"_s).entryList({ u"ALS*"_s }, QDir::Files);
+    }
 
     QTemporaryDir dir;
     TreeListModel grid;
@@ -124,14 +128,15 @@ TEST_F(SavedResultTest, HeaderBytesAreExact)
     buildDefault();
     view.ReportFileName = u"r1.vsr4a"_s;
     ASSERT_TRUE(saver.Report_Save(false, false)) << saver.lastError().toStdString();
-    const QString text = u"[General]\r\n"
-                         "DupCount=\"6\"\r\nDupCountSelected=\"3\"\r\nGroupID=\"2\"\r\nContextCount=\"3\"\r\n"
-                         "Context1=\"/src/a\"\r\nContextA1=\"0\"\r\nContextS1=\"11\"\r\n"
-                         "Context2=\"/src/b\"\r\nContextA2=\"1\"\r\nContextS2=\"-7\"\r\n"
-                         "Context3=\"/src/c\"\r\nContextA3=\"0\"\r\nContextS3=\"11\"\r\n"
-                         "ContextQserials=\"0\"\r\nTag=\"3 groups\"\r\nSearchMethod=\"0\"\r\n"
-                         "SearchCriteria=\"1010000\"\r\nFilesizeAll=\"28\"\r\nFilesizeSelected=\"11\"\r\n"
-                         "ListCount=\"3\"\r\nSearchCriteriaDesc=\"Name & size\"\r\nUnicode=\"0\"\r\nv=\"405\"\r\n"_s;
+    const QString text
+        = u"[General]\r\n"
+          "DupCount=\"6\"\r\nDupCountSelected=\"3\"\r\nGroupID=\"2\"\r\nContextCount=\"3\"\r\n"
+          "Context1=\"/src/a\"\r\nContextA1=\"0\"\r\nContextS1=\"11\"\r\n"
+          "Context2=\"/src/b\"\r\nContextA2=\"1\"\r\nContextS2=\"-7\"\r\n"
+          "Context3=\"/src/c\"\r\nContextA3=\"0\"\r\nContextS3=\"11\"\r\n"
+          "ContextQserials=\"0\"\r\nTag=\"3 groups\"\r\nSearchMethod=\"0\"\r\n"
+          "SearchCriteria=\"1010000\"\r\nFilesizeAll=\"28\"\r\nFilesizeSelected=\"11\"\r\n"
+          "ListCount=\"3\"\r\nSearchCriteriaDesc=\"Name & size\"\r\nUnicode=\"0\"\r\nv=\"405\"\r\n"_s;
     QByteArray expected("\xFF\xFE", 2);
     expected.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     EXPECT_EQ(readAll(data(u"r1.ini4a"_s)), expected);
@@ -143,7 +148,8 @@ TEST_F(SavedResultTest, HeaderBytesAreExact)
     files.sources.paths.resize(1);
     ASSERT_TRUE(saver.Report_Save(false, false));
     const QByteArray again = readAll(data(u"r1.ini4a"_s));
-    const QString back = QString::fromUtf16(reinterpret_cast<const char16_t *>(again.constData() + 2), (again.size() - 2) / 2);
+    const QString back = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(again.constData() + 2), (again.size() - 2) / 2);
     EXPECT_TRUE(back.contains(u"SearchCriteria=\"0000000\""_s));
     EXPECT_TRUE(back.contains(u"ContextCount=\"1\""_s));
     EXPECT_FALSE(back.contains(u"Context2"_s));
@@ -197,7 +203,8 @@ TEST_F(SavedResultTest, AutoSaveFillsGapsAndNamesAreChecked)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(SavedResults::AutoSaveName(data(QString())), u"AutoSave001"_s);
-    for (const QString &bad : QStringList { u"a/b"_s, u"."_s, u".."_s, QString(QChar(0)) + u"x"_s, QString() })
+    for (const QString &bad :
+        QStringList { u"a/b"_s, u"."_s, u".."_s, QString(QChar(0)) + u"x"_s, QString() })
         EXPECT_FALSE(SavedResults::isValidResultName(bad)) << bad.toStdString();
 
     // A refused name and a refused overwrite ask again; a cancel changes nothing.
@@ -297,7 +304,8 @@ TEST_F(SavedResultTest, DamagedOrForgedResultsFailCleanly)
 
     // Forged headers: lying totals are recomputed, bad numbers refused.
     const auto forge = [&](const QString &key, const QString &value) {
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(header.constData() + 2), (header.size() - 2) / 2);
+        QString text = QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(header.constData() + 2), (header.size() - 2) / 2);
         const qsizetype at = text.indexOf(u"\r\n"_s + key + u'=');
         const qsizetype end = text.indexOf(u"\r\n"_s, at + 2);
         text = text.left(at) + u"\r\n"_s + key + u"=\""_s + value + u'"' + text.mid(end);

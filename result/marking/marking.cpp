@@ -257,7 +257,8 @@ void Marking::refreshUndoCommand()
     if (m_Undo.empty())
         m_MarkingHost.setUndoCommand(false, QString());
     else
-        m_MarkingHost.setUndoCommand(true, TL(5338, u"Rückgängig:"_s) + u"\r\n"_s + m_Undo.back().description);
+        m_MarkingHost.setUndoCommand(
+            true, TL(5338, u"Rückgängig:"_s) + u"\r\n"_s + m_Undo.back().description);
 }
 
 void Marking::UNDO_record_Init(const QString &sDescription)
@@ -362,8 +363,8 @@ void Marking::File_RemoveFromReport(TreeListRowId row, bool RefreshFilepreview, 
         m_Grid.setCellInt(group, kAnz, qint64(m_Grid.cellNumber(group, kAnz)) - 1);
         if (m_View.m_FormatSizeType != 0) {
             m_Grid.setDisplayText(group, m_View.sizeColumn(),
-                ResultView::FormatFileSizeA(m_View.m_FormatSizeType, m_Grid.cellNumber(group, kSize),
-                    u"###,##0.00"_s));
+                ResultView::FormatFileSizeA(
+                    m_View.m_FormatSizeType, m_Grid.cellNumber(group, kSize), u"###,##0.00"_s));
         }
         m_Grid.removeRow(row);
         if (DoUndoReset)

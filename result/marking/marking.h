@@ -40,7 +40,8 @@ public:
     // The detail cells' picture reader (DetailCells::File_ShowPicWidthHeight):
     // true when it stored the width and height, MegaPixel then their product.
     // Without it the view's ResultCommands are asked and the cells read.
-    std::function<bool(TreeListRowId row, bool CheckColumnVisible, qint64 &MegaPixel)> File_ShowPicWidthHeight;
+    std::function<bool(TreeListRowId row, bool CheckColumnVisible, qint64 &MegaPixel)>
+        File_ShowPicWidthHeight;
     void setCommands(ResultCommands *commands) { m_Commands = commands; }
 
     // --- window state ---------------------------------------------------------------
@@ -116,8 +117,8 @@ public:
     void Select_DupByPath(bool bSelect);
     // The entered size as fixed point with four decimals; nothing on a bad or
     // too large text (error number and description out).
-    static std::optional<qint64> parseSize(const QString &text, const QLocale &locale, int &errNumber,
-        QString &errText);
+    static std::optional<qint64> parseSize(
+        const QString &text, const QLocale &locale, int &errNumber, QString &errText);
     QString m_LastSizeText, m_LastNamePattern, m_LastPathPattern;
     void Select_AllButNotTheNewestOldest(bool bNewest, bool bDateModified);
     void Select_AllButNotTheShortestLongestFilePath(bool bShortest);
@@ -172,8 +173,8 @@ private:
     };
     // What a rule wants of one group: nothing (leave it), or per file row
     // the wanted state. keepOne: the kept row (first unchecked, then the rest).
-    using GroupRule = std::function<void(TreeListRowId group, std::vector<TreeListRowId> &files,
-        std::vector<int8_t> &wanted)>;
+    using GroupRule = std::function<void(
+        TreeListRowId group, std::vector<TreeListRowId> &files, std::vector<int8_t> &wanted)>;
 
     void selectRow(TreeListRowId row, bool bSelect);
     void runFrame(const Frame &frame, bool keepOne, const GroupRule &rule);
@@ -190,7 +191,8 @@ private:
     void applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &files,
         const std::vector<int8_t> &wanted, bool keepOne);
     void selectByPattern(bool bSelect, bool byPath);
-    void keepOneRule(const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick);
+    void keepOneRule(
+        const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick);
     // Progress and input between rows; false when ESC asked to stop.
     bool poll(qint64 done, qint64 total);
     QString caption(int id, const QString &fallback) const;
@@ -211,8 +213,8 @@ private:
     qint64 m_LastRefresh = 0;
     qint64 m_UnchangedGroups = 0;
 
-    TreeListModel::KeyId kSel, kAnz, kSize, kPath, kName, kDateVal, kDateEval, kPicW, kPicH, kInfo,
-        kSimilar, kHardlinks, kArchiv, kTmpPath, kHardlinkID, kQnr;
+    TreeListModel::KeyId kSel, kAnz, kSize, kPath, kName, kDateVal, kDateEval, kPicW, kPicH, kInfo, kSimilar,
+        kHardlinks, kArchiv, kTmpPath, kHardlinkID, kQnr;
 };
 
 } // namespace velmor

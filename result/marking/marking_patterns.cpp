@@ -12,8 +12,8 @@ namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-std::optional<qint64> Marking::parseSize(const QString &text, const QLocale &locale, int &errNumber,
-    QString &errText)
+std::optional<qint64> Marking::parseSize(
+    const QString &text, const QLocale &locale, int &errNumber, QString &errText)
 {
     bool ok = false;
     double v = locale.toDouble(text.trimmed(), &ok);
@@ -99,8 +99,9 @@ void Marking::selectByPattern(bool bSelect, bool byPath)
             LikeText(pattern, pattern);
             break;
         } catch (const RuntimeError &e) {
-            m_Host.MsgBoxW(TL(5003, u"Das Textmuster '%1' ist ungültig und kann nicht verwendet werden.%!Fehler: %2"_s,
-                               pattern, QString::number(e.err().Number) + u" - "_s + e.err().Description),
+            m_Host.MsgBoxW(
+                TL(5003, u"Das Textmuster '%1' ist ungültig und kann nicht verwendet werden.%!Fehler: %2"_s,
+                    pattern, QString::number(e.err().Number) + u" - "_s + e.err().Description),
                 48);
         }
     }
@@ -110,8 +111,9 @@ void Marking::selectByPattern(bool bSelect, bool byPath)
     {
         int id;
         const char16_t *text;
-    } defaults[] = { { 5199, u"Dateien anhand des Pfades auswählen" }, { 5200, u"Dateien anhand des Pfades abwählen" },
-        { 4101, u"Dateien anhand des Namen auswählen" }, { 4124, u"Dateien anhand des Namen abwählen" } };
+    } defaults[] = { { 5199, u"Dateien anhand des Pfades auswählen" },
+        { 5200, u"Dateien anhand des Pfades abwählen" }, { 4101, u"Dateien anhand des Namen auswählen" },
+        { 4124, u"Dateien anhand des Namen abwählen" } };
     const auto &d = defaults[(byPath ? 0 : 2) + (bSelect ? 0 : 1)];
     Frame f { byPath ? u"Select_DupByPath"_s : u"Select_DupByName"_s, -1,
         caption(command, TL(d.id, QString::fromUtf16(d.text))) + u':', pattern,
@@ -119,7 +121,8 @@ void Marking::selectByPattern(bool bSelect, bool byPath)
     const TreeListModel::KeyId key = byPath ? kPath : kName;
     runFrame(f, false, [&](TreeListRowId, std::vector<TreeListRowId> &files, std::vector<int8_t> &wanted) {
         for (size_t k = 0; k < files.size(); ++k)
-            if (m_Grid.checkState(files[k]) == (bSelect ? 0 : 1) && LikeText(m_Grid.cellText(files[k], key), pattern))
+            if (m_Grid.checkState(files[k]) == (bSelect ? 0 : 1)
+                && LikeText(m_Grid.cellText(files[k], key), pattern))
                 wanted[k] = bSelect ? 1 : 0;
     });
 }

@@ -11,7 +11,6 @@
 #include "result/view/resultview.h"
 #include "result/view/resultwindowhost.h"
 
-
 namespace velmor {
 
 using namespace Qt::StringLiterals;
@@ -28,23 +27,34 @@ QString waitSelecting()
 bool Marking::ChangeThisGroup(TreeListRowId group) const
 {
     ErrorTrap trap(u"ChangeThisGroup"_s, kModule, { debugRef(SelectionMode) });
-    return trap.run([&]() -> bool {
-        if (!m_Grid.isValid(group))
-            throw RuntimeError(91, u"Object variable not set"_s);
-        if (m_Grid.isPictureHidden(m_Grid.picture(group)))
-            return false;
-        switch (SelectionMode) {
-        case 0: return true;
-        case 1: return m_Grid.isExpanded(group);
-        case 2: return !m_Grid.isExpanded(group);
-        case 3: return m_Grid.checkState(group) == 0;
-        case 4: return m_Grid.checkState(group) == 1;
-        case 5: return m_Grid.checkState(group) == 2;
-        case 6: return m_Grid.isHighlighted(m_Grid.listIndex(group));
-        case 7: return !m_Grid.isHighlighted(m_Grid.listIndex(group));
-        default: return false;
-        }
-    }, false);
+    return trap.run(
+        [&]() -> bool {
+            if (!m_Grid.isValid(group))
+                throw RuntimeError(91, u"Object variable not set"_s);
+            if (m_Grid.isPictureHidden(m_Grid.picture(group)))
+                return false;
+            switch (SelectionMode) {
+            case 0:
+                return true;
+            case 1:
+                return m_Grid.isExpanded(group);
+            case 2:
+                return !m_Grid.isExpanded(group);
+            case 3:
+                return m_Grid.checkState(group) == 0;
+            case 4:
+                return m_Grid.checkState(group) == 1;
+            case 5:
+                return m_Grid.checkState(group) == 2;
+            case 6:
+                return m_Grid.isHighlighted(m_Grid.listIndex(group));
+            case 7:
+                return !m_Grid.isHighlighted(m_Grid.listIndex(group));
+            default:
+                return false;
+            }
+        },
+        false);
 }
 
 // The frame every walking rule shares: guard, busy state, wait text, one undo
@@ -125,8 +135,8 @@ void Marking::runFrame(const Frame &frame, bool keepOne, const GroupRule &rule)
 
 // One group as a unit: the kept rows are unchecked before any other row is
 // checked, and a failure in between puts the whole group back.
-void Marking::applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &files,
-    const std::vector<int8_t> &wanted, bool)
+void Marking::applyGroup(
+    TreeListRowId group, const std::vector<TreeListRowId> &files, const std::vector<int8_t> &wanted, bool)
 {
     std::vector<uint8_t> before(files.size());
     for (size_t k = 0; k < files.size(); ++k)
@@ -148,7 +158,8 @@ void Marking::applyGroup(TreeListRowId group, const std::vector<TreeListRowId> &
     Report_Set_Group_Checkbox_Image(group);
 }
 
-void Marking::keepOneRule(const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick)
+void Marking::keepOneRule(
+    const Frame &frame, const std::function<qsizetype(const std::vector<TreeListRowId> &)> &pick)
 {
     runFrame(frame, true, [&](TreeListRowId, std::vector<TreeListRowId> &files, std::vector<int8_t> &wanted) {
         if (files.empty())
@@ -188,7 +199,8 @@ void Marking::Select_Velmors(bool check)
 
 void Marking::Select_OnlyTheFirst()
 {
-    Frame f { u"Select_OnlyTheFirst"_s, 218, TL(3882, u"Nur die erste Datei auswählen"_s), {}, waitSelecting() };
+    Frame f { u"Select_OnlyTheFirst"_s, 218, TL(3882, u"Nur die erste Datei auswählen"_s), {},
+        waitSelecting() };
     runFrame(f, false, [](TreeListRowId, std::vector<TreeListRowId> &, std::vector<int8_t> &wanted) {
         std::fill(wanted.begin(), wanted.end(), int8_t(0));
         if (!wanted.empty())
@@ -198,7 +210,8 @@ void Marking::Select_OnlyTheFirst()
 
 void Marking::Select_OnlyTheLast()
 {
-    Frame f { u"Select_OnlyTheLast"_s, 219, TL(3883, u"Nur die letzte Datei auswählen"_s), {}, waitSelecting() };
+    Frame f { u"Select_OnlyTheLast"_s, 219, TL(3883, u"Nur die letzte Datei auswählen"_s), {},
+        waitSelecting() };
     runFrame(f, false, [](TreeListRowId, std::vector<TreeListRowId> &, std::vector<int8_t> &wanted) {
         std::fill(wanted.begin(), wanted.end(), int8_t(0));
         if (!wanted.empty())
@@ -209,14 +222,16 @@ void Marking::Select_OnlyTheLast()
 void Marking::Select_AllButNotTheFirst()
 {
     keepOneRule({ u"Select_AllButNotTheFirst"_s, 203,
-                    TL(3782, u"Alle Dateien auswählen außer der ersten Datei in jeder Gruppe"_s), {}, waitSelecting() },
+                    TL(3782, u"Alle Dateien auswählen außer der ersten Datei in jeder Gruppe"_s), {},
+                    waitSelecting() },
         [](const std::vector<TreeListRowId> &) { return qsizetype(0); });
 }
 
 void Marking::Select_AllButNotTheLast()
 {
     keepOneRule({ u"Select_AllButNotTheLast"_s, 204,
-                    TL(3783, u"Alle Dateien auswählen außer der letzten Datei in jeder Gruppe"_s), {}, waitSelecting() },
+                    TL(3783, u"Alle Dateien auswählen außer der letzten Datei in jeder Gruppe"_s), {},
+                    waitSelecting() },
         [](const std::vector<TreeListRowId> &files) { return qsizetype(files.size()) - 1; });
 }
 
@@ -283,8 +298,11 @@ void Marking::Select_MatchHigherLower(bool higher, const QString &prompt)
     if (!percent)
         return;
     Frame f { u"Select_MatchHigherLower"_s, higher ? 236 : 237,
-        higher ? TL(5231, u"Alle Dateien mit einer Übereinstimmung größer oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s)
-               : TL(5232, u"Alle Dateien mit einer Übereinstimmung kleiner oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s),
+        higher
+            ? TL(5231,
+                u"Alle Dateien mit einer Übereinstimmung größer oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s)
+            : TL(5232,
+                u"Alle Dateien mit einer Übereinstimmung kleiner oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s),
         QString::number(*percent) + u'%', TL(3746, u"Bitte warten, Dateien werden ausgewählt..."_s) };
     runFrame(f, false, [&](TreeListRowId, std::vector<TreeListRowId> &files, std::vector<int8_t> &wanted) {
         for (size_t k = 0; k < files.size(); ++k) {
@@ -333,7 +351,8 @@ void Marking::Select_AllButNotTheNewestOldest(bool bNewest, bool bDateModified)
         u'(' + (bDateModified ? TL(3573, u"Änderungsdatum"_s) : TL(3572, u"Erstellungsdatum"_s)) + u')',
         waitSelecting() };
     keepOneRule(f, [&](const std::vector<TreeListRowId> &files) {
-        return pickBy(files, [&](TreeListRowId r) { return m_Grid.cellNumber(r, key); },
+        return pickBy(
+            files, [&](TreeListRowId r) { return m_Grid.cellNumber(r, key); },
             [&](double v, double kept) { return bNewest ? v > kept : v < kept; });
     });
 }
@@ -341,11 +360,13 @@ void Marking::Select_AllButNotTheNewestOldest(bool bNewest, bool bDateModified)
 void Marking::Select_AllButNotTheShortestLongestFilePath(bool bShortest)
 {
     Frame f { u"Select_AllButNotTheShortestLongestFilePath"_s, bShortest ? 227 : 228,
-        bShortest ? TL(4093, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Pfad in jeder Gruppe"_s)
-                  : TL(4094, u"Alle Dateien auswählen außer die Datei mit dem längsten Pfad in jeder Gruppe"_s),
+        bShortest
+            ? TL(4093, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Pfad in jeder Gruppe"_s)
+            : TL(4094, u"Alle Dateien auswählen außer die Datei mit dem längsten Pfad in jeder Gruppe"_s),
         {}, waitSelecting() };
     keepOneRule(f, [&](const std::vector<TreeListRowId> &files) {
-        return pickBy(files, [&](TreeListRowId r) { return m_Grid.cellText(r, kPath).size(); },
+        return pickBy(
+            files, [&](TreeListRowId r) { return m_Grid.cellText(r, kPath).size(); },
             [&](qsizetype v, qsizetype kept) { return bShortest ? v < kept : v > kept; });
     });
 }
@@ -353,11 +374,13 @@ void Marking::Select_AllButNotTheShortestLongestFilePath(bool bShortest)
 void Marking::Select_AllButNotTheShortestLongestFileName(bool bShortest)
 {
     Frame f { u"Select_AllButNotTheShortestLongestFileName"_s, bShortest ? 225 : 226,
-        bShortest ? TL(4091, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Namen in jeder Gruppe"_s)
-                  : TL(4092, u"Alle Dateien auswählen außer die Datei mit dem längsten Namen in jeder Gruppe"_s),
+        bShortest
+            ? TL(4091, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Namen in jeder Gruppe"_s)
+            : TL(4092, u"Alle Dateien auswählen außer die Datei mit dem längsten Namen in jeder Gruppe"_s),
         {}, waitSelecting() };
     keepOneRule(f, [&](const std::vector<TreeListRowId> &files) {
-        return pickBy(files, [&](TreeListRowId r) { return m_Grid.cellText(r, kName).size(); },
+        return pickBy(
+            files, [&](TreeListRowId r) { return m_Grid.cellText(r, kName).size(); },
             [&](qsizetype v, qsizetype kept) { return bShortest ? v < kept : v > kept; });
     });
 }
@@ -369,7 +392,8 @@ void Marking::Select_AllButNotTheSmallestBiggest(bool bSmallest)
                   : TL(4000, u"Alle Dateien auswählen außer der größten Datei in jeder Gruppe"_s),
         {}, waitSelecting() };
     keepOneRule(f, [&](const std::vector<TreeListRowId> &files) {
-        return pickBy(files, [&](TreeListRowId r) { return fileSize(r); },
+        return pickBy(
+            files, [&](TreeListRowId r) { return fileSize(r); },
             [&](qint64 v, qint64 kept) { return bSmallest ? v < kept : v > kept; });
     });
 }
@@ -456,12 +480,13 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
                     break;
                 }
             }
-            const QString answer = m_MarkingHost
-                                       .SelectSingleFolder({ bSelect
-                                               ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
-                                               : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
-                                           sFolder, false, rootFolder })
-                                       .trimmed();
+            const QString answer
+                = m_MarkingHost
+                      .SelectSingleFolder({ bSelect
+                              ? TL(3744, u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?"_s)
+                              : TL(3745, u"Alle Dateien innerhalb der folgenden Ordnerstruktur abwählen?"_s),
+                          sFolder, false, rootFolder })
+                      .trimmed();
             if (answer.isEmpty())
                 return;
             sFolder = answer;
@@ -469,9 +494,11 @@ void Marking::Select_DupInSameFolderByPath(bool bSelect, bool bSubfolders, int l
     }
     QString first;
     if (lCommandID >= 1800)
-        first = caption(151, TL(3781, u"Alle Dateien abwählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
+        first = caption(
+            151, TL(3781, u"Alle Dateien abwählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
     else if (lCommandID >= 1700)
-        first = caption(150, TL(3780, u"Alle Dateien auswählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
+        first = caption(150,
+            TL(3780, u"Alle Dateien auswählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
     else
         first = caption(lCommandID, QString()) + u':';
     Frame f { u"Select_DupInSameFolderByPath"_s, -1, first, sFolder,
@@ -499,7 +526,8 @@ void Marking::Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID
     Select_DupInSameFolderByPath(bSelect, true, lCommandID, chosen);
 }
 
-void Marking::Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID)
+void Marking::Select_DupFromFilesOfThisFolder(
+    bool bSelect, QString sFolder, bool bChooseFolder, int lCommandID)
 {
     if (m_Grid.rowCount() < 2)
         return;
@@ -511,8 +539,12 @@ void Marking::Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, boo
     const bool checking = bSelect;
     Frame f { u"Select_DupFromFilesOfThisFolder"_s, -1,
         ((lCommandID >= 800 && lCommandID < 900) || (lCommandID >= 1400 && lCommandID < 1500))
-            ? caption(153, TL(3905, u"Alle Dateien abwählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s))
-            : caption(152, TL(3904, u"Alle Dateien auswählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s)),
+            ? caption(153,
+                TL(3905,
+                    u"Alle Dateien abwählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s))
+            : caption(152,
+                TL(3904,
+                    u"Alle Dateien auswählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s)),
         sFolder,
         checking ? TL(3906, u"Bitte warten, Dateien werden ausgewählt..."_s)
                  : TL(3907, u"Bitte warten, Dateien werden abgewählt..."_s) };
@@ -543,8 +575,9 @@ void Marking::Select_DupFromFilesOfThisFolder(bool bSelect, QString sFolder, boo
                 wanted[k] = checking ? 1 : 0;
     });
     if (checking && m_UnchangedGroups > 0)
-        m_Host.setPaneText(1, TL(9110, u"%1 Gruppen wurden nicht geändert, weil alle ihre Dateien im Ordner ausgewählt sind."_s,
-                                  m_UnchangedGroups));
+        m_Host.setPaneText(1,
+            TL(9110, u"%1 Gruppen wurden nicht geändert, weil alle ihre Dateien im Ordner ausgewählt sind."_s,
+                m_UnchangedGroups));
 }
 
 } // namespace velmor

@@ -222,7 +222,7 @@ void Marking::Remove_FilesNotExist()
                 const TreeListRowId file = m_Grid.child(group, k);
                 rows.push_back(file);
                 paths << (m_Grid.cellNumber(file, kArchiv) == 0 ? File_GetPathFromNode(m_Grid, file)
-                                                                 : m_Grid.cellText(file, kPath));
+                                                                : m_Grid.cellText(file, kPath));
             }
         }
     }
@@ -360,16 +360,17 @@ void Marking::RemoveMarkedFiles()
 
 void Marking::RemoveGroup_WithXfiles()
 {
-    const std::optional<QString> answer =
-        m_MarkingHost.InputBoxWide(TL(5039, u"Dateianzahl eingeben:"_s), QString(), u"1"_s);
+    const std::optional<QString> answer
+        = m_MarkingHost.InputBoxWide(TL(5039, u"Dateianzahl eingeben:"_s), QString(), u"1"_s);
     if (!answer || answer->trimmed().isEmpty())
         return;
     const double value = RoundHalfEven(Val(answer->trimmed()));
     if (!(value >= 0 && value <= 2147483647.0))
         return; // no group has a count like that
     const int count = int(value);
-    runGroupSweep(u"RemoveGroup_WithXfiles"_s, TL(4029, u"Gruppen mit %1 Datei(en) werden entfernt..."_s, count),
-        true, [&](TreeListRowId g) { return m_Grid.childCount(g) == count; });
+    runGroupSweep(u"RemoveGroup_WithXfiles"_s,
+        TL(4029, u"Gruppen mit %1 Datei(en) werden entfernt..."_s, count), true,
+        [&](TreeListRowId g) { return m_Grid.childCount(g) == count; });
 }
 
 void Marking::RemoveGroup_WithAllFilesSelected()
@@ -451,8 +452,8 @@ void Marking::RemoveGroup_DupsNotExistAtAllSourcefolders(bool bAfterSearch)
     if (SourceFolderCount < 2)
         return;
     std::vector<char> covered(static_cast<size_t>(SourceFolderCount), 0);
-    runGroupSweep(u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, waitRemoving(), !bAfterSearch,
-        [&](TreeListRowId g) {
+    runGroupSweep(
+        u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, waitRemoving(), !bAfterSearch, [&](TreeListRowId g) {
             std::fill(covered.begin(), covered.end(), 0);
             qsizetype seen = 0;
             for (int k = m_Grid.childCount(g) - 1; k >= 0; --k) {

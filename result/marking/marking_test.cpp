@@ -144,7 +144,8 @@ protected:
 
 TEST_F(MarkingTest, FileSelectKeepsSelGroupBoxAndTotals)
 {
-    const TreeListRowId g = group({ { u"a"_s, u"/a"_s, 100, 1 }, { u"b"_s, u"/b"_s, 200 }, { u"c"_s, u"/c"_s, 300 } });
+    const TreeListRowId g
+        = group({ { u"a"_s, u"/a"_s, 100, 1 }, { u"b"_s, u"/b"_s, 200 }, { u"c"_s, u"/c"_s, 300 } });
     marking->File_Select(file(0, 1), true);
     marking->Report_Set_Group_Checkbox_Image(g);
     EXPECT_EQ(grid.cell(g, u"Sel").toInt(), 2);
@@ -351,14 +352,18 @@ TEST_F(MarkingTest, KeepOneRulesKeepOnePerGroupWithTies)
         { "last", [](Marking &m) { m.Select_AllButNotTheLast(); }, u"110|0"_s },
         { "newest", [](Marking &m) { m.Select_AllButNotTheNewestOldest(true, true); }, u"101|0"_s },
         { "oldest", [](Marking &m) { m.Select_AllButNotTheNewestOldest(false, true); }, u"011|0"_s },
-        { "newest created (no cells: first)", [](Marking &m) { m.Select_AllButNotTheNewestOldest(true, false); },
-            u"011|0"_s },
+        { "newest created (no cells: first)",
+            [](Marking &m) { m.Select_AllButNotTheNewestOldest(true, false); }, u"011|0"_s },
         { "smallest", [](Marking &m) { m.Select_AllButNotTheSmallestBiggest(true); }, u"101|0"_s },
         { "biggest", [](Marking &m) { m.Select_AllButNotTheSmallestBiggest(false); }, u"011|0"_s },
-        { "shortest name", [](Marking &m) { m.Select_AllButNotTheShortestLongestFileName(true); }, u"101|0"_s },
-        { "longest name", [](Marking &m) { m.Select_AllButNotTheShortestLongestFileName(false); }, u"110|0"_s },
-        { "shortest path", [](Marking &m) { m.Select_AllButNotTheShortestLongestFilePath(true); }, u"011|0"_s },
-        { "longest path", [](Marking &m) { m.Select_AllButNotTheShortestLongestFilePath(false); }, u"101|0"_s },
+        { "shortest name", [](Marking &m) { m.Select_AllButNotTheShortestLongestFileName(true); },
+            u"101|0"_s },
+        { "longest name", [](Marking &m) { m.Select_AllButNotTheShortestLongestFileName(false); },
+            u"110|0"_s },
+        { "shortest path", [](Marking &m) { m.Select_AllButNotTheShortestLongestFilePath(true); },
+            u"011|0"_s },
+        { "longest path", [](Marking &m) { m.Select_AllButNotTheShortestLongestFilePath(false); },
+            u"101|0"_s },
         { "most MP, tie by size", [](Marking &m) { m.Select_AllButNotTheMostMP(); }, u"110|0"_s },
     };
     for (const Case &c : cases) {
@@ -473,8 +478,9 @@ TEST_F(MarkingTest, SizeTextsParseAndOverflow)
         std::optional<qint64> fixed;
         int err;
     };
-    const QList<Case> cases = { { u"100"_s, 1000000, 0 }, { u"1.5"_s, 15000, 0 }, { u"abc"_s, std::nullopt, 13 },
-        { u"922337203685477"_s, std::nullopt, 6 }, { u"1e300"_s, std::nullopt, 6 }, { u"0"_s, 0, 0 } };
+    const QList<Case> cases
+        = { { u"100"_s, 1000000, 0 }, { u"1.5"_s, 15000, 0 }, { u"abc"_s, std::nullopt, 13 },
+              { u"922337203685477"_s, std::nullopt, 6 }, { u"1e300"_s, std::nullopt, 6 }, { u"0"_s, 0, 0 } };
     for (const Case &c : cases) {
         int err = 0;
         QString text;
@@ -485,7 +491,8 @@ TEST_F(MarkingTest, SizeTextsParseAndOverflow)
 
 TEST_F(MarkingTest, SizeNameAndPathRules)
 {
-    group({ { u"a.JPG"_s, u"/Fotos/2020"_s, 100 }, { u"b.png"_s, u"/x"_s, 200, 1 }, { u"c.jpg"_s, u"/fotos"_s, 300 } });
+    group({ { u"a.JPG"_s, u"/Fotos/2020"_s, 100 }, { u"b.png"_s, u"/x"_s, 200, 1 },
+        { u"c.jpg"_s, u"/fotos"_s, 300 } });
     markingHost.answer = u"200"_s;
     marking->Select_DupBySize(2);
     EXPECT_EQ(states(), u"011"_s);
@@ -596,7 +603,8 @@ TEST_F(MarkingTest, DuplicatesOfAFolderNeverCheckAWholeGroup)
     marking->SourceFolders = { u"/oth"_s, u"/other"_s };
     grid.setCurrentIndex(grid.listIndex(file(1, 1)));
     marking->Select_DupInSameFolderByPath(true, true, 305, QString());
-    EXPECT_EQ(markingHost.chooser, QStringList { u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?|/other|/other"_s });
+    EXPECT_EQ(markingHost.chooser,
+        QStringList { u"Alle Dateien innerhalb der folgenden Ordnerstruktur auswählen?|/other|/other"_s });
     EXPECT_EQ(marking->undoCount(), 4);
     // The chooser inside a source folder, then the tree variant.
     markingHost.captions[1701] = u"/keep"_s;
@@ -609,9 +617,10 @@ TEST_F(MarkingTest, DuplicatesOfAFolderNeverCheckAWholeGroup)
 
 TEST_F(MarkingTest, RemovingRowsKeepsTheTotals)
 {
-    const TreeListRowId g = group({ { u"a"_s, u"/a"_s, 100, 1 }, { u"b"_s, u"/a"_s, 200 }, { u"c"_s, u"/a"_s, 300 } });
-    const TreeListRowId g2 = group({ { u"d"_s, u"/a"_s, 1, 1 }, { u"e"_s, u"/a"_s, 2 }, { u"f"_s, u"/a"_s, 3 },
-        { u"h"_s, u"/a"_s, 4 } });
+    const TreeListRowId g
+        = group({ { u"a"_s, u"/a"_s, 100, 1 }, { u"b"_s, u"/a"_s, 200 }, { u"c"_s, u"/a"_s, 300 } });
+    const TreeListRowId g2 = group({ { u"d"_s, u"/a"_s, 1, 1 }, { u"e"_s, u"/a"_s, 2 },
+        { u"f"_s, u"/a"_s, 3 }, { u"h"_s, u"/a"_s, 4 } });
     marking->Select_OnlyTheLast(); // one undo step
     ASSERT_EQ(marking->undoCount(), 1);
     marking->File_RemoveFromReport(file(0, 2), false, true);
@@ -769,12 +778,15 @@ TEST_F(MarkingTest, GroupSweepsRemoveTheirGroups)
     };
     const QList<Case> cases = {
         { "with 1 file", [](Marking &m) { m.RemoveGroup_WithXfiles(); }, u"all|some|hl|same|arch|src"_s },
-        { "all checked", [](Marking &m) { m.RemoveGroup_WithAllFilesSelected(); }, u"some|one|hl|same|arch|src"_s },
-        { "some checked", [](Marking &m) { m.RemoveGroup_WithSomeFilesSelected(); }, u"all|one|hl|same|arch|src"_s },
+        { "all checked", [](Marking &m) { m.RemoveGroup_WithAllFilesSelected(); },
+            u"some|one|hl|same|arch|src"_s },
+        { "some checked", [](Marking &m) { m.RemoveGroup_WithSomeFilesSelected(); },
+            u"all|one|hl|same|arch|src"_s },
         { "hardlinks only", [](Marking &m) { m.RemoveGroup_IfHardlinkOnly(); }, u"all|some|one|arch|src"_s },
         { "same hardlink", [](Marking &m) { m.RemoveGroup_ContainOnlyHardlinkWithSameID(); },
             u"all|some|one|hl|arch|src"_s },
-        { "archives only", [](Marking &m) { m.RemoveGroup_WithAllFilesFromArchives(); }, u"all|some|one|hl|same|src"_s },
+        { "archives only", [](Marking &m) { m.RemoveGroup_WithAllFilesFromArchives(); },
+            u"all|some|one|hl|same|src"_s },
         { "not in every source", [](Marking &m) { m.RemoveGroup_DupsNotExistAtAllSourcefolders(false); },
             u"src"_s },
     };
@@ -883,22 +895,49 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
             }
             bool keepOne = false;
             switch (op) {
-            case 0: marking->Select_AllButNotTheFirst(); keepOne = true; break;
-            case 1: marking->Select_AllButNotTheLast(); keepOne = true; break;
-            case 2: marking->Select_AllButNotTheNewestOldest(rng.bounded(2), rng.bounded(2)); keepOne = true; break;
-            case 3: marking->Select_AllButNotTheSmallestBiggest(rng.bounded(2)); keepOne = true; break;
-            case 4: marking->Select_AllButNotTheShortestLongestFileName(rng.bounded(2)); keepOne = true; break;
-            case 5: marking->Select_AllButNotTheShortestLongestFilePath(rng.bounded(2)); keepOne = true; break;
-            case 6: marking->Select_Invert_Selection_All_Groups(); break;
-            case 7: marking->Select_Velmors(rng.bounded(2)); break;
-            case 8: marking->UNDO(); break;
+            case 0:
+                marking->Select_AllButNotTheFirst();
+                keepOne = true;
+                break;
+            case 1:
+                marking->Select_AllButNotTheLast();
+                keepOne = true;
+                break;
+            case 2:
+                marking->Select_AllButNotTheNewestOldest(rng.bounded(2), rng.bounded(2));
+                keepOne = true;
+                break;
+            case 3:
+                marking->Select_AllButNotTheSmallestBiggest(rng.bounded(2));
+                keepOne = true;
+                break;
+            case 4:
+                marking->Select_AllButNotTheShortestLongestFileName(rng.bounded(2));
+                keepOne = true;
+                break;
+            case 5:
+                marking->Select_AllButNotTheShortestLongestFilePath(rng.bounded(2));
+                keepOne = true;
+                break;
+            case 6:
+                marking->Select_Invert_Selection_All_Groups();
+                break;
+            case 7:
+                marking->Select_Velmors(rng.bounded(2));
+                break;
+            case 8:
+                marking->UNDO();
+                break;
             case 9: {
                 const TreeListRowId g = grid.child(root, int(rng.bounded(grid.childCount(root))));
                 if (g && grid.childCount(g))
-                    marking->Report_ChangeCheckboxStatus(grid.child(g, int(rng.bounded(grid.childCount(g)))), false);
+                    marking->Report_ChangeCheckboxStatus(
+                        grid.child(g, int(rng.bounded(grid.childCount(g)))), false);
                 break;
             }
-            case 10: grid.sortAll(u"dupname", int(rng.bounded(2))); break;
+            case 10:
+                grid.sortAll(u"dupname", int(rng.bounded(2)));
+                break;
             case 11: {
                 const TreeListRowId g = grid.child(root, int(rng.bounded(grid.childCount(root))));
                 if (g && grid.childCount(g) > 1)
@@ -916,9 +955,16 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
                 }
                 break;
             }
-            case 13: marking->Select_DupFromFilesOfThisFolder(true, u"/d1"_s, false, 700); keepOne = true; break;
-            case 14: marking->Select_OnlyTheFirst(); break;
-            default: marking->Group_ChangeCheckoxStatus(); break;
+            case 13:
+                marking->Select_DupFromFilesOfThisFolder(true, u"/d1"_s, false, 700);
+                keepOne = true;
+                break;
+            case 14:
+                marking->Select_OnlyTheFirst();
+                break;
+            default:
+                marking->Group_ChangeCheckoxStatus();
+                break;
             }
             host.onPump = nullptr;
             host.waiting = false;
@@ -932,7 +978,8 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
                     ASSERT_NE(grid.checkState(gr), 1) << "a keep-one rule checked a whole group, op " << op;
                 }
             }
-            ASSERT_NO_FATAL_FAILURE(checkInvariants()) << "session " << session << " step " << step << " op " << op;
+            ASSERT_NO_FATAL_FAILURE(checkInvariants())
+                << "session " << session << " step " << step << " op " << op;
             if (grid.childCount(root) == 0)
                 break;
         }

@@ -13,8 +13,7 @@ public:
     MarkingCommands(Marking &marking, ResultCommands *next)
         : m_Marking(marking)
         , m_Next(next)
-    {
-    }
+    { }
 
     void RemoveMarkedFile() override { m_Marking.RemoveMarkedFile(); }
     void RemoveMarkedGroupAndFiles() override { m_Marking.RemoveMarkedGroupAndFiles(); }

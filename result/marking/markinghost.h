@@ -25,8 +25,9 @@ public:
     // The caption of a command as the command bars show it; empty when none.
     virtual QString commandCaption(int id) const = 0;
     // InputBoxWide; nothing when the user cancelled.
-    virtual std::optional<QString> InputBoxWide(const QString &prompt, const QString &title,
-        const QString &defaultText) = 0;
+    virtual std::optional<QString> InputBoxWide(
+        const QString &prompt, const QString &title, const QString &defaultText)
+        = 0;
     // SelectSingleFolder (start folder, start is root, root folder, caption);
     // empty when cancelled. The window's form asks FolderPickerRequest.
     virtual QString SelectSingleFolder(const FolderPickerArgs &args) = 0;

@@ -13,7 +13,8 @@ class ResultPreview
 public:
     virtual ~ResultPreview() = default;
 
-    virtual void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton) = 0;
+    virtual void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton)
+        = 0;
     virtual void Report_FilePreview_Reset() = 0;
     // SetFormCaptionW and SetAppIcon on the preview window.
     virtual void setCaptionAndIcon(const QString &caption, const QString &iconResource) = 0;

@@ -162,8 +162,8 @@ void ResultView::Init_DupGrid()
         trap.at(40);
         const int px = pictureSize();
         if (m_View) {
-            static const int kPictures[] = { 24, 25, 14, 27, 28, 32, 33, 37, 239, 240, 238, 245, 246, 241,
-                242, 243, 244 };
+            static const int kPictures[]
+                = { 24, 25, 14, 27, 28, 32, 33, 37, 239, 240, 238, 245, 246, 241, 242, 243, 244 };
             for (int p = 0; p < kFixedColumns; ++p)
                 m_View->setPicture(p + 1, m_Host.icon(kPictures[p], px));
         }
@@ -208,14 +208,17 @@ void ResultView::Init_DupGrid()
             qint64 v = -1;
             if (id == 3 && !ArchivesScanned)
                 v = 0;
-            else if ((id == 6 && m_GruppenID == 4) || (id == 7 && m_GruppenID == 5) || (id == 9 && m_GruppenID == 6))
+            else if ((id == 6 && m_GruppenID == 4) || (id == 7 && m_GruppenID == 5)
+                || (id == 9 && m_GruppenID == 6))
                 v = 0;
             else if (id == 11
-                && ((ContentComparePercent < 100 && m_Suche_Content && ContentCompareMode == 0) || m_Suche_SimPic))
+                && ((ContentComparePercent < 100 && m_Suche_Content && ContentCompareMode == 0)
+                    || m_Suche_SimPic))
                 v = 1;
             if (v < 0) {
                 const QString def = QString::fromUtf16(rc.visibilityDefault);
-                v = std::abs(storedWhole(iniValue(QString::fromUtf16(rc.visibilityKey), def), def.toLongLong()));
+                v = std::abs(
+                    storedWhole(iniValue(QString::fromUtf16(rc.visibilityKey), def), def.toLongLong()));
             }
             m_Grid.columnRef(List_Folder_GetColIndexByID(id)).visible = v != 0;
             m_Host.setChecked(rc.command, v != 0);
@@ -227,7 +230,8 @@ void ResultView::Init_DupGrid()
         }
         for (const ReportColumn &rc : ReportColumns()) {
             if (rc.alignRight)
-                m_Grid.columnRef(List_Folder_GetColIndexByID(rc.colID)).style.alignment = TreeListStyle::AlignRight;
+                m_Grid.columnRef(List_Folder_GetColIndexByID(rc.colID)).style.alignment
+                    = TreeListStyle::AlignRight;
         }
         m_Grid.columnRef(List_Folder_GetColIndexByID(1)).style.marginLeft = 0;
         trap.at(120);
@@ -269,8 +273,8 @@ void ResultView::Init_RichTextColumns()
     static const int kRich[] = { 1, 2, 3, 6, 7, 8 };
     for (const int id : kRich)
         m_Grid.columnRef(List_Folder_GetColIndexByID(id)).style.richText = m_bUnicodeSupport;
-    static const std::pair<int, const char16_t *> kKeys[] = { { 2, u"path" }, { 3, u"pathA" }, { 6, u"date" },
-        { 7, u"dateE" }, { 8, u"owner" } };
+    static const std::pair<int, const char16_t *> kKeys[]
+        = { { 2, u"path" }, { 3, u"pathA" }, { 6, u"date" }, { 7, u"dateE" }, { 8, u"owner" } };
     for (const auto &[id, key] : kKeys) {
         const QString plain = QString::fromUtf16(key);
         m_Grid.columnRef(List_Folder_GetColIndexByID(id)).key = m_bUnicodeSupport ? u"RTF"_s + plain : plain;
@@ -304,9 +308,15 @@ void ResultView::Init_Treeview_Columns()
             col.style.numberFormat.clear();
         };
         switch (m_GruppenID) {
-        case 0: criterion = TL(3825, u"Dateiname ohne Endung"_s); break;
-        case 1: criterion = TL(3826, u"Dateiname mit Endung"_s); break;
-        case 2: criterion = TL(3827, u"Dateiendung"_s); break;
+        case 0:
+            criterion = TL(3825, u"Dateiname ohne Endung"_s);
+            break;
+        case 1:
+            criterion = TL(3826, u"Dateiname mit Endung"_s);
+            break;
+        case 2:
+            criterion = TL(3827, u"Dateiendung"_s);
+            break;
         case 3:
             criterion = TL(3828, u"Dateigröße (Bytes)"_s);
             m_Grid.levelRef(1).style.numberFormat = kSizeGroupCaptionFormat;
@@ -325,11 +335,21 @@ void ResultView::Init_Treeview_Columns()
             criterion = TL(3831, u"Attribute"_s);
             hideColumn(9);
             break;
-        case 7: criterion = TL(4070, u"Hardlinks"_s); break;
-        case 8: criterion = TL(5054, u"Ähnliche Bilder"_s); break;
-        case 9: criterion = TL(5373, u"Ähnliche Musik"_s); break;
-        case 10: criterion = TL(5494, u"Tonspur"_s); break;
-        default: criterion = u"???"_s; break;
+        case 7:
+            criterion = TL(4070, u"Hardlinks"_s);
+            break;
+        case 8:
+            criterion = TL(5054, u"Ähnliche Bilder"_s);
+            break;
+        case 9:
+            criterion = TL(5373, u"Ähnliche Musik"_s);
+            break;
+        case 10:
+            criterion = TL(5494, u"Tonspur"_s);
+            break;
+        default:
+            criterion = u"???"_s;
+            break;
         }
         trap.at(20);
         m_Grid.headerStyle().richText = m_bUnicodeSupport;
@@ -442,7 +462,8 @@ void ResultView::ShowDupCount()
             m_Grid.setCell(root, u"size"_s, double(m_Counters.FilesizeAll));
             if (m_FormatSizeType != 0) {
                 m_Grid.setDisplayTextAt(1, sizeColumn(),
-                    FormatFileSizeA(m_FormatSizeType, m_Grid.cellAt(0, u"size").toDouble(), m_sFormatSize, m_Locale));
+                    FormatFileSizeA(
+                        m_FormatSizeType, m_Grid.cellAt(0, u"size").toDouble(), m_sFormatSize, m_Locale));
             }
         }
         trap.at(20);

@@ -115,8 +115,8 @@ public:
 
     // --- size units --------------------------------------------------------------------------
     // Unit codes 0 bytes, 1 KB, 2 MB, 3 GB, 5 TB; other codes give "".
-    static QString FormatFileSizeA(int FormatType, double FileSize, const QString &sFormatString,
-        const QLocale &locale = QLocale());
+    static QString FormatFileSizeA(
+        int FormatType, double FileSize, const QString &sFormatString, const QLocale &locale = QLocale());
     static QString FormatFileSizeB(int FormatType, double FileSize, const QLocale &locale = QLocale());
     void Report_ChangeFileSize(int unit, bool force, bool details);
     // Command 40: the decimals switch, re-applying a unit other than bytes.

@@ -83,7 +83,8 @@ void ResultView::Group_ExpandThem(bool check1, bool check2, int minimum, bool na
     if (m_Grid.rowCount() < 2)
         return;
     ErrorTrap trap(u"Group_ExpandThem"_s, kModule,
-        { debugRef(check1), debugRef(check2), debugRef(minimum), debugRef(namesDiffer), debugRef(stemsDiffer) });
+        { debugRef(check1), debugRef(check2), debugRef(minimum), debugRef(namesDiffer),
+            debugRef(stemsDiffer) });
     {
         m_Host.setPaneText(1, TL(3747, u"Bitte warten, Gruppen werden geöffnet..."_s) + TL(3840, kEscHint));
         Busy busy(m_Host, true);
@@ -140,8 +141,9 @@ void ResultView::Group_ExpandThem(bool check1, bool check2, int minimum, bool na
                     const double p = double(n - i + 1) * 100.0 / n;
                     m_Host.setProgress(int(p));
                     const qint64 e = started.elapsed() / 1000;
-                    const QString remaining
-                        = e < 1 ? u"?"_s : minutesSeconds(std::llround(double(e) * n / std::max(1, n - i) - e));
+                    const QString remaining = e < 1
+                        ? u"?"_s
+                        : minutesSeconds(std::llround(double(e) * n / std::max(1, n - i) - e));
                     m_Host.setCaption(remaining + u" | "_s + QString::number(int(p)) + u"% | "_s
                         + QString::number(n - i) + u'/' + QString::number(n) + u" | "_s + minutesSeconds(e));
                     pumped();
@@ -277,9 +279,9 @@ void ResultView::Report_Search(bool focus, bool backward)
         try {
             pattern = LikePattern(text, caseSensitive);
         } catch (const RuntimeError &e) {
-            m_Host.MsgBoxW(TL(5003,
-                               u"Das Textmuster '%1' ist ungültig und kann nicht verwendet werden.%!Fehler: %2"_s,
-                               text, QString::number(e.err().Number) + u" - "_s + e.err().Description),
+            m_Host.MsgBoxW(
+                TL(5003, u"Das Textmuster '%1' ist ungültig und kann nicht verwendet werden.%!Fehler: %2"_s,
+                    text, QString::number(e.err().Number) + u" - "_s + e.err().Description),
                 48);
             return;
         }

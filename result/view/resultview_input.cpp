@@ -52,7 +52,8 @@ int vbButtons(Qt::MouseButtons b)
 
 int vbShift(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+        | (m & Qt::AltModifier ? 4 : 0);
 }
 
 // Presses and moves on the column titles, which the grid reports as line 0;
@@ -65,8 +66,7 @@ public:
         : QObject(grid)
         , m_View(view)
         , m_Grid(grid)
-    {
-    }
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -90,8 +90,8 @@ protected:
         case QEvent::MouseMove: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint pos = mouse->position().toPoint();
-            m_View.headerMouseMove(vbButtons(mouse->buttons()), vbShift(mouse->modifiers()),
-                header->logicalIndexAt(pos), pos);
+            m_View.headerMouseMove(
+                vbButtons(mouse->buttons()), vbShift(mouse->modifiers()), header->logicalIndexAt(pos), pos);
             // A column drag owns the pointer: the header must not resize or move.
             if (m_View.isColumnDragging())
                 return true;
@@ -622,8 +622,8 @@ void ResultView::SetTextToClipboard(int commandId)
 
 QString ResultView::PictureToolTipText(int picture)
 {
-    static const char16_t *const kArchives[] = { u"zip", u"rar", nullptr, u"7z", u"iso", u"cab", u"tar", u"gz",
-        u"epub", u"cbr", u"nrg", u"lzh", u"lha", u"arj", u"cbz", u"cb7", u"cbt" };
+    static const char16_t *const kArchives[] = { u"zip", u"rar", nullptr, u"7z", u"iso", u"cab", u"tar",
+        u"gz", u"epub", u"cbr", u"nrg", u"lzh", u"lha", u"arj", u"cbz", u"cb7", u"cbt" };
     if (picture == 3)
         return TL(5198, u"Hardlink"_s);
     if (picture < 1 || picture > 17)
@@ -637,12 +637,15 @@ QString ResultView::PictureSizeToolTipText(qint64 width, qint64 height, const QL
         return QString();
     // 64-bit: a 50,000 x 50,000 panorama overflows 32 bits.
     const double mp = RoundHalfEven(double(width * height) / 1000000.0, 2);
-    QString text = TL(5305, u"%1 x %2 (%3 MP)"_s, width, height, locale.toString(mp, 'f', QLocale::FloatingPointShortest));
+    QString text = TL(
+        5305, u"%1 x %2 (%3 MP)"_s, width, height, locale.toString(mp, 'f', QLocale::FloatingPointShortest));
     text += u'\n'
         + (width > height ? TL(5306, u"Ausrichtung: Querformat"_s) : TL(5307, u"Ausrichtung: Hochformat"_s));
     if (height != 0) {
         const double ratio = std::trunc(double(width) / double(height) * 10.0) / 10.0;
-        text += u'\n' + TL(5308, u"Seitenverhältnis: %1"_s, locale.toString(ratio, 'f', QLocale::FloatingPointShortest));
+        text += u'\n'
+            + TL(
+                5308, u"Seitenverhältnis: %1"_s, locale.toString(ratio, 'f', QLocale::FloatingPointShortest));
     }
     return text;
 }
@@ -750,7 +753,8 @@ void ResultView::List_Folder_Show_ToolTip(QPoint pos)
         if (m_MouseLine == 0) {
             if (m_MouseColumn >= 0 && m_MouseColumn < m_Grid.columnCount()) {
                 const TreeListColumn &col = m_Grid.column(m_MouseColumn);
-                text = m_bUnicodeSupport && col.titleStyle.tag.isValid() ? col.titleStyle.tag.toString() : col.caption;
+                text = m_bUnicodeSupport && col.titleStyle.tag.isValid() ? col.titleStyle.tag.toString()
+                                                                         : col.caption;
             }
         } else if (id == 9) {
             text = FormatToolTipText_Attribute(m_Grid.displayText(row, m_MouseColumn));

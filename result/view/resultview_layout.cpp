@@ -136,13 +136,26 @@ void ResultView::Report_Resize_Columns(bool onlyIfAutomatic, int target)
             }
             QString key = m_Grid.column(i).key;
             switch (colID(i)) {
-            case 1: key = u"dupname"_s; break;
-            case 2: key = u"path"_s; break;
-            case 3: key = u"pathA"_s; break;
-            case 6: key = u"date"_s; break;
-            case 7: key = u"dateE"_s; break;
-            case 8: key = u"owner"_s; break;
-            default: break;
+            case 1:
+                key = u"dupname"_s;
+                break;
+            case 2:
+                key = u"path"_s;
+                break;
+            case 3:
+                key = u"pathA"_s;
+                break;
+            case 6:
+                key = u"date"_s;
+                break;
+            case 7:
+                key = u"dateE"_s;
+                break;
+            case 8:
+                key = u"owner"_s;
+                break;
+            default:
+                break;
             }
             m_View->setColumnWidthTwips(i, Resize_Columns_GetMaxWidth(i, key));
         }
@@ -156,60 +169,63 @@ int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
     if (!m_View)
         return 0;
     ErrorTrap trap(u"Resize_Columns_GetMaxWidth"_s, kModule, { debugRef(p), debugRef(key) });
-    const int result = trap.run([&]() -> int {
-        const QFontMetrics fm(qFont(m_Grid.font()));
-        const auto width = [&](const QString &text) { return double(fm.horizontalAdvance(text)) * kTwipsPerPixel; };
-        const double pic = 18.0 * kTwipsPerPixel;
-        const bool symbols = m_Host.isChecked(144);
-        const TreeListColumn &col = m_Grid.column(p);
-        trap.at(10);
-        double c = 0;
-        if (!m_Host.isChecked(137)) {
-            const QString title = m_bUnicodeSupport ? col.titleStyle.tag.toString() : col.caption;
-            const double w = width(title);
-            if (col.titleStyle.picturePlacement == 11)
-                c = w + 16 * kTwipsPerPixel;
-            else if (p == 1)
-                c = w + 2 * kTwipsPerPixel;
-            else
-                c = w;
-        }
-        double e = c;
-        trap.at(20);
-        m_View->setRowRange(1);
-        const int top = m_View->topIndex();
-        const int bottom = m_View->lastRowInView();
-        // Display texts wherever the size and audio columns stand: their
-        // values are numbers the grid formats or replaces.
-        const int id = colID(p);
-        const bool shownText = id == 5 || id >= 15;
-        const TreeListModel::KeyId k = m_Grid.findKey(key);
-        if (top >= 0 && bottom >= 0) {
-            const int first = m_Grid.visibleIndex(m_Grid.rowAt(top));
-            const int last = m_Grid.visibleIndex(m_Grid.rowAt(bottom));
-            for (int line = std::max(0, first); line <= last; ++line) {
-                const TreeListRowId row = m_Grid.visibleRowAt(line);
-                const QString text = shownText ? m_Grid.displayText(row, p)
-                    : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
-                double l = width(text);
-                if (id == 1) {
-                    l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
-                    if (symbols)
-                        l += std::round(pic);
-                }
-                e = std::max(e, l);
+    const int result = trap.run(
+        [&]() -> int {
+            const QFontMetrics fm(qFont(m_Grid.font()));
+            const auto width
+                = [&](const QString &text) { return double(fm.horizontalAdvance(text)) * kTwipsPerPixel; };
+            const double pic = 18.0 * kTwipsPerPixel;
+            const bool symbols = m_Host.isChecked(144);
+            const TreeListColumn &col = m_Grid.column(p);
+            trap.at(10);
+            double c = 0;
+            if (!m_Host.isChecked(137)) {
+                const QString title = m_bUnicodeSupport ? col.titleStyle.tag.toString() : col.caption;
+                const double w = width(title);
+                if (col.titleStyle.picturePlacement == 11)
+                    c = w + 16 * kTwipsPerPixel;
+                else if (p == 1)
+                    c = w + 2 * kTwipsPerPixel;
+                else
+                    c = w;
             }
-        }
-        m_View->setRowRange(0);
-        trap.at(30);
-        if (id == 1) {
-            if (c == e)
-                e = std::round(e + m_Grid.indentTwips);
-            if (symbols)
-                e += std::round(pic);
-        }
-        return int(std::lround(col.style.marginRight + 2.0 * col.style.marginLeft + e));
-    }, 0);
+            double e = c;
+            trap.at(20);
+            m_View->setRowRange(1);
+            const int top = m_View->topIndex();
+            const int bottom = m_View->lastRowInView();
+            // Display texts wherever the size and audio columns stand: their
+            // values are numbers the grid formats or replaces.
+            const int id = colID(p);
+            const bool shownText = id == 5 || id >= 15;
+            const TreeListModel::KeyId k = m_Grid.findKey(key);
+            if (top >= 0 && bottom >= 0) {
+                const int first = m_Grid.visibleIndex(m_Grid.rowAt(top));
+                const int last = m_Grid.visibleIndex(m_Grid.rowAt(bottom));
+                for (int line = std::max(0, first); line <= last; ++line) {
+                    const TreeListRowId row = m_Grid.visibleRowAt(line);
+                    const QString text = shownText ? m_Grid.displayText(row, p)
+                                                   : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
+                    double l = width(text);
+                    if (id == 1) {
+                        l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
+                        if (symbols)
+                            l += std::round(pic);
+                    }
+                    e = std::max(e, l);
+                }
+            }
+            m_View->setRowRange(0);
+            trap.at(30);
+            if (id == 1) {
+                if (c == e)
+                    e = std::round(e + m_Grid.indentTwips);
+                if (symbols)
+                    e += std::round(pic);
+            }
+            return int(std::lround(col.style.marginRight + 2.0 * col.style.marginLeft + e));
+        },
+        0);
     m_View->setRowRange(0);
     return result;
 }
@@ -321,25 +337,56 @@ void ResultView::tvwPL_GridColumnTitleClick(int c, int button)
             else
                 kind = text;
             break;
-        case 2: key = u"path"_s, files = true; break;
-        case 3: key = u"pathA"_s, files = true; break;
-        case 4: key = u"anz"_s, kind = number; break;
-        case 5: key = u"size"_s, kind = number; break;
-        case 6: key = u"dateVal"_s, kind = number, files = !m_Suche_DateMod; break;
-        case 7: key = u"dateEval"_s, kind = number, files = !m_Suche_DateCreate; break;
-        case 8: key = u"owner"_s, files = true; break;
+        case 2:
+            key = u"path"_s, files = true;
+            break;
+        case 3:
+            key = u"pathA"_s, files = true;
+            break;
+        case 4:
+            key = u"anz"_s, kind = number;
+            break;
+        case 5:
+            key = u"size"_s, kind = number;
+            break;
+        case 6:
+            key = u"dateVal"_s, kind = number, files = !m_Suche_DateMod;
+            break;
+        case 7:
+            key = u"dateEval"_s, kind = number, files = !m_Suche_DateCreate;
+            break;
+        case 8:
+            key = u"owner"_s, files = true;
+            break;
         case 9:
             key = m_Suche_FileAttr ? u"attr"_s : u"attr2"_s, kind = text, files = !m_Suche_FileAttr;
             break;
-        case 10: key = u"hardlinks"_s, kind = number, files = true; break;
-        case 11: key = u"similar"_s, kind = number, files = true; break;
-        case 12: key = u"picW"_s, kind = number, files = true; break;
-        case 13: key = u"picH"_s, kind = number, files = true; break;
-        case 14: key = u"hardlinkID"_s, kind = text, files = true; break;
-        case 15: key = u"AudioDurationVal"_s, kind = number, files = true; break;
-        case 16: key = u"AudioBitRate"_s, kind = number, files = true; break;
-        case 17: key = u"AudioSamplingRate"_s, kind = number, files = true; break;
-        default: break;
+        case 10:
+            key = u"hardlinks"_s, kind = number, files = true;
+            break;
+        case 11:
+            key = u"similar"_s, kind = number, files = true;
+            break;
+        case 12:
+            key = u"picW"_s, kind = number, files = true;
+            break;
+        case 13:
+            key = u"picH"_s, kind = number, files = true;
+            break;
+        case 14:
+            key = u"hardlinkID"_s, kind = text, files = true;
+            break;
+        case 15:
+            key = u"AudioDurationVal"_s, kind = number, files = true;
+            break;
+        case 16:
+            key = u"AudioBitRate"_s, kind = number, files = true;
+            break;
+        case 17:
+            key = u"AudioSamplingRate"_s, kind = number, files = true;
+            break;
+        default:
+            break;
         }
         trap.at(20);
         int direction = 0;

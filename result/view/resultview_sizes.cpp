@@ -25,11 +25,16 @@ const QString kWhole = u"###,###,##0"_s;
 double divisor(int code)
 {
     switch (code) {
-    case 1: return 1024.0;
-    case 2: return 1048576.0;
-    case 3: return 1073741824.0;
-    case 5: return 1099511627776.0;
-    default: return 0;
+    case 1:
+        return 1024.0;
+    case 2:
+        return 1048576.0;
+    case 3:
+        return 1073741824.0;
+    case 5:
+        return 1099511627776.0;
+    default:
+        return 0;
     }
 }
 
@@ -49,7 +54,8 @@ QString hms(qint64 seconds)
 // a power of two up to GB never come close enough to a tie for the runtime's
 // 15-digit rounding to decide otherwise, so integer arithmetic gives its text
 // exactly; the general formatter costs a big-number conversion per row.
-std::optional<QString> fastSize(double bytes, qint64 unitDivisor, const QString &pattern, const QLocale &locale)
+std::optional<QString> fastSize(
+    double bytes, qint64 unitDivisor, const QString &pattern, const QLocale &locale)
 {
     int decimals = -1;
     if (pattern == u"###,##0.00"_s)
@@ -102,8 +108,8 @@ std::optional<QString> fastSize(double bytes, qint64 unitDivisor, const QString 
 
 } // namespace
 
-
-QString ResultView::FormatFileSizeA(int FormatType, double FileSize, const QString &sFormatString, const QLocale &locale)
+QString ResultView::FormatFileSizeA(
+    int FormatType, double FileSize, const QString &sFormatString, const QLocale &locale)
 {
     if (FormatType == 0) {
         if (const auto text = fastSize(FileSize, 1, kWhole, locale))
@@ -150,11 +156,13 @@ void ResultView::Report_ChangeFileSize(int unit, bool force, bool details)
     if (!force && unit == m_FormatSizeType)
         return;
     const int previous = m_FormatSizeType;
-    ErrorTrap trap(u"Report_ChangeFileSize"_s, kModule, { debugRef(unit), debugRef(force), debugRef(details) });
+    ErrorTrap trap(
+        u"Report_ChangeFileSize"_s, kModule, { debugRef(unit), debugRef(force), debugRef(details) });
     {
         m_FormatSizeType = unit;
         m_Host.setPaneText(1,
-            TL(3891, u"Bitte warten, das Größenformat wird geändert..."_s) + TL(3840, u"(Drücke ESC zum Abbrechen)"_s));
+            TL(3891, u"Bitte warten, das Größenformat wird geändert..."_s)
+                + TL(3840, u"(Drücke ESC zum Abbrechen)"_s));
         Busy busy(m_Host, true);
         trap.run([&] {
             trap.at(10);
@@ -208,9 +216,8 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
             if (details) {
                 m_Host.setTaskbarProgress(percent);
                 const qint64 e = started.elapsed() / 1000;
-                const QString remaining = e < 1 || i == 0
-                    ? u"?"_s
-                    : hms(std::llround(double(e) / i * (n - i)));
+                const QString remaining
+                    = e < 1 || i == 0 ? u"?"_s : hms(std::llround(double(e) / i * (n - i)));
                 const QString progress = QString::number(percent) + u"% ("_s + QString::number(i) + u" / "_s
                     + QString::number(n) + u')';
                 m_Host.setCaption(progress);
@@ -230,7 +237,8 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
     m_Grid.clearDisplayTexts(pos);
     const auto unitRule = [&](const QString &format, uint32_t levels) {
         const QLocale locale = m_Locale;
-        m_Grid.setDisplayRule(pos, sizeKey,
+        m_Grid.setDisplayRule(
+            pos, sizeKey,
             [unit, format, locale](double bytes) { return FormatFileSizeA(unit, bytes, format, locale); },
             levels);
     };
@@ -254,7 +262,8 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
             ++i;
             for (TreeListRowId row = m_Grid.firstChild(top); row; row = m_Grid.nextSibling(row)) {
                 const double g = m_Grid.cellNumber(row, sizeGKey);
-                const QVariant caption = unit != 0 ? QVariant(FormatFileSizeB(unit, g, m_Locale)) : QVariant(g);
+                const QVariant caption
+                    = unit != 0 ? QVariant(FormatFileSizeB(unit, g, m_Locale)) : QVariant(g);
                 m_Grid.setCaption(row, caption);
                 m_Grid.setCell(row, dupnameKey, caption);
                 if (!step(i, n, !m_bFileRowsHaveSize))

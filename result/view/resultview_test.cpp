@@ -100,13 +100,13 @@ protected:
     }
 
     // List index of the k-th file of group g (from 0).
-    int fileIndex(int g, int k) const
-    {
-        return grid.listIndex(grid.child(grid.child(grid.rowAt(0), g), k));
-    }
+    int fileIndex(int g, int k) const { return grid.listIndex(grid.child(grid.child(grid.rowAt(0), g), k)); }
     int groupIndex(int g) const { return grid.listIndex(grid.child(grid.rowAt(0), g)); }
 
-    void writeIni(const QString &key, const QString &value) { ProfileWriteItemWide(u"Optionen"_s, key, value, ini); }
+    void writeIni(const QString &key, const QString &value)
+    {
+        ProfileWriteItemWide(u"Optionen"_s, key, value, ini);
+    }
 
     QTemporaryDir dir;
     QString ini;
@@ -133,8 +133,8 @@ TEST_F(ResultViewTest, StoredColumnPositionsCountOnlyAsAPermutation)
         bool used;
     };
     QStringList swapped = perm.split(u',');
-    QStringList withZero = swapped, withDup = swapped, with18 = swapped, withText = swapped, rootMoved = swapped,
-                missing = swapped;
+    QStringList withZero = swapped, withDup = swapped, with18 = swapped, withText = swapped,
+                rootMoved = swapped, missing = swapped;
     withZero[5] = u"0"_s;
     withDup[5] = u"5"_s;
     with18[5] = u"18"_s;
@@ -769,8 +769,7 @@ TEST(ResultViewTooltips, Texts)
     test::FakeResultHost host;
     ResultCounters counters;
     ResultView v(grid, host, counters);
-    EXPECT_EQ(v.FormatToolTipText_Attribute(u"RHA"_s),
-        u"R: Schreibgeschützt\nH: Versteckt\nA: Archiv"_s);
+    EXPECT_EQ(v.FormatToolTipText_Attribute(u"RHA"_s), u"R: Schreibgeschützt\nH: Versteckt\nA: Archiv"_s);
     EXPECT_EQ(v.FormatToolTipText_Attribute(u"rxq"_s), QString());
     EXPECT_EQ(ResultView::PictureToolTipText(16), u"CB7-Archiv"_s);
     EXPECT_EQ(ResultView::PictureToolTipText(3), u"Hardlink"_s);
@@ -866,7 +865,10 @@ TEST_F(ResultViewTest, GrabsOfUnitsSortMarkAndColumnDrag)
     result->Report_ChangeFileSize(1, false, false);
     result->tvwPL_GridColumnTitleClick(result->sizeColumn(), 1);
     QApplication::processEvents();
-    EXPECT_TRUE(view->header()->model()->headerData(result->sizeColumn(), Qt::Horizontal, Qt::DecorationRole).isValid());
+    EXPECT_TRUE(view->header()
+                    ->model()
+                    ->headerData(result->sizeColumn(), Qt::Horizontal, Qt::DecorationRole)
+                    .isValid());
     test::saveGrab(view.get(), u"resultview_kb_sorted"_s);
 
     // Drag the title of the archive path column (3) onto the date column (6).
@@ -878,8 +880,8 @@ TEST_F(ResultViewTest, GrabsOfUnitsSortMarkAndColumnDrag)
     const QPoint from(header->sectionViewportPosition(3) + 10, header->height() / 2);
     const QPoint to(header->sectionViewportPosition(6) + 10, header->height() / 2);
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), header->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), header->viewport()->mapToGlobal(QPointF(to)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &move);
     EXPECT_TRUE(result->isColumnDragging());
     EXPECT_EQ(grid.column(6).titleStyle.backColour, result->WindowColour);
@@ -897,12 +899,14 @@ TEST_F(ResultViewTest, GrabsOfUnitsSortMarkAndColumnDrag)
     // The size texts moved with their column.
     EXPECT_EQ(grid.displayText(alpha, result->sizeColumn()), u"1.50"_s);
     // Dropping onto the tree column moves nothing.
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(4) + 5, 5));
+    QTest::mousePress(
+        header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(4) + 5, 5));
     QMouseEvent back(QEvent::MouseMove, QPointF(header->sectionViewportPosition(1) + 5, 5),
         header->viewport()->mapToGlobal(QPointF(header->sectionViewportPosition(1) + 5, 5)), Qt::NoButton,
         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &back);
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+    QTest::mouseRelease(
+        header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
     EXPECT_EQ(result->sizeColumn(), 4);
     EXPECT_EQ(grid.column(6).titleStyle.backColour, NoColour);
 }
@@ -924,7 +928,6 @@ TEST_F(ResultViewTest, FitMeasuresSizeTextsWhereverTheColumnStands)
     const QFontMetrics fm(view->font());
     EXPECT_GE(width, fm.horizontalAdvance(u"123,456,789,012.00"_s) * 15);
 }
-
 
 // --- font, column visibility, tooltips over the grid ------------------------------------------
 

@@ -17,7 +17,9 @@ class ErrorTrap;
 class BarBuilder
 {
 public:
-    explicit BarBuilder(ErrorTrap &trap) : m_trap(trap) {}
+    explicit BarBuilder(ErrorTrap &trap)
+        : m_trap(trap)
+    { }
 
     void setRoot(CommandBar *bar);
     // The next statement label of the trap.

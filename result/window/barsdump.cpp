@@ -13,9 +13,9 @@ void dumpControls(const CommandBar &bar, int depth, QStringList &out)
     for (const CommandBarControl *c : bar.controls()) {
         const QString flags = QString(c->Visible() ? u'V' : u'-') + (c->Checked() ? u'C' : u'-')
             + (c->Enabled() ? u'E' : u'-') + (c->BeginGroup() ? u'G' : u'-');
-        out.append(QString::number(depth) + u'\t' + QString::number(c->Type()) + u'\t' + QString::number(c->Id())
-            + u'\t' + QString::number(c->IconId()) + u'\t' + flags + u'\t' + c->Caption() + u'\t'
-            + c->DescriptionText());
+        out.append(QString::number(depth) + u'\t' + QString::number(c->Type()) + u'\t'
+            + QString::number(c->Id()) + u'\t' + QString::number(c->IconId()) + u'\t' + flags + u'\t'
+            + c->Caption() + u'\t' + c->DescriptionText());
         if (const CommandBar *popup = c->PopupBar())
             dumpControls(*popup, depth + 1, out);
     }
@@ -23,7 +23,8 @@ void dumpControls(const CommandBar &bar, int depth, QStringList &out)
 
 void dumpBar(const QString &number, const CommandBar &bar, QStringList &out)
 {
-    out.append(number + u'\t' + bar.objectName() + u'\t' + bar.Title() + u'\t' + (bar.Visible() ? u"1"_s : u"0"_s));
+    out.append(
+        number + u'\t' + bar.objectName() + u'\t' + bar.Title() + u'\t' + (bar.Visible() ? u"1"_s : u"0"_s));
     dumpControls(bar, 1, out);
 }
 

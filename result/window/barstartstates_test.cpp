@@ -40,7 +40,8 @@ TEST_F(BarStartStatesTest, ALoadedWindowShowsTheStartStates)
         EXPECT_EQ(action->isChecked(), c.checked) << c.bar << "/" << c.id;
     }
     for (const auto &[number, shown] : test::BarStartVisibility()) {
-        const QToolBar *toolBar = w->cbrMainView().toolBarOf(w->cbrMain().Item(QString::fromLatin1(number).toInt()));
+        const QToolBar *toolBar
+            = w->cbrMainView().toolBarOf(w->cbrMain().Item(QString::fromLatin1(number).toInt()));
         ASSERT_NE(toolBar, nullptr) << number;
         EXPECT_EQ(!toolBar->isHidden(), shown) << number;
     }

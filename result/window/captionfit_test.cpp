@@ -16,7 +16,8 @@ TEST(CaptionFit, NamesOnlyVisibleCaptionsNarrowerThanTheirHint)
     auto *layout = new QVBoxLayout(&window);
     auto *fits = new QLabel(u"Suchergebnis speichern"_s);
     layout->addWidget(fits);
-    auto *squeezed = new QCheckBox(u"Beim Beenden nachfragen ob das Suchergebnis gespeichert werden soll"_s, &window);
+    auto *squeezed
+        = new QCheckBox(u"Beim Beenden nachfragen ob das Suchergebnis gespeichert werden soll"_s, &window);
     squeezed->setObjectName(u"chkSqueezed"_s);
     auto *hidden = new QLabel(u"Dateivorschau in einem separaten Fenster anzeigen"_s, &window);
     window.show();

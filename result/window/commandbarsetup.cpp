@@ -24,8 +24,7 @@ using barlookup::missing;
 
 // One step of the set-up under its own trap: a failing step is reported and
 // the next one still runs.
-template<class F>
-void step(const QString &procedure, qint16 label, F &&body)
+template<class F> void step(const QString &procedure, qint16 label, F &&body)
 {
     ErrorTrap trap(procedure, kModule);
     trap.at(label);
@@ -54,8 +53,8 @@ void SaveCommandBarVisibleState(const CommandBars &bars, const QString &iniFile)
             const QString section = u"CBVS"_s + QString::number(b);
             for (const CommandBarControl *c : bar->controls()) {
                 if (!c->DescriptionText().isEmpty())
-                    ProfileWriteItemWide(section, QString::number(c->Id()), c->Visible() ? u"1"_s : u"0"_s, iniFile,
-                        false, false);
+                    ProfileWriteItemWide(section, QString::number(c->Id()), c->Visible() ? u"1"_s : u"0"_s,
+                        iniFile, false, false);
             }
         }
     });

@@ -24,7 +24,10 @@ protected:
         s.options = options;
         return s;
     }
-    static bool checked(const CommandBars &bars, qint32 id) { return bars.FindControl(controltype::Any, id)->Checked(); }
+    static bool checked(const CommandBars &bars, qint32 id)
+    {
+        return bars.FindControl(controltype::Any, id)->Checked();
+    }
     static bool menuChecked(const CommandBars &bars, qint32 id)
     {
         return bars.ActiveMenuBar()->FindControl(controltype::Any, id, false, true)->Checked();

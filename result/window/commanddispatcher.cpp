@@ -287,7 +287,14 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
     }
     switch (id) {
     // Own toggles: the state is read where it is needed.
-    case 93: case 94: case 95: case 96: case 242: case 110: case 111: case 251:
+    case 93:
+    case 94:
+    case 95:
+    case 96:
+    case 242:
+    case 110:
+    case 111:
+    case 251:
         toggle(control);
         return true;
     case 113:
@@ -310,7 +317,13 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
     case 412:
         m_actions.call({ u"Report_FilePreview_ShowAtTaskBar"_s, { toggle(control) } });
         return true;
-    case 401: case 402: case 403: case 404: case 405: case 406: case 407:
+    case 401:
+    case 402:
+    case 403:
+    case 404:
+    case 405:
+    case 406:
+    case 407:
         if (control.Checked()) {
             control.setChecked(false);
             m_actions.call({ u"Report_FilePreview_Show"_s, { true, false, -1, 1 } });
@@ -323,7 +336,9 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
         return true;
     case 52:
         return true;
-    case 390: case 391: case 392: {
+    case 390:
+    case 391:
+    case 392: {
         const bool old = control.Checked();
         mirror(m_bars, id, id, !old);
         m_actions.setPictureHidden(id - 300, old);
@@ -340,26 +355,36 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
         m_actions.call({ u"Report_ChangeFileSize"_s, { unit, false, false } });
         return true;
     }
-    case 137: case 121:
+    case 137:
+    case 121:
         mirror(m_bars, 121, 137, !control.Checked());
         return true;
     case 114:
         mirror(m_bars, 114, 114, !control.Checked());
         return true;
-    case 116:
-    {
+    case 116: {
         const bool on = !control.Checked();
         mirror(m_bars, 116, 116, on);
         control.setChecked(on);
         m_state.m_ColumnFitFlags = on ? 8 : 32;
     }
         return true;
-    case 259: case 260: case 261: case 262:
+    case 259:
+    case 260:
+    case 261:
+    case 262:
         m_actions.setGridLines(id - 259);
         for (qint32 g = 259; g <= 262; ++g)
             menuEntry(m_bars, g).setChecked(g == id);
         return true;
-    case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 88:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
         for (qint32 i = 81; i <= 88; ++i) {
             for (qint32 b = 1; b <= m_bars.Count(); ++b) {
                 if (CommandBarControl *c = m_bars.Item(b)->FindControl(controltype::Any, i, false, true))
@@ -376,7 +401,8 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
         m_actions.call({ u"Report_Resize_Columns"_s, { true, 1 } });
         return true;
     }
-    case 236: case 237:
+    case 236:
+    case 237:
         m_actions.call({ u"Select_MatchHigherLower"_s, { id == 236, control.Caption() } });
         return true;
     case 223:
@@ -387,7 +413,9 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
                 m_actions.call({ u"Group_ExpandThem"_s, { false, false, count, false, false } });
         }
         return true;
-    case 255: case 256: case 257:
+    case 255:
+    case 256:
+    case 257:
         toggle(control);
         for (qint32 s = 255; s <= 257; ++s) {
             if (s != id)
@@ -405,14 +433,18 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
     case 44:
         m_actions.Report_Save(true, false);
         return true;
-    case 21: case 71: case 101:
+    case 21:
+    case 71:
+    case 101:
         if (!m_actions.Report_Save(false, false))
             return true;
         if (id == 71)
             m_state.m_bVelmorBeenden = true;
         m_actions.closeWindow();
         return true;
-    case 22: case 72: case 102:
+    case 22:
+    case 72:
+    case 102:
         if (id == 72)
             m_state.m_bVelmorBeenden = true;
         m_actions.closeWindow();
@@ -435,10 +467,12 @@ bool CommandDispatcher::dispatchFixed(CommandBarControl &control, qint32 id)
     case 328:
         m_commands.RemoveMarkedFile();
         return true;
-    case 321: case 324:
+    case 321:
+    case 324:
         m_commands.Select_MarkedFiles(id == 321);
         return true;
-    case 307: case 323:
+    case 307:
+    case 323:
         m_commands.File_Delete(false);
         return true;
     case 316:

@@ -33,37 +33,55 @@ public:
     virtual ~ResultWindowActions() = default;
 
     virtual void call(const CommandCall &call) { Q_UNUSED(call) }
-    virtual void RestoreFromTray() {}
+    virtual void RestoreFromTray() { }
     // False unless the result was saved.
     virtual bool Report_Save(bool askName, bool autoSave)
     {
-        Q_UNUSED(askName) Q_UNUSED(autoSave)
+        Q_UNUSED(askName)
+        Q_UNUSED(autoSave)
         return false;
     }
     // Starts the close sequence, which may still refuse.
-    virtual void closeWindow() {}
+    virtual void closeWindow() { }
     // The numbers-only prompt; nothing on Cancel.
     virtual std::optional<QString> InputBoxWide(const QString &prompt, const QString &defaultText)
     {
-        Q_UNUSED(prompt) Q_UNUSED(defaultText)
+        Q_UNUSED(prompt)
+        Q_UNUSED(defaultText)
         return std::nullopt;
     }
     virtual bool filePreviewVisible() const { return false; }
     // The result grid.
     virtual void setGridLines(int style) { Q_UNUSED(style) }
-    virtual void setPictureHidden(int picture, bool hidden) { Q_UNUSED(picture) Q_UNUSED(hidden) }
+    virtual void setPictureHidden(int picture, bool hidden)
+    {
+        Q_UNUSED(picture)
+        Q_UNUSED(hidden)
+    }
     virtual void setInfoIconDisplay(int value) { Q_UNUSED(value) }
     // The preview's text view: 0 none, 2 vertical only (wrapped), 3 both.
     virtual int textViewScrollBars() const { return 2; }
     virtual void setTextViewScrollBars(int value) { Q_UNUSED(value) }
     virtual QString textViewSelection() const { return {}; }
-    virtual void SetClipboardTextW(const QString &text, bool clearFirst) { Q_UNUSED(text) Q_UNUSED(clearFirst) }
-    virtual void showExportWindow() {}
+    virtual void SetClipboardTextW(const QString &text, bool clearFirst)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(clearFirst)
+    }
+    virtual void showExportWindow() { }
     // Before a command (fromWindow) the members take the window's values;
     // after it the window takes theirs.
-    virtual void syncState(DispatcherState &state, bool fromWindow) { Q_UNUSED(state) Q_UNUSED(fromWindow) }
+    virtual void syncState(DispatcherState &state, bool fromWindow)
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(fromWindow)
+    }
     // The protection switch of a source folder (also kept in DispatcherState).
-    virtual void setSourceProtected(qint32 source, bool on) { Q_UNUSED(source) Q_UNUSED(on) }
+    virtual void setSourceProtected(qint32 source, bool on)
+    {
+        Q_UNUSED(source)
+        Q_UNUSED(on)
+    }
 };
 
 // The window members the commands read and write.
@@ -81,8 +99,8 @@ struct DispatcherState
 
 // The handler of the command bars' Execute: maps an executed control's id to
 // its one action. An entry of a toolbar's own menu (5000 + id) carries the
-// bar's number as its parameter; without one the first control found counts. Marking and file commands that the grid shares go through
-// ResultCommands; the rest through ResultWindowActions.
+// bar's number as its parameter; without one the first control found counts. Marking and file commands that
+// the grid shares go through ResultCommands; the rest through ResultWindowActions.
 class CommandDispatcher
 {
 public:
@@ -93,8 +111,7 @@ public:
         , m_state(state)
         , m_commands(commands)
         , m_actions(actions)
-    {
-    }
+    { }
 
     void cbrMain_Execute(CommandBarControl *control);
 

@@ -44,17 +44,23 @@ public:
     QStringList calls;
     void RemoveMarkedFile() override { calls << u"RemoveMarkedFile()"_s; }
     void RemoveMarkedGroupAndFiles() override { calls << u"RemoveMarkedGroupAndFiles()"_s; }
-    void Select_MarkedFiles(bool s) override { calls << (s ? u"Select_MarkedFiles(T)"_s : u"Select_MarkedFiles(F)"_s); }
-    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override { calls << u"Report_ChangeCheckboxStatus"_s; }
+    void Select_MarkedFiles(bool s) override
+    {
+        calls << (s ? u"Select_MarkedFiles(T)"_s : u"Select_MarkedFiles(F)"_s);
+    }
+    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override
+    {
+        calls << u"Report_ChangeCheckboxStatus"_s;
+    }
     void File_Delete(bool r) override { calls << (r ? u"File_Delete(T)"_s : u"File_Delete(F)"_s); }
     void File_Rename() override { calls << u"File_Rename()"_s; }
     void File_ShowExplorerContextMenu() override { calls << u"File_ShowExplorerContextMenu()"_s; }
     void OpenFolder(const QString &, bool) override { calls << u"OpenFolder"_s; }
     void xShellOpen(const QString &) override { calls << u"xShellOpen"_s; }
-    void File_ShowOwner(TreeListRowId, int) override {}
-    void File_ShowHardlinks(TreeListRowId, int) override {}
-    void File_ShowPicWidthHeight(TreeListRowId, bool) override {}
-    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override {}
+    void File_ShowOwner(TreeListRowId, int) override { }
+    void File_ShowHardlinks(TreeListRowId, int) override { }
+    void File_ShowPicWidthHeight(TreeListRowId, bool) override { }
+    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override { }
 };
 
 class RecordingActions final : public ResultWindowActions
@@ -86,7 +92,10 @@ public:
     int textViewScrollBars() const override { return scrollBars; }
     void setTextViewScrollBars(int v) override { calls << u"setTextViewScrollBars(%1)"_s.arg(v); }
     QString textViewSelection() const override { return u"sel"_s; }
-    void SetClipboardTextW(const QString &t, bool c) override { calls << describe({ u"SetClipboardTextW"_s, { t, c } }); }
+    void SetClipboardTextW(const QString &t, bool c) override
+    {
+        calls << describe({ u"SetClipboardTextW"_s, { t, c } });
+    }
     void showExportWindow() override { calls << u"showExportWindow()"_s; }
 };
 
@@ -143,77 +152,163 @@ struct Row
 
 // The commands with one call of fixed arguments.
 const Row kCallRows[] = {
-    { 66, "Report_Change_Column_Visible(66)" }, { 67, "Report_Change_Column_Visible(67)" },
-    { 68, "Report_Change_Column_Visible(68)" }, { 62, "Report_Change_Column_Visible(62)" },
-    { 63, "Report_Change_Column_Visible(63)" }, { 64, "Report_Change_Column_Visible(64)" },
-    { 65, "Report_Change_Column_Visible(65)" }, { 69, "Report_Change_Column_Visible(69)" },
-    { 413, "Report_Change_Column_Visible(413)" }, { 10, "Report_Change_Column_Visible(10)" },
-    { 17, "Report_Change_Column_Visible(17)" }, { 19, "Report_Change_Column_Visible(19)" },
-    { 416, "Report_Change_Column_Visible(416)" }, { 415, "Report_Change_Column_Visible(415)" },
+    { 66, "Report_Change_Column_Visible(66)" },
+    { 67, "Report_Change_Column_Visible(67)" },
+    { 68, "Report_Change_Column_Visible(68)" },
+    { 62, "Report_Change_Column_Visible(62)" },
+    { 63, "Report_Change_Column_Visible(63)" },
+    { 64, "Report_Change_Column_Visible(64)" },
+    { 65, "Report_Change_Column_Visible(65)" },
+    { 69, "Report_Change_Column_Visible(69)" },
+    { 413, "Report_Change_Column_Visible(413)" },
+    { 10, "Report_Change_Column_Visible(10)" },
+    { 17, "Report_Change_Column_Visible(17)" },
+    { 19, "Report_Change_Column_Visible(19)" },
+    { 416, "Report_Change_Column_Visible(416)" },
+    { 415, "Report_Change_Column_Visible(415)" },
     { 417, "Report_Change_Column_Visible(417)" },
-    { 34, "Report_ChangeFileSize(0,F,F)" }, { 35, "Report_ChangeFileSize(1,F,F)" },
-    { 36, "Report_ChangeFileSize(2,F,F)" }, { 37, "Report_ChangeFileSize(3,F,F)" },
+    { 34, "Report_ChangeFileSize(0,F,F)" },
+    { 35, "Report_ChangeFileSize(1,F,F)" },
+    { 36, "Report_ChangeFileSize(2,F,F)" },
+    { 37, "Report_ChangeFileSize(3,F,F)" },
     { 9, "Report_Resize_Columns(F,-1)" },
-    { 229, "Select_DupByName(T)" }, { 231, "Select_DupByName(F)" },
-    { 234, "Select_DupByPath(T)" }, { 235, "Select_DupByPath(F)" },
-    { 244, "Select_DupBySize(0)" }, { 245, "Select_DupBySize(1)" }, { 246, "Select_DupBySize(2)" },
-    { 11, "Select_Velmors(T)" }, { 205, "Select_Velmors(T)" }, { 12, "Select_Velmors(F)" }, { 206, "Select_Velmors(F)" },
-    { 258, "Select_MarkAllFiles()" }, { 239, "UNDO()" },
-    { 27, "Select_AllButNotTheNewestOldest(T,T)" }, { 41, "Select_AllButNotTheNewestOldest(T,F)" },
-    { 42, "Select_AllButNotTheNewestOldest(F,T)" }, { 43, "Select_AllButNotTheNewestOldest(F,F)" },
-    { 32, "Select_OnlyTheFirst()" }, { 218, "Select_OnlyTheFirst()" },
-    { 33, "Select_OnlyTheLast()" }, { 219, "Select_OnlyTheLast()" },
-    { 53, "Select_AllButNotTheSmallestBiggest(T)" }, { 221, "Select_AllButNotTheSmallestBiggest(T)" },
-    { 54, "Select_AllButNotTheSmallestBiggest(F)" }, { 222, "Select_AllButNotTheSmallestBiggest(F)" },
-    { 26, "Select_Invert_Selection_All_Groups()" }, { 210, "Select_Invert_Selection_All_Groups()" },
-    { 13, "Select_AllButNotTheFirst()" }, { 203, "Select_AllButNotTheFirst()" },
-    { 14, "Select_AllButNotTheLast()" }, { 204, "Select_AllButNotTheLast()" },
-    { 225, "Select_AllButNotTheShortestLongestFileName(T)" }, { 226, "Select_AllButNotTheShortestLongestFileName(F)" },
-    { 227, "Select_AllButNotTheShortestLongestFilePath(T)" }, { 228, "Select_AllButNotTheShortestLongestFilePath(F)" },
-    { 238, "Select_AllButNotTheMostMP()" }, { 249, "Select_DupByHardlinks()" },
-    { 2, "Group_ExpandAll(F,F)" }, { 202, "Group_ExpandAll(F,F)" }, { 3, "Group_ExpandAll(T,F)" }, { 201, "Group_ExpandAll(T,F)" },
-    { 4, "Group_ExpandThem(T,F,0,F,F)" }, { 213, "Group_ExpandThem(T,F,0,F,F)" },
-    { 5, "Group_ExpandThem(F,F,0,F,F)" }, { 214, "Group_ExpandThem(F,F,0,F,F)" },
-    { 6, "Group_ExpandThem(T,T,0,F,F)" }, { 211, "Group_ExpandThem(T,T,0,F,F)" },
-    { 7, "Group_ExpandThem(F,T,0,F,F)" }, { 212, "Group_ExpandThem(F,T,0,F,F)" },
-    { 332, "Group_ExpandThem(F,T,0,T,F)" }, { 338, "Group_ExpandThem(F,T,0,F,T)" },
-    { 70, "Group_JumpNextOpen(T)" }, { 73, "Group_JumpNextOpen(F)" },
-    { 74, "Group_JumpNext(T)" }, { 75, "Group_JumpNext(F)" },
-    { 78, "Report_ShowFile(F,0)" }, { 79, "Report_ShowFile(T,0)" },
-    { 97, "Report_ShowFile(F,1)" }, { 98, "Report_ShowFile(T,1)" },
-    { 8, "RemoveGroup_WithXfiles()" }, { 215, "RemoveGroup_WithXfiles()" },
-    { 217, "Remove_FilesNotExist()" }, { 220, "Report_RemoveSelectedFiles()" }, { 247, "Remove_Hardlinks()" },
-    { 224, "RemoveGroup_IfHardlinkOnly()" }, { 414, "RemoveGroup_ContainOnlyHardlinkWithSameID()" },
-    { 232, "RemoveGroup_DupsNotExistAtAllSourcefolders(F)" }, { 233, "RemoveGroup_WithAllFilesSelected()" },
-    { 248, "RemoveGroup_WithSomeFilesSelected()" }, { 252, "RemoveGroup_WithAllFilesFromArchives()" },
-    { 23, "FileManager_Show()" }, { 207, "FileManager_Show()" }, { 18, "ShowLogFile()" }, { 100, "ShowLogFile()" },
-    { 25, "showExportWindow()" }, { 31, "Report_print()" }, { 120, "ShowHelpTopic(searchresult.htm)" },
-    { 28, "Report_Save(F,F)" }, { 44, "Report_Save(T,F)" },
-    { 50, "Report_Search(T,F)" }, { 51, "Report_Search(F,F)" }, { 77, "Report_Search(F,T)" },
-    { 118, "Show_Shortcuts()" }, { 38, "Report_ChangeFontSize(F)" }, { 39, "Report_ChangeFontSize(T)" },
-    { 253, "Report_Select_Font_Type()" }, { 216, "RemoveGroup_Selected()" }, { 230, "Group_ChangeCheckoxStatus()" },
-    { 337, "Select_Invert_Selection_Group()" }, { 322, "Report_SelectDeselectFile()" },
-    { 385, "File_Move_First_Child()" }, { 314, "File_OpenWithAssosiatedProgram(F)" },
-    { 331, "File_OpenWithAssosiatedProgram(T)" }, { 380, "File_OpenFileWithExternalApp()" },
-    { 301, "File_Show_Properties()" }, { 302, "File_SelectAllOtherFilesFromThisFolder(302)" },
-    { 303, "Select_DupInSameFolderByPath(T,F,303,)" }, { 304, "Select_DupInSameFolderByPath(F,F,304,)" },
-    { 305, "Select_DupInSameFolderByPath(T,T,305,)" }, { 306, "Select_DupInSameFolderByPath(F,T,306,)" },
-    { 307, "File_Delete(F)" }, { 323, "File_Delete(F)" }, { 316, "File_Delete(T)" },
-    { 308, "File_DeleteOtherFiles(F)" }, { 317, "File_DeleteOtherFiles(T)" },
-    { 309, "File_AddFilerFilter()" }, { 310, "File_AddFolderFilter()" }, { 311, "File_AddPreviewText()" },
-    { 312, "File_AddPreviewIE()" }, { 318, "File_AddPreviewMP()" }, { 241, "File_AddPreviewVLC()" },
-    { 422, "File_AddPreviewPics()" }, { 240, "File_RemoveFromPluginList()" },
-    { 313, "File_OpenFolderWithExplorer()" }, { 315, "File_ShowExplorerContextMenu()" },
-    { 325, "SetTextToClipboard(325)" }, { 326, "SetTextToClipboard(326)" }, { 327, "SetTextToClipboard(327)" },
-    { 328, "RemoveMarkedFile()" }, { 329, "File_Rename()" },
-    { 333, "File_Copying()" }, { 383, "File_Copying()" }, { 334, "File_Moving()" }, { 384, "File_Moving()" },
-    { 320, "RemoveMarkedFiles()" }, { 319, "File_Compare_Files()" }, { 336, "File_Swap_FileNames()" },
-    { 321, "Select_MarkedFiles(T)" }, { 324, "Select_MarkedFiles(F)" },
-    { 421, "WebBrowser_Select_All()" }, { 381, "WebBrowser_Switch_WordWrap()" },
+    { 229, "Select_DupByName(T)" },
+    { 231, "Select_DupByName(F)" },
+    { 234, "Select_DupByPath(T)" },
+    { 235, "Select_DupByPath(F)" },
+    { 244, "Select_DupBySize(0)" },
+    { 245, "Select_DupBySize(1)" },
+    { 246, "Select_DupBySize(2)" },
+    { 11, "Select_Velmors(T)" },
+    { 205, "Select_Velmors(T)" },
+    { 12, "Select_Velmors(F)" },
+    { 206, "Select_Velmors(F)" },
+    { 258, "Select_MarkAllFiles()" },
+    { 239, "UNDO()" },
+    { 27, "Select_AllButNotTheNewestOldest(T,T)" },
+    { 41, "Select_AllButNotTheNewestOldest(T,F)" },
+    { 42, "Select_AllButNotTheNewestOldest(F,T)" },
+    { 43, "Select_AllButNotTheNewestOldest(F,F)" },
+    { 32, "Select_OnlyTheFirst()" },
+    { 218, "Select_OnlyTheFirst()" },
+    { 33, "Select_OnlyTheLast()" },
+    { 219, "Select_OnlyTheLast()" },
+    { 53, "Select_AllButNotTheSmallestBiggest(T)" },
+    { 221, "Select_AllButNotTheSmallestBiggest(T)" },
+    { 54, "Select_AllButNotTheSmallestBiggest(F)" },
+    { 222, "Select_AllButNotTheSmallestBiggest(F)" },
+    { 26, "Select_Invert_Selection_All_Groups()" },
+    { 210, "Select_Invert_Selection_All_Groups()" },
+    { 13, "Select_AllButNotTheFirst()" },
+    { 203, "Select_AllButNotTheFirst()" },
+    { 14, "Select_AllButNotTheLast()" },
+    { 204, "Select_AllButNotTheLast()" },
+    { 225, "Select_AllButNotTheShortestLongestFileName(T)" },
+    { 226, "Select_AllButNotTheShortestLongestFileName(F)" },
+    { 227, "Select_AllButNotTheShortestLongestFilePath(T)" },
+    { 228, "Select_AllButNotTheShortestLongestFilePath(F)" },
+    { 238, "Select_AllButNotTheMostMP()" },
+    { 249, "Select_DupByHardlinks()" },
+    { 2, "Group_ExpandAll(F,F)" },
+    { 202, "Group_ExpandAll(F,F)" },
+    { 3, "Group_ExpandAll(T,F)" },
+    { 201, "Group_ExpandAll(T,F)" },
+    { 4, "Group_ExpandThem(T,F,0,F,F)" },
+    { 213, "Group_ExpandThem(T,F,0,F,F)" },
+    { 5, "Group_ExpandThem(F,F,0,F,F)" },
+    { 214, "Group_ExpandThem(F,F,0,F,F)" },
+    { 6, "Group_ExpandThem(T,T,0,F,F)" },
+    { 211, "Group_ExpandThem(T,T,0,F,F)" },
+    { 7, "Group_ExpandThem(F,T,0,F,F)" },
+    { 212, "Group_ExpandThem(F,T,0,F,F)" },
+    { 332, "Group_ExpandThem(F,T,0,T,F)" },
+    { 338, "Group_ExpandThem(F,T,0,F,T)" },
+    { 70, "Group_JumpNextOpen(T)" },
+    { 73, "Group_JumpNextOpen(F)" },
+    { 74, "Group_JumpNext(T)" },
+    { 75, "Group_JumpNext(F)" },
+    { 78, "Report_ShowFile(F,0)" },
+    { 79, "Report_ShowFile(T,0)" },
+    { 97, "Report_ShowFile(F,1)" },
+    { 98, "Report_ShowFile(T,1)" },
+    { 8, "RemoveGroup_WithXfiles()" },
+    { 215, "RemoveGroup_WithXfiles()" },
+    { 217, "Remove_FilesNotExist()" },
+    { 220, "Report_RemoveSelectedFiles()" },
+    { 247, "Remove_Hardlinks()" },
+    { 224, "RemoveGroup_IfHardlinkOnly()" },
+    { 414, "RemoveGroup_ContainOnlyHardlinkWithSameID()" },
+    { 232, "RemoveGroup_DupsNotExistAtAllSourcefolders(F)" },
+    { 233, "RemoveGroup_WithAllFilesSelected()" },
+    { 248, "RemoveGroup_WithSomeFilesSelected()" },
+    { 252, "RemoveGroup_WithAllFilesFromArchives()" },
+    { 23, "FileManager_Show()" },
+    { 207, "FileManager_Show()" },
+    { 18, "ShowLogFile()" },
+    { 100, "ShowLogFile()" },
+    { 25, "showExportWindow()" },
+    { 31, "Report_print()" },
+    { 120, "ShowHelpTopic(searchresult.htm)" },
+    { 28, "Report_Save(F,F)" },
+    { 44, "Report_Save(T,F)" },
+    { 50, "Report_Search(T,F)" },
+    { 51, "Report_Search(F,F)" },
+    { 77, "Report_Search(F,T)" },
+    { 118, "Show_Shortcuts()" },
+    { 38, "Report_ChangeFontSize(F)" },
+    { 39, "Report_ChangeFontSize(T)" },
+    { 253, "Report_Select_Font_Type()" },
+    { 216, "RemoveGroup_Selected()" },
+    { 230, "Group_ChangeCheckoxStatus()" },
+    { 337, "Select_Invert_Selection_Group()" },
+    { 322, "Report_SelectDeselectFile()" },
+    { 385, "File_Move_First_Child()" },
+    { 314, "File_OpenWithAssosiatedProgram(F)" },
+    { 331, "File_OpenWithAssosiatedProgram(T)" },
+    { 380, "File_OpenFileWithExternalApp()" },
+    { 301, "File_Show_Properties()" },
+    { 302, "File_SelectAllOtherFilesFromThisFolder(302)" },
+    { 303, "Select_DupInSameFolderByPath(T,F,303,)" },
+    { 304, "Select_DupInSameFolderByPath(F,F,304,)" },
+    { 305, "Select_DupInSameFolderByPath(T,T,305,)" },
+    { 306, "Select_DupInSameFolderByPath(F,T,306,)" },
+    { 307, "File_Delete(F)" },
+    { 323, "File_Delete(F)" },
+    { 316, "File_Delete(T)" },
+    { 308, "File_DeleteOtherFiles(F)" },
+    { 317, "File_DeleteOtherFiles(T)" },
+    { 309, "File_AddFilerFilter()" },
+    { 310, "File_AddFolderFilter()" },
+    { 311, "File_AddPreviewText()" },
+    { 312, "File_AddPreviewIE()" },
+    { 318, "File_AddPreviewMP()" },
+    { 241, "File_AddPreviewVLC()" },
+    { 422, "File_AddPreviewPics()" },
+    { 240, "File_RemoveFromPluginList()" },
+    { 313, "File_OpenFolderWithExplorer()" },
+    { 315, "File_ShowExplorerContextMenu()" },
+    { 325, "SetTextToClipboard(325)" },
+    { 326, "SetTextToClipboard(326)" },
+    { 327, "SetTextToClipboard(327)" },
+    { 328, "RemoveMarkedFile()" },
+    { 329, "File_Rename()" },
+    { 333, "File_Copying()" },
+    { 383, "File_Copying()" },
+    { 334, "File_Moving()" },
+    { 384, "File_Moving()" },
+    { 320, "RemoveMarkedFiles()" },
+    { 319, "File_Compare_Files()" },
+    { 336, "File_Swap_FileNames()" },
+    { 321, "Select_MarkedFiles(T)" },
+    { 324, "Select_MarkedFiles(F)" },
+    { 421, "WebBrowser_Select_All()" },
+    { 381, "WebBrowser_Switch_WordWrap()" },
     { 382, "WebBrowser_Copy_Text_to_Clipboard()" },
-    { 1, "Dateivorschau()" }, { 410, "Dateivorschau_Show()" },
+    { 1, "Dateivorschau()" },
+    { 410, "Dateivorschau_Show()" },
     { 424, "RestoreFromTray()" },
-    { 22, "closeWindow()" }, { 102, "closeWindow()" },
+    { 22, "closeWindow()" },
+    { 102, "closeWindow()" },
     { 21, "Report_Save(F,F)|closeWindow()" },
 };
 
@@ -429,11 +524,14 @@ TEST_F(DispatcherTest, InfoIconsAndToggleAndAct)
 {
     const bool before = checked(144);
     EXPECT_EQ(run(144).join(u'|'),
-        (before ? u"setInfoIconDisplay(1)"_s : u"setInfoIconDisplay(2)"_s) + u"|Report_Resize_Columns(T,1)"_s);
+        (before ? u"setInfoIconDisplay(1)"_s : u"setInfoIconDisplay(2)"_s)
+            + u"|Report_Resize_Columns(T,1)"_s);
     EXPECT_EQ(state.m_bShowInfoSymbols, !before);
 
     const bool top = checked(411);
-    EXPECT_EQ(run(411), QStringList { top ? u"Report_FilePreview_Show_TopMost(F)"_s : u"Report_FilePreview_Show_TopMost(T)"_s });
+    EXPECT_EQ(run(411),
+        QStringList {
+            top ? u"Report_FilePreview_Show_TopMost(F)"_s : u"Report_FilePreview_Show_TopMost(T)"_s });
 
     actions.previewVisible = false;
     EXPECT_TRUE(run(254).isEmpty());
@@ -448,7 +546,8 @@ TEST_F(DispatcherTest, ExpandByCountTakesOnlyNumbers)
     actions.answer = u"abc"_s;
     EXPECT_EQ(run(223, u"How many?"_s).size(), 1);
     actions.answer = u" 5 "_s;
-    EXPECT_EQ(run(223, u"How many?"_s).join(u'|'), u"InputBoxWide(How many?,2)|Group_ExpandThem(F,F,5,F,F)"_s);
+    EXPECT_EQ(
+        run(223, u"How many?"_s).join(u'|'), u"InputBoxWide(How many?,2)|Group_ExpandThem(F,F,5,F,F)"_s);
 }
 
 TEST_F(DispatcherTest, SaveAndCloseAndQuit)

@@ -12,11 +12,18 @@ TEST(CommandIds, FamiliesDecodeAtTheirEdges)
         qint32 folderEntryBase; // 0: none
     };
     const Case families[] = {
-        { FolderFamily::Remove, 600 }, { FolderFamily::SelectDupsOf, 700 }, { FolderFamily::DeselectDupsOf, 800 },
-        { FolderFamily::PickSelectWithinToolbar, 1700 }, { FolderFamily::PickDeselectWithinToolbar, 1800 },
-        { FolderFamily::PickSelectWithinMenu, 1700 }, { FolderFamily::PickDeselectWithinMenu, 1800 },
-        { FolderFamily::PickSelectDupsOf, 700 }, { FolderFamily::PickDeselectDupsOf, 800 },
-        { FolderFamily::PickRemove, 600 }, { FolderFamily::Protect, 0 }, { FolderFamily::SelectWithin, 1700 },
+        { FolderFamily::Remove, 600 },
+        { FolderFamily::SelectDupsOf, 700 },
+        { FolderFamily::DeselectDupsOf, 800 },
+        { FolderFamily::PickSelectWithinToolbar, 1700 },
+        { FolderFamily::PickDeselectWithinToolbar, 1800 },
+        { FolderFamily::PickSelectWithinMenu, 1700 },
+        { FolderFamily::PickDeselectWithinMenu, 1800 },
+        { FolderFamily::PickSelectDupsOf, 700 },
+        { FolderFamily::PickDeselectDupsOf, 800 },
+        { FolderFamily::PickRemove, 600 },
+        { FolderFamily::Protect, 0 },
+        { FolderFamily::SelectWithin, 1700 },
         { FolderFamily::DeselectWithin, 1800 },
     };
     for (const Case &c : families) {

@@ -19,8 +19,8 @@ void Init_Context_Menus(CommandBars &bars, const QString &externalProgram)
         GetMenuText(captions);
         const auto cap = [&](const QString &key) { return captions.Item(key); };
         const bool haveExternal = !externalProgram.isEmpty();
-        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
-                             bool checked, bool onlyWithExternal) {
+        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon,
+                             bool group, bool checked, bool onlyWithExternal) {
             if (onlyWithExternal && !haveExternal) {
                 build.step();
                 return;

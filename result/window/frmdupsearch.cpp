@@ -205,8 +205,7 @@ void frmDupSearch::buildParts()
     m_resultView->setView(tvwPL);
     m_resultView->setPreviewPane(splMain, lblTEST);
     m_marking = std::make_unique<Marking>(m_grid, *m_resultView, *m_hosts, *m_hosts, m_counters);
-    m_fileOps
-        = std::make_unique<FileOps>(m_grid, *m_resultView, *m_hosts, *m_hosts, *m_marking, m_counters);
+    m_fileOps = std::make_unique<FileOps>(m_grid, *m_resultView, *m_hosts, *m_hosts, *m_marking, m_counters);
     m_savedResults = std::make_unique<SavedResults>(
         m_grid, *m_resultView, *m_hosts, *m_hosts, m_counters, m_marking.get());
     m_detailCells = std::make_unique<DetailCells>(m_grid, *m_resultView, m_run->m_Settings, m_media);
@@ -222,7 +221,8 @@ void frmDupSearch::buildParts()
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
     m_hosts->connectParts(&m_router->commands());
-    m_dispatcher = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
+    m_dispatcher
+        = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
     connect(&m_bars, &CommandBars::Execute, this,
         [this](CommandBarControl *control) { m_dispatcher->cbrMain_Execute(control); });
     m_router->connectBars();
@@ -265,9 +265,8 @@ void frmDupSearch::Form_Load()
         setup.externalProgram = m_run->m_Settings.m_ExternalFileProgram;
         setup.languageId = g_LanguageId;
         setup.options = m_options;
-        setup.restoreLayout = [this](CommandBars &) {
-            m_view->LoadStateFromFile(JoinPath(g_DataPath, u"Toolbar4.bin"_s));
-        };
+        setup.restoreLayout
+            = [this](CommandBars &) { m_view->LoadStateFromFile(JoinPath(g_DataPath, u"Toolbar4.bin"_s)); };
         setup.changeTheme = [this](CommandBars &bars) { m_main.Change_Theme(bars); };
         setup.optionFontSize = m_main.optionFontSize();
         Init_Commandbar(m_bars, setup);
@@ -275,8 +274,8 @@ void frmDupSearch::Form_Load()
         m_resultView->m_sFormatSize = FormatSizeNumberFormat(m_options.formatSizeDecimal);
         m_state.m_sFormatSize = m_resultView->m_sFormatSize;
         trap.at(100);
-        m_hosts->setShortcutKeyFlags(LoadShortcuts(m_bars, g_IniFile,
-            [this](const QString &line) { LogProtokoll(line, true, false, false); }));
+        m_hosts->setShortcutKeyFlags(LoadShortcuts(
+            m_bars, g_IniFile, [this](const QString &line) { LogProtokoll(line, true, false, false); }));
         trap.at(110);
         splMain->SetControl1(tvwPL);
         m_companions->loadPreview();
@@ -337,7 +336,8 @@ void frmDupSearch::Init_Variablen()
     m_resultView->m_bLADEN = m_main.m_bLADEN();
     m_resultView->Init_Variablen(m_run->m_Settings);
     m_options = ReadResultWindowOptions(g_IniFile, m_resultView->m_FormatSizeType);
-    const qint32 mode = m_options.selectionMode >= 0 && m_options.selectionMode <= 7 ? m_options.selectionMode : 0;
+    const qint32 mode
+        = m_options.selectionMode >= 0 && m_options.selectionMode <= 7 ? m_options.selectionMode : 0;
     m_options.selectionMode = mode;
     m_state.SelectionMode = mode;
     m_marking->SelectionMode = mode;
@@ -365,7 +365,8 @@ void frmDupSearch::setPreview(ResultPreview *preview, ResultPreviewCommands *com
     m_hosts->connectParts(&m_router->commands());
 }
 
-void frmDupSearch::LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow)
+void frmDupSearch::LogProtokoll(
+    const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow)
 {
     m_run->LogProtokoll(text, error, showErrorAtProgress, showAtLogWindow);
 }

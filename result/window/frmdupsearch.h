@@ -61,7 +61,10 @@ public:
     void setVelmorBeenden(bool on) { m_state.m_bVelmorBeenden = on; }
     QString ReportFileName() const;
     void setReportFileName(const QString &name);
-    void DisableControls(bool FortschrittAnzeigen, bool ProgBarVisible) { m_busy.DisableControls(FortschrittAnzeigen, ProgBarVisible); }
+    void DisableControls(bool FortschrittAnzeigen, bool ProgBarVisible)
+    {
+        m_busy.DisableControls(FortschrittAnzeigen, ProgBarVisible);
+    }
     void EnableControls() { m_busy.EnableControls(); }
     void LogProtokoll(const QString &text, bool error, bool showErrorAtProgress, bool showAtLogWindow);
     void RestoreFromTray();

@@ -218,7 +218,8 @@ void frmDupSearch::SearchHost::EnableControls()
 void frmDupSearch::SearchHost::Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path)
 {
     const QList<quint8> &flags = ProtectedSourceFlags();
-    w.m_hosts->addSourceFolder(sourceNr, path, sourceNr >= 0 && sourceNr < flags.size() && flags[sourceNr] != 0);
+    w.m_hosts->addSourceFolder(
+        sourceNr, path, sourceNr >= 0 && sourceNr < flags.size() && flags[sourceNr] != 0);
 }
 
 QString frmDupSearch::SearchHost::GetSearchDescription(bool saveSearch)
@@ -290,7 +291,8 @@ void frmDupSearch::centreCloseNotice()
     const QFontMetrics fm(txtCloseWindow->font());
     const int wide = fm.horizontalAdvance(txtCloseWindow->Text()) + 4 * fm.averageCharWidth();
     txtCloseWindow->resize(qMin(wide, width()), qMin(fm.height() * 3, height()));
-    txtCloseWindow->move(width() / 2 - txtCloseWindow->width() / 2, height() / 2 - txtCloseWindow->height() / 2);
+    txtCloseWindow->move(
+        width() / 2 - txtCloseWindow->width() / 2, height() / 2 - txtCloseWindow->height() / 2);
 }
 
 void frmDupSearch::resizeEvent(QResizeEvent *event)
@@ -313,7 +315,8 @@ void frmDupSearch::changeEvent(QEvent *event)
     if (tray && tray->Checked()) {
         const QString tip = g_AppTitle.isEmpty() ? u"Velmor"_s : g_AppTitle;
         // Hidden only when the icon is there to bring it back.
-        MinimizeToTaskbarIcon(this, picTaskbar, tip, [this](qint32 message) { picTaskbar_MouseMove(message); });
+        MinimizeToTaskbarIcon(
+            this, picTaskbar, tip, [this](qint32 message) { picTaskbar_MouseMove(message); });
     }
 }
 

@@ -48,7 +48,8 @@ constexpr int kCloseNoticeRows = 75000;
 
 bool iniFlag(const QString &key, const QString &defaultValue)
 {
-    return ReadOptionFlag(ProfileGetItemWide(u"Optionen"_s, key, defaultValue, g_IniFile), defaultValue != u"0"_s);
+    return ReadOptionFlag(
+        ProfileGetItemWide(u"Optionen"_s, key, defaultValue, g_IniFile), defaultValue != u"0"_s);
 }
 
 void setCheckedIfThere(CommandBars &bars, qint32 id, bool on)
@@ -137,8 +138,7 @@ void frmDupSearch::Form_Activate()
             m_grid.setExpanded(m_grid.rowAt(0), true);
         }
         tvwPL->setFocus();
-    } catch (...) {
-    }
+    } catch (...) { }
     ErrorTrap after(u"Form_Activate"_s, kModule);
     after.run([&] {
         after.at(90);
@@ -199,7 +199,8 @@ bool frmDupSearch::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
     bool acted = false;
     ErrorTrap trap(u"Form_KeyUp"_s, kModule);
     trap.run([&] {
-        const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const Qt::KeyboardModifiers held
+            = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (key != Qt::Key_Escape || held != Qt::NoModifier || !m_busy.busy() || SearchState != SearchRunning)
             return;
         acted = true;
@@ -245,8 +246,8 @@ bool frmDupSearch::askToSave()
     // Just saved and not changed since: nothing to lose.
     if (m_savedSnapshot == snapshot())
         return true;
-    const qint32 answer = MsgBoxW(
-        TL(5660, u"Soll das Suchergebnis gespeichert werden?"_s), MB_YESNO | MB_ICONQUESTION);
+    const qint32 answer
+        = MsgBoxW(TL(5660, u"Soll das Suchergebnis gespeichert werden?"_s), MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES)
         return true;
     return m_savedResults->Report_Save(false, false);
@@ -273,7 +274,8 @@ bool frmDupSearch::Form_QueryUnload()
     bool refused = false;
     qint32 stepReached = 0;
     ErrorTrap trap(u"Form_QueryUnload"_s, kModule,
-        { [this] { return QVariant(m_run->m_Settings.m_ZipTempPath); }, [] { return QVariant(g_DataPath); } });
+        { [this] { return QVariant(m_run->m_Settings.m_ZipTempPath); },
+            [] { return QVariant(g_DataPath); } });
     trap.run([&] {
         trap.at(20);
         stepReached = 20;

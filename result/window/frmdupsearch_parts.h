@@ -17,7 +17,9 @@ namespace velmor {
 class frmDupSearch::Frame final : public ResultWindowFrame
 {
 public:
-    explicit Frame(frmDupSearch &window) : w(window) {}
+    explicit Frame(frmDupSearch &window)
+        : w(window)
+    { }
 
     QWidget *owner() const override;
     void closeWindow() override;
@@ -52,7 +54,10 @@ private:
 class frmDupSearch::SearchHost final : public PanelSearchWindow
 {
 public:
-    SearchHost(frmDupSearch &window, SearchPanel &panel) : PanelSearchWindow(panel), w(window) {}
+    SearchHost(frmDupSearch &window, SearchPanel &panel)
+        : PanelSearchWindow(panel)
+        , w(window)
+    { }
 
     TreeListModel &tvwPL() override { return w.m_grid; }
     quintptr windowId() const override;

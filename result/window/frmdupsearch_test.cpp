@@ -68,8 +68,8 @@ class FrmDupSearchTest : public ResultWindowTest
 TEST_F(FrmDupSearchTest, ControlsCommandsAndBusyState)
 {
     auto w = makeWindow();
-    for (const QString &name : { u"splMain"_s, u"tvwPL"_s, u"splInfo"_s, u"scInfo"_s, u"picInfo"_s, u"rtfLog"_s,
-             u"fraLoadSearch"_s, u"txtCloseWindow"_s, u"picTaskbar"_s, u"lblTEST"_s })
+    for (const QString &name : { u"splMain"_s, u"tvwPL"_s, u"splInfo"_s, u"scInfo"_s, u"picInfo"_s,
+             u"rtfLog"_s, u"fraLoadSearch"_s, u"txtCloseWindow"_s, u"picTaskbar"_s, u"lblTEST"_s })
         EXPECT_NE(w->findChild<QWidget *>(name), nullptr) << name.toStdString();
     EXPECT_EQ(w->cbrMain().objectName(), u"cbrMain"_s);
     EXPECT_EQ(w->windowTitle(), u"Suchergebnis"_s);
@@ -105,7 +105,8 @@ TEST_F(FrmDupSearchTest, SearchRunsInTheFirstActivationAndReturns)
     EXPECT_TRUE(w->windowTitle().contains(u"Suchergebnis"_s));
     // No stored options: confirmations on, tray and one-column properties
     // off, the preview pane switched on.
-    for (const auto &[id, on] : { std::pair { 110, true }, { 111, true }, { 251, false }, { 254, false }, { 1, true } })
+    for (const auto &[id, on] :
+        { std::pair { 110, true }, { 111, true }, { 251, false }, { 254, false }, { 1, true } })
         EXPECT_EQ(w->cbrMain().FindControl(controltype::Any, id)->Checked(), on) << id;
     EXPECT_EQ(w->grid().currentIndex(), 0);
     // Activated again (focus regained): no second search.
@@ -282,8 +283,8 @@ TEST_F(FrmDupSearchTest, QuittingEndsTheProgramInsteadOfShowingTheMainWindow)
     EXPECT_TRUE(back->close());
     EXPECT_TRUE(main.wizardVisible);
     EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"SaveTmpLog"_s, u"Log_Show_Last_Search"_s, u"showMainWindow"_s,
-            u"GetDBinfo"_s }));
+        (QStringList { u"FillSearchSetupValues"_s, u"SaveTmpLog"_s, u"Log_Show_Last_Search"_s,
+            u"showMainWindow"_s, u"GetDBinfo"_s }));
 }
 
 TEST_F(FrmDupSearchTest, TickedSourceRowsGoWithSwitchN)
@@ -514,7 +515,8 @@ TEST_F(FrmDupSearchTest, ADamagedSettingsFileOpensWithDefaultsAndNoDialogs)
 {
     QFile ini(g_IniFile);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QByteArray("\xff\xfe[Optionen]\r\nSelectionMode=9\r\nBeendenBestaetigen=yes\r\n\x00\x01\x02", 45));
+    ini.write(
+        QByteArray("\xff\xfe[Optionen]\r\nSelectionMode=9\r\nBeendenBestaetigen=yes\r\n\x00\x01\x02", 45));
     ini.write(QByteArray(300, '\xee'));
     ini.close();
     addDuplicates(2);
@@ -536,7 +538,8 @@ TEST_F(FrmDupSearchTest, ASavedResultLoadsInTheFirstActivation)
         auto w = makeWindow();
         runFirstActivation(*w);
         w->setReportFileName(u"three.vsr4a"_s);
-        ASSERT_TRUE(w->savedResults().Report_Save(false, false)) << w->savedResults().lastError().toStdString();
+        ASSERT_TRUE(w->savedResults().Report_Save(false, false))
+            << w->savedResults().lastError().toStdString();
         EXPECT_TRUE(w->close());
         EXPECT_EQ(boxes.count(), 0); // saved just now
     }
@@ -551,8 +554,8 @@ TEST_F(FrmDupSearchTest, ASavedResultLoadsInTheFirstActivation)
     EXPECT_EQ(w->counters().DupCount, 6);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"Init_SearchResults"_s, u"SaveTmpLog"_s, u"showMainWindow"_s,
-            u"GetDBinfo"_s }));
+        (QStringList { u"FillSearchSetupValues"_s, u"Init_SearchResults"_s, u"SaveTmpLog"_s,
+            u"showMainWindow"_s, u"GetDBinfo"_s }));
 }
 
 TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)

@@ -25,16 +25,17 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         menuBar->setObjectName(u"Menubar"_s);
         build.setRoot(menuBar);
         CommandBarControl *last = nullptr;
-        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
-                             bool visible, bool checked, bool closeOnClick) {
-            last = build.add(depth, type, id, caption, icon, group, QString(), true, true, visible, checked,
-                closeOnClick);
+        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon,
+                             bool group, bool visible, bool checked, bool closeOnClick) {
+            last = build.add(
+                depth, type, id, caption, icon, group, QString(), true, true, visible, checked, closeOnClick);
         };
         const auto afterEditModes = [&] {
             build.step();
             // A mode outside 0..7 matches no entry: none is checked.
             if (selectionMode >= 0 && selectionMode <= 7) {
-                if (CommandBarControl *mode = menuBar->FindControl(controltype::Any, 81 + selectionMode, false, true))
+                if (CommandBarControl *mode
+                    = menuBar->FindControl(controltype::Any, 81 + selectionMode, false, true))
                     mode->setChecked(true);
             }
         };
@@ -74,18 +75,24 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         put(1, 1, 417, TL(5472, u"Spalte 'Samplingrate' anzeigen"_s), 9999, false, true, false, false);
         put(1, 1, 9, cap(u"K40"_s), 23, true, true, false, true);
         put(1, 1, 114, TL(4053, u"Spaltenbreite automatisch optimieren"_s), 9999, true, true, true, true);
-        put(1, 1, 116, TL(3145, u"Spaltenbreite von allen Zeilen optimieren (langsamer)"_s), 9999, false, true, false, true);
-        put(1, 1, 121, TL(5509, u"Spaltenüberschrift beim Optimieren der Spaltenbreite ignorieren"_s), 9999, false, true, false, true);
+        put(1, 1, 116, TL(3145, u"Spaltenbreite von allen Zeilen optimieren (langsamer)"_s), 9999, false,
+            true, false, true);
+        put(1, 1, 121, TL(5509, u"Spaltenüberschrift beim Optimieren der Spaltenbreite ignorieren"_s), 9999,
+            false, true, false, true);
         put(1, 3, 0, TL(5618, u"Gitternetzlinien"_s), 52, true, true, false, true);
         put(2, 11, 259, TL(5619, u"Keine Linien"_s), 9999, false, true, false, true);
         put(2, 11, 260, TL(5620, u"Nur horizontale Linien"_s), 9999, false, true, false, true);
         put(2, 11, 261, TL(5621, u"Nur vertikale Linien"_s), 9999, false, true, false, true);
         put(2, 11, 262, TL(5622, u"Horizontale und vertikale Linien"_s), 9999, false, true, false, true);
         put(0, 2, 0, TL(5276, u"Filter"_s), 9999, false, true, false, true);
-        put(1, 8, 0, TL(5291, u"Welche Gruppen sollen im Suchergebnis angezeigt werden?"_s), 9999, false, true, false, true);
-        put(1, 1, 390, TL(5277, u"Gruppen ohne ausgewählte Dateien anzeigen"_s), 9999, false, true, true, true);
-        put(1, 1, 391, TL(5278, u"Gruppen anzeigen bei welchen alle Dateien ausgewählt sind"_s), 9999, false, true, true, true);
-        put(1, 1, 392, TL(5279, u"Gruppen anzeigen bei welchen manche Dateien ausgewählt sind"_s), 9999, false, true, true, true);
+        put(1, 8, 0, TL(5291, u"Welche Gruppen sollen im Suchergebnis angezeigt werden?"_s), 9999, false,
+            true, false, true);
+        put(1, 1, 390, TL(5277, u"Gruppen ohne ausgewählte Dateien anzeigen"_s), 9999, false, true, true,
+            true);
+        put(1, 1, 391, TL(5278, u"Gruppen anzeigen bei welchen alle Dateien ausgewählt sind"_s), 9999, false,
+            true, true, true);
+        put(1, 1, 392, TL(5279, u"Gruppen anzeigen bei welchen manche Dateien ausgewählt sind"_s), 9999,
+            false, true, true, true);
         put(0, 2, 0, TL(3797, u"Gruppen"_s), 9999, false, true, false, true);
         put(1, 1, 202, cap(u"k4"_s), 8, true, true, false, true);
         put(1, 1, 201, cap(u"k5"_s), 2, false, true, false, true);
@@ -97,13 +104,16 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         put(1, 1, 332, cap(u"k103"_s), 9999, true, true, false, true);
         put(1, 1, 338, cap(u"k128"_s), 9999, true, true, false, true);
         put(0, 2, 80, TL(5288, u"Bearbeitungsmodus"_s), 100, false, true, false, true);
-        put(1, 8, 0, TL(5290, u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s), 9999, false, true, false, true);
+        put(1, 8, 0, TL(5290, u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s),
+            9999, false, true, false, true);
         put(1, 1, 81, TL(5018, u"Alle Gruppen"_s), 9999, false, true, false, true);
         put(1, 1, 82, TL(5019, u"Offene Gruppen"_s), 9999, false, true, false, true);
         put(1, 1, 83, TL(5020, u"Geschlossene Gruppen"_s), 9999, false, true, false, true);
         put(1, 1, 84, TL(5021, u"Gruppen ohne ausgewählte Dateien"_s), 9999, true, true, false, true);
-        put(1, 1, 85, TL(5022, u"Gruppen bei welchen alle Dateien ausgewählt sind"_s), 9999, false, true, false, true);
-        put(1, 1, 86, TL(5023, u"Gruppen bei welchen manche Dateien ausgewählt sind"_s), 9999, false, true, false, true);
+        put(1, 1, 85, TL(5022, u"Gruppen bei welchen alle Dateien ausgewählt sind"_s), 9999, false, true,
+            false, true);
+        put(1, 1, 86, TL(5023, u"Gruppen bei welchen manche Dateien ausgewählt sind"_s), 9999, false, true,
+            false, true);
         put(1, 1, 87, TL(5024, u"Markierte Gruppen"_s), 9999, true, true, false, true);
         put(1, 1, 88, TL(5025, u"Nicht markierte Gruppen"_s), 9999, false, true, false, true);
         afterEditModes();
@@ -147,10 +157,16 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         put(1, 1, 235, cap(u"k114"_s), 9999, false, true, false, true);
         put(0, 2, 0, TL(3875, u"Entfernen"_s), 9999, false, true, false, true);
         put(1, 1, 215, cap(u"k10"_s), 9999, false, true, false, true);
-        put(1, 1, 232, TL(5040, u"Alle Gruppen entfernen, bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind"_s), 9999, false, true, false, true);
-        put(1, 1, 233, TL(5196, u"Alle Gruppen entfernen, bei welchen alle Dateien ausgewählt sind"_s), 9999, false, true, false, true);
-        put(1, 1, 248, TL(5490, u"Alle Gruppen entfernen, bei welchen einige Dateien ausgewählt sind"_s), 9999, false, true, false, true);
-        put(1, 1, 252, TL(5520, u"Alle Gruppen entfernen, welche nur Dateien aus Archiven enthalten"_s), 24, true, true, false, true);
+        put(1, 1, 232,
+            TL(5040,
+                u"Alle Gruppen entfernen, bei welchen die Duplikate nicht in allen Quellordnern vorhanden sind"_s),
+            9999, false, true, false, true);
+        put(1, 1, 233, TL(5196, u"Alle Gruppen entfernen, bei welchen alle Dateien ausgewählt sind"_s), 9999,
+            false, true, false, true);
+        put(1, 1, 248, TL(5490, u"Alle Gruppen entfernen, bei welchen einige Dateien ausgewählt sind"_s),
+            9999, false, true, false, true);
+        put(1, 1, 252, TL(5520, u"Alle Gruppen entfernen, welche nur Dateien aus Archiven enthalten"_s), 24,
+            true, true, false, true);
         put(1, 1, 247, cap(u"k123"_s), 14, true, true, false, true);
         put(1, 1, 224, cap(u"k58"_s), 9999, false, true, false, true);
         put(1, 1, 414, cap(u"K118"_s), 9999, false, true, false, true);
@@ -158,21 +174,27 @@ void Init_Menu_Main(CommandBars &bars, qint32 selectionMode, const QString &iniF
         put(1, 1, 217, cap(u"k30"_s), 9999, false, true, false, true);
         put(1, 1, 220, cap(u"k43"_s), 9999, false, true, false, true);
         put(0, 2, 1600, TL(5371, u"Dateischutz"_s), 9999, false, true, false, true);
-        put(1, 8, 0, TL(5372, u"Hier können Sie den Dateischutz für jeden Quellordner an- und ausschalten:"_s), 9999, false, true, false, true);
+        put(1, 8, 0,
+            TL(5372, u"Hier können Sie den Dateischutz für jeden Quellordner an- und ausschalten:"_s), 9999,
+            false, true, false, true);
         put(0, 2, 130, TL(5130, u"Symbolleisten"_s), 9999, false, true, false, true);
         put(0, 2, 0, TL(3799, u"Optionen"_s), 9999, false, true, false, true);
         put(1, 1, 118, TL(5143, u"Tastaturkürzel bearbeiten"_s), 59, false, true, false, true);
         put(1, 1, 110, TL(3800, u"Löschen bestätigen"_s), 9999, true, true, true, true);
-        put(1, 1, 111, TL(5202, u"Beim Beenden nachfragen ob das Suchergebnis gespeichert werden soll"_s), 9999, false, true, true, true);
-        put(1, 1, 251, TL(5493, u"Minimiertes Fenster im Infobereich der Taskleiste anzeigen"_s), 9999, true, true, true, true);
+        put(1, 1, 111, TL(5202, u"Beim Beenden nachfragen ob das Suchergebnis gespeichert werden soll"_s),
+            9999, false, true, true, true);
+        put(1, 1, 251, TL(5493, u"Minimiertes Fenster im Infobereich der Taskleiste anzeigen"_s), 9999, true,
+            true, true, true);
         put(1, 1, 144, TL(5156, u"Dateiinfo-Symbole anzeigen"_s), 9999, true, true, false, true);
         put(1, 1, 39, cap(u"K42"_s), 56, true, true, false, false);
         put(1, 1, 38, cap(u"K41"_s), 57, false, true, false, false);
         put(1, 1, 253, TL(5538, u"Schriftart auswählen"_s), 9999, false, true, false, false);
         put(1, 8, 0, TL(5440, u"Gruppenvorschau"_s), 9999, false, true, false, true);
-        put(1, 6, 115, TL(4079, u"Max. Größe der Miniaturbilder in Pixel:"_s), 9999, false, true, false, true);
+        put(1, 6, 115, TL(4079, u"Max. Größe der Miniaturbilder in Pixel:"_s), 9999, false, true, false,
+            true);
         afterThumbnailBox();
-        put(1, 1, 254, TL(5542, u"Dateieigenschaften in einer Spalte anzeigen"_s), 9999, false, true, false, true);
+        put(1, 1, 254, TL(5542, u"Dateieigenschaften in einer Spalte anzeigen"_s), 9999, false, true, false,
+            true);
         put(0, 2, 0, TL(3805, u"?"_s), 9999, false, true, false, true);
         put(1, 1, 120, cap(u"k25"_s), 4, false, true, false, true);
     });

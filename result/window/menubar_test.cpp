@@ -85,9 +85,8 @@ TEST_F(MenuBarTest, ChecksTheSelectionModeAndTakesTheStoredThumbnailText)
         CommandBars other;
         Init_Menu_Main(other, outside, ini());
         bool anyMode = false;
-        walk(*other.ActiveMenuBar(), [&](const CommandBarControl &c) {
-            anyMode |= c.Id() >= 81 && c.Id() <= 88 && c.Checked();
-        });
+        walk(*other.ActiveMenuBar(),
+            [&](const CommandBarControl &c) { anyMode |= c.Id() >= 81 && c.Id() <= 88 && c.Checked(); });
         EXPECT_FALSE(anyMode) << outside;
         EXPECT_NE(other.ActiveMenuBar()->FindControl(controltype::Any, 115, false, true), nullptr);
     }

@@ -23,11 +23,17 @@ void GetMenuText(CStringCollection &captions)
         add(u"k6"_s, TL(3772, u"Nur Gruppen mit ausgewählten Dateien aufklappen"_s));
         add(u"k7"_s, TL(3773, u"Nur Gruppen ohne ausgewählte Dateien aufklappen"_s));
         add(u"k8"_s, TL(3774, u"Nur Gruppen aufklappen, bei welchen alle Dateien ausgewählt sind"_s));
-        add(u"k53"_s, TL(4042, u"Nur Gruppen mit mehr als einer bestimmten Anzahl von Dateien aufklappen..."_s));
+        add(u"k53"_s,
+            TL(4042, u"Nur Gruppen mit mehr als einer bestimmten Anzahl von Dateien aufklappen..."_s));
         add(u"k9"_s, TL(3775, u"Nur Gruppen mit mindestens 2 nicht ausgewählten Dateien aufklappen"_s));
-        add(u"k103"_s, TL(5107, u"Nur Gruppen aufklappen, welche Dateien mit unterschiedlichen Namen enthalten"_s));
-        add(u"k128"_s, TL(5648, u"Nur Gruppen aufklappen, welche Dateien mit unterschiedlichen Namen enthalten (ohne Dateiendung)"_s));
-        add(u"k10"_s, TL(3776, u"Alle Gruppen mit einer bestimmten Anzahl von Dateien aus dem Suchergebnis entfernen..."_s));
+        add(u"k103"_s,
+            TL(5107, u"Nur Gruppen aufklappen, welche Dateien mit unterschiedlichen Namen enthalten"_s));
+        add(u"k128"_s,
+            TL(5648,
+                u"Nur Gruppen aufklappen, welche Dateien mit unterschiedlichen Namen enthalten (ohne Dateiendung)"_s));
+        add(u"k10"_s,
+            TL(3776,
+                u"Alle Gruppen mit einer bestimmten Anzahl von Dateien aus dem Suchergebnis entfernen..."_s));
         add(u"k55"_s, TL(4068, u"Nächste offene Gruppe anzeigen"_s));
         add(u"k86"_s, TL(4110, u"Vorherige offene Gruppe anzeigen"_s));
         add(u"k87"_s, TL(4111, u"Nächste Gruppe anzeigen"_s));
@@ -37,8 +43,10 @@ void GetMenuText(CStringCollection &captions)
         add(u"k127"_s, TL(5603, u"Alle Dateien markieren"_s));
         add(u"k11"_s, TL(3778, u"Alle Dateien auswählen"_s));
         add(u"k12"_s, TL(3779, u"Alle Dateien abwählen"_s));
-        add(u"k13"_s, TL(3780, u"Alle Dateien auswählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
-        add(u"k14"_s, TL(3781, u"Alle Dateien abwählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
+        add(u"k13"_s,
+            TL(3780, u"Alle Dateien auswählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
+        add(u"k14"_s,
+            TL(3781, u"Alle Dateien abwählen, welche sich innerhalb des folgenden Ordners befinden:"_s));
         add(u"k15"_s, TL(3782, u"Alle Dateien auswählen außer der ersten Datei in jeder Gruppe"_s));
         add(u"k16"_s, TL(3783, u"Alle Dateien auswählen außer der letzten Datei in jeder Gruppe"_s));
         add(u"k17"_s, TL(3784, u"Alle Dateien auswählen außer der neusten Datei in jeder Gruppe"_s));
@@ -46,18 +54,31 @@ void GetMenuText(CStringCollection &captions)
         add(u"k44"_s, TL(3999, u"Alle Dateien auswählen außer der kleinsten Datei in jeder Gruppe"_s));
         add(u"k45"_s, TL(4000, u"Alle Dateien auswählen außer der größten Datei in jeder Gruppe"_s));
         add(u"k19"_s, TL(3786, u"Dateiauswahl umkehren"_s));
-        add(u"k59"_s, TL(4091, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Namen in jeder Gruppe"_s));
-        add(u"k60"_s, TL(4092, u"Alle Dateien auswählen außer die Datei mit dem längsten Namen in jeder Gruppe"_s));
-        add(u"k61"_s, TL(4093, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Pfad in jeder Gruppe"_s));
-        add(u"k62"_s, TL(4094, u"Alle Dateien auswählen außer die Datei mit dem längsten Pfad in jeder Gruppe"_s));
+        add(u"k59"_s,
+            TL(4091, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Namen in jeder Gruppe"_s));
+        add(u"k60"_s,
+            TL(4092, u"Alle Dateien auswählen außer die Datei mit dem längsten Namen in jeder Gruppe"_s));
+        add(u"k61"_s,
+            TL(4093, u"Alle Dateien auswählen außer die Datei mit dem kürzesten Pfad in jeder Gruppe"_s));
+        add(u"k62"_s,
+            TL(4094, u"Alle Dateien auswählen außer die Datei mit dem längsten Pfad in jeder Gruppe"_s));
         add(u"k63"_s, TL(4101, u"Dateien anhand des Namen auswählen"_s));
         add(u"k92"_s, TL(4124, u"Dateien anhand des Namen abwählen"_s));
-        add(u"k37"_s, TL(3904, u"Alle Dateien auswählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s));
-        add(u"k38"_s, TL(3905, u"Alle Dateien abwählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s));
+        add(u"k37"_s,
+            TL(3904,
+                u"Alle Dateien auswählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s));
+        add(u"k38"_s,
+            TL(3905,
+                u"Alle Dateien abwählen, welche Duplikate von Dateien innerhalb des folgenden Ordners sind:"_s));
         add(u"K110"_s, TL(5199, u"Dateien anhand des Pfades auswählen"_s));
-        add(u"K111"_s, TL(5231, u"Alle Dateien mit einer Übereinstimmung größer oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s));
-        add(u"K112"_s, TL(5232, u"Alle Dateien mit einer Übereinstimmung kleiner oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s));
-        add(u"K113"_s, TL(5274, u"Alle Dateien auswählen außer die Datei mit den meisten Megapixeln in jeder Gruppe"_s));
+        add(u"K111"_s,
+            TL(5231,
+                u"Alle Dateien mit einer Übereinstimmung größer oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s));
+        add(u"K112"_s,
+            TL(5232,
+                u"Alle Dateien mit einer Übereinstimmung kleiner oder gleich einem bestimmten Prozentwert in jeder Gruppe auswählen"_s));
+        add(u"K113"_s,
+            TL(5274, u"Alle Dateien auswählen außer die Datei mit den meisten Megapixeln in jeder Gruppe"_s));
         add(u"K114"_s, TL(5200, u"Dateien anhand des Pfades abwählen"_s));
         add(u"K119"_s, TL(5477, u"Dateien anhand der Größe auswählen"_s));
         add(u"K120"_s, TL(5478, u"kleiner als"_s));
@@ -73,11 +94,15 @@ void GetMenuText(CStringCollection &captions)
         add(u"k27"_s, TL(3794, u"Suchergebnis schließen"_s));
         add(u"k56"_s, TL(4073, u"Suchergebnis speichern und Velmor beenden"_s));
         add(u"k57"_s, TL(4074, u"Velmor beenden"_s));
-        add(u"k29"_s, TL(3873, u"Alle Dateien innerhalb der folgenden Ordnerstruktur aus dem Suchergebnis entfernen:"_s));
-        add(u"k30"_s, TL(3874, u"Alle Dateien aus dem Suchergebnis entfernen, welche nicht mehr vorhanden sind"_s));
+        add(u"k29"_s,
+            TL(3873,
+                u"Alle Dateien innerhalb der folgenden Ordnerstruktur aus dem Suchergebnis entfernen:"_s));
+        add(u"k30"_s,
+            TL(3874, u"Alle Dateien aus dem Suchergebnis entfernen, welche nicht mehr vorhanden sind"_s));
         add(u"K123"_s, TL(5484, u"Entferne alle Hardlinks aus dem Suchergebnis"_s));
         add(u"K58"_s, TL(4085, u"Entferne alle Gruppen welche nur Hardlinks enthalten"_s));
-        add(u"K118"_s, TL(5457, u"Entferne alle Gruppen welche nur Hardlinks mit der gleichen ID enthalten"_s));
+        add(u"K118"_s,
+            TL(5457, u"Entferne alle Gruppen welche nur Hardlinks mit der gleichen ID enthalten"_s));
         add(u"k31"_s, TL(3882, u"Nur die erste Datei auswählen"_s));
         add(u"k32"_s, TL(3883, u"Nur die letzte Datei auswählen"_s));
         add(u"k33"_s, TL(3895, u"Dateigröße in Bytes anzeigen"_s));
@@ -113,7 +138,8 @@ void GetMenuText(CStringCollection &captions)
         add(u"K71"_s, TL(3813, u"Datei löschen"_s));
         add(u"K72"_s, TL(3950, u"Datei in den Windows Papierkorb verschieben"_s));
         add(u"K73"_s, TL(3814, u"Alle anderen Dateien in dieser Gruppe löschen"_s));
-        add(u"K74"_s, TL(3951, u"Alle anderen Dateien in dieser Gruppe in den Windows Papierkorb verschieben"_s));
+        add(u"K74"_s,
+            TL(3951, u"Alle anderen Dateien in dieser Gruppe in den Windows Papierkorb verschieben"_s));
         add(u"K75"_s, TL(3815, u"Datei zum Dateifilter hinzufügen"_s));
         add(u"K76"_s, TL(3816, u"Dateipfad zum Ordnerfilter hinzufügen"_s));
         add(u"K104"_s, TL(5234, u"Dateiendung zu einer Plug-In-Liste hinzufügen:"_s));

@@ -14,21 +14,21 @@ public:
     virtual ~ResultWindowBusyHost() = default;
 
     virtual void setProgressPanelVisible(bool visible) { Q_UNUSED(visible) } // splInfo
-    virtual void raiseProgressPanel() {} // splInfo over splMain
+    virtual void raiseProgressPanel() { } // splInfo over splMain
     virtual void setSplitterDraggable(bool on) { Q_UNUSED(on) } // splMain
     virtual void setGridEnabled(bool on) { Q_UNUSED(on) } // tvwPL
-    virtual void setLogReadOnly() {} // rtfLog refuses input while busy
+    virtual void setLogReadOnly() { } // rtfLog refuses input while busy
     virtual void setProgressPaneVisible(bool visible) { Q_UNUSED(visible) } // ProgBar
     virtual void setProgressPaneValue(int value) { Q_UNUSED(value) }
-    virtual void clearLog() {} // rtfLog; the search log file keeps every line
+    virtual void clearLog() { } // rtfLog; the search log file keeps every line
     // A stop, pause or skip left from an earlier operation is cleared.
-    virtual void resetSearchRunState() {}
+    virtual void resetSearchRunState() { }
     // The viewers that stay off when their library is missing.
     virtual bool vlcPlayerOk() const { return true; }
     virtual bool mediaInfoOk() const { return true; }
     virtual bool mPlayerOk() const { return true; }
     virtual bool hasUndoStep() const { return false; }
-    virtual void UNDO_reset() {}
+    virtual void UNDO_reset() { }
 };
 
 // The busy state: between DisableControls and EnableControls the grid and
@@ -38,7 +38,10 @@ public:
 class ResultWindowBusy
 {
 public:
-    ResultWindowBusy(CommandBars &bars, ResultWindowBusyHost &host) : m_bars(bars), m_host(host) {}
+    ResultWindowBusy(CommandBars &bars, ResultWindowBusyHost &host)
+        : m_bars(bars)
+        , m_host(host)
+    { }
 
     bool busy() const { return m_bBusy; }
     // For the operations that use the flag as a guard of their own.
@@ -60,7 +63,8 @@ private:
 class BusyGuard
 {
 public:
-    BusyGuard(ResultWindowBusy &busy, bool FortschrittAnzeigen, bool ProgBarVisible) : m_busy(busy)
+    BusyGuard(ResultWindowBusy &busy, bool FortschrittAnzeigen, bool ProgBarVisible)
+        : m_busy(busy)
     {
         m_busy.DisableControls(FortschrittAnzeigen, ProgBarVisible);
     }

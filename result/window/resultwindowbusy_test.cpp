@@ -175,8 +175,7 @@ TEST_F(BusyTest, GuardUnlocksOnEveryWayOut)
         BusyGuard guard(busy, false, true);
         EXPECT_TRUE(busy.busy());
         throw std::runtime_error("failed operation");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) { }
     EXPECT_FALSE(busy.busy());
     EXPECT_EQ(count(false).second, 0);
 }

@@ -13,8 +13,7 @@ namespace velmor {
 ResultWindowCompanions::ResultWindowCompanions(
     QWidget &window, ResultWindowParts &parts, ResultWindowHosts &hosts, const CompareSettings &settings)
     : m_context { window, parts, hosts, settings, {}, nullptr }
-{
-}
+{ }
 
 ResultWindowCompanions::~ResultWindowCompanions()
 {

@@ -309,7 +309,8 @@ TEST_F(ResultWindowCompanionsTest, MissingViewersStayDisabledAfterBusyWork)
     QFile log(g_SearchLogFile);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(text.contains(u"VLC Media Player"_s)) << text.toStdString();
 
     runFirstActivation(*w);

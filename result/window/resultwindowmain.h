@@ -72,17 +72,17 @@ public:
 
     // --- what the close hands back -------------------------------------------------------
     // Refills the list of saved results from the data folder's headers.
-    virtual void Init_SearchResults() {}
+    virtual void Init_SearchResults() { }
     // Appends the finished search log to the general log and keeps it as lastsearch.txt.
-    virtual void SaveTmpLog() {}
+    virtual void SaveTmpLog() { }
     // Loads the last search's log into the log page; ShowEmpty reports a missing file.
     virtual void Log_Show_Last_Search(bool ShowEmpty) { Q_UNUSED(ShowEmpty) }
     // Shows the checksum database's figures on the database page.
-    virtual void GetDBinfo() {}
+    virtual void GetDBinfo() { }
     // Shows the main window again, not modal.
-    virtual void showMainWindow() {}
+    virtual void showMainWindow() { }
     // Unloads the main window, which ends the program through its own closing.
-    virtual void unloadMainWindow() {}
+    virtual void unloadMainWindow() { }
     // The main window as a widget (message boxes' owner); none by default.
     virtual QWidget *widget() const { return nullptr; }
 };

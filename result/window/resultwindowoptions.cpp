@@ -118,7 +118,8 @@ bool ReadOptionFlag(const QString &text, bool defaultOn)
 ResultWindowOptions ReadResultWindowOptions(const QString &iniFile, qint32 formatSizeInForce)
 {
     ResultWindowOptions o;
-    const auto value = [&](const QString &key) { return ProfileGetItemWide(kSection, key, QString(), iniFile); };
+    const auto value
+        = [&](const QString &key) { return ProfileGetItemWide(kSection, key, QString(), iniFile); };
     const auto flag = [&](const QString &key, bool defaultOn) {
         const QString text = value(key);
         return text.isEmpty() ? defaultOn : ReadOptionFlag(text, defaultOn);
@@ -151,13 +152,15 @@ ResultWindowOptions ReadResultWindowOptions(const QString &iniFile, qint32 forma
     if (!name.isEmpty())
         o.fontName = name;
     for (size_t i = 0; i < o.columns.size(); ++i)
-        o.columns[i] = flag(QString::fromUtf16(ResultWindowColumnKeys()[i].key), ResultWindowColumnKeys()[i].defaultOn);
+        o.columns[i] = flag(
+            QString::fromUtf16(ResultWindowColumnKeys()[i].key), ResultWindowColumnKeys()[i].defaultOn);
     const auto unit = readWhole(value(u"FormatSize"_s));
     o.formatSize = unit && *unit >= 0 && *unit <= 5 ? qint32(*unit) : formatSizeInForce;
     // Any non-zero number means decimals, "-1" as much as "1".
     o.formatSizeDecimal = flag(u"FormatSizeDecimal"_s, true);
     for (size_t i = 0; i < o.find.size(); ++i)
-        o.find[i] = flag(QString::fromUtf16(ResultWindowFindKeys()[i].key), ResultWindowFindKeys()[i].defaultOn);
+        o.find[i]
+            = flag(QString::fromUtf16(ResultWindowFindKeys()[i].key), ResultWindowFindKeys()[i].defaultOn);
     const QString thumbs = value(u"ThumbnailSize"_s);
     o.thumbnailSize = thumbs.isEmpty() ? u"200"_s : thumbs;
     return o;

@@ -31,7 +31,8 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QByteArray bytes = f.readAll().mid(2);
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+        const QString text
+            = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
         for (const QString &l : text.split(u"\r\n"_s))
             if (l.startsWith(key + u'='))
                 return l;
@@ -76,8 +77,10 @@ TEST_F(OptionsTest, MissingFileGivesTheDefaults)
 
 TEST_F(OptionsTest, DamagedFileOpensWithDefaults)
 {
-    for (const QByteArray &bytes : { QByteArray("\xff\xfe\x00", 3), QByteArray("\x00\x01\x02garbage[Optionen\n=\"\n", 20),
-             QByteArray("[Optionen]\r\nSelectionMode=\"\r\nFormatSize=1e400\r\nFontsize=abc\r\nThumbnailSize=\r\n") }) {
+    for (const QByteArray &bytes :
+        { QByteArray("\xff\xfe\x00", 3), QByteArray("\x00\x01\x02garbage[Optionen\n=\"\n", 20),
+            QByteArray("[Optionen]\r\nSelectionMode=\"\r\nFormatSize=1e400\r\nFontsize=abc\r\nThumbnailSize="
+                       "\r\n") }) {
         QFile f(ini());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -192,9 +195,16 @@ TEST_F(OptionsTest, FailedWriteReportsFalse)
 TEST(ThumbnailSizeText, ClampsToItsBounds)
 {
     const std::pair<QString, QString> cases[] = {
-        { u"7"_s, u"8"_s }, { u"7.5"_s, u"8"_s }, { u"8"_s, u"8"_s }, { u"200"_s, u"200"_s },
-        { u"500"_s, u"500"_s }, { u"500.5"_s, u"500"_s }, { u"1e3"_s, u"500"_s }, { u""_s, u"200"_s },
-        { u"abc"_s, u"200"_s }, { u"-3"_s, u"8"_s },
+        { u"7"_s, u"8"_s },
+        { u"7.5"_s, u"8"_s },
+        { u"8"_s, u"8"_s },
+        { u"200"_s, u"200"_s },
+        { u"500"_s, u"500"_s },
+        { u"500.5"_s, u"500"_s },
+        { u"1e3"_s, u"500"_s },
+        { u""_s, u"200"_s },
+        { u"abc"_s, u"200"_s },
+        { u"-3"_s, u"8"_s },
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(ClampThumbnailSizeText(in), out) << in.toStdString();

@@ -28,12 +28,13 @@ ShortcutKeyFlags LoadShortcuts(
         const QString ids = ProfileGetItemWide(section, u"ID"_s + QString::number(n), u"stop"_s, iniFile);
         if (ids == u"stop"_s)
             break;
-        const QString keyText = ProfileGetItemWide(section, u"Key"_s + QString::number(n), QString(), iniFile);
+        const QString keyText
+            = ProfileGetItemWide(section, u"Key"_s + QString::number(n), QString(), iniFile);
         if (keyText.isEmpty())
             continue;
         const auto skip = [&](const QString &why) {
-            log(u"LoadShortcuts: entry "_s + QString::number(n) + u" (\""_s + ids + u"\", \""_s + keyText + u"\") "_s
-                + why);
+            log(u"LoadShortcuts: entry "_s + QString::number(n) + u" (\""_s + ids + u"\", \""_s + keyText
+                + u"\") "_s + why);
         };
         // The whole entry is checked first, so a bad one binds nothing.
         QList<qint32> commands;

@@ -18,7 +18,7 @@ using ShortcutKeyFlags = std::array<bool, 3>;
 // until the first missing, empty or "stop" ID. An entry with an id that is no
 // 32-bit number or a key text the grammar does not know is skipped with one
 // log line; the entries after it still load.
-ShortcutKeyFlags LoadShortcuts(CommandBars &bars, const QString &iniFile,
-    const std::function<void(const QString &line)> &logError = {});
+ShortcutKeyFlags LoadShortcuts(
+    CommandBars &bars, const QString &iniFile, const std::function<void(const QString &line)> &logError = {});
 
 } // namespace velmor

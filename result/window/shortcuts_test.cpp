@@ -20,7 +20,8 @@ protected:
     {
         ASSERT_TRUE(IniFile::writeString(ini(), u"Shortcuts"_s, u"ID"_s + QString::number(n), ids).isEmpty());
         if (!key.isNull()) {
-            ASSERT_TRUE(IniFile::writeString(ini(), u"Shortcuts"_s, u"Key"_s + QString::number(n), key).isEmpty());
+            ASSERT_TRUE(
+                IniFile::writeString(ini(), u"Shortcuts"_s, u"Key"_s + QString::number(n), key).isEmpty());
         }
     }
     ShortcutKeyFlags load()

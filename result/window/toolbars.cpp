@@ -31,11 +31,11 @@ void Init_ToolbarMain(CommandBars &bars)
         CStringCollection captions;
         GetMenuText(captions);
         const auto cap = [&](const QString &key) { return captions.Item(key); };
-        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon, bool group,
-                             const QString &description, bool describeByCaption, bool enabled, bool visible,
-                             bool checked, bool closeOnClick) {
-            CommandBarControl *c = build.add(depth, type, id, caption, icon, group, description, describeByCaption,
-                enabled, visible, checked, closeOnClick);
+        const auto put = [&](int depth, qint32 type, qint32 id, const QString &caption, qint32 icon,
+                             bool group, const QString &description, bool describeByCaption, bool enabled,
+                             bool visible, bool checked, bool closeOnClick) {
+            CommandBarControl *c = build.add(depth, type, id, caption, icon, group, description,
+                describeByCaption, enabled, visible, checked, closeOnClick);
             if (c && id == 50 && type == controltype::Edit) {
                 c->setWidth(200);
                 c->setEditIconId(86);
@@ -53,9 +53,12 @@ void Init_ToolbarMain(CommandBars &bars)
         build.setRoot(barDatei);
         put(0, 1, 23, QString(), 1, false, cap(u"k1"_s), true, true, true, false, true);
         put(0, 4, 1, QString(), 6, true, cap(u"k3"_s), true, true, true, false, true);
-        put(1, 1, 410, TL(5438, u"Dateivorschau in einem separaten Fenster anzeigen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 411, TL(5439, u"Dateivorschaufenster immer im Vordergrund anzeigen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 412, TL(5443, u"Dateivorschaufenster in der Taskleiste von Windows anzeigen"_s), 9999, false, QString(), true, true, true, false, true);
+        put(1, 1, 410, TL(5438, u"Dateivorschau in einem separaten Fenster anzeigen"_s), 9999, false,
+            QString(), true, true, true, false, true);
+        put(1, 1, 411, TL(5439, u"Dateivorschaufenster immer im Vordergrund anzeigen"_s), 9999, false,
+            QString(), true, true, true, false, true);
+        put(1, 1, 412, TL(5443, u"Dateivorschaufenster in der Taskleiste von Windows anzeigen"_s), 9999,
+            false, QString(), true, true, true, false, true);
         put(0, 1, 18, QString(), 17, true, cap(u"k24"_s), true, true, true, false, true);
         put(0, 4, 28, QString(), 34, true, cap(u"k22"_s), true, true, true, false, true);
         put(1, 1, 44, cap(u"k39"_s), 9999, false, QString(), true, true, true, false, true);
@@ -69,7 +72,8 @@ void Init_ToolbarMain(CommandBars &bars)
         CommandBar *barSpalten = addToolbar(u"Spalten"_s, TL(5335, u"Symbolleiste 'Spalten'"_s));
         barSpalten->setVisible(true);
         build.setRoot(barSpalten);
-        put(0, 3, 91, TL(5004, u"Spalten"_s), 36, true, TL(5005, u"Spalten einblenden/ausblenden"_s), true, true, true, false, true);
+        put(0, 3, 91, TL(5004, u"Spalten"_s), 36, true, TL(5005, u"Spalten einblenden/ausblenden"_s), true,
+            true, true, false, true);
         put(1, 1, 66, cap(u"K50"_s), 9999, false, QString(), true, true, true, false, false);
         put(1, 1, 67, cap(u"K51"_s), 9999, false, QString(), true, true, true, false, false);
         put(1, 1, 68, cap(u"K52"_s), 9999, false, QString(), true, true, true, false, false);
@@ -80,16 +84,25 @@ void Init_ToolbarMain(CommandBars &bars)
         put(1, 1, 69, cap(u"K54"_s), 9999, false, QString(), true, true, true, false, false);
         put(1, 1, 413, cap(u"K117"_s), 9999, false, QString(), true, true, true, false, false);
         put(1, 1, 10, cap(u"K101"_s), 9999, false, QString(), true, true, true, false, false);
-        put(1, 1, 17, TL(5286, u"Spalte 'Breite' anzeigen"_s), 9999, false, QString(), true, true, true, false, false);
-        put(1, 1, 19, TL(5287, u"Spalte 'Höhe' anzeigen"_s), 9999, false, QString(), true, true, true, false, false);
-        put(1, 1, 415, TL(5470, u"Spalte 'Dauer' anzeigen"_s), 9999, false, QString(), true, true, true, false, false);
-        put(1, 1, 416, TL(5471, u"Spalte 'Bitrate' anzeigen"_s), 9999, false, QString(), true, true, true, false, false);
-        put(1, 1, 417, TL(5472, u"Spalte 'Samplingrate' anzeigen"_s), 9999, false, QString(), true, true, true, false, false);
+        put(1, 1, 17, TL(5286, u"Spalte 'Breite' anzeigen"_s), 9999, false, QString(), true, true, true,
+            false, false);
+        put(1, 1, 19, TL(5287, u"Spalte 'Höhe' anzeigen"_s), 9999, false, QString(), true, true, true, false,
+            false);
+        put(1, 1, 415, TL(5470, u"Spalte 'Dauer' anzeigen"_s), 9999, false, QString(), true, true, true,
+            false, false);
+        put(1, 1, 416, TL(5471, u"Spalte 'Bitrate' anzeigen"_s), 9999, false, QString(), true, true, true,
+            false, false);
+        put(1, 1, 417, TL(5472, u"Spalte 'Samplingrate' anzeigen"_s), 9999, false, QString(), true, true,
+            true, false, false);
         put(0, 4, 9, QString(), 23, false, cap(u"K40"_s), true, true, true, false, true);
-        put(1, 1, 114, TL(4053, u"Spaltenbreite automatisch optimieren"_s), 9999, false, QString(), true, true, true, true, true);
-        put(1, 1, 116, TL(3145, u"Spaltenbreite von allen Zeilen optimieren (langsamer)"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 137, TL(5509, u"Spaltenüberschrift beim Optimieren der Spaltenbreite ignorieren"_s), 9999, false, QString(), true, true, true, false, true);
-        put(0, 3, 92, TL(5006, u"Größe"_s), 47, true, TL(5007, u"Größenformat ändern"_s), true, true, true, false, true);
+        put(1, 1, 114, TL(4053, u"Spaltenbreite automatisch optimieren"_s), 9999, false, QString(), true,
+            true, true, true, true);
+        put(1, 1, 116, TL(3145, u"Spaltenbreite von allen Zeilen optimieren (langsamer)"_s), 9999, false,
+            QString(), true, true, true, false, true);
+        put(1, 1, 137, TL(5509, u"Spaltenüberschrift beim Optimieren der Spaltenbreite ignorieren"_s), 9999,
+            false, QString(), true, true, true, false, true);
+        put(0, 3, 92, TL(5006, u"Größe"_s), 47, true, TL(5007, u"Größenformat ändern"_s), true, true, true,
+            false, true);
         put(1, 1, 34, cap(u"k33"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 35, cap(u"k34"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 36, cap(u"k35"_s), 9999, false, QString(), true, true, true, false, true);
@@ -103,9 +116,14 @@ void Init_ToolbarMain(CommandBars &bars)
         barFilter->setVisible(true);
         build.setRoot(barFilter);
         put(0, 8, 0, TL(5276, u"Filter"_s) + u":"_s, 9999, false, QString(), false, true, true, false, true);
-        put(0, 1, 390, QString(), 60, false, TL(5277, u"Gruppen ohne ausgewählte Dateien anzeigen"_s), true, true, true, true, true);
-        put(0, 1, 391, QString(), 61, false, TL(5278, u"Gruppen anzeigen bei welchen alle Dateien ausgewählt sind"_s), true, true, true, true, true);
-        put(0, 1, 392, QString(), 62, false, TL(5279, u"Gruppen anzeigen bei welchen manche Dateien ausgewählt sind"_s), true, true, true, true, true);
+        put(0, 1, 390, QString(), 60, false, TL(5277, u"Gruppen ohne ausgewählte Dateien anzeigen"_s), true,
+            true, true, true, true);
+        put(0, 1, 391, QString(), 61, false,
+            TL(5278, u"Gruppen anzeigen bei welchen alle Dateien ausgewählt sind"_s), true, true, true, true,
+            true);
+        put(0, 1, 392, QString(), 62, false,
+            TL(5279, u"Gruppen anzeigen bei welchen manche Dateien ausgewählt sind"_s), true, true, true,
+            true, true);
         build.step();
         bars.DockRightOf(barFilter, barSpalten);
 
@@ -117,14 +135,23 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 6, 50, QString(), 9999, false, QString(), false, true, true, false, true);
         put(0, 1, 77, QString(), 88, false, TL(3158, u"Suche rückwärts"_s), true, true, true, false, true);
         put(0, 4, 51, QString(), 87, false, TL(3159, u"Suche vorwärts"_s), true, true, true, false, true);
-        put(1, 11, 255, TL(5584, u"Gruppen und Dateien durchsuchen"_s), 9999, false, QString(), true, true, true, true, true);
-        put(1, 11, 256, TL(5585, u"Nur Gruppen durchsuchen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 11, 257, TL(5586, u"Nur Dateien durchsuchen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 93, TL(5101, u"Groß- und Kleinschreibung beachten"_s), 9999, true, QString(), true, true, true, false, true);
-        put(1, 1, 94, TL(5102, u"Platzhalter verwenden (*,?,#)"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 95, TL(5103, u"Alle Spalten durchsuchen"_s), 9999, true, QString(), true, true, true, false, true);
-        put(1, 1, 242, TL(5476, u"Ausgewählte Dateien ignorieren"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 96, TL(5105, u"Suche fortsetzen wenn der Anfang oder das Ende des Suchergebnisses erreicht wurde"_s), 9999, true, QString(), true, true, true, false, true);
+        put(1, 11, 255, TL(5584, u"Gruppen und Dateien durchsuchen"_s), 9999, false, QString(), true, true,
+            true, true, true);
+        put(1, 11, 256, TL(5585, u"Nur Gruppen durchsuchen"_s), 9999, false, QString(), true, true, true,
+            false, true);
+        put(1, 11, 257, TL(5586, u"Nur Dateien durchsuchen"_s), 9999, false, QString(), true, true, true,
+            false, true);
+        put(1, 1, 93, TL(5101, u"Groß- und Kleinschreibung beachten"_s), 9999, true, QString(), true, true,
+            true, false, true);
+        put(1, 1, 94, TL(5102, u"Platzhalter verwenden (*,?,#)"_s), 9999, false, QString(), true, true, true,
+            false, true);
+        put(1, 1, 95, TL(5103, u"Alle Spalten durchsuchen"_s), 9999, true, QString(), true, true, true, false,
+            true);
+        put(1, 1, 242, TL(5476, u"Ausgewählte Dateien ignorieren"_s), 9999, false, QString(), true, true,
+            true, false, true);
+        put(1, 1, 96,
+            TL(5105, u"Suche fortsetzen wenn der Anfang oder das Ende des Suchergebnisses erreicht wurde"_s),
+            9999, true, QString(), true, true, true, false, true);
         build.step();
         bars.DockRightOf(barSuche, barFilter);
 
@@ -147,23 +174,31 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 1, 75, QString(), 75, false, cap(u"k87"_s), true, true, false, false, true);
         put(0, 1, 78, QString(), 89, true, cap(u"k99"_s), true, true, true, false, true);
         put(0, 1, 79, QString(), 90, false, cap(u"k98"_s), true, true, true, false, true);
-        put(0, 1, 97, QString(), 81, false, TL(5194, u"Vorherige ausgewählte Datei anzeigen"_s), true, true, false, false, true);
-        put(0, 1, 98, QString(), 82, false, TL(5195, u"Nächste ausgewählte Datei anzeigen"_s), true, true, false, false, true);
+        put(0, 1, 97, QString(), 81, false, TL(5194, u"Vorherige ausgewählte Datei anzeigen"_s), true, true,
+            false, false, true);
+        put(0, 1, 98, QString(), 82, false, TL(5195, u"Nächste ausgewählte Datei anzeigen"_s), true, true,
+            false, false, true);
 
         build.step();
         CommandBar *barAuswahl = addToolbar(u"Auswahl"_s, TL(3144, u"Symbolleiste 'Auswahl'"_s));
         barAuswahl->setVisible(true);
         build.setRoot(barAuswahl);
         put(0, 3, 80, TL(5288, u"Bearbeitungsmodus"_s), 100, false, QString(), true, true, true, false, true);
-        put(1, 8, 0, TL(5290, u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s), 9999, false, QString(), true, true, true, false, true);
+        put(1, 8, 0, TL(5290, u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s),
+            9999, false, QString(), true, true, true, false, true);
         put(1, 1, 81, TL(5018, u"Alle Gruppen"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 82, TL(5019, u"Offene Gruppen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 83, TL(5020, u"Geschlossene Gruppen"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 84, TL(5021, u"Gruppen ohne ausgewählte Dateien"_s), 9999, true, QString(), true, true, true, false, true);
-        put(1, 1, 85, TL(5022, u"Gruppen bei welchen alle Dateien ausgewählt sind"_s), 9999, false, QString(), true, true, true, false, true);
-        put(1, 1, 86, TL(5023, u"Gruppen bei welchen manche Dateien ausgewählt sind"_s), 9999, false, QString(), true, true, true, false, true);
+        put(1, 1, 83, TL(5020, u"Geschlossene Gruppen"_s), 9999, false, QString(), true, true, true, false,
+            true);
+        put(1, 1, 84, TL(5021, u"Gruppen ohne ausgewählte Dateien"_s), 9999, true, QString(), true, true,
+            true, false, true);
+        put(1, 1, 85, TL(5022, u"Gruppen bei welchen alle Dateien ausgewählt sind"_s), 9999, false, QString(),
+            true, true, true, false, true);
+        put(1, 1, 86, TL(5023, u"Gruppen bei welchen manche Dateien ausgewählt sind"_s), 9999, false,
+            QString(), true, true, true, false, true);
         put(1, 1, 87, TL(5024, u"Markierte Gruppen"_s), 9999, true, QString(), true, true, true, false, true);
-        put(1, 1, 88, TL(5025, u"Nicht markierte Gruppen"_s), 9999, false, QString(), true, true, true, false, true);
+        put(1, 1, 88, TL(5025, u"Nicht markierte Gruppen"_s), 9999, false, QString(), true, true, true, false,
+            true);
         put(0, 4, 11, QString(), 7, true, cap(u"k11"_s), true, true, true, false, true);
         put(1, 1, 13, cap(u"k15"_s), 9999, false, QString(), true, true, true, false, true);
         put(1, 1, 14, cap(u"k16"_s), 9999, false, QString(), true, true, true, false, true);
@@ -197,21 +232,30 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 3, 29, cap(u"k13"_s), 12, true, QString(), true, true, false, false, true);
         put(0, 3, 30, cap(u"k14"_s), 13, false, QString(), true, true, false, false, true);
         put(0, 1, 26, QString(), 31, true, cap(u"k19"_s), true, true, false, false, true);
-        put(0, 4, 239, QString(), 228, true, TL(5377, u"Letzte Aus- oder Abwahlaktion rückgängig machen"_s), true, false, true, false, true);
+        put(0, 4, 239, QString(), 228, true, TL(5377, u"Letzte Aus- oder Abwahlaktion rückgängig machen"_s),
+            true, false, true, false, true);
         build.step();
         bars.DockRightOf(barAuswahl, barGruppen);
 
         build.step();
-        CommandBar *barDateivorschau = addToolbar(u"Dateivorschau"_s, TL(5407, u"Symbolleiste 'Dateivorschau'"_s));
+        CommandBar *barDateivorschau
+            = addToolbar(u"Dateivorschau"_s, TL(5407, u"Symbolleiste 'Dateivorschau'"_s));
         barDateivorschau->setVisible(true);
         build.setRoot(barDateivorschau);
-        put(0, 1, 401, QString(), 234, false, TL(5415, u"Plug-In: Microsoft WordPad"_s), true, true, true, false, true);
-        put(0, 1, 402, QString(), 230, false, TL(5416, u"Plug-In: Windows Internet Explorer"_s), true, true, true, false, true);
-        put(0, 1, 403, QString(), 233, false, TL(5417, u"Plug-In: Windows Media Player"_s), true, true, true, false, true);
-        put(0, 1, 404, QString(), 237, false, TL(5421, u"Plug-In: Bildbetrachter"_s), true, true, true, false, true);
-        put(0, 1, 405, QString(), 232, false, TL(5418, u"Plug-In: VLC Media Player"_s), true, true, true, false, true);
-        put(0, 1, 406, QString(), 229, false, TL(5408, u"Plug-In: Exif Viewer"_s), true, true, true, false, true);
-        put(0, 1, 407, QString(), 231, false, TL(5409, u"Plug-In: Media Info Viewer"_s), true, true, true, false, true);
+        put(0, 1, 401, QString(), 234, false, TL(5415, u"Plug-In: Microsoft WordPad"_s), true, true, true,
+            false, true);
+        put(0, 1, 402, QString(), 230, false, TL(5416, u"Plug-In: Windows Internet Explorer"_s), true, true,
+            true, false, true);
+        put(0, 1, 403, QString(), 233, false, TL(5417, u"Plug-In: Windows Media Player"_s), true, true, true,
+            false, true);
+        put(0, 1, 404, QString(), 237, false, TL(5421, u"Plug-In: Bildbetrachter"_s), true, true, true, false,
+            true);
+        put(0, 1, 405, QString(), 232, false, TL(5418, u"Plug-In: VLC Media Player"_s), true, true, true,
+            false, true);
+        put(0, 1, 406, QString(), 229, false, TL(5408, u"Plug-In: Exif Viewer"_s), true, true, true, false,
+            true);
+        put(0, 1, 407, QString(), 231, false, TL(5409, u"Plug-In: Media Info Viewer"_s), true, true, true,
+            false, true);
         build.step();
         bars.DockRightOf(barDateivorschau, barAuswahl);
 
@@ -224,9 +268,10 @@ void Init_ToolbarMain(CommandBars &bars)
         put(0, 1, 132, barGruppen->Title(), 9999, false, QString(), true, true, true, false, false);
         put(0, 1, 134, barAuswahl->Title(), 9999, false, QString(), true, true, true, false, false);
         put(0, 1, 400, barDateivorschau->Title(), 9999, false, QString(), true, true, true, false, false);
-        put(0, 1, 122, TL(3137, u"Alle Symbolleisten ausblenden"_s), 9999, true, QString(), true, true, true, false, true);
-        put(0, 1, 113, TL(3804, u"Große Symbole verwenden"_s), 9999, true, QString(), true, true, true, false, true);
-
+        put(0, 1, 122, TL(3137, u"Alle Symbolleisten ausblenden"_s), 9999, true, QString(), true, true, true,
+            false, true);
+        put(0, 1, 113, TL(3804, u"Große Symbole verwenden"_s), 9999, true, QString(), true, true, true, false,
+            true);
     });
 }
 

@@ -81,8 +81,10 @@ TEST_F(ToolbarsTest, BuildsSevenToolbarsWithTheirStartStates)
     EXPECT_EQ(bars.Item(7)->Control(1)->PopupBar()->Control(1)->DescriptionText(),
         u"Welche Gruppen können durch Aus- und Abwahlaktionen bearbeitet werden?"_s);
     // 97 goes to the previous selected file, 98 to the next: their texts say so.
-    EXPECT_EQ(bars.FindControl(controltype::Any, 97)->DescriptionText(), u"Vorherige ausgewählte Datei anzeigen"_s);
-    EXPECT_EQ(bars.FindControl(controltype::Any, 98)->DescriptionText(), u"Nächste ausgewählte Datei anzeigen"_s);
+    EXPECT_EQ(
+        bars.FindControl(controltype::Any, 97)->DescriptionText(), u"Vorherige ausgewählte Datei anzeigen"_s);
+    EXPECT_EQ(
+        bars.FindControl(controltype::Any, 98)->DescriptionText(), u"Nächste ausgewählte Datei anzeigen"_s);
 
     // Two rows: Datei, Spalten, Filter, Suche above; Gruppen, Auswahl, Dateivorschau below.
     // rightOf names the bar a toolbar is docked right of.

@@ -83,7 +83,8 @@ struct ShortcutEditorColours
 // stay without them unless they install them too.
 struct ResultWindowFactories
 {
-    std::function<std::unique_ptr<ResultWindowPreviewWindow>(ResultWindowCompanionContext &context)> previewWindow;
+    std::function<std::unique_ptr<ResultWindowPreviewWindow>(ResultWindowCompanionContext &context)>
+        previewWindow;
     // releasePreview lets the preview go of its file; onClosed(endProgram,
     // previewReleased) is the file manager's close.
     std::function<std::unique_ptr<ResultWindowFileManager>(ResultWindowCompanionContext &context,

@@ -168,7 +168,8 @@ void ArchiveScanners::checkDuplicateLimit()
     }
 }
 
-bool ArchiveScanners::admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate)
+bool ArchiveScanners::admit(
+    const Member &m, const QString &archivePath, const std::function<void()> &passedGate)
 {
     const CompareSettings &s = m_Host.settings();
     if (s.m_ZipSizeFilter && needsBytes() && m.size >= s.m_ZipSizeFilterSize) {
@@ -187,15 +188,17 @@ bool ArchiveScanners::admit(const Member &m, const QString &archivePath, const s
         passedGate();
     if (needsBytes() && m.encrypted) {
         if (s.m_LogPasswordProtected)
-            m_Host.LogProtokoll(TL(5380,
-                                    QStringLiteral("INFO: Die Datei '%1' aus dem Archiv '%2' ist mit einem Passwort "
-                                                   "geschützt und kann nicht entpackt werden!"),
-                                    m.pathInside.isEmpty() ? m.name : m.pathInside, archivePath),
+            m_Host.LogProtokoll(
+                TL(5380,
+                    QStringLiteral("INFO: Die Datei '%1' aus dem Archiv '%2' ist mit einem Passwort "
+                                   "geschützt und kann nicht entpackt werden!"),
+                    m.pathInside.isEmpty() ? m.name : m.pathInside, archivePath),
                 false);
         exclude(m.size);
         return false;
     }
-    if (m_Host.Search_CheckFileFilter(m.size, m.name, m.pathInside, m.date1, m.date2, m.datesGiven, m.dosDateTime)) {
+    if (m_Host.Search_CheckFileFilter(
+            m.size, m.name, m.pathInside, m.date1, m.date2, m.datesGiven, m.dosDateTime)) {
         exclude(m.size);
         return false;
     }
@@ -219,7 +222,8 @@ bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
     ++m_Host.compareCounters().FilesFound;
     ++m_Host.searchCounters().ArchiveMembersFound;
     showScanProgress([&]() -> QString {
-        return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100) + u"%)";
+        return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100)
+            + u"%)";
     });
     if (SearchState == SearchPaused)
         m_Host.Pause();
@@ -232,13 +236,15 @@ bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
     return true;
 }
 
-void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind)
+void ArchiveScanners::Search_Scan7ZIP(
+    const QString &archivePath, const QString &extension, const QString &innerKind)
 {
     qint32 count = 0, i = 0;
     qint64 size = 0;
     QString name, folder;
     ErrorTrap trap(QStringLiteral("Search_Scan7ZIP"), kModule,
-        { debugRef(archivePath), debugRef(count), debugRef(i), debugRef(size), debugRef(name), debugRef(folder) });
+        { debugRef(archivePath), debugRef(count), debugRef(i), debugRef(size), debugRef(name),
+            debugRef(folder) });
     trap.run([&] {
         trap.at(10);
         const quint8 kind = ArchiveKindFromExtension(extension, innerKind);
@@ -249,10 +255,11 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
         x7zip->setExtractCreateFilepath(false);
         count = x7zip->FileCount();
         if (count == 0) {
-            m_Host.LogProtokoll(TL(5473,
-                                    QStringLiteral("INFO: Es konnten keine Dateien in der Archivdatei '%1' gefunden "
-                                                   "werden! (Falsche Dateiendung?)"),
-                                    archivePath),
+            m_Host.LogProtokoll(
+                TL(5473,
+                    QStringLiteral("INFO: Es konnten keine Dateien in der Archivdatei '%1' gefunden "
+                                   "werden! (Falsche Dateiendung?)"),
+                    archivePath),
                 false);
             return;
         }
@@ -297,7 +304,7 @@ void ArchiveScanners::Search_Scan7ZIP(const QString &archivePath, const QString 
             trap.at(50);
             m_7ZipScanItems.insert(path, i);
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
-                    checkDuplicateLimit();
+            checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
         m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
@@ -342,8 +349,8 @@ void ArchiveScanners::clearExtractionLabels()
     g_ArchiveExtraction.LabelsShown = false;
 }
 
-QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
-    const QString &memberName, QString &errorText, qint64 size, bool current)
+QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath,
+    const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current)
 {
     // Any member of the archive being scanned comes out of its open object,
     // the current one and its partners alike.
@@ -369,7 +376,8 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         // The engine's progress reaches this thread through a hand-off per event;
         // a small member is out before a skip or a label could matter.
         cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
-        const int scanIndex = archivePath == m_7ZipScanArchive && x7zip ? m_7ZipScanItems.value(member, -1) : -1;
+        const int scanIndex
+            = archivePath == m_7ZipScanArchive && x7zip ? m_7ZipScanItems.value(member, -1) : -1;
         if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
             errorText.clear();
         } else if (archivePath == m_7ZipScanArchive && x7zip) {
@@ -402,7 +410,8 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
                 if (errorText == u"Unknown error: 9")
                     errorText = TL(5323, QStringLiteral("Datei passwortgeschützt?"));
                 else if (errorText.left(13) == u"Cannot create" && !xFileNameOK(memberName))
-                    errorText = TL(5337, QStringLiteral("Der Dateiname enthält unter Windows ungültige Zeichen"));
+                    errorText
+                        = TL(5337, QStringLiteral("Der Dateiname enthält unter Windows ungültige Zeichen"));
             }
         } else {
             xDeleteFile_W(target, true, ignored);
@@ -484,7 +493,8 @@ void ArchiveScanners::Progress(int, double Current, double Total, bool &Cancel)
         if (!g_ArchiveExtraction.LabelsShown)
             showExtractionLabels();
         if (Total > 0)
-            m_Host.setLabel(RunLabel::lblAktionProgress, QString::number(qint64(Current * 100 / Total)) + u'%');
+            m_Host.setLabel(
+                RunLabel::lblAktionProgress, QString::number(qint64(Current * 100 / Total)) + u'%');
         m_Host.DoEventsIfInput();
         m_Host.markProgressRefreshed();
     } else {
@@ -492,8 +502,7 @@ void ArchiveScanners::Progress(int, double Current, double Total, bool &Cancel)
     }
 }
 
-void ArchiveScanners::BeforeExtract(
-    int, QString &FileName, bool &, bool &, const QString &, const QString &)
+void ArchiveScanners::BeforeExtract(int, QString &FileName, bool &, bool &, const QString &, const QString &)
 {
     FileName = tempPath() + m_ZipTempFileName;
 }
@@ -510,15 +519,17 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         trap.at(10);
         QString errorText;
         const bool rar = xGetExtension(archivePath).toLower() == u"rar";
-        prefix = rar ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
-                     : Search_CreateTempFileFrom7Zip(archivePath, memberFolder, memberName, errorText, size, reuse);
+        prefix = rar
+            ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
+            : Search_CreateTempFileFrom7Zip(archivePath, memberFolder, memberName, errorText, size, reuse);
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);
         if (SearchState == SearchSkipComparison) {
-            m_Host.LogProtokoll(TL(5392,
-                                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
-                                                   "vom Anwender abgebrochen"),
-                                    member, archivePath),
+            m_Host.LogProtokoll(
+                TL(5392,
+                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
+                                   "vom Anwender abgebrochen"),
+                    member, archivePath),
                 false);
             SearchState = SearchRunning;
             prefix.clear();
@@ -532,11 +543,11 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
             if (rar)
                 m_Host.LogProtokoll(errorText, true);
             else
-                m_Host.LogProtokoll(TL(4021,
-                                        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist "
-                                                       "ein Fehler aufgetreten: %3"),
-                                        member, archivePath,
-                                        errorText + u" [Search_CheckandCreateTempFileFromArchive]"),
+                m_Host.LogProtokoll(
+                    TL(4021,
+                        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist "
+                                       "ein Fehler aufgetreten: %3"),
+                        member, archivePath, errorText + u" [Search_CheckandCreateTempFileFromArchive]"),
                     true);
             return;
         }
@@ -559,9 +570,9 @@ bool ArchiveScanners::Search_Delete_Archive_Temp_File(const QString &path)
     QString errorText;
     if (xDeleteFile_W(path, true, errorText) != 0)
         return true;
-    m_Host.LogProtokoll(TL(5331,
-                            QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
-                            path, errorText),
+    m_Host.LogProtokoll(
+        TL(5331, QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
+            path, errorText),
         false);
     return false;
 }
@@ -573,8 +584,8 @@ namespace {
 QString readErrorText(int code, const QString &archivePath, const QString &procedure)
 {
     return TL(5030,
-        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" (" + QString::number(code)
-            + u" - " + procedure + u')',
+        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" ("
+            + QString::number(code) + u" - " + procedure + u')',
         RarProcessErrorText(code), archivePath);
 }
 
@@ -600,8 +611,9 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
         open.OpenMode = RAR_OM_LIST;
         h = RAROpenArchiveEx(&open);
         if (!h) {
-            m_Host.LogProtokoll(TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
-                                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR_GetFileCount)"),
+            m_Host.LogProtokoll(
+                TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
+                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR_GetFileCount)"),
                 true);
             result = false;
             return;
@@ -616,10 +628,11 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             if (code == ERAR_MISSING_PASSWORD) {
                 result = false;
                 if (m_Host.settings().m_LogPasswordProtected)
-                    m_Host.LogProtokoll(TL(5378,
-                                            QStringLiteral("INFO: Die Archivdatei '%1' ist mit einem Passwort "
-                                                           "geschützt und kann nicht durchsucht werden!"),
-                                            archivePath),
+                    m_Host.LogProtokoll(
+                        TL(5378,
+                            QStringLiteral("INFO: Die Archivdatei '%1' ist mit einem Passwort "
+                                           "geschützt und kann nicht durchsucht werden!"),
+                            archivePath),
                         false);
                 break;
             }
@@ -627,13 +640,15 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                 result = false;
                 if (code != skipError)
                     m_Host.LogProtokoll(
-                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")), true);
+                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")),
+                        true);
                 break;
             }
             if (!passedOver(hd)) {
                 ++count;
                 showScanProgress([&]() -> QString {
-                    return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' ' + formatCount(count);
+                    return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' '
+                        + formatCount(count);
                 });
                 if (SearchState == SearchPaused)
                     m_Host.Pause();
@@ -645,7 +660,8 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                 result = false;
                 skipError = code;
                 m_Host.LogProtokoll(
-                    TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    TL(3748,
+                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
                         archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR_GetFileCount]", count),
                     true);
             }
@@ -665,7 +681,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
     QString name, folder;
     double date = 0;
     ErrorTrap trap(QStringLiteral("Search_ScanRAR"), kModule,
-        { debugRef(archivePath), debugRef(code), debugRef(name), debugRef(folder), debugRef(size), debugRef(date) });
+        { debugRef(archivePath), debugRef(code), debugRef(name), debugRef(folder), debugRef(size),
+            debugRef(date) });
     trap.run([&] {
         trap.at(10);
         m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
@@ -682,8 +699,9 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         open.OpenMode = RAR_OM_EXTRACT;
         RarHandle h = RAROpenArchiveEx(&open);
         if (!h) {
-            m_Host.LogProtokoll(TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
-                                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR)"),
+            m_Host.LogProtokoll(
+                TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
+                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR)"),
                 true);
             return;
         }
@@ -705,7 +723,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                 // The layer repeats a failure of the set (a missing volume) at every later
                 // call; the extraction that met it has logged it already.
                 if (code != m_RarScanExtractError)
-                    m_Host.LogProtokoll(readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
+                    m_Host.LogProtokoll(
+                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
                 break;
             }
             bool limitReached = false;
@@ -747,8 +766,10 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
             code = RARProcessFileW(h, RAR_SKIP, {}, {});
             if (code != 0) {
                 m_Host.LogProtokoll(
-                    TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                        archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR]", lastPart(hd.FileNameW)),
+                    TL(3748,
+                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                        archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR]",
+                        lastPart(hd.FileNameW)),
                     true);
                 m_RarScanExtractError = code;
             }
@@ -767,7 +788,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
     RarHandle own = nullptr;
     int code = 0;
     ErrorTrap trap(QStringLiteral("Search_CreateTempFileFromRAR"), kModule,
-        { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size), debugRef(code) });
+        { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
+            debugRef(code) });
     trap.run([&] {
         trap.at(10);
         g_ArchiveExtraction.ArchivePath = archivePath;
@@ -801,8 +823,9 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
             open.OpenMode = RAR_OM_EXTRACT;
             own = RAROpenArchiveEx(&open);
             if (!own) {
-                errorText = TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
-                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_CreateTempFileFromRAR)");
+                errorText = TL(5031,
+                    QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"), archivePath,
+                    RarOpenErrorText(int(open.OpenResult)) + u" (Search_CreateTempFileFromRAR)");
                 return;
             }
             RARHeaderDataEx hd;
@@ -854,8 +877,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         trap.at(30);
         if (done) {
             if (code != 0) {
-                const QString where = g_ArchiveExtraction.VolumeName.isEmpty() ? archivePath
-                                                                                : g_ArchiveExtraction.VolumeName;
+                const QString where
+                    = g_ArchiveExtraction.VolumeName.isEmpty() ? archivePath : g_ArchiveExtraction.VolumeName;
                 errorText = TL(4021,
                     QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
                                    "aufgetreten: %3"),
@@ -912,7 +935,8 @@ ArchiveScanners::SolidTake ArchiveScanners::takeFromRarSolid(const QString &memb
                 m_RarSolidCursorDone = true;
                 return SolidTake::NotHere;
             }
-            RARSetCallback(m_RarSolidCursor, &ArchiveScanners::RarCallbackSearch, reinterpret_cast<qintptr>(this));
+            RARSetCallback(
+                m_RarSolidCursor, &ArchiveScanners::RarCallbackSearch, reinterpret_cast<qintptr>(this));
         }
         const auto giveUp = [this] {
             RARCloseArchive(m_RarSolidCursor);

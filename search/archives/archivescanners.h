@@ -28,7 +28,8 @@ public:
     ArchiveScanners(const ArchiveScanners &) = delete;
     ArchiveScanners &operator=(const ArchiveScanners &) = delete;
 
-    void Search_Scan7ZIP(const QString &archivePath, const QString &extension, const QString &innerKind) override;
+    void Search_Scan7ZIP(
+        const QString &archivePath, const QString &extension, const QString &innerKind) override;
     void Search_ScanRAR(const QString &archivePath) override;
     ArchiveTempFiles *tempFiles() override { return this; }
     void releaseArchives() override;
@@ -101,8 +102,8 @@ private:
 
     // cKRarchiveEvents of x7zip and x7zipExtract.
     void Progress(int FileIdx, double Current, double Total, bool &Cancel) override;
-    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel, const QString &FileNameOnly,
-        const QString &FilePathOnly) override;
+    void BeforeExtract(int FileIdx, QString &FileName, bool &SkipFile, bool &Cancel,
+        const QString &FileNameOnly, const QString &FilePathOnly) override;
     int rarCallback(unsigned msg, qintptr p1, qintptr p2);
 
     ArchiveScanHost &m_Host;

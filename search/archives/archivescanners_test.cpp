@@ -52,13 +52,14 @@ public:
             onPump(pumps);
     }
     void Pause() override { }
-    bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32, qint32, bool, bool) override
+    bool Search_CheckFileFilter(
+        qint64 size, const QString &name, const QString &path, qint32, qint32, bool, bool) override
     {
         filterPaths << path;
         return filter && filter(size, name);
     }
-    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double, double, qint32 &, quint8 kind) override
+    void Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
+        qint64 size, double, double, qint32 &, quint8 kind) override
     {
         // The member met first with this size: its copy is asked for as a partner's.
         if (partners && scanners) {
@@ -66,7 +67,8 @@ public:
                 if (c.size != size)
                     continue;
                 QString prefix;
-                if (scanners->Search_CheckandCreateTempFileFromArchive(c.archive, c.folder, c.name, size, prefix, false))
+                if (scanners->Search_CheckandCreateTempFileFromArchive(
+                        c.archive, c.folder, c.name, size, prefix, false))
                     partnerCopies << prefix + c.name;
                 break;
             }
@@ -74,11 +76,15 @@ public:
         checked.append({ folder, fileName, fullPath, size, kind });
         if (extractEach && scanners) {
             QString prefix;
-            if (scanners->Search_CheckandCreateTempFileFromArchive(folder, fullPath, fileName, size, prefix, true))
+            if (scanners->Search_CheckandCreateTempFileFromArchive(
+                    folder, fullPath, fileName, size, prefix, true))
                 extracted << prefix + fileName;
         }
     }
-    void LogProtokoll(const QString &text, bool error) override { log << (error ? u"ERROR: "_qs : QString()) + text; }
+    void LogProtokoll(const QString &text, bool error) override
+    {
+        log << (error ? u"ERROR: "_qs : QString()) + text;
+    }
 
     CompareSettings s;
     SearchCounters sc;
@@ -179,7 +185,8 @@ protected:
         return path;
     }
     // An archive made by 7z from files named in the source folder.
-    QString sevenZip(const QString &archive, const QMap<QString, QByteArray> &files, const QStringList &options = {})
+    QString sevenZip(
+        const QString &archive, const QMap<QString, QByteArray> &files, const QStringList &options = {})
     {
         QTemporaryDir src;
         for (auto it = files.begin(); it != files.end(); ++it) {
@@ -190,7 +197,8 @@ protected:
         QProcess p;
         p.setWorkingDirectory(src.path());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("7z"), QStringList { QStringLiteral("a"), QStringLiteral("-bd") } + options
+        p.start(QStringLiteral("7z"),
+            QStringList { QStringLiteral("a"), QStringLiteral("-bd") } + options
                 + QStringList { QStringLiteral("-spd"), QStringLiteral("--"), path } + files.keys());
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -211,28 +219,51 @@ const QByteArray kB = QByteArrayLiteral("bravo contents, longer\n");
 TEST(ArchiveKinds, ExtensionAndInnerKindGiveTheMemberKind)
 {
     const QList<std::tuple<const char *, const char *, int>> cases {
-        { "zip", "", 1 }, { "rar", "", 2 }, { "7z", "", 4 }, { "iso", "", 5 }, { "cab", "", 6 }, { "tar", "", 7 },
-        { "gz", "", 8 }, { "epub", "", 9 }, { "cbr", "", 10 }, { "nrg", "", 11 }, { "lzh", "", 12 },
-        { "lha", "", 13 }, { "arj", "", 14 }, { "cbz", "", 15 }, { "cb7", "", 16 }, { "cbt", "", 17 },
-        { "001", "7z", 4 }, { "001", "zip", 1 }, { "001", "tar", 7 }, { "001", "rar", 0 }, { "001", "", 0 },
-        { "ZIP", "", 1 }, { "txt", "", 0 },
+        { "zip", "", 1 },
+        { "rar", "", 2 },
+        { "7z", "", 4 },
+        { "iso", "", 5 },
+        { "cab", "", 6 },
+        { "tar", "", 7 },
+        { "gz", "", 8 },
+        { "epub", "", 9 },
+        { "cbr", "", 10 },
+        { "nrg", "", 11 },
+        { "lzh", "", 12 },
+        { "lha", "", 13 },
+        { "arj", "", 14 },
+        { "cbz", "", 15 },
+        { "cb7", "", 16 },
+        { "cbt", "", 17 },
+        { "001", "7z", 4 },
+        { "001", "zip", 1 },
+        { "001", "tar", 7 },
+        { "001", "rar", 0 },
+        { "001", "", 0 },
+        { "ZIP", "", 1 },
+        { "txt", "", 0 },
     };
     for (const auto &[ext, inner, kind] : cases)
-        EXPECT_EQ(ArchiveKindFromExtension(QString::fromLatin1(ext), QString::fromLatin1(inner)), kind) << ext << inner;
+        EXPECT_EQ(ArchiveKindFromExtension(QString::fromLatin1(ext), QString::fromLatin1(inner)), kind)
+            << ext << inner;
 
     QString why;
     for (const char *bad : { "", ".", "..", "dir/..", "dir/" }) {
-        EXPECT_TRUE(ArchiveMemberTempName(QString::fromLatin1(bad), QStringLiteral("1_"), why).isEmpty()) << bad;
+        EXPECT_TRUE(ArchiveMemberTempName(QString::fromLatin1(bad), QStringLiteral("1_"), why).isEmpty())
+            << bad;
         EXPECT_FALSE(why.isEmpty());
     }
-    EXPECT_TRUE(ArchiveMemberTempName(QStringLiteral("a") + QChar(0) + u"b", QStringLiteral("1_"), why).isEmpty());
+    EXPECT_TRUE(
+        ArchiveMemberTempName(QStringLiteral("a") + QChar(0) + u"b", QStringLiteral("1_"), why).isEmpty());
     EXPECT_TRUE(ArchiveMemberTempName(QString(254, u'n'), QStringLiteral("12_"), why).isEmpty());
-    EXPECT_EQ(ArchiveMemberTempName(QStringLiteral("../../x"), QStringLiteral("3_"), why), QStringLiteral("3_x"));
+    EXPECT_EQ(
+        ArchiveMemberTempName(QStringLiteral("../../x"), QStringLiteral("3_"), why), QStringLiteral("3_x"));
 }
 
 TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
 {
-    const QString zip = sevenZip(QStringLiteral("two.zip"), { { u"docs/a.txt"_qs, kA }, { u"old/a.txt"_qs, kB }, { u"top.txt"_qs, kA } });
+    const QString zip = sevenZip(QStringLiteral("two.zip"),
+        { { u"docs/a.txt"_qs, kA }, { u"old/a.txt"_qs, kB }, { u"top.txt"_qs, kA } });
     host.extractEach = true;
     scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
     ASSERT_EQ(host.checked.size(), 3);
@@ -252,7 +283,8 @@ TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
 
     // A partner from another archive than the scanned one: a fresh object.
     QString prefix;
-    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false));
+    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
+        zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false));
     EXPECT_EQ(prefix, QStringLiteral("4_"));
 
     // Deleting a copy only when the search asks for it, only inside the folder.
@@ -268,17 +300,20 @@ TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
 
 TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
 {
-    const QList<QPair<QByteArray, QByteArray>> members {
-        { "../../x", kA }, { "/abs/x", kB }, { "a/../../x", kA + kB }, { "ok/..", "dots" } };
+    const QList<QPair<QByteArray, QByteArray>> members { { "../../x", kA }, { "/abs/x", kB },
+        { "a/../../x", kA + kB }, { "ok/..", "dots" } };
     host.extractEach = true;
-    scanners.Search_Scan7ZIP(write(QStringLiteral("evil.zip"), storedZip(members)), QStringLiteral("zip"), {});
+    scanners.Search_Scan7ZIP(
+        write(QStringLiteral("evil.zip"), storedZip(members)), QStringLiteral("zip"), {});
     scanners.Search_Scan7ZIP(write(QStringLiteral("evil.tar"), ustar(members)), QStringLiteral("tar"), {});
     for (const QString &ext : { u"zip"_qs, u"tar"_qs })
         EXPECT_GE(std::count_if(host.checked.begin(), host.checked.end(),
                       [&](const CheckedFile &f) { return f.archive.endsWith(ext) && f.name == u"x"; }),
-            1) << ext.toStdString();
+            1)
+            << ext.toStdString();
     for (const QString &name : host.extracted)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_x$")).match(name).hasMatch()) << name.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_x$")).match(name).hasMatch())
+            << name.toStdString();
     EXPECT_FALSE(host.extracted.isEmpty());
     // Nothing named x anywhere but inside the temporary folder.
     QDirIterator it(m_Dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -295,7 +330,8 @@ TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
 TEST_F(ArchiveScannersTest, AdmissionExcludesAndCounts)
 {
     const QString zip = sevenZip(QStringLiteral("mix.zip"),
-        { { u"big.bin"_qs, QByteArray(5000, 'b') }, { u"pic.jpg"_qs, kA }, { u"empty.jpg"_qs, {} }, { u"doc.txt"_qs, kB } });
+        { { u"big.bin"_qs, QByteArray(5000, 'b') }, { u"pic.jpg"_qs, kA }, { u"empty.jpg"_qs, {} },
+            { u"doc.txt"_qs, kB } });
     const auto names = [&] {
         QStringList n;
         for (const auto &f : host.checked)
@@ -342,15 +378,18 @@ TEST_F(ArchiveScannersTest, PasswordsEncryptedListsAndVolumes)
     EXPECT_TRUE(host.log[0].contains(u"s.txt") && host.log[0].contains(locked)) << host.log[0].toStdString();
 
     host.log.clear();
-    const QString hidden = sevenZip(QStringLiteral("hidden.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs, u"-mhe=on"_qs });
+    const QString hidden
+        = sevenZip(QStringLiteral("hidden.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs, u"-mhe=on"_qs });
     scanners.Search_Scan7ZIP(hidden, QStringLiteral("7z"), {});
     EXPECT_TRUE(host.checked.isEmpty());
     EXPECT_EQ(host.log.size(), 1) << "the list does not open: one line";
 
     // A 7z volume set through its first volume.
-    sevenZip(QStringLiteral("vol.7z"), { { u"v.bin"_qs, QByteArray(40000, 'v') + kA } }, { u"-v10k"_qs, u"-mx0"_qs });
+    sevenZip(QStringLiteral("vol.7z"), { { u"v.bin"_qs, QByteArray(40000, 'v') + kA } },
+        { u"-v10k"_qs, u"-mx0"_qs });
     host.extractEach = true;
-    scanners.Search_Scan7ZIP(m_Dir.filePath(QStringLiteral("vol.7z.001")), QStringLiteral("001"), QStringLiteral("7z"));
+    scanners.Search_Scan7ZIP(
+        m_Dir.filePath(QStringLiteral("vol.7z.001")), QStringLiteral("001"), QStringLiteral("7z"));
     ASSERT_EQ(host.checked.size(), 1);
     EXPECT_EQ(host.checked[0].kind, 4);
     EXPECT_EQ(host.extracted.size(), 1);
@@ -379,7 +418,8 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
 
     // A member of a RAR archive the scan does not hold: the archive opened anew.
     QString prefix;
-    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false));
+    ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
+        rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false));
     EXPECT_EQ(prefix, QStringLiteral("3_"));
 
     // Encrypted headers: one plain line, nothing else.
@@ -393,7 +433,8 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
     // A bad header CRC and a non-archive: one error line each, and the search goes on.
     QByteArray bad = test::Rar4Archive({ { "a.txt", kA } });
     bad[7 + 13 + 3] = char(bad[7 + 13 + 3] ^ 1);
-    for (const auto &[name, bytes] : { std::pair { u"bad.rar"_qs, bad }, std::pair { u"text.rar"_qs, QByteArray("plain") } }) {
+    for (const auto &[name, bytes] :
+        { std::pair { u"bad.rar"_qs, bad }, std::pair { u"text.rar"_qs, QByteArray("plain") } }) {
         host.log.clear();
         scanners.Search_ScanRAR(write(name, bytes));
         ASSERT_EQ(host.log.size(), 1) << name.toStdString();
@@ -405,7 +446,8 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
 TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
 {
     const QByteArray big = QByteArray(6000, 's') + kA;
-    const QList<QByteArray> set = test::Rar4VolumeSet({ { "one.txt", kA }, { "split.bin", big }, { "three.txt", kB } }, 1);
+    const QList<QByteArray> set
+        = test::Rar4VolumeSet({ { "one.txt", kA }, { "split.bin", big }, { "three.txt", kB } }, 1);
     const QString first = write(QStringLiteral("set.part1.rar"), set[0]);
     const QString second = write(QStringLiteral("set.part2.rar"), set[1]);
     host.extractEach = true;

@@ -31,7 +31,8 @@ bool sevenZip(const QString &folder, const QStringList &args)
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("7z"), QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + args);
+    p.start(QStringLiteral("7z"),
+        QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + args);
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
@@ -126,7 +127,8 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
         QDir(staging.path()).mkpath(QFileInfo(staging.filePath(name)).path());
         ASSERT_TRUE(test::WriteBytes(staging.filePath(name), bytes));
     };
-    const QByteArray A = content('a', 3000), B = content('b', 3000), C = content('c', 1200), D = content('d', 1200);
+    const QByteArray A = content('a', 3000), B = content('b', 3000), C = content('c', 1200),
+                     D = content('d', 1200);
     const QByteArray X = content('x', 777), Y = content('y', 777), U = content('u', 3000);
     plain(QStringLiteral("a.txt"), A);
     plain(QStringLiteral("sub/b.txt"), B);
@@ -137,17 +139,20 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     staged(QStringLiteral("docs/a.txt"), A);
     staged(QStringLiteral("x.bin"), X);
     staged(QStringLiteral("y.bin"), Y);
-    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/one.zip", u"docs/a.txt"_qs, u"x.bin"_qs, u"y.bin"_qs }));
+    ASSERT_TRUE(sevenZip(staging.path(),
+        { QStringLiteral("--"), root + u"/one.zip", u"docs/a.txt"_qs, u"x.bin"_qs, u"y.bin"_qs }));
     items.insert(root + u"/one.zip --> docs/a.txt", A);
     items.insert(root + u"/one.zip --> x.bin", X);
     items.insert(root + u"/one.zip --> y.bin", Y);
     // tar and 7z
-    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-ttar"), QStringLiteral("--"), root + u"/sub/t.tar", u"x.bin"_qs }));
+    ASSERT_TRUE(sevenZip(staging.path(),
+        { QStringLiteral("-ttar"), QStringLiteral("--"), root + u"/sub/t.tar", u"x.bin"_qs }));
     items.insert(root + u"/sub/t.tar --> x.bin", X);
     staged(QStringLiteral("c.dat"), C);
     ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/sub/s.7z", u"c.dat"_qs }));
     items.insert(root + u"/sub/s.7z --> c.dat", C);
-    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
+    ASSERT_TRUE(sevenZip(
+        staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
     items.insert(root + u"/c.gz --> c.dat", C);
     // A gzip stream that stores no name goes by the archive's name less its extension.
     {
@@ -165,10 +170,13 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     staged(QStringLiteral("solid/e2.dat"), E);
     staged(QStringLiteral("solid/f.dat"), F);
     staged(QStringLiteral("solid/d.dat"), D);
-    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("-ms=on"), QStringLiteral("--"), root + u"/sub/solid.7z", u"solid"_qs }));
+    ASSERT_TRUE(sevenZip(staging.path(),
+        { QStringLiteral("-ms=on"), QStringLiteral("--"), root + u"/sub/solid.7z", u"solid"_qs }));
     for (const char *name : { "e1.dat", "e2.dat", "f.dat", "d.dat" })
         items.insert(root + u"/sub/solid.7z --> solid/" + QLatin1String(name),
-            name[0] == 'e' ? E : name[0] == 'f' ? F : D);
+            name[0] == 'e'       ? E
+                : name[0] == 'f' ? F
+                                 : D);
     // RAR4 and a cbr holding RAR5 with a compressed member
     test::WriteBytes(root + u"/r.rar", test::Rar4Archive({ { "in/b.txt", B }, { "d.dat", D } }));
     items.insert(root + u"/r.rar --> in/b.txt", B);
@@ -254,7 +262,8 @@ TEST(ArchiveSearch, RarArchivesOfManyMembersGroupAsTheirContents)
         QByteArray data = content(char('a' + k % 26), 200 + k);
         if (k % 7 == 3 && i >= n / 2)
             data[0] = '#'; // same size, other bytes
-        members.append({ QByteArray("d") + QByteArray::number(i % 5) + "/m" + QByteArray::number(i) + ".bin", data });
+        members.append(
+            { QByteArray("d") + QByteArray::number(i % 5) + "/m" + QByteArray::number(i) + ".bin", data });
     }
     members.append({ "alone.bin", content('z', 5000) });
     const struct

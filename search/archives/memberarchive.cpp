@@ -41,7 +41,10 @@ public:
     QString LastError() const override { return m_a.LastError(); }
     bool IsSolid() const override { return m_a.IsSolid(); }
     int SolidBlock(int index) const override { return m_a.SolidBlock(index); }
-    bool ExtractItemsTo(const QList<QPair<int, QString>> &items) override { return m_a.ExtractItemsTo(items); }
+    bool ExtractItemsTo(const QList<QPair<int, QString>> &items) override
+    {
+        return m_a.ExtractItemsTo(items);
+    }
 
 private:
     cKRarchive m_a;
@@ -80,7 +83,8 @@ public:
             item.size = double(archive_entry_size(e));
             item.encrypted = archive_entry_is_encrypted(e);
             item.modified = oleDate(archive_entry_mtime(e));
-            item.created = archive_entry_birthtime_is_set(e) ? oleDate(archive_entry_birthtime(e)) : item.modified;
+            item.created
+                = archive_entry_birthtime_is_set(e) ? oleDate(archive_entry_birthtime(e)) : item.modified;
             m_Items.push_back(item);
         }
         const bool ok = r == ARCHIVE_EOF;
@@ -111,7 +115,8 @@ public:
             const bool wholePath = filter.contains(u'/');
             for (int i = 0; i < FileCount() && index < 0; ++i) {
                 const QString &p = m_Items[size_t(i)].path;
-                if ((wholePath ? p : p.mid(p.lastIndexOf(u'/') + 1)).compare(filter, Qt::CaseInsensitive) == 0)
+                if ((wholePath ? p : p.mid(p.lastIndexOf(u'/') + 1)).compare(filter, Qt::CaseInsensitive)
+                    == 0)
                     index = i;
             }
         }

@@ -21,7 +21,8 @@ std::chrono::milliseconds refreshInterval()
 
 int RarVolumeChangeAnswer(unsigned msg, qintptr p1, qintptr p2)
 {
-    g_ArchiveExtraction.VolumeName = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
+    g_ArchiveExtraction.VolumeName
+        = msg == UCM_CHANGEVOLUME ? RarAnsiPtrToString(p1) : RarWidePtrToString(p1);
     return p2 == RAR_VOL_ASK ? -1 : p2 == RAR_VOL_NOTIFY ? 1 : 0;
 }
 

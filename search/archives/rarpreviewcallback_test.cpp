@@ -45,9 +45,13 @@ TEST(RarCallbackPreview, AnswersAndProgress)
     const auto user = reinterpret_cast<qintptr>(&data);
     const QString volume = u"/x/set.part2.rar"_s;
 
-    EXPECT_EQ(RarCallbackPreview(UCM_CHANGEVOLUMEW, user, reinterpret_cast<qintptr>(volume.utf16()), RAR_VOL_ASK), -1);
+    EXPECT_EQ(
+        RarCallbackPreview(UCM_CHANGEVOLUMEW, user, reinterpret_cast<qintptr>(volume.utf16()), RAR_VOL_ASK),
+        -1);
     EXPECT_EQ(g_ArchiveExtraction.VolumeName, volume);
-    EXPECT_EQ(RarCallbackPreview(UCM_CHANGEVOLUMEW, user, reinterpret_cast<qintptr>(volume.utf16()), RAR_VOL_NOTIFY), 1);
+    EXPECT_EQ(RarCallbackPreview(
+                  UCM_CHANGEVOLUMEW, user, reinterpret_cast<qintptr>(volume.utf16()), RAR_VOL_NOTIFY),
+        1);
     EXPECT_EQ(RarCallbackPreview(UCM_NEEDPASSWORD, user, 0, 0), -1);
     EXPECT_EQ(RarCallbackPreview(UCM_NEEDPASSWORDW, user, 0, 0), 0);
     EXPECT_EQ(RarCallbackPreview(99, user, 0, 0), 0);

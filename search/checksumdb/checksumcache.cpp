@@ -117,8 +117,8 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
-    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow, kFilesBelow,
-        kRowsOfIds };
+    QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow,
+        kFilesBelow, kRowsOfIds };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -314,8 +314,8 @@ bool ChecksumCache::usable(Kind kind, const QByteArray &stored) const
     return m_settings.HashLength <= 0 || stored.size() == m_settings.HashLength;
 }
 
-bool ChecksumCache::get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec,
-    int slot, bool deferReport)
+bool ChecksumCache::get(
+    Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot, bool deferReport)
 {
     if (m_disabled)
         return false;
@@ -783,7 +783,8 @@ bool ChecksumCache::DB_Get_Hash_With_First(
     return ok && found;
 }
 
-void ChecksumCache::DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
+void ChecksumCache::DB_Save_First_Block(
+    const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
 {
     FileInfoRecord r = rec;
     r.setHashSlot(0, digest);
@@ -832,7 +833,8 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
             rec.SIZE = rec.SizeKey = one.sizeKey;
             rec.DateLastModified = one.dateModified;
             rec.setHashSlot(0, one.checksum);
-            save(Kind::Content, QStringLiteral("DB_Save_Hash"), one.path, rec, one.firstBlock ? FirstBlockType : 0);
+            save(Kind::Content, QStringLiteral("DB_Save_Hash"), one.path, rec,
+                one.firstBlock ? FirstBlockType : 0);
         }
     }
 }

@@ -83,7 +83,8 @@ public:
     static constexpr qint32 FirstBlockType = 100;
     // DB_Get_Hash in one look-up with the file's first-block digest, which
     // goes to first (empty when none is usable; checked as the checksum is).
-    bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool deferReport = false);
+    bool DB_Get_Hash_With_First(
+        const QString &path, FileInfoRecord &rec, QByteArray &first, bool deferReport = false);
     // Stores a first-block digest of the record's file; size: SizeKey.
     void DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest);
     // What DB_Save_Hash stores of a plain file.

@@ -585,11 +585,13 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         { "/src0/short.bin", 5000, 45000.5, QByteArray(8, 'x'), kFirst },
         { "/src1/c.bin", 5000, 45000.5, kMd5, {} },
     };
-    const char *const looked[] = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin",
-        "/src0/date.bin", "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
+    const char *const looked[]
+        = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin", "/src0/date.bin",
+              "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
     // Many rows of another tree before each: the source's ids spread among them.
-    const QString others = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                          "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
+    const QString others
+        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                         "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
     const auto writeRows = [&](bool spread) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
@@ -624,8 +626,8 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
                 FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
                 a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
                 QByteArray firstA, firstB;
-                EXPECT_EQ(
-                    loaded.DB_Get_Hash_With_First(path, a, firstA), one.DB_Get_Hash_With_First(path, b, firstB));
+                EXPECT_EQ(loaded.DB_Get_Hash_With_First(path, a, firstA),
+                    one.DB_Get_Hash_With_First(path, b, firstB));
                 EXPECT_EQ(a.hashSlot(0), b.hashSlot(0));
                 EXPECT_EQ(firstA, firstB);
                 EXPECT_EQ(loaded.DB_Get_Hash(path, c), one.DB_Get_Hash(path, d));

@@ -99,8 +99,8 @@ TEST_F(ByteComparerTest, ExactComparisonTable)
         { "equal across large reads", large, large, 0, 0, 0, 0, 0, BytesEqual },
         { "differ past the first large read", large, changedAt(large, (4 << 20) + 16383), 0, 0, 0, 0, 0,
             BytesDiffer },
-        { "differ in the last byte, cut heads", "x" + large, "yz" + changedAt(large, large.size() - 1), 1, 0, 2,
-            0, 0, BytesDiffer },
+        { "differ in the last byte, cut heads", "x" + large, "yz" + changedAt(large, large.size() - 1), 1, 0,
+            2, 0, 0, BytesDiffer },
     };
     for (const Case &c : cases) {
         m_settings.CompareFileEndBlock = c.endBlock;

@@ -52,7 +52,6 @@ struct WalkFile
     bool storeHit = false;
     QByteArray storedChecksum;
     QByteArray storedFirst;
-
 };
 
 // The batched hand-off between the walk and the per-file check. The walk

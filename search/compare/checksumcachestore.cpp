@@ -224,7 +224,8 @@ bool ChecksumCacheStore::DB_Get_Hash_With_First(
     return found;
 }
 
-void ChecksumCacheStore::DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
+void ChecksumCacheStore::DB_Save_First_Block(
+    const QString &path, const FileInfoRecord &rec, const QByteArray &digest)
 {
     if (rec.ArchiveType != 0)
         return;

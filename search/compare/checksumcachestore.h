@@ -40,8 +40,10 @@ public:
     bool DB_Get_Hash(const QString &path, FileInfoRecord &rec) override;
     bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec) override;
     void DB_Save_Hash(const QString &path, const FileInfoRecord &rec) override;
-    bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead) override;
-    void DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest) override;
+    bool DB_Get_Hash_With_First(
+        const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead) override;
+    void DB_Save_First_Block(
+        const QString &path, const FileInfoRecord &rec, const QByteArray &digest) override;
     bool DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot) override;
     void DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot) override;
     bool DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec) override;

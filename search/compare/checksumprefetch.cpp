@@ -416,8 +416,8 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
     return firstTaken(job, outcome, out, errorText, path);
 }
 
-ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(const std::shared_ptr<Job> &ticket, FirstBlockDigest &out,
-    QString &errorText, const std::function<bool()> &poll)
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(const std::shared_ptr<Job> &ticket,
+    FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll)
 {
     if (!ticket)
         return Outcome::NotAsked;

@@ -20,12 +20,16 @@ public:
     // DB_Get_Hash for the thread that announces files ahead of the check:
     // it shows no dialog (a failure is reported by the next call on the
     // check's thread).
-    virtual bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec) { return DB_Get_Hash(path, rec); }
+    virtual bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &rec)
+    {
+        return DB_Get_Hash(path, rec);
+    }
     // DB_Get_Hash (ahead: DB_Get_Hash_Ahead) that also gives the digest of
     // the file's first block when the store keeps one (else first is empty):
     // a file known by both needs no read, and its partners no whole checksum
     // but where their first blocks are equal.
-    virtual bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead)
+    virtual bool DB_Get_Hash_With_First(
+        const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead)
     {
         first.clear();
         return ahead ? DB_Get_Hash_Ahead(path, rec) : DB_Get_Hash(path, rec);

@@ -89,8 +89,8 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
-bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown, bool *first,
-    QByteArray *checksum, QByteArray *storedFirst)
+bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown,
+    bool *first, QByteArray *checksum, QByteArray *storedFirst)
 {
     // Each file is announced once (the first of a key when the second turns
     // up), so the answer is asked once and kept for the check.
@@ -297,11 +297,13 @@ ContentComparer::Stage ContentComparer::firstStage(
     if (m_ZeroChecksum.size() != hashLength)
         m_ZeroChecksum = QByteArray(hashLength, '\0');
     record.setHashSlot(0, m_ZeroChecksum);
-    const bool plainFile = record.ArchiveType == 0 && record.CutFromFileStart == 0 && record.CutFromFileEnd == 0;
+    const bool plainFile
+        = record.ArchiveType == 0 && record.CutFromFileStart == 0 && record.CutFromFileEnd == 0;
     // The digest a past search kept of a longer file's first block is its first stage.
     QByteArray storedFirst;
     const bool whole = storedChecksum(diskPath, record, &storedFirst);
-    const bool firstKnown = plainFile && record.SizeKey > ChecksumPrefetch::kFirstBlock && !storedFirst.isEmpty();
+    const bool firstKnown
+        = plainFile && record.SizeKey > ChecksumPrefetch::kFirstBlock && !storedFirst.isEmpty();
     if (whole) {
         if (firstKnown)
             firstDigest = std::move(storedFirst);

@@ -340,8 +340,8 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         a.firstFolder = a.firstName = QString();
         activateAhead(a, group, firstPath, a.size, a.dateModified, f.sourceNr);
     }
-    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss, ticketTravels,
-        ticketTravels ? &f : nullptr);
+    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
+        ticketTravels, ticketTravels ? &f : nullptr);
     f.asked = true;
 }
 
@@ -557,7 +557,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
                     promote(k, nr);
                 st = whole();
             }
-        } else if (st == Stage::Whole && !firstDigest.isEmpty() && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
+        } else if (st == Stage::Whole && !firstDigest.isEmpty()
+            && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
             // Both kept from a past search: met as its first block would meet them.
             const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
             if (!candidates || candidates->empty()) {
@@ -790,7 +791,8 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
     quint8 archiveKind)
 {
     try {
-        checkFile(folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, nullptr);
+        checkFile(
+            folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, nullptr);
     } catch (const std::bad_alloc &) {
         // Out of memory ends the walk without a report.
         SearchState.store(SearchStop);
@@ -833,8 +835,7 @@ struct DuplicateSearch::CheckedFile
         , attributes(attributes)
         , archiveKind(archiveKind)
         , walk(walk)
-    {
-    }
+    { }
 
     const QString &folder;
     const QString &fileName;
@@ -876,9 +877,9 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
     if (walk)
         c.announcedKey = std::move(walk->key);
     ErrorTrap trap(QStringLiteral("Search_CheckFile"), kModule,
-        { debugRef(c.folder), debugRef(c.fileName), debugRef(c.fullPath), debugRef(c.size), debugRef(c.extension),
-            debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key), debugRef(c.runningNr),
-            debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
+        { debugRef(c.folder), debugRef(c.fileName), debugRef(c.fullPath), debugRef(c.size),
+            debugRef(c.extension), debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key),
+            debugRef(c.runningNr), debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
     trap.run([&] {
         // The stages narrow as fclones' do: admit the file, key it, store it
         // or meet its partner, then put the match into its group.
@@ -963,8 +964,9 @@ bool DuplicateSearch::measureCuts(CheckedFile &c)
     } else if (s.IgnoreExif && (lowerExt == u"jpeg"_s || lowerExt == u"jpg"_s || lowerExt == u"cr2"_s)) {
         if (!ensureDiskCopy(c))
             return false;
-        measured = lowerExt == u"cr2"_s ? Search_GetExifDatablockSize_CR2(c.diskPath, c.cutStart, c.cutEnd, m_Log)
-                                        : Search_GetExifDatablockSize(c.diskPath, c.cutStart, c.cutEnd, m_Log);
+        measured = lowerExt == u"cr2"_s
+            ? Search_GetExifDatablockSize_CR2(c.diskPath, c.cutStart, c.cutEnd, m_Log)
+            : Search_GetExifDatablockSize(c.diskPath, c.cutStart, c.cutEnd, m_Log);
     } else if (s.IgnoreFlacMetadata && lowerExt == u"flac"_s) {
         if (!ensureDiskCopy(c))
             return false;
@@ -1088,7 +1090,8 @@ void DuplicateSearch::fillRecord(CheckedFile &c)
     rec.AudioSamplingRate = c.samplingRate;
 }
 
-DuplicateSearch::Meeting DuplicateSearch::meetPartner(ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner)
+DuplicateSearch::Meeting DuplicateSearch::meetPartner(
+    ErrorTrap &trap, CheckedFile &c, FileInfoRecord &partner)
 {
     const CompareSettings &s = m_Settings;
     if (s.SearchMethod == 2 || s.SearchMethod == 3) {
@@ -1101,7 +1104,8 @@ DuplicateSearch::Meeting DuplicateSearch::meetPartner(ErrorTrap &trap, CheckedFi
     }
     if (s.m_Suche_Content && stagedApplies()) {
         trap.at(80);
-        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey) ? Meeting::Found : Meeting::Done;
+        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey) ? Meeting::Found
+                                                                                   : Meeting::Done;
     }
     if (s.m_Suche_Content && c.runningNr == 1 && !c.byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
         trap.at(80);
@@ -1146,8 +1150,9 @@ DuplicateSearch::Meeting DuplicateSearch::meetWithinTolerance(CheckedFile &c, Fi
     const bool mode2 = s.SourceFolderCompareMode == 2;
     qint32 pos = -1;
     if (m_Collection.Count() > 0) {
-        pos = s.SearchMethod == 1 ? Search_ComparePartialName(c.rec, partner, c.nameKey, mode2 ? c.startPos : 1)
-                                  : Search_CompareAudioSeconds(c.rec, partner, c.seconds, mode2 ? c.startPos : 1);
+        pos = s.SearchMethod == 1
+            ? Search_ComparePartialName(c.rec, partner, c.nameKey, mode2 ? c.startPos : 1)
+            : Search_CompareAudioSeconds(c.rec, partner, c.seconds, mode2 ? c.startPos : 1);
     }
     if (pos > 0) {
         c.startPos = pos + 1;

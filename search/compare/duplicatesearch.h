@@ -164,8 +164,7 @@ private:
     void promote(StagedKey &k, qint32 nr);
     QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
-        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind,
-        WalkFile *walk);
+        double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind, WalkFile *walk);
 
     // The stages of the check, in their order. The admitting ones return
     // false for a file that goes no further.
@@ -239,8 +238,8 @@ private:
         explicit StagedName(const QString &key)
             : size(key.size())
         {
-            std::copy_n(reinterpret_cast<const char16_t *>(key.utf16()), std::min<qsizetype>(size, 12),
-                head.begin());
+            std::copy_n(
+                reinterpret_cast<const char16_t *>(key.utf16()), std::min<qsizetype>(size, 12), head.begin());
             if (size > 12)
                 longText = key;
         }
@@ -275,9 +274,9 @@ private:
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
     // own: the file's WalkFile, which then carries the store's answer to its check.
-    std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group, const QString &path,
-        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false,
-        WalkFile *own = nullptr);
+    std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group,
+        const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr,
+        bool ticketOnly = false, WalkFile *own = nullptr);
 };
 
 } // namespace velmor

@@ -164,7 +164,8 @@ void FolderReadAhead::work()
         {
             std::unique_lock lock(m_Lock);
             const auto next = [&] {
-                return std::find_if(m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
+                return std::find_if(
+                    m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
             };
             m_Wake.wait(lock, [&] {
                 return m_Stop

@@ -87,15 +87,17 @@ qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow
 {
     qint64 size = 0;
     ErrorTrap trap(u"File_GetSize"_s, kModule, { debugRef(size) });
-    return trap.run([&]() -> qint64 {
-        trap.at(10);
-        QVariant value = grid.cell(fileRow, u"size");
-        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-            value = grid.cell(grid.parentRow(fileRow), u"sizeG");
-        trap.at(20);
-        size = qint64(value.toDouble());
-        return size;
-    }, 0);
+    return trap.run(
+        [&]() -> qint64 {
+            trap.at(10);
+            QVariant value = grid.cell(fileRow, u"size");
+            if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+                value = grid.cell(grid.parentRow(fileRow), u"sizeG");
+            trap.at(20);
+            size = qint64(value.toDouble());
+            return size;
+        },
+        0);
 }
 
 void ResultRows::Init_Treeview_Checkboxes(TreeListModel &grid)

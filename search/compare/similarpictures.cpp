@@ -237,7 +237,7 @@ FingerprintsAhead::Setup SimilarPictures::aheadSetup(const CompareSettings &s)
     FingerprintsAhead::Setup setup;
     setup.method = s.m_PictureHashAlgorithm;
     setup.N = isExactChecksum(setup.method) && s.m_PictureSourceSize > 0 ? s.m_PictureSourceSize
-                                                                           : s.m_PictureHashSize;
+                                                                         : s.m_PictureHashSize;
     setup.option = setup.method == PictureHash_bHash ? s.m_PictureHashOption : s.m_PictureSource;
     setup.hashLength = CurrentHashingState().HashLength;
     return setup;

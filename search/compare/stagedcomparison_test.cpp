@@ -371,7 +371,8 @@ TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
         QStringList paths;
         QList<QByteArray> originals;
         for (int i = 0; i < 90; ++i) {
-            const QString path = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
+            const QString path
+                = base + u"d"_s + QString::number(rng.bounded(4)) + u"/f"_s + QString::number(i);
             QByteArray data;
             const int roll = int(rng.bounded(10));
             if (!originals.isEmpty() && roll < 5) {
@@ -536,7 +537,8 @@ TEST_F(StagedComparisonTest, ByteForByteAllOfOneSizeGiveTheWalksResults)
         QStringList paths;
         QList<QByteArray> originals;
         for (int i = 0; i < 120; ++i) {
-            const QString path = base + u"d"_s + QString::number(rng.bounded(3)) + u"/f"_s + QString::number(i);
+            const QString path
+                = base + u"d"_s + QString::number(rng.bounded(3)) + u"/f"_s + QString::number(i);
             const int roll = int(rng.bounded(10));
             if (!paths.isEmpty() && roll == 0) {
                 // Another name of a file met before.
@@ -553,7 +555,8 @@ TEST_F(StagedComparisonTest, ByteForByteAllOfOneSizeGiveTheWalksResults)
                 data = originals[rng.bounded(originals.size())];
                 if (roll >= 3 && !data.isEmpty()) {
                     // Same size, one byte changed at the start, in the middle, at the end.
-                    const qsizetype at = std::array<qsizetype, 3> { 0, data.size() / 2, data.size() - 1 }[roll - 3];
+                    const qsizetype at
+                        = std::array<qsizetype, 3> { 0, data.size() / 2, data.size() - 1 }[roll - 3];
                     data[at] = char(~data[at]);
                 }
             } else {
@@ -568,7 +571,8 @@ TEST_F(StagedComparisonTest, ByteForByteAllOfOneSizeGiveTheWalksResults)
             bool hardlinks;
             qint32 endBlock;
         };
-        for (const Variant &v : { Variant { 0, false, 0 }, Variant { 0, true, 0 }, Variant { 1, false, 4096 } }) {
+        for (const Variant &v :
+            { Variant { 0, false, 0 }, Variant { 0, true, 0 }, Variant { 1, false, 4096 } }) {
             SCOPED_TRACE(v.folderMode);
             SCOPED_TRACE(v.hardlinks);
             m_settings.SourceFolderCompareMode = v.folderMode;
@@ -712,7 +716,8 @@ TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
         out.sort();
         return out;
     };
-    for (const auto &[threads, descend] : { std::pair { 1, false }, std::pair { 3, false }, std::pair { 3, true } }) {
+    for (const auto &[threads, descend] :
+        { std::pair { 1, false }, std::pair { 3, false }, std::pair { 3, true } }) {
         SCOPED_TRACE(threads);
         SCOPED_TRACE(descend);
         FolderReadAhead lister(2, descend, threads);
@@ -742,7 +747,8 @@ TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
     constexpr int kLargeExtra = 5000;
     for (int a = 0; a < 12; ++a) {
         for (int b = 0; b < 12; ++b) {
-            tree.createFile(QStringLiteral("d%1/e%2/f%3").arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
+            tree.createFile(
+                QStringLiteral("d%1/e%2/f%3").arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
             for (int g = 0; large(a, b) && g < kLargeExtra; ++g)
                 tree.createFile(QStringLiteral("d%1/e%2/g%3").arg(a).arg(b).arg(g).toUtf8().constData());
         }

@@ -483,7 +483,7 @@ void SearchRun::endOfSearch(bool &result)
         // refused folder must not pass for an empty one.
         const QString unreadable = m_Counters.FoldersUnreadable > 0
             ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
-                  grouped(m_Counters.FoldersUnreadable))
+                grouped(m_Counters.FoldersUnreadable))
             : QString();
         QString paneExtra;
         if (grid.rowCount() < 2) {

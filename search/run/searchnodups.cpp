@@ -68,8 +68,8 @@ void SearchRun::Search_ShowOnlyFilesWithoutDups()
         cc.FilesizeAll = 0;
         const TreeListRowId root = m_Search->rows().Report_Create_Root_Node();
         const QString caption = TL(3156, QStringLiteral("Dateien ohne Duplikate"));
-        const TreeListRowId group
-            = grid.addChild(root, m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(caption, true) : caption);
+        const TreeListRowId group = grid.addChild(
+            root, m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(caption, true) : caption);
         grid.setCell(group, u"dupname", caption);
         grid.setCell(group, u"size", 0);
         ++cc.Groups;

@@ -444,7 +444,8 @@ TEST_F(SearchRunTest, EmptyFoldersSearchedAreCounted)
         const char16_t *summary;
     } cases[] = {
         { {}, u"Es wurden 1 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden." },
-        { { "leer", "leer/tiefer" }, u"Es wurden 3 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden." },
+        { { "leer", "leer/tiefer" },
+            u"Es wurden 3 Ordner und 0 Dateien durchsucht und keine Duplikate gefunden." },
     };
     for (const Case &c : cases) {
         test::TempTree tree;
@@ -550,7 +551,6 @@ TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
     ReleaseDBChecksum();
 }
 
-
 // Runs body in a child that has dropped to an unprivileged user (root reads
 // any folder); the child's complaints come back as one text.
 std::string asUnprivileged(const std::function<QString()> &body)
@@ -626,8 +626,8 @@ TEST_F(SearchRunTest, FoldersThatCannotBeReadAreLoggedCountedAndSaid)
                 if (!ok)
                     out += what + u"\n"_s;
             };
-            const QString line
-                = u"ERROR: Der Ordner '"_s + locked + u"' konnte nicht gelesen werden: #13 - Permission denied"_s;
+            const QString line = u"ERROR: Der Ordner '"_s + locked
+                + u"' konnte nicht gelesen werden: #13 - Permission denied"_s;
             const QStringList lines = log();
             expect(lines.count(line) == 1, u"one log line for the folder: "_s + lines.join(u" | "_s));
             expect(m_window.pane.filter(line).size() == 1, u"the line in the pane"_s);
@@ -674,7 +674,8 @@ TEST_F(SearchRunTest, TheWalkReadsEachFolderOnceAndFindsWhatReadingAgainFinds)
         const QByteArray base = "r" + QByteArray::number(seed) + "/";
         QByteArrayList folders = { "" };
         for (int i = 0; i < 40; ++i) {
-            const QByteArray folder = folders[rng.bounded(folders.size())] + "d" + QByteArray::number(i) + "/";
+            const QByteArray folder
+                = folders[rng.bounded(folders.size())] + "d" + QByteArray::number(i) + "/";
             folders << folder;
             m_tree.createDir(base + folder);
         }

@@ -186,7 +186,8 @@ void SearchRun::Init_Variablen()
                                 .toInt();
         ColorBoxes boxes;
         for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i] = { quint32(m_Setup.txtColorMode[i].BackColor), quint32(m_Setup.txtColorMode[i].ForeColor) };
+            boxes[i]
+                = { quint32(m_Setup.txtColorMode[i].BackColor), quint32(m_Setup.txtColorMode[i].ForeColor) };
         const RowColors rows = RowColorsOf(boxes);
         s.m_CheckedBackColor = qint32(rows.selectedBack);
         s.m_UserCheckedBackColor = qint32(rows.userSelectedBack);
@@ -313,7 +314,8 @@ void SearchRun::initMethodAndCriteria()
         const qint32 compareSize = m_Setup.cboSimilarImagesCompareSize.ListIndex;
         const qint32 bitsIndex = m_Setup.cboSimilarImagesChecksumBits.ListIndex;
         ApplyPictureHashSetup(
-            DerivePictureHashSetup(s.m_PictureHashAlgorithm, compareSize, bitsIndex, s.m_PictureSourceSize), s, hash);
+            DerivePictureHashSetup(s.m_PictureHashAlgorithm, compareSize, bitsIndex, s.m_PictureSourceSize),
+            s, hash);
         if (s.m_PictureHashAlgorithm == PictureHash_bHash)
             s.m_PictureHashOption = qMax(0, m_Setup.cboSimilarImagesChecksumOption.ListIndex);
         s.m_PictureSameName = tickedItem(m_Setup.lbSimilarPicProperties, 0);

@@ -9,8 +9,8 @@ namespace velmor {
 
 // The set-up pages' controls as the search reads them, taken once when the
 // result window loads. The set-up pages fill it (tests and benches start
-// from DefaultSearchSetupValues); members carry the controls' names. A check box counts as ticked when its value is 1. Captions are not
-// held: the search takes them from the controls' text ids.
+// from DefaultSearchSetupValues); members carry the controls' names. A check box counts as ticked when its
+// value is 1. Captions are not held: the search takes them from the controls' text ids.
 struct SetupCheck
 {
     qint32 Value = 0;

@@ -224,8 +224,8 @@ void SearchRun::noteUnreadableFolder(const QString &folder, int error)
         return;
     m_UnreadableFolders.insert(folder);
     ++m_Counters.FoldersUnreadable;
-    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"), LogPathText(folder),
-                     ErrnoText(error)),
+    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"),
+                     LogPathText(folder), ErrnoText(error)),
         true, false, true);
 }
 

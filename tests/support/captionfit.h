@@ -18,5 +18,5 @@ QStringList captionsCutOff(const QWidget *root);
 #define EXPECT_CAPTIONS_FIT(root)                                                                            \
     do {                                                                                                     \
         const QStringList velmorCutOff = ::velmor::test::captionsCutOff(root);                               \
-        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();       \
+        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();        \
     } while (false)

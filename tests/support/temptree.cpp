@@ -49,8 +49,8 @@ QByteArray TempTree::createDir(const QByteArray &relative)
     return full;
 }
 
-QByteArray TempTree::createFile(const QByteArray &relative, const QByteArray &content,
-                                const QDateTime &modified)
+QByteArray TempTree::createFile(
+    const QByteArray &relative, const QByteArray &content, const QDateTime &modified)
 {
     const int slash = relative.lastIndexOf('/');
     if (slash > 0)

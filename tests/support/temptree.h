@@ -20,8 +20,8 @@ public:
     QByteArray pathBytes() const { return m_dir.path().toUtf8(); }
 
     // Creates the file (and its folders) below the root; returns its full path in bytes.
-    QByteArray createFile(const QByteArray &relative, const QByteArray &content = {},
-                          const QDateTime &modified = {});
+    QByteArray createFile(
+        const QByteArray &relative, const QByteArray &content = {}, const QDateTime &modified = {});
     QByteArray createDir(const QByteArray &relative);
     QByteArray absolute(const QByteArray &relative) const;
 

@@ -14,9 +14,13 @@
 // through a base type: those two checks are off here.
 extern "C" const char *__asan_default_options()
 {
-    return "detect_leaks=0:strict_string_checks=0:check_initialization_order=1:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0";
+    return "detect_leaks=0:strict_string_checks=0:check_initialization_order=1:new_delete_type_mismatch=0:"
+           "alloc_dealloc_mismatch=0";
 }
-extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 int main(int argc, char **argv)
 {

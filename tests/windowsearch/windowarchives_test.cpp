@@ -88,8 +88,8 @@ Groups BenchGroups(const QString &folder, const QString &scratch)
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(U(VELMOR_SEARCH_BENCH),
-        { U("--criteria"), U("size,content"), U("--content"), U("md5"), U("--archives"), U("zip"), U("--temp"),
-            scratch + U("/bench-temp"), U("--groups"), out, folder });
+        { U("--criteria"), U("size,content"), U("--content"), U("md5"), U("--archives"), U("zip"),
+            U("--temp"), scratch + U("/bench-temp"), U("--groups"), out, folder });
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
     QFile f(out);
@@ -155,7 +155,8 @@ TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
     tree.createFile("plain/c2.txt", QByteArray(6000, 'c'));
     staging.createFile("docs/a.txt", a);
     staging.createFile("b.txt", b);
-    ASSERT_TRUE(sevenZip(staging.path(), { U("--"), tree.path() + U("/pack.zip"), U("docs/a.txt"), U("b.txt") }));
+    ASSERT_TRUE(
+        sevenZip(staging.path(), { U("--"), tree.path() + U("/pack.zip"), U("docs/a.txt"), U("b.txt") }));
 
     ScriptedMsgBox boxes({ IDNO });
     auto w = std::make_unique<frmMain>();

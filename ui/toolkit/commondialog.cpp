@@ -59,10 +59,11 @@ QComboBox *addColourChoice(QGroupBox &effects, const QColor &start)
     {
         const char *name;
         QRgb rgb;
-    } colours[] = { { "Black", 0x000000 }, { "Maroon", 0x800000 }, { "Green", 0x008000 }, { "Olive", 0x808000 },
-        { "Navy", 0x000080 }, { "Purple", 0x800080 }, { "Teal", 0x008080 }, { "Gray", 0x808080 },
-        { "Silver", 0xC0C0C0 }, { "Red", 0xFF0000 }, { "Lime", 0x00FF00 }, { "Yellow", 0xFFFF00 },
-        { "Blue", 0x0000FF }, { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF }, { "White", 0xFFFFFF } };
+    } colours[]
+        = { { "Black", 0x000000 }, { "Maroon", 0x800000 }, { "Green", 0x008000 }, { "Olive", 0x808000 },
+              { "Navy", 0x000080 }, { "Purple", 0x800080 }, { "Teal", 0x008080 }, { "Gray", 0x808080 },
+              { "Silver", 0xC0C0C0 }, { "Red", 0xFF0000 }, { "Lime", 0x00FF00 }, { "Yellow", 0xFFFF00 },
+              { "Blue", 0x0000FF }, { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF }, { "White", 0xFFFFFF } };
     auto *box = new QComboBox(&effects);
     box->setObjectName(u"colour"_s);
     for (const auto &c : colours) {
@@ -180,7 +181,8 @@ bool cCommonDialog::VBGetOpenFileName(QString &fileName, QString &fileTitle, boo
         // The "open as read-only" choice lives in Qt's own dialog only.
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-            readOnlyBox = new QCheckBox(QCoreApplication::translate("cCommonDialog", "Open as &read-only"), &dialog);
+            readOnlyBox
+                = new QCheckBox(QCoreApplication::translate("cCommonDialog", "Open as &read-only"), &dialog);
             readOnlyBox->setObjectName(u"readOnly"_s);
             readOnlyBox->setChecked(readOnly);
             grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());

@@ -99,8 +99,8 @@ TEST(CommonDialog, OpenReportsTheFileFilterAndReadOnlyChoice)
     QString file, title, filter = u"TXT (*.txt)|*.txt|All|*.*"_s, folder = dir.path();
     bool readOnly = false;
     qint32 index = 1, flags = 0x20; // a hook bit the dialog drops
-    ASSERT_TRUE(dlg.VBGetOpenFileName(
-        file, title, true, false, readOnly, false, filter, index, folder, u"Pick"_s, QString(), nullptr, flags));
+    ASSERT_TRUE(dlg.VBGetOpenFileName(file, title, true, false, readOnly, false, filter, index, folder,
+        u"Pick"_s, QString(), nullptr, flags));
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(file, path);
     EXPECT_EQ(title, u"a.txt"_s);
@@ -119,8 +119,8 @@ TEST(CommonDialog, OpenReportsTheFileFilterAndReadOnlyChoice)
     readOnly = false;
     flags = 0;
     filter = u"TXT|*.txt"_s;
-    ASSERT_TRUE(dlg.VBGetOpenFileName(
-        file, title, true, false, readOnly, true, filter, index, folder, QString(), QString(), nullptr, flags));
+    ASSERT_TRUE(dlg.VBGetOpenFileName(file, title, true, false, readOnly, true, filter, index, folder,
+        QString(), QString(), nullptr, flags));
     EXPECT_FALSE(boxShown);
     EXPECT_FALSE(readOnly);
     EXPECT_EQ(flags, 0x4 | 0x1000);
@@ -137,7 +137,8 @@ TEST(CommonDialog, SaveReportsTheChosenName)
     cCommonDialog dlg;
     QString file, title, filter = u"CSV|*.csv"_s;
     qint32 index = 1, flags = 0;
-    ASSERT_TRUE(dlg.VBGetSaveFileName(file, title, true, filter, index, dir.path(), QString(), u"csv"_s, nullptr, flags));
+    ASSERT_TRUE(dlg.VBGetSaveFileName(
+        file, title, true, filter, index, dir.path(), QString(), u"csv"_s, nullptr, flags));
     EXPECT_EQ(file, path);
     EXPECT_EQ(title, u"out.csv"_s);
     EXPECT_EQ(index, 1);
@@ -221,7 +222,8 @@ TEST(CommonDialog, PrintAndPageSetupGiveTheirAnswers)
     cCommonDialog dlg;
     qint32 range = 0, from = 0, to = 0, copies = 0;
     bool toFile = false, collate = true;
-    ASSERT_TRUE(dlg.VBPrintDlg(printer, range, true, from, to, true, copies, true, false, toFile, collate, nullptr));
+    ASSERT_TRUE(
+        dlg.VBPrintDlg(printer, range, true, from, to, true, copies, true, false, toFile, collate, nullptr));
     EXPECT_EQ(range, 0);
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(toFile);

@@ -17,9 +17,8 @@ QString GetGdiplusStatusText(qint32 status)
     static const char *const texts[] = { "Generic Error.", "Invalid Parameter.", "Out Of Memory.",
         "Object Busy.", "Insufficient Buffer.", "Not Implemented.", "Win32 Error.", "Wrong State.",
         "Aborted.", "File Not Found.", "Value Overflow.", "Access Denied.", "Unknown Image Format.",
-        "FontFamily Not Found.", "FontStyle Not Found.", "Not TrueType Font.",
-        "Unsupported Gdiplus Version.", "Gdiplus Not Initialized.", "Property Not Found.",
-        "Property Not Supported." };
+        "FontFamily Not Found.", "FontStyle Not Found.", "Not TrueType Font.", "Unsupported Gdiplus Version.",
+        "Gdiplus Not Initialized.", "Property Not Found.", "Property Not Supported." };
     if (status >= 1 && status <= 20)
         return QLatin1String(texts[status - 1]);
     return QStringLiteral("Unknown GDI+ Error.");

@@ -52,8 +52,9 @@ TEST(Graphics, GdiplusStatusIsShownOnlyWhenNotOk)
     EXPECT_EQ(CheckGdiplusStatus(3), 3);
     EXPECT_EQ(CheckGdiplusStatus(99), 99);
     SetMsgBoxHandler(before);
-    EXPECT_EQ(shown, QStringList({ u"Out Of Memory. GDI+ Error:3|GDI Error"_s,
-                         u"Unknown GDI+ Error. GDI+ Error:99|GDI Error"_s }));
+    EXPECT_EQ(shown,
+        QStringList({ u"Out Of Memory. GDI+ Error:3|GDI Error"_s,
+            u"Unknown GDI+ Error. GDI+ Error:99|GDI Error"_s }));
     EXPECT_EQ(GetGdiplusStatusText(14), u"FontFamily Not Found."_s);
     EXPECT_EQ(GetGdiplusStatusText(20), u"Property Not Supported."_s);
     EXPECT_EQ(GetGdiplusStatusText(0), u"Unknown GDI+ Error."_s);

@@ -74,7 +74,10 @@ class FrameFit final : public QObject
 {
 public:
     FrameFit(QWidget *form, const QRect &outer, bool withPosition)
-        : QObject(form), m_form(form), m_outer(outer), m_withPosition(withPosition)
+        : QObject(form)
+        , m_form(form)
+        , m_outer(outer)
+        , m_withPosition(withPosition)
     {
         setObjectName(QStringLiteral("velmorFrameFit"));
         form->installEventFilter(this);
@@ -159,7 +162,8 @@ void applyOuterRect(QWidget *form, const QRect &outer, bool withPosition)
     if (withPosition)
         form->move(outer.topLeft());
     const QMargins m = frameMargins(form);
-    form->resize(qMax(1, outer.width() - m.left() - m.right()), qMax(1, outer.height() - m.top() - m.bottom()));
+    form->resize(
+        qMax(1, outer.width() - m.left() - m.right()), qMax(1, outer.height() - m.top() - m.bottom()));
     if (form->isWindow() && m.isNull())
         new FrameFit(form, outer, withPosition);
 }
@@ -187,8 +191,8 @@ QRect keptOnScreen(QRect rect)
         return rect;
     rect.setSize(rect.size().boundedTo(area.size()));
     if (bestArea == 0) {
-        rect.moveTopLeft(area.topLeft()
-            + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
+        rect.moveTopLeft(
+            area.topLeft() + QPoint((area.width() - rect.width()) / 2, (area.height() - rect.height()) / 2));
         return rect;
     }
     rect.moveLeft(qBound(area.left(), rect.left(), area.left() + area.width() - rect.width()));

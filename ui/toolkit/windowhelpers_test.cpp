@@ -139,13 +139,16 @@ TEST_F(Placement, ARectanglePartlyOffTheScreenIsPulledOntoIt)
         ProfileWriteItemWide(kSection, u"frmMain_Init"_s, u"1-2"_s, ini);
         ProfileWriteItemWide(kSection, u"frmMain_Left"_s, QString::number(c.stored.left()), ini);
         ProfileWriteItemWide(kSection, u"frmMain_Top"_s, QString::number(c.stored.top()), ini);
-        ProfileWriteItemWide(kSection, u"frmMain_Right"_s, QString::number(c.stored.left() + c.stored.width()), ini);
-        ProfileWriteItemWide(kSection, u"frmMain_Bottom"_s, QString::number(c.stored.top() + c.stored.height()), ini);
+        ProfileWriteItemWide(
+            kSection, u"frmMain_Right"_s, QString::number(c.stored.left() + c.stored.width()), ini);
+        ProfileWriteItemWide(
+            kSection, u"frmMain_Bottom"_s, QString::number(c.stored.top() + c.stored.height()), ini);
         QWidget w;
         w.setObjectName(u"frmMain"_s);
         qint32 left = -1, top = -1;
         Load_Form_Position(&w, kSection, left, top, 640, 480, false, false, ini);
-        EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << w.frameGeometry().x() << "," << w.frameGeometry().y();
         EXPECT_EQ(w.size(), c.expectedSize);
         EXPECT_EQ(QPoint(left, top), w.frameGeometry().topLeft());
     }
@@ -212,7 +215,8 @@ TEST_F(Placement, MaximisedAtRestoreKeepsTheStoredNormalRectangle)
         QCoreApplication::processEvents();
         Save_Form_Position(&w, kSection, ini);
         EXPECT_EQ(key(u"WindowState"_s), u"2"_s);
-        EXPECT_EQ(QStringList({ key(u"Left"_s), key(u"Top"_s), key(u"Right"_s), key(u"Bottom"_s) }).join(u','),
+        EXPECT_EQ(
+            QStringList({ key(u"Left"_s), key(u"Top"_s), key(u"Right"_s), key(u"Bottom"_s) }).join(u','),
             u"60,50,460,350"_s)
             << "cycle " << cycle;
     }

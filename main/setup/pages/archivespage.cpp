@@ -19,7 +19,8 @@ namespace velmor {
 using setuppage::Check;
 using setuppage::Line;
 
-ArchivesPage::ArchivesPage(QWidget *page) : QObject(page)
+ArchivesPage::ArchivesPage(QWidget *page)
+    : QObject(page)
 {
     auto *l = new QVBoxLayout(page);
     krFrame12 = Named(new FrameW(TL(4036, QStringLiteral("Archivdateien"))), Indexed("krFrame", 12));

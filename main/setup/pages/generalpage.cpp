@@ -37,13 +37,16 @@ using setuppage::Line;
 using setuppage::NumberBox;
 
 GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
-    : QObject(pageWidget), m_page(pageWidget), m_services(std::move(services))
+    : QObject(pageWidget)
+    , m_page(pageWidget)
+    , m_services(std::move(services))
 {
     auto *page = new QVBoxLayout(pageWidget);
     krFrame7 = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
     auto *l = new QVBoxLayout(krFrame7);
     page->addWidget(krFrame7);
-    chkExplorerKontext = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
+    chkExplorerKontext
+        = Check("chkExplorerKontext", 3557, "Velmor in das Kontextmenü des Windows Explorers integrieren");
     l->addWidget(chkExplorerKontext);
     connect(chkExplorerKontext, &CheckBoxW::Click, this, &GeneralPage::chkExplorerKontext_Click);
 
@@ -64,18 +67,20 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
     txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
     txtTempFolder->setText(g_TempPath);
-    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
+    cmdSelectArchiveTempPath
+        = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
     cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
     auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
     tempLine->setStretch(0, 1);
     l->addLayout(tempLine);
     connect(cmdAppDataFolderOpen, &CommandButtonW::Click, this, &GeneralPage::cmdAppDataFolderOpen_Click);
-    connect(cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdSelectArchiveTempPath_Click);
+    connect(
+        cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdSelectArchiveTempPath_Click);
     connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdOpenArchivTempPath_Click);
 
     krFrame9 = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
-    chkOptProtokollEinträgeLöschen = Check(
-        "chkOptProtokollEinträgeLöschen", 3555, "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
+    chkOptProtokollEinträgeLöschen = Check("chkOptProtokollEinträgeLöschen", 3555,
+        "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
     chkOptProtokollEinträgeLöschen->setValue(1);
     txtTageProtokollLöschen = NumberBox("txtTageProtokollLöschen");
     auto *days = label(109, 3558, "Tag(e)");
@@ -103,13 +108,15 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     prgLine->setStretch(0, 1);
     r->addLayout(prgLine);
     connect(cmdPrgVergleich, &CommandButtonW::Click, this, &GeneralPage::cmdPrgVergleich_Click);
-    chkCompareWithWord = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
+    chkCompareWithWord
+        = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
     chkCompareWithWord->setValue(1);
     txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
     txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
     r->addWidget(chkCompareWithWord);
     r->addWidget(txtPrgVergleichWord);
-    chkExternalPrgOpenFolder = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
+    chkExternalPrgOpenFolder
+        = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
     txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
     txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
     r->addWidget(chkExternalPrgOpenFolder);

@@ -54,7 +54,8 @@ public:
     LabelW *lblDate = nullptr;
     TextBoxW *txtPrgVergleich = nullptr;
     CommandButtonW *cmdPrgVergleich = nullptr;
-    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr, *chkExternalPrgOpenFiles = nullptr;
+    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr,
+              *chkExternalPrgOpenFiles = nullptr;
     TextBoxW *txtPrgVergleichWord = nullptr, *txtExternalPrgOpenFolder = nullptr,
              *txtExternalAppForOpenFiles = nullptr;
 

@@ -30,14 +30,16 @@ TEST(GeneralPage, TheTempFolderTakesOnePickedFolder)
     QWidget host;
     Picker picker;
     GeneralPage page(&host, { [&]() -> SetupFolderPicker & { return picker; }, [] { return false; } });
-    const struct {
+    const struct
+    {
         const char *box;
         QStringList answer;
         const char *start;
         const char *after;
     } cases[] = {
         { "", { QStringLiteral("/data/tmp") }, "/var/tmp/velmor-test/temp", "/data/tmp" },
-        { " /srv/t ", { QStringLiteral("/a"), QStringLiteral("/b") }, "/srv/t", " /srv/t " }, // two: no change
+        { " /srv/t ", { QStringLiteral("/a"), QStringLiteral("/b") }, "/srv/t",
+            " /srv/t " }, // two: no change
         { "/srv/t", {}, "/srv/t", "/srv/t" }, // cancelled
     };
     for (const auto &c : cases) {

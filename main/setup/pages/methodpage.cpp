@@ -24,7 +24,8 @@ QString U(const char *text)
 
 } // namespace
 
-MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
+MethodPage::MethodPage(QWidget *pageWidget)
+    : QObject(pageWidget)
 {
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *l = Named(new LabelW, Indexed("Label1", index));
@@ -68,7 +69,8 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
         auto *g = new QGridLayout(fraProp[0]);
         const auto &c = SearchCriteriaCaptions();
         for (qint32 i = 0; i < 7; ++i) {
-            chkSuchKriterien[i] = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
+            chkSuchKriterien[i]
+                = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
             chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, U(c[i].tooltip)));
             g->addWidget(chkSuchKriterien[i], i % 4, i / 4);
         }
@@ -84,7 +86,8 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
     {
         auto *g = new QGridLayout(fraProp[1]);
         txtAudioSecondsDiff = number("txtAudioSecondsDiff");
-        row(g, 0, label(49, 5496, "Zeitunterschied ignorieren"), txtAudioSecondsDiff, label(48, 5382, "Sekunden"));
+        row(g, 0, label(49, 5496, "Zeitunterschied ignorieren"), txtAudioSecondsDiff,
+            label(48, 5382, "Sekunden"));
         g->addWidget(label(53, 5495, "Vergleiche nur Dateien mit den gleichen Eigenschaften:"), 1, 0, 1, 3);
         lbAudioFileProps = Named(new ListBoxW, QStringLiteral("lbAudioFileProps"));
         lbAudioFileProps->setStyle(1);
@@ -103,13 +106,15 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
         row(g, 0, label(33, 5383, "Messdauer"), txtSimilarAudioSeconds, label(32, 5382, "Sekunden"));
         row(g, 1, label(31, 5055, "Übereinstimmung"), txtSimilarAudioMatch, label(30, 0, "%"));
         row(g, 2, label(29, 5552, "Algorithmus"), cboSimilarAudioAlgo);
-        chkSimAudioSameExt = check("chkSimAudioSameExt", 5381, "Vergleiche nur Dateien mit der gleichen Dateiendung");
+        chkSimAudioSameExt
+            = check("chkSimAudioSameExt", 5381, "Vergleiche nur Dateien mit der gleichen Dateiendung");
         g->addWidget(chkSimAudioSameExt, 3, 0, 1, 3);
     }
     // Similar names.
     {
         auto *g = new QGridLayout(fraProp[3]);
-        cboPartialFilenameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboPartialFilenameCompareMethod"));
+        cboPartialFilenameCompareMethod
+            = Named(new ComboBoxW, QStringLiteral("cboPartialFilenameCompareMethod"));
         txtPartialFilenameCompare = number("txtPartialFilenameCompare");
         txtPartialFileNameCompareMethodDelimiterChars
             = Named(new TextBoxW, QStringLiteral("txtPartialFileNameCompareMethodDelimiterChars"));
@@ -121,8 +126,10 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
     {
         auto *g = new QGridLayout(fraProp[4]);
         cboSimiliarImagesAlgo = Named(new ComboBoxW, QStringLiteral("cboSimiliarImagesAlgo"));
-        cboSimilarImagesChecksumOption = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumOption"));
-        row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo, cboSimilarImagesChecksumOption);
+        cboSimilarImagesChecksumOption
+            = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumOption"));
+        row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo,
+            cboSimilarImagesChecksumOption);
         lbSimilarImageExtensions = Named(new ListBoxW, QStringLiteral("lbSimilarImageExtensions"));
         lbSimilarImageExtensions->setStyle(1);
         row(g, 1, label(66, 5641, "Bildformate"), lbSimilarImageExtensions);
@@ -152,7 +159,8 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
         lblFlipRotateNote->setWordWrap(true);
         lblFlipRotateNote->setVisible(false);
         g->addWidget(lblFlipRotateNote, 10, 0, 1, 3);
-        connect(chkSearchForRotatedAndFlippedPics, &CheckBoxW::Click, this, &MethodPage::UpdateFlipRotateNote);
+        connect(
+            chkSearchForRotatedAndFlippedPics, &CheckBoxW::Click, this, &MethodPage::UpdateFlipRotateNote);
         connect(lbFlipRotate, &ListBoxW::ItemCheck, this, &MethodPage::UpdateFlipRotateNote);
         connect(lbSimilarPicProperties, &ListBoxW::ItemCheck, this, &MethodPage::UpdateFlipRotateNote);
     }
@@ -196,8 +204,8 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
         chkIgnoreMP3Tags = check("chkIgnoreMP3Tags", 3578, "ID3-Tags von MP3-Dateien ignorieren");
         chkIgnoreExif = check("chkIgnoreExif", 4003, "Metadaten von JPEG/CR2-Dateien ignorieren");
         chkIgnoreFlacMetadata = check("chkIgnoreFlacMetadata", 5079, "Metadaten von FLAC-Dateien ignorieren");
-        chkCompareFileEndFirst
-            = check("chkCompareFileEndFirst", 4001, "Vergleiche zuerst einen Datenblock am Ende der beiden Dateien");
+        chkCompareFileEndFirst = check(
+            "chkCompareFileEndFirst", 4001, "Vergleiche zuerst einen Datenblock am Ende der beiden Dateien");
         g->addWidget(chkIgnoreMP3Tags, 2, 0, 1, 3);
         g->addWidget(chkIgnoreExif, 3, 0, 1, 3);
         g->addWidget(chkIgnoreFlacMetadata, 4, 0, 1, 3);
@@ -220,13 +228,15 @@ MethodPage::MethodPage(QWidget *pageWidget) : QObject(pageWidget)
         txtCompareBuffer[2]->setText(QStringLiteral("16384"));
         txtCompareBuffer[3]->setText(QStringLiteral("32768"));
         for (QWidget *w : std::initializer_list<QWidget *> { txtContentComparePercent, Label1[13], Label1[15],
-                 chkIgnoreMP3Tags, chkIgnoreExif, chkIgnoreFlacMetadata, chkCompareFileEndFirst, txtCompareBuffer[3] })
+                 chkIgnoreMP3Tags, chkIgnoreExif, chkIgnoreFlacMetadata, chkCompareFileEndFirst,
+                 txtCompareBuffer[3] })
             w->setEnabled(false);
     }
     krFrame24 = Named(new FrameW(TL(1850, U("Optionen"))), Indexed("krFrame", 24));
     {
         auto *l = new QVBoxLayout(krFrame24);
-        chkDontCompareHardlinks = check("chkDontCompareHardlinks", 5154, "Keine Hardlinks inhaltlich vergleichen");
+        chkDontCompareHardlinks
+            = check("chkDontCompareHardlinks", 5154, "Keine Hardlinks inhaltlich vergleichen");
         chkDontCompareHardlinks->setEnabled(false);
         l->addWidget(chkDontCompareHardlinks);
     }

@@ -20,14 +20,18 @@ TEST(MethodPage, TheTurnNoteFollowsItsThreeControls)
     for (qint32 i = 0; i < 7; ++i)
         page.lbFlipRotate->AddItem(QStringLiteral("variant %1").arg(i));
     page.lbFlipRotate->setEnabled(true);
-    const struct {
+    const struct
+    {
         bool search;
         qint32 variant;
         qint32 property;
         bool shown;
     } cases[] = {
-        { true, 0, 3, true }, { true, 6, 4, true }, { true, 1, 3, false }, // variant 1 keeps the orientation
-        { true, 0, 2, false }, { false, 0, 3, false },
+        { true, 0, 3, true },
+        { true, 6, 4, true },
+        { true, 1, 3, false }, // variant 1 keeps the orientation
+        { true, 0, 2, false },
+        { false, 0, 3, false },
     };
     for (const auto &c : cases) {
         for (qint32 i = 0; i < 7; ++i)

@@ -23,32 +23,40 @@ using setuppage::Line;
 using setuppage::NumberBox;
 
 SearchRunPage::SearchRunPage(QWidget *page, Services services)
-    : QObject(page), m_page(page), m_services(std::move(services))
+    : QObject(page)
+    , m_page(page)
+    , m_services(std::move(services))
 {
     auto U = [](const char *text) { return QString::fromUtf8(text); };
     auto *layout = new QVBoxLayout(page);
     krFrame4 = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
     auto *l = new QVBoxLayout(krFrame4);
     layout->addWidget(krFrame4);
-    chkCancelSearchMaxDupCount = Check("chkCancelSearchMaxDupCount", 9301, "Suche abbrechen nach Duplikaten:");
+    chkCancelSearchMaxDupCount
+        = Check("chkCancelSearchMaxDupCount", 9301, "Suche abbrechen nach Duplikaten:");
     txtMaxDupCount = NumberBox("txtMaxDupCount");
     l->addLayout(Line({ chkCancelSearchMaxDupCount, txtMaxDupCount }));
-    chkLogStatistic = Check("chkLogStatistic", 9302, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
+    chkLogStatistic = Check(
+        "chkLogStatistic", 9302, "Alle x Minuten die Suchstatistik der Fortschrittsanzeige protokollieren");
     txtLogStatisticMinutes = NumberBox("txtLogStatisticMinutes");
     l->addLayout(Line({ chkLogStatistic, txtLogStatisticMinutes }));
     chkPrio = Check("chkPrio", 9303, "Suche mit niedriger Priorität ausführen");
     chkNTFSAbzweigungspunkte = Check("chkNTFSAbzweigungspunkte", 9304,
         "Keine Ordner (NTFS-Abzweigungspunkte) durchsuchen, welche auf andere Ordner verweisen");
-    chkFilterverwendung = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
+    chkFilterverwendung
+        = Check("chkFilterverwendung", 3803, "Verwendung der Datei- und Ordnerfilter bestätigen");
     chkShowOwner = Check("chkShowOwner", 9305, "Dateibesitzer ermitteln (langsamer)");
-    chkShowPicWidthHeight = Check("chkShowPicWidthHeight", 9306, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
-    chkShowHardlinks = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
+    chkShowPicWidthHeight
+        = Check("chkShowPicWidthHeight", 9306, "Breite und Höhe von Bilddateien ermitteln (langsamer)");
+    chkShowHardlinks
+        = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
     chkShowAudioProperties = Check("chkShowAudioProperties", 9308,
         "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
     txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
     txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
-    for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte, chkFilterverwendung,
-             chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks, chkShowAudioProperties, txtShowAudioProperties })
+    for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte,
+             chkFilterverwendung, chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks,
+             chkShowAudioProperties, txtShowAudioProperties })
         l->addWidget(w);
 
     krFrame5 = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
@@ -93,8 +101,8 @@ void SearchRunPage::cmdSoundFile_Click(qint32 index)
         txtSoundFile->setText(text);
         QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
         for (;;) {
-            const QString chosen = picker.BrowseFile(m_services.owner ? m_services.owner : m_page, start,
-                QStringLiteral("MP3 (*.mp3 *.wav)"));
+            const QString chosen = picker.BrowseFile(
+                m_services.owner ? m_services.owner : m_page, start, QStringLiteral("MP3 (*.mp3 *.wav)"));
             if (chosen.isEmpty())
                 return;
             if (sound.SetFileName(chosen, error, number)) {

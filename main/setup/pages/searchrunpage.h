@@ -37,10 +37,11 @@ public:
 
     FrameW *krFrame4 = nullptr, *krFrame5 = nullptr;
     CheckBoxW *chkCancelSearchMaxDupCount = nullptr, *chkLogStatistic = nullptr, *chkPrio = nullptr,
-              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr, *chkShowOwner = nullptr,
-              *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr, *chkShowAudioProperties = nullptr,
-              *chkAlleGruppenAufklappen = nullptr, *chkRemoveGroupsDupsNotInsideAllSources = nullptr,
-              *chkFilterverwendung = nullptr, *chkNTFSAbzweigungspunkte = nullptr;
+              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr,
+              *chkShowOwner = nullptr, *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr,
+              *chkShowAudioProperties = nullptr, *chkAlleGruppenAufklappen = nullptr,
+              *chkRemoveGroupsDupsNotInsideAllSources = nullptr, *chkFilterverwendung = nullptr,
+              *chkNTFSAbzweigungspunkte = nullptr;
     TextBoxW *txtMaxDupCount = nullptr, *txtLogStatisticMinutes = nullptr, *txtShowAudioProperties = nullptr;
     CheckBoxW *chkPlaySoundAfterSearch = nullptr;
     TextBoxW *txtSoundFile = nullptr;

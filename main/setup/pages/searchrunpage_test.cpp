@@ -45,13 +45,14 @@ TEST(SearchRunPage, TheSoundButtonsWorkOnThePageAlone)
     QWidget host;
     Picker picker;
     Sound sound;
-    SearchRunPage page(&host, { [&]() -> SetupFolderPicker & { return picker; },
-                                  [&]() -> SetupSoundPlayer & { return sound; } });
+    SearchRunPage page(&host,
+        { [&]() -> SetupFolderPicker & { return picker; }, [&]() -> SetupSoundPlayer & { return sound; } });
     EXPECT_EQ(page.txtSoundFile->Text(), QStringLiteral("/opt/velmor/sound/4.mp3"));
     page.txtSoundFile->setText(QStringLiteral("  "));
     picker.answers = { QStringLiteral("/music/ding.wav") };
     page.cmdSoundFile_Click(0);
-    EXPECT_EQ(picker.starts, QStringList { QStringLiteral("/opt/velmor/sound") }); // an empty box starts there
+    EXPECT_EQ(
+        picker.starts, QStringList { QStringLiteral("/opt/velmor/sound") }); // an empty box starts there
     EXPECT_EQ(page.txtSoundFile->Text(), QStringLiteral("/music/ding.wav"));
     page.cmdSoundFile_Click(1); // no such file: nothing plays
     EXPECT_EQ(sound.plays, 0);

@@ -79,7 +79,7 @@ QNetworkAccessManager *NewManager(const ProxySettings &proxy, QObject *parent)
 
 QNetworkRequest NewRequest(const QString &url)
 {
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setRawHeader("User-Agent", (g_AppCaption.isEmpty() ? g_AppTitle : g_AppCaption).toUtf8());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -221,9 +221,10 @@ void DownloadFileToDiskOrString(const QString &url, const ProxySettings &proxy,
     std::function<void(const DownloadResult &)> finished, QObject *context)
 {
     if (!IsFetchableAddress(url)) {
-        const DownloadResult result{true, u"InternetConnect: "_qs + RefusedScheme(url)};
-        QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(),
-            [finished, result] { finished(result); }, Qt::QueuedConnection);
+        const DownloadResult result { true, u"InternetConnect: "_qs + RefusedScheme(url) };
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(), [finished, result] { finished(result); },
+            Qt::QueuedConnection);
         return;
     }
     QNetworkAccessManager *manager = NewManager(proxy, nullptr);
@@ -234,11 +235,11 @@ void DownloadFileToDiskOrString(const QString &url, const ProxySettings &proxy,
         DownloadResult result;
         const int status = StatusOf(reply);
         if (status != 0 && status != 200) {
-            result = {true, u"HttpQueryStatusCode: "_qs + QString::number(status)};
+            result = { true, u"HttpQueryStatusCode: "_qs + QString::number(status) };
         } else if (reply->error() != QNetworkReply::NoError) {
-            result = {true, FailedStep(reply, false) + u": "_qs + ReplyError(reply)};
+            result = { true, FailedStep(reply, false) + u": "_qs + ReplyError(reply) };
         } else {
-            result = {false, QString::fromLatin1(reply->readAll())};
+            result = { false, QString::fromLatin1(reply->readAll()) };
         }
         reply->deleteLater();
         manager->deleteLater();
@@ -284,11 +285,12 @@ void xInternetCheckConnection(const QString &firstAddress, const QString &second
 {
     QObject *target = context ? context : QCoreApplication::instance();
     QStringList addresses;
-    for (const QString &address : {firstAddress, secondAddress})
+    for (const QString &address : { firstAddress, secondAddress })
         if (IsFetchableAddress(address))
             addresses << address;
     if (addresses.isEmpty()) {
-        QMetaObject::invokeMethod(target, [finished] { finished(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [finished] { finished(false); }, Qt::QueuedConnection);
         return;
     }
     auto *manager = NewManager({}, nullptr);
@@ -313,7 +315,9 @@ void xInternetCheckConnection(const QString &firstAddress, const QString &second
     (*tryNext)(0);
 }
 
-FileDownload::FileDownload(QObject *parent) : QObject(parent) {}
+FileDownload::FileDownload(QObject *parent)
+    : QObject(parent)
+{ }
 
 FileDownload::~FileDownload()
 {
@@ -324,8 +328,8 @@ FileDownload::~FileDownload()
         EVP_MD_CTX_free(static_cast<EVP_MD_CTX *>(m_Hash));
 }
 
-void FileDownload::start(const QString &url, const ProxySettings &proxy, const QString &targetPath,
-    const QString &sha256Hex)
+void FileDownload::start(
+    const QString &url, const ProxySettings &proxy, const QString &targetPath, const QString &sha256Hex)
 {
     m_Target = targetPath;
     m_PartPath = targetPath + u".part"_qs;
@@ -335,7 +339,8 @@ void FileDownload::start(const QString &url, const ProxySettings &proxy, const Q
     m_Length = m_Received = 0;
     if (!IsFetchableAddress(url)) {
         const QString text = u"InternetConnect "_qs + RefusedScheme(url);
-        QMetaObject::invokeMethod(this, [this, text] { fail(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { fail(text); }, Qt::QueuedConnection);
         return;
     }
     delete m_Manager;
@@ -351,7 +356,8 @@ void FileDownload::cancel()
         return;
     // Also while the server sends nothing: the cancel never waits for the next block.
     m_Cancel = true;
-    QMetaObject::invokeMethod(this, [this] { fail(u"Cancel (P206)"_qs); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fail(u"Cancel (P206)"_qs); }, Qt::QueuedConnection);
 }
 
 bool FileDownload::begin()

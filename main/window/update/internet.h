@@ -88,8 +88,8 @@ public:
     explicit FileDownload(QObject *parent = nullptr);
     ~FileDownload() override;
 
-    void start(const QString &url, const ProxySettings &proxy, const QString &targetPath,
-        const QString &sha256Hex);
+    void start(
+        const QString &url, const ProxySettings &proxy, const QString &targetPath, const QString &sha256Hex);
     void cancel();
     bool running() const { return m_Reply != nullptr; }
     QString partPath() const { return m_PartPath; }

@@ -16,8 +16,7 @@ using namespace velmor;
 
 namespace {
 
-template <typename Pred>
-bool WaitFor(Pred done, int ms = 20000)
+template<typename Pred> bool WaitFor(Pred done, int ms = 20000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
@@ -30,7 +29,8 @@ class InternetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char *name :
+            { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" })
             qunsetenv(name);
         s_Dir = new QTemporaryDir;
         s_Cert = new TestCertificate(MakeLoopbackCertificate(s_Dir->path()));
@@ -44,7 +44,7 @@ protected:
     }
     void SetUp() override
     {
-        SetTrustedTestCertificates({s_Cert->certificate});
+        SetTrustedTestCertificates({ s_Cert->certificate });
         server = std::make_unique<LoopbackServer>(s_Cert);
         ASSERT_TRUE(server->listen());
         ASSERT_TRUE(folder.isValid());
@@ -55,11 +55,11 @@ protected:
         std::optional<DownloadResult> result;
         DownloadFileToDiskOrString(url, proxy, [&](const DownloadResult &r) { result = r; });
         EXPECT_TRUE(WaitFor([&] { return result.has_value(); }));
-        return result.value_or(DownloadResult{true, u"no answer"_qs});
+        return result.value_or(DownloadResult { true, u"no answer"_qs });
     }
 
-    QString Download(const QString &url, const QString &target, const QString &sha, FileDownload *download = nullptr,
-        std::function<void()> onProgress = {})
+    QString Download(const QString &url, const QString &target, const QString &sha,
+        FileDownload *download = nullptr, std::function<void()> onProgress = {})
     {
         FileDownload own;
         FileDownload &d = download ? *download : own;
@@ -92,11 +92,11 @@ TEST(SplitURLTest, Table)
     {
         const char16_t *in, *host, *path;
     } cases[] = {
-        {u"https://example.org/version/V.txt", u"example.org", u"/version/V.txt"},
-        {u"http://example.org/a/b?x=1", u"example.org", u"/a/b?x=1"},
-        {u"example.org/x", u"example.org", u"/x"},
-        {u"https://example.org", u"example.org", u"(kept)"}, // no "/": path left as it was
-        {u"HTTPS://example.org/x", u"HTTPS:", u"//example.org/x"}, // the removal is case-exact
+        { u"https://example.org/version/V.txt", u"example.org", u"/version/V.txt" },
+        { u"http://example.org/a/b?x=1", u"example.org", u"/a/b?x=1" },
+        { u"example.org/x", u"example.org", u"/x" },
+        { u"https://example.org", u"example.org", u"(kept)" }, // no "/": path left as it was
+        { u"HTTPS://example.org/x", u"HTTPS:", u"//example.org/x" }, // the removal is case-exact
     };
     for (const Case &c : cases) {
         QString url = QString::fromUtf16(c.in), path = u"(kept)"_qs;
@@ -112,12 +112,12 @@ TEST(URLDecodeUTF8Test, Table)
     {
         const char16_t *in, *out;
     } cases[] = {
-        {u"", u""},
-        {u"a+b", u"a b"},
-        {u"a%20b", u"a b"},
-        {u"%C3%A4", u"\u00e4"},
-        {u"x%zzy", u"x"}, // a bad pair gives a zero byte, which ends the UTF-8 text read
-        {u"50%", u"50"},
+        { u"", u"" },
+        { u"a+b", u"a b" },
+        { u"a%20b", u"a b" },
+        { u"%C3%A4", u"\u00e4" },
+        { u"x%zzy", u"x" }, // a bad pair gives a zero byte, which ends the UTF-8 text read
+        { u"50%", u"50" },
     };
     for (const Case &c : cases) {
         const QString decoded = URLDecodeUTF8(QString::fromUtf16(c.in));
@@ -198,11 +198,12 @@ TEST_F(InternetTest, ProxySeesCredentialsOriginSeesNone)
     server->setResponse(u"/v.txt"_qs, Answer(200, "#4.6.0"));
     FakeProxy proxy(true);
     ASSERT_TRUE(proxy.listen());
-    ProxySettings settings{true, u"127.0.0.1"_qs, QString::number(proxy.port()), u"user"_qs, u"secret"_qs};
+    ProxySettings settings { true, u"127.0.0.1"_qs, QString::number(proxy.port()), u"user"_qs, u"secret"_qs };
     DownloadResult result = Get(server->url(u"/v.txt"_qs), settings);
     EXPECT_FALSE(result.HasError) << result.Text.toStdString();
     EXPECT_EQ(result.Text, u"#4.6.0"_qs);
-    const QByteArray expected = "proxy-authorization: basic " + QByteArray("user:secret").toBase64().toLower();
+    const QByteArray expected
+        = "proxy-authorization: basic " + QByteArray("user:secret").toBase64().toLower();
     bool seen = false;
     for (const QByteArray &r : proxy.requests)
         seen |= r.toLower().contains(expected);
@@ -211,7 +212,7 @@ TEST_F(InternetTest, ProxySeesCredentialsOriginSeesNone)
         EXPECT_FALSE(r.toLower().contains("authorization")) << r.toStdString();
 
     // Without UseProxy the credentials go nowhere, not even to the origin.
-    ProxySettings off{false, u"127.0.0.1"_qs, QString::number(proxy.port()), u"user"_qs, u"secret"_qs};
+    ProxySettings off { false, u"127.0.0.1"_qs, QString::number(proxy.port()), u"user"_qs, u"secret"_qs };
     const qsizetype before = proxy.requests.size();
     EXPECT_FALSE(Get(server->url(u"/v.txt"_qs), off).HasError);
     EXPECT_EQ(proxy.requests.size(), before);
@@ -247,12 +248,12 @@ TEST_F(InternetTest, DownloadFailuresRemoveThePartFile)
         QString sha;
         const char16_t *failureStart;
     } cases[] = {
-        {u"/none", Sha(body), u"HttpQueryStatusCode 404"},
-        {u"/nolength", Sha(body), u"Filesize Zero"},
-        {u"/short", Sha(body), u"InternetReadFile "},
-        {u"/long", Sha(body), u"SHA-256 of the download differs"}, // only the announced 100 bytes are read
-        {u"/ok", Sha("other"), u"SHA-256 of the download differs"},
-        {u"/ok", QString(), u"no SHA-256 published"},
+        { u"/none", Sha(body), u"HttpQueryStatusCode 404" },
+        { u"/nolength", Sha(body), u"Filesize Zero" },
+        { u"/short", Sha(body), u"InternetReadFile " },
+        { u"/long", Sha(body), u"SHA-256 of the download differs" }, // only the announced 100 bytes are read
+        { u"/ok", Sha("other"), u"SHA-256 of the download differs" },
+        { u"/ok", QString(), u"no SHA-256 published" },
     };
     for (const Case &c : cases) {
         const QString target = folder.filePath(u"f.tar.gz"_qs);
@@ -297,9 +298,8 @@ TEST_F(InternetTest, CancelMidTransfer)
     const QString target = folder.filePath(u"h.tar.gz"_qs);
     FileDownload download;
     g_NextRefreshTime = 0;
-    const QString failure = Download(server->url(u"/stall"_qs), target, Sha(body), &download, [&] {
-        download.cancel();
-    });
+    const QString failure
+        = Download(server->url(u"/stall"_qs), target, Sha(body), &download, [&] { download.cancel(); });
     // The server stalls after the first half: the cancel must not wait for more data.
     EXPECT_EQ(failure, u"Cancel (P206)"_qs);
     EXPECT_FALSE(QFile::exists(target + u".part"_qs));

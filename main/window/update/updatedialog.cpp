@@ -90,19 +90,21 @@ QString ValidatedPortText(const QString &text)
     return ok && port > 0 ? text : u"8080"_qs;
 }
 
-QString UpdateDownloadPath(const QString &folder, const QString &progName, const QString &version, bool portable)
+QString UpdateDownloadPath(
+    const QString &folder, const QString &progName, const QString &version, bool portable)
 {
     QString path = folder;
     if (!path.endsWith(u'/'))
         path += u'/';
-    return path + progName + (portable ? u"_Portable_"_qs + version + u".zip"_qs
-                                       : u"_Update_"_qs + version + u".tar.gz"_qs);
+    return path + progName
+        + (portable ? u"_Portable_"_qs + version + u".zip"_qs : u"_Update_"_qs + version + u".tar.gz"_qs);
 }
 
 QString ExpandDownloadFolder(const QString &text)
 {
     QString folder = text.trimmed();
-    if (folder.contains(u"%TEMP%"_qs, Qt::CaseInsensitive) || folder.contains(u"%TMP%"_qs, Qt::CaseInsensitive)) {
+    if (folder.contains(u"%TEMP%"_qs, Qt::CaseInsensitive)
+        || folder.contains(u"%TMP%"_qs, Qt::CaseInsensitive)) {
         static QString privateTemp;
         QString temp = g_TempPath;
         if (temp.isEmpty()) {
@@ -118,12 +120,18 @@ QString ExpandDownloadFolder(const QString &text)
     return folder;
 }
 
-frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
+frmInternetUpdate::frmInternetUpdate(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(u"frmInternetUpdate"_qs);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setPalette([] { QPalette p; p.setColor(QPalette::Window, Qt::white); return p; }());
+    setPalette([] {
+        QPalette p;
+        p.setColor(QPalette::Window, Qt::white);
+        return p;
+    }());
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -169,7 +177,8 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
 
     auto *options = new QGridLayout(krFrame[1]);
     chkPrgStartVersionPruefen = new CheckBoxW(TL(1833, u"Automatisch auf eine neue Version prüfen"_qs), this);
-    chkUpdateOberflaeche = new CheckBoxW(TL(1917, u"Setupdialog beim Installieren des Updates anzeigen"_qs), this);
+    chkUpdateOberflaeche
+        = new CheckBoxW(TL(1917, u"Setupdialog beim Installieren des Updates anzeigen"_qs), this);
     chkUpdateOberflaeche->setValue(1);
     options->addWidget(chkPrgStartVersionPruefen, 0, 0, 1, 3);
     options->addWidget(chkUpdateOberflaeche, 1, 0, 1, 3);
@@ -190,9 +199,9 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
     auto *proxyGrid = new QGridLayout(krFrame[2]);
     chkUseProxy = new CheckBoxW(TL(1799, u"Proxyserver verwenden"_qs), this);
     proxyGrid->addWidget(chkUseProxy, 0, 0, 1, 3);
-    const std::pair<qint32, const char16_t *> labels[] = {
-        {2991, u"Adresse"}, {1802, u"Port"}, {3060, u"Benutzer"}, {2992, u"Passwort"}};
-    TextBoxW **boxes[] = {&txtProxyName, &txtProxyPort, &txtProxyUser, &txtProxyPW};
+    const std::pair<qint32, const char16_t *> labels[]
+        = { { 2991, u"Adresse" }, { 1802, u"Port" }, { 3060, u"Benutzer" }, { 2992, u"Passwort" } };
+    TextBoxW **boxes[] = { &txtProxyName, &txtProxyPort, &txtProxyUser, &txtProxyPW };
     for (int i = 0; i < 4; ++i) {
         auto *label = new LabelW(this);
         label->setText(TL(labels[i].first, QString::fromUtf16(labels[i].second)));
@@ -237,9 +246,8 @@ frmInternetUpdate::frmInternetUpdate(QWidget *parent) : QDialog(parent)
         connect(edit, &QLineEdit::editingFinished, this,
             [this] { txtProxyPort->setText(ValidatedPortText(txtProxyPort->Text())); });
     connect(cmdHelp, &CommandButtonW::Click, this, [] { ShowHelpTopic(u"internetupdate.htm"_qs); });
-    connect(cmdPasswordHide, &CommandButtonW::Click, this, [this] {
-        txtProxyPW->setPasswordChar(txtProxyPW->PasswordChar().isEmpty() ? u"*"_qs : QString());
-    });
+    connect(cmdPasswordHide, &CommandButtonW::Click, this,
+        [this] { txtProxyPW->setPasswordChar(txtProxyPW->PasswordChar().isEmpty() ? u"*"_qs : QString()); });
     connect(cmdOrdnerNeu, &CommandButtonW::Click, this, [this] {
         QString start = ExpandDownloadFolder(cboDownloadPath->currentText());
         if (start.isEmpty())
@@ -321,8 +329,8 @@ void frmInternetUpdate::tabMenu_TabClick(int position)
 
 ProxySettings frmInternetUpdate::proxy() const
 {
-    return {chkUseProxy->Value() != 0, txtProxyName->Text(), txtProxyPort->Text(), txtProxyUser->Text(),
-        txtProxyPW->Text()};
+    return { chkUseProxy->Value() != 0, txtProxyName->Text(), txtProxyPort->Text(), txtProxyUser->Text(),
+        txtProxyPW->Text() };
 }
 
 void frmInternetUpdate::showEvent(QShowEvent *event)
@@ -340,7 +348,8 @@ void frmInternetUpdate::showEvent(QShowEvent *event)
     cboDownloadPath->setEditText(
         Setting(u"Dpath"_qs, m_UpdateDownloadFolder.isEmpty() ? u"%TEMP%"_qs : m_UpdateDownloadFolder));
     Label0->setText(TL(1158,
-        u"Mit dem Internet Update können Sie überprüfen, ob eine neue Version der Software %1 zum Download zur "
+        u"Mit dem Internet Update können Sie überprüfen, ob eine neue Version der Software %1 zum Download "
+        u"zur "
         u"Verfügung steht."_qs,
         m_ProgName));
     if (chkPrgStartVersionPruefen->Value() == 1 || m_UpdateDirektStarten)
@@ -363,16 +372,19 @@ void frmInternetUpdate::GetVersionFromInternet(std::function<void(const QString 
         return;
     }
     QPointer<frmInternetUpdate> self(this);
-    DownloadFileToDiskOrString(m_URL_Version, proxy(), [self, finished](const DownloadResult &result) {
-        if (!self)
-            return;
-        const VersionReply reply = ParseVersionFile(result);
-        if (reply.failure.isEmpty() && !reply.version.isEmpty()) {
-            self->lblVersionInternet->setText(reply.version);
-            self->m_Sha256 = self->m_IsPortable ? reply.sha256Portable : reply.sha256Setup;
-        }
-        finished(reply.failure);
-    }, this);
+    DownloadFileToDiskOrString(
+        m_URL_Version, proxy(),
+        [self, finished](const DownloadResult &result) {
+            if (!self)
+                return;
+            const VersionReply reply = ParseVersionFile(result);
+            if (reply.failure.isEmpty() && !reply.version.isEmpty()) {
+                self->lblVersionInternet->setText(reply.version);
+                self->m_Sha256 = self->m_IsPortable ? reply.sha256Portable : reply.sha256Setup;
+            }
+            finished(reply.failure);
+        },
+        this);
 }
 
 void frmInternetUpdate::CompareVersions()
@@ -426,15 +438,18 @@ void frmInternetUpdate::cmdUPDATE_Click()
             enableDownload();
             return;
         }
-        DownloadFileToDiskOrString(m_URL_History, proxy(), [this, enableDownload](const DownloadResult &result) {
-            if (result.HasError)
-                Log_Text(result.Text);
-            else
-                for (const QString &line : HistoryListing(result.Text, lblVersionInstall->text(),
-                         g_IsBeta == 1 || g_RCNumber > 0))
-                    Log_Text(line);
-            enableDownload();
-        }, this);
+        DownloadFileToDiskOrString(
+            m_URL_History, proxy(),
+            [this, enableDownload](const DownloadResult &result) {
+                if (result.HasError)
+                    Log_Text(result.Text);
+                else
+                    for (const QString &line : HistoryListing(
+                             result.Text, lblVersionInstall->text(), g_IsBeta == 1 || g_RCNumber > 0))
+                        Log_Text(line);
+                enableDownload();
+            },
+            this);
     });
 }
 
@@ -486,7 +501,8 @@ void frmInternetUpdate::finishDownload(const QString &failure)
     if (failure.isEmpty()) {
         Log_Text(TL(1842, u"Download beendet: %1"_qs, m_DownloadFile));
         if (!m_IsPortable
-            && MsgBoxW(TL(1151, u"Soll %1 jetzt beendet und die neue Version installiert werden?"_qs, m_ProgName),
+            && MsgBoxW(
+                   TL(1151, u"Soll %1 jetzt beendet und die neue Version installiert werden?"_qs, m_ProgName),
                    MB_YESNO | MB_ICONQUESTION)
                 == IDYES) {
             g_InstallMode = chkUpdateOberflaeche->Value() == 1 ? 2 : 1;
@@ -521,7 +537,8 @@ void frmInternetUpdate::saveSettings()
         ProfileWriteItemWide(kSection, u"ProxyPW"_qs, scrambled);
     else
         Log_Text(u"ERROR: the proxy password holds characters that cannot be stored; it was not saved"_qs);
-    ProfileWriteItemWide(kSection, u"PrgStartAutoCheck"_qs, QString::number(chkPrgStartVersionPruefen->Value()));
+    ProfileWriteItemWide(
+        kSection, u"PrgStartAutoCheck"_qs, QString::number(chkPrgStartVersionPruefen->Value()));
     ProfileWriteItemWide(kSection, u"UpdateShowGUI"_qs, QString::number(chkUpdateOberflaeche->Value()));
     ProfileWriteItemWide(kSection, u"Dpath"_qs, cboDownloadPath->currentText());
 }

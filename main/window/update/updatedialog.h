@@ -36,7 +36,8 @@ QString UnscrambleProxyPassword(const QString &stored);
 // A port text that is not a number above 0 becomes "8080".
 QString ValidatedPortText(const QString &text);
 // "<folder>/<prog>_Update_<version>.tar.gz", portable "_Portable_<version>.zip".
-QString UpdateDownloadPath(const QString &folder, const QString &progName, const QString &version, bool portable);
+QString UpdateDownloadPath(
+    const QString &folder, const QString &progName, const QString &version, bool portable);
 // %TEMP% and %TMP% stand for the temp-folder setting, else a private folder.
 QString ExpandDownloadFolder(const QString &text);
 
@@ -64,7 +65,7 @@ public:
     QString publishedSha256() const { return m_Sha256; }
 
     TabStrip *tabMenu = nullptr;
-    std::array<FrameW *, 3> krFrame{};
+    std::array<FrameW *, 3> krFrame {};
     LabelW *Label0 = nullptr;
     QPlainTextEdit *txtInfo = nullptr;
     LabelW *lblVersionInstall = nullptr;

@@ -28,8 +28,7 @@ using namespace velmor;
 
 namespace {
 
-template <typename Pred>
-bool Until(Pred done, int ms = 20000)
+template<typename Pred> bool Until(Pred done, int ms = 20000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
@@ -52,7 +51,7 @@ protected:
         g_InstallerPath.clear();
         cert = MakeLoopbackCertificate(dir.path());
         ASSERT_TRUE(cert.error.isEmpty());
-        SetTrustedTestCertificates({cert.certificate});
+        SetTrustedTestCertificates({ cert.certificate });
         server = std::make_unique<LoopbackServer>(&cert);
         ASSERT_TRUE(server->listen());
     }
@@ -80,7 +79,7 @@ TEST(UpdateSettingsTest, ProxyPasswordPortAndFileName)
 {
     QTemporaryDir dir;
     SetDefaultIniFile(dir.filePath(u"config4.ini"_qs));
-    for (const QString &password : {u"secret"_qs, u"p\u00e4ss w0rd!"_qs, u"\u20ac"_qs}) {
+    for (const QString &password : { u"secret"_qs, u"p\u00e4ss w0rd!"_qs, u"\u20ac"_qs }) {
         bool ok = false;
         const QString stored = ScrambleProxyPassword(password, ok);
         EXPECT_TRUE(ok);
@@ -93,13 +92,15 @@ TEST(UpdateSettingsTest, ProxyPasswordPortAndFileName)
     EXPECT_TRUE(ScrambleProxyPassword({}, ok).isEmpty());
     EXPECT_TRUE(ok);
 
-    const std::pair<QString, QString> ports[] = {
-        {u"3128"_qs, u"3128"_qs}, {u"0"_qs, u"8080"_qs}, {u"abc"_qs, u"8080"_qs}, {u""_qs, u"8080"_qs}, {u"-5"_qs, u"8080"_qs}};
+    const std::pair<QString, QString> ports[] = { { u"3128"_qs, u"3128"_qs }, { u"0"_qs, u"8080"_qs },
+        { u"abc"_qs, u"8080"_qs }, { u""_qs, u"8080"_qs }, { u"-5"_qs, u"8080"_qs } };
     for (const auto &[in, out] : ports)
         EXPECT_EQ(ValidatedPortText(in), out) << in.toStdString();
 
-    EXPECT_EQ(UpdateDownloadPath(u"/d"_qs, u"Velmor"_qs, u"4.6.0"_qs, false), u"/d/Velmor_Update_4.6.0.tar.gz"_qs);
-    EXPECT_EQ(UpdateDownloadPath(u"/d/"_qs, u"Velmor"_qs, u"4.6.0"_qs, true), u"/d/Velmor_Portable_4.6.0.zip"_qs);
+    EXPECT_EQ(
+        UpdateDownloadPath(u"/d"_qs, u"Velmor"_qs, u"4.6.0"_qs, false), u"/d/Velmor_Update_4.6.0.tar.gz"_qs);
+    EXPECT_EQ(
+        UpdateDownloadPath(u"/d/"_qs, u"Velmor"_qs, u"4.6.0"_qs, true), u"/d/Velmor_Portable_4.6.0.zip"_qs);
     const QString temp = ExpandDownloadFolder(u"%TEMP%"_qs);
     EXPECT_FALSE(temp.contains(u'%'));
     EXPECT_FALSE(temp.isEmpty());
@@ -128,7 +129,7 @@ TEST_F(UpdateDialogTest, CheckListsHistoryAndDownloadHandsOver)
     for (int tab = 1; tab <= 3; ++tab) {
         dialog.tabMenu->setSelectedItem(tab);
         QCoreApplication::processEvents();
-        const char *names[] = {"update_version", "update_options", "update_proxy"};
+        const char *names[] = { "update_version", "update_options", "update_proxy" };
         test::saveGrab(&dialog, QString::fromLatin1(names[tab - 1]));
     }
     dialog.tabMenu->setSelectedItem(1);
@@ -154,7 +155,8 @@ TEST_F(UpdateDialogTest, CheckListsHistoryAndDownloadHandsOver)
     QFile logFile(dir.filePath(u"internetupdate.txt"_qs));
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = logFile.readAll();
-    const QString logged = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString logged
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(logged.contains(u"- new thing"_qs));
 }
 
@@ -172,7 +174,8 @@ TEST_F(UpdateDialogTest, FailuresGoToTheLog)
     ASSERT_TRUE(Until([&] { return !dialog.busy(); }));
     QString log = dialog.txtInfo->toPlainText();
     EXPECT_TRUE(log.contains(u"ERROR: no SHA-256 published"_qs)) << log.toStdString();
-    EXPECT_TRUE(log.contains(u"Der Download konnte nicht durchgeführt werden."_qs) || log.contains(u"could not"_qs));
+    EXPECT_TRUE(
+        log.contains(u"Der Download konnte nicht durchgeführt werden."_qs) || log.contains(u"could not"_qs));
     EXPECT_EQ(g_InstallMode, 0);
 
     // An existing file stays untouched.

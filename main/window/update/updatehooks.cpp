@@ -79,7 +79,8 @@ void CheckNewversion(bool Manual, std::function<void()> finished)
     UpdateCheckServices &s = UpdateChecks();
     if (!Manual && !s.releaseOptionTicked())
         return Done(finished);
-    const double stored = ReadOleDateText(ProfileGetItemWide(u"Start"_qs, u"CheckNewVersionDate"_qs, u"0"_qs));
+    const double stored
+        = ReadOleDateText(ProfileGetItemWide(u"Start"_qs, u"CheckNewVersionDate"_qs, u"0"_qs));
     if (!Manual && !ReleaseCheckDue(HourBoundaries(stored, s.now())))
         return Done(finished);
     s.hourglass(true);
@@ -123,7 +124,8 @@ void CheckNewBetaVersion(bool Manual, std::function<void()> finished)
     UpdateCheckServices &s = UpdateChecks();
     if (!Manual && !s.betaOptionTicked())
         return Done(finished);
-    const double stored = ReadOleDateText(ProfileGetItemWide(u"Start"_qs, u"CheckNewBetaVersionDate"_qs, u"0"_qs));
+    const double stored
+        = ReadOleDateText(ProfileGetItemWide(u"Start"_qs, u"CheckNewBetaVersionDate"_qs, u"0"_qs));
     if (!Manual && !BetaCheckDue(HourBoundaries(stored, s.now())))
         return Done(finished);
     const UpdateAddresses a = UpdateAddresses::Read();
@@ -145,14 +147,17 @@ void CheckNewBetaVersion(bool Manual, std::function<void()> finished)
             const VersionReply reply = ParseVersionFile(result);
             if (!reply.failure.isEmpty()) {
                 if (reply.failure.size() > 1)
-                    MsgBoxW(TL(5309, u"Beim Überprüfen auf eine neue Betaversion von Velmor ist ein Fehler aufgetreten: %1"_qs,
-                                reply.failure),
+                    MsgBoxW(
+                        TL(5309,
+                            u"Beim Überprüfen auf eine neue Betaversion von Velmor ist ein Fehler aufgetreten: %1"_qs,
+                            reply.failure),
                         MB_OK | MB_ICONEXCLAMATION);
                 return Done(finished);
             }
             if (!reply.version.isEmpty() && IsNewerVersion(reply.version, InstalledVersionText())) {
                 if (MsgBoxW(TL(5310,
-                                u"Eine neue Betaversion steht zum Download zur Verfügung. Soll die Downloadseite mit "
+                                u"Eine neue Betaversion steht zum Download zur Verfügung. Soll die "
+                                u"Downloadseite mit "
                                 u"Ihrem Internetbrowser geöffnet werden?"_qs),
                         MB_YESNO | MB_ICONINFORMATION)
                         == IDYES

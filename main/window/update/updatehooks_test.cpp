@@ -32,7 +32,7 @@ protected:
         g_InstallMode = 0;
         cert = MakeLoopbackCertificate(dir.path());
         ASSERT_TRUE(cert.error.isEmpty());
-        SetTrustedTestCertificates({cert.certificate});
+        SetTrustedTestCertificates({ cert.certificate });
         server = std::make_unique<LoopbackServer>(&cert);
         ASSERT_TRUE(server->listen());
         ProfileWriteItemWide(u"Update"_qs, u"URLVersion"_qs, server->url(u"/version.txt"_qs));
@@ -60,8 +60,7 @@ protected:
         SetUrlOpener(openedBefore);
         SetTrustedTestCertificates({});
     }
-    template <typename Check>
-    void Run(Check check, bool manual)
+    template<typename Check> void Run(Check check, bool manual)
     {
         bool done = false;
         check(manual, [&] { done = true; });
@@ -70,7 +69,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(done);
     }
-    QString Stored(const char16_t *key) { return ProfileGetItemWide(u"Start"_qs, QString::fromUtf16(key), u"0"_qs); }
+    QString Stored(const char16_t *key)
+    {
+        return ProfileGetItemWide(u"Start"_qs, QString::fromUtf16(key), u"0"_qs);
+    }
 
     QTemporaryDir dir;
     TestCertificate cert;
@@ -87,8 +89,10 @@ protected:
 TEST_F(UpdateChecksTest, DailyReleaseCheckWaitsTwentyFourHourBoundaries)
 {
     server->setResponse(u"/version.txt"_qs, Answer(200, "#4.6.0"));
-    ProfileWriteItemWide(u"Start"_qs, u"CheckNewVersionDate"_qs, OleDateText(OleDateFromParts(2026, 12, 1, 11, 0, 0)));
-    ASSERT_EQ(HourBoundaries(ReadOleDateText(Stored(u"CheckNewVersionDate")), now), 23) << Stored(u"CheckNewVersionDate").toStdString();
+    ProfileWriteItemWide(
+        u"Start"_qs, u"CheckNewVersionDate"_qs, OleDateText(OleDateFromParts(2026, 12, 1, 11, 0, 0)));
+    ASSERT_EQ(HourBoundaries(ReadOleDateText(Stored(u"CheckNewVersionDate")), now), 23)
+        << Stored(u"CheckNewVersionDate").toStdString();
     Run(CheckNewversion, false); // 23 boundaries
     EXPECT_TRUE(server->requests.isEmpty());
     now = OleDateFromParts(2026, 12, 2, 11, 0, 0);
@@ -135,7 +139,7 @@ TEST_F(UpdateChecksTest, BetaCheck)
     EXPECT_EQ(prompts.size(), 1);
     Run(CheckNewBetaVersion, true);
     ASSERT_EQ(prompts.size(), 2);
-    EXPECT_EQ(opened, QStringList{u"http://example.org/beta/en_velmor_beta.php"_qs});
+    EXPECT_EQ(opened, QStringList { u"http://example.org/beta/en_velmor_beta.php"_qs });
 }
 
 } // namespace

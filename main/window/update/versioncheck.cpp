@@ -73,8 +73,8 @@ VersionReply ParseVersionFile(const DownloadResult &reply)
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{64}$"_qs);
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
-        for (auto [key, slot] : {std::pair{u"sha256-setup="_qs, &result.sha256Setup},
-                 std::pair{u"sha256-portable="_qs, &result.sha256Portable}}) {
+        for (auto [key, slot] : { std::pair { u"sha256-setup="_qs, &result.sha256Setup },
+                 std::pair { u"sha256-portable="_qs, &result.sha256Portable } }) {
             if (line.startsWith(key)) {
                 const QString value = line.mid(key.size()).trimmed();
                 if (hex.match(value).hasMatch())
@@ -88,7 +88,8 @@ VersionReply ParseVersionFile(const DownloadResult &reply)
 
 QString InstalledVersionText()
 {
-    return QString::number(g_AppMajor) + u'.' + QString::number(g_AppMinor) + u'.' + QString::number(g_AppRevision);
+    return QString::number(g_AppMajor) + u'.' + QString::number(g_AppMinor) + u'.'
+        + QString::number(g_AppRevision);
 }
 
 bool IsNewerVersion(const QString &published, const QString &installed)
@@ -138,7 +139,7 @@ QStringList HistoryListing(const QString &history, const QString &installed, boo
 {
     QString text = history;
     text.replace(u"\r\n"_qs, u"\n"_qs);
-    qint64 mine[3] = {0, 0, 0};
+    qint64 mine[3] = { 0, 0, 0 };
     ParseParts(installed, mine);
     QStringList listed;
     for (const QString &line : text.split(u'\n')) {

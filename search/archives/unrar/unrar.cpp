@@ -146,7 +146,13 @@ MainHeader readMainHeader(int fd)
         return h;
     }
     // A self-extracting archive: libarchive looks for the signature itself.
-    if (size >= 4 && ((p[0] == 'M' && p[1] == 'Z') || std::memcmp(p, "\x7f" "ELF", 4) == 0)) {
+    if (size >= 4
+        && ((p[0] == 'M' && p[1] == 'Z')
+            || std::memcmp(p,
+                   "\x7f"
+                   "ELF",
+                   4)
+                == 0)) {
         h.sfx = true;
         return h;
     }
@@ -161,8 +167,8 @@ QStringList RarVolumeNames(const QString &firstVolume, QString *missingNext)
     QStringList names { firstVolume };
     const QString name = QFileInfo(firstVolume).fileName();
     const QString folder = firstVolume.left(firstVolume.size() - name.size());
-    static const QRegularExpression partN(QStringLiteral("^(.*\\.part)([0-9]+)(\\.rar)$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression partN(
+        QStringLiteral("^(.*\\.part)([0-9]+)(\\.rar)$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression oldStyle(
         QStringLiteral("^(.*\\.)(r)(ar)$"), QRegularExpression::CaseInsensitiveOption);
     std::function<QString(int)> nth; // the name of the volume after the first n
@@ -170,8 +176,8 @@ QStringList RarVolumeNames(const QString &firstVolume, QString *missingNext)
         const qsizetype width = m.capturedLength(2);
         const int first = m.captured(2).toInt();
         nth = [=](int n) -> QString {
-            return folder + m.captured(1) + QStringLiteral("%1").arg(first + n, int(width), 10, QLatin1Char('0'))
-                + m.captured(3);
+            return folder + m.captured(1)
+                + QStringLiteral("%1").arg(first + n, int(width), 10, QLatin1Char('0')) + m.captured(3);
         };
     } else if (const auto m2 = oldStyle.match(name); m2.hasMatch()) {
         nth = [=](int n) -> QString {
@@ -288,7 +294,9 @@ public:
         m_HeaderOffset = -1;
         if (jumpable()) {
             const qint64 at = archive_read_header_position(m_a);
-            m_HeaderOffset = m_JumpedTo < 0 ? at : at < m_Main.prefixLength ? m_JumpedTo : at - m_Main.prefixLength + m_JumpedTo;
+            m_HeaderOffset = m_JumpedTo < 0 ? at
+                : at < m_Main.prefixLength  ? m_JumpedTo
+                                            : at - m_Main.prefixLength + m_JumpedTo;
         }
         *hd = RARHeaderDataEx {};
         hd->ArcNameW = m_Volumes[size_t(m_Current)]->path;
@@ -360,7 +368,8 @@ public:
         }
         const EntryCopy copied = CopyArchiveEntry(m_a, out, [this](const void *buf, size_t size) {
             return !m_Callback
-                || m_Callback(UCM_PROCESSDATA, m_UserData, reinterpret_cast<qintptr>(buf), qintptr(size)) != -1;
+                || m_Callback(UCM_PROCESSDATA, m_UserData, reinterpret_cast<qintptr>(buf), qintptr(size))
+                != -1;
         });
         int result = copied == EntryCopy::Done ? ERAR_SUCCESS
             : copied == EntryCopy::WriteFailed ? ERAR_EWRITE
@@ -391,7 +400,8 @@ public:
 
     bool jumpable() const
     {
-        return !m_Main.volume && !m_Main.solid && !m_Main.sfx && !m_Main.encryptedHeaders && m_Main.prefixLength > 0;
+        return !m_Main.volume && !m_Main.solid && !m_Main.sfx && !m_Main.encryptedHeaders
+            && m_Main.prefixLength > 0;
     }
     bool solid() const { return m_Main.solid; }
     qint64 headerOffset() const { return m_HaveEntry ? m_HeaderOffset : -1; }
@@ -475,7 +485,8 @@ private:
         if (!m_Callback)
             return;
         char16_t buffer[128] = {};
-        m_Callback(UCM_NEEDPASSWORDW, m_UserData, reinterpret_cast<qintptr>(buffer), qintptr(std::size(buffer)));
+        m_Callback(
+            UCM_NEEDPASSWORDW, m_UserData, reinterpret_cast<qintptr>(buffer), qintptr(std::size(buffer)));
         // Whatever the answer, libarchive cannot decrypt RAR data.
     }
 

@@ -100,9 +100,10 @@ QList<RarMember> sampleMembers()
 
 TEST_F(UnrarTest, ListsAndExtractsStoredRar4AndRar5)
 {
-    for (const auto &[name, bytes] : { std::pair { QStringLiteral("four.rar"), test::Rar4Archive(sampleMembers()) },
-             std::pair { QStringLiteral("five.rar"), test::Rar5Archive(sampleMembers()) },
-             std::pair { QStringLiteral("huff.rar"), test::Rar5Archive(sampleMembers(), true) } }) {
+    for (const auto &[name, bytes] :
+        { std::pair { QStringLiteral("four.rar"), test::Rar4Archive(sampleMembers()) },
+            std::pair { QStringLiteral("five.rar"), test::Rar5Archive(sampleMembers()) },
+            std::pair { QStringLiteral("huff.rar"), test::Rar5Archive(sampleMembers(), true) } }) {
         SCOPED_TRACE(name.toStdString());
         unsigned result = 99;
         Handle h = openRar(file(name, bytes), RAR_OM_EXTRACT, nullptr, &result);
@@ -210,7 +211,8 @@ TEST_F(UnrarTest, EncryptionIsRefused)
     RARHeaderDataEx hd;
     ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
     EXPECT_TRUE(hd.Flags & RHDF_ENCRYPTED);
-    EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(QStringLiteral("secret"))), ERAR_MISSING_PASSWORD);
+    EXPECT_EQ(
+        RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(QStringLiteral("secret"))), ERAR_MISSING_PASSWORD);
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("secret"))));
     ASSERT_FALSE(calls.messages.isEmpty());
     EXPECT_EQ(calls.messages.front().first, unsigned(UCM_NEEDPASSWORDW));
@@ -241,17 +243,18 @@ TEST_F(UnrarTest, BrokenAndForeignFilesGiveTheirCodes)
 
     EXPECT_FALSE(openRar(file(QStringLiteral("badmain.rar"), badMain), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_BAD_DATA));
-    EXPECT_FALSE(openRar(file(QStringLiteral("text.rar"), "not an archive at all"), RAR_OM_LIST, nullptr, &result));
+    EXPECT_FALSE(
+        openRar(file(QStringLiteral("text.rar"), "not an archive at all"), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_BAD_ARCHIVE));
     EXPECT_FALSE(openRar(m_Dir.filePath(QStringLiteral("none.rar")), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_EOPEN));
-
 }
 
 TEST_F(UnrarTest, ExtractionNeverReplacesAndACancelRemovesTheCopy)
 {
     const QByteArray big(300 * 1024, 'q');
-    const QString rar = file(QStringLiteral("big.rar"), test::Rar4Archive({ { "big.bin", big }, { "c.txt", "c" } }));
+    const QString rar
+        = file(QStringLiteral("big.rar"), test::Rar4Archive({ { "big.bin", big }, { "c.txt", "c" } }));
     unsigned result = 99;
     RARHeaderDataEx hd;
 
@@ -317,7 +320,8 @@ TEST_F(UnrarTest, AHeaderIsReadAgainAtItsOffsetWithoutTheHeadersBeforeIt)
 {
     QList<RarMember> members;
     for (int i = 0; i < 12; ++i)
-        members.append({ QByteArray("m") + QByteArray::number(i) + ".bin", QByteArray(100 + 37 * i, char('a' + i)) });
+        members.append(
+            { QByteArray("m") + QByteArray::number(i) + ".bin", QByteArray(100 + 37 * i, char('a' + i)) });
     members.insert(3, RarMember { "folder", {}, true });
     struct Case
     {

@@ -86,8 +86,9 @@ SearchPanel::SearchPanel(QWidget *parent)
     auto *zip = new QHBoxLayout;
     zip->addWidget(label(RunLabel::lblZipdatei), 1);
     // The percent of the archive stays readable beside a long archive name.
-    label(RunLabel::lblZipProgress)->setMinimumWidth(
-        label(RunLabel::lblZipProgress)->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
+    label(RunLabel::lblZipProgress)
+        ->setMinimumWidth(
+            label(RunLabel::lblZipProgress)->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
     zip->addWidget(label(RunLabel::lblZipProgress));
     for (int i = 0; i < 6; ++i) {
         cmdStop[size_t(i)] = new QPushButton(this);

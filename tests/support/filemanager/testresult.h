@@ -14,7 +14,9 @@ namespace velmor::test {
 // manager; the test names the log file.
 struct ResultFixture
 {
-    ResultFixture() : context(grid, marking, counters, sources, QString()) {}
+    ResultFixture()
+        : context(grid, marking, counters, sources, QString())
+    { }
 
     TreeListModel grid;
     ScriptedResultHost host;

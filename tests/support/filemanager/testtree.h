@@ -55,8 +55,8 @@ inline QString ReadLink(const QString &path)
 // The names in a folder, to see that no temporary name is left behind.
 inline QStringList Names(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // A name holding the byte 0xFF, which is no UTF-8.

@@ -66,7 +66,10 @@ inline QByteArray TaggedMp3(const QList<QByteArray> &frames, int mpegFrames = 80
         const quint32 n = quint32(body.size());
         out.append("ID3\x03\x00\x00", 6);
         // The tag's size in four 7-bit groups.
-        out.append(char((n >> 21) & 0x7F)).append(char((n >> 14) & 0x7F)).append(char((n >> 7) & 0x7F)).append(char(n & 0x7F));
+        out.append(char((n >> 21) & 0x7F))
+            .append(char((n >> 14) & 0x7F))
+            .append(char((n >> 7) & 0x7F))
+            .append(char(n & 0x7F));
         out += body;
     }
     QByteArray frame(417, '\0');

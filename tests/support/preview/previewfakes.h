@@ -20,7 +20,7 @@ public:
         text = html;
         document = true;
     }
-    void WaitPageFinishLoading() override {}
+    void WaitPageFinishLoading() override { }
     bool hasDocument() const override { return document; }
     bool bodyHasText() const override { return !text.isEmpty(); }
     void runJavaScript(const QString &script, std::function<void(const QString &)> done) override
@@ -31,12 +31,12 @@ public:
     }
     void setVisible(bool on) override { visible = on; }
     bool isVisible() const override { return visible; }
-    void raise() override {}
-    void WebBrowser_Select_All() override {}
-    void WebBrowser_Copy_Text_to_Clipboard() override {}
+    void raise() override { }
+    void WebBrowser_Select_All() override { }
+    void WebBrowser_Copy_Text_to_Clipboard() override { }
     void WebBrowser_Switch_WordWrap() override { wrap = !wrap; }
     bool wordWrap() const override { return wrap; }
-    void WebBrowser_Scroll_To_Bottom() override {}
+    void WebBrowser_Scroll_To_Bottom() override { }
 
     QStringList log;
     QString text;
@@ -48,7 +48,9 @@ public:
 class FakePlayer : public IPreviewPlayer
 {
 public:
-    explicit FakePlayer(bool ok = true) : ok(ok) {}
+    explicit FakePlayer(bool ok = true)
+        : ok(ok)
+    { }
     bool available() const override { return ok; }
     void play() override { ++plays; }
     void stop() override { ++stops; }
@@ -67,7 +69,7 @@ class FakeFrame : public PreviewFrame
 public:
     std::optional<PreviewRow> currentRow() override { return row; }
     int checkedViewerCommand() override { return checkedCommand; }
-    void stopMediaTimer() override {}
+    void stopMediaTimer() override { }
     void setCaption(const QString &c) override { caption = c; }
     void setIcon(const QString &i) override { icon = i; }
     void setPanelText(int panel, const QString &text) override { panelText[panel] = text; }
@@ -75,7 +77,7 @@ public:
     void setStatusBarVisible(bool on) override { statusBar = on; }
     void setBusyCursor(bool on) override { busy = on; }
     void doEvents() override { ++pumps; }
-    void setRedrawOn() override {}
+    void setRedrawOn() override { }
     void setLastVorschauDatei(const QString &p) override { lastVorschauDatei = p; }
     void hideTextView() override { textVisible = false; }
     void clearTextView() override { errorText.clear(); }
@@ -86,15 +88,16 @@ public:
     }
     void hidePictureBox() override { pictureVisible = false; }
     void hideThumbnails() override { thumbnailsVisible = false; }
-    void Form_Resize() override {}
-    void Resize_WebBrowser() override {}
+    void Form_Resize() override { }
+    void Resize_WebBrowser() override { }
 
     std::optional<PreviewRow> row;
     int checkedCommand = -1;
     QString caption, icon, lastVorschauDatei, errorText;
     std::map<int, QString> panelText;
     std::map<int, bool> panelVisible;
-    bool statusBar = false, busy = false, textVisible = false, pictureVisible = false, thumbnailsVisible = true;
+    bool statusBar = false, busy = false, textVisible = false, pictureVisible = false,
+         thumbnailsVisible = true;
     int pumps = 0;
 };
 

@@ -64,8 +64,8 @@ public:
     QString Search_GetArchiveTempFileName() override { return QString::number(++m_number) + u'_'; }
     bool m_ZipSizeFilter() const override { return false; }
     qint64 m_ZipSizeFilterSize() const override { return 0; }
-    void setZipTempFileName(const QString &) override {}
-    void setPanelText(int, const QString &) override {}
+    void setZipTempFileName(const QString &) override { }
+    void setPanelText(int, const QString &) override { }
     void DisableControls() override { ++busy; }
     void EnableControls() override { --busy; }
     int SearchState() const override { return searchState; }

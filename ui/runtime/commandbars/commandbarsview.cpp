@@ -644,7 +644,8 @@ void CommandBarsView::applyBar(CommandBar *bar)
         }
         const bool floats = bar->Position() == barposition::Floating;
         if (!m_relayouting && tb->parentWidget() == m_window
-            && (floats != tb->isFloating() || (!floats && m_window->toolBarArea(tb) != areaOf(bar->Position()))))
+            && (floats != tb->isFloating()
+                || (!floats && m_window->toolBarArea(tb) != areaOf(bar->Position()))))
             relayout();
     } else if (bar->kind() == CommandBar::MenuBar) {
         m_window->menuBar()->setVisible(bar->Visible());

@@ -6,8 +6,7 @@ namespace velmor {
 
 // Object names as the windows' control arrays spell them, "name(i)": the
 // translation, the colouring walk and the tests find controls by them.
-template<class W>
-W *Named(W *w, const QString &name)
+template<class W> W *Named(W *w, const QString &name)
 {
     w->setObjectName(name);
     return w;

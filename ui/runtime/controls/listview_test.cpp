@@ -142,7 +142,8 @@ TEST(ListView, TickBoxesToggleByMouseAndSpace)
     EXPECT_EQ(checks.count(), 2);
 
     // A click on the text selects and leaves the tick.
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+    QTest::mouseClick(
+        list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
     EXPECT_TRUE(list.ListItemAt(1)->Selected());
     EXPECT_FALSE(list.ListItemAt(1)->Checked());
 

@@ -17,8 +17,7 @@ namespace velmor {
 // garbage; the owner moves the live blocks into fresh pages when garbage
 // outweighs them (begin/place/end). Blocks larger than a quarter page get
 // an allocation of their own.
-template <class T>
-class BlockPool
+template<class T> class BlockPool
 {
 public:
     static constexpr size_t PageItems = (size_t(64) << 10) / sizeof(T);

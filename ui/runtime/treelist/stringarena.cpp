@@ -9,8 +9,8 @@ namespace velmor {
 
 namespace {
 
-constexpr char16_t kPacked[16] = { u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u'.', u',',
-    u'-', u' ', u'/' };
+constexpr char16_t kPacked[16]
+    = { u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u'.', u',', u'-', u' ', u'/' };
 constexpr size_t MinPacked = 6; // shorter texts gain less than a byte
 
 struct PackTable
@@ -29,8 +29,7 @@ constexpr PackTable kPackTable;
 
 } // namespace
 
-template <class Char>
-bool StringArena::tryPacked(const Char *text, size_t n, Ref &ref)
+template<class Char> bool StringArena::tryPacked(const Char *text, size_t n, Ref &ref)
 {
     if (n < MinPacked || n > 0xffff)
         return false;
@@ -46,7 +45,8 @@ bool StringArena::tryPacked(const Char *text, size_t n, Ref &ref)
     std::memcpy(dst, &word, sizeof word);
     dst += sizeof word;
     for (size_t i = 0; i < need; ++i) {
-        const auto lo = uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i]))]);
+        const auto lo
+            = uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i]))]);
         const uint8_t hi = 2 * i + 1 < n
             ? uint8_t(kPackTable.code[size_t(static_cast<std::make_unsigned_t<Char>>(text[2 * i + 1]))])
             : 0;

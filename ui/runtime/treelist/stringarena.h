@@ -66,7 +66,10 @@ public:
 private:
     static constexpr int PlaceBits = 22;
     static constexpr size_t ChunkSize = size_t(1) << PlaceBits;
-    static size_t recordBytes(uint32_t lengthWord) { return lengthWord ? sizeof(uint32_t) + bytes(lengthWord) : 0; }
+    static size_t recordBytes(uint32_t lengthWord)
+    {
+        return lengthWord ? sizeof(uint32_t) + bytes(lengthWord) : 0;
+    }
 
     const char *at(uint64_t offset) const
     {
@@ -74,8 +77,7 @@ private:
     }
     // Room for a record of `need` text bytes; its offset in `offset`.
     char *reserve(size_t need, bool wide, uint64_t &offset);
-    template <class Char>
-    bool tryPacked(const Char *text, size_t n, Ref &ref);
+    template<class Char> bool tryPacked(const Char *text, size_t n, Ref &ref);
     void unpack(const char *src, qsizetype n, char16_t *out) const;
 
     // Chunk 0 stays empty: no record has offset 0.

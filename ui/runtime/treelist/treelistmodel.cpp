@@ -1059,7 +1059,8 @@ uint64_t TreeListModel::numberBits(const Cell &c) const
         return bits;
     }
     if (c.type() == CellInt || c.type() == CellDouble) {
-        const int64_t v = int64_t(payload << (64 - StringArena::OffsetBits)) >> (64 - StringArena::OffsetBits);
+        const int64_t v
+            = int64_t(payload << (64 - StringArena::OffsetBits)) >> (64 - StringArena::OffsetBits);
         if (c.type() == CellInt)
             return uint64_t(v);
         const double d = double(v);
@@ -1156,7 +1157,8 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         if (m_cellPool.extend(r.cells, r.cellCap, want)) {
             r.cellCap = want;
         } else {
-            const uint16_t cap = std::max<uint16_t>(want, uint16_t(std::min(0xffff, std::max(8, r.cellCap * 2))));
+            const uint16_t cap
+                = std::max<uint16_t>(want, uint16_t(std::min(0xffff, std::max(8, r.cellCap * 2))));
             r.cells = m_cellPool.grow(r.cells, r.cellCount, r.cellCap, cap);
             r.cellCap = cap;
         }
@@ -1660,7 +1662,7 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
         const Cell *c = findCell(m_rows[s], id);
         if (c) {
             const bool equal = c->type() == CellString ? m_arena.equals(c->payload(), text, cs)
-                                                     : VariantText(cellValue(*c)).compare(text, cs) == 0;
+                                                       : VariantText(cellValue(*c)).compare(text, cs) == 0;
             if (equal)
                 return index;
         } else if (text.isEmpty()) {

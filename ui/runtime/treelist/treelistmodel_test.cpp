@@ -559,7 +559,8 @@ TEST(TreeListModel, DisplayRulesMakeTextsFromTheRowsNumbers)
     m.setCellNumber(file, size, 1536);
     QSignalSpy changed(&m, &TreeListModel::allRowsChanged);
     QSignalSpy row(&m, &TreeListModel::rowChanged);
-    m.setDisplayRule(2, size, [](double v) { return QString::number(v / 1024, 'f', 2); }, ~1u);
+    m.setDisplayRule(
+        2, size, [](double v) { return QString::number(v / 1024, 'f', 2); }, ~1u);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(row.count(), 0);
 
@@ -571,8 +572,7 @@ TEST(TreeListModel, DisplayRulesMakeTextsFromTheRowsNumbers)
     };
     const Case cases[] = {
         { root, QString(), false }, // level 0 is not in the rule
-        { group, u"2.00"_s, true },
-        { file, u"1.50"_s, true },
+        { group, u"2.00"_s, true }, { file, u"1.50"_s, true },
         { bare, u"0.00"_s, true }, // no cell reads as 0, as a pass over every row wrote
     };
     for (const Case &c : cases) {

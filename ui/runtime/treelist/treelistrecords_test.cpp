@@ -241,7 +241,8 @@ TEST(TreeListRecords, EveryNumberKeepsItsTypeAndBits)
         const std::string what = "value " + std::to_string(i);
         same(m.cell(row, u"k%1"_s.arg(i)), values[i], what);
         if (values[i].typeId() == QMetaType::Double) {
-            EXPECT_EQ(std::isnan(m.cellNumber(row, m.keyId(u"k%1"_s.arg(i)))), std::isnan(values[i].toDouble()));
+            EXPECT_EQ(
+                std::isnan(m.cellNumber(row, m.keyId(u"k%1"_s.arg(i)))), std::isnan(values[i].toDouble()));
         }
     }
     TreeListModel copy;

@@ -51,7 +51,8 @@ TEST_F(TreeListSymbolsTest, FileInfoSymbolsFollowTheDisplayValue)
     auto colourNear = [this](const QImage &image, const QRect &logical, const QColor &want) {
         // a grab read back from its file has lost its pixel ratio
         const qreal ratio = qreal(image.width()) / view->width();
-        const QRect r((QPointF(logical.topLeft()) * ratio).toPoint(), (QSizeF(logical.size()) * ratio).toSize());
+        const QRect r(
+            (QPointF(logical.topLeft()) * ratio).toPoint(), (QSizeF(logical.size()) * ratio).toSize());
         for (int y = r.top(); y <= r.bottom(); ++y) {
             for (int x = r.left(); x <= r.right(); ++x) {
                 if (image.pixelColor(x, y) == want)

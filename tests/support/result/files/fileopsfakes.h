@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 // A file row under a group as the search writes it: folder, name, source
 // number, not a member, and size and identity as the disk has them now.
-inline TreeListRowId AddSearchFileRow(TreeListModel &grid, TreeListRowId group, const QString &path, qint32 qnr = 0)
+inline TreeListRowId AddSearchFileRow(
+    TreeListModel &grid, TreeListRowId group, const QString &path, qint32 qnr = 0)
 {
     const TreeListRowId row = grid.addChild(group, path);
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -43,10 +44,12 @@ class FakeFileOpsHost : public FileOpsHost
 public:
     explicit FakeFileOpsHost(TreeListModel &grid)
         : m_Grid(grid)
-    {
-    }
+    { }
     SourceFolderContext &sourceFolders() override { return sources; }
-    void Init_CreateSourceFolderMenu(int source, const QString &path) override { menus << QString::number(source) + path; }
+    void Init_CreateSourceFolderMenu(int source, const QString &path) override
+    {
+        menus << QString::number(source) + path;
+    }
     TreeListRowId Report_Create_Root_Node() override
     {
         const TreeListRowId root = m_Grid.addRow(u"Suchergebnis"_s);
@@ -69,9 +72,12 @@ public:
         pickerStarts << start;
         return chosenFolder;
     }
-    void showLoadPanel(bool) override {}
-    void setLoadPanelText(int, const QString &) override {}
-    void addToFilterList(int list, const QString &entry) override { filters << QString::number(list) + entry; }
+    void showLoadPanel(bool) override { }
+    void setLoadPanelText(int, const QString &) override { }
+    void addToFilterList(int list, const QString &entry) override
+    {
+        filters << QString::number(list) + entry;
+    }
     void showFileManager(const QString &serials) override { fileManager << serials; }
     CompareProgram compareProgram() const override { return compare; }
 
@@ -121,7 +127,8 @@ inline constexpr int kChildCannot = 77;
 
 // Runs body in a forked child and returns its exit code (0 when body gave
 // true). unprivileged: as the user nobody, the paths handed over to it first.
-inline int InChild(const std::function<bool()> &body, bool unprivileged = false, const QStringList &handOver = {})
+inline int InChild(
+    const std::function<bool()> &body, bool unprivileged = false, const QStringList &handOver = {})
 {
     constexpr uid_t kNobody = 65534;
     if (unprivileged && ::geteuid() == 0) {
@@ -149,7 +156,8 @@ inline bool BindMountInOwnNamespace(const QString &from, const QString &onto)
 {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
-    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND, nullptr)
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
+               nullptr)
         == 0;
 }
 

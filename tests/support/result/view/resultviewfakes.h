@@ -64,7 +64,11 @@ public:
     bool shortcutUsesDel() const override { return usesDel; }
     bool shortcutUsesF2() const override { return usesF2; }
     bool shortcutUsesSpace() const override { return usesSpace; }
-    void showGridTooltip(const QString &text) override { tooltip = text; ++tooltipCalls; }
+    void showGridTooltip(const QString &text) override
+    {
+        tooltip = text;
+        ++tooltipCalls;
+    }
     QPixmap icon(int id, int size) const override
     {
         QPixmap p(size, size);
@@ -111,7 +115,8 @@ public:
 
     bool busy = false, progressShown = false, waitCursor = false, findBox = true;
     bool usesDel = false, usesF2 = false, usesSpace = false;
-    int disableCalls = 0, enableCalls = 0, findIcon = 86, findFocus = 0, progress = 0, taskbar = -1, pumps = 0;
+    int disableCalls = 0, enableCalls = 0, findIcon = 86, findFocus = 0, progress = 0, taskbar = -1,
+        pumps = 0;
     int tooltipCalls = 0, clipboardCalls = 0, lastStyle = 0, shortcutEditor = 0, openMenu = 0;
     QSet<int> checked, bound;
     QMap<int, bool> enabled, menuVisible;
@@ -131,16 +136,25 @@ public:
     void RemoveMarkedFile() override { calls << u"RemoveMarkedFile"_s; }
     void RemoveMarkedGroupAndFiles() override { calls << u"RemoveMarkedGroupAndFiles"_s; }
     void Select_MarkedFiles(bool select) override { calls << u"Select_MarkedFiles %1"_s.arg(select); }
-    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override { calls << u"Report_ChangeCheckboxStatus"_s; }
+    void Report_ChangeCheckboxStatus(TreeListRowId, bool) override
+    {
+        calls << u"Report_ChangeCheckboxStatus"_s;
+    }
     void File_Delete(bool recycle) override { calls << u"File_Delete %1"_s.arg(recycle); }
     void File_Rename() override { calls << u"File_Rename"_s; }
     void File_ShowExplorerContextMenu() override { calls << u"File_ShowExplorerContextMenu"_s; }
-    void OpenFolder(const QString &p, bool isFile) override { calls << u"OpenFolder %1 %2"_s.arg(p).arg(isFile); }
+    void OpenFolder(const QString &p, bool isFile) override
+    {
+        calls << u"OpenFolder %1 %2"_s.arg(p).arg(isFile);
+    }
     void xShellOpen(const QString &f) override { calls << u"xShellOpen "_s + f; }
     void File_ShowOwner(TreeListRowId, int) override { calls << u"File_ShowOwner"_s; }
     void File_ShowHardlinks(TreeListRowId, int) override { calls << u"File_ShowHardlinks"_s; }
     void File_ShowPicWidthHeight(TreeListRowId, bool) override { calls << u"File_ShowPicWidthHeight"_s; }
-    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override { calls << u"File_ShowMusic"_s; }
+    void File_ShowMusic_Bitrate_Duration_SamplingRate(TreeListRowId) override
+    {
+        calls << u"File_ShowMusic"_s;
+    }
     QStringList calls;
 };
 
@@ -168,7 +182,7 @@ public:
     }
     bool m_ShowWindowExtern() const override { return extern_; }
     void setShowWindowExtern(bool on) override { extern_ = on; }
-    void setInitFensterPosDone(bool) override {}
+    void setInitFensterPosDone(bool) override { }
     void savePlacement() override { ++saves; }
     void loadPlacement() override { ++loads; }
     void setThumbnailFontSize(double p) override { thumbFont = p; }
@@ -188,8 +202,8 @@ class FakeSetupTexts : public SearchSetupTexts
 public:
     QString cboCompareMethod(int i) const override
     {
-        static const char16_t *const m[] = { u"Dateieigenschaften", u"Ähnliche Dateinamen", u"Ähnliche Bilder",
-            u"Ähnliche Musik", u"Tonspur", u"Hardlinks" };
+        static const char16_t *const m[] = { u"Dateieigenschaften", u"Ähnliche Dateinamen",
+            u"Ähnliche Bilder", u"Ähnliche Musik", u"Tonspur", u"Hardlinks" };
         return i >= 0 && i < 6 ? QString::fromUtf16(m[i]) : QString();
     }
     QString chkSuchKriterien(int i) const override

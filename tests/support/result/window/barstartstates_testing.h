@@ -26,26 +26,60 @@ inline const QList<StartCheck> &BarStartChecks()
 {
     static const QList<StartCheck> checks = {
         // The toolbar switches: every toolbar but "Suche" is shown.
-        { "1", 131, true }, { "1", 136, true }, { "1", 135, true }, { "1", 133, false },
-        { "1", 132, true }, { "1", 134, true }, { "1", 400, true },
-        { "1", 122, false }, { "1", 113, true }, { "1", 144, true },
+        { "1", 131, true },
+        { "1", 136, true },
+        { "1", 135, true },
+        { "1", 133, false },
+        { "1", 132, true },
+        { "1", 134, true },
+        { "1", 400, true },
+        { "1", 122, false },
+        { "1", 113, true },
+        { "1", 144, true },
         // Horizontal and vertical grid lines.
-        { "1", 259, false }, { "1", 260, false }, { "1", 261, false }, { "1", 262, true },
+        { "1", 259, false },
+        { "1", 260, false },
+        { "1", 261, false },
+        { "1", 262, true },
         // Automatic column widths, in the menu bar and on "Spalten".
-        { "1", 114, true }, { "1", 116, false }, { "1", 121, false },
-        { "3", 114, true }, { "3", 116, false }, { "3", 137, false },
+        { "1", 114, true },
+        { "1", 116, false },
+        { "1", 121, false },
+        { "3", 114, true },
+        { "3", 116, false },
+        { "3", 137, false },
         // Sizes with two decimals.
         { "3", 40, true },
         // The find bar searches groups and files.
-        { "5", 255, true }, { "5", 256, false }, { "5", 257, false }, { "5", 93, false }, { "5", 94, false },
-        { "5", 95, false }, { "5", 242, false }, { "5", 96, false },
+        { "5", 255, true },
+        { "5", 256, false },
+        { "5", 257, false },
+        { "5", 93, false },
+        { "5", 94, false },
+        { "5", 95, false },
+        { "5", 242, false },
+        { "5", 96, false },
         // No separate preview window.
-        { "2", 410, false }, { "2", 411, false }, { "2", 412, false },
+        { "2", 410, false },
+        { "2", 411, false },
+        { "2", 412, false },
         // The selection rules act on all groups: the menu bar and "Auswahl" alike.
-        { "1", 81, true }, { "1", 82, false }, { "1", 83, false }, { "1", 84, false }, { "1", 85, false },
-        { "1", 86, false }, { "1", 87, false }, { "1", 88, false },
-        { "7", 81, true }, { "7", 82, false }, { "7", 83, false }, { "7", 84, false }, { "7", 85, false },
-        { "7", 86, false }, { "7", 87, false }, { "7", 88, false },
+        { "1", 81, true },
+        { "1", 82, false },
+        { "1", 83, false },
+        { "1", 84, false },
+        { "1", 85, false },
+        { "1", 86, false },
+        { "1", 87, false },
+        { "1", 88, false },
+        { "7", 81, true },
+        { "7", 82, false },
+        { "7", 83, false },
+        { "7", 84, false },
+        { "7", 85, false },
+        { "7", 86, false },
+        { "7", 87, false },
+        { "7", 88, false },
     };
     return checks;
 }
@@ -54,7 +88,13 @@ inline const QList<StartCheck> &BarStartChecks()
 inline const QList<std::pair<const char *, bool>> &BarStartVisibility()
 {
     static const QList<std::pair<const char *, bool>> bars = {
-        { "2", true }, { "3", true }, { "4", true }, { "5", false }, { "6", true }, { "7", true }, { "8", true },
+        { "2", true },
+        { "3", true },
+        { "4", true },
+        { "5", false },
+        { "6", true },
+        { "7", true },
+        { "8", true },
     };
     return bars;
 }
@@ -84,7 +124,8 @@ inline QStringList BarStartStateFaults(const QStringList &dump)
         if (!visible.contains(name))
             faults << QStringLiteral("bar %1 missing").arg(name);
         else if (visible.value(name) != shown)
-            faults << QStringLiteral("bar %1 %2").arg(name, shown ? QStringLiteral("hidden") : QStringLiteral("shown"));
+            faults << QStringLiteral("bar %1 %2")
+                          .arg(name, shown ? QStringLiteral("hidden") : QStringLiteral("shown"));
     }
     for (const StartCheck &c : BarStartChecks()) {
         const QString key = QString::fromLatin1(c.bar) + u'/' + QString::number(c.id);
@@ -94,7 +135,9 @@ inline QStringList BarStartStateFaults(const QStringList &dump)
         }
         const bool checked = flags.value(key).mid(1, 1) == QStringLiteral("C");
         if (checked != c.checked)
-            faults << QStringLiteral("bar %1: %2 %3").arg(QString::fromLatin1(c.bar)).arg(c.id)
+            faults << QStringLiteral("bar %1: %2 %3")
+                          .arg(QString::fromLatin1(c.bar))
+                          .arg(c.id)
                           .arg(checked ? QStringLiteral("checked") : QStringLiteral("not checked"));
     }
     return faults;

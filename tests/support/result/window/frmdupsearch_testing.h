@@ -135,7 +135,8 @@ inline bool RunFirstActivation(frmDupSearch &w, int timeoutMs = 60000)
 
 // Fills the grid as a search does: a root row, groups of files (one source),
 // the totals and the source folder.
-inline void FillResultGrid(frmDupSearch &w, int groups, int filesPerGroup, const QString &folder = QStringLiteral("/src"))
+inline void FillResultGrid(
+    frmDupSearch &w, int groups, int filesPerGroup, const QString &folder = QStringLiteral("/src"))
 {
     TreeListModel &grid = w.grid();
     grid.setRedraw(false);
@@ -181,7 +182,8 @@ inline QStringList ReportLines(const ReportRecorder &recorder)
 {
     QStringList lines;
     for (const ErrorReportRequest &r : recorder.reports)
-        lines << QStringLiteral("%1/%2 %3: %4").arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
+        lines
+            << QStringLiteral("%1/%2 %3: %4").arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
     return lines;
 }
 
@@ -191,7 +193,10 @@ class ResultWindowTest : public ::testing::Test
 protected:
     void SetUp() override { ResultWindowData::quickSearch(main.setup, data.dataFile(QStringLiteral("tmp"))); }
     // No test expects an error report unless it says so.
-    void TearDown() override { EXPECT_TRUE(errors.reports.isEmpty()) << ReportLines(errors).join(u'\n').toStdString(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.reports.isEmpty()) << ReportLines(errors).join(u'\n').toStdString();
+    }
 
     std::unique_ptr<frmDupSearch> makeWindow() { return std::make_unique<frmDupSearch>(main); }
     void runFirstActivation(frmDupSearch &w) { ASSERT_TRUE(RunFirstActivation(w)); }
@@ -208,7 +213,8 @@ protected:
         for (int g = 0; g < groups; ++g) {
             const QByteArray content(100 + g, char('a' + g));
             for (const char *copy : { "a", "b" }) {
-                QFile f(QDir(data.tree()).filePath(QStringLiteral("%1-%2.bin").arg(g).arg(QLatin1String(copy))));
+                QFile f(
+                    QDir(data.tree()).filePath(QStringLiteral("%1-%2.bin").arg(g).arg(QLatin1String(copy))));
                 if (f.open(QIODevice::WriteOnly))
                     f.write(content);
             }

@@ -10,7 +10,9 @@ namespace velmor::test {
 class ReportRecorder
 {
 public:
-    ReportRecorder() : m_previous(SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); })) {}
+    ReportRecorder()
+        : m_previous(SetErrorReporter([this](const ErrorReportRequest &r) { reports.append(r); }))
+    { }
     ~ReportRecorder() { SetErrorReporter(m_previous); }
     ReportRecorder(const ReportRecorder &) = delete;
     ReportRecorder &operator=(const ReportRecorder &) = delete;

@@ -66,7 +66,8 @@ public:
         ++saves;
         stored.insert(path, rec.hashSlot(0));
     }
-    bool DB_Get_Hash_With_First(const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead) override
+    bool DB_Get_Hash_With_First(
+        const QString &path, FileInfoRecord &rec, QByteArray &first, bool ahead) override
     {
         Q_UNUSED(ahead);
         {
@@ -75,7 +76,8 @@ public:
         }
         return DB_Get_Hash(path, rec);
     }
-    void DB_Save_First_Block(const QString &path, const FileInfoRecord &rec, const QByteArray &digest) override
+    void DB_Save_First_Block(
+        const QString &path, const FileInfoRecord &rec, const QByteArray &digest) override
     {
         Q_UNUSED(rec);
         std::lock_guard guard(lock);

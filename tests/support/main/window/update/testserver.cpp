@@ -19,9 +19,9 @@ TestCertificate MakeLoopbackCertificate(const QString &folder)
     const QString certPath = folder + u"/cert.pem"_qs;
     QProcess openssl;
     openssl.start(u"openssl"_qs,
-        {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"ec"_qs, u"-pkeyopt"_qs, u"ec_paramgen_curve:prime256v1"_qs,
+        { u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"ec"_qs, u"-pkeyopt"_qs, u"ec_paramgen_curve:prime256v1"_qs,
             u"-nodes"_qs, u"-keyout"_qs, keyPath, u"-out"_qs, certPath, u"-days"_qs, u"2"_qs, u"-subj"_qs,
-            u"/CN=127.0.0.1"_qs, u"-addext"_qs, u"subjectAltName=IP:127.0.0.1,DNS:localhost"_qs});
+            u"/CN=127.0.0.1"_qs, u"-addext"_qs, u"subjectAltName=IP:127.0.0.1,DNS:localhost"_qs });
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         result.error = QString::fromLocal8Bit(openssl.readAllStandardError());
         return result;
@@ -36,7 +36,8 @@ TestCertificate MakeLoopbackCertificate(const QString &folder)
     return result;
 }
 
-LoopbackServer::LoopbackServer(const TestCertificate *tls, QObject *parent) : QObject(parent)
+LoopbackServer::LoopbackServer(const TestCertificate *tls, QObject *parent)
+    : QObject(parent)
 {
     if (tls) {
         auto *server = new QSslServer(this);
@@ -91,7 +92,7 @@ void LoopbackServer::serve(QTcpSocket *socket)
         const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
         const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
         const bool isHead = words.value(0) == "HEAD";
-        TestResponse response = m_Responses.value(path, TestResponse{404, "not found", -1, -1, false, {}});
+        TestResponse response = m_Responses.value(path, TestResponse { 404, "not found", -1, -1, false, {} });
         auto file = std::make_shared<QFile>(response.bodyFile);
         qint64 size = response.body.size();
         if (!response.bodyFile.isEmpty() && file->open(QIODevice::ReadOnly))
@@ -99,7 +100,8 @@ void LoopbackServer::serve(QTcpSocket *socket)
         QByteArray header = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
         if (response.announcedLength != -2)
             header += "Content-Length: "
-                + QByteArray::number(response.announcedLength >= 0 ? response.announcedLength : size) + "\r\n";
+                + QByteArray::number(response.announcedLength >= 0 ? response.announcedLength : size)
+                + "\r\n";
         header += "Connection: close\r\n\r\n";
         socket->write(header);
         if (isHead) {
@@ -135,7 +137,9 @@ void LoopbackServer::serve(QTcpSocket *socket)
 }
 
 FakeProxy::FakeProxy(bool requireAuth, QObject *parent)
-    : QObject(parent), m_Server(new QTcpServer(this)), m_RequireAuth(requireAuth)
+    : QObject(parent)
+    , m_Server(new QTcpServer(this))
+    , m_RequireAuth(requireAuth)
 {
     connect(m_Server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *client = m_Server->nextPendingConnection()) {

@@ -37,7 +37,7 @@ struct TestResponse
 inline TestResponse Answer(int status, QByteArray body, qint64 announcedLength = -1, qint64 sendBytes = -1,
     bool stallAfterSend = false)
 {
-    return {status, std::move(body), announcedLength, sendBytes, stallAfterSend, {}};
+    return { status, std::move(body), announcedLength, sendBytes, stallAfterSend, {} };
 }
 
 // A loopback HTTPS (or, with no certificate, plain HTTP) server of GET and HEAD.
