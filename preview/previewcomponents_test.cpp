@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 #include "preview/playertime.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "preview/webpages.h"
@@ -103,7 +103,7 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
 
 TEST(PreviewComponents, TheInstalledChecksAgreeWithStartingTheComponents)
 {
-    const PreviewComponents c = DefaultPreviewComponents();
+    const PreviewComponents c = LinkedPreviewComponents();
     ASSERT_TRUE(c.vlcInstalled && c.wmpInstalled && c.browserInstalled);
     // The check finds libvlc 3 where the loader finds it, without loading it.
     const bool vlc = c.vlcInstalled();
