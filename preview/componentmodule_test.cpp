@@ -1,6 +1,7 @@
 #include "preview/componentmodule.h"
 
 #include "preview/frmpreview.h"
+#include "preview/ipreviewplayer.h"
 #include "preview/previewcomponents.h"
 #include "tests/support/preview/previewwindowfakes.h"
 

@@ -197,7 +197,7 @@ TEST_F(ResultWindowWebPreview, OneWebViewServesWindowAfterWindow)
         w->show();
         runFirstActivation(*w);
         ASSERT_FALSE(w->isClosed()) << round;
-        frmPreview &preview = w->companions().preview();
+        frmPreview &preview = test::PreviewOf(*w);
         w->grid().expandAll();
         int row = -1;
         for (int i = 0; i < w->grid().rowCount() && row < 0; ++i) {
