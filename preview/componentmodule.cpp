@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include <unistd.h>
 
 namespace velmor {
 
@@ -35,6 +38,22 @@ const void *LoadComponentModule(const QString &folder, const char *file, const c
     if (!component)
         error = QStringLiteral("%1: %2 gave nothing").arg(path, QString::fromLatin1(entry));
     return component;
+}
+
+bool SystemLibraryThere(const char *soname)
+{
+    QStringList folders;
+    for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
+        folders << f;
+    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
+            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
+            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
+    for (const QString &f : std::as_const(folders)) {
+        const QByteArray path = QFile::encodeName(f + u'/' + QString::fromLatin1(soname));
+        if (access(path.constData(), R_OK) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString ComponentModuleFolder()

@@ -37,6 +37,9 @@ inline constexpr char kQtPlayerEntry[] = "velmor_qtplayer_component";
 // the libraries under it live until the program ends.
 const void *LoadComponentModule(const QString &folder, const char *file, const char *entry, QString &error);
 bool ComponentModuleThere(const QString &folder, const char *file);
+// Whether a library lies where the loader looks for it by its soname,
+// without loading it.
+bool SystemLibraryThere(const char *soname);
 // Where the program's modules are: its own folder.
 QString ComponentModuleFolder();
 

@@ -85,8 +85,8 @@ PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
         view->setAudioInfoBrowser(takeBrowser, keepBrowser);
         return view;
     };
-    // The program is linked against MediaInfo: running, it has the library.
-    c.mediaInfo = [] { return true; };
+    // MediaInfo is opened at the first probe: here only looked for.
+    c.mediaInfo = [] { return SystemLibraryThere("libmediainfo.so.0"); };
     // What is installed, checked without starting anything: each component
     // is made when its viewer first shows a file.
     c.browserInstalled = std::move(sources.webThere);

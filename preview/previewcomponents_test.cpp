@@ -113,6 +113,20 @@ TEST(PreviewComponents, TheInstalledChecksAgreeWithStartingTheComponents)
     EXPECT_EQ(vlc, handle != nullptr);
     if (handle)
         dlclose(handle);
+    // MediaInfo likewise: the check does not load it.
+    const auto mediaInfoLoaded = [] {
+        void *h = dlopen("libmediainfo.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    const bool loadedBefore = mediaInfoLoaded();
+    const bool mediaInfo = c.mediaInfo();
+    EXPECT_EQ(mediaInfoLoaded(), loadedBefore);
+    handle = dlopen("libmediainfo.so.0", RTLD_LAZY | RTLD_LOCAL);
+    EXPECT_EQ(mediaInfo, handle != nullptr);
+    if (handle)
+        dlclose(handle);
     // A Qt Multimedia back end is there exactly when a player can play.
     QMediaPlayer player;
     EXPECT_EQ(c.wmpInstalled(), player.isAvailable());

@@ -5,6 +5,7 @@
 #include "media/mediainfo.h"
 #include "platform/compat/tl.h"
 #include "preview/playertime.h"
+#include "preview/componentmodule.h"
 #include "preview/ihtmlview.h"
 #include "preview/webpages.h"
 #include "ui/toolkit/graphics.h"
@@ -71,17 +72,7 @@ struct LibVlc
 
 bool LibVlcInstalled()
 {
-    QStringList folders;
-    for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
-        folders << f;
-    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
-            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
-            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
-    for (const QString &f : std::as_const(folders)) {
-        if (access(QFile::encodeName(f + QStringLiteral("/libvlc.so.5")).constData(), R_OK) == 0)
-            return true;
-    }
-    return false;
+    return SystemLibraryThere("libvlc.so.5");
 }
 
 std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
