@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -22,6 +23,83 @@ namespace velmor {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The library is opened at the first picture, not linked: a search that
+// decodes no picture does not load it and the libraries under it. The
+// pointers carry the library's own names; the calls are in parentheses so
+// that arguments of the library's types do not find its declarations. Without
+// the library every call gives nothing (no bitmap, no type, zero sizes).
+#define VELMOR_FREEIMAGE_FUNCTIONS(X)                                                                        \
+    X(FreeImage_ConvertFromRawBits)                                                                          \
+    X(FreeImage_ConvertTo24Bits)                                                                             \
+    X(FreeImage_ConvertTo32Bits)                                                                             \
+    X(FreeImage_ConvertTo8Bits)                                                                              \
+    X(FreeImage_ConvertToStandardType)                                                                       \
+    X(FreeImage_Copy)                                                                                        \
+    X(FreeImage_FIFSupportsNoPixels)                                                                         \
+    X(FreeImage_FIFSupportsReading)                                                                          \
+    X(FreeImage_FlipHorizontal)                                                                              \
+    X(FreeImage_GetBPP)                                                                                      \
+    X(FreeImage_GetBits)                                                                                     \
+    X(FreeImage_GetBlueMask)                                                                                 \
+    X(FreeImage_GetColorsUsed)                                                                               \
+    X(FreeImage_GetFIFFromFilename)                                                                          \
+    X(FreeImage_GetFileTypeFromHandle)                                                                       \
+    X(FreeImage_GetGreenMask)                                                                                \
+    X(FreeImage_GetHeight)                                                                                   \
+    X(FreeImage_GetImageType)                                                                                \
+    X(FreeImage_GetPalette)                                                                                  \
+    X(FreeImage_GetPitch)                                                                                    \
+    X(FreeImage_GetRedMask)                                                                                  \
+    X(FreeImage_GetWidth)                                                                                    \
+    X(FreeImage_LoadFromHandle)                                                                              \
+    X(FreeImage_Rescale)                                                                                     \
+    X(FreeImage_Rotate)                                                                                      \
+    X(FreeImage_Save)                                                                                        \
+    X(FreeImage_SetOutputMessage)                                                                            \
+    X(FreeImage_Unload)
+
+struct FreeImageLibrary
+{
+#define VELMOR_FREEIMAGE_POINTER(name) decltype(&::name) name = nullptr;
+    VELMOR_FREEIMAGE_FUNCTIONS(VELMOR_FREEIMAGE_POINTER)
+#undef VELMOR_FREEIMAGE_POINTER
+    bool loaded = false;
+
+    FreeImageLibrary()
+    {
+        // By its soname, from the loader's own folders only.
+        void *handle = dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        bool all = true;
+#define VELMOR_FREEIMAGE_RESOLVE(name)                                                                       \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
+    all = all && name;
+        VELMOR_FREEIMAGE_FUNCTIONS(VELMOR_FREEIMAGE_RESOLVE)
+#undef VELMOR_FREEIMAGE_RESOLVE
+        loaded = all;
+    }
+};
+
+const FreeImageLibrary &freeImageLibrary()
+{
+    static const FreeImageLibrary library;
+    return library;
+}
+
+#define VELMOR_FREEIMAGE_FORWARD(name)                                                                       \
+    template<typename... A> auto name(A... a)                                                                \
+    {                                                                                                        \
+        const FreeImageLibrary &l = freeImageLibrary();                                                      \
+        using Result = decltype(l.name(a...));                                                               \
+        if (!l.loaded)                                                                                       \
+            return Result();                                                                                 \
+        return l.name(a...);                                                                                 \
+    }
+VELMOR_FREEIMAGE_FUNCTIONS(VELMOR_FREEIMAGE_FORWARD)
+#undef VELMOR_FREEIMAGE_FORWARD
+#undef VELMOR_FREEIMAGE_FUNCTIONS
 
 // The library reports through one process-wide callback; keeping the text per
 // thread lets fingerprints load on worker threads.
@@ -35,13 +113,13 @@ void DLL_CALLCONV onLibraryMessage(FREE_IMAGE_FORMAT, const char *message)
 void resetMessage()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { FreeImage_SetOutputMessage(onLibraryMessage); });
+    std::call_once(registered, [] { (FreeImage_SetOutputMessage)(onLibraryMessage); });
     t_message.clear();
 }
 
 struct DibFree
 {
-    void operator()(FIBITMAP *dib) const { FreeImage_Unload(dib); }
+    void operator()(FIBITMAP *dib) const { (FreeImage_Unload)(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, DibFree>;
 
@@ -99,11 +177,11 @@ FREE_IMAGE_FORMAT detectFormat(const QString &path, FILE *f)
 {
     FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
     if (f) {
-        fif = FreeImage_GetFileTypeFromHandle(readIo(), f, 0);
+        fif = (FreeImage_GetFileTypeFromHandle)(readIo(), f, 0);
         std::fseek(f, 0, SEEK_SET);
     }
     if (fif == FIF_UNKNOWN)
-        fif = FreeImage_GetFIFFromFilename(FileNameToBytes(path).constData());
+        fif = (FreeImage_GetFIFFromFilename)(FileNameToBytes(path).constData());
     return fif;
 }
 
@@ -138,19 +216,19 @@ int loadFlags(FREE_IMAGE_FORMAT fif, LoadUse use, qint32 sizeHint)
 bool tooLarge(FREE_IMAGE_FORMAT fif, FILE *f, QSize &size)
 {
     constexpr quint64 kMaxPixelBytes = quint64(1) << 30;
-    if (FreeImage_FIFSupportsNoPixels(fif) != TRUE)
+    if ((FreeImage_FIFSupportsNoPixels)(fif) != TRUE)
         return false;
-    Dib header(FreeImage_LoadFromHandle(fif, readIo(), f, FIF_LOAD_NOPIXELS));
+    Dib header((FreeImage_LoadFromHandle)(fif, readIo(), f, FIF_LOAD_NOPIXELS));
     std::fseek(f, 0, SEEK_SET);
     if (!header)
         return false;
-    size = QSize(int(FreeImage_GetWidth(header.get())), int(FreeImage_GetHeight(header.get())));
-    const quint64 bytes = quint64(FreeImage_GetWidth(header.get())) * FreeImage_GetHeight(header.get())
-        * std::max(FreeImage_GetBPP(header.get()), 8u) / 8;
+    size = QSize(int((FreeImage_GetWidth)(header.get())), int((FreeImage_GetHeight)(header.get())));
+    const quint64 bytes = quint64((FreeImage_GetWidth)(header.get())) * (FreeImage_GetHeight)(header.get())
+        * std::max((FreeImage_GetBPP)(header.get()), 8u) / 8;
     if (bytes <= kMaxPixelBytes)
         return false;
-    t_message = u"Picture too large ("_s + QString::number(FreeImage_GetWidth(header.get())) + u" x "_s
-        + QString::number(FreeImage_GetHeight(header.get())) + u')';
+    t_message = u"Picture too large ("_s + QString::number((FreeImage_GetWidth)(header.get())) + u" x "_s
+        + QString::number((FreeImage_GetHeight)(header.get())) + u')';
     return true;
 }
 
@@ -164,7 +242,7 @@ Dib loadIcon(const QString &path, QString &errorText, QSize *originalSize)
     if (!image.isNull()) {
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         dib.reset(
-            FreeImage_ConvertFromRawBits(const_cast<BYTE *>(argb.constBits()), argb.width(), argb.height(),
+            (FreeImage_ConvertFromRawBits)(const_cast<BYTE *>(argb.constBits()), argb.width(), argb.height(),
                 int(argb.bytesPerLine()), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
     }
     if (!dib) {
@@ -203,7 +281,7 @@ Dib loadMetafile(FILE *f, bool &metafile, QString &errorText)
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, drawn);
     // QImage's RGB32 rows are FreeImage's BGRA bytes, top row first.
-    Dib dib(FreeImage_ConvertFromRawBits(flat.bits(), flat.width(), flat.height(), int(flat.bytesPerLine()),
+    Dib dib((FreeImage_ConvertFromRawBits)(flat.bits(), flat.width(), flat.height(), int(flat.bytesPerLine()),
         32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE));
     if (!dib)
         errorText = u"Load error"_s;
@@ -220,7 +298,7 @@ Dib loadBitmap(
         if (Dib drawn = loadMetafile(f.get(), metafile, errorText); metafile) {
             if (drawn && originalSize)
                 *originalSize
-                    = QSize(int(FreeImage_GetWidth(drawn.get())), int(FreeImage_GetHeight(drawn.get())));
+                    = QSize(int((FreeImage_GetWidth)(drawn.get())), int((FreeImage_GetHeight)(drawn.get())));
             return drawn;
         }
     }
@@ -229,7 +307,7 @@ Dib loadBitmap(
         errorText = u"Unknown format"_s;
         return {};
     }
-    if (FreeImage_FIFSupportsReading(fif) != TRUE) {
+    if ((FreeImage_FIFSupportsReading)(fif) != TRUE) {
         errorText = u"Format read error"_s;
         return {};
     }
@@ -240,18 +318,18 @@ Dib loadBitmap(
         errorText = u"Load error"_s;
         return {};
     }
-    Dib dib(f ? FreeImage_LoadFromHandle(fif, readIo(), f.get(), loadFlags(fif, use, sizeHint)) : nullptr);
+    Dib dib(f ? (FreeImage_LoadFromHandle)(fif, readIo(), f.get(), loadFlags(fif, use, sizeHint)) : nullptr);
     if (!dib) {
         errorText = u"Load error"_s;
         return {};
     }
-    if (fif == FIF_PNG && FreeImage_GetBPP(dib.get()) > 32) {
-        if (FIBITMAP *converted = FreeImage_ConvertTo32Bits(dib.get()))
+    if (fif == FIF_PNG && (FreeImage_GetBPP)(dib.get()) > 32) {
+        if (FIBITMAP *converted = (FreeImage_ConvertTo32Bits)(dib.get()))
             dib.reset(converted);
     }
     if (originalSize)
         *originalSize = headerSize.isEmpty()
-            ? QSize(int(FreeImage_GetWidth(dib.get())), int(FreeImage_GetHeight(dib.get())))
+            ? QSize(int((FreeImage_GetWidth)(dib.get())), int((FreeImage_GetHeight)(dib.get())))
             : headerSize;
     return dib;
 }
@@ -274,36 +352,36 @@ Bitmap toBitmap(FIBITMAP *dib)
     Dib standard;
     // Grey 16-bit, integer and float pictures would be read as 5-5-5 colour
     // rows: bring them to 8 bits first.
-    if (FreeImage_GetImageType(dib) != FIT_BITMAP && FreeImage_GetBPP(dib) <= 32) {
-        standard.reset(FreeImage_ConvertToStandardType(dib, TRUE));
+    if ((FreeImage_GetImageType)(dib) != FIT_BITMAP && (FreeImage_GetBPP)(dib) <= 32) {
+        standard.reset((FreeImage_ConvertToStandardType)(dib, TRUE));
         dib = standard.get();
     }
-    if (!dib || FreeImage_GetBPP(dib) > 32 || FreeImage_GetImageType(dib) != FIT_BITMAP) {
+    if (!dib || (FreeImage_GetBPP)(dib) > 32 || (FreeImage_GetImageType)(dib) != FIT_BITMAP) {
         t_message = u"Unable to create the bitmap"_s;
         return {};
     }
     Bitmap b;
-    b.Width = static_cast<qint32>(FreeImage_GetWidth(dib));
-    b.Height = static_cast<qint32>(FreeImage_GetHeight(dib));
-    b.BitCount = static_cast<qint32>(FreeImage_GetBPP(dib));
-    b.Pitch = static_cast<qint32>(FreeImage_GetPitch(dib));
-    const BYTE *bits = FreeImage_GetBits(dib);
+    b.Width = static_cast<qint32>((FreeImage_GetWidth)(dib));
+    b.Height = static_cast<qint32>((FreeImage_GetHeight)(dib));
+    b.BitCount = static_cast<qint32>((FreeImage_GetBPP)(dib));
+    b.Pitch = static_cast<qint32>((FreeImage_GetPitch)(dib));
+    const BYTE *bits = (FreeImage_GetBits)(dib);
     if (!bits || b.Width <= 0 || b.Height <= 0) {
         t_message = u"Unable to create the bitmap"_s;
         return {};
     }
     b.Bits = QByteArray(reinterpret_cast<const char *>(bits), qsizetype(b.Pitch) * b.Height);
-    if (const RGBQUAD *pal = FreeImage_GetPalette(dib)) {
-        const unsigned n = FreeImage_GetColorsUsed(dib);
+    if (const RGBQUAD *pal = (FreeImage_GetPalette)(dib)) {
+        const unsigned n = (FreeImage_GetColorsUsed)(dib);
         b.Palette.reserve(n);
         for (unsigned i = 0; i < n; ++i)
             b.Palette.append(
                 quint32(pal[i].rgbBlue) | (quint32(pal[i].rgbGreen) << 8) | (quint32(pal[i].rgbRed) << 16));
     }
     if (b.BitCount == 16) {
-        b.RedMask = FreeImage_GetRedMask(dib);
-        b.GreenMask = FreeImage_GetGreenMask(dib);
-        b.BlueMask = FreeImage_GetBlueMask(dib);
+        b.RedMask = (FreeImage_GetRedMask)(dib);
+        b.GreenMask = (FreeImage_GetGreenMask)(dib);
+        b.BlueMask = (FreeImage_GetBlueMask)(dib);
     }
     return b;
 }
@@ -315,7 +393,7 @@ FIBITMAP *applyVariant(FIBITMAP *dib, OrientationVariant variant, Dib &turned, b
     mirrorFailed = false;
     if (!dib)
         return nullptr;
-    if (variant >= 4 && FreeImage_FlipHorizontal(dib) != TRUE) {
+    if (variant >= 4 && (FreeImage_FlipHorizontal)(dib) != TRUE) {
         mirrorFailed = true;
         return nullptr;
     }
@@ -325,11 +403,11 @@ FIBITMAP *applyVariant(FIBITMAP *dib, OrientationVariant variant, Dib &turned, b
     // The library turns 1-, 8-, 24- and 32-bit pictures only; 4-bit (many GIF
     // and icon files) and 16-bit ones are widened first, same pixels.
     Dib widened;
-    if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 4)
-        widened.reset(FreeImage_ConvertTo8Bits(dib));
-    else if (FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == 16)
-        widened.reset(FreeImage_ConvertTo24Bits(dib));
-    turned.reset(FreeImage_Rotate(widened ? widened.get() : dib, angle, nullptr));
+    if ((FreeImage_GetImageType)(dib) == FIT_BITMAP && (FreeImage_GetBPP)(dib) == 4)
+        widened.reset((FreeImage_ConvertTo8Bits)(dib));
+    else if ((FreeImage_GetImageType)(dib) == FIT_BITMAP && (FreeImage_GetBPP)(dib) == 16)
+        widened.reset((FreeImage_ConvertTo24Bits)(dib));
+    turned.reset((FreeImage_Rotate)(widened ? widened.get() : dib, angle, nullptr));
     return turned.get();
 }
 
@@ -342,7 +420,7 @@ FIBITMAP *rescale(FIBITMAP *dib, int width, int height, Dib &holder)
 {
     if (!dib)
         return nullptr;
-    holder.reset(FreeImage_Rescale(dib, width, height, FILTER_BILINEAR));
+    holder.reset((FreeImage_Rescale)(dib, width, height, FILTER_BILINEAR));
     return holder.get();
 }
 
@@ -377,12 +455,12 @@ quint8 FreeImageLoadScaledBitmap(const QString &path, const QString &copyPathWit
             if (keepAspect)
                 size = SquareBoundFit(N, original.width(), original.height());
             if (size.width() > 0 && size.height() > 0)
-                scaled.reset(FreeImage_Rescale(loaded.get(), size.width(), size.height(), FILTER_BILINEAR));
+                scaled.reset((FreeImage_Rescale)(loaded.get(), size.width(), size.height(), FILTER_BILINEAR));
         }
         sizeBack = N;
         if (saveCopy) {
             const QByteArray target = FileNameToBytes(QString(copyPathWithoutExtension + u".png"_s));
-            if (!scaled || FreeImage_Save(FIF_PNG, scaled.get(), target.constData(), 0) != TRUE)
+            if (!scaled || (FreeImage_Save)(FIF_PNG, scaled.get(), target.constData(), 0) != TRUE)
                 errorText = u"Save error"_s;
         }
         if (makeBitmap && variant <= 7) {
@@ -417,8 +495,8 @@ quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QSt
     Dib loaded = loadBitmap(path, LoadUse::Copy, 0, errorText);
     if (!loaded)
         return composeError(errorText);
-    const qint32 w = static_cast<qint32>(FreeImage_GetWidth(loaded.get()));
-    const qint32 h = static_cast<qint32>(FreeImage_GetHeight(loaded.get()));
+    const qint32 w = static_cast<qint32>((FreeImage_GetWidth)(loaded.get()));
+    const qint32 h = static_cast<qint32>((FreeImage_GetHeight)(loaded.get()));
     if (!(w > N && h > N) || N <= 0)
         return 1;
     if (variant > 7) {
@@ -428,7 +506,7 @@ quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QSt
     const qint32 side = extraColumn ? N + 1 : N;
     const qint32 left = (corner == 2 || corner == 4) ? w - side : 0;
     const qint32 top = (corner == 3 || corner == 4) ? h - side : 0;
-    Dib copy(FreeImage_Copy(loaded.get(), left, top, left + side, top + side));
+    Dib copy((FreeImage_Copy)(loaded.get(), left, top, left + side, top + side));
     Dib turned, rows;
     bool mirrorFailed = false;
     FIBITMAP *result = applyVariant(copy.get(), variant, turned, mirrorFailed);
@@ -436,7 +514,7 @@ quint8 FreeImageLoadBitmapCopy(const QString &path, qint32 corner, qint32 N, QSt
         errorText = mirrorError(variant, "");
     } else {
         if (extraColumn && result) {
-            rows.reset(FreeImage_Copy(result, 0, 0, side, N));
+            rows.reset((FreeImage_Copy)(result, 0, 0, side, N));
             result = rows.get();
         }
         bitmap = toBitmap(result);
@@ -482,15 +560,15 @@ QString FreeImageGetPictureSize(const QString &path, qint32 &width, qint32 &heig
         return u"Unknown format"_s;
     QString iconError;
     Dib dib(fif == FIF_ICO ? loadIcon(path, iconError, nullptr)
-            : f            ? Dib(FreeImage_LoadFromHandle(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS))
+            : f            ? Dib((FreeImage_LoadFromHandle)(fif, readIo(), f.get(), FIF_LOAD_NOPIXELS))
                            : Dib());
     if (!dib) {
         QString errorText = u"Load error"_s;
         composeError(errorText);
         return errorText;
     }
-    width = static_cast<qint32>(FreeImage_GetWidth(dib.get()));
-    height = static_cast<qint32>(FreeImage_GetHeight(dib.get()));
+    width = static_cast<qint32>((FreeImage_GetWidth)(dib.get()));
+    height = static_cast<qint32>((FreeImage_GetHeight)(dib.get()));
     return {};
 }
 

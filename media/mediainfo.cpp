@@ -11,6 +11,7 @@
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +26,78 @@ std::wstring wide(const QString &text)
 {
     return text.toStdWString();
 }
+
+// The library is opened at the first probe, not linked: a search that never
+// reads media tags does not load it and the twenty libraries under it. The
+// pointers carry the library's own names, so the calls below read as calls
+// into the library (in parentheses where an argument of the library's enum
+// types would find its declarations instead); without it MediaInfo_New
+// gives no handle.
+#define VELMOR_MEDIAINFO_FUNCTIONS(X)                                                                        \
+    X(MediaInfo_New)                                                                                         \
+    X(MediaInfo_Delete)                                                                                      \
+    X(MediaInfo_Option)                                                                                      \
+    X(MediaInfo_Open_Buffer_Init)                                                                            \
+    X(MediaInfo_Open_Buffer_Continue)                                                                        \
+    X(MediaInfo_Open_Buffer_Continue_GoTo_Get)                                                               \
+    X(MediaInfo_Open_Buffer_Finalize)                                                                        \
+    X(MediaInfo_Count_Get)                                                                                   \
+    X(MediaInfo_Get)                                                                                         \
+    X(MediaInfo_Inform)                                                                                      \
+    X(MediaInfo_Close)
+
+struct MediaInfoLibrary
+{
+#define VELMOR_MEDIAINFO_POINTER(name) decltype(&::name) name = nullptr;
+    VELMOR_MEDIAINFO_FUNCTIONS(VELMOR_MEDIAINFO_POINTER)
+#undef VELMOR_MEDIAINFO_POINTER
+    bool loaded = false;
+
+    MediaInfoLibrary()
+    {
+        // By its soname, from the loader's own folders only.
+        void *handle = dlopen("libmediainfo.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        bool all = true;
+#define VELMOR_MEDIAINFO_RESOLVE(name)                                                                       \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
+    all = all && name;
+        VELMOR_MEDIAINFO_FUNCTIONS(VELMOR_MEDIAINFO_RESOLVE)
+#undef VELMOR_MEDIAINFO_RESOLVE
+        loaded = all;
+    }
+};
+
+const MediaInfoLibrary &mediaInfoLibrary()
+{
+    static const MediaInfoLibrary library;
+    return library;
+}
+
+void *MediaInfo_New()
+{
+    const MediaInfoLibrary &l = mediaInfoLibrary();
+    return l.loaded ? l.MediaInfo_New() : nullptr;
+}
+
+// Only reached with a handle, so with the library.
+#define VELMOR_MEDIAINFO_FORWARD(name)                                                                       \
+    template<typename... A> auto name(A... a)                                                                \
+    {                                                                                                        \
+        return mediaInfoLibrary().name(a...);                                                                \
+    }
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Delete)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Option)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Open_Buffer_Init)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Open_Buffer_Continue)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Open_Buffer_Continue_GoTo_Get)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Open_Buffer_Finalize)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Count_Get)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Get)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Inform)
+VELMOR_MEDIAINFO_FORWARD(MediaInfo_Close)
+#undef VELMOR_MEDIAINFO_FORWARD
 
 } // namespace
 
@@ -93,7 +166,7 @@ bool MediaInfoFile::Open(const QString &path)
         }
     }
     MediaInfo_Open_Buffer_Finalize(m_handle);
-    m_open = MediaInfo_Count_Get(m_handle, MediaInfo_Stream_General, size_t(-1)) > 0;
+    m_open = (MediaInfo_Count_Get)(m_handle, MediaInfo_Stream_General, size_t(-1)) > 0;
     return m_open;
 }
 
@@ -101,7 +174,7 @@ QString MediaInfoFile::Get(StreamKind kind, int streamNumber, const QString &par
 {
     if (!m_handle || !m_open)
         return {};
-    return MediaInfoPtrToString(MediaInfo_Get(m_handle, static_cast<MediaInfo_stream_C>(kind),
+    return MediaInfoPtrToString((MediaInfo_Get)(m_handle, static_cast<MediaInfo_stream_C>(kind),
         size_t(streamNumber), wide(parameter).c_str(), MediaInfo_Info_Text, MediaInfo_Info_Name));
 }
 

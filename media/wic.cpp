@@ -8,6 +8,7 @@
 #include <libheif/heif.h>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -17,19 +18,83 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// libheif is opened at the first HEIF picture, not linked: a search that
+// decodes no picture does not load it and its decoders. The pointers carry
+// the library's own names; the calls are in parentheses so that arguments of
+// the library's types do not find its declarations. Without the library the
+// file-type check says "not HEIF".
+#define VELMOR_HEIF_FUNCTIONS(X)                                                                             \
+    X(heif_check_filetype)                                                                                   \
+    X(heif_context_alloc)                                                                                    \
+    X(heif_context_free)                                                                                     \
+    X(heif_context_get_image_handle)                                                                         \
+    X(heif_context_get_list_of_top_level_image_IDs)                                                          \
+    X(heif_context_get_number_of_top_level_images)                                                           \
+    X(heif_context_read_from_memory_without_copy)                                                            \
+    X(heif_decode_image)                                                                                     \
+    X(heif_image_get_height)                                                                                 \
+    X(heif_image_get_plane_readonly)                                                                         \
+    X(heif_image_get_width)                                                                                  \
+    X(heif_image_handle_get_height)                                                                          \
+    X(heif_image_handle_get_width)                                                                           \
+    X(heif_image_handle_release)                                                                             \
+    X(heif_image_release)
+
+struct HeifLibrary
+{
+#define VELMOR_HEIF_POINTER(name) decltype(&::name) name = nullptr;
+    VELMOR_HEIF_FUNCTIONS(VELMOR_HEIF_POINTER)
+#undef VELMOR_HEIF_POINTER
+    bool loaded = false;
+
+    HeifLibrary()
+    {
+        // By its soname, from the loader's own folders only.
+        void *handle = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        bool all = true;
+#define VELMOR_HEIF_RESOLVE(name)                                                                            \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
+    all = all && name;
+        VELMOR_HEIF_FUNCTIONS(VELMOR_HEIF_RESOLVE)
+#undef VELMOR_HEIF_RESOLVE
+        loaded = all;
+    }
+};
+
+const HeifLibrary &heifLibrary()
+{
+    static const HeifLibrary library;
+    return library;
+}
+
+#define VELMOR_HEIF_FORWARD(name)                                                                            \
+    template<typename... A> auto name(A... a)                                                                \
+    {                                                                                                        \
+        const HeifLibrary &l = heifLibrary();                                                                \
+        using Result = decltype(l.name(a...));                                                               \
+        if (!l.loaded)                                                                                       \
+            return Result();                                                                                 \
+        return l.name(a...);                                                                                 \
+    }
+VELMOR_HEIF_FUNCTIONS(VELMOR_HEIF_FORWARD)
+#undef VELMOR_HEIF_FORWARD
+#undef VELMOR_HEIF_FUNCTIONS
+
 const QString kModule = u"modWIC"_s;
 
 struct ContextFree
 {
-    void operator()(heif_context *c) const { heif_context_free(c); }
+    void operator()(heif_context *c) const { (heif_context_free)(c); }
 };
 struct HandleFree
 {
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
+    void operator()(heif_image_handle *h) const { (heif_image_handle_release)(h); }
 };
 struct ImageFree
 {
-    void operator()(heif_image *i) const { heif_image_release(i); }
+    void operator()(heif_image *i) const { (heif_image_release)(i); }
 };
 
 QString wicError(qint32 code, const char *tag)
@@ -77,42 +142,42 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
     }
     const auto *bytes = reinterpret_cast<const uint8_t *>(frame.data.constData());
     const heif_filetype_result type
-        = heif_check_filetype(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
+        = (heif_check_filetype)(bytes, int(std::min<qsizetype>(frame.data.size(), 1 << 20)));
     if (type == heif_filetype_no || type == heif_filetype_yes_unsupported) {
         errorText = wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)");
         return false;
     }
-    frame.context.reset(heif_context_alloc());
+    frame.context.reset((heif_context_alloc)());
     if (!frame.context) {
         errorText = wicError(WINCODEC_ERR_OUTOFMEMORY, " (w1)");
         return false;
     }
-    const heif_error read = heif_context_read_from_memory_without_copy(
-        frame.context.get(), bytes, size_t(frame.data.size()), nullptr);
+    const heif_error read = (heif_context_read_from_memory_without_copy)(frame.context.get(), bytes,
+        size_t(frame.data.size()), nullptr);
     if (read.code != heif_error_Ok) {
         errorText = read.code == heif_error_Unsupported_filetype
             ? wicError(WINCODEC_ERR_COMPONENTNOTFOUND, " (w1)")
             : wicError(codeOfHeifError(read), " (w1)");
         return false;
     }
-    const int count = heif_context_get_number_of_top_level_images(frame.context.get());
+    const int count = (heif_context_get_number_of_top_level_images)(frame.context.get());
     if (frameIndex < 0 || frameIndex >= count) {
         errorText = u"Frame out of range  (w2)"_s;
         return false;
     }
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
-    heif_context_get_list_of_top_level_image_IDs(frame.context.get(), ids.data(), count);
+    (heif_context_get_list_of_top_level_image_IDs)(frame.context.get(), ids.data(), count);
     heif_image_handle *handle = nullptr;
     const heif_error got
-        = heif_context_get_image_handle(frame.context.get(), ids[size_t(frameIndex)], &handle);
+        = (heif_context_get_image_handle)(frame.context.get(), ids[size_t(frameIndex)], &handle);
     frame.handle.reset(handle);
     if (got.code != heif_error_Ok || !handle) {
         errorText
             = got.code != heif_error_Ok ? wicError(codeOfHeifError(got), " (w3)") : u"Frame null (w3)"_s;
         return false;
     }
-    frame.width = heif_image_handle_get_width(handle);
-    frame.height = heif_image_handle_get_height(handle);
+    frame.width = (heif_image_handle_get_width)(handle);
+    frame.height = (heif_image_handle_get_height)(handle);
     if (frame.width <= 0 || frame.height <= 0) {
         errorText = wicError(WINCODEC_ERR_BADIMAGE, " (w4)");
         return false;
@@ -125,17 +190,17 @@ bool openFrame(const QString &path, qint32 frameIndex, Frame &frame, QString &er
 bool decodeFrame(const Frame &frame, QSize output, QImage &pixels, QString &errorText)
 {
     heif_image *raw = nullptr;
-    const heif_error e = heif_decode_image(
-        frame.handle.get(), &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    const heif_error e = (heif_decode_image)(frame.handle.get(), &raw, heif_colorspace_RGB,
+        heif_chroma_interleaved_RGBA, nullptr);
     std::unique_ptr<heif_image, ImageFree> image(raw);
     if (e.code != heif_error_Ok || !image) {
         errorText = wicError(e.code != heif_error_Ok ? codeOfHeifError(e) : WINCODEC_ERR_BADIMAGE, " (w9)");
         return false;
     }
     int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t *plane = (heif_image_get_plane_readonly)(image.get(), heif_channel_interleaved, &stride);
+    const int w = (heif_image_get_width)(image.get(), heif_channel_interleaved);
+    const int h = (heif_image_get_height)(image.get(), heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || stride < w * 4) {
         errorText = wicError(WINCODEC_ERR_BADIMAGE, " (w9)");
         return false;

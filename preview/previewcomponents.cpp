@@ -1,49 +1,114 @@
 #include "preview/previewcomponents.h"
 
 #include "app/ui/translate.h"
-#include "preview/qtmediaplayer.h"
+#include "preview/ihtmlview.h"
+#include "preview/ipreviewplayer.h"
 #include "preview/vlcplayer.h"
-#include "preview/webengineview.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QtDebug>
+
+#include <memory>
 
 namespace velmor {
 
-PreviewComponents DefaultPreviewComponents()
+namespace {
+
+// A module's component, loaded at the first ask; a failure is logged once.
+template<typename Component>
+std::function<const Component *()> FromModule(const QString &folder, const char *file, const char *entry)
+{
+    struct Once
+    {
+        bool tried = false;
+        const Component *component = nullptr;
+    };
+    auto once = std::make_shared<Once>();
+    return [once, folder, file, entry]() -> const Component * {
+        if (!once->tried) {
+            once->tried = true;
+            QString error;
+            once->component = static_cast<const Component *>(LoadComponentModule(folder, file, entry, error));
+            if (!once->component)
+                qWarning().noquote() << QStringLiteral("The preview component %1 cannot be loaded: %2")
+                                            .arg(QString::fromLatin1(file), error);
+        }
+        return once->component;
+    };
+}
+
+} // namespace
+
+bool QtMultimediaBackendThere()
+{
+    QStringList folders = QCoreApplication::libraryPaths();
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString &folder : std::as_const(folders)) {
+        const QDir plugins(folder + QStringLiteral("/multimedia"));
+        if (!plugins.entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
 {
     PreviewComponents c;
-    c.browser = [](QWidget *parent) -> IHtmlView * {
-        WebEngineHtmlView *view = WebEngineHtmlView::take(parent);
-        view->setBodyColours(g_bDarkMode, g_BackColor, g_TextColor);
+    const auto web = sources.web;
+    const auto takeBrowser = [web](QWidget *parent) -> IHtmlView * {
+        const WebComponent *component = web ? web() : nullptr;
+        return component ? component->take(parent) : nullptr;
+    };
+    const auto keepBrowser = [web](QWidget *browser) {
+        if (const WebComponent *component = web && browser ? web() : nullptr)
+            component->keep(browser);
+    };
+    c.browser = [takeBrowser](QWidget *parent) -> IHtmlView * {
+        IHtmlView *view = takeBrowser(parent);
+        if (view)
+            view->setBodyColours(g_bDarkMode, g_BackColor, g_TextColor);
         return view;
     };
-    c.releaseBrowser
-        = [](QWidget *browser) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(browser)); };
-    c.wmp = [](QWidget *parent) -> IPreviewPlayer * { return new QtMediaPlayerView(parent); };
-    c.vlc = [](QWidget *parent) -> IPreviewPlayer * {
-        std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--no-video-title-show") });
-        return vlc ? new VlcPlayerView(std::move(vlc), parent) : nullptr;
+    c.releaseBrowser = keepBrowser;
+    const auto qtPlayer = sources.qtPlayer;
+    c.wmp = [qtPlayer](QWidget *parent) -> IPreviewPlayer * {
+        const QtPlayerComponent *component = qtPlayer ? qtPlayer() : nullptr;
+        return component ? component->create(parent) : nullptr;
     };
-    // The program is linked against MediaInfo: running, it has the library.
-    c.mediaInfo = [] { return true; };
+    c.vlc = [takeBrowser, keepBrowser](QWidget *parent) -> IPreviewPlayer * {
+        std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--no-video-title-show") });
+        if (!vlc)
+            return nullptr;
+        auto *view = new VlcPlayerView(std::move(vlc), parent);
+        view->setAudioInfoBrowser(takeBrowser, keepBrowser);
+        return view;
+    };
+    // MediaInfo is opened at the first probe: here only looked for.
+    c.mediaInfo = [] { return SystemLibraryThere("libmediainfo.so.0"); };
     // What is installed, checked without starting anything: each component
     // is made when its viewer first shows a file.
-    c.browserInstalled = [] { return true; };
-    // A Qt Multimedia back end where Qt looks for its plug-ins.
-    c.wmpInstalled = [] {
-        QStringList folders = QCoreApplication::libraryPaths();
-        folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-        for (const QString &folder : std::as_const(folders)) {
-            const QDir plugins(folder + QStringLiteral("/multimedia"));
-            if (!plugins.entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty())
-                return true;
-        }
-        return false;
-    };
+    c.browserInstalled = std::move(sources.webThere);
+    c.wmpInstalled = std::move(sources.qtPlayerThere);
     c.vlcInstalled = [] { return LibVlcInstalled(); };
     return c;
+}
+
+PreviewComponents ModulePreviewComponents(const QString &folder)
+{
+    PreviewComponentSources s;
+    s.web = FromModule<WebComponent>(folder, kWebModule, kWebEntry);
+    s.qtPlayer = FromModule<QtPlayerComponent>(folder, kQtPlayerModule, kQtPlayerEntry);
+    s.webThere = [folder] { return ComponentModuleThere(folder, kWebModule); };
+    s.qtPlayerThere
+        = [folder] { return ComponentModuleThere(folder, kQtPlayerModule) && QtMultimediaBackendThere(); };
+    return PreviewComponentsFrom(std::move(s));
+}
+
+PreviewComponents DefaultPreviewComponents()
+{
+    return ModulePreviewComponents(ComponentModuleFolder());
 }
 
 } // namespace velmor

@@ -1,6 +1,6 @@
 #include "preview/frmpreview.h"
 #include "preview/playertime.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "preview/webpages.h"
@@ -103,7 +103,7 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
 
 TEST(PreviewComponents, TheInstalledChecksAgreeWithStartingTheComponents)
 {
-    const PreviewComponents c = DefaultPreviewComponents();
+    const PreviewComponents c = LinkedPreviewComponents();
     ASSERT_TRUE(c.vlcInstalled && c.wmpInstalled && c.browserInstalled);
     // The check finds libvlc 3 where the loader finds it, without loading it.
     const bool vlc = c.vlcInstalled();
@@ -111,6 +111,20 @@ TEST(PreviewComponents, TheInstalledChecksAgreeWithStartingTheComponents)
     EXPECT_EQ(handle, nullptr); // not loaded by the check
     handle = dlopen("libvlc.so.5", RTLD_LAZY | RTLD_LOCAL);
     EXPECT_EQ(vlc, handle != nullptr);
+    if (handle)
+        dlclose(handle);
+    // MediaInfo likewise: the check does not load it.
+    const auto mediaInfoLoaded = [] {
+        void *h = dlopen("libmediainfo.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    const bool loadedBefore = mediaInfoLoaded();
+    const bool mediaInfo = c.mediaInfo();
+    EXPECT_EQ(mediaInfoLoaded(), loadedBefore);
+    handle = dlopen("libmediainfo.so.0", RTLD_LAZY | RTLD_LOCAL);
+    EXPECT_EQ(mediaInfo, handle != nullptr);
     if (handle)
         dlclose(handle);
     // A Qt Multimedia back end is there exactly when a player can play.

@@ -2,7 +2,7 @@
 
 #include "app/base/componentreg.h"
 #include "tests/support/media/audiofiles.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "preview/qtmediaplayer.h"
 #include "tests/support/preview/previewwindowfakes.h"
 #include "preview/vlcplayer.h"
@@ -32,6 +32,18 @@ void waitFor(const std::function<bool()> &done, int ms = 15000)
 {
     for (QDeadlineTimer deadline(ms); !done() && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The VLC view's details page comes from the web component, as in the program.
+void giveBrowser(VlcPlayerView &view)
+{
+    const WebComponent *web = velmor_web_component();
+    view.setAudioInfoBrowser(web->take, web->keep);
+}
+
+WebEngineHtmlView *strip(const VlcPlayerView &view)
+{
+    return dynamic_cast<WebEngineHtmlView *>(view.audioInfo());
 }
 
 QString js(WebEngineHtmlView &view, const QString &script)
@@ -132,6 +144,7 @@ TEST(PreviewWeb, PlayersOpenAWav)
     EXPECT_TRUE(LibVlcAvailable());
     {
         VlcPlayerView view(vlc);
+        giveBrowser(view);
         view.resize(480, 300);
         view.show();
         ASSERT_TRUE(view.available());
@@ -139,14 +152,12 @@ TEST(PreviewWeb, PlayersOpenAWav)
         ASSERT_TRUE(view.load(wav));
         view.setControlPanelVisible(true);
         view.play();
-        waitFor([&] {
-            return view.timeSlider()->maximum() == 2 && view.audioInfo() && view.audioInfo()->isVisible();
-        });
+        waitFor([&] { return view.timeSlider()->maximum() == 2 && strip(view) && strip(view)->isVisible(); });
         EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:02"));
         EXPECT_TRUE(view.timeSlider()->isEnabled());
         EXPECT_FALSE(view.button(1)->isEnabled()); // audio only: no full screen
-        ASSERT_TRUE(view.audioInfo());
-        EXPECT_TRUE(view.audioInfo()->isVisible());
+        ASSERT_TRUE(strip(view));
+        EXPECT_TRUE(strip(view)->isVisible());
         test::saveGrab(&view, QStringLiteral("preview_vlc"));
         view.stop();
         waitFor([&] { return !view.timeSlider()->isEnabled(); }, 5000);
@@ -189,6 +200,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
         QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     VlcPlayerView view(vlc);
+    giveBrowser(view);
     view.resize(480, 320);
     view.show();
     view.setMediaInList(true);
@@ -197,13 +209,13 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
         EXPECT_TRUE(view.load(path));
         view.play();
         waitFor([&] {
-            return view.audioInfo() && view.audioInfo()->isVisible() && !view.audioInfo()->isLoading()
-                && view.audioInfo()->hasDocument();
+            return strip(view) && strip(view)->isVisible() && !strip(view)->isLoading()
+                && strip(view)->hasDocument();
         });
-        EXPECT_TRUE(view.audioInfo() && view.audioInfo()->isVisible()) << path.toStdString();
-        if (!view.audioInfo())
+        EXPECT_TRUE(strip(view) && strip(view)->isVisible()) << path.toStdString();
+        if (!strip(view))
             return QStringList();
-        WebEngineHtmlView &page = *view.audioInfo();
+        WebEngineHtmlView &page = *strip(view);
         // The page of the file before stays until this one's page is written.
         const QString titleCell
             = QStringLiteral("(document.querySelectorAll('td')[3] || {}).textContent || ''");
@@ -242,7 +254,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
     EXPECT_EQ(shown[7], QStringLiteral("c<o>mment"));
     EXPECT_EQ(shown[8], QStringLiteral("1"));
     EXPECT_EQ(shown[9], QStringLiteral("24x16")); // the embedded cover, drawn
-    EXPECT_EQ(js(*view.audioInfo(), QStringLiteral("String(document.getElementsByTagName('b').length)")),
+    EXPECT_EQ(js(*strip(view), QStringLiteral("String(document.getElementsByTagName('b').length)")),
         QStringLiteral("0"));
 
     // A file without tags: a dash in every row but the length, and no picture.
@@ -261,7 +273,7 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     previewfakes::FakePreviewHost host;
     for (int l = 0; l < PreviewListCount; ++l)
         host.lists.fillDefaults(PreviewList(l));
-    frmPreview w(host, DefaultPreviewComponents());
+    frmPreview w(host, LinkedPreviewComponents());
     QElapsedTimer real;
     real.start();
     qint64 skipped = 0;

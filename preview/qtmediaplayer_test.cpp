@@ -1,7 +1,7 @@
 #include "preview/qtmediaplayer.h"
 
 #include "preview/frmpreview.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "tests/support/preview/previewwindowfakes.h"
 #include "tests/support/testenv.h"
 
@@ -152,7 +152,7 @@ TEST(QtMediaPlayerControls, ThePreviewWindowShowsThemWithTheFile)
     previewfakes::FakePreviewHost host;
     for (int l = 0; l < PreviewListCount; ++l)
         host.lists.fillDefaults(PreviewList(l));
-    frmPreview w(host, DefaultPreviewComponents());
+    frmPreview w(host, LinkedPreviewComponents());
     w.resize(560, 420);
     w.show();
     if (w.MPlayerOK != 2)

@@ -5,7 +5,8 @@
 #include "media/mediainfo.h"
 #include "platform/compat/tl.h"
 #include "preview/playertime.h"
-#include "preview/webengineview.h"
+#include "preview/componentmodule.h"
+#include "preview/ihtmlview.h"
 #include "preview/webpages.h"
 #include "ui/toolkit/graphics.h"
 
@@ -71,17 +72,7 @@ struct LibVlc
 
 bool LibVlcInstalled()
 {
-    QStringList folders;
-    for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
-        folders << f;
-    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
-            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
-            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
-    for (const QString &f : std::as_const(folders)) {
-        if (access(QFile::encodeName(f + QStringLiteral("/libvlc.so.5")).constData(), R_OK) == 0)
-            return true;
-    }
-    return false;
+    return SystemLibraryThere("libvlc.so.5");
 }
 
 std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
@@ -349,7 +340,8 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
 VlcPlayerView::~VlcPlayerView()
 {
     // The audio facts' browser goes on to the next window, as the preview's does.
-    WebEngineHtmlView::keep(m_strip);
+    if (m_strip && m_keepStrip)
+        m_keepStrip(m_strip->widget());
     m_strip = nullptr;
     if (!m_player)
         return;
@@ -610,16 +602,19 @@ void VlcPlayerView::playingContinue()
             }
         const double l = length();
         info.seconds = l > 1000 ? PlayerSeconds(l) : 0;
-        if (!m_strip) {
-            m_strip = WebEngineHtmlView::take(this);
-            m_strip->setObjectName(QStringLiteral("vlcAudioInfo"));
+        if (!m_strip && m_takeStrip) {
+            m_strip = m_takeStrip(this);
+            if (m_strip && m_strip->widget())
+                m_strip->widget()->setObjectName(QStringLiteral("vlcAudioInfo"));
         }
-        m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));
-        m_strip->show();
+        if (m_strip) {
+            m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));
+            m_strip->setVisible(true);
+        }
         m_cmd[1]->setEnabled(false);
     } else {
         if (m_strip)
-            m_strip->hide();
+            m_strip->setVisible(false);
         m_cmd[1]->setEnabled(true);
     }
     Resize_VLCplayer();
@@ -671,8 +666,8 @@ void VlcPlayerView::Resize_VLCplayer()
     if (sliderWidth > 0)
         m_timeSlider->resize(sliderWidth, m_timeSlider->height());
     const int reserved = kPanelHeight + (m_audioStrip ? kStripHeight : 0);
-    if (m_strip)
-        m_strip->setGeometry(0, h - reserved, w, kStripHeight);
+    if (QWidget *strip = m_strip ? m_strip->widget() : nullptr)
+        strip->setGeometry(0, h - reserved, w, kStripHeight);
     QRect area(0, 0, w, qMax(0, h - reserved));
     unsigned vw = 0, vh = 0;
     if (m_player && !m_audioStrip && !m_cmd[4]->isChecked()

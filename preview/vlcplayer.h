@@ -15,7 +15,7 @@ class QToolButton;
 namespace velmor {
 
 struct LibVlc;
-class WebEngineHtmlView;
+class IHtmlView;
 
 // libvlc 3 loaded at run time; null when it is missing or of another version.
 // Whether libvlc 3 (libvlc.so.5) lies where the loader looks, without
@@ -55,7 +55,13 @@ public:
     void setMediaInList(bool on) override { m_inList = on; }
     // The details page of media without a video track, above the panel:
     // a web view made when the first such media plays (null until then).
-    WebEngineHtmlView *audioInfo() const { return m_strip; }
+    IHtmlView *audioInfo() const { return m_strip; }
+    // Where that view comes from and goes back to when the player goes.
+    void setAudioInfoBrowser(std::function<IHtmlView *(QWidget *)> take, std::function<void(QWidget *)> keep)
+    {
+        m_takeStrip = std::move(take);
+        m_keepStrip = std::move(keep);
+    }
 
     // Panel state, for tests.
     QString currentTimeText() const;
@@ -101,7 +107,9 @@ private:
     int m_lengthTries = 0;
     bool m_audioStrip = false;
     bool m_inList = false;
-    WebEngineHtmlView *m_strip = nullptr;
+    IHtmlView *m_strip = nullptr;
+    std::function<IHtmlView *(QWidget *)> m_takeStrip;
+    std::function<void(QWidget *)> m_keepStrip;
     // The shown file and its tags, read once per file.
     QString m_path;
     bool m_tagsRead = false;

@@ -1,9 +1,8 @@
 #include "preview/webengineview.h"
 
-#include "ui/toolkit/graphics.h"
-#include "ui/toolkit/widehelpers.h"
-
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -24,6 +23,27 @@ namespace {
 
 constexpr qsizetype kInlineLimit = 1024 * 1024; // characters; setHtml takes at most 2 MB
 constexpr int kWaitMs = 5000;
+
+// Here rather than from the toolkit: this view is built into a module of
+// its own that links only Qt.
+
+// RRGGBB of a colour stored as 0x00BBGGRR.
+QString CssHex(quint32 color)
+{
+    const quint32 rgb = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+    return QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// Emptied first, then the text, as the toolkit's clipboard helper does.
+void CopyToClipboard(const QString &text)
+{
+    if (QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            ? QGuiApplication::clipboard()
+            : nullptr) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+}
 
 } // namespace
 
@@ -174,7 +194,7 @@ void WebEngineHtmlView::applyBodyColours()
         return;
     runJavaScript(QStringLiteral("if (document.body) { document.body.style.background = '#%1';"
                                  " document.body.style.color = '#%2'; }")
-                      .arg(ColorToRGBHex(m_back), ColorToRGBHex(m_text)));
+                      .arg(CssHex(m_back), CssHex(m_text)));
 }
 
 void WebEngineHtmlView::Navigate(const QUrl &url)
@@ -242,11 +262,11 @@ void WebEngineHtmlView::WebBrowser_Copy_Text_to_Clipboard()
 {
     const QString selected = selectedText();
     if (!selected.isEmpty()) {
-        SetClipboardTextW(selected, true);
+        CopyToClipboard(selected);
         return;
     }
     runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-        [](const QString &text) { SetClipboardTextW(text, true); });
+        [](const QString &text) { CopyToClipboard(text); });
 }
 
 void WebEngineHtmlView::WebBrowser_Switch_WordWrap()

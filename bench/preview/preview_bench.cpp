@@ -6,7 +6,7 @@
 #include "bench/support/benchprint.h"
 #include "platform/programargs.h"
 #include "preview/frmpreview.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "tests/support/preview/previewwindowfakes.h"
 #include "preview/thumbnailgrid.h"
 
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     for (const QString &f : files)
         rows << host.addFile(group, f);
 
-    frmPreview w(host, DefaultPreviewComponents());
+    frmPreview w(host, LinkedPreviewComponents());
     w.resize(900, 700);
     w.show();
     QCoreApplication::processEvents();

@@ -9,7 +9,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
-#include "preview/previewcomponents.h"
+#include "preview/linkedpreviewcomponents.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         test::ResultWindowTest::SetUp();
-        SetResultWindowPreviewComponents(DefaultPreviewComponents);
+        SetResultWindowPreviewComponents(LinkedPreviewComponents);
     }
     void TearDown() override
     {

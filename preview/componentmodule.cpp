@@ -1,0 +1,64 @@
+#include "preview/componentmodule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <unistd.h>
+
+namespace velmor {
+
+bool ComponentModuleThere(const QString &folder, const char *file)
+{
+    return QFileInfo(QDir(folder).filePath(QString::fromLatin1(file))).isFile();
+}
+
+const void *LoadComponentModule(const QString &folder, const char *file, const char *entry, QString &error)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(file));
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("%1: not found").arg(path);
+        return nullptr;
+    }
+    // The library object may go; the library stays loaded (no unload()).
+    QLibrary library(path);
+    if (!library.load()) {
+        error = library.errorString();
+        return nullptr;
+    }
+    using Entry = const void *(*)();
+    const auto give = reinterpret_cast<Entry>(library.resolve(entry));
+    if (!give) {
+        error = QStringLiteral("%1: no entry point %2").arg(path, QString::fromLatin1(entry));
+        return nullptr;
+    }
+    const void *component = give();
+    if (!component)
+        error = QStringLiteral("%1: %2 gave nothing").arg(path, QString::fromLatin1(entry));
+    return component;
+}
+
+bool SystemLibraryThere(const char *soname)
+{
+    QStringList folders;
+    for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
+        folders << f;
+    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
+            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
+            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
+    for (const QString &f : std::as_const(folders)) {
+        const QByteArray path = QFile::encodeName(f + u'/' + QString::fromLatin1(soname));
+        if (access(path.constData(), R_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString ComponentModuleFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace velmor

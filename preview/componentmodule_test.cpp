@@ -1,0 +1,105 @@
+#include "preview/componentmodule.h"
+
+#include "preview/frmpreview.h"
+#include "preview/ipreviewplayer.h"
+#include "preview/previewcomponents.h"
+#include "tests/support/preview/previewwindowfakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace velmor;
+
+namespace {
+
+const QString kMissingPlayer = QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.");
+
+// A folder holding the player module as the case has it.
+enum class Module { Absent, NotALibrary, NoEntry, Built };
+
+QString folderWith(const QTemporaryDir &dir, Module module)
+{
+    const QString target = dir.filePath(QString::fromLatin1(kQtPlayerModule));
+    switch (module) {
+    case Module::Absent:
+        break;
+    case Module::NotALibrary: {
+        QFile f(target);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an ELF file");
+        break;
+    }
+    case Module::NoEntry:
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMOR_NOENTRY_MODULE), target));
+        break;
+    case Module::Built:
+        return QStringLiteral(VELMOR_MODULE_DIR);
+    }
+    return dir.path();
+}
+
+} // namespace
+
+TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
+{
+    const struct
+    {
+        Module module;
+        bool there; // the load's cheap check
+        bool loads;
+        const char *reason; // part of the error when it does not load
+    } cases[] = {
+        { Module::Absent, false, false, "not found" },
+        { Module::NotALibrary, true, false, "" },
+        { Module::NoEntry, true, false, "no entry point velmor_qtplayer_component" },
+        { Module::Built, true, true, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.module));
+        QTemporaryDir dir;
+        const QString folder = folderWith(dir, c.module);
+        EXPECT_EQ(ComponentModuleThere(folder, kQtPlayerModule), c.there);
+        QString error;
+        const void *component = LoadComponentModule(folder, kQtPlayerModule, kQtPlayerEntry, error);
+        EXPECT_EQ(component != nullptr, c.loads) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.loads) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << error.toStdString();
+
+        // The preview window: a player whose module is not there or does not
+        // load is logged as missing and its command is disabled, at load or at
+        // its first file.
+        const bool backEnd = QtMultimediaBackendThere();
+        previewfakes::FakePreviewHost host;
+        for (int l = 0; l < PreviewListCount; ++l)
+            host.lists.fillDefaults(PreviewList(l));
+        auto w = std::make_unique<frmPreview>(host, ModulePreviewComponents(folder));
+        EXPECT_EQ(w->MPlayerOK == 2, c.there && backEnd);
+        IPreviewPlayer &player = w->wmpPlayer();
+        player.load(dir.filePath(QStringLiteral("none.wav"))); // the first file makes the player
+        const bool made = player.widget() != nullptr;
+        EXPECT_EQ(made, c.loads && backEnd);
+        const bool missing = host.log.contains(kMissingPlayer);
+        EXPECT_EQ(missing, !(c.loads && backEnd)) << host.log.join(u'\n').toStdString();
+        EXPECT_EQ(host.commands.contains(QStringLiteral("403 0")), missing);
+        EXPECT_EQ(host.log.count(kMissingPlayer), missing ? 1 : 0);
+    }
+}
+
+TEST(ComponentModules, TheBuiltModulesGiveTheirComponents)
+{
+    for (const auto &[file, entry] :
+        { std::pair { kWebModule, kWebEntry }, { kQtPlayerModule, kQtPlayerEntry } }) {
+        QString error;
+        EXPECT_NE(LoadComponentModule(QStringLiteral(VELMOR_MODULE_DIR), file, entry, error), nullptr)
+            << error.toStdString();
+    }
+    // Each module gives only its own entry.
+    QString error;
+    EXPECT_EQ(
+        LoadComponentModule(QStringLiteral(VELMOR_MODULE_DIR), kWebModule, kQtPlayerEntry, error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("no entry point"))) << error.toStdString();
+}

@@ -1,0 +1,12 @@
+#include "preview/componentmodule.h"
+#include "preview/webengineview.h"
+
+extern "C" const velmor::WebComponent *velmor_web_component()
+{
+    using velmor::WebEngineHtmlView;
+    static const velmor::WebComponent component {
+        [](QWidget *parent) -> velmor::IHtmlView * { return WebEngineHtmlView::take(parent); },
+        [](QWidget *view) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(view)); },
+    };
+    return &component;
+}
