@@ -667,28 +667,6 @@ void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
 
 // --- filter lists -----------------------------------------------------------------------------------
 
-void SetupPages::Filter_Add_by_Selection(bool folderList)
-{
-    SetupFolderPicker::Request r;
-    r.checkboxes = true;
-    r.showFiles = !folderList;
-    r.showUseLocalizedNames = false;
-    for (const QString &p : m_picker->PickPaths(this, r))
-        Filter_Add_Path(p, folderList);
-}
-
-void SetupPages::FilterAuswählenOrdner(const QString &startFolder)
-{
-    SetupFolderPicker::Request r;
-    r.checkboxes = true;
-    r.createFoldersAllowed = true;
-    r.showUseLocalizedNames = false;
-    r.startFolder = startFolder;
-    r.showCtrlKeyInfo = false;
-    for (const QString &p : m_picker->PickPaths(this, r))
-        Filter_Add_Path(p, true);
-}
-
 void SetupPages::Folder_Add_Filter()
 {
     SyncSourceSelection();
@@ -702,118 +680,10 @@ void SetupPages::Folder_Add_Filter()
     FilterAuswählenOrdner(m_sources.Row(pos).path);
 }
 
-void SetupPages::Filter_Remove_All(bool folderList)
-{
-    FilterRows(folderList).RemoveAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Escape_Wildcards()
-{
-    FilterRows(m_OptionsNr == 4).EscapeAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Unescape_Wildcards()
-{
-    FilterRows(m_OptionsNr == 4).UnescapeAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::lvwFilter_ColumnClick(bool folderList)
-{
-    qint32 &order = m_filterSortOrder[folderList ? 1 : 0];
-    order = order == 0 ? 1 : 0;
-    FilterRows(folderList).SortByText(order == 0);
-    RefreshFilterViews();
-}
-
-void SetupPages::lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift)
-{
-    SetupFilterList &rows = FilterRows(folderList);
-    if (keyCode == kVkF2 && shift == 0) {
-        Filter_Edit(folderList);
-    } else if (keyCode == kVkDelete) {
-        Filter_Remove_One(folderList);
-    } else if (keyCode == kVkApps) {
-        const bool selected = rows.Selected() >= 1 && rows.Selected() <= rows.Count();
-        ShowMenuAtKey(
-            folderList ? lvwFoF : lvwFiF, folderList ? (selected ? 300 : 1000) : (selected ? 200 : 900));
-    }
-}
-
-void SetupPages::lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point)
-{
-    if (button != 2)
-        return;
-    ListView *view = folderList ? lvwFoF : lvwFiF;
-    const QPoint global = view->viewport()->mapToGlobal(point);
-    ListItem *item = view->HitTest(point);
-    if (!item) {
-        ShowMenu(folderList ? 1000 : 900, global);
-        return;
-    }
-    FilterRows(folderList).Select(item->Index());
-    view->setSelectedItem(item);
-    ShowMenu(folderList ? 300 : 200, global);
-}
-
-void SetupPages::lvwFilter_MouseMove(bool folderList, const QPoint &point)
-{
-    if (m_hooks->ContextMenuVisible()) {
-        DestroyTip();
-        return;
-    }
-    ListView *view = folderList ? lvwFoF : lvwFiF;
-    ListItem *item = view->HitTest(point);
-    if (!item) {
-        if (m_TipItemIndex != -1 && view->ListCount() > 0)
-            SetTip(view,
-                folderList ? TL(5047,
-                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
-                      "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
-                           : TL(5049,
-                               U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter "
-                                 "hinzuzufügen%!oder "
-                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'.")));
-        m_TipItemIndex = -1;
-        return;
-    }
-    if (m_TipItemIndex != item->Index())
-        SetTip(view,
-            folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
-                       : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
-    m_TipItemIndex = item->Index();
-}
-
-void SetupPages::lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths)
-{
-    // The full path becomes the filter, bracketed while wildcards are active.
-    for (const QString &p : paths)
-        Filter_Add_Path(p, folderList);
-}
-
-void SetupPages::lvwFilter_ItemCheck(bool folderList, qint32 position)
-{
-    SetupFilterList &rows = FilterRows(folderList);
-    if (m_bIgnoreItemCheck || position < 1 || position > rows.Count())
-        return;
-    if (chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1)
-        return;
-    if (Filter_Check_Wildcards(rows.Row(position).text, true))
-        return;
-    rows.SetTicked(position, false);
-    RefreshFilterViews();
-}
-
 void SetupPages::WireLists()
 {
     lvwSource->setOLEDropMode(1);
-    lvwFiF->setOLEDropMode(1);
-    lvwFoF->setOLEDropMode(1);
     lvwSource->setMouseTracking(true);
-    lvwFiF->setMouseTracking(true);
-    lvwFoF->setMouseTracking(true);
     auto dropped = [](const QMimeData *data) {
         QStringList paths;
         for (const QUrl &u : data->urls())
@@ -831,29 +701,6 @@ void SetupPages::WireLists()
         [this] { lvwSource_DblClick(lvwSource->viewport()->mapFromGlobal(QCursor::pos())); });
     connect(lvwSource, &ListView::OLEDragDrop, this,
         [this, dropped](const QMimeData *data, const QPoint &) { lvwSource_OLEDragDrop(dropped(data)); });
-    for (const bool folders : { false, true }) {
-        ListView *view = folders ? lvwFoF : lvwFiF;
-        connect(
-            view, &ListView::ColumnClick, this, [this, folders](qint32) { lvwFilter_ColumnClick(folders); });
-        connect(view, &ListView::KeyUp, this,
-            [this, folders](qint32 key, qint32 shift) { lvwFilter_KeyUp(folders, key, shift); });
-        connect(view, &ListView::MouseUp, this, [this, folders](qint32 button, qint32, const QPoint &p) {
-            lvwFilter_MouseUp(folders, button, p);
-        });
-        connect(view, &ListView::MouseMove, this,
-            [this, folders](qint32, qint32, const QPoint &p) { lvwFilter_MouseMove(folders, p); });
-        connect(view, &ListView::OLEDragDrop, this,
-            [this, folders, dropped](
-                const QMimeData *data, const QPoint &) { lvwFilter_OLEDragDrop(folders, dropped(data)); });
-        connect(view, &ListView::ItemClick, this, [this, folders](ListItem *item) {
-            if (item)
-                FilterRows(folders).Select(item->Index());
-        });
-        connect(view, &QTreeWidget::itemDoubleClicked, this, [this, folders](QTreeWidgetItem *, int column) {
-            if (column == 0)
-                Filter_Edit(folders);
-        });
-    }
     connect(lvwSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int column) {
         if (column == 0)
             Folder_Replace(false);

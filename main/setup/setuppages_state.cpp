@@ -264,8 +264,8 @@ void SetupPages::StoreLists(SetupState &state) const
     state.sources.clear();
     for (const SourceListRow &r : m_sources.Rows())
         state.sources.append({ r.path, r.ticked, r.subfolders, r.description, r.protection });
-    state.fileFilters = m_fileFilters.Rows();
-    state.folderFilters = m_folderFilters.Rows();
+    state.fileFilters = FilterRows(false).Rows();
+    state.folderFilters = FilterRows(true).Rows();
     StoreEntryTicks(state, QStringLiteral("lbSimilarImageExtensions"));
     StoreEntryTicks(state, QStringLiteral("lbArchive"));
 }
