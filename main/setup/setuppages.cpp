@@ -10,6 +10,7 @@
 #include "main/setup/pages/methodpage.h"
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/pages/searchrunpage.h"
+#include "main/setup/pages/sourcespage.h"
 #include "main/setup/setupoptions.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
@@ -66,19 +67,6 @@
 #include <cmath>
 
 namespace velmor {
-
-namespace {
-
-// The source list's fixed pictures: the two column headers and the on/off
-// states of the sub-folder and protection columns (9999 shows none).
-constexpr qint32 kIconSubfoldersHeader = 97;
-constexpr qint32 kIconProtectionHeader = 251;
-constexpr qint32 kIconSubfoldersOn = 61;
-constexpr qint32 kIconSubfoldersOff = 60;
-constexpr qint32 kIconProtectionOn = 251;
-constexpr qint32 kIconProtectionOff = 9999;
-
-} // namespace
 
 namespace {
 
@@ -155,50 +143,163 @@ SetupPages::~SetupPages() = default;
 
 void SetupPages::BuildSourcePage()
 {
-    auto *l = new QVBoxLayout(picOptionen[0]);
-    l->addWidget(Named(new LabelW, Indexed("Label1", 100)));
-    Label1[100] = static_cast<LabelW *>(l->itemAt(0)->widget());
-    Label1[100]->setCaption(
-        TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
-    Label1[100]->setWordWrap(true);
-    lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
-    lvwSource->ColumnHeaderAdd(QString(), TL(3960, U("Laufwerke / Ordner")), 300);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), U("SortCol"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U("TTT"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), TL(5588, U("Beschreibung")), 150);
-    lvwSource->setColumnHeaderIcon(2, kIconSubfoldersHeader);
-    lvwSource->setColumnHeaderIcon(5, kIconProtectionHeader);
-    lvwSource->setCheckboxes(true);
-    lvwSource->setMultiSelect(true);
-    l->addWidget(lvwSource, 1);
-    butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
-    butSourceAdd->setToolTip(TL(3605, U("Neuen Ordner hinzufügen")));
-    butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    butSourceAdd->installEventFilter(this);
-    l->addWidget(butSourceAdd);
-    // The compare-mode frame is frameW(0); krFrame(2) is the file filter's options frame.
-    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("frameW", 0));
-    auto *ml = new QVBoxLayout(modes);
-    const std::pair<qint32, const char *> captions[4] = {
-        { 5188, "Vergleiche Dateien aus allen Quellordnern" },
-        { 5100, "Vergleiche nur Dateien welche sich in dem gleichen Quellordner befinden" },
-        { 5189, "Vergleiche nur Dateien aus unterschiedlichen Quellordnern" },
-        { 5239, "Vergleiche nur Dateien welche sich in dem gleichen Quell- und Unterordner befinden" },
-    };
-    for (qint32 i = 0; i < 4; ++i) {
-        optSourceFolderCompareMethod[i]
-            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))),
-                Indexed("optSourceFolderCompareMethod", i));
-        ml->addWidget(optSourceFolderCompareMethod[i]);
-    }
-    optSourceFolderCompareMethod[0]->setValue(true);
-    l->addWidget(modes);
-    connect(lvwSource, &ListView::ItemCheck, this, [this](ListItem *item) {
-        if (item && item->Index() >= 1 && item->Index() <= m_sources.Count())
-            m_sources.SetTicked(item->Index(), item->Checked());
-    });
+    SourcesPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.owner = this;
+    services.showMenu = [this](qint32 menuId, const QPoint &globalPos) { ShowMenu(menuId, globalPos); };
+    services.showMenuAtKey = [this](QWidget *list, qint32 menuId) { ShowMenuAtKey(list, menuId); };
+    services.menuVisible = [this] { return m_hooks->ContextMenuVisible(); };
+    services.setTip = [this](QWidget *list, const QString &text) { SetTip(list, text); };
+    services.destroyTip = [this] { DestroyTip(); };
+    services.tipText = [this] { return m_tipText; };
+    services.tipItemIndex = [this]() -> qint32 & { return m_TipItemIndex; };
+    services.formActivated = [this] { return m_bFormActivated; };
+    m_sourcePage = new SourcesPage(picOptionen[0], std::move(services));
+    Label1[100] = m_sourcePage->Label1[100];
+    lvwSource = m_sourcePage->lvwSource;
+    butSourceAdd = m_sourcePage->butSourceAdd;
+    optSourceFolderCompareMethod = m_sourcePage->optSourceFolderCompareMethod;
+}
+
+SourceList &SetupPages::Sources()
+{
+    return m_sourcePage->Sources();
+}
+
+const QList<SpecialFolderEntry> &SetupPages::SpecialFolderEntries() const
+{
+    return m_sourcePage->SpecialFolderEntries();
+}
+
+void SetupPages::SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries)
+{
+    m_sourcePage->SetSpecialFolderEntries(entries);
+}
+
+void SetupPages::Init_Grid_Folders(const QString &configFile)
+{
+    m_sourcePage->Init_Grid_Folders(configFile);
+}
+
+void SetupPages::Folder_Add_by_Selection()
+{
+    m_sourcePage->Folder_Add_by_Selection();
+}
+
+void SetupPages::Folder_Add_Text()
+{
+    m_sourcePage->Folder_Add_Text();
+}
+
+void SetupPages::Folder_Replace(bool byPicker)
+{
+    m_sourcePage->Folder_Replace(byPicker);
+}
+
+void SetupPages::Folder_Remove_All()
+{
+    m_sourcePage->Folder_Remove_All();
+}
+
+void SetupPages::Folder_Open()
+{
+    m_sourcePage->Folder_Open();
+}
+
+void SetupPages::Folder_Unmark_All_Items()
+{
+    m_sourcePage->Folder_Unmark_All_Items();
+}
+
+void SetupPages::ToggleSourceGridLines(const QString &configFile)
+{
+    m_sourcePage->ToggleSourceGridLines(configFile);
+}
+
+void SetupPages::Folder_Add_Special(qint32 id)
+{
+    m_sourcePage->Folder_Add_Special(id);
+}
+
+qint32 SetupPages::Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
+    bool select, bool protection, bool alone)
+{
+    return m_sourcePage->Folder_Add_to_List(path, description, ticked, subfolders, select, protection, alone);
+}
+
+void SetupPages::Folder_Add_Clipboard(const QString &text)
+{
+    m_sourcePage->Folder_Add_Clipboard(text);
+}
+
+void SetupPages::Folder_Sort_List()
+{
+    m_sourcePage->Folder_Sort_List();
+}
+
+void SetupPages::Folder_Remove()
+{
+    m_sourcePage->Folder_Remove();
+}
+
+void SetupPages::Folder_Deselect_All()
+{
+    m_sourcePage->Folder_Deselect_All();
+}
+
+void SetupPages::Folder_Remove_NonExist()
+{
+    m_sourcePage->Folder_Remove_NonExist();
+}
+
+void SetupPages::RefreshSourceView()
+{
+    m_sourcePage->RefreshSourceView();
+}
+
+void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
+{
+    m_sourcePage->Folder_Add_SpecialDir(configFile);
+}
+
+void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
+{
+    m_sourcePage->Folder_Get_Drives(always, configFile);
+}
+
+void SetupPages::SyncSourceSelection()
+{
+    m_sourcePage->SyncSourceSelection();
+}
+
+void SetupPages::lvwSource_ColumnClick(qint32 column)
+{
+    m_sourcePage->lvwSource_ColumnClick(column);
+}
+
+void SetupPages::lvwSource_KeyUp(qint32 keyCode, qint32 shift)
+{
+    m_sourcePage->lvwSource_KeyUp(keyCode, shift);
+}
+
+void SetupPages::lvwSource_MouseUp(qint32 button, const QPoint &point)
+{
+    m_sourcePage->lvwSource_MouseUp(button, point);
+}
+
+void SetupPages::lvwSource_DblClick(const QPoint &point)
+{
+    m_sourcePage->lvwSource_DblClick(point);
+}
+
+void SetupPages::lvwSource_MouseMove(const QPoint &point)
+{
+    m_sourcePage->lvwSource_MouseMove(point);
+}
+
+void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
+{
+    m_sourcePage->lvwSource_OLEDragDrop(paths);
 }
 
 void SetupPages::ShowEveryRow(ListBoxW *list)
@@ -659,12 +760,6 @@ void SetupPages::WireRules()
 
 bool SetupPages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == butSourceAdd && event->type() == QEvent::MouseButtonRelease) {
-        // Any button: single then multiple selection, then the add menu at the pointer.
-        lvwSource->setMultiSelect(false);
-        lvwSource->setMultiSelect(true);
-        ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    }
     if (event->type() == QEvent::FocusOut)
         if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
             ValidateBox(box);
@@ -941,7 +1036,7 @@ StartVerdict SetupPages::StartSearchForDups()
         if (optSourceFolderCompareMethod[i]->Value())
             in.sourceMode = i;
     in.sourceMode2Caption = optSourceFolderCompareMethod[2]->text();
-    for (const SourceListRow &r : m_sources.Rows())
+    for (const SourceListRow &r : m_sourcePage->Sources().Rows())
         in.sources.append({ r.path, r.ticked, r.subfolders });
     const StartVerdict v = CheckSearchStart(in);
     if (!v.ok()) {
@@ -957,119 +1052,6 @@ StartVerdict SetupPages::StartSearchForDups()
 }
 
 // --- source list ---------------------------------------------------------------------------
-
-qint32 SetupPages::Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
-    bool select, bool protection, bool alone)
-{
-    const qint32 pos = m_sources.Add(path, description, { ticked, subfolders, select, protection, alone });
-    RefreshSourceView();
-    return pos;
-}
-
-void SetupPages::Folder_Add_Clipboard(const QString &text)
-{
-    for (const QString &p : SourcePathsFromClipboard(text)) {
-        QString description;
-        m_sources.Add(p, description, {});
-    }
-    Folder_Sort_List();
-}
-
-void SetupPages::Folder_Sort_List()
-{
-    m_sources.Sort();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Remove()
-{
-    if (!lvwSource->SelectedItem() && m_sources.Current() == 0)
-        return;
-    for (qint32 i = 1; i <= lvwSource->ListCount() && i <= m_sources.Count(); ++i)
-        m_sources.SetSelected(i, lvwSource->ListItemAt(i)->Selected());
-    m_sources.RemoveSelected();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Deselect_All()
-{
-    m_sources.DeselectAll();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Remove_NonExist()
-{
-    m_sources.RemoveNonExisting();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
-{
-    FolderChoiceTable special, shares;
-    qint32 count = 0;
-    GetWinBibs(special, count);
-    GetAllSpecialFolders(special, count);
-    count = 0;
-    GetAdminShares(shares, count);
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
-    const bool firstRun
-        = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
-    if (firstRun)
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
-    QStringList leftOut;
-    m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
-    for (const QString &entry : leftOut)
-        LogProtokollMain(U("Spezialordner ohne Menüeintrag (höchstens 100): ") + entry);
-    if (firstRun)
-        Folder_Sort_List();
-}
-
-void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
-{
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstDrive");
-    if (ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0"))
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
-    else if (!always)
-        return;
-    velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
-    Folder_Sort_List();
-}
-
-void SetupPages::RefreshSourceView()
-{
-    const QSignalBlocker block(lvwSource);
-    lvwSource->ListItemsClear();
-    // Asked once: the style decodes its picture files on every call.
-    const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    qint32 i = 0;
-    for (const SourceListRow &r : m_sources.Rows()) {
-        ++i;
-        ListItem *item = lvwSource->ListItemAdd(0, QString(), r.path);
-        if (!item)
-            continue;
-        item->setChecked(r.ticked);
-        item->setTag(QString::number(r.kind));
-        item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItemIcon(1, r.subfolders ? kIconSubfoldersOn : kIconSubfoldersOff);
-        item->setSubItem(2, r.sortText);
-        item->setSubItem(3, r.spare);
-        item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItemIcon(4, r.protection ? kIconProtectionOn : kIconProtectionOff);
-        item->setSubItem(5, r.description);
-        item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
-        item->setSelected(r.selected);
-        if (i == m_sources.Current())
-            lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    }
-    // Rows added while the window loads neither fit the columns nor scroll.
-    if (m_bFormActivated) {
-        lvwSource->resizeColumnToContents(0);
-        lvwSource->resizeColumnToContents(5);
-        if (QTreeWidgetItem *current = lvwSource->currentItem())
-            lvwSource->scrollToItem(current);
-    }
-}
 
 // --- filter lists -----------------------------------------------------------------------------
 

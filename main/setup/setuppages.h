@@ -28,6 +28,7 @@ class FiltersPage;
 class GeneralPage;
 class MethodPage;
 class SearchRunPage;
+class SourcesPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
@@ -195,7 +196,7 @@ public:
     void TickNameWhenNoCriterion();
 
     // Source list.
-    SourceList &Sources() { return m_sources; }
+    SourceList &Sources();
     void Init_Grid_Folders(const QString &configFile);
     void Folder_Add_by_Selection();
     void Folder_Add_Text();
@@ -220,8 +221,8 @@ public:
     void Folder_Add_SpecialDir(const QString &configFile);
     // Adds the drives not listed: on the first activation (FirstDrive) or always.
     void Folder_Get_Drives(bool always, const QString &configFile);
-    const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
-    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries) { m_specialEntries = entries; }
+    const QList<SpecialFolderEntry> &SpecialFolderEntries() const;
+    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries);
 
     // Filter lists.
     SetupFilterList &FileFilterRows();
@@ -434,7 +435,6 @@ private:
     void ShowMenuAtKey(QWidget *list, qint32 menuId);
     void SetTip(QWidget *list, const QString &text);
     void DestroyTip();
-    void ResetSourceSelection();
     void SyncSourceSelection();
     SetupFilterList &FilterRows(bool folderList) const;
     void WireRules();
@@ -445,12 +445,11 @@ private:
     ArchivesPage *m_archives = nullptr;
     DatabasePage *m_database = nullptr;
     FiltersPage *m_filters = nullptr;
+    SourcesPage *m_sourcePage = nullptr;
     SearchRunPage *m_searchRun = nullptr;
     GeneralPage *m_general = nullptr;
     MethodPage *m_method = nullptr;
     MethodPageRules m_rules;
-    SourceList m_sources;
-    QList<SpecialFolderEntry> m_specialEntries;
     SearchStartHost m_defaultHost;
     SetupFolderPicker m_defaultPicker;
     SearchStartHost *m_host = &m_defaultHost;
@@ -462,7 +461,6 @@ private:
     qint32 m_TipItemIndex = -2;
     QString m_tipText;
     std::unique_ptr<CTooltip> m_ListTooltip;
-    quint8 m_ProtectionNoticeCount = 0;
     qint32 m_lastMenuId = 0;
     QPoint m_lastMenuPos;
     qint32 m_OptionsNr = 0;
