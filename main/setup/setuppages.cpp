@@ -11,7 +11,7 @@
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/pages/searchrunpage.h"
 #include "main/setup/pages/sourcespage.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "platform/gui/olecolor.h"

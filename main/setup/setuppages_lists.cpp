@@ -8,7 +8,7 @@
 #include "main/setup/pages/sourcespage.h"
 
 #include "app/ui/errorreport.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"

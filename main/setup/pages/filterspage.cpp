@@ -1,7 +1,7 @@
 #include "main/setup/pages/filterspage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"

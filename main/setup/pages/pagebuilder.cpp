@@ -1,6 +1,6 @@
 #include "main/setup/pages/pagebuilder.h"
 
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "main/setup/sourcelist.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/checkboxw.h"
