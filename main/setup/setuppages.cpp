@@ -2,7 +2,6 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "main/setup/dbtools.h"
 #include "main/setup/pages/archivespage.h"
 #include "main/setup/pages/databasepage.h"
 #include "main/setup/pages/filterspage.h"
@@ -12,35 +11,19 @@
 #include "main/setup/pages/searchrunpage.h"
 #include "main/setup/pages/sourcespage.h"
 #include "search/run/setupoptions.h"
-#include "platform/compat/errortrap.h"
-#include "platform/compat/eventpump.h"
 #include "platform/gui/olecolor.h"
 #include "app/ui/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "app/base/logs.h"
-#include "platform/folderentry.h"
-#include "platform/formatting.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "platform/knownfolders.h"
-#include "platform/volumes.h"
 #include "platform/shellops.h"
-#include "search/checksumdb/cconnection.h"
-#include "search/checksumdb/checksumcache.h"
-#include "search/checksumdb/checksumdatabase.h"
-#include "search/checksumdb/crecordset.h"
-#include "search/checksumdb/cselectcommand.h"
 #include "ui/toolkit/help.h"
 #include "ui/toolkit/inputbox.h"
-#include "ui/toolkit/keystate.h"
-#include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
-#include "ui/runtime/controls/dtpicker.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -49,22 +32,13 @@
 #include "ui/runtime/controls/textboxw.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace velmor {
 
