@@ -1,5 +1,5 @@
-// The source and filter lists: their commands, context menus, keys, mouse,
-// tips and drops, and the small handlers of the archive and general pages.
+// The pages' commands and context menus, the one list tip, and the small
+// handlers the container forwards to the archive, general and search-run pages.
 #include "main/setup/setuppages.h"
 
 #include "main/setup/pages/archivespage.h"
@@ -12,17 +12,12 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "platform/filequeries.h"
 #include "platform/sysinfo.h"
 #include "ui/toolkit/inputbox.h"
 #include "ui/runtime/controls/checkboxw.h"
-#include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
-#include "ui/runtime/controls/listview.h"
-#include "ui/runtime/controls/optionbuttonw.h"
-#include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/tooltip.h"
 
 #include <QApplication>
@@ -30,12 +25,8 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QMediaPlayer>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
