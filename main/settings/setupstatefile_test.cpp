@@ -1,7 +1,7 @@
 #include "main/settings/settingsfile.h"
 
 #include "main/setup/settingskeys.h"
-#include "main/setup/setupdefaults.h"
+#include "search/run/searchsetupvalues.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"

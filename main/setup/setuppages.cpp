@@ -2,42 +2,28 @@
 
 #include "ui/runtime/controls/controlnames.h"
 
-#include "main/setup/dbtools.h"
 #include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/databasepage.h"
+#include "main/setup/pages/filterspage.h"
 #include "main/setup/pages/generalpage.h"
 #include "main/setup/pages/methodpage.h"
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/pages/searchrunpage.h"
-#include "main/setup/setupoptions.h"
-#include "platform/compat/errortrap.h"
-#include "platform/compat/eventpump.h"
+#include "main/setup/pages/sourcespage.h"
+#include "search/run/setupoptions.h"
 #include "platform/gui/olecolor.h"
 #include "app/ui/translate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "app/base/logs.h"
-#include "platform/folderentry.h"
-#include "platform/formatting.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "platform/knownfolders.h"
-#include "platform/volumes.h"
 #include "platform/shellops.h"
-#include "search/checksumdb/cconnection.h"
-#include "search/checksumdb/checksumcache.h"
-#include "search/checksumdb/checksumdatabase.h"
-#include "search/checksumdb/crecordset.h"
-#include "search/checksumdb/cselectcommand.h"
 #include "ui/toolkit/help.h"
 #include "ui/toolkit/inputbox.h"
-#include "ui/toolkit/keystate.h"
-#include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
-#include "ui/runtime/controls/dtpicker.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -46,37 +32,15 @@
 #include "ui/runtime/controls/textboxw.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace velmor {
-
-namespace {
-
-// The source list's fixed pictures: the two column headers and the on/off
-// states of the sub-folder and protection columns (9999 shows none).
-constexpr qint32 kIconSubfoldersHeader = 97;
-constexpr qint32 kIconProtectionHeader = 251;
-constexpr qint32 kIconSubfoldersOn = 61;
-constexpr qint32 kIconSubfoldersOff = 60;
-constexpr qint32 kIconProtectionOn = 251;
-constexpr qint32 kIconProtectionOff = 9999;
-
-} // namespace
 
 namespace {
 
@@ -147,60 +111,169 @@ SetupPages::SetupPages(QWidget *parent)
     WireRules();
     WireLists();
     InstallErrorReportReader();
-    if (g_LanguageId == 1) {
-        lvwFiF->setLayoutDirection(Qt::RightToLeft);
-        lvwFoF->setLayoutDirection(Qt::RightToLeft);
-    }
 }
 
 SetupPages::~SetupPages() = default;
 
 void SetupPages::BuildSourcePage()
 {
-    auto *l = new QVBoxLayout(picOptionen[0]);
-    l->addWidget(Named(new LabelW, Indexed("Label1", 100)));
-    Label1[100] = static_cast<LabelW *>(l->itemAt(0)->widget());
-    Label1[100]->setCaption(
-        TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
-    Label1[100]->setWordWrap(true);
-    lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
-    lvwSource->ColumnHeaderAdd(QString(), TL(3960, U("Laufwerke / Ordner")), 300);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), U("SortCol"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U("TTT"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), TL(5588, U("Beschreibung")), 150);
-    lvwSource->setColumnHeaderIcon(2, kIconSubfoldersHeader);
-    lvwSource->setColumnHeaderIcon(5, kIconProtectionHeader);
-    lvwSource->setCheckboxes(true);
-    lvwSource->setMultiSelect(true);
-    l->addWidget(lvwSource, 1);
-    butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
-    butSourceAdd->setToolTip(TL(3605, U("Neuen Ordner hinzufügen")));
-    butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    butSourceAdd->installEventFilter(this);
-    l->addWidget(butSourceAdd);
-    // The compare-mode frame is frameW(0); krFrame(2) is the file filter's options frame.
-    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("frameW", 0));
-    auto *ml = new QVBoxLayout(modes);
-    const std::pair<qint32, const char *> captions[4] = {
-        { 5188, "Vergleiche Dateien aus allen Quellordnern" },
-        { 5100, "Vergleiche nur Dateien welche sich in dem gleichen Quellordner befinden" },
-        { 5189, "Vergleiche nur Dateien aus unterschiedlichen Quellordnern" },
-        { 5239, "Vergleiche nur Dateien welche sich in dem gleichen Quell- und Unterordner befinden" },
-    };
-    for (qint32 i = 0; i < 4; ++i) {
-        optSourceFolderCompareMethod[i]
-            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))),
-                Indexed("optSourceFolderCompareMethod", i));
-        ml->addWidget(optSourceFolderCompareMethod[i]);
-    }
-    optSourceFolderCompareMethod[0]->setValue(true);
-    l->addWidget(modes);
-    connect(lvwSource, &ListView::ItemCheck, this, [this](ListItem *item) {
-        if (item && item->Index() >= 1 && item->Index() <= m_sources.Count())
-            m_sources.SetTicked(item->Index(), item->Checked());
-    });
+    SourcesPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.owner = this;
+    services.showMenu = [this](qint32 menuId, const QPoint &globalPos) { ShowMenu(menuId, globalPos); };
+    services.showMenuAtKey = [this](QWidget *list, qint32 menuId) { ShowMenuAtKey(list, menuId); };
+    services.menuVisible = [this] { return m_hooks->ContextMenuVisible(); };
+    services.setTip = [this](QWidget *list, const QString &text) { SetTip(list, text); };
+    services.destroyTip = [this] { DestroyTip(); };
+    services.tipText = [this] { return m_tipText; };
+    services.tipItemIndex = [this]() -> qint32 & { return m_TipItemIndex; };
+    services.formActivated = [this] { return m_bFormActivated; };
+    m_sourcePage = new SourcesPage(picOptionen[0], std::move(services));
+    Label1[100] = m_sourcePage->Label1[100];
+    lvwSource = m_sourcePage->lvwSource;
+    butSourceAdd = m_sourcePage->butSourceAdd;
+    optSourceFolderCompareMethod = m_sourcePage->optSourceFolderCompareMethod;
+}
+
+SourceList &SetupPages::Sources()
+{
+    return m_sourcePage->Sources();
+}
+
+const QList<SpecialFolderEntry> &SetupPages::SpecialFolderEntries() const
+{
+    return m_sourcePage->SpecialFolderEntries();
+}
+
+void SetupPages::SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries)
+{
+    m_sourcePage->SetSpecialFolderEntries(entries);
+}
+
+void SetupPages::Init_Grid_Folders(const QString &configFile)
+{
+    m_sourcePage->Init_Grid_Folders(configFile);
+}
+
+void SetupPages::Folder_Add_by_Selection()
+{
+    m_sourcePage->Folder_Add_by_Selection();
+}
+
+void SetupPages::Folder_Add_Text()
+{
+    m_sourcePage->Folder_Add_Text();
+}
+
+void SetupPages::Folder_Replace(bool byPicker)
+{
+    m_sourcePage->Folder_Replace(byPicker);
+}
+
+void SetupPages::Folder_Remove_All()
+{
+    m_sourcePage->Folder_Remove_All();
+}
+
+void SetupPages::Folder_Open()
+{
+    m_sourcePage->Folder_Open();
+}
+
+void SetupPages::Folder_Unmark_All_Items()
+{
+    m_sourcePage->Folder_Unmark_All_Items();
+}
+
+void SetupPages::ToggleSourceGridLines(const QString &configFile)
+{
+    m_sourcePage->ToggleSourceGridLines(configFile);
+}
+
+void SetupPages::Folder_Add_Special(qint32 id)
+{
+    m_sourcePage->Folder_Add_Special(id);
+}
+
+qint32 SetupPages::Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
+    bool select, bool protection, bool alone)
+{
+    return m_sourcePage->Folder_Add_to_List(path, description, ticked, subfolders, select, protection, alone);
+}
+
+void SetupPages::Folder_Add_Clipboard(const QString &text)
+{
+    m_sourcePage->Folder_Add_Clipboard(text);
+}
+
+void SetupPages::Folder_Sort_List()
+{
+    m_sourcePage->Folder_Sort_List();
+}
+
+void SetupPages::Folder_Remove()
+{
+    m_sourcePage->Folder_Remove();
+}
+
+void SetupPages::Folder_Deselect_All()
+{
+    m_sourcePage->Folder_Deselect_All();
+}
+
+void SetupPages::Folder_Remove_NonExist()
+{
+    m_sourcePage->Folder_Remove_NonExist();
+}
+
+void SetupPages::RefreshSourceView()
+{
+    m_sourcePage->RefreshSourceView();
+}
+
+void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
+{
+    m_sourcePage->Folder_Add_SpecialDir(configFile);
+}
+
+void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
+{
+    m_sourcePage->Folder_Get_Drives(always, configFile);
+}
+
+void SetupPages::SyncSourceSelection()
+{
+    m_sourcePage->SyncSourceSelection();
+}
+
+void SetupPages::lvwSource_ColumnClick(qint32 column)
+{
+    m_sourcePage->lvwSource_ColumnClick(column);
+}
+
+void SetupPages::lvwSource_KeyUp(qint32 keyCode, qint32 shift)
+{
+    m_sourcePage->lvwSource_KeyUp(keyCode, shift);
+}
+
+void SetupPages::lvwSource_MouseUp(qint32 button, const QPoint &point)
+{
+    m_sourcePage->lvwSource_MouseUp(button, point);
+}
+
+void SetupPages::lvwSource_DblClick(const QPoint &point)
+{
+    m_sourcePage->lvwSource_DblClick(point);
+}
+
+void SetupPages::lvwSource_MouseMove(const QPoint &point)
+{
+    m_sourcePage->lvwSource_MouseMove(point);
+}
+
+void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
+{
+    m_sourcePage->lvwSource_OLEDragDrop(paths);
 }
 
 void SetupPages::ShowEveryRow(ListBoxW *list)
@@ -215,142 +288,161 @@ void SetupPages::UpdateFlipRotateNote()
     m_method->UpdateFlipRotateNote();
 }
 
-CommandButtonW *SetupPages::HelpButton(const QString &topic)
-{
-    auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    b->setToolTip(topic);
-    connect(b, &CommandButtonW::Click, this, [topic] { ShowHelpTopic(topic); });
-    return b;
-}
-
 void SetupPages::BuildFilterPages()
 {
-    struct Side
-    {
-        qint32 page;
-        ListView *&list;
-        CheckBoxW *&sw;
-        const char *swName;
-        qint32 swId;
-        const char *swText;
-        std::array<OptionButtonW *, 2> &modes;
-        const char *modeName;
-        qint32 incId, excId;
-        const char *inc, *exc;
-        qint32 optIndex;
-    };
-    Side sides[2] = {
-        { 3, lvwFiF, chkDateifilterVerwenden, "chkDateifilterVerwenden", 3525, "Dateifilter verwenden",
-            optDateiInkEx, "optDateiInkEx", 3532, 3531,
-            "Inklusive - Alle Dateien vergleichen, welche mit einem Filtertext übereinstimmen",
-            "Exklusive - Keine Dateien vergleichen, welche mit einem Filtertext übereinstimmen", 1 },
-        { 4, lvwFoF, chkOrdnerfilter, "chkOrdnerfilter", 3510, "Ordnerfilter verwenden", optOrdnerInkEx,
-            "optOrdnerInkEx", 3511, 3512,
-            "Inklusive - Alle Ordner durchsuchen, welche mit einem Filtertext übereinstimmen",
-            "Exklusive - Keine Ordner durchsuchen, welche mit einem Filtertext übereinstimmen", 0 },
-    };
-    for (Side &s : sides) {
-        auto *l = new QVBoxLayout(picOptionen[s.page]);
-        s.sw = Named(new CheckBoxW(TL(s.swId, U(s.swText))), U(s.swName));
-        auto *swLine = new QHBoxLayout;
-        swLine->addWidget(s.sw);
-        swLine->addStretch(1);
-        swLine->addWidget(HelpButton(
-            s.page == 3 ? QStringLiteral("filter_file.htm#list") : QStringLiteral("filter_folder.htm#list")));
-        l->addLayout(swLine);
-        s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
-        s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
-        s.list->setCheckboxes(true);
-        l->addWidget(s.list, 1);
-        s.modes[0] = Named(new OptionButtonW(TL(s.incId, U(s.inc))), Indexed(s.modeName, 0));
-        s.modes[1] = Named(new OptionButtonW(TL(s.excId, U(s.exc))), Indexed(s.modeName, 1));
-        l->addWidget(s.modes[0]);
-        l->addWidget(s.modes[1]);
-        s.modes[0]->setValue(true);
-        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))),
-            Indexed("krFrame", s.page == 3 ? 2 : 3));
-        krFrame[s.page == 3 ? 2 : 3] = opts;
-        auto *ol = new QVBoxLayout(opts);
-        const qint32 i = s.optIndex;
-        chkOptFilterPlatzhalterVerwenden[i] = Named(
-            new CheckBoxW(TL(s.page == 3 ? 3536 : 3521, U("Platzhalter im Filter als Text behandeln"))),
-            Indexed("chkOptFilterPlatzhalterVerwenden", i));
-        chkOptFilterGrossKleinBeachten[i] = Named(
-            new CheckBoxW(
-                TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
-            Indexed("chkOptFilterGrossKleinBeachten", i));
-        auto *helpLine = new QHBoxLayout;
-        helpLine->addStretch(1);
-        helpLine->addWidget(HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#options")
-                                                   : QStringLiteral("filter_folder.htm#options")));
-        ol->addLayout(helpLine);
-        ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
-        ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
-        if (s.page == 4) {
-            chkOptFilterOrdnerUnterordnerNichtFiltern
-                = Named(new CheckBoxW(TL(3522, U("Unterordner nicht filtern"))),
-                    QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
-            chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
-            ol->addWidget(chkOptFilterOrdnerUnterordnerNichtFiltern);
-        }
-        l->addWidget(opts);
-        connect(s.list, &ListView::ItemCheck, this, [this, page = s.page](ListItem *item) {
-            SetupFilterList &rows = page == 3 ? m_fileFilters : m_folderFilters;
-            if (!m_bIgnoreItemCheck && item && item->Index() >= 1 && item->Index() <= rows.Count()) {
-                rows.SetTicked(item->Index(), item->Checked());
-                lvwFilter_ItemCheck(page == 4, item->Index());
-            }
-        });
-        connect(chkOptFilterPlatzhalterVerwenden[i], &CheckBoxW::Click, this,
-            [this, i] { chkOptFilterPlatzhalterVerwenden_Click(i); });
-    }
-    chkOrdnerfilter->setValue(1);
-    for (qint32 i = 0; i < 2; ++i)
-        connect(optOrdnerInkEx[i], &OptionButtonW::Click, this, [this, i] { optOrdnerInkEx_Click(i); });
-
-    // Size and date filters below the file filters.
-    auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 0));
-    auto *g = new QGridLayout(props);
-    chkIgnore0byteFiles
-        = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
-    g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
-    g->addWidget(HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
-    chkOptFilterGröße = Named(
-        new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
-    g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
-    chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
+    FiltersPage::Services services;
+    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
+    services.owner = this;
+    services.showMenu = [this](qint32 menuId, const QPoint &globalPos) { ShowMenu(menuId, globalPos); };
+    services.showMenuAtKey = [this](QWidget *list, qint32 menuId) { ShowMenuAtKey(list, menuId); };
+    services.menuVisible = [this] { return m_hooks->ContextMenuVisible(); };
+    services.setTip = [this](QWidget *list, const QString &text) { SetTip(list, text); };
+    services.destroyTip = [this] { DestroyTip(); };
+    services.tipItemIndex = [this]() -> qint32 & { return m_TipItemIndex; };
+    m_filters = new FiltersPage(picOptionen[3], picOptionen[4], std::move(services));
+    FiltersPage &f = *m_filters;
+    krFrame[2] = f.krFrame[2];
+    krFrame[3] = f.krFrame[3];
+    lvwFiF = f.lvwFiF;
+    lvwFoF = f.lvwFoF;
+    chkDateifilterVerwenden = f.chkDateifilterVerwenden;
+    chkOrdnerfilter = f.chkOrdnerfilter;
+    optDateiInkEx = f.optDateiInkEx;
+    optOrdnerInkEx = f.optOrdnerInkEx;
+    chkOptFilterPlatzhalterVerwenden = f.chkOptFilterPlatzhalterVerwenden;
+    chkOptFilterGrossKleinBeachten = f.chkOptFilterGrossKleinBeachten;
+    chkOptFilterOrdnerUnterordnerNichtFiltern = f.chkOptFilterOrdnerUnterordnerNichtFiltern;
+    chkOptFilterGröße = f.chkOptFilterGröße;
+    chkOptFilterGröße2 = f.chkOptFilterGröße2;
+    cboFilterGröße = f.cboFilterGröße;
     for (qint32 i = 0; i < 2; ++i) {
-        cboFilterGröße[i] = Named(new ComboBoxW, Indexed("cboFilterGröße", i));
-        txtFilterGröße[i] = Named(new TextBoxW, Indexed("txtFilterGröße", i));
-        cboFilterGrößeTyp[i] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", i));
-        if (i == 1)
-            g->addWidget(chkOptFilterGröße2, 2 + i, 0);
-        g->addWidget(cboFilterGröße[i], 2 + i, 1);
-        g->addWidget(txtFilterGröße[i], 2 + i, 2);
-        g->addWidget(cboFilterGrößeTyp[i], 2 + i, 3);
-        for (QWidget *w :
-            std::initializer_list<QWidget *> { cboFilterGröße[i], txtFilterGröße[i], cboFilterGrößeTyp[i] })
-            w->setEnabled(false);
+        txtFilterGröße[i] = f.txtFilterGröße[i];
+        cboFilterGrößeTyp[i] = f.cboFilterGrößeTyp[i];
     }
-    chkOptFilterGröße2->setEnabled(false);
-    chkFilterDate
-        = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
-    g->addWidget(chkFilterDate, 4, 0, 1, 4);
-    cboFilterDateType = Named(new ComboBoxW, U("cboFilterDateType"));
-    dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
-    dtpFileDate->setValue(std::floor(OleNow()));
-    cboFilterDateType->setEnabled(false);
-    dtpFileDate->setEnabled(false);
-    g->addWidget(cboFilterDateType, 5, 1);
-    g->addWidget(dtpFileDate, 5, 2, 1, 2);
-    g->setColumnStretch(4, 1);
-    connect(chkOptFilterGröße, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße_Click);
-    connect(chkOptFilterGröße2, &CheckBoxW::Click, this, &SetupPages::chkOptFilterGröße2_Click);
-    connect(chkFilterDate, &CheckBoxW::Click, this, &SetupPages::chkFilterDate_Click);
-    for (qint32 i = 0; i < 2; ++i)
-        connect(cboFilterGröße[i], &ComboBoxW::Click, this, [this, i] { cboFilterGröße_Click(i); });
-    static_cast<QVBoxLayout *>(picOptionen[3]->layout())->addWidget(props);
+    chkIgnore0byteFiles = f.chkIgnore0byteFiles;
+    chkFilterDate = f.chkFilterDate;
+    cboFilterDateType = f.cboFilterDateType;
+    dtpFileDate = f.dtpFileDate;
+}
+
+SetupFilterList &SetupPages::FileFilterRows()
+{
+    return m_filters->FileFilterRows();
+}
+
+SetupFilterList &SetupPages::FolderFilterRows()
+{
+    return m_filters->FolderFilterRows();
+}
+
+SetupFilterList &SetupPages::FilterRows(bool folderList) const
+{
+    return m_filters->FilterRows(folderList);
+}
+
+void SetupPages::Filter_Add_File_to_List(QString &text, bool ticked)
+{
+    m_filters->Filter_Add_File_to_List(text, ticked);
+}
+
+void SetupPages::Filter_Add_Folder_to_List(QString &text, bool ticked)
+{
+    m_filters->Filter_Add_Folder_to_List(text, ticked);
+}
+
+void SetupPages::Filter_Add_Path(const QString &path, bool folderList)
+{
+    m_filters->Filter_Add_Path(path, folderList);
+}
+
+void SetupPages::Filter_Add_by_Input(bool folderList)
+{
+    m_filters->Filter_Add_by_Input(folderList);
+}
+
+void SetupPages::Filter_Edit(bool folderList)
+{
+    m_filters->Filter_Edit(folderList);
+}
+
+void SetupPages::Filter_Remove_One(bool folderList)
+{
+    m_filters->Filter_Remove_One(folderList);
+}
+
+bool SetupPages::Filter_Check_Wildcards(const QString &text, bool report)
+{
+    return m_filters->Filter_Check_Wildcards(text, report);
+}
+
+void SetupPages::Add_Standard_Filter_To_Folder_List()
+{
+    m_filters->Add_Standard_Filter_To_Folder_List();
+}
+
+void SetupPages::Add_Standard_Filter_To_File_List()
+{
+    m_filters->Add_Standard_Filter_To_File_List();
+}
+
+void SetupPages::RefreshFilterViews()
+{
+    m_filters->RefreshFilterViews();
+}
+
+void SetupPages::Filter_Add_by_Selection(bool folderList)
+{
+    m_filters->Filter_Add_by_Selection(folderList);
+}
+
+void SetupPages::Filter_Remove_All(bool folderList)
+{
+    m_filters->Filter_Remove_All(folderList);
+}
+
+void SetupPages::Filter_Escape_Wildcards()
+{
+    m_filters->Filter_Escape_Wildcards(m_OptionsNr == 4);
+}
+
+void SetupPages::Filter_Unescape_Wildcards()
+{
+    m_filters->Filter_Unescape_Wildcards(m_OptionsNr == 4);
+}
+
+void SetupPages::FilterAuswählenOrdner(const QString &startFolder)
+{
+    m_filters->FilterAuswählenOrdner(startFolder);
+}
+
+void SetupPages::lvwFilter_ColumnClick(bool folderList)
+{
+    m_filters->lvwFilter_ColumnClick(folderList);
+}
+
+void SetupPages::lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift)
+{
+    m_filters->lvwFilter_KeyUp(folderList, keyCode, shift);
+}
+
+void SetupPages::lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point)
+{
+    m_filters->lvwFilter_MouseUp(folderList, button, point);
+}
+
+void SetupPages::lvwFilter_MouseMove(bool folderList, const QPoint &point)
+{
+    m_filters->lvwFilter_MouseMove(folderList, point);
+}
+
+void SetupPages::lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths)
+{
+    m_filters->lvwFilter_OLEDragDrop(folderList, paths);
+}
+
+void SetupPages::lvwFilter_ItemCheck(bool folderList, qint32 position)
+{
+    m_filters->lvwFilter_ItemCheck(folderList, position);
 }
 
 void SetupPages::BuildMethodPage()
@@ -587,184 +679,41 @@ void SetupPages::cboDate_Change()
 
 void SetupPages::BuildDatabasePage()
 {
-    auto *l = new QVBoxLayout(picOptionen[11]);
-    auto *title = Named(new LabelW, Indexed("Label1", 101));
-    title->setCaption(TL(5565, U("Prüfsummen in eine Datenbank speichern")));
-    Label1[101] = title;
-    l->addWidget(title);
-    auto check = [&](CheckBoxW *&c, const char *name, qint32 id, const char *text, int indent) {
-        c = Named(new CheckBoxW(TL(id, U(text))), U(name));
-        c->setContentsMargins(indent, 0, 0, 0);
-        l->addWidget(c);
-    };
-    check(chkUseDB, "chkUseDB", 5554, "Datenbank bei den folgenden Suchmethoden verwenden:", 0);
-    check(chkUseDBfilecontent, "chkUseDBfilecontent", 5555, "Dateiinhalt", 20);
-    check(chkUseDBpictures, "chkUseDBpictures", 5556, "ähnliche Bilder", 20);
-    check(chkUseDBAudio, "chkUseDBAudio", 5557, "ähnliche Musik", 20);
-    auto *opts = Named(new LabelW, Indexed("Label1", 102));
-    opts->setCaption(TL(1850, U("Optionen")));
-    Label1[102] = opts;
-    l->addWidget(opts);
-    check(chkDBcheckFileSize, "chkDBcheckFileSize", 5558,
-        "Prüfsumme neu berechnen wenn sich die Größe der Datei geändert hat", 0);
-    check(chkDBcheckDate, "chkDBcheckDate", 5559,
-        "Prüfsumme neu berechnen wenn das Änderungsdatum der Datei geändert wurde", 0);
-    auto *tools = Named(new LabelW, Indexed("Label1", 103));
-    tools->setCaption(TL(5560, U("Datenbank-Werkzeuge")));
-    Label1[103] = tools;
-    l->addWidget(tools);
-    auto *h = new QHBoxLayout;
-    auto button = [&](CommandButtonW *&b, const char *name, qint32 id, const char *text, qint32 tipId,
-                      const char *tip) {
-        b = Named(new CommandButtonW(TL(id, U(text))), U(name));
-        b->setToolTip(TL(tipId, U(tip)));
-        h->addWidget(b);
-    };
-    button(cmdDBclean, "cmdDBclean", 5561, "Aufräumen", 5562,
-        "Löscht alle Prüfsummen von Dateien welche nicht mehr vorhanden sind");
-    button(cmdDBclear, "cmdDBclear", 5563, "Zurücksetzen", 5564, "Löscht alle Prüfsummen in der Datenbank");
-    button(cmdDBnew, "cmdDBnew", 5575, "Neu", 5576,
-        "Löscht die aktuelle Datenbankdatei und erstellt die Datenbank neu");
-    h->addStretch(1);
-    l->addLayout(h);
-    pgbDB = Named(new QProgressBar, QStringLiteral("pgbDB"));
-    pgbDB->setVisible(false);
-    pgbDB->setTextVisible(true);
-    l->addWidget(pgbDB);
-    auto *info = Named(new LabelW, Indexed("Label1", 104));
-    info->setCaption(TL(5596, U("Datenbank-Info")));
-    Label1[104] = info;
-    l->addWidget(info);
-    lvwDBinfo = Named(new ListView, QStringLiteral("lvwDBinfo"));
-    lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
-    lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
-    lvwDBinfo->setHeaderHidden(true);
-    lvwDBinfo->setCheckboxes(false);
-    lvwDBinfo->setMaximumHeight(lvwDBinfo->fontMetrics().height() * 7);
-    l->addWidget(lvwDBinfo);
-    l->addStretch(1);
-    connect(cmdDBclean, &CommandButtonW::Click, this, &SetupPages::cmdDBclean_Click);
-    connect(cmdDBclear, &CommandButtonW::Click, this, &SetupPages::cmdDBclear_Click);
-    connect(cmdDBnew, &CommandButtonW::Click, this, &SetupPages::cmdDBnew_Click);
+    m_database = new DatabasePage(picOptionen[11]);
+    DatabasePage &d = *m_database;
+    for (auto i = d.Label1.cbegin(); i != d.Label1.cend(); ++i)
+        Label1[i.key()] = i.value();
+    chkUseDB = d.chkUseDB;
+    chkUseDBfilecontent = d.chkUseDBfilecontent;
+    chkUseDBpictures = d.chkUseDBpictures;
+    chkUseDBAudio = d.chkUseDBAudio;
+    chkDBcheckFileSize = d.chkDBcheckFileSize;
+    chkDBcheckDate = d.chkDBcheckDate;
+    cmdDBclean = d.cmdDBclean;
+    cmdDBclear = d.cmdDBclear;
+    cmdDBnew = d.cmdDBnew;
+    pgbDB = d.pgbDB;
+    lvwDBinfo = d.lvwDBinfo;
 }
 
 void SetupPages::GetDBinfo()
 {
-    QString error;
-    if (!Init_Database_Checksum(error)) {
-        if (!error.isEmpty())
-            MsgBoxW(error, MB_ICONEXCLAMATION);
-        return;
-    }
-    cConnection &db = *DBChecksum();
-    lvwDBinfo->ListItemsClear();
-    auto add = [this](qint32 id, const char *caption, const QString &value) {
-        if (ListItem *item = lvwDBinfo->ListItemAdd(0, QString(), TL(id, U(caption))))
-            item->setSubItem(1, value);
-    };
-    auto count = [&db](const char *table, const QString &where = QString()) -> qint64 {
-        cRecordset rs
-            = db.query(QStringLiteral("SELECT count(id) FROM %1%2").arg(QLatin1String(table), where));
-        return rs.atEnd() ? 0 : rs.int64Value(0);
-    };
-    // The first-block digests kept beside the checksums are no checksums.
-    const QString checksumsOnly = QStringLiteral(" WHERE ctype < %1").arg(ChecksumCache::FirstBlockType);
-    try {
-        cSelectCommand &ver = db.selectCommand("SELECT ver FROM config WHERE id = ?");
-        ver.setInt32(1, 1);
-        cRecordset rs = ver.execute();
-        QString version = QStringLiteral("?");
-        if (!rs.atEnd()) {
-            const QString v = rs.value(0).toString();
-            rs.moveNext();
-            if (rs.atEnd())
-                version = v;
-        }
-        add(5592, "Version:", version);
-        add(5593, "Größe:", FormatSizeInUnit(4, QFileInfo(DBChecksumFile()).size(), true));
-        add(5594, "Dateien:", FormatSizeInUnit(0, count("files"), false));
-        add(5595, "Prüfsummen:",
-            FormatSizeInUnit(0, count("hasha") + count("hashp") + count("hashc", checksumsOnly), false));
-    } catch (const RuntimeError &e) {
-        MsgBoxW(e.err().Description, MB_ICONEXCLAMATION);
-    }
-    lvwDBinfo->resizeColumnToContents(0);
-    lvwDBinfo->resizeColumnToContents(1);
+    m_database->GetDBinfo();
 }
 
 void SetupPages::cmdDBclean_Click()
 {
-    QString error;
-    if (!Init_Database_Checksum(error)) {
-        MsgBoxW(error, MB_ICONEXCLAMATION);
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    window()->setEnabled(false);
-    pgbDB->setValue(0);
-    pgbDB->setVisible(true);
-    QElapsedTimer refresh;
-    refresh.start();
-    const DBCleanResult r = CleanChecksumDatabase(*DBChecksum(), [&](qint64 done, qint64 total) {
-        pgbDB->setMaximum(int(std::min<qint64>(total, INT_MAX)));
-        pgbDB->setValue(int(std::min<qint64>(done, INT_MAX)));
-        pgbDB->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
-        if (refresh.elapsed() >= 1000) {
-            refresh.restart();
-            EventPump::doEventsNow();
-        }
-        return !IsKeyPressed(121); // F10
-    });
-    pgbDB->setVisible(false);
-    GetDBinfo();
-    window()->setEnabled(true);
-    QApplication::restoreOverrideCursor();
-    if (!r.ok) {
-        MsgBoxW(r.error, MB_ICONEXCLAMATION);
-        return;
-    }
-    MsgBoxW(TL(5571, U("Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."),
-                r.filesRemoved, r.checksumsRemoved),
-        MB_ICONINFORMATION);
+    m_database->cmdDBclean_Click();
 }
 
 void SetupPages::cmdDBclear_Click()
 {
-    QString error;
-    if (!Init_Database_Checksum(error)) {
-        MsgBoxW(error, MB_ICONEXCLAMATION);
-        return;
-    }
-    if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")),
-            MB_OKCANCEL | MB_ICONQUESTION)
-        != IDOK)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = ResetChecksumDatabase(*DBChecksum(), error);
-    GetDBinfo();
-    QApplication::restoreOverrideCursor();
-    // Success is told only when every delete went through.
-    if (ok)
-        MsgBoxW(TL(5573, U("Die Datenbank wurde erfolgreich zurückgesetzt.")), MB_ICONINFORMATION);
-    else
-        MsgBoxW(error, MB_ICONEXCLAMATION);
+    m_database->cmdDBclear_Click();
 }
 
 void SetupPages::cmdDBnew_Click()
 {
-    if (QFileInfo::exists(DBChecksumFile())
-        && MsgBoxW(
-               TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
-               MB_OKCANCEL | MB_ICONQUESTION)
-            != IDOK)
-        return;
-    QString error;
-    if (Create_Checksum_Database(error, true, false)) {
-        GetDBinfo();
-        MsgBoxW(TL(5582, U("Die Datenbank wurde neu erstellt.")), MB_ICONINFORMATION);
-    } else {
-        MsgBoxW(error, MB_ICONEXCLAMATION);
-    }
+    m_database->cmdDBnew_Click();
 }
 
 void SetupPages::WireRules()
@@ -785,12 +734,6 @@ void SetupPages::WireRules()
 
 bool SetupPages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == butSourceAdd && event->type() == QEvent::MouseButtonRelease) {
-        // Any button: single then multiple selection, then the add menu at the pointer.
-        lvwSource->setMultiSelect(false);
-        lvwSource->setMultiSelect(true);
-        ShowMenu(800, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    }
     if (event->type() == QEvent::FocusOut)
         if (auto *box = qobject_cast<TextBoxW *>(watched->parent()))
             ValidateBox(box);
@@ -900,7 +843,7 @@ void SetupPages::Init_Controls()
     m_rules.cboFileNameCompareMethod_Click();
     m_rules.cboPartialFilenameCompareMethod_Click();
     m_rules.cboSimilarPicturesSource_Click();
-    optOrdnerInkEx_Click(optOrdnerInkEx[0]->Value() ? 0 : 1);
+    m_filters->optOrdnerInkEx_Click(optOrdnerInkEx[0]->Value() ? 0 : 1);
     chkZipSizeFilter_Click();
 }
 
@@ -1067,7 +1010,7 @@ StartVerdict SetupPages::StartSearchForDups()
         if (optSourceFolderCompareMethod[i]->Value())
             in.sourceMode = i;
     in.sourceMode2Caption = optSourceFolderCompareMethod[2]->text();
-    for (const SourceListRow &r : m_sources.Rows())
+    for (const SourceListRow &r : m_sourcePage->Sources().Rows())
         in.sources.append({ r.path, r.ticked, r.subfolders });
     const StartVerdict v = CheckSearchStart(in);
     if (!v.ok()) {
@@ -1084,282 +1027,6 @@ StartVerdict SetupPages::StartSearchForDups()
 
 // --- source list ---------------------------------------------------------------------------
 
-qint32 SetupPages::Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
-    bool select, bool protection, bool alone)
-{
-    const qint32 pos = m_sources.Add(path, description, { ticked, subfolders, select, protection, alone });
-    RefreshSourceView();
-    return pos;
-}
-
-void SetupPages::Folder_Add_Clipboard(const QString &text)
-{
-    for (const QString &p : SourcePathsFromClipboard(text)) {
-        QString description;
-        m_sources.Add(p, description, {});
-    }
-    Folder_Sort_List();
-}
-
-void SetupPages::Folder_Sort_List()
-{
-    m_sources.Sort();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Remove()
-{
-    if (!lvwSource->SelectedItem() && m_sources.Current() == 0)
-        return;
-    for (qint32 i = 1; i <= lvwSource->ListCount() && i <= m_sources.Count(); ++i)
-        m_sources.SetSelected(i, lvwSource->ListItemAt(i)->Selected());
-    m_sources.RemoveSelected();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Deselect_All()
-{
-    m_sources.DeselectAll();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Remove_NonExist()
-{
-    m_sources.RemoveNonExisting();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Add_SpecialDir(const QString &configFile)
-{
-    FolderChoiceTable special, shares;
-    qint32 count = 0;
-    GetWinBibs(special, count);
-    GetAllSpecialFolders(special, count);
-    count = 0;
-    GetAdminShares(shares, count);
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
-    const bool firstRun
-        = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
-    if (firstRun)
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
-    QStringList leftOut;
-    m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
-    for (const QString &entry : leftOut)
-        LogProtokollMain(U("Spezialordner ohne Menüeintrag (höchstens 100): ") + entry);
-    if (firstRun)
-        Folder_Sort_List();
-}
-
-void SetupPages::Folder_Get_Drives(bool always, const QString &configFile)
-{
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstDrive");
-    if (ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0"))
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
-    else if (!always)
-        return;
-    velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
-    Folder_Sort_List();
-}
-
-void SetupPages::RefreshSourceView()
-{
-    const QSignalBlocker block(lvwSource);
-    lvwSource->ListItemsClear();
-    // Asked once: the style decodes its picture files on every call.
-    const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    qint32 i = 0;
-    for (const SourceListRow &r : m_sources.Rows()) {
-        ++i;
-        ListItem *item = lvwSource->ListItemAdd(0, QString(), r.path);
-        if (!item)
-            continue;
-        item->setChecked(r.ticked);
-        item->setTag(QString::number(r.kind));
-        item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItemIcon(1, r.subfolders ? kIconSubfoldersOn : kIconSubfoldersOff);
-        item->setSubItem(2, r.sortText);
-        item->setSubItem(3, r.spare);
-        item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
-        item->setSubItemIcon(4, r.protection ? kIconProtectionOn : kIconProtectionOff);
-        item->setSubItem(5, r.description);
-        item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
-        item->setSelected(r.selected);
-        if (i == m_sources.Current())
-            lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    }
-    // Rows added while the window loads neither fit the columns nor scroll.
-    if (m_bFormActivated) {
-        lvwSource->resizeColumnToContents(0);
-        lvwSource->resizeColumnToContents(5);
-        if (QTreeWidgetItem *current = lvwSource->currentItem())
-            lvwSource->scrollToItem(current);
-    }
-}
-
 // --- filter lists -----------------------------------------------------------------------------
-
-void SetupPages::Filter_Add_File_to_List(QString &text, bool ticked)
-{
-    m_fileFilters.Add(text, ticked);
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Add_Folder_to_List(QString &text, bool ticked)
-{
-    m_folderFilters.Add(text, ticked);
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Add_Path(const QString &path, bool folderList)
-{
-    const qint32 i = folderList ? 0 : 1;
-    QString text = FilterTextOfPath(path, chkOptFilterPlatzhalterVerwenden[i]->Value() == 1);
-    (folderList ? m_folderFilters : m_fileFilters).Add(text, true);
-    RefreshFilterViews();
-}
-
-bool SetupPages::Filter_Check_Wildcards(const QString &text, bool report)
-{
-    if (FilterPatternIsValid(text))
-        return true;
-    if (report)
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text),
-            MB_ICONEXCLAMATION);
-    return false;
-}
-
-void SetupPages::Filter_Add_by_Input(bool folderList)
-{
-    const QString title
-        = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
-    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
-    QString answer;
-    for (;;) {
-        answer = m_picker->AskText(this, QString(), title, answer).trimmed();
-        if (answer.isEmpty())
-            return;
-        if (asText || Filter_Check_Wildcards(answer, true))
-            break;
-    }
-    (folderList ? m_folderFilters : m_fileFilters).Add(answer, true);
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Edit(bool folderList)
-{
-    SetupFilterList &rows = folderList ? m_folderFilters : m_fileFilters;
-    const qint32 pos = rows.Selected();
-    if (pos < 1 || pos > rows.Count())
-        return;
-    const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
-    QString answer = rows.Row(pos).text;
-    for (;;) {
-        answer = m_picker->AskText(this, QString(), TL(3620, U("Filter bearbeiten")), answer).trimmed();
-        if (answer.isEmpty() || answer == rows.Row(pos).text)
-            return;
-        if (asText || Filter_Check_Wildcards(answer, true))
-            break;
-    }
-    rows.SetText(pos, answer);
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Remove_One(bool folderList)
-{
-    (folderList ? m_folderFilters : m_fileFilters).RemoveSelected();
-    RefreshFilterViews();
-}
-
-void SetupPages::Add_Standard_Filter_To_Folder_List()
-{
-    const bool asText = chkOptFilterPlatzhalterVerwenden[0]->Value() == 1;
-    for (QString f : StandardFolderFilters()) {
-        // Treated as text, the patterns would match nothing: the user's Trash
-        // path is then given plain.
-        if (asText && !f.startsWith(QLatin1Char('*')))
-            f = UnescapeWildcards(f);
-        m_folderFilters.Add(f, true);
-    }
-    RefreshFilterViews();
-}
-
-void SetupPages::Add_Standard_Filter_To_File_List()
-{
-    for (QString f : StandardFileFilters())
-        m_fileFilters.Add(f, false);
-    RefreshFilterViews();
-}
-
-void SetupPages::RefreshFilterViews()
-{
-    const QSignalBlocker b1(lvwFiF), b2(lvwFoF);
-    m_bIgnoreItemCheck = true;
-    for (auto [view, rows] :
-        { std::pair { lvwFiF, &m_fileFilters }, std::pair { lvwFoF, &m_folderFilters } }) {
-        view->ListItemsClear();
-        for (const FilterListRow &r : rows->Rows())
-            if (ListItem *item = view->ListItemAdd(0, QString(), r.text))
-                item->setChecked(r.ticked);
-        if (rows->Selected() >= 1 && rows->Selected() <= view->ListCount())
-            view->setSelectedItem(view->ListItemAt(rows->Selected()));
-    }
-    m_bIgnoreItemCheck = false;
-}
-
-void SetupPages::optOrdnerInkEx_Click(qint32 index)
-{
-    if (index == 0) {
-        chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(true);
-    } else {
-        chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
-        chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(0);
-    }
-}
-
-void SetupPages::chkOptFilterGröße_Click()
-{
-    const bool on = chkOptFilterGröße->Value() == 1;
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             cboFilterGröße[0], txtFilterGröße[0], cboFilterGrößeTyp[0], chkOptFilterGröße2 })
-        w->setEnabled(on);
-    if (!on)
-        chkOptFilterGröße2->setValue(0);
-}
-
-void SetupPages::chkOptFilterGröße2_Click()
-{
-    const bool on = chkOptFilterGröße2->Value() == 1;
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { cboFilterGröße[1], txtFilterGröße[1], cboFilterGrößeTyp[1] })
-        w->setEnabled(on);
-}
-
-void SetupPages::cboFilterGröße_Click(qint32 index)
-{
-    if (m_sizeRuleRunning)
-        return;
-    m_sizeRuleRunning = true;
-    const qint32 other = index == 0 ? 1 : 0;
-    cboFilterGröße[other]->setListIndex(cboFilterGröße[index]->ListIndex() == 0 ? 1 : 0);
-    m_sizeRuleRunning = false;
-}
-
-void SetupPages::chkFilterDate_Click()
-{
-    cboFilterDateType->setEnabled(chkFilterDate->Value() == 1);
-    dtpFileDate->setEnabled(!cboFilterDateType->testAttribute(Qt::WA_ForceDisabled));
-}
-
-void SetupPages::chkOptFilterPlatzhalterVerwenden_Click(qint32 index)
-{
-    if (chkOptFilterPlatzhalterVerwenden[index]->Value() != 0)
-        return;
-    SetupFilterList &rows = index == 1 ? m_fileFilters : m_folderFilters;
-    for (const QString &bad : rows.UntickMalformed())
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), bad),
-            MB_ICONEXCLAMATION);
-    RefreshFilterViews();
-}
 
 } // namespace velmor

@@ -23,9 +23,12 @@ class QStackedWidget;
 namespace velmor {
 
 class ArchivesPage;
+class DatabasePage;
+class FiltersPage;
 class GeneralPage;
 class MethodPage;
 class SearchRunPage;
+class SourcesPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
@@ -193,7 +196,7 @@ public:
     void TickNameWhenNoCriterion();
 
     // Source list.
-    SourceList &Sources() { return m_sources; }
+    SourceList &Sources();
     void Init_Grid_Folders(const QString &configFile);
     void Folder_Add_by_Selection();
     void Folder_Add_Text();
@@ -218,12 +221,12 @@ public:
     void Folder_Add_SpecialDir(const QString &configFile);
     // Adds the drives not listed: on the first activation (FirstDrive) or always.
     void Folder_Get_Drives(bool always, const QString &configFile);
-    const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
-    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries) { m_specialEntries = entries; }
+    const QList<SpecialFolderEntry> &SpecialFolderEntries() const;
+    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries);
 
     // Filter lists.
-    SetupFilterList &FileFilterRows() { return m_fileFilters; }
-    SetupFilterList &FolderFilterRows() { return m_folderFilters; }
+    SetupFilterList &FileFilterRows();
+    SetupFilterList &FolderFilterRows();
     void Filter_Add_File_to_List(QString &text, bool ticked);
     void Filter_Add_Folder_to_List(QString &text, bool ticked);
     void Filter_Add_Path(const QString &path, bool folderList);
@@ -423,7 +426,6 @@ private:
     void BuildSearchRunPage();
     void BuildPreviewPage();
     void EnsureInterfaceControls();
-    CommandButtonW *HelpButton(const QString &topic);
     // Tall enough for every entry of a tick list.
     static void ShowEveryRow(ListBoxW *list);
     void UpdateFlipRotateNote();
@@ -433,28 +435,21 @@ private:
     void ShowMenuAtKey(QWidget *list, qint32 menuId);
     void SetTip(QWidget *list, const QString &text);
     void DestroyTip();
-    void ResetSourceSelection();
     void SyncSourceSelection();
-    SetupFilterList &FilterRows(bool folderList) { return folderList ? m_folderFilters : m_fileFilters; }
+    SetupFilterList &FilterRows(bool folderList) const;
     void WireRules();
     void ValidateBox(TextBoxW *box);
-    void optOrdnerInkEx_Click(qint32 index);
-    void chkOptFilterGröße_Click();
-    void chkOptFilterGröße2_Click();
-    void cboFilterGröße_Click(qint32 index);
-    void chkFilterDate_Click();
-    void chkOptFilterPlatzhalterVerwenden_Click(qint32 index);
 
     QStackedWidget *m_stack = nullptr;
     // The pages with classes of their own; their controls are members above too.
     ArchivesPage *m_archives = nullptr;
+    DatabasePage *m_database = nullptr;
+    FiltersPage *m_filters = nullptr;
+    SourcesPage *m_sourcePage = nullptr;
     SearchRunPage *m_searchRun = nullptr;
     GeneralPage *m_general = nullptr;
     MethodPage *m_method = nullptr;
     MethodPageRules m_rules;
-    SourceList m_sources;
-    SetupFilterList m_fileFilters, m_folderFilters;
-    QList<SpecialFolderEntry> m_specialEntries;
     SearchStartHost m_defaultHost;
     SetupFolderPicker m_defaultPicker;
     SearchStartHost *m_host = &m_defaultHost;
@@ -466,13 +461,9 @@ private:
     qint32 m_TipItemIndex = -2;
     QString m_tipText;
     std::unique_ptr<CTooltip> m_ListTooltip;
-    quint8 m_ProtectionNoticeCount = 0;
-    std::array<qint32, 2> m_filterSortOrder { 0, 0 }; // 0 ascending, 1 descending
     qint32 m_lastMenuId = 0;
     QPoint m_lastMenuPos;
     qint32 m_OptionsNr = 0;
-    bool m_bIgnoreItemCheck = false;
-    bool m_sizeRuleRunning = false;
     bool m_bFormActivated = false;
 };
 

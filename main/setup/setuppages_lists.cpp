@@ -1,27 +1,23 @@
-// The source and filter lists: their commands, context menus, keys, mouse,
-// tips and drops, and the small handlers of the archive and general pages.
+// The pages' commands and context menus, the one list tip, and the small
+// handlers the container forwards to the archive, general and search-run pages.
 #include "main/setup/setuppages.h"
 
 #include "main/setup/pages/archivespage.h"
 #include "main/setup/pages/generalpage.h"
 #include "main/setup/pages/searchrunpage.h"
+#include "main/setup/pages/sourcespage.h"
 
 #include "app/ui/errorreport.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
 #include "platform/shellops.h"
 #include "platform/filequeries.h"
 #include "platform/sysinfo.h"
 #include "ui/toolkit/inputbox.h"
 #include "ui/runtime/controls/checkboxw.h"
-#include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
-#include "ui/runtime/controls/listview.h"
-#include "ui/runtime/controls/optionbuttonw.h"
-#include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/tooltip.h"
 
 #include <QApplication>
@@ -29,12 +25,8 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QMediaPlayer>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -300,7 +292,7 @@ void SetupPages::ShowMenu(qint32 menuId, const QPoint &globalPos)
         QAction *a = menu->addAction(e.textId ? TL(e.textId, U(e.caption)) : U(e.caption));
         if (e.id == 57) {
             auto *sub = new QMenu(menu);
-            for (const SpecialFolderEntry &s : m_specialEntries) {
+            for (const SpecialFolderEntry &s : m_sourcePage->SpecialFolderEntries()) {
                 if (s.separator)
                     sub->addSeparator();
                 QAction *entry
@@ -348,240 +340,6 @@ void SetupPages::AddToFilterList(qint32 list, const QString &entry)
 
 // --- source list ----------------------------------------------------------------------------------
 
-void SetupPages::Init_Grid_Folders(const QString &configFile)
-{
-    lvwSource->setGridLines(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-                                QStringLiteral("0"), configFile)
-        == QLatin1String("1"));
-    if (g_LanguageId == 1)
-        lvwSource->setLayoutDirection(Qt::RightToLeft);
-}
-
-void SetupPages::ToggleSourceGridLines(const QString &configFile)
-{
-    lvwSource->setGridLines(!lvwSource->GridLines());
-    ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-        lvwSource->GridLines() ? QStringLiteral("1") : QStringLiteral("0"), configFile);
-}
-
-void SetupPages::SyncSourceSelection()
-{
-    for (qint32 i = 1; i <= lvwSource->ListCount() && i <= m_sources.Count(); ++i)
-        m_sources.SetSelected(i, lvwSource->ListItemAt(i)->Selected());
-    if (ListItem *current = static_cast<ListItem *>(lvwSource->currentItem()))
-        m_sources.SetCurrent(current->Index());
-}
-
-void SetupPages::Folder_Unmark_All_Items()
-{
-    m_sources.UnmarkAll();
-    for (qint32 i = 1; i <= lvwSource->ListCount(); ++i)
-        lvwSource->ListItemAt(i)->setSelected(false);
-}
-
-void SetupPages::ResetSourceSelection()
-{
-    lvwSource->setMultiSelect(false);
-    lvwSource->setMultiSelect(true);
-    Folder_Unmark_All_Items();
-}
-
-void SetupPages::Folder_Add_by_Selection()
-{
-    SetupFolderPicker::Request r;
-    r.checkboxes = true;
-    r.showUseLocalizedNames = false;
-    r.showCtrlKeyInfo = false;
-    const QStringList paths = m_picker->PickPaths(this, r);
-    if (paths.isEmpty())
-        return;
-    Folder_Unmark_All_Items();
-    for (const QString &p : paths) {
-        QString description;
-        m_sources.Add(p, description, { true, true, true, false, false });
-    }
-    Folder_Sort_List();
-}
-
-void SetupPages::Folder_Add_Text()
-{
-    const QString answer
-        = m_picker->AskText(this, TL(3617, U("Bitte einen Ordner eingeben:")), QString(), QString());
-    if (answer.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Folder_Unmark_All_Items();
-    QString description;
-    m_sources.Add(answer, description, { true, true, true, false, true });
-    Folder_Sort_List();
-    QApplication::restoreOverrideCursor();
-}
-
-void SetupPages::Folder_Replace(bool byPicker)
-{
-    SyncSourceSelection();
-    const qint32 pos = m_sources.Current();
-    if (pos < 1 || pos > m_sources.Count())
-        return;
-    const QString current = m_sources.Row(pos).path;
-    const QString answer = byPicker
-        ? m_picker->BrowseFolder(TL(3613, U("Wählen Sie bitte einen Ordner aus:")), current)
-        : m_picker->AskText(this, QString(), TL(3614, U("Ordner bearbeiten")), current);
-    switch (m_sources.Replace(pos, answer)) {
-    case SourceList::ReplaceResult::Unchanged:
-        return;
-    case SourceList::ReplaceResult::Duplicate:
-        MsgBoxW(TL(3615, U("Der Ordner '%1' ist schon vorhanden!"), answer), MB_ICONEXCLAMATION,
-            TL(3616, U("HINWEIS")));
-        return;
-    case SourceList::ReplaceResult::Replaced:
-        Folder_Sort_List();
-        return;
-    }
-}
-
-void SetupPages::Folder_Remove_All()
-{
-    if (MsgBoxW(TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_sources.RemoveAllFolders();
-    RefreshSourceView();
-}
-
-void SetupPages::Folder_Open()
-{
-    SyncSourceSelection();
-    const qint32 pos = m_sources.Current();
-    if (pos >= 1 && pos <= m_sources.Count())
-        xExploreFolder(m_sources.Row(pos).path, true);
-}
-
-void SetupPages::Folder_Add_Special(qint32 id)
-{
-    auto add = [this](const SpecialFolderEntry &e, bool all) {
-        QString description = e.caption.section(QStringLiteral(" = "), 0, 0);
-        return m_sources.Add(e.path, description, { !all, true, !all, false, true });
-    };
-    if (id == 100) {
-        for (const SpecialFolderEntry &e : m_specialEntries)
-            if (e.commandId > 100)
-                add(e, true);
-    } else {
-        for (const SpecialFolderEntry &e : m_specialEntries)
-            if (e.commandId == id) {
-                Folder_Unmark_All_Items();
-                add(e, false);
-            }
-    }
-    Folder_Sort_List();
-}
-
-void SetupPages::lvwSource_ColumnClick(qint32 column)
-{
-    if (m_sources.Count() == 0)
-        return;
-    const SourceListRow first = m_sources.Row(1);
-    for (qint32 i = 1; i <= m_sources.Count(); ++i) {
-        if (column == 1)
-            m_sources.SetTicked(i, !first.ticked);
-        else if (column == 2)
-            m_sources.SetSubfolders(i, !first.subfolders);
-        else if (column == 5)
-            m_sources.SetProtection(i, !first.protection);
-    }
-    SyncSourceSelection();
-    RefreshSourceView();
-}
-
-void SetupPages::lvwSource_KeyUp(qint32 keyCode, qint32 shift)
-{
-    if (keyCode == kVkF2 && shift == 0) {
-        Folder_Replace(false);
-    } else if (keyCode == kVkV && shift == kShiftCtrl) {
-        Folder_Add_Clipboard(QApplication::clipboard()->text());
-    } else if (keyCode == kVkDelete) {
-        Folder_Remove();
-    } else if (keyCode == kVkApps) {
-        SyncSourceSelection();
-        qint32 selected = 0;
-        for (const SourceListRow &r : m_sources.Rows())
-            selected += r.selected ? 1 : 0;
-        ShowMenuAtKey(lvwSource, selected == 0 ? 800 : selected == 1 ? 400 : 450);
-    }
-}
-
-void SetupPages::lvwSource_MouseUp(qint32 button, const QPoint &point)
-{
-    ListItem *item = lvwSource->HitTest(point);
-    const qint32 column = lvwSource->header()->logicalIndexAt(point.x()) + 1;
-    const QPoint global = lvwSource->viewport()->mapToGlobal(point);
-    if (button == 1) {
-        if (!item)
-            return;
-        const qint32 pos = item->Index();
-        SyncSourceSelection();
-        if (column == 2) {
-            m_sources.SetSubfolders(pos, !m_sources.Row(pos).subfolders);
-            RefreshSourceView();
-        } else if (column == 5) {
-            const bool on = !m_sources.Row(pos).protection;
-            m_sources.SetProtection(pos, on);
-            RefreshSourceView();
-            if (on && m_ProtectionNoticeCount == 0) {
-                ++m_ProtectionNoticeCount;
-                MsgBoxW(TL(5634, U("Der Dateischutz für den Quellordner '%1' wurde aktiviert!"),
-                            m_sources.Row(pos).path)
-                        + QStringLiteral("\r\n\r\n")
-                        + TL(5635,
-                            U("Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, "
-                              "verschoben oder umbenannt werden."))
-                        + QStringLiteral("\r\n\r\n")
-                        + TL(5636,
-                            U("Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' "
-                              "ausgeschaltet werden.")),
-                    MB_ICONINFORMATION, TL(5371, U("Dateischutz")));
-            }
-        }
-    } else if (button == 2) {
-        if (!item) {
-            ResetSourceSelection();
-            ShowMenu(800, global);
-            return;
-        }
-        if (column != 1)
-            return;
-        SyncSourceSelection();
-        qint32 selected = 0;
-        for (const SourceListRow &r : m_sources.Rows())
-            selected += r.selected ? 1 : 0;
-        if (item->Selected() && selected >= 2) {
-            ShowMenu(450, global);
-            return;
-        }
-        ResetSourceSelection();
-        item->setSelected(true);
-        lvwSource->setCurrentItem(item);
-        SyncSourceSelection();
-        ShowMenu(400, global);
-    }
-}
-
-void SetupPages::lvwSource_DblClick(const QPoint &point)
-{
-    ListItem *item = lvwSource->HitTest(point);
-    if (!item || lvwSource->header()->logicalIndexAt(point.x()) + 1 != 6)
-        return;
-    const qint32 pos = item->Index();
-    const QString old = m_sources.Row(pos).description;
-    const std::optional<QString> answer = m_picker->AskRaw(this, old);
-    // A description can be changed here, not cleared.
-    if (!answer || answer->isEmpty() || *answer == old)
-        return;
-    SyncSourceSelection();
-    m_sources.SetDescription(pos, *answer);
-    RefreshSourceView();
-}
-
 void SetupPages::SetTip(QWidget *list, const QString &text)
 {
     if (!m_ListTooltip)
@@ -602,262 +360,23 @@ void SetupPages::DestroyTip()
     m_tipText.clear();
 }
 
-void SetupPages::lvwSource_MouseMove(const QPoint &point)
-{
-    if (m_hooks->ContextMenuVisible()) {
-        DestroyTip();
-        return;
-    }
-    ListItem *item = lvwSource->HitTest(point);
-    if (!item) {
-        if (m_TipItemIndex != -1 && m_sources.Count() > 0)
-            SetTip(lvwSource,
-                TL(5045,
-                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder "
-                      "klicken "
-                      "Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'.")));
-        m_TipItemIndex = -1;
-        return;
-    }
-    const SourceListRow &r = m_sources.Row(item->Index());
-    QString text;
-    switch (lvwSource->header()->logicalIndexAt(point.x()) + 1) {
-    case 1:
-        text = r.spare;
-        break;
-    case 2:
-        text = r.subfolders ? TL(3553,
-                   U("Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten "
-                     "durchsucht."))
-                            : TL(5656, U("Die Unterordner des Quellordners werden nicht durchsucht."));
-        break;
-    case 5:
-        text = r.protection ? TL(5652, U("Der Dateischutz ist AKTIVIERT:")) + QStringLiteral("\r\n")
-                + TL(5653,
-                    U("Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt "
-                      "werden."))
-                            : TL(5651, U("Der Dateischutz ist DEAKTIVIERT:")) + QStringLiteral("\r\n")
-                + TL(5657,
-                    U("Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."));
-        break;
-    case 6:
-        text = TL(5658, U("Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten."));
-        break;
-    default:
-        break;
-    }
-    if (text.isEmpty())
-        DestroyTip();
-    else if (text != m_tipText || m_TipItemIndex != item->Index())
-        SetTip(lvwSource, text);
-    m_TipItemIndex = item->Index();
-}
-
-void SetupPages::lvwSource_OLEDragDrop(const QStringList &paths)
-{
-    Folder_Unmark_All_Items();
-    for (const QString &p : paths) {
-        if (!QFileInfo(p).isDir())
-            continue; // files and missing paths are passed over
-        QString description;
-        m_sources.Add(p, description, { true, true, true, false, false });
-    }
-    Folder_Sort_List();
-}
-
 // --- filter lists -----------------------------------------------------------------------------------
-
-void SetupPages::Filter_Add_by_Selection(bool folderList)
-{
-    SetupFolderPicker::Request r;
-    r.checkboxes = true;
-    r.showFiles = !folderList;
-    r.showUseLocalizedNames = false;
-    for (const QString &p : m_picker->PickPaths(this, r))
-        Filter_Add_Path(p, folderList);
-}
-
-void SetupPages::FilterAuswählenOrdner(const QString &startFolder)
-{
-    SetupFolderPicker::Request r;
-    r.checkboxes = true;
-    r.createFoldersAllowed = true;
-    r.showUseLocalizedNames = false;
-    r.startFolder = startFolder;
-    r.showCtrlKeyInfo = false;
-    for (const QString &p : m_picker->PickPaths(this, r))
-        Filter_Add_Path(p, true);
-}
 
 void SetupPages::Folder_Add_Filter()
 {
     SyncSourceSelection();
     qint32 pos = 0;
-    for (qint32 i = 1; i <= m_sources.Count() && !pos; ++i)
-        if (m_sources.Row(i).selected)
+    for (qint32 i = 1; i <= m_sourcePage->Sources().Count() && !pos; ++i)
+        if (m_sourcePage->Sources().Row(i).selected)
             pos = i;
     if (!pos)
         return;
     ShowProperty(4);
-    FilterAuswählenOrdner(m_sources.Row(pos).path);
-}
-
-void SetupPages::Filter_Remove_All(bool folderList)
-{
-    FilterRows(folderList).RemoveAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Escape_Wildcards()
-{
-    FilterRows(m_OptionsNr == 4).EscapeAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::Filter_Unescape_Wildcards()
-{
-    FilterRows(m_OptionsNr == 4).UnescapeAll();
-    RefreshFilterViews();
-}
-
-void SetupPages::lvwFilter_ColumnClick(bool folderList)
-{
-    qint32 &order = m_filterSortOrder[folderList ? 1 : 0];
-    order = order == 0 ? 1 : 0;
-    FilterRows(folderList).SortByText(order == 0);
-    RefreshFilterViews();
-}
-
-void SetupPages::lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift)
-{
-    SetupFilterList &rows = FilterRows(folderList);
-    if (keyCode == kVkF2 && shift == 0) {
-        Filter_Edit(folderList);
-    } else if (keyCode == kVkDelete) {
-        Filter_Remove_One(folderList);
-    } else if (keyCode == kVkApps) {
-        const bool selected = rows.Selected() >= 1 && rows.Selected() <= rows.Count();
-        ShowMenuAtKey(
-            folderList ? lvwFoF : lvwFiF, folderList ? (selected ? 300 : 1000) : (selected ? 200 : 900));
-    }
-}
-
-void SetupPages::lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point)
-{
-    if (button != 2)
-        return;
-    ListView *view = folderList ? lvwFoF : lvwFiF;
-    const QPoint global = view->viewport()->mapToGlobal(point);
-    ListItem *item = view->HitTest(point);
-    if (!item) {
-        ShowMenu(folderList ? 1000 : 900, global);
-        return;
-    }
-    FilterRows(folderList).Select(item->Index());
-    view->setSelectedItem(item);
-    ShowMenu(folderList ? 300 : 200, global);
-}
-
-void SetupPages::lvwFilter_MouseMove(bool folderList, const QPoint &point)
-{
-    if (m_hooks->ContextMenuVisible()) {
-        DestroyTip();
-        return;
-    }
-    ListView *view = folderList ? lvwFoF : lvwFiF;
-    ListItem *item = view->HitTest(point);
-    if (!item) {
-        if (m_TipItemIndex != -1 && view->ListCount() > 0)
-            SetTip(view,
-                folderList ? TL(5047,
-                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
-                      "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
-                           : TL(5049,
-                               U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter "
-                                 "hinzuzufügen%!oder "
-                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'.")));
-        m_TipItemIndex = -1;
-        return;
-    }
-    if (m_TipItemIndex != item->Index())
-        SetTip(view,
-            folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
-                       : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
-    m_TipItemIndex = item->Index();
-}
-
-void SetupPages::lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths)
-{
-    // The full path becomes the filter, bracketed while wildcards are active.
-    for (const QString &p : paths)
-        Filter_Add_Path(p, folderList);
-}
-
-void SetupPages::lvwFilter_ItemCheck(bool folderList, qint32 position)
-{
-    SetupFilterList &rows = FilterRows(folderList);
-    if (m_bIgnoreItemCheck || position < 1 || position > rows.Count())
-        return;
-    if (chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1)
-        return;
-    if (Filter_Check_Wildcards(rows.Row(position).text, true))
-        return;
-    rows.SetTicked(position, false);
-    RefreshFilterViews();
+    FilterAuswählenOrdner(m_sourcePage->Sources().Row(pos).path);
 }
 
 void SetupPages::WireLists()
 {
-    lvwSource->setOLEDropMode(1);
-    lvwFiF->setOLEDropMode(1);
-    lvwFoF->setOLEDropMode(1);
-    lvwSource->setMouseTracking(true);
-    lvwFiF->setMouseTracking(true);
-    lvwFoF->setMouseTracking(true);
-    auto dropped = [](const QMimeData *data) {
-        QStringList paths;
-        for (const QUrl &u : data->urls())
-            if (u.isLocalFile())
-                paths << SourceKeyOf(u.toLocalFile());
-        return paths;
-    };
-    connect(lvwSource, &ListView::ColumnClick, this, &SetupPages::lvwSource_ColumnClick);
-    connect(lvwSource, &ListView::KeyUp, this, &SetupPages::lvwSource_KeyUp);
-    connect(lvwSource, &ListView::MouseUp, this,
-        [this](qint32 button, qint32, const QPoint &p) { lvwSource_MouseUp(button, p); });
-    connect(lvwSource, &ListView::MouseMove, this,
-        [this](qint32, qint32, const QPoint &p) { lvwSource_MouseMove(p); });
-    connect(lvwSource, &ListView::DblClick, this,
-        [this] { lvwSource_DblClick(lvwSource->viewport()->mapFromGlobal(QCursor::pos())); });
-    connect(lvwSource, &ListView::OLEDragDrop, this,
-        [this, dropped](const QMimeData *data, const QPoint &) { lvwSource_OLEDragDrop(dropped(data)); });
-    for (const bool folders : { false, true }) {
-        ListView *view = folders ? lvwFoF : lvwFiF;
-        connect(
-            view, &ListView::ColumnClick, this, [this, folders](qint32) { lvwFilter_ColumnClick(folders); });
-        connect(view, &ListView::KeyUp, this,
-            [this, folders](qint32 key, qint32 shift) { lvwFilter_KeyUp(folders, key, shift); });
-        connect(view, &ListView::MouseUp, this, [this, folders](qint32 button, qint32, const QPoint &p) {
-            lvwFilter_MouseUp(folders, button, p);
-        });
-        connect(view, &ListView::MouseMove, this,
-            [this, folders](qint32, qint32, const QPoint &p) { lvwFilter_MouseMove(folders, p); });
-        connect(view, &ListView::OLEDragDrop, this,
-            [this, folders, dropped](
-                const QMimeData *data, const QPoint &) { lvwFilter_OLEDragDrop(folders, dropped(data)); });
-        connect(view, &ListView::ItemClick, this, [this, folders](ListItem *item) {
-            if (item)
-                FilterRows(folders).Select(item->Index());
-        });
-        connect(view, &QTreeWidget::itemDoubleClicked, this, [this, folders](QTreeWidgetItem *, int column) {
-            if (column == 0)
-                Filter_Edit(folders);
-        });
-    }
-    connect(lvwSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int column) {
-        if (column == 0)
-            Folder_Replace(false);
-    });
     connect(lbSimilarImageExtensions, &ListBoxW::MouseUp, this,
         [this](qint32 button, qint32, const QPoint &p) { lbSimilarImageExtensions_MouseUp(button, p); });
 }

@@ -2,6 +2,7 @@
 // (its handlers run as on a user's change) and comes back in stored form.
 #include "main/setup/setuppages.h"
 
+#include "main/setup/pages/sourcespage.h"
 #include "main/setup/settingskeys.h"
 #include "main/setup/setupstate.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -238,7 +239,8 @@ void SetupPages::LoadSourceRows(
             progress(r.path);
         QString description = r.description;
         // Rows go into the list first and the view is filled once, so a long list loads in linear time.
-        m_sources.Add(r.path, description, { r.ticked, r.subfolders, false, r.protection, false });
+        m_sourcePage->Sources().Add(
+            r.path, description, { r.ticked, r.subfolders, false, r.protection, false });
     }
     RefreshSourceView();
     if (lvwSource)
@@ -262,10 +264,10 @@ void SetupPages::LoadFilterRows(const SetupState &state, bool folderList)
 void SetupPages::StoreLists(SetupState &state) const
 {
     state.sources.clear();
-    for (const SourceListRow &r : m_sources.Rows())
+    for (const SourceListRow &r : m_sourcePage->Sources().Rows())
         state.sources.append({ r.path, r.ticked, r.subfolders, r.description, r.protection });
-    state.fileFilters = m_fileFilters.Rows();
-    state.folderFilters = m_folderFilters.Rows();
+    state.fileFilters = FilterRows(false).Rows();
+    state.folderFilters = FilterRows(true).Rows();
     StoreEntryTicks(state, QStringLiteral("lbSimilarImageExtensions"));
     StoreEntryTicks(state, QStringLiteral("lbArchive"));
 }

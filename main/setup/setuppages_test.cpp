@@ -7,7 +7,6 @@
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
-#include "main/setup/setupdefaults.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"

@@ -1,7 +1,7 @@
 // The search's view of a SetupState: what the pages' controls would show for
 // the state's values, without the controls.
-#include "main/setup/setupdefaults.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/searchsetupvalues.h"
+#include "search/run/setupoptions.h"
 #include "main/setup/setupstate.h"
 
 namespace velmor {

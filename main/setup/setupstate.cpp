@@ -1,6 +1,6 @@
 #include "main/setup/setupstate.h"
 
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -154,7 +154,7 @@ struct SearchSetupValues
 
 // The set-up pages as they stand when the main window has loaded: the lists
 // filled with their preselections, the number boxes at their defaults,
-// nothing ticked. Built from the pages' own option tables (main/setup).
+// nothing ticked. Built from the pages' own option tables (setupoptions.h).
 SearchSetupValues DefaultSearchSetupValues();
 
 } // namespace velmor

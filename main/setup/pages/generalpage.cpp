@@ -1,7 +1,7 @@
 #include "main/setup/pages/generalpage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"

@@ -1,6 +1,6 @@
 #include "main/setup/pages/methodpage.h"
 
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"

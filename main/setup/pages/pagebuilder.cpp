@@ -1,13 +1,17 @@
 #include "main/setup/pages/pagebuilder.h"
 
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
+#include "main/setup/sourcelist.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/textboxw.h"
+#include "ui/toolkit/help.h"
 
 #include <QHBoxLayout>
+#include <QMimeData>
+#include <QUrl>
 
 namespace velmor::setuppage {
 
@@ -54,6 +58,24 @@ QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch)
     if (stretch)
         h->addStretch(1);
     return h;
+}
+
+CommandButtonW *HelpButton(const QString &topic)
+{
+    auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setToolTip(topic);
+    QObject::connect(b, &CommandButtonW::Click, b, [topic] { ShowHelpTopic(topic); });
+    return b;
+}
+
+QStringList DroppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    for (const QUrl &u : data->urls())
+        if (u.isLocalFile())
+            paths << SourceKeyOf(u.toLocalFile());
+    return paths;
 }
 
 } // namespace velmor::setuppage

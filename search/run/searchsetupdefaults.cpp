@@ -1,6 +1,6 @@
-#include "main/setup/setupdefaults.h"
+#include "search/run/searchsetupvalues.h"
 
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 
 #include <algorithm>
 

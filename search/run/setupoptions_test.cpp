@@ -1,4 +1,4 @@
-#include "main/setup/setupoptions.h"
+#include "search/run/setupoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,79 @@
+#include "main/setup/pages/databasepage.h"
+
+#include "platform/compat/msgboxhook.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/checksumdb/crecordset.h"
+#include "ui/runtime/controls/listview.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+namespace {
+
+qint64 Checksums()
+{
+    return DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0);
+}
+
+} // namespace
+
+TEST(DatabasePage, ResetAsksAndKeepsEverythingWhenCancelled)
+{
+    QTemporaryDir data;
+    const QString previous = DBDataPath();
+    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
+    SetDBDataPath(data.path());
+    {
+        // The page on its own: no other page or container is built.
+        QWidget host;
+        DatabasePage page(&host);
+        {
+            ScriptedMsgBox script({ IDOK });
+            page.cmdDBnew_Click();
+        }
+        const struct
+        {
+            qint32 answer;
+            qint64 checksumsAfter;
+            const char *infoAfter;
+            qsizetype messages; // the question, then the outcome when confirmed
+        } cases[] = {
+            { IDCANCEL, 1, "1", 1 },
+            { IDOK, 0, "0", 2 },
+        };
+        for (const auto &c : cases) {
+            DBChecksum()->execute(QStringLiteral("DELETE FROM hashc"));
+            DBChecksum()->execute(QStringLiteral("DELETE FROM files"));
+            DBChecksum()->execute(
+                QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(data.path()));
+            DBChecksum()->execute(
+                QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+            page.GetDBinfo();
+            ASSERT_EQ(page.lvwDBinfo->ListCount(), 4);
+            ASSERT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+            ScriptedMsgBox script({ c.answer, IDOK });
+            page.cmdDBclear_Click();
+            EXPECT_EQ(script.count(), c.messages) << c.answer;
+            EXPECT_EQ(Checksums(), c.checksumsAfter) << c.answer;
+            EXPECT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QString::fromUtf8(c.infoAfter)) << c.answer;
+        }
+        // The clean hands the window back and hides its bar when done.
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO files (id, file) VALUES (2, '%1/gone/y')").arg(data.path()));
+        ScriptedMsgBox script({ IDOK });
+        page.cmdDBclean_Click();
+        EXPECT_TRUE(host.isEnabled());
+        EXPECT_FALSE(page.pgbDB->isVisible());
+        ASSERT_EQ(script.count(), 1);
+        EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien")));
+    }
+    ReleaseDBChecksum();
+    SetDBDataPath(previous);
+}

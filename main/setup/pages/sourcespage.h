@@ -1,0 +1,117 @@
+#pragma once
+
+#include "main/setup/firstrun.h"
+#include "main/setup/sourcelist.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace velmor {
+
+class CommandButtonW;
+class LabelW;
+class ListView;
+class OptionButtonW;
+class SetupFolderPicker;
+
+// Page 0, the sources: the list of drives and folders to search with its
+// commands, menus, keys, tips and drops, and how the sources are compared.
+// The lists' menus and the one list tip belong to the container, which
+// hands them in.
+class SourcesPage final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        std::function<SetupFolderPicker &()> picker;
+        QWidget *owner = nullptr; // of the dialogs
+        // Opens context menu menuId at a global point.
+        std::function<void(qint32 menuId, const QPoint &globalPos)> showMenu;
+        // Opens it a third of the way into the list.
+        std::function<void(QWidget *list, qint32 menuId)> showMenuAtKey;
+        std::function<bool()> menuVisible;
+        std::function<void(QWidget *list, const QString &text)> setTip;
+        std::function<void()> destroyTip;
+        // The tip shown now and m_TipItemIndex, shared with the filter lists.
+        std::function<QString()> tipText;
+        std::function<qint32 &()> tipItemIndex;
+        // False while the start-up load fills the list.
+        std::function<bool()> formActivated;
+    };
+    // Builds the page's controls into page (picOptionen(0)).
+    SourcesPage(QWidget *page, Services services);
+
+    SourceList &Sources() { return m_sources; }
+    const QList<SpecialFolderEntry> &SpecialFolderEntries() const { return m_specialEntries; }
+    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries) { m_specialEntries = entries; }
+
+    void Init_Grid_Folders(const QString &configFile);
+    void Folder_Add_by_Selection();
+    void Folder_Add_Text();
+    void Folder_Replace(bool byPicker);
+    void Folder_Remove_All();
+    void Folder_Open();
+    void Folder_Unmark_All_Items();
+    // Grid lines on or off, written to [Allgemein] SourceGridLines.
+    void ToggleSourceGridLines(const QString &configFile);
+    // Commands 100 (all) and 101.. (one) of the special-folder sub-menus.
+    void Folder_Add_Special(qint32 id);
+    qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
+        bool select, bool protection, bool alone);
+    void Folder_Add_Clipboard(const QString &text);
+    void Folder_Sort_List();
+    void Folder_Remove();
+    void Folder_Deselect_All();
+    void Folder_Remove_NonExist();
+    void RefreshSourceView();
+    // The special folders and shares: sub-menu entries at every start, rows on
+    // the first (FirstBib of [Start] in configFile).
+    void Folder_Add_SpecialDir(const QString &configFile);
+    // Adds the drives not listed: on the first activation (FirstDrive) or always.
+    void Folder_Get_Drives(bool always, const QString &configFile);
+    // The list's selection and current row into the rows.
+    void SyncSourceSelection();
+
+    void lvwSource_ColumnClick(qint32 column);
+    void lvwSource_KeyUp(qint32 keyCode, qint32 shift);
+    // Point in the list's viewport.
+    void lvwSource_MouseUp(qint32 button, const QPoint &point);
+    void lvwSource_DblClick(const QPoint &point);
+    void lvwSource_MouseMove(const QPoint &point);
+    void lvwSource_OLEDragDrop(const QStringList &paths);
+
+    QMap<qint32, LabelW *> Label1; // 100
+    ListView *lvwSource = nullptr;
+    CommandButtonW *butSourceAdd = nullptr;
+    std::array<OptionButtonW *, 4> optSourceFolderCompareMethod {};
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void WireList();
+    void ResetSourceSelection();
+    SetupFolderPicker &Picker() const;
+    void ShowMenu(qint32 menuId, const QPoint &globalPos);
+    void ShowMenuAtKey(QWidget *list, qint32 menuId);
+    bool MenuVisible() const;
+    void SetTip(QWidget *list, const QString &text);
+    void DestroyTip();
+    QString TipText() const;
+    qint32 &TipItemIndex();
+
+    QWidget *m_page;
+    Services m_services;
+    SourceList m_sources;
+    QList<SpecialFolderEntry> m_specialEntries;
+    qint32 m_ownTipItemIndex = -2;
+    quint8 m_ProtectionNoticeCount = 0;
+};
+
+} // namespace velmor
