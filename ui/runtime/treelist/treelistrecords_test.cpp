@@ -240,9 +240,10 @@ TEST(TreeListRecords, EveryNumberKeepsItsTypeAndBits)
     for (size_t i = 0; i < std::size(values); ++i) {
         const std::string what = "value " + std::to_string(i);
         same(m.cell(row, u"k%1"_s.arg(i)), values[i], what);
-        if (values[i].typeId() == QMetaType::Double)
+        if (values[i].typeId() == QMetaType::Double) {
             EXPECT_EQ(
                 std::isnan(m.cellNumber(row, m.keyId(u"k%1"_s.arg(i)))), std::isnan(values[i].toDouble()));
+        }
     }
     TreeListModel copy;
     QString error;
