@@ -2,6 +2,7 @@
 
 #include "ui/runtime/treelist/blockpool.h"
 #include "ui/runtime/treelist/childsums.h"
+#include "ui/runtime/treelist/chunkedvector.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
 #include "ui/runtime/treelist/treelistlevel.h"
@@ -364,8 +365,8 @@ private:
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
     BlockPool<Cell> m_cellPool; // before the rows: their cells live in it
-    std::vector<Row> m_rows;
-    std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
+    ChunkedVector<Row> m_rows;
+    ChunkedVector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
     std::vector<uint32_t> m_free;
     StringArena m_arena;
     // Texts written lately by a hash of the text, direct-mapped; emptied
