@@ -27,8 +27,11 @@
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace velmor {
 
@@ -44,6 +47,31 @@ QString grouped(qint64 n)
 QString groupedFrom1000(qint64 n)
 {
     return n > 999 ? grouped(n) : QString::number(n);
+}
+
+// jemalloc (where the program is linked with it) keeps freed pages for ten
+// seconds before it gives them back. A search frees millions of strings
+// that its threads hand each other, and those pages would stand on top of
+// the search's own memory until it ends: give them back at once.
+void ReturnFreedPagesAtOnce()
+{
+    using Mallctl = int (*)(const char *, void *, size_t *, void *, size_t);
+    static const auto mallctl = reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+    if (!mallctl)
+        return;
+    ssize_t none = 0;
+    for (const char *name : { "arenas.dirty_decay_ms", "arenas.muzzy_decay_ms" })
+        mallctl(name, nullptr, nullptr, &none, sizeof none);
+    unsigned arenas = 0;
+    size_t length = sizeof arenas;
+    if (mallctl("arenas.narenas", &arenas, &length, nullptr, 0) != 0)
+        return;
+    for (unsigned i = 0; i < arenas; ++i) {
+        for (const char *what : { ".dirty_decay_ms", ".muzzy_decay_ms" }) {
+            const std::string name = "arena." + std::to_string(i) + what;
+            mallctl(name.c_str(), nullptr, nullptr, &none, sizeof none); // arenas not made yet refuse
+        }
+    }
 }
 
 } // namespace
@@ -63,6 +91,7 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
     if (g_RefreshIntervalLong > 0)
         m_RefreshIntervalLong = std::chrono::milliseconds(qint64(g_RefreshIntervalLong * 86400000.0));
     m_MemoryMeasure = [] { return GetProcessMemoryUsage(); };
+    ReturnFreedPagesAtOnce();
 }
 
 SearchRun::~SearchRun()
