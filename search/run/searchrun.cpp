@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 namespace velmor {
 
@@ -52,24 +53,25 @@ QString groupedFrom1000(qint64 n)
 // jemalloc (where the program is linked with it) keeps freed pages for ten
 // seconds before it gives them back. A search frees millions of strings
 // that its threads hand each other, and those pages would stand on top of
-// the search's own memory until it ends: give them back at once.
-void ReturnFreedPagesAtOnce()
+// the search's own memory until it ends: give them back after a second
+// (at once costs a search of 150,000 files a tenth of its time).
+void ReturnFreedPagesSooner()
 {
     using Mallctl = int (*)(const char *, void *, size_t *, void *, size_t);
     static const auto mallctl = reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
     if (!mallctl)
         return;
-    ssize_t none = 0;
-    for (const char *name : { "arenas.dirty_decay_ms", "arenas.muzzy_decay_ms" })
-        mallctl(name, nullptr, nullptr, &none, sizeof none);
+    const std::pair<const char *, ssize_t> decays[] = { { "dirty_decay_ms", 1000 }, { "muzzy_decay_ms", 0 } };
+    for (auto [what, ms] : decays)
+        mallctl((std::string("arenas.") + what).c_str(), nullptr, nullptr, &ms, sizeof ms);
     unsigned arenas = 0;
     size_t length = sizeof arenas;
     if (mallctl("arenas.narenas", &arenas, &length, nullptr, 0) != 0)
         return;
     for (unsigned i = 0; i < arenas; ++i) {
-        for (const char *what : { ".dirty_decay_ms", ".muzzy_decay_ms" }) {
-            const std::string name = "arena." + std::to_string(i) + what;
-            mallctl(name.c_str(), nullptr, nullptr, &none, sizeof none); // arenas not made yet refuse
+        for (auto [what, ms] : decays) {
+            const std::string name = "arena." + std::to_string(i) + '.' + what;
+            mallctl(name.c_str(), nullptr, nullptr, &ms, sizeof ms); // arenas not made yet refuse
         }
     }
 }
@@ -91,7 +93,7 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
     if (g_RefreshIntervalLong > 0)
         m_RefreshIntervalLong = std::chrono::milliseconds(qint64(g_RefreshIntervalLong * 86400000.0));
     m_MemoryMeasure = [] { return GetProcessMemoryUsage(); };
-    ReturnFreedPagesAtOnce();
+    ReturnFreedPagesSooner();
 }
 
 SearchRun::~SearchRun()
