@@ -16,6 +16,7 @@ struct RecordStore::Extra
     qint64 sizeKey = 0;
     double picRatio = 0;
     qint32 extensionLength = 0;
+    qint32 volumeSerial = 0, indexHigh = 0, indexLow = 0, links = 0;
     qint32 picWidth = 0, picHeight = 0, picFormat = 0;
     qint32 cutStart = 0, cutEnd = 0;
     qint32 audioDuration = 0, audioBitRate = 0, audioSamplingRate = 0;
@@ -90,7 +91,8 @@ bool RecordStore::needsExtra(const FileInfoRecord &r)
         || r.CutFromFileEnd != 0 || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0
         || !r.PathInsideZip.isEmpty() || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty()
         || r.HashArray.size() > 1 || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
-        || r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
+        || r.Name.size() > kLongestText || r.Extension.size() > kLongestText || r.VolumeSerialNumber != 0
+        || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1);
 }
 
 quint32 RecordStore::takeExtra()
@@ -127,10 +129,6 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.DateLastModified = p.modified;
     r.DateCreated = p.created;
     r.Attributes = p.attributes;
-    r.VolumeSerialNumber = p.volumeSerial;
-    r.FileIndexHigh = p.indexHigh;
-    r.FileIndexLow = p.indexLow;
-    r.NumberOfLinks = p.links;
     r.ArchiveType = p.archiveType;
     r.PercentMatch = p.percentMatch;
     for (int i = 0; i < kHashSlots; ++i)
@@ -149,6 +147,7 @@ FileInfoRecord RecordStore::get(qint32 node) const
         r.Extension = m_Texts.view(p.text + p.nameLength, p.extensionLength).toString();
     }
     if (!x) {
+        r.NumberOfLinks = (p.flags & OneLink) ? 1 : 0;
         r.SizeKey = r.SIZE;
         r.ExtensionLength = qint32(r.Extension.size());
         r.PicWidth = (p.flags & WidthMinusOne) ? -1 : 0;
@@ -174,6 +173,10 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.AudioDuration = x->audioDuration;
     r.AudioBitRate = x->audioBitRate;
     r.AudioSamplingRate = x->audioSamplingRate;
+    r.VolumeSerialNumber = x->volumeSerial;
+    r.FileIndexHigh = x->indexHigh;
+    r.FileIndexLow = x->indexLow;
+    r.NumberOfLinks = x->links;
     return r;
 }
 
@@ -196,10 +199,6 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     p.modified = r.DateLastModified;
     p.created = r.DateCreated;
     p.attributes = r.Attributes;
-    p.volumeSerial = r.VolumeSerialNumber;
-    p.indexHigh = r.FileIndexHigh;
-    p.indexLow = r.FileIndexLow;
-    p.links = r.NumberOfLinks;
     p.archiveType = r.ArchiveType;
     p.percentMatch = r.PercentMatch;
     p.hashCreated = 0;
@@ -215,6 +214,8 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
             p.flags |= WidthMinusOne;
         if (!r.NameKey.isEmpty())
             p.flags |= NameKeyIsName;
+        if (r.NumberOfLinks == 1)
+            p.flags |= OneLink;
         p.hashLength = 0;
         if (r.HashArray.size() == 1) {
             const QByteArray &slot = r.HashArray.at(0);
@@ -247,6 +248,10 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     x.audioDuration = r.AudioDuration;
     x.audioBitRate = r.AudioBitRate;
     x.audioSamplingRate = r.AudioSamplingRate;
+    x.volumeSerial = r.VolumeSerialNumber;
+    x.indexHigh = r.FileIndexHigh;
+    x.indexLow = r.FileIndexLow;
+    x.links = r.NumberOfLinks;
 }
 
 void RecordStore::move(qint32 to, qint32 from)

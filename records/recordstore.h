@@ -77,10 +77,6 @@ private:
         quint32 extra = 0; // 0: none
         qint32 groupId = 0;
         qint32 attributes = 0;
-        qint32 volumeSerial = 0;
-        qint32 indexHigh = 0;
-        qint32 indexLow = 0;
-        qint32 links = 0;
         quint8 archiveType = 0;
         quint8 percentMatch = 0;
         quint8 hashCreated = 0; // a bit per slot
@@ -97,6 +93,9 @@ private:
         OneSlot = 4, // HashArray holds one slot (the inline hash), else none or the extra's list
         WidthMinusOne = 8, // PicWidth -1 (as the check leaves it) and no other picture facts
         NameKeyIsName = 16,
+        // One link and no hard-link identity (a file the walk met once); a
+        // record with an identity keeps it in its side entry.
+        OneLink = 32,
     };
     // Names and extensions up to this long live in the arena.
     static constexpr qsizetype kLongestText = 0xFFFF;

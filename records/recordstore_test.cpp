@@ -113,6 +113,21 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
                 r.FileIndexLow = -2;
                 r.NumberOfLinks = 3;
             } },
+        { "one link", [](FileInfoRecord &r) { r.NumberOfLinks = 1; } },
+        { "no links", [](FileInfoRecord &r) { r.NumberOfLinks = 0; } },
+        { "links without identity", [](FileInfoRecord &r) { r.NumberOfLinks = 2; } },
+        { "negative links", [](FileInfoRecord &r) { r.NumberOfLinks = -1; } },
+        { "serial alone",
+            [](FileInfoRecord &r) {
+                r.VolumeSerialNumber = 9;
+                r.NumberOfLinks = 1;
+            } },
+        { "index high alone", [](FileInfoRecord &r) { r.FileIndexHigh = -1; } },
+        { "index low alone",
+            [](FileInfoRecord &r) {
+                r.FileIndexLow = 4;
+                r.NumberOfLinks = 0;
+            } },
         { "audio",
             [](FileInfoRecord &r) {
                 r.AudioDuration = 181;

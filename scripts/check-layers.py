@@ -17,7 +17,7 @@ import sys
 TREELIST_MODEL = [
     "ui/runtime/treelist/" + name
     for name in (
-        "blockpool.h", "childsums.cpp", "childsums.h", "stringarena.cpp", "stringarena.h",
+        "blockpool.h", "childsums.cpp", "childsums.h", "chunkedvector.h", "stringarena.cpp", "stringarena.h",
         "treelistcolumn.h", "treelistfont.h", "treelistlevel.h", "treeliststyle.h",
         "treelisttext.cpp", "treelisttext.h", "treelistmodel.cpp", "treelistmodel.h",
         "treelistrecords.cpp", "treelistrecords.h",

@@ -14,13 +14,46 @@ namespace velmor {
 // the array. Most keys are digests, the rest a digest or an identity with a
 // folder's tag: two keys that differ are told apart, and a key is hashed
 // (also when the hash grows), without reading its array (a cache miss). A
-// key of up to 16 bytes is all in those two words and keeps no array.
+// key of up to 16 bytes is all in those two words and keeps no array; a
+// longer one keeps its bytes behind one pointer, so that an entry of a
+// large index costs 32 bytes for its key.
 struct SmallIndexKey
 {
+    // The whole key of more than 16 bytes; copies copy the bytes.
+    class LongBytes
+    {
+    public:
+        LongBytes() = default;
+        explicit LongBytes(const QByteArray &bytes)
+            : m_bytes(new QByteArray(bytes))
+        { }
+        LongBytes(const LongBytes &other)
+            : m_bytes(other.m_bytes ? new QByteArray(*other.m_bytes) : nullptr)
+        { }
+        LongBytes(LongBytes &&other) noexcept
+            : m_bytes(std::exchange(other.m_bytes, nullptr))
+        { }
+        LongBytes &operator=(LongBytes other) noexcept
+        {
+            std::swap(m_bytes, other.m_bytes);
+            return *this;
+        }
+        ~LongBytes() { delete m_bytes; }
+        bool operator==(const LongBytes &other) const
+        {
+            if (!m_bytes || !other.m_bytes)
+                return m_bytes == other.m_bytes;
+            return *m_bytes == *other.m_bytes;
+        }
+
+    private:
+        QByteArray *m_bytes = nullptr;
+    };
+
     quint64 head = 0;
     quint64 tail = 0;
     qsizetype size = 0;
-    QByteArray bytes; // only for keys longer than 16 bytes
+    LongBytes bytes; // only for keys longer than 16 bytes
 
     SmallIndexKey() = default;
     explicit SmallIndexKey(const QByteArray &key)
@@ -30,13 +63,14 @@ struct SmallIndexKey
         std::memcpy(&head, key.constData(), n);
         std::memcpy(&tail, key.constData() + size - qsizetype(n), n);
         if (size > 16)
-            bytes = key;
+            bytes = LongBytes(key);
     }
     bool operator==(const SmallIndexKey &other) const
     {
         return head == other.head && tail == other.tail && size == other.size && bytes == other.bytes;
     }
 };
+static_assert(sizeof(SmallIndexKey) == 32);
 
 inline size_t qHash(const SmallIndexKey &key, size_t seed = 0)
 {

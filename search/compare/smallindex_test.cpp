@@ -50,6 +50,35 @@ TEST(SmallIndex, KeysThatShareTheirFirstBytesStayApart)
     }
 }
 
+// Copies of an index, short and long keys, before and after the switch to
+// a hash: each copy keeps its own entries when the other changes.
+TEST(SmallIndex, CopiesKeepTheirOwnKeysAndValues)
+{
+    const QByteArray keys[] = { QByteArray("short"), QByteArray(17, 'a'), QByteArray(40, 'b'),
+        QByteArray(17, 'a') + 'c', QByteArray(16, 'd'), QByteArray("abcdefgh12345678ijklmnop") };
+    const int count = int(std::size(keys));
+    for (int n : { 2, count }) {
+        SmallIndex<int> index;
+        for (int i = 0; i < n; ++i)
+            index[keys[i]] = i + 1;
+        SmallIndex<int> copy = index;
+        SmallIndex<int> assigned;
+        assigned = copy;
+        for (int i = 0; i < n; ++i)
+            index[keys[i]] = 100;
+        int taken = 0;
+        EXPECT_TRUE(copy.take(keys[1], taken));
+        EXPECT_EQ(taken, 2);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(index.value(keys[i]), 100) << n << " " << i;
+            EXPECT_EQ(copy.value(keys[i]), i == 1 ? 0 : i + 1) << n << " " << i;
+            EXPECT_EQ(assigned.value(keys[i]), i + 1) << n << " " << i;
+        }
+        SmallIndex<int> moved = std::move(assigned);
+        EXPECT_EQ(moved.value(keys[n - 1]), n);
+    }
+}
+
 // Adds, finds and takes at random against a plain map: entries taken from
 // the middle of a probe run must leave every other entry findable.
 TEST(SmallIndex, AgreesWithAMapUnderRandomAddsAndTakes)

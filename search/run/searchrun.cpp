@@ -27,8 +27,12 @@
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <string>
+#include <utility>
 
 namespace velmor {
 
@@ -44,6 +48,32 @@ QString grouped(qint64 n)
 QString groupedFrom1000(qint64 n)
 {
     return n > 999 ? grouped(n) : QString::number(n);
+}
+
+// jemalloc (where the program is linked with it) keeps freed pages for ten
+// seconds before it gives them back. A search frees millions of strings
+// that its threads hand each other, and those pages would stand on top of
+// the search's own memory until it ends: give them back after a second
+// (at once costs a search of 150,000 files a tenth of its time).
+void ReturnFreedPagesSooner()
+{
+    using Mallctl = int (*)(const char *, void *, size_t *, void *, size_t);
+    static const auto mallctl = reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+    if (!mallctl)
+        return;
+    const std::pair<const char *, ssize_t> decays[] = { { "dirty_decay_ms", 1000 }, { "muzzy_decay_ms", 0 } };
+    for (auto [what, ms] : decays)
+        mallctl((std::string("arenas.") + what).c_str(), nullptr, nullptr, &ms, sizeof ms);
+    unsigned arenas = 0;
+    size_t length = sizeof arenas;
+    if (mallctl("arenas.narenas", &arenas, &length, nullptr, 0) != 0)
+        return;
+    for (unsigned i = 0; i < arenas; ++i) {
+        for (auto [what, ms] : decays) {
+            const std::string name = "arena." + std::to_string(i) + '.' + what;
+            mallctl(name.c_str(), nullptr, nullptr, &ms, sizeof ms); // arenas not made yet refuse
+        }
+    }
 }
 
 } // namespace
@@ -63,6 +93,7 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
     if (g_RefreshIntervalLong > 0)
         m_RefreshIntervalLong = std::chrono::milliseconds(qint64(g_RefreshIntervalLong * 86400000.0));
     m_MemoryMeasure = [] { return GetProcessMemoryUsage(); };
+    ReturnFreedPagesSooner();
 }
 
 SearchRun::~SearchRun()

@@ -480,6 +480,9 @@ void TreeListModel::freeSubtree(uint32_t s)
             }
         }
         r.flags = 0;
+        if (r.colours == OwnColours)
+            m_ownColours.remove(x);
+        r.colours = 0;
         ++r.gen;
         m_free.push_back(x);
     }
@@ -499,6 +502,9 @@ void TreeListModel::clear()
     m_arena.clear();
     m_recentTexts.reset();
     m_cellColours.clear();
+    m_palette.clear();
+    m_paletteIndex.clear();
+    m_ownColours.clear();
     m_displayTexts.clear();
     m_displayRules.clear();
     m_maxStyledColumn = 0;
@@ -780,7 +786,7 @@ TreeListRowId TreeListModel::previousSibling(TreeListRowId row) const
 int TreeListModel::checkState(TreeListRowId row) const
 {
     const uint32_t s = rowSlot(row);
-    return s == Dead ? 0 : m_rows[s].check;
+    return s == Dead ? 0 : m_rows[s].check();
 }
 
 void TreeListModel::setCheckState(TreeListRowId row, int state)
@@ -788,7 +794,7 @@ void TreeListModel::setCheckState(TreeListRowId row, int state)
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return;
-    m_rows[s].check = uint8_t(std::clamp(state, 0, 2));
+    m_rows[s].setCheck(uint8_t(std::clamp(state, 0, 2)));
     notifyRow(s);
 }
 
@@ -837,16 +843,49 @@ void TreeListModel::setBold(TreeListRowId row, bool on)
     notifyRow(s);
 }
 
+TreeListModel::CellColours TreeListModel::rowColours(uint32_t s) const
+{
+    const uint16_t k = m_rows[s].colours;
+    if (k == OwnColours)
+        return m_ownColours.value(s);
+    return k < m_palette.size() ? m_palette[k] : CellColours();
+}
+
+void TreeListModel::setRowColours(uint32_t s, TreeListColour back, TreeListColour text)
+{
+    Row &r = m_rows[s];
+    if (r.colours == OwnColours)
+        m_ownColours.remove(s);
+    if (m_palette.empty())
+        m_palette.push_back(CellColours()); // number 0: no colours
+    const quint64 pair = (quint64(quint32(back)) << 32) | quint32(text);
+    auto it = m_paletteIndex.constFind(pair);
+    if (it == m_paletteIndex.constEnd()) {
+        if (back == NoColour && text == NoColour) {
+            r.colours = 0;
+            return;
+        }
+        if (m_palette.size() >= OwnColours) {
+            r.colours = OwnColours;
+            m_ownColours.insert(s, CellColours { back, text });
+            return;
+        }
+        it = m_paletteIndex.insert(pair, uint16_t(m_palette.size()));
+        m_palette.push_back(CellColours { back, text });
+    }
+    r.colours = *it;
+}
+
 TreeListColour TreeListModel::backColour(TreeListRowId row) const
 {
     const uint32_t s = rowSlot(row);
-    return s == Dead ? NoColour : m_rows[s].back;
+    return s == Dead ? NoColour : rowColours(s).back;
 }
 
 TreeListColour TreeListModel::textColour(TreeListRowId row) const
 {
     const uint32_t s = rowSlot(row);
-    return s == Dead ? NoColour : m_rows[s].text;
+    return s == Dead ? NoColour : rowColours(s).text;
 }
 
 void TreeListModel::setBackColour(TreeListRowId row, TreeListColour colour)
@@ -854,7 +893,7 @@ void TreeListModel::setBackColour(TreeListRowId row, TreeListColour colour)
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return;
-    m_rows[s].back = colour;
+    setRowColours(s, colour, rowColours(s).text);
     notifyRow(s);
 }
 
@@ -863,7 +902,7 @@ void TreeListModel::setTextColour(TreeListRowId row, TreeListColour colour)
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return;
-    m_rows[s].text = colour;
+    setRowColours(s, rowColours(s).back, colour);
     notifyRow(s);
 }
 
@@ -1734,7 +1773,7 @@ QString TreeListModel::checkInvariants() const
             return fail("subtree size", c);
         if (k->vis().at(r.slot) != visContribution(c))
             return fail("visible count", c);
-        if (r.check > 2)
+        if (r.check() > 2)
             return fail("check state", c);
         if (r.flags & Highlighted)
             ++highlighted;

@@ -2,6 +2,7 @@
 
 #include "ui/runtime/treelist/blockpool.h"
 #include "ui/runtime/treelist/childsums.h"
+#include "ui/runtime/treelist/chunkedvector.h"
 #include "ui/runtime/treelist/stringarena.h"
 #include "ui/runtime/treelist/treelistcolumn.h"
 #include "ui/runtime/treelist/treelistlevel.h"
@@ -285,26 +286,40 @@ private:
         ChildSums::Ref alive() const { return { sums, ChildSums::Alive }; }
         ChildSums::Ref vis() const { return { sums, ChildSums::Vis }; }
     };
+    // 32 bytes: the check state rides in the flags, the colour pair is a
+    // number in the grid's palette (rows of a grid use a handful of pairs).
     struct Row
     {
+        static constexpr int CheckShift = 5;
+        static constexpr uint8_t CheckMask = 3 << CheckShift;
         Cell *cells = nullptr;
         uint32_t parent = 0;
         uint32_t slot = 0;
         uint32_t gen = 0;
         int32_t picture = 0;
-        TreeListColour back = NoColour;
-        TreeListColour text = NoColour;
+        uint16_t colours = 0; // 0: no colours
         uint16_t cellCount = 0;
         uint16_t cellCap = 0;
         uint8_t level = 0;
-        uint8_t check = 0;
         uint8_t flags = 0;
+
+        uint8_t check() const { return uint8_t((flags & CheckMask) >> CheckShift); }
+        void setCheck(uint8_t state) { flags = uint8_t((flags & ~CheckMask) | (state << CheckShift)); }
     };
+    static_assert(sizeof(Row) == 32);
     struct CellColours
     {
         TreeListColour back = NoColour;
         TreeListColour text = NoColour;
     };
+    // The palette of row colour pairs; past its last number a row keeps its
+    // pair in m_ownColours by slot.
+    static constexpr uint16_t OwnColours = 0xffff;
+    CellColours rowColours(uint32_t s) const;
+    void setRowColours(uint32_t s, TreeListColour back, TreeListColour text);
+    std::vector<CellColours> m_palette;
+    QHash<quint64, uint16_t> m_paletteIndex; // back << 32 | text
+    QHash<uint32_t, CellColours> m_ownColours;
 
     // Slot of a handle: 0 for handle 0 (the invisible holder of the top-level
     // rows), Dead for a removed or foreign handle.
@@ -364,8 +379,8 @@ private:
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
     BlockPool<Cell> m_cellPool; // before the rows: their cells live in it
-    std::vector<Row> m_rows;
-    std::vector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
+    ChunkedVector<Row> m_rows;
+    ChunkedVector<std::unique_ptr<Kids>> m_kids; // parallel to m_rows
     std::vector<uint32_t> m_free;
     StringArena m_arena;
     // Texts written lately by a hash of the text, direct-mapped; emptied

@@ -186,10 +186,11 @@ bool TreeListRecords::encodeInto(
         if (r.flags & M::Bold)
             flags |= FlagBold;
         body.put<quint8>(flags);
-        body.put<quint8>(r.check);
+        body.put<quint8>(r.check());
         body.put<qint32>(r.picture);
-        body.put<qint32>(r.back);
-        body.put<qint32>(r.text);
+        const M::CellColours colours = model.rowColours(s);
+        body.put<qint32>(colours.back);
+        body.put<qint32>(colours.text);
         body.put<quint16>(r.cellCount);
         for (uint16_t i = 0; i < r.cellCount; ++i) {
             const M::Cell &c = r.cells[i];
@@ -382,10 +383,9 @@ TreeListRowId TreeListRecords::decode(
         pending = s;
         {
             M::Row &r = model.m_rows[s];
-            r.check = quint8(std::min<int>(check, 2));
+            r.setCheck(quint8(std::min<int>(check, 2)));
             r.picture = picture;
-            r.back = back;
-            r.text = textColour;
+            model.setRowColours(s, back, textColour);
             if (flags & FlagExpanded)
                 r.flags |= M::Expanded;
             if (flags & FlagHidden)
