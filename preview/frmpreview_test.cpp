@@ -435,7 +435,10 @@ TEST(FrmPreview, ViewerListCommandsChangeTheListsAndShowAgain)
     commands.File_AddPreviewText();
     EXPECT_TRUE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
     EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_WORDPAD"));
-    waitFor([&] { return !tw.w.workPending(); });
+    // The text view fills from a worker: wait for the text, not for an idle moment.
+    waitFor([&] {
+        return !tw.w.workPending() && tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes"));
+    });
     EXPECT_TRUE(tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes")));
     commands.File_RemoveFromPluginList();
     EXPECT_FALSE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
