@@ -14,6 +14,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -23,6 +25,10 @@ int main(int argc, char **argv)
         std::fputs(velmor::CommandLineHelpText().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Chromium refuses to run as root inside its sandbox. Set here, before any thread:
+    // the web view starts late, when a player's threads may be reading the environment.
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Qt's GUI libraries keep caches for the life of the process.
 VELMOR_SANITIZER_OPTIONS("0")
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
+    // Before any thread: setting it when the first web view starts races with player threads.
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     velmor::test::enterScratchFolder();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

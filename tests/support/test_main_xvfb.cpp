@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // On a real (virtual) X display. The X keyboard library reads its names with
 // strndup past their end, and Chromium inside Qt WebEngine frees some objects
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
+    // Before any thread: setting it when the first web view starts races with player threads.
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     velmor::test::enterScratchFolder();
     // Qt WebEngine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
