@@ -115,9 +115,9 @@ SetupPages::SetupPages(QWidget *parent)
 
 SetupPages::~SetupPages() = default;
 
-void SetupPages::BuildSourcePage()
+ListPageServices SetupPages::ListServices()
 {
-    SourcesPage::Services services;
+    ListPageServices services;
     services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
     services.owner = this;
     services.showMenu = [this](qint32 menuId, const QPoint &globalPos) { ShowMenu(menuId, globalPos); };
@@ -125,8 +125,15 @@ void SetupPages::BuildSourcePage()
     services.menuVisible = [this] { return m_hooks->ContextMenuVisible(); };
     services.setTip = [this](QWidget *list, const QString &text) { SetTip(list, text); };
     services.destroyTip = [this] { DestroyTip(); };
-    services.tipText = [this] { return m_tipText; };
     services.tipItemIndex = [this]() -> qint32 & { return m_TipItemIndex; };
+    return services;
+}
+
+void SetupPages::BuildSourcePage()
+{
+    SourcesPage::Services services;
+    static_cast<ListPageServices &>(services) = ListServices();
+    services.tipText = [this] { return m_tipText; };
     services.formActivated = [this] { return m_bFormActivated; };
     m_sourcePage = new SourcesPage(picOptionen[0], std::move(services));
     Label1[100] = m_sourcePage->Label1[100];
@@ -290,16 +297,7 @@ void SetupPages::UpdateFlipRotateNote()
 
 void SetupPages::BuildFilterPages()
 {
-    FiltersPage::Services services;
-    services.picker = [this]() -> SetupFolderPicker & { return *m_picker; };
-    services.owner = this;
-    services.showMenu = [this](qint32 menuId, const QPoint &globalPos) { ShowMenu(menuId, globalPos); };
-    services.showMenuAtKey = [this](QWidget *list, qint32 menuId) { ShowMenuAtKey(list, menuId); };
-    services.menuVisible = [this] { return m_hooks->ContextMenuVisible(); };
-    services.setTip = [this](QWidget *list, const QString &text) { SetTip(list, text); };
-    services.destroyTip = [this] { DestroyTip(); };
-    services.tipItemIndex = [this]() -> qint32 & { return m_TipItemIndex; };
-    m_filters = new FiltersPage(picOptionen[3], picOptionen[4], std::move(services));
+    m_filters = new FiltersPage(picOptionen[3], picOptionen[4], ListServices());
     FiltersPage &f = *m_filters;
     krFrame[2] = f.krFrame[2];
     krFrame[3] = f.krFrame[3];

@@ -21,6 +21,7 @@ class QScrollArea;
 class QStackedWidget;
 
 namespace velmor {
+struct ListPageServices;
 
 class ArchivesPage;
 class DatabasePage;
@@ -417,6 +418,8 @@ private:
     QWidget *Control(const QString &name) const;
     // The installed player, else the media player made at first use.
     SetupSoundPlayer &SoundPlayer();
+    // The list pages' hooks into the container's menus and tip.
+    ListPageServices ListServices();
     void BuildSourcePage();
     void BuildFilterPages();
     void BuildMethodPage();

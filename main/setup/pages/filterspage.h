@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/setup/pages/pagebuilder.h"
 #include "main/setup/filterrows.h"
 
 #include <QMap>
@@ -30,20 +31,7 @@ class FiltersPage final : public QObject
 {
     Q_OBJECT
 public:
-    struct Services
-    {
-        std::function<SetupFolderPicker &()> picker;
-        QWidget *owner = nullptr; // of the dialogs
-        // Opens context menu menuId at a global point.
-        std::function<void(qint32 menuId, const QPoint &globalPos)> showMenu;
-        // Opens it a third of the way into the list.
-        std::function<void(QWidget *list, qint32 menuId)> showMenuAtKey;
-        std::function<bool()> menuVisible;
-        std::function<void(QWidget *list, const QString &text)> setTip;
-        std::function<void()> destroyTip;
-        // m_TipItemIndex, shared with the source list.
-        std::function<qint32 &()> tipItemIndex;
-    };
+    using Services = ListPageServices;
     // Builds the file filters into filePage (picOptionen(3)) and the folder
     // filters into folderPage (picOptionen(4)).
     FiltersPage(QWidget *filePage, QWidget *folderPage, Services services);

@@ -3,17 +3,37 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 class QHBoxLayout;
 class QMimeData;
+class QPoint;
 class QWidget;
 
 namespace velmor {
 
 class CheckBoxW;
 class CommandButtonW;
+class SetupFolderPicker;
 class TextBoxW;
+
+// What the container hands to the pages that hold lists: the lists' menus
+// and the one list tip are the container's.
+struct ListPageServices
+{
+    std::function<SetupFolderPicker &()> picker;
+    QWidget *owner = nullptr; // of the dialogs
+    // Opens context menu menuId at a global point.
+    std::function<void(qint32 menuId, const QPoint &globalPos)> showMenu;
+    // Opens it a third of the way into the list.
+    std::function<void(QWidget *list, qint32 menuId)> showMenuAtKey;
+    std::function<bool()> menuVisible;
+    std::function<void(QWidget *list, const QString &text)> setTip;
+    std::function<void()> destroyTip;
+    // m_TipItemIndex, shared by the source and filter lists.
+    std::function<qint32 &()> tipItemIndex;
+};
 
 // The small builders the set-up pages share.
 namespace setuppage {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/setup/pages/pagebuilder.h"
 #include "main/setup/firstrun.h"
 #include "main/setup/sourcelist.h"
 
@@ -29,20 +30,10 @@ class SourcesPage final : public QObject
 {
     Q_OBJECT
 public:
-    struct Services
+    struct Services : ListPageServices
     {
-        std::function<SetupFolderPicker &()> picker;
-        QWidget *owner = nullptr; // of the dialogs
-        // Opens context menu menuId at a global point.
-        std::function<void(qint32 menuId, const QPoint &globalPos)> showMenu;
-        // Opens it a third of the way into the list.
-        std::function<void(QWidget *list, qint32 menuId)> showMenuAtKey;
-        std::function<bool()> menuVisible;
-        std::function<void(QWidget *list, const QString &text)> setTip;
-        std::function<void()> destroyTip;
-        // The tip shown now and m_TipItemIndex, shared with the filter lists.
+        // The tip shown now.
         std::function<QString()> tipText;
-        std::function<qint32 &()> tipItemIndex;
         // False while the start-up load fills the list.
         std::function<bool()> formActivated;
     };
