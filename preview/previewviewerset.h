@@ -2,6 +2,7 @@
 
 #include "preview/memberextract.h"
 #include "preview/previewdispatch.h"
+#include "preview/previewjob.h"
 #include "preview/previewpages.h"
 
 #include <QList>
@@ -84,7 +85,7 @@ public:
 
     // Waits for the workers (tests, closing the window).
     void waitForWorkers() { m_pool.waitForDone(); }
-    bool workersBusy() const { return m_pool.activeThreadCount() > 0; }
+    bool workersBusy() const { return m_pool.busy(); }
 
 protected:
     void setView(const QString &caption, int iconKind);
@@ -96,7 +97,7 @@ protected:
     PreviewRowCells &m_cells;
     MemberExtractHost &m_archives;
     PreviewGeneration m_generation;
-    QThreadPool m_pool;
+    PreviewPool m_pool;
 };
 
 } // namespace velmor
