@@ -6,8 +6,10 @@
 #include "main/window/frmmain.h"
 #include "platform/filename.h"
 #include "platform/programargs.h"
+#include "preview/componentmodule.h"
 #include "preview/previewcomponents.h"
 #include "preview/resultwindowpreview.h"
+#include "search/run/panel/soundplayback.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/msgboxform.h"
 
@@ -54,6 +56,9 @@ int main(int argc, char **argv)
     velmor::InstallMainWindow();
     // Result windows preview with the real web view and players.
     velmor::SetResultWindowPreviewComponents(velmor::DefaultPreviewComponents);
+    // The end-of-search sound comes from the player module, opened at the first sound.
+    velmor::SetSoundPlaybackFactory(
+        [] { return velmor::SoundPlaybackFromModule(velmor::ComponentModuleFolder()); });
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;
