@@ -6,16 +6,39 @@
 #include "main/window/frmmain.h"
 #include "platform/filename.h"
 #include "platform/programargs.h"
+#include "preview/componentmodule.h"
 #include "preview/previewcomponents.h"
 #include "preview/resultwindowpreview.h"
+#include "search/run/panel/soundplayback.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+
+namespace {
+
+// The first picture read (a theme icon, soon after the start) has Qt load
+// every image-format plugin and the libraries under them. Done on a pool
+// thread meanwhile, that costs the start nothing; the loader is thread-safe
+// and gives the plugins to the main thread. The pool is waited for at quit.
+void LoadImagePluginsAside()
+{
+    QThreadPool::globalInstance()->start([] {
+        QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+        QBuffer buffer(&signature);
+        QImageReader reader(&buffer, "png");
+        reader.canRead();
+    });
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,6 +65,7 @@ int main(int argc, char **argv)
         std::fputs("Try 'velmor --help' for the switches.\n", stderr);
         return 2;
     }
+    LoadImagePluginsAside();
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(VELMOR_VERSION_MAJOR)
@@ -54,6 +78,9 @@ int main(int argc, char **argv)
     velmor::InstallMainWindow();
     // Result windows preview with the real web view and players.
     velmor::SetResultWindowPreviewComponents(velmor::DefaultPreviewComponents);
+    // The end-of-search sound comes from the player module, opened at the first sound.
+    velmor::SetSoundPlaybackFactory(
+        [] { return velmor::SoundPlaybackFromModule(velmor::ComponentModuleFolder()); });
     // A failed start has shown its message; no window is left to run for.
     if (!velmor::Main())
         return 1;

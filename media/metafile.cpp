@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <dlfcn.h>
+
 namespace velmor {
 
 using namespace Qt::StringLiterals;
@@ -47,9 +49,74 @@ QSize boundedSize(qint64 width, qint64 height)
     return QSize(int(width), int(height));
 }
 
-// libwmf's SVG device, writing into memory. Empty when the records do not play.
+// The metafile libraries are opened at the first metafile, by soname from the
+// loader's own folders only: a start or a search never loads them.
+#define VELMOR_WMF_FUNCTIONS(X)                                                                              \
+    X(wmf_svg_function)                                                                                      \
+    X(wmf_api_create)                                                                                        \
+    X(wmf_api_destroy)                                                                                       \
+    X(wmf_mem_open)                                                                                          \
+    X(wmf_mem_close)                                                                                         \
+    X(wmf_scan)                                                                                              \
+    X(wmf_display_size)                                                                                      \
+    X(wmf_stream_create)                                                                                     \
+    X(wmf_stream_destroy)                                                                                    \
+    X(wmf_play)                                                                                              \
+    X(wmf_free)
+
+struct MetafileLibraries
+{
+#define VELMOR_METAFILE_POINTER(name) decltype(&::name) name = nullptr;
+    VELMOR_WMF_FUNCTIONS(VELMOR_METAFILE_POINTER)
+    VELMOR_METAFILE_POINTER(emf2svg)
+#undef VELMOR_METAFILE_POINTER
+    bool wmf = false;
+    bool emf = false;
+
+    MetafileLibraries()
+    {
+        if (void *handle = dlopen("libwmf-0.2.so.7", RTLD_NOW | RTLD_LOCAL)) {
+            bool all = true;
+#define VELMOR_METAFILE_RESOLVE(name)                                                                        \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
+    all = all && name;
+            VELMOR_WMF_FUNCTIONS(VELMOR_METAFILE_RESOLVE)
+            wmf = all;
+        }
+        if (void *handle = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL)) {
+            bool all = true;
+            VELMOR_METAFILE_RESOLVE(emf2svg)
+#undef VELMOR_METAFILE_RESOLVE
+            emf = all;
+        }
+    }
+};
+#undef VELMOR_WMF_FUNCTIONS
+
+const MetafileLibraries &metafileLibraries()
+{
+    static const MetafileLibraries libraries;
+    return libraries;
+}
+
+// libwmf's SVG device, writing into memory. Empty when the records do not play
+// or the library is not installed.
 QByteArray wmfToSvg(QByteArrayView file, QSize &extent)
 {
+    const MetafileLibraries &l = metafileLibraries();
+    if (!l.wmf)
+        return {};
+    const auto wmf_svg_function = l.wmf_svg_function;
+    const auto wmf_api_create = l.wmf_api_create;
+    const auto wmf_api_destroy = l.wmf_api_destroy;
+    const auto wmf_mem_open = l.wmf_mem_open;
+    const auto wmf_mem_close = l.wmf_mem_close;
+    const auto wmf_scan = l.wmf_scan;
+    const auto wmf_display_size = l.wmf_display_size;
+    const auto wmf_stream_create = l.wmf_stream_create;
+    const auto wmf_stream_destroy = l.wmf_stream_destroy;
+    const auto wmf_play = l.wmf_play;
+    const auto wmf_free = l.wmf_free;
     wmfAPI *api = nullptr;
     wmfAPI_Options options {};
     options.function = wmf_svg_function;
@@ -93,6 +160,10 @@ QByteArray wmfToSvg(QByteArrayView file, QSize &extent)
 
 QByteArray emfToSvg(QByteArrayView file, QSize size)
 {
+    const MetafileLibraries &l = metafileLibraries();
+    if (!l.emf)
+        return {};
+    const auto emf2svg = l.emf2svg;
     generatorOptions options {};
     options.nameSpace = const_cast<char *>("");
     options.verbose = false;

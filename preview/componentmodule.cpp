@@ -1,10 +1,13 @@
 #include "preview/componentmodule.h"
 
+#include "search/run/panel/soundplayback.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QtDebug>
 
 #include <unistd.h>
 
@@ -59,6 +62,27 @@ bool SystemLibraryThere(const char *soname)
 QString ComponentModuleFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+std::unique_ptr<SoundPlayback> SoundPlaybackFromModule(const QString &folder)
+{
+    // Loaded once per folder; a module that does not load is not tried again.
+    static QString loadedFrom;
+    static const QtPlayerComponent *component = nullptr;
+    static bool tried = false;
+    if (!tried || loadedFrom != folder) {
+        tried = true;
+        loadedFrom = folder;
+        QString error;
+        component = static_cast<const QtPlayerComponent *>(
+            LoadComponentModule(folder, kQtPlayerModule, kQtPlayerEntry, error));
+        if (!component)
+            qWarning().noquote() << QStringLiteral("The sound component %1 cannot be loaded: %2")
+                                        .arg(QString::fromLatin1(kQtPlayerModule), error);
+    }
+    if (!component || !component->createSound)
+        return nullptr;
+    return std::unique_ptr<SoundPlayback>(component->createSound());
 }
 
 } // namespace velmor

@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace velmor {
 
 class IHtmlView;
 class IPreviewPlayer;
+class SoundPlayback;
 
 // What the module of the web view gives the program.
 struct WebComponent
@@ -18,10 +21,12 @@ struct WebComponent
     void (*keep)(QWidget *view);
 };
 
-// What the module of the Qt Multimedia player gives the program.
+// What the module of the Qt Multimedia player gives the program: the
+// preview's player and the end-of-search sound.
 struct QtPlayerComponent
 {
     IPreviewPlayer *(*create)(QWidget *parent);
+    SoundPlayback *(*createSound)();
 };
 
 // The modules beside the program and their entry points. A search never
@@ -42,6 +47,9 @@ bool ComponentModuleThere(const QString &folder, const char *file);
 bool SystemLibraryThere(const char *soname);
 // Where the program's modules are: its own folder.
 QString ComponentModuleFolder();
+// The end-of-search sound from the player module in folder, opened at the
+// first sound; null (and logged once) when the module does not load.
+std::unique_ptr<SoundPlayback> SoundPlaybackFromModule(const QString &folder);
 
 } // namespace velmor
 

@@ -3,10 +3,12 @@
 #include "preview/frmpreview.h"
 #include "preview/ipreviewplayer.h"
 #include "preview/previewcomponents.h"
+#include "search/run/panel/soundplayback.h"
 #include "tests/support/preview/previewwindowfakes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -40,6 +42,25 @@ QString folderWith(const QTemporaryDir &dir, Module module)
         return QStringLiteral(VELMOR_MODULE_DIR);
     }
     return dir.path();
+}
+
+// A tenth of a second of silence as 8 kHz 16-bit mono PCM.
+void writeWav(const QString &path)
+{
+    const quint32 samples = 800, dataBytes = samples * 2;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(0);
 }
 
 } // namespace
@@ -102,4 +123,33 @@ TEST(ComponentModules, TheBuiltModulesGiveTheirComponents)
     EXPECT_EQ(
         LoadComponentModule(QStringLiteral(VELMOR_MODULE_DIR), kWebModule, kQtPlayerEntry, error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("no entry point"))) << error.toStdString();
+}
+
+TEST(ComponentModules, TheSoundComesFromThePlayerModuleOnly)
+{
+    for (Module module : { Module::Absent, Module::NotALibrary, Module::NoEntry, Module::Built }) {
+        SCOPED_TRACE(int(module));
+        QTemporaryDir dir;
+        const QString folder = folderWith(dir, module);
+        // A module that does not load gives no sound, and nothing fails.
+        std::unique_ptr<SoundPlayback> sound = SoundPlaybackFromModule(folder);
+        EXPECT_EQ(sound != nullptr, module == Module::Built);
+        if (!sound || !QtMultimediaBackendThere())
+            continue;
+        const QString wav = dir.filePath(QStringLiteral("ding.wav"));
+        writeWav(wav);
+        QString error;
+        qint32 number = -1;
+        EXPECT_TRUE(sound->load(wav, 3000, error, number)) << error.toStdString();
+        sound->stop();
+        // What is no sound is refused with the player's error number.
+        const QString text = dir.filePath(QStringLiteral("text.wav"));
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a sound at all");
+        f.close();
+        number = 0;
+        EXPECT_FALSE(sound->load(text, 3000, error, number));
+        EXPECT_NE(number, 0);
+    }
 }

@@ -129,6 +129,9 @@ bool runMain(const QString &executable, const QStringList &arguments)
     } else {
         CreateEmptyFileWithUnicodeHeader(g_IniFile);
     }
+    // The settings the start writes (a first start writes many defaults) go
+    // to disk in one safe replace once the main window is up, not one each.
+    IniFile::WriteBatch startSettings;
     g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
     if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
         return false;

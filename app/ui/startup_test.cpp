@@ -6,6 +6,7 @@
 #include "app/ui/startup.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
+#include "platform/inifile.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -190,6 +191,39 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_TRUE(programLog.startsWith(kMark));
     EXPECT_EQ(programLog.indexOf(kMark, 2), -1);
     EXPECT_TRUE(programLog.endsWith(QByteArray("s\0t\0a\0r\0t\0e\0d\0\r\0\n\0", 18)));
+}
+
+TEST_F(StartupTest, TheStartsSettingsReachTheDiskInOneReplaceAfterTheMainWindow)
+{
+    const QString exe = makeProgram(QStringLiteral("velmor"));
+    QByteArray onDiskWhileShown;
+    QString readWhileShown;
+    SetMainWindowShower([&] {
+        ++shown;
+        ProfileWriteItemWide(
+            QStringLiteral("Start"), QStringLiteral("ShowWizard"), QStringLiteral("0"), g_IniFile);
+        ProfileWriteItemWide(
+            QStringLiteral("DupVerz"), QStringLiteral("UnicodeSupport"), QStringLiteral("1"), g_IniFile);
+        readWhileShown
+            = ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("ShowWizard"), QString(), g_IniFile);
+        onDiskWhileShown = readAll(g_IniFile);
+    });
+    ASSERT_TRUE(Main(exe, {}));
+    EXPECT_EQ(shown, 1);
+    // Reads see the held values at once; the file gets them when the start is done.
+    EXPECT_EQ(readWhileShown, QStringLiteral("0"));
+    EXPECT_EQ(onDiskWhileShown, kMark);
+    const auto text = [](const QByteArray &bytes) {
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    };
+    const QString ini = text(readAll(g_IniFile));
+    EXPECT_TRUE(ini.contains(QStringLiteral("ShowWizard=\"0\""))) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(QStringLiteral("UnicodeSupport=\"1\""))) << qPrintable(ini);
+    // A write after the start goes to disk at once again.
+    ProfileWriteItemWide(
+        QStringLiteral("Start"), QStringLiteral("ShowWizard"), QStringLiteral("1"), g_IniFile);
+    EXPECT_TRUE(text(readAll(g_IniFile)).contains(QStringLiteral("ShowWizard=\"1\"")));
 }
 
 TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)

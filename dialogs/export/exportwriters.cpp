@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -611,6 +612,47 @@ QByteArray SheetText(const QString &text)
     return s.toUtf8();
 }
 
+// libxlsxwriter is opened at the first XLSX export, by soname from the
+// loader's own folders only: a start or a search never loads it.
+#define VELMOR_XLSX_FUNCTIONS(X)                                                                             \
+    X(workbook_new_opt)                                                                                      \
+    X(workbook_add_worksheet)                                                                                \
+    X(workbook_close)                                                                                        \
+    X(worksheet_write_string)                                                                                \
+    X(worksheet_write_number)                                                                                \
+    X(worksheet_freeze_panes)                                                                                \
+    X(lxw_strerror)
+
+struct XlsxLibrary
+{
+#define VELMOR_XLSX_POINTER(name) decltype(&::name) name = nullptr;
+    VELMOR_XLSX_FUNCTIONS(VELMOR_XLSX_POINTER)
+#undef VELMOR_XLSX_POINTER
+    bool loaded = false;
+
+    XlsxLibrary()
+    {
+        void *handle = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        bool all = true;
+#define VELMOR_XLSX_RESOLVE(name)                                                                            \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
+    all = all && name;
+        VELMOR_XLSX_FUNCTIONS(VELMOR_XLSX_RESOLVE)
+#undef VELMOR_XLSX_RESOLVE
+        loaded = all;
+    }
+};
+
+const XlsxLibrary &xlsxLibrary()
+{
+    static const XlsxLibrary library;
+    return library;
+}
+
+#undef VELMOR_XLSX_FUNCTIONS
+
 class Sheet
 {
 public:
@@ -622,11 +664,11 @@ public:
         if (value.isEmpty())
             return;
         const QByteArray bytes = SheetText(value);
-        check(worksheet_write_string(m_ws, row, col, bytes.constData(), nullptr));
+        check(xlsxLibrary().worksheet_write_string(m_ws, row, col, bytes.constData(), nullptr));
     }
     void number(lxw_row_t row, lxw_col_t col, double value)
     {
-        check(worksheet_write_number(m_ws, row, col, value, nullptr));
+        check(xlsxLibrary().worksheet_write_number(m_ws, row, col, value, nullptr));
     }
     lxw_error error = LXW_NO_ERROR;
 
@@ -641,7 +683,7 @@ private:
 
 QString LxwErrorText(lxw_error e)
 {
-    return u"%1 - %2"_s.arg(int(e)).arg(QString::fromUtf8(lxw_strerror(e)));
+    return u"%1 - %2"_s.arg(int(e)).arg(QString::fromUtf8(xlsxLibrary().lxw_strerror(e)));
 }
 
 bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &target, ExportProgress *progress,
@@ -654,16 +696,18 @@ bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &targ
     target.closeFd(); // the library writes the file itself
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *wb = workbook_new_opt(target.tempName().constData(), &options);
-    lxw_worksheet *ws = wb ? workbook_add_worksheet(wb, "Velmor") : nullptr;
+    // No workbook without the library: the export fails as when none can be made.
+    const XlsxLibrary &xlsx = xlsxLibrary();
+    lxw_workbook *wb = xlsx.loaded ? xlsx.workbook_new_opt(target.tempName().constData(), &options) : nullptr;
+    lxw_worksheet *ws = wb ? xlsx.workbook_add_worksheet(wb, "Velmor") : nullptr;
     if (!ws) {
         if (wb)
-            workbook_close(wb);
+            xlsx.workbook_close(wb);
         target.fail(TL(5253, u"Es konnte keine Verbindung mit Microsoft Excel hergestellt werden!"_s));
         return false;
     }
     Sheet sheet(ws);
-    worksheet_freeze_panes(ws, 1, 0);
+    xlsx.worksheet_freeze_panes(ws, 1, 0);
 
     lxw_col_t col = 0;
     sheet.text(0, col++, TL(4123, u"Gruppen-Nr."_s));
@@ -746,7 +790,7 @@ bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &targ
         ++outcome.fileRows;
         result = true;
     }
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = xlsx.workbook_close(wb);
     if (sheet.error != LXW_NO_ERROR)
         target.fail(LxwErrorText(sheet.error));
     else if (closed != LXW_NO_ERROR)

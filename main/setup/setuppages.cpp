@@ -925,10 +925,37 @@ void SetupPages::ShowProperty(qint32 page)
 
 // --- MethodPageControls ----------------------------------------------------------------
 
+void SetupPages::IndexControls()
+{
+    m_controlIndex.clear();
+    QHash<QString, int> seen;
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all)
+        ++seen[w->objectName()];
+    for (QWidget *w : all)
+        if (!w->objectName().isEmpty() && seen.value(w->objectName()) == 1)
+            m_controlIndex.insert(w->objectName(), w);
+}
+
 QWidget *SetupPages::Control(const QString &name) const
 {
+    // An indexed control that went, was renamed or moved out is looked for again.
+    if (const auto it = m_controlIndex.constFind(name); it != m_controlIndex.constEnd()) {
+        QWidget *w = it->data();
+        if (w && w->objectName() == name && isAncestorOf(w))
+            return w;
+    }
     return findChild<QWidget *>(name);
 }
+
+template<typename T> T *SetupPages::ControlOfType(const QString &name) const
+{
+    if (auto *t = qobject_cast<T *>(Control(name)))
+        return t;
+    return findChild<T *>(name);
+}
+template OptionButtonW *SetupPages::ControlOfType<OptionButtonW>(const QString &name) const;
+template ListBoxW *SetupPages::ControlOfType<ListBoxW>(const QString &name) const;
 
 bool SetupPages::IsEnabled(const QString &name) const
 {

@@ -6,7 +6,9 @@
 #include "main/setup/sourcelist.h"
 #include "main/setup/startchecks.h"
 
+#include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -143,6 +145,10 @@ public:
     void SetFolderPicker(SetupFolderPicker *picker) { m_picker = picker; }
     void SetMainWindowHooks(SetupMainWindowHooks *hooks) { m_hooks = hooks; }
     void SetSoundPlayer(SetupSoundPlayer *player) { m_sound = player; }
+    // The pages are whole (the window has added its parts): the controls the
+    // settings and rules look up by name are found through an index from now
+    // on, not by a walk of the whole tree for each.
+    void IndexControls();
 
     // Runs a command of the pages' menus and buttons (50-58, 100 and the
     // special folders, 201-208, 301-308, 401-405, 451, 1201-1203); false
@@ -416,6 +422,8 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *Control(const QString &name) const;
+    // The first descendant of type T named name, as findChild gives it.
+    template<typename T> T *ControlOfType(const QString &name) const;
     // The installed player, else the media player made at first use.
     SetupSoundPlayer &SoundPlayer();
     // The list pages' hooks into the container's menus and tip.
@@ -461,6 +469,8 @@ private:
     SetupMainWindowHooks *m_hooks = &m_defaultHooks;
     std::unique_ptr<SetupSoundPlayer> m_defaultSound;
     SetupSoundPlayer *m_sound = nullptr;
+    // Names held once in the tree, to their control; empty before IndexControls().
+    QHash<QString, QPointer<QWidget>> m_controlIndex;
     qint32 m_TipItemIndex = -2;
     QString m_tipText;
     std::unique_ptr<CTooltip> m_ListTooltip;

@@ -8,6 +8,7 @@
 #include "main/setup/pages/sourcespage.h"
 
 #include "app/ui/errorreport.h"
+#include "search/run/panel/soundplayback.h"
 #include "search/run/setupoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
@@ -22,14 +23,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QAudioOutput>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 namespace velmor {
 
@@ -44,41 +41,23 @@ QString U(const char *text)
 constexpr qint32 kVkF2 = 113, kVkV = 86, kVkDelete = 46, kVkApps = 93;
 constexpr qint32 kShiftCtrl = 2;
 
-// The end-of-search sound through Qt Multimedia; a file is tried for at most 3 s.
+// The end-of-search sound through the program's media module; a file is tried for at most 3 s.
 class MediaSoundPlayer final : public SetupSoundPlayer
 {
 public:
     bool SetFileName(const QString &file, QString &error, qint32 &number) override
     {
+        if (!m_player)
+            m_player = CreateSoundPlayback();
         if (!m_player) {
-            m_player = new QMediaPlayer;
-            m_output = new QAudioOutput(m_player);
-            m_player->setAudioOutput(m_output);
+            error = TL(5627, U("Die Datei '%1' konnte nicht geladen werden."), file);
+            number = 0;
+            return false;
         }
         m_player->stop();
-        m_player->setSource(QUrl::fromLocalFile(file));
-        QEventLoop wait;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
-        QObject::connect(
-            m_player, &QMediaPlayer::mediaStatusChanged, &wait, [&wait](QMediaPlayer::MediaStatus s) {
-                if (s != QMediaPlayer::LoadingMedia)
-                    wait.quit();
-            });
-        QObject::connect(m_player, &QMediaPlayer::errorOccurred, &wait, &QEventLoop::quit);
-        if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-            timer.start(3000);
-            wait.exec();
-        }
-        if (m_player->error() != QMediaPlayer::NoError
-            || m_player->mediaStatus() == QMediaPlayer::InvalidMedia
-            || m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-            error = m_player->errorString();
+        if (!m_player->load(file, 3000, error, number)) {
             if (error.isEmpty())
                 error = TL(5627, U("Die Datei '%1' konnte nicht geladen werden."), file);
-            number = qint32(m_player->error());
-            m_player->setSource(QUrl());
             return false;
         }
         return true;
@@ -93,11 +72,9 @@ public:
         if (m_player)
             m_player->stop();
     }
-    ~MediaSoundPlayer() override { delete m_player; }
 
 private:
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
+    std::unique_ptr<SoundPlayback> m_player;
 };
 
 } // namespace

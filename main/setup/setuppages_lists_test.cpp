@@ -6,6 +6,8 @@
 #include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/inifile.h"
+#include "preview/componentmodule.h"
+#include "search/run/panel/soundplayback.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -555,6 +558,9 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
         + le16(8) + "data" + le32(800) + QByteArray(800, char(0x80));
     tree.createFile("ok.wav", wav);
     tree.createFile("broken.wav", "not a sound");
+    const SoundPlaybackFactory before
+        = SetSoundPlaybackFactory([] { return SoundPlaybackFromModule(QStringLiteral(VELMOR_MODULE_DIR)); });
+    const auto restore = qScopeGuard([&before] { SetSoundPlaybackFactory(before); });
     SetupPages p;
     ScriptedMsgBox script({ IDOK });
     p.txtSoundFile->setText(tree.path() + QStringLiteral("/ok.wav"));

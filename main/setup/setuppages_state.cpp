@@ -45,7 +45,7 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
     qint32 number = 0;
     const bool numeric = ParseStoredInt(value, number);
     if (k.form == KeyForm::Option) {
-        auto *o = findChild<OptionButtonW *>(Indexed(k.control, number));
+        auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, number));
         if (o)
             o->setValue(true);
         return o != nullptr;
@@ -136,14 +136,14 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
     if (k.form == KeyForm::Option) {
         // Each button too: before any choice none of a pair is on.
         for (qint32 i = 0; i < k.entry; ++i)
-            if (auto *o = findChild<OptionButtonW *>(Indexed(k.control, i)))
+            if (auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, i)))
                 state.SetValue(Indexed(k.control, i), Flag(o->Value()));
         for (qint32 i = 0; i < k.entry; ++i)
-            if (auto *o = findChild<OptionButtonW *>(Indexed(k.control, i)); o && o->Value()) {
+            if (auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, i)); o && o->Value()) {
                 state.SetValue(name, QString::number(i));
                 return;
             }
-        if (findChild<OptionButtonW *>(Indexed(k.control, 0)))
+        if (ControlOfType<OptionButtonW>(Indexed(k.control, 0)))
             state.SetValue(name, QStringLiteral("0"));
         return;
     }
@@ -204,7 +204,7 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
 
 void SetupPages::LoadEntryTicks(const SetupState &state, const QString &list)
 {
-    auto *l = findChild<ListBoxW *>(list);
+    auto *l = ControlOfType<ListBoxW>(list);
     if (!l)
         return;
     const bool byText = list == u"lbSimilarImageExtensions";
@@ -219,7 +219,7 @@ void SetupPages::LoadEntryTicks(const SetupState &state, const QString &list)
 
 void SetupPages::StoreEntryTicks(SetupState &state, const QString &list) const
 {
-    auto *l = findChild<ListBoxW *>(list);
+    auto *l = ControlOfType<ListBoxW>(list);
     if (!l)
         return;
     const bool byText = list == u"lbSimilarImageExtensions";

@@ -1,4 +1,5 @@
 #include "main/setup/setuppages.h"
+#include "main/setup/setupstate.h"
 
 #include "platform/compat/msgboxhook.h"
 #include "app/ui/translate.h"
@@ -526,4 +527,37 @@ TEST(SetupPages, QuarterTurnsAndThePropertyTicksThatBlockThem)
     EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
     p.chkSearchForRotatedAndFlippedPics->setValue(0);
     EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
+}
+
+TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
+{
+    SetupPages p;
+    p.IndexControls();
+    const QString name = QStringLiteral("chkPlaySoundAfterSearch");
+    const auto stored = [&p, &name] {
+        SetupState state;
+        p.StoreState(state);
+        return state.Value(name);
+    };
+    p.chkPlaySoundAfterSearch->setValue(1);
+    EXPECT_EQ(stored(), QStringLiteral("1"));
+
+    // The indexed box renamed away no longer answers; the box now named so does.
+    QWidget *parent = p.chkPlaySoundAfterSearch->parentWidget();
+    CheckBoxW *first = p.chkPlaySoundAfterSearch;
+    first->setObjectName(QStringLiteral("chkRenamed"));
+    auto *second = new CheckBoxW(parent);
+    second->setObjectName(name);
+    p.chkPlaySoundAfterSearch = second;
+    second->setValue(0);
+    EXPECT_EQ(stored(), QStringLiteral("0"));
+
+    // An indexed box that goes: the one made in its place answers.
+    p.IndexControls();
+    delete second;
+    auto *third = new CheckBoxW(parent);
+    third->setObjectName(name);
+    p.chkPlaySoundAfterSearch = third;
+    third->setValue(1);
+    EXPECT_EQ(stored(), QStringLiteral("1"));
 }

@@ -188,6 +188,8 @@ void frmMain::Form_Load()
 {
     ErrorTrap trap(U("Form_Load"), U("frmMain"));
     trap.run([&] {
+        // Every page and part is built: the settings below find their controls by name.
+        m_pages->IndexControls();
         trap.at(10);
         step("InstallExceptionFilter");
         InstallExceptionFilter(g_LogPath);

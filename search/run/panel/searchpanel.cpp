@@ -4,16 +4,15 @@
 #include "platform/compat/tl.h"
 #include "platform/openforreading.h"
 #include "search/run/panel/progressbarbox.h"
+#include "search/run/panel/soundplayback.h"
 #include "search/run/searchprogresstext.h"
 
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -278,11 +277,10 @@ void SearchPanel::setColours(const QColor &back, const QColor &text)
 void SearchPanel::PlaySoundFile(const QString &fileName)
 {
     m_LastSound = fileName;
-    if (!m_Player) {
-        m_Player = new QMediaPlayer(this);
-        m_Audio = new QAudioOutput(this);
-        m_Player->setAudioOutput(m_Audio);
-    }
+    if (!m_Sound)
+        m_Sound = CreateSoundPlayback();
+    if (!m_Sound)
+        return;
     // Opened by its bytes, so a name that is not UTF-8 plays too; a file
     // that cannot be played stays silent: errors are not reported.
     QString error;
@@ -295,8 +293,7 @@ void SearchPanel::PlaySoundFile(const QString &fileName)
         ::close(fd);
         return;
     }
-    m_Player->setSourceDevice(m_SoundFile, QUrl(QStringLiteral("file:sound.") + fileName.section(u'.', -1)));
-    m_Player->play();
+    m_Sound->playDevice(m_SoundFile, QUrl(QStringLiteral("file:sound.") + fileName.section(u'.', -1)));
 }
 
 } // namespace velmor

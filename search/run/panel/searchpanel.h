@@ -6,13 +6,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFile;
 class QLabel;
-class QMediaPlayer;
-class QAudioOutput;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,6 +19,7 @@ namespace velmor {
 
 class krFrame;
 class ProgressBarBox;
+class SoundPlayback;
 
 // The search panel of the result window: the progress labels and percent
 // bar, the statistics, the run buttons cmdStop(0..5), the Info frame with
@@ -64,8 +64,7 @@ public:
 private:
     QLabel *makeLabel(RunLabel l);
     std::array<QLabel *, RunLabelCount> m_Labels {};
-    QMediaPlayer *m_Player = nullptr;
-    QAudioOutput *m_Audio = nullptr;
+    std::unique_ptr<SoundPlayback> m_Sound;
     QFile *m_SoundFile = nullptr;
     QString m_LastSound;
 };
