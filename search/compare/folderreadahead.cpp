@@ -94,6 +94,8 @@ FolderListing FolderReadAhead::list(const QString &folder) const
 {
     // A large folder is read on a few threads: the walk waits for it whole.
     constexpr int kThreadsForLargeFolder = 8;
+    if (m_Reader)
+        return m_Reader(folder);
     FolderListing out;
     QByteArray names;
     int error = 0;
@@ -117,15 +119,20 @@ void FolderReadAhead::prefetch(const QStringList &folders)
         std::lock_guard lock(m_Lock);
         if (m_Stop)
             return;
+        bool added = false;
         for (qsizetype i = folders.size() - 1; i >= 0; --i) {
             if (m_Jobs.contains(folders[i]) || (m_Kept && !m_Kept->contains(folders[i])))
                 continue;
+            added = true;
             auto job = std::make_shared<Job>();
             job->folder = folders[i];
             m_Jobs.insert(job->folder, job);
             m_Queue.push_front(job);
             job->place = m_Queue.begin();
         }
+        // A wake costs the walk a system call: only for a lister asleep.
+        if (!added || m_Idle == 0)
+            return;
     }
     m_Wake.notify_one();
 }
@@ -147,13 +154,24 @@ FolderListing FolderReadAhead::take(const QString &folder)
         lock.unlock();
         return list(folder);
     }
+    ++m_Taking;
     m_Finished.wait(lock, [&] { return job->done; });
+    --m_Taking;
+    bool wake = false;
     if (job->counted) {
         --m_Ready;
         m_ReadyEntries -= job->listing.entries.size();
+        // A lister paused at the limit goes on once half are taken, not at
+        // every take (a wake each cost the walk a system call).
+        const bool halfTaken = m_Ready + 1 > m_MaxReady / 2 && m_Ready <= m_MaxReady / 2;
+        const qsizetype half = kMaxReadyEntries / 2;
+        const bool halfEntries
+            = m_ReadyEntries + job->listing.entries.size() > half && m_ReadyEntries <= half;
+        wake = m_Idle > 0 && (halfTaken || halfEntries);
     }
     lock.unlock();
-    m_Wake.notify_one();
+    if (wake)
+        m_Wake.notify_one();
     return std::move(job->listing);
 }
 
@@ -167,10 +185,12 @@ void FolderReadAhead::work()
                 return std::find_if(
                     m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
             };
+            ++m_Idle;
             m_Wake.wait(lock, [&] {
                 return m_Stop
                     || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < kMaxReadyEntries);
             });
+            --m_Idle;
             if (m_Stop)
                 return;
             // A large folder first, out of turn: the walk would wait for it
@@ -193,7 +213,13 @@ void FolderReadAhead::work()
         // The subfolders' jobs are made before the lock is taken: a folder of
         // many subfolders held the walk and the other listers up.
         std::vector<std::shared_ptr<Job>> subs;
-        if (m_Descend) {
+        if (m_Descend && m_Reader) {
+            for (const QString &sub : std::as_const(listing.subfolders)) {
+                auto job = std::make_shared<Job>();
+                job->folder = sub;
+                subs.push_back(std::move(job));
+            }
+        } else if (m_Descend) {
             for (const FindData &fd : listing.entries) {
                 if (!fd.isDirectory() || fd.isSymbolicLink())
                     continue;
@@ -203,14 +229,29 @@ void FolderReadAhead::work()
                 subs.push_back(std::move(sub));
             }
         }
+        bool waited = false;
+        int idle = 0;
         {
             std::lock_guard lock(m_Lock);
+            // A folder met again (a link, a bind mount) is not descended
+            // from twice: a loop would never end.
+            if (m_Reader && m_Descend && listing.listed) {
+                const QPair<quint64, quint64> id(quint64(listing.device), listing.inode);
+                if (m_Descended.contains(id))
+                    subs.clear();
+                else
+                    m_Descended.insert(id);
+            }
             if (!m_Stop) {
                 // In listing order, where the folder stood: the order of a
                 // depth-first walk that enters them in listing order.
                 for (std::shared_ptr<Job> &sub : subs) {
                     const auto known = m_Jobs.constFind(sub->folder);
                     if (known != m_Jobs.constEnd())
+                        continue;
+                    // Without kept names the walk will not enter it (the
+                    // count did not): reading it ahead would be wasted.
+                    if (m_Kept && !m_Reader && !m_Kept->contains(sub->folder))
                         continue;
                     sub->place = m_Queue.insert(job->place, sub);
                     if (sub->large)
@@ -228,10 +269,14 @@ void FolderReadAhead::work()
                 ++m_Ready;
                 m_ReadyEntries += job->listing.entries.size();
             }
+            waited = m_Taking > 0;
+            idle = m_Idle;
         }
-        m_Finished.notify_all();
+        if (waited)
+            m_Finished.notify_all();
         // A marker gone or subfolders queued: another lister may go on.
-        m_Wake.notify_all();
+        if (idle > 0)
+            m_Wake.notify_all();
     }
 }
 

@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -29,6 +32,13 @@ struct FolderListing
     // Its subfolders are queued already (a lister that descends read it): the
     // walk need not prefetch them.
     bool subfoldersQueued = false;
+    // A reader of its own (setReader) says here which subfolders a
+    // descending lister queues, and who the folder is (to descend once).
+    QStringList subfolders;
+    dev_t device = 0;
+    quint64 inode = 0;
+    // What that reader worked out for its caller.
+    std::shared_ptr<const void> extra;
 };
 
 // Folders listed by reading them, by the search's count and its listers
@@ -104,6 +114,12 @@ public:
     // read it, so the walk is unlikely to enter it), only when taken.
     // Set before the first prefetch or take.
     void setKeptNames(KeptNames *kept) { m_Kept = kept; }
+    // Folders are read by reader instead (on the listers' threads, so it
+    // must be thread-safe); descending then queues the listing's
+    // subfolders, each folder's once by its identity. Set before the first
+    // prefetch or take.
+    using Reader = std::function<FolderListing(const QString &folder)>;
+    void setReader(Reader reader) { m_Reader = std::move(reader); }
 
 private:
     struct Job
@@ -122,6 +138,8 @@ private:
     FolderListing list(const QString &folder) const;
 
     KeptNames *m_Kept = nullptr;
+    Reader m_Reader;
+    QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
     const int m_MaxReady;
     const bool m_Descend;
     std::mutex m_Lock;
@@ -135,6 +153,8 @@ private:
     int m_Ready = 0; // finished and not yet taken
     qsizetype m_ReadyEntries = 0; // their entries
     bool m_Stop = false;
+    int m_Idle = 0; // listers waiting for work
+    int m_Taking = 0; // takers waiting for a listing
     std::vector<std::thread> m_Threads;
 };
 

@@ -263,8 +263,16 @@ bool SearchRun::Search_Start()
             setLabel(RunLabel::lblSourceNr,
                 TL(5177, QStringLiteral("%1 von %2"), i + 1, SourceCount) + QStringLiteral(" - ")
                     + Sources[i].SourcePath);
+            // The folders are read ahead on a few threads, in the order the
+            // count enters them.
+            if (m_CountListers > 0) {
+                m_CountLister = std::make_unique<FolderReadAhead>(1024, true, m_CountListers);
+                m_CountLister->setReader(
+                    [rules = countRules()](const QString &folder) { return CountFolder(folder, rules); });
+            }
             Search_GetSourceFolderFileCount(
                 Sources[i].SourcePath == u"/" ? QString() : Sources[i].SourcePath);
+            m_CountLister.reset();
         }
         m_Settings.QuellSerialsAllSame = QuellSerialsAllSame;
         m_CountMilliseconds
@@ -314,7 +322,7 @@ bool SearchRun::Search_Start()
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
 
         trap.at(70);
-        m_Lister = std::make_unique<FolderReadAhead>(64, false, 2);
+        m_Lister = std::make_unique<FolderReadAhead>(64, true, 3);
         m_Lister->setKeptNames(m_KeptNames.get());
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
@@ -382,6 +390,7 @@ void SearchRun::endOfSearch(bool &result)
 {
     CompareCounters &cc = m_Search->counters();
     TreeListModel &grid = m_Window.tvwPL();
+    showCounts();
     // 1. database
     if (m_Settings.UseDatabase) {
         if (m_CacheStore)

@@ -745,5 +745,108 @@ TEST_F(SearchRunTest, TheWalkReadsEachFolderOnceAndFindsWhatReadingAgainFinds)
     }
 }
 
+TEST_F(SearchRunTest, TheCountReadAheadCountsAndLogsAsAPlainCount)
+{
+    // Nested folders, folders that cannot be read (not listed, not even
+    // entered, one reached by a link), a loop, a link across, a filtered
+    // folder and archives to count, read by the count itself and ahead of
+    // it on one or several threads: the same counts, log, pane and rows.
+    const std::string complaint = asUnprivileged([&]() -> QString {
+        const QByteArray contents[] = { "", "x", bytes(3000, 1), bytes(3000, 2), "same" };
+        QString out;
+        for (quint32 seed : { 31u, 32u, 33u }) {
+            QTemporaryDir base;
+            if (!base.isValid())
+                return u"no folder"_s;
+            QRandomGenerator rng(seed);
+            const QString root = base.filePath(u"src"_s);
+            QStringList folders = { root };
+            for (int i = 0; i < 60; ++i) {
+                const QString folder = folders[rng.bounded(folders.size())] + u"/d"_s + QString::number(i);
+                folders << folder;
+                QDir().mkpath(folder);
+            }
+            for (int i = 0; i < 200; ++i) {
+                QFile f(folders[rng.bounded(folders.size())] + u"/f"_s + QString::number(i)
+                    + (rng.bounded(4) == 0 ? u".zip"_s : u".txt"_s));
+                const QByteArray &content = contents[rng.bounded(int(std::size(contents)))];
+                if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+                    return u"no file"_s;
+            }
+            QDir().mkpath(folders[9] + u"/skipme"_s);
+            QFile(folders[9] + u"/skipme/f"_s).open(QIODevice::WriteOnly);
+            const QByteArray up = FileNameToBytes(QString(folders[5] + u"/up"_s));
+            const QByteArray across = FileNameToBytes(QString(folders[7] + u"/across"_s));
+            const QByteArray toLocked = FileNameToBytes(QString(folders[8] + u"/tolocked"_s));
+            if (::symlink("..", up.constData()) != 0
+                || ::symlink(FileNameToBytes(folders[3]).constData(), across.constData()) != 0
+                || ::symlink(FileNameToBytes(folders[11]).constData(), toLocked.constData()) != 0)
+                return u"no link"_s;
+            const QString locked[] = { folders[11], folders[20], folders[33] };
+            ::chmod(FileNameToBytes(locked[0]).constData(), 0300); // entered, not listed
+            ::chmod(FileNameToBytes(locked[1]).constData(), 0000);
+            ::chmod(FileNameToBytes(locked[2]).constData(), 0300);
+            g_SearchLogFile = base.filePath(u"search.txt"_s);
+            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
+            m_setup.chkOrdnerfilter.Value = 1;
+            m_setup.lvwFoF = { { true, u"skipme"_s } };
+            m_setup.chkScanArchives.Value = 1;
+            for (SetupListItem &item : m_setup.lbArchive.Items)
+                item.Selected = item.Text == u"zip";
+            m_setup.lvwSource.clear();
+            addSource(folders[1]);
+            addSource(root);
+            addSource(folders[2], false);
+
+            struct Outcome
+            {
+                QStringList rows, log, pane;
+                QList<qint64> counts;
+            };
+            const auto run = [&](int listers) {
+                m_configure = [&](SearchRun &r) { r.setCountListers(listers); };
+                QFile::remove(g_SearchLogFile);
+                m_window.pane.clear();
+                ScriptedMsgBox box;
+                search();
+                Outcome o;
+                o.rows = gridRows(m_window.tvwPL());
+                for (const QString &l : log()) {
+                    if (!l.startsWith(u"Zeitaufwand"_s))
+                        o.log << l;
+                }
+                o.pane = m_window.pane.filter(QRegularExpression(u"^(?!.*Zeitaufwand)"_s));
+                const SearchCounters &sc = m_run->m_Counters;
+                const CompareCounters &cc = counters();
+                o.counts = { sc.FilesTotal, sc.ArchivesTotal, sc.ArchivesScanned, sc.FoldersSearched,
+                    sc.FoldersExcluded, sc.FoldersUnreadable, cc.FilesFound, cc.DupCount, cc.Groups };
+                return o;
+            };
+            const Outcome plain = run(0);
+            const auto expect = [&](bool ok, const QString &what) {
+                if (!ok)
+                    out += u"seed "_s + QString::number(seed) + u": "_s + what + u"\n"_s;
+            };
+            expect(plain.rows.size() > 2, u"duplicates found"_s);
+            expect(plain.counts[5] >= 2, u"unreadable folders: "_s + QString::number(plain.counts[5]));
+            expect(plain.counts[1] > 0, u"archives counted"_s);
+            for (int listers : { 1, 4 }) {
+                const Outcome ahead = run(listers);
+                const QString with = u" with "_s + QString::number(listers) + u" listers"_s;
+                expect(ahead.rows == plain.rows, u"rows"_s + with);
+                expect(ahead.log == plain.log,
+                    u"log"_s + with + u": "_s + ahead.log.join(u" | "_s) + u" against "_s
+                        + plain.log.join(u" | "_s));
+                expect(ahead.pane == plain.pane, u"pane"_s + with);
+                expect(ahead.counts == plain.counts, u"counts"_s + with);
+            }
+            for (const QString &l : locked)
+                ::chmod(FileNameToBytes(l).constData(), 0700);
+        }
+        return out;
+    });
+    EXPECT_EQ(complaint, "");
+}
+
 } // namespace
 } // namespace velmor
