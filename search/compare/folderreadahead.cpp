@@ -10,9 +10,22 @@ namespace {
 // A folder whose own size is this large holds a thousand entries or more
 // (ext4, xfs and btrfs grow a folder with its names).
 constexpr qint64 kLargeFolderBytes = 48 * 1024;
-// Entries of finished listings not yet taken, at most: large folders ahead
-// of the walk cost memory, not time.
-constexpr qsizetype kMaxReadyEntries = 65536;
+
+// The lock is held for a few microseconds at a time by the walk and every
+// lister: a short spin first spares the sleeper's wake (two system calls).
+std::unique_lock<std::mutex> lockSoon(std::mutex &m)
+{
+    std::unique_lock<std::mutex> lock(m, std::try_to_lock);
+    for (int i = 0; i < 256 && !lock.owns_lock(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        lock.try_lock();
+    }
+    if (!lock.owns_lock())
+        lock.lock();
+    return lock;
+}
 } // namespace
 
 std::atomic<qint64> &FolderReads()
@@ -57,8 +70,9 @@ qsizetype KeptNames::size() const
     return m_Folders.size();
 }
 
-FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
-    : m_MaxReady(std::max(maxReady, 1))
+FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads, qsizetype maxReadyEntries)
+    : m_MaxReadyEntries(std::max<qsizetype>(maxReadyEntries, 1))
+    , m_MaxReady(std::max(maxReady, 1))
     , m_Descend(descend)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
@@ -116,7 +130,7 @@ FolderListing FolderReadAhead::list(const QString &folder) const
 void FolderReadAhead::prefetch(const QStringList &folders)
 {
     {
-        std::lock_guard lock(m_Lock);
+        const auto lock = lockSoon(m_Lock);
         if (m_Stop)
             return;
         bool added = false;
@@ -139,7 +153,7 @@ void FolderReadAhead::prefetch(const QStringList &folders)
 
 FolderListing FolderReadAhead::take(const QString &folder)
 {
-    std::unique_lock lock(m_Lock);
+    auto lock = lockSoon(m_Lock);
     const auto it = m_Jobs.find(folder);
     if (it == m_Jobs.end()) {
         lock.unlock();
@@ -164,7 +178,7 @@ FolderListing FolderReadAhead::take(const QString &folder)
         // A lister paused at the limit goes on once half are taken, not at
         // every take (a wake each cost the walk a system call).
         const bool halfTaken = m_Ready + 1 > m_MaxReady / 2 && m_Ready <= m_MaxReady / 2;
-        const qsizetype half = kMaxReadyEntries / 2;
+        const qsizetype half = m_MaxReadyEntries / 2;
         const bool halfEntries
             = m_ReadyEntries + job->listing.entries.size() > half && m_ReadyEntries <= half;
         wake = m_Idle > 0 && (halfTaken || halfEntries);
@@ -180,7 +194,7 @@ void FolderReadAhead::work()
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock lock(m_Lock);
+            auto lock = lockSoon(m_Lock);
             const auto next = [&] {
                 return std::find_if(
                     m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
@@ -188,7 +202,7 @@ void FolderReadAhead::work()
             ++m_Idle;
             m_Wake.wait(lock, [&] {
                 return m_Stop
-                    || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < kMaxReadyEntries);
+                    || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < m_MaxReadyEntries);
             });
             --m_Idle;
             if (m_Stop)
@@ -232,7 +246,7 @@ void FolderReadAhead::work()
         bool waited = false;
         int idle = 0;
         {
-            std::lock_guard lock(m_Lock);
+            const auto lock = lockSoon(m_Lock);
             // A folder met again (a link, a bind mount) is not descended
             // from twice: a loop would never end.
             if (m_Reader && m_Descend && listing.listed) {

@@ -99,7 +99,10 @@ public:
     // threads: listers working on the next folders in the walk's order (a
     // run of folders with a file or two each lists slower than the check
     // takes their files).
-    explicit FolderReadAhead(int maxReady = 64, bool descend = false, int threads = 1);
+    // maxReadyEntries: the entries of finished listings not yet taken, at
+    // most (large folders ahead of the walk cost memory, not time).
+    explicit FolderReadAhead(
+        int maxReady = 64, bool descend = false, int threads = 1, qsizetype maxReadyEntries = 65536);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead &) = delete;
     FolderReadAhead &operator=(const FolderReadAhead &) = delete;
@@ -139,6 +142,7 @@ private:
 
     KeptNames *m_Kept = nullptr;
     Reader m_Reader;
+    const qsizetype m_MaxReadyEntries;
     QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
     const int m_MaxReady;
     const bool m_Descend;

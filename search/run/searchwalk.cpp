@@ -387,13 +387,15 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             bool excluded = false;
             bool gated = false;
             FolderId sub { 0, 0 };
+            QString full; // the entry's path, made once
         };
         std::vector<Verdict> verdicts(size_t(entries.size()));
         QStringList ahead;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
-            const QString full = JoinPath(folder, fd.name);
+            v.full = JoinPath(folder, fd.name);
+            const QString &full = v.full;
             if (fd.isDirectory()) {
                 if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
                     continue;
@@ -431,11 +433,11 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         trap.at(30);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
-            const Verdict &v = verdicts[size_t(i)];
+            Verdict &v = verdicts[size_t(i)];
             if (v.kind == Skip)
                 continue;
             name = fd.name;
-            fullPath = JoinPath(folder, name);
+            fullPath = std::move(v.full);
             if (progressRefreshDue()) {
                 setLabel(RunLabel::lblAktuellerOrdner, folder);
                 Search_ShowProgress();
