@@ -848,5 +848,66 @@ TEST_F(SearchRunTest, TheCountReadAheadCountsAndLogsAsAPlainCount)
     EXPECT_EQ(complaint, "");
 }
 
+TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
+{
+    // A search of "/" inside a private root (a child that changed its root
+    // to a small tree), started in a folder that holds look-alikes.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto put = [&](const QString &relative, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(root.filePath(relative)).path());
+        QFile f(root.filePath(relative));
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    };
+    ASSERT_TRUE(put(u"a/x"_s, "same") && put(u"b/deep/y"_s, "same") && put(u"c/z"_s, "other"));
+    ASSERT_TRUE(put(u"elsewhere/a/x"_s, "else") && put(u"elsewhere/b/deep/y"_s, "else"));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QString out;
+        if (::chroot(FileNameToBytes(root.path()).constData()) != 0 || ::chdir("/elsewhere") != 0) {
+            out = u"skip"_s;
+        } else {
+            g_SearchLogFile = u"/search.txt"_s;
+            m_setup.txtTempFolder.Text = u"/tmp"_s;
+            m_setup.lvwSource.clear();
+            addSource(u"/"_s);
+            ScriptedMsgBox box;
+            search();
+            QStringList names;
+            TreeListModel &grid = m_window.tvwPL();
+            for (int i = 0; i < grid.rowCount(); ++i) {
+                const TreeListRowId row = grid.rowAt(i);
+                if (grid.level(row) == 2)
+                    names << JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+            }
+            names.sort();
+            out = QString::number(m_run->m_Counters.FilesTotal) + u' ' + QString::number(counters().FilesFound)
+                + u' ' + names.join(u","_s);
+        }
+        const QByteArray bytes = out.toUtf8();
+        if (::write(pipeFds[1], bytes.constData(), size_t(bytes.size())) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (got == "skip")
+        GTEST_SKIP() << "cannot change the root here";
+    // The five files and the log, each by its own path: the pair below the
+    // root is not taken for the look-alikes below the current folder.
+    EXPECT_EQ(got.toStdString(), "6 6 /a/x,/b/deep/y,/elsewhere/a/x,/elsewhere/b/deep/y");
+}
+
 } // namespace
 } // namespace velmor

@@ -54,6 +54,13 @@ bool folderFiltered(const QString &name, const QString &path)
     return folders.Inclusive == 0 ? match : !match;
 }
 
+// An entry's path in a folder the walk names; the root is the empty folder,
+// whose entries are "/name" (not a name relative to the current folder).
+QString entryPath(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? u'/' + name : JoinPath(folder, name);
+}
+
 // The identity of the folder a path names, following a link.
 bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
 {
@@ -175,7 +182,7 @@ FolderListing CountFolder(const QString &listed, const CountRules &rules)
             if (!rules.includeSubfolders || (isLink && rules.skipJunctions))
                 continue;
             const QString name = FileNameFromBytes(QByteArrayView(raw, length));
-            const QString full = JoinPath(folder, name);
+            const QString full = entryPath(folder, name);
             if (folderFiltered(name, full))
                 continue;
             out.subfolders.append(full);
@@ -394,7 +401,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
-            v.full = JoinPath(folder, fd.name);
+            v.full = entryPath(folder, fd.name);
             const QString &full = v.full;
             if (fd.isDirectory()) {
                 if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
