@@ -330,11 +330,6 @@ bool SearchRun::Search_Start()
         m_HandOff.reset();
         m_Lister.reset();
         m_KeptNames.reset(); // the folders the walk did not enter
-        // The records are read again only for files without duplicates and
-        // the archive copies; otherwise the grid alone goes on.
-        if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
-            && !m_Settings.m_ScanArchives)
-            m_Search->releaseAfterWalk();
 
         trap.at(80);
         endOfSearch(result);
@@ -541,6 +536,12 @@ void SearchRun::endOfSearch(bool &result)
     }
     // 10.
     LogProtokoll(duration, false, false, true);
+    // The records are read again only for files without duplicates and the
+    // archive copies; otherwise the grid alone goes on. Freed after the
+    // search's figures are out: freeing them takes a while.
+    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+        && !m_Settings.m_ScanArchives)
+        m_Search->releaseAfterWalk();
     // 11. files without duplicates in the log
     if (m_Setup.chkLogFilesWithNoDups.Value == 1) {
         if (grid.rowCount() > 2) {
