@@ -120,10 +120,18 @@ FolderListing FolderReadAhead::list(const QString &folder) const
         }
         out.listed
             = ListDirectoryEntriesOfNames(folder, names, out.entries, out.error, kThreadsForLargeFolder);
-        return out;
+    } else {
+        FolderReads().fetch_add(1, std::memory_order_relaxed);
+        out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     }
-    FolderReads().fetch_add(1, std::memory_order_relaxed);
-    out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
+    if (m_Filter && out.listed) {
+        out.filtered.assign(size_t(out.entries.size()), 0);
+        for (qsizetype i = 0; i < out.entries.size(); ++i) {
+            const FindData &fd = out.entries[i];
+            if (fd.isDirectory())
+                out.filtered[size_t(i)] = m_Filter(folder, fd.name) ? 1 : 0;
+        }
+    }
     return out;
 }
 

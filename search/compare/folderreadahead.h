@@ -39,6 +39,8 @@ struct FolderListing
     quint64 inode = 0;
     // What that reader worked out for its caller.
     std::shared_ptr<const void> extra;
+    // By entry, when a folder filter is set: the folder entries it excludes.
+    std::vector<char> filtered;
 };
 
 // Folders listed by reading them, by the search's count and its listers
@@ -123,6 +125,11 @@ public:
     // prefetch or take.
     using Reader = std::function<FolderListing(const QString &folder)>;
     void setReader(Reader reader) { m_Reader = std::move(reader); }
+    // Tells of every folder entry whether the walk's folder filter excludes
+    // it, on the listers' threads (thread-safe). Set before the first
+    // prefetch or take.
+    using FolderFilter = std::function<bool(const QString &folder, const QString &name)>;
+    void setFolderFilter(FolderFilter filter) { m_Filter = std::move(filter); }
 
 private:
     struct Job
@@ -142,6 +149,7 @@ private:
 
     KeptNames *m_Kept = nullptr;
     Reader m_Reader;
+    FolderFilter m_Filter;
     const qsizetype m_MaxReadyEntries;
     QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
     const int m_MaxReady;

@@ -325,6 +325,7 @@ bool SearchRun::Search_Start()
         // Listings held ahead are a few megabytes: the search's memory, not its time.
         m_Lister = std::make_unique<FolderReadAhead>(64, true, 3, 16384);
         m_Lister->setKeptNames(m_KeptNames.get());
+        m_Lister->setFolderFilter(WalkFolderFiltered);
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
         m_HandOff.reset();

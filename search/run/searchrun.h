@@ -44,6 +44,9 @@ struct CountRules
 // files and archives, and the subfolders the count enters, in listing order.
 // Thread-safe.
 FolderListing CountFolder(const QString &listed, const CountRules &rules);
+// Whether the folder filter excludes the folder name in the listed folder
+// ("/" for the root), as the walk asks it. Thread-safe.
+bool WalkFolderFiltered(const QString &listed, const QString &name);
 
 // One ticked source folder that existed when the search started.
 struct SourceFolderEntry

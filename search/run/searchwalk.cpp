@@ -61,6 +61,15 @@ QString entryPath(const QString &folder, const QString &name)
     return folder.isEmpty() ? u'/' + name : JoinPath(folder, name);
 }
 
+} // namespace
+
+bool WalkFolderFiltered(const QString &listed, const QString &name)
+{
+    return folderFiltered(name, entryPath(listed == u"/" ? QString() : listed, name));
+}
+
+namespace {
+
 // The identity of the folder a path names, following a link.
 bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
 {
@@ -406,7 +415,10 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             if (fd.isDirectory()) {
                 if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
                     continue;
-                if (folderFiltered(fd.name, full)) {
+                const bool filtered = size_t(entries.size()) == listing.filtered.size()
+                    ? listing.filtered[size_t(i)] != 0
+                    : folderFiltered(fd.name, full);
+                if (filtered) {
                     v.kind = ExcludedFolder;
                     continue;
                 }
