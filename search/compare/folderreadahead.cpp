@@ -210,7 +210,8 @@ void FolderReadAhead::work()
             ++m_Idle;
             m_Wake.wait(lock, [&] {
                 return m_Stop
-                    || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < m_MaxReadyEntries);
+                    || (next() != m_Queue.end() && m_Ready < m_MaxReady
+                        && m_ReadyEntries < m_MaxReadyEntries);
             });
             --m_Idle;
             if (m_Stop)

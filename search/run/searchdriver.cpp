@@ -323,7 +323,7 @@ bool SearchRun::Search_Start()
 
         trap.at(70);
         // Listings held ahead are a few megabytes: the search's memory, not its time.
-        m_Lister = std::make_unique<FolderReadAhead>(64, true, 3, 16384);
+        m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
         m_Lister->setKeptNames(m_KeptNames.get());
         m_Lister->setFolderFilter(WalkFolderFiltered);
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });

@@ -882,11 +882,12 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
             for (int i = 0; i < grid.rowCount(); ++i) {
                 const TreeListRowId row = grid.rowAt(i);
                 if (grid.level(row) == 2)
-                    names << JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+                    names << JoinPath(
+                        grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
             }
             names.sort();
-            out = QString::number(m_run->m_Counters.FilesTotal) + u' ' + QString::number(counters().FilesFound)
-                + u' ' + names.join(u","_s);
+            out = QString::number(m_run->m_Counters.FilesTotal) + u' '
+                + QString::number(counters().FilesFound) + u' ' + names.join(u","_s);
         }
         const QByteArray bytes = out.toUtf8();
         if (::write(pipeFds[1], bytes.constData(), size_t(bytes.size())) < 0)
