@@ -289,6 +289,9 @@ void SearchRun::setCount(Counter counter, qint64 value)
     m_Counts[i] = value;
     m_CountShown[i] = false;
     m_CountsPending = true;
+    // Outside a search nothing may pump again soon: shown at once.
+    if (!ResultWindowBusy)
+        showCounts();
 }
 
 void SearchRun::showCounts()

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/vbformat.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/fileidentity.h"
@@ -908,6 +909,47 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
     // The five files and the log, each by its own path: the pair below the
     // root is not taken for the look-alikes below the current folder.
     EXPECT_EQ(got.toStdString(), "6 6 /a/x,/b/deep/y,/elsewhere/a/x,/elsewhere/b/deep/y");
+}
+
+TEST_F(SearchRunTest, CounterLabelsAreCurrentWheneverTheWindowHandlesEvents)
+{
+    // The counters are shown before each pump rather than at each change:
+    // whatever the window can draw is the count of that moment, and the
+    // last counts stay.
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray content = bytes(100 + i, char(i));
+        for (int copy = 0; copy < 1 + i % 3; ++copy)
+            make(QByteArray("d" + QByteArray::number(i % 7) + "/f" + QByteArray::number(i) + "_"
+                     + QByteArray::number(copy))
+                     .constData(),
+                content);
+    }
+    addSource(m_tree.path());
+    // Pumps only, no full refresh of the panel between them.
+    m_configure = [](SearchRun &r) { r.setRefreshIntervals(std::chrono::hours(1), std::chrono::hours(1)); };
+    const auto grouped = [](qint64 n) { return VbFormatNumber(double(n), u"###,###,##0"_s); };
+    QStringList stale;
+    m_window.onPump = [&](int) {
+        if (!m_run || !m_run->search())
+            return;
+        const CompareCounters &cc = counters();
+        const auto shown = [&](RunLabel l) {
+            const auto it = m_window.labels.find(l);
+            return it == m_window.labels.end() ? QString() : it->second;
+        };
+        if (cc.DupCount > 0 && shown(RunLabel::lblDups) != grouped(cc.DupCount))
+            stale << u"dups "_s + shown(RunLabel::lblDups) + u" of "_s + QString::number(cc.DupCount);
+        if (cc.Groups > 0 && shown(RunLabel::lblGruppen) != grouped(cc.Groups))
+            stale << u"groups "_s + shown(RunLabel::lblGruppen) + u" of "_s + QString::number(cc.Groups);
+    };
+    EXPECT_FALSE(search());
+    m_window.onPump = nullptr;
+    EXPECT_TRUE(stale.isEmpty()) << stale.join(u", "_s).toStdString();
+    EXPECT_GT(m_window.pumps, 10);
+    EXPECT_EQ(m_window.labels[RunLabel::lblDups], grouped(counters().DupCount));
+    EXPECT_EQ(m_window.labels[RunLabel::lblGruppen], grouped(counters().Groups));
+    EXPECT_EQ(m_window.labels[RunLabel::lblChecksumCreated], grouped(counters().ChecksumsCreated));
+    EXPECT_EQ(counters().Groups, 26);
 }
 
 } // namespace
