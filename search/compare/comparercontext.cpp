@@ -104,8 +104,7 @@ bool ComparerContext::sameFile(const FileInfoRecord &a, const FileInfoRecord &b)
 void ComparerContext::showChecksumsCreated() const
 {
     if (progress)
-        progress->setCounter(SearchProgress::lblChecksumCreated,
-            VbFormatNumber(double(counters.ChecksumsCreated), QStringLiteral("###,###,##0")));
+        progress->setCount(SearchProgress::lblChecksumCreated, counters.ChecksumsCreated);
 }
 
 void ComparerContext::exclude(const FileInfoRecord &record) const

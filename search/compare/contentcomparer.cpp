@@ -167,8 +167,7 @@ void ContentComparer::checksumMade(FileInfoRecord &record, const QString &diskPa
 {
     ++m_Counters.ChecksumsCreated;
     if (m_Progress)
-        m_Progress->setCounter(SearchProgress::lblChecksumCreated,
-            VbFormatNumber(double(m_Counters.ChecksumsCreated), QStringLiteral("###,###,##0")));
+        m_Progress->setCount(SearchProgress::lblChecksumCreated, m_Counters.ChecksumsCreated);
     record.HashCreated[0] = true;
     if (m_Settings.UseDatabase && m_Store)
         m_Store->DB_Save_Hash(diskPath, record);

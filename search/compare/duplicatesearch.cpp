@@ -647,8 +647,7 @@ void DuplicateSearch::comparerProgress(std::chrono::steady_clock::time_point &la
         return;
     if (intervalPassed(lastRefresh, g_RefreshIntervalLong, 0.000017361)) {
         m_Progress->showProgress2();
-        m_Progress->setCounter(SearchProgress::lblVergleiche,
-            VbFormatNumber(double(m_Counters.Comparisons), QStringLiteral("###,###,##0")));
+        m_Progress->setCount(SearchProgress::lblVergleiche, m_Counters.Comparisons);
         lastRefresh = std::chrono::steady_clock::now();
     } else if (m_Progress->hasPendingInput()) {
         m_Progress->doEvents();

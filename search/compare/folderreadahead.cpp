@@ -10,9 +10,22 @@ namespace {
 // A folder whose own size is this large holds a thousand entries or more
 // (ext4, xfs and btrfs grow a folder with its names).
 constexpr qint64 kLargeFolderBytes = 48 * 1024;
-// Entries of finished listings not yet taken, at most: large folders ahead
-// of the walk cost memory, not time.
-constexpr qsizetype kMaxReadyEntries = 65536;
+
+// The lock is held for a few microseconds at a time by the walk and every
+// lister: a short spin first spares the sleeper's wake (two system calls).
+std::unique_lock<std::mutex> lockSoon(std::mutex &m)
+{
+    std::unique_lock<std::mutex> lock(m, std::try_to_lock);
+    for (int i = 0; i < 256 && !lock.owns_lock(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        lock.try_lock();
+    }
+    if (!lock.owns_lock())
+        lock.lock();
+    return lock;
+}
 } // namespace
 
 std::atomic<qint64> &FolderReads()
@@ -57,8 +70,9 @@ qsizetype KeptNames::size() const
     return m_Folders.size();
 }
 
-FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads)
-    : m_MaxReady(std::max(maxReady, 1))
+FolderReadAhead::FolderReadAhead(int maxReady, bool descend, int threads, qsizetype maxReadyEntries)
+    : m_MaxReadyEntries(std::max<qsizetype>(maxReadyEntries, 1))
+    , m_MaxReady(std::max(maxReady, 1))
     , m_Descend(descend)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
@@ -94,6 +108,8 @@ FolderListing FolderReadAhead::list(const QString &folder) const
 {
     // A large folder is read on a few threads: the walk waits for it whole.
     constexpr int kThreadsForLargeFolder = 8;
+    if (m_Reader)
+        return m_Reader(folder);
     FolderListing out;
     QByteArray names;
     int error = 0;
@@ -104,35 +120,48 @@ FolderListing FolderReadAhead::list(const QString &folder) const
         }
         out.listed
             = ListDirectoryEntriesOfNames(folder, names, out.entries, out.error, kThreadsForLargeFolder);
-        return out;
+    } else {
+        FolderReads().fetch_add(1, std::memory_order_relaxed);
+        out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     }
-    FolderReads().fetch_add(1, std::memory_order_relaxed);
-    out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
+    if (m_Filter && out.listed) {
+        out.filtered.assign(size_t(out.entries.size()), 0);
+        for (qsizetype i = 0; i < out.entries.size(); ++i) {
+            const FindData &fd = out.entries[i];
+            if (fd.isDirectory())
+                out.filtered[size_t(i)] = m_Filter(folder, fd.name) ? 1 : 0;
+        }
+    }
     return out;
 }
 
 void FolderReadAhead::prefetch(const QStringList &folders)
 {
     {
-        std::lock_guard lock(m_Lock);
+        const auto lock = lockSoon(m_Lock);
         if (m_Stop)
             return;
+        bool added = false;
         for (qsizetype i = folders.size() - 1; i >= 0; --i) {
             if (m_Jobs.contains(folders[i]) || (m_Kept && !m_Kept->contains(folders[i])))
                 continue;
+            added = true;
             auto job = std::make_shared<Job>();
             job->folder = folders[i];
             m_Jobs.insert(job->folder, job);
             m_Queue.push_front(job);
             job->place = m_Queue.begin();
         }
+        // A wake costs the walk a system call: only for a lister asleep.
+        if (!added || m_Idle == 0)
+            return;
     }
     m_Wake.notify_one();
 }
 
 FolderListing FolderReadAhead::take(const QString &folder)
 {
-    std::unique_lock lock(m_Lock);
+    auto lock = lockSoon(m_Lock);
     const auto it = m_Jobs.find(folder);
     if (it == m_Jobs.end()) {
         lock.unlock();
@@ -147,13 +176,24 @@ FolderListing FolderReadAhead::take(const QString &folder)
         lock.unlock();
         return list(folder);
     }
+    ++m_Taking;
     m_Finished.wait(lock, [&] { return job->done; });
+    --m_Taking;
+    bool wake = false;
     if (job->counted) {
         --m_Ready;
         m_ReadyEntries -= job->listing.entries.size();
+        // A lister paused at the limit goes on once half are taken, not at
+        // every take (a wake each cost the walk a system call).
+        const bool halfTaken = m_Ready + 1 > m_MaxReady / 2 && m_Ready <= m_MaxReady / 2;
+        const qsizetype half = m_MaxReadyEntries / 2;
+        const bool halfEntries
+            = m_ReadyEntries + job->listing.entries.size() > half && m_ReadyEntries <= half;
+        wake = m_Idle > 0 && (halfTaken || halfEntries);
     }
     lock.unlock();
-    m_Wake.notify_one();
+    if (wake)
+        m_Wake.notify_one();
     return std::move(job->listing);
 }
 
@@ -162,15 +202,18 @@ void FolderReadAhead::work()
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock lock(m_Lock);
+            auto lock = lockSoon(m_Lock);
             const auto next = [&] {
                 return std::find_if(
                     m_Queue.begin(), m_Queue.end(), [](const auto &j) { return j != nullptr; });
             };
+            ++m_Idle;
             m_Wake.wait(lock, [&] {
                 return m_Stop
-                    || (next() != m_Queue.end() && m_Ready < m_MaxReady && m_ReadyEntries < kMaxReadyEntries);
+                    || (next() != m_Queue.end() && m_Ready < m_MaxReady
+                        && m_ReadyEntries < m_MaxReadyEntries);
             });
+            --m_Idle;
             if (m_Stop)
                 return;
             // A large folder first, out of turn: the walk would wait for it
@@ -193,7 +236,13 @@ void FolderReadAhead::work()
         // The subfolders' jobs are made before the lock is taken: a folder of
         // many subfolders held the walk and the other listers up.
         std::vector<std::shared_ptr<Job>> subs;
-        if (m_Descend) {
+        if (m_Descend && m_Reader) {
+            for (const QString &sub : std::as_const(listing.subfolders)) {
+                auto job = std::make_shared<Job>();
+                job->folder = sub;
+                subs.push_back(std::move(job));
+            }
+        } else if (m_Descend) {
             for (const FindData &fd : listing.entries) {
                 if (!fd.isDirectory() || fd.isSymbolicLink())
                     continue;
@@ -203,14 +252,29 @@ void FolderReadAhead::work()
                 subs.push_back(std::move(sub));
             }
         }
+        bool waited = false;
+        int idle = 0;
         {
-            std::lock_guard lock(m_Lock);
+            const auto lock = lockSoon(m_Lock);
+            // A folder met again (a link, a bind mount) is not descended
+            // from twice: a loop would never end.
+            if (m_Reader && m_Descend && listing.listed) {
+                const QPair<quint64, quint64> id(quint64(listing.device), listing.inode);
+                if (m_Descended.contains(id))
+                    subs.clear();
+                else
+                    m_Descended.insert(id);
+            }
             if (!m_Stop) {
                 // In listing order, where the folder stood: the order of a
                 // depth-first walk that enters them in listing order.
                 for (std::shared_ptr<Job> &sub : subs) {
                     const auto known = m_Jobs.constFind(sub->folder);
                     if (known != m_Jobs.constEnd())
+                        continue;
+                    // Without kept names the walk will not enter it (the
+                    // count did not): reading it ahead would be wasted.
+                    if (m_Kept && !m_Reader && !m_Kept->contains(sub->folder))
                         continue;
                     sub->place = m_Queue.insert(job->place, sub);
                     if (sub->large)
@@ -228,10 +292,14 @@ void FolderReadAhead::work()
                 ++m_Ready;
                 m_ReadyEntries += job->listing.entries.size();
             }
+            waited = m_Taking > 0;
+            idle = m_Idle;
         }
-        m_Finished.notify_all();
+        if (waited)
+            m_Finished.notify_all();
         // A marker gone or subfolders queued: another lister may go on.
-        m_Wake.notify_all();
+        if (idle > 0)
+            m_Wake.notify_all();
     }
 }
 

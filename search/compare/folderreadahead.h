@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -29,6 +32,15 @@ struct FolderListing
     // Its subfolders are queued already (a lister that descends read it): the
     // walk need not prefetch them.
     bool subfoldersQueued = false;
+    // A reader of its own (setReader) says here which subfolders a
+    // descending lister queues, and who the folder is (to descend once).
+    QStringList subfolders;
+    dev_t device = 0;
+    quint64 inode = 0;
+    // What that reader worked out for its caller.
+    std::shared_ptr<const void> extra;
+    // By entry, when a folder filter is set: the folder entries it excludes.
+    std::vector<char> filtered;
 };
 
 // Folders listed by reading them, by the search's count and its listers
@@ -89,7 +101,10 @@ public:
     // threads: listers working on the next folders in the walk's order (a
     // run of folders with a file or two each lists slower than the check
     // takes their files).
-    explicit FolderReadAhead(int maxReady = 64, bool descend = false, int threads = 1);
+    // maxReadyEntries: the entries of finished listings not yet taken, at
+    // most (large folders ahead of the walk cost memory, not time).
+    explicit FolderReadAhead(
+        int maxReady = 64, bool descend = false, int threads = 1, qsizetype maxReadyEntries = 65536);
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead &) = delete;
     FolderReadAhead &operator=(const FolderReadAhead &) = delete;
@@ -104,6 +119,17 @@ public:
     // read it, so the walk is unlikely to enter it), only when taken.
     // Set before the first prefetch or take.
     void setKeptNames(KeptNames *kept) { m_Kept = kept; }
+    // Folders are read by reader instead (on the listers' threads, so it
+    // must be thread-safe); descending then queues the listing's
+    // subfolders, each folder's once by its identity. Set before the first
+    // prefetch or take.
+    using Reader = std::function<FolderListing(const QString &folder)>;
+    void setReader(Reader reader) { m_Reader = std::move(reader); }
+    // Tells of every folder entry whether the walk's folder filter excludes
+    // it, on the listers' threads (thread-safe). Set before the first
+    // prefetch or take.
+    using FolderFilter = std::function<bool(const QString &folder, const QString &name)>;
+    void setFolderFilter(FolderFilter filter) { m_Filter = std::move(filter); }
 
 private:
     struct Job
@@ -122,6 +148,10 @@ private:
     FolderListing list(const QString &folder) const;
 
     KeptNames *m_Kept = nullptr;
+    Reader m_Reader;
+    FolderFilter m_Filter;
+    const qsizetype m_MaxReadyEntries;
+    QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
     const int m_MaxReady;
     const bool m_Descend;
     std::mutex m_Lock;
@@ -135,6 +165,8 @@ private:
     int m_Ready = 0; // finished and not yet taken
     qsizetype m_ReadyEntries = 0; // their entries
     bool m_Stop = false;
+    int m_Idle = 0; // listers waiting for work
+    int m_Taking = 0; // takers waiting for a listing
     std::vector<std::thread> m_Threads;
 };
 

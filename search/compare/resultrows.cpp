@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
-const QString kCount = QStringLiteral("###,###,##0");
 
 QString extensionList(const QString &extension)
 {
@@ -195,8 +194,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         trap.at(20);
         ++m_Counters.Groups;
         if (m_Progress)
-            m_Progress->setCounter(
-                SearchProgress::lblGruppen, VbFormatNumber(double(m_Counters.Groups), kCount));
+            m_Progress->setCount(SearchProgress::lblGruppen, m_Counters.Groups);
         m_Grid.setBackColour(row, m_Settings.m_GroupBackColor);
         m_Grid.setTextColour(row, m_Settings.m_GroupTextColor);
         m_Grid.setPicture(row, 90);
@@ -463,8 +461,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         ++m_Counters.DupCount;
         m_Counters.FilesizeAll += r.SIZE;
         if (m_Progress)
-            m_Progress->setCounter(
-                SearchProgress::lblDups, VbFormatNumber(double(m_Counters.DupCount), kCount));
+            m_Progress->setCount(SearchProgress::lblDups, m_Counters.DupCount);
     });
 }
 

@@ -1,11 +1,17 @@
 #include "search/compare/searchprogress.h"
 
+#include "platform/compat/vbformat.h"
 #include "records/searchstate.h"
 
 #include <chrono>
 #include <thread>
 
 namespace velmor {
+
+void SearchProgress::setCount(Counter counter, qint64 value)
+{
+    setCounter(counter, VbFormatNumber(double(value), QStringLiteral("###,###,##0")));
+}
 
 void SearchProgress::pause()
 {

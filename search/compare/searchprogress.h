@@ -15,6 +15,9 @@ public:
     enum Counter { lblGruppen, lblDups, lblVergleiche, lblChecksumCreated };
 
     virtual void setCounter(Counter counter, const QString &text) = 0;
+    // The counter's value, shown grouped ("1,234"); a panel may show it at
+    // its next refresh rather than at once.
+    virtual void setCount(Counter counter, qint64 value);
     // The run button that skips the current comparison.
     virtual void setSkipEnabled(bool on) = 0;
     // Refreshes the whole panel and lets pending input through.

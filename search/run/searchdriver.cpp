@@ -263,8 +263,16 @@ bool SearchRun::Search_Start()
             setLabel(RunLabel::lblSourceNr,
                 TL(5177, QStringLiteral("%1 von %2"), i + 1, SourceCount) + QStringLiteral(" - ")
                     + Sources[i].SourcePath);
+            // The folders are read ahead on a few threads, in the order the
+            // count enters them.
+            if (m_CountListers > 0) {
+                m_CountLister = std::make_unique<FolderReadAhead>(1024, true, m_CountListers);
+                m_CountLister->setReader(
+                    [rules = countRules()](const QString &folder) { return CountFolder(folder, rules); });
+            }
             Search_GetSourceFolderFileCount(
                 Sources[i].SourcePath == u"/" ? QString() : Sources[i].SourcePath);
+            m_CountLister.reset();
         }
         m_Settings.QuellSerialsAllSame = QuellSerialsAllSame;
         m_CountMilliseconds
@@ -314,18 +322,15 @@ bool SearchRun::Search_Start()
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
 
         trap.at(70);
-        m_Lister = std::make_unique<FolderReadAhead>(64, false, 2);
+        // Listings held ahead are a few megabytes: the search's memory, not its time.
+        m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
         m_Lister->setKeptNames(m_KeptNames.get());
+        m_Lister->setFolderFilter(WalkFolderFiltered);
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
         m_HandOff.reset();
         m_Lister.reset();
         m_KeptNames.reset(); // the folders the walk did not enter
-        // The records are read again only for files without duplicates and
-        // the archive copies; otherwise the grid alone goes on.
-        if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
-            && !m_Settings.m_ScanArchives)
-            m_Search->releaseAfterWalk();
 
         trap.at(80);
         endOfSearch(result);
@@ -382,6 +387,7 @@ void SearchRun::endOfSearch(bool &result)
 {
     CompareCounters &cc = m_Search->counters();
     TreeListModel &grid = m_Window.tvwPL();
+    showCounts();
     // 1. database
     if (m_Settings.UseDatabase) {
         if (m_CacheStore)
@@ -531,6 +537,12 @@ void SearchRun::endOfSearch(bool &result)
     }
     // 10.
     LogProtokoll(duration, false, false, true);
+    // The records are read again only for files without duplicates and the
+    // archive copies; otherwise the grid alone goes on. Freed after the
+    // search's figures are out: freeing them takes a while.
+    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+        && !m_Settings.m_ScanArchives)
+        m_Search->releaseAfterWalk();
     // 11. files without duplicates in the log
     if (m_Setup.chkLogFilesWithNoDups.Value == 1) {
         if (grid.rowCount() > 2) {

@@ -101,6 +101,7 @@ SearchRun::~SearchRun()
     if (m_Scanner)
         m_Scanner->releaseArchives();
     m_HandOff.reset();
+    m_CountLister.reset();
     m_Lister.reset();
     m_Search.reset();
     removeArchiveTempFolder();
@@ -180,11 +181,13 @@ void SearchRun::Pause()
     trap.run([&] {
         m_Window.setStopCaption(1, TL(3692, QStringLiteral("Fortsetzen")), true);
         do {
+            showCounts();
             m_Window.processEvents();
             ++m_PumpCalls;
             m_Window.waitEvents(400);
         } while (SearchState == SearchPaused);
         m_Window.setStopCaption(1, TL(3693, QStringLiteral("Anhalten")), false);
+        showCounts();
         m_Window.processEvents();
         ++m_PumpCalls;
         m_LastPump = Clock::now();
@@ -230,6 +233,7 @@ void SearchRun::pump()
         return;
     m_LastPump = now;
     ++m_PumpCalls;
+    showCounts();
     m_Window.processEvents();
 }
 
@@ -238,6 +242,7 @@ void SearchRun::doEvents()
     // Unthrottled: the callers already refresh at most once a second.
     m_LastPump = Clock::now();
     ++m_PumpCalls;
+    showCounts();
     m_Window.processEvents();
 }
 
@@ -274,6 +279,32 @@ void SearchRun::setCounter(Counter counter, const QString &text)
     const int i = int(counter);
     if (i >= 0 && i < int(std::size(map)))
         setLabel(map[i], text);
+}
+
+void SearchRun::setCount(Counter counter, qint64 value)
+{
+    const size_t i = size_t(counter);
+    if (i >= m_Counts.size())
+        return;
+    m_Counts[i] = value;
+    m_CountShown[i] = false;
+    m_CountsPending = true;
+    // Outside a search nothing may pump again soon: shown at once.
+    if (!ResultWindowBusy)
+        showCounts();
+}
+
+void SearchRun::showCounts()
+{
+    if (!m_CountsPending)
+        return;
+    m_CountsPending = false;
+    for (size_t i = 0; i < m_Counts.size(); ++i) {
+        if (m_CountShown[i])
+            continue;
+        m_CountShown[i] = true;
+        setCounter(Counter(i), grouped(m_Counts[i]));
+    }
 }
 
 void SearchRun::setSkipEnabled(bool on)
@@ -337,6 +368,7 @@ void SearchRun::Search_ShowProgress()
             debugRef(m_Counters.ArchivesTotal), debugRef(m_Counters.ArchivesScanned),
             debugRef(m_Settings.m_LogStatistics) });
     trap.run([&] {
+        showCounts();
         const CompareCounters &cc = compareCounters();
         trap.at(10);
         const QString elapsed = elapsedText();

@@ -31,6 +31,23 @@ class SearchWindow;
 struct SearchSetupValues;
 struct FindData;
 
+// What the count's read of a folder follows: the source's options.
+struct CountRules
+{
+    bool includeSubfolders = false;
+    bool skipJunctions = false;
+    bool scanArchives = false; // archives are counted
+    std::array<bool, 17> archiveKinds {};
+    bool keepNames = false; // the names travel on, for the walk
+};
+// The count's read of one folder ("/" for the root): its identity, names,
+// files and archives, and the subfolders the count enters, in listing order.
+// Thread-safe.
+FolderListing CountFolder(const QString &listed, const CountRules &rules);
+// Whether the folder filter excludes the folder name in the listed folder
+// ("/" for the root), as the walk asks it. Thread-safe.
+bool WalkFolderFiltered(const QString &listed, const QString &name);
+
 // One ticked source folder that existed when the search started.
 struct SourceFolderEntry
 {
@@ -71,6 +88,8 @@ public:
     // The walk makes its folders' records from the names the count read
     // (on by default; off, it reads every folder again).
     void setShareCountListings(bool on) { m_ShareCountListings = on; }
+    // Threads that read the count's folders ahead of it (0: it reads them itself).
+    void setCountListers(int threads) { m_CountListers = threads; }
     // The pump's least spacing and the refresh intervals (tests shorten them).
     void setPumpInterval(std::chrono::milliseconds interval) { m_PumpInterval = interval; }
     void setRefreshIntervals(std::chrono::milliseconds refresh, std::chrono::milliseconds refreshLong)
@@ -103,6 +122,7 @@ public:
     // --- walk, count, filter ----------------------------------------------------------------------------
     void Search_GetFiles(const QString &folder);
     void Search_GetSourceFolderFileCount(const QString &folder);
+    CountRules countRules() const;
     bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
         qint32 date2, bool datesGiven, bool dosDateTime) override;
     // The plain-file form: dates from the find record.
@@ -127,6 +147,9 @@ public:
     void doEvents() override;
     bool hasPendingInput() override;
     void setCounter(Counter counter, const QString &text) override;
+    // Shown before the window next handles events (a label per file was a
+    // tenth of the walk's thread).
+    void setCount(Counter counter, qint64 value) override;
     void setSkipEnabled(bool on) override;
     void showProgress() override { Search_ShowProgress(); }
     void showProgress2() override { Search_ShowProgress2(); }
@@ -199,6 +222,7 @@ private:
     void afterSearchActions();
     void clearLabel(RunLabel label);
     void pump();
+    void showCounts();
     // The run-state protocol of a loop: holds while paused; true on a stop.
     bool pausedOrStopped();
     bool collectionLoopStep(qint32 position, qint32 count);
@@ -220,8 +244,10 @@ private:
     ArchiveScanner *m_Scanner = nullptr;
     std::unique_ptr<DuplicateSearch> m_Search;
     std::unique_ptr<FolderReadAhead> m_Lister;
+    std::unique_ptr<FolderReadAhead> m_CountLister;
     std::unique_ptr<KeptNames> m_KeptNames;
     bool m_ShareCountListings = true;
+    int m_CountListers = 4;
     QSet<QString> m_UnreadableFolders;
     std::unique_ptr<CheckHandOff> m_HandOff;
     std::unique_ptr<ChecksumCache> m_Cache;
@@ -242,6 +268,9 @@ private:
     qint64 m_CountMilliseconds = 0;
     QString m_ProgressBarTag;
     std::array<QString, RunLabelCount> m_LastLabels;
+    std::array<qint64, 4> m_Counts {};
+    std::array<bool, 4> m_CountShown { true, true, true, true };
+    bool m_CountsPending = false;
     QSet<FolderId> m_EnteredFolders;
     QSet<FolderId> m_CountedFolders;
     FolderId m_TempFolderId { 0, 0 };

@@ -2,6 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/vbformat.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/fileidentity.h"
@@ -743,6 +744,212 @@ TEST_F(SearchRunTest, TheWalkReadsEachFolderOnceAndFindsWhatReadingAgainFinds)
             EXPECT_GE(again.reads, 2 * searched);
         }
     }
+}
+
+TEST_F(SearchRunTest, TheCountReadAheadCountsAndLogsAsAPlainCount)
+{
+    // Nested folders, folders that cannot be read (not listed, not even
+    // entered, one reached by a link), a loop, a link across, a filtered
+    // folder and archives to count, read by the count itself and ahead of
+    // it on one or several threads: the same counts, log, pane and rows.
+    const std::string complaint = asUnprivileged([&]() -> QString {
+        const QByteArray contents[] = { "", "x", bytes(3000, 1), bytes(3000, 2), "same" };
+        QString out;
+        for (quint32 seed : { 31u, 32u, 33u }) {
+            QTemporaryDir base;
+            if (!base.isValid())
+                return u"no folder"_s;
+            QRandomGenerator rng(seed);
+            const QString root = base.filePath(u"src"_s);
+            QStringList folders = { root };
+            for (int i = 0; i < 60; ++i) {
+                const QString folder = folders[rng.bounded(folders.size())] + u"/d"_s + QString::number(i);
+                folders << folder;
+                QDir().mkpath(folder);
+            }
+            for (int i = 0; i < 200; ++i) {
+                QFile f(folders[rng.bounded(folders.size())] + u"/f"_s + QString::number(i)
+                    + (rng.bounded(4) == 0 ? u".zip"_s : u".txt"_s));
+                const QByteArray &content = contents[rng.bounded(int(std::size(contents)))];
+                if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+                    return u"no file"_s;
+            }
+            QDir().mkpath(folders[9] + u"/skipme"_s);
+            QFile(folders[9] + u"/skipme/f"_s).open(QIODevice::WriteOnly);
+            const QByteArray up = FileNameToBytes(QString(folders[5] + u"/up"_s));
+            const QByteArray across = FileNameToBytes(QString(folders[7] + u"/across"_s));
+            const QByteArray toLocked = FileNameToBytes(QString(folders[8] + u"/tolocked"_s));
+            if (::symlink("..", up.constData()) != 0
+                || ::symlink(FileNameToBytes(folders[3]).constData(), across.constData()) != 0
+                || ::symlink(FileNameToBytes(folders[11]).constData(), toLocked.constData()) != 0)
+                return u"no link"_s;
+            const QString locked[] = { folders[11], folders[20], folders[33] };
+            ::chmod(FileNameToBytes(locked[0]).constData(), 0300); // entered, not listed
+            ::chmod(FileNameToBytes(locked[1]).constData(), 0000);
+            ::chmod(FileNameToBytes(locked[2]).constData(), 0300);
+            g_SearchLogFile = base.filePath(u"search.txt"_s);
+            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
+            m_setup.chkOrdnerfilter.Value = 1;
+            m_setup.lvwFoF = { { true, u"skipme"_s } };
+            m_setup.chkScanArchives.Value = 1;
+            for (SetupListItem &item : m_setup.lbArchive.Items)
+                item.Selected = item.Text == u"zip";
+            m_setup.lvwSource.clear();
+            addSource(folders[1]);
+            addSource(root);
+            addSource(folders[2], false);
+
+            struct Outcome
+            {
+                QStringList rows, log, pane;
+                QList<qint64> counts;
+            };
+            const auto run = [&](int listers) {
+                m_configure = [&](SearchRun &r) { r.setCountListers(listers); };
+                QFile::remove(g_SearchLogFile);
+                m_window.pane.clear();
+                ScriptedMsgBox box;
+                search();
+                Outcome o;
+                o.rows = gridRows(m_window.tvwPL());
+                for (const QString &l : log()) {
+                    if (!l.startsWith(u"Zeitaufwand"_s))
+                        o.log << l;
+                }
+                o.pane = m_window.pane.filter(QRegularExpression(u"^(?!.*Zeitaufwand)"_s));
+                const SearchCounters &sc = m_run->m_Counters;
+                const CompareCounters &cc = counters();
+                o.counts = { sc.FilesTotal, sc.ArchivesTotal, sc.ArchivesScanned, sc.FoldersSearched,
+                    sc.FoldersExcluded, sc.FoldersUnreadable, cc.FilesFound, cc.DupCount, cc.Groups };
+                return o;
+            };
+            const Outcome plain = run(0);
+            const auto expect = [&](bool ok, const QString &what) {
+                if (!ok)
+                    out += u"seed "_s + QString::number(seed) + u": "_s + what + u"\n"_s;
+            };
+            expect(plain.rows.size() > 2, u"duplicates found"_s);
+            expect(plain.counts[5] >= 2, u"unreadable folders: "_s + QString::number(plain.counts[5]));
+            expect(plain.counts[1] > 0, u"archives counted"_s);
+            for (int listers : { 1, 4 }) {
+                const Outcome ahead = run(listers);
+                const QString with = u" with "_s + QString::number(listers) + u" listers"_s;
+                expect(ahead.rows == plain.rows, u"rows"_s + with);
+                expect(ahead.log == plain.log,
+                    u"log"_s + with + u": "_s + ahead.log.join(u" | "_s) + u" against "_s
+                        + plain.log.join(u" | "_s));
+                expect(ahead.pane == plain.pane, u"pane"_s + with);
+                expect(ahead.counts == plain.counts, u"counts"_s + with);
+            }
+            for (const QString &l : locked)
+                ::chmod(FileNameToBytes(l).constData(), 0700);
+        }
+        return out;
+    });
+    EXPECT_EQ(complaint, "");
+}
+
+TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
+{
+    // A search of "/" inside a private root (a child that changed its root
+    // to a small tree), started in a folder that holds look-alikes.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto put = [&](const QString &relative, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(root.filePath(relative)).path());
+        QFile f(root.filePath(relative));
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    };
+    ASSERT_TRUE(put(u"a/x"_s, "same") && put(u"b/deep/y"_s, "same") && put(u"c/z"_s, "other"));
+    ASSERT_TRUE(put(u"elsewhere/a/x"_s, "else") && put(u"elsewhere/b/deep/y"_s, "else"));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QString out;
+        if (::chroot(FileNameToBytes(root.path()).constData()) != 0 || ::chdir("/elsewhere") != 0) {
+            out = u"skip"_s;
+        } else {
+            g_SearchLogFile = u"/search.txt"_s;
+            m_setup.txtTempFolder.Text = u"/tmp"_s;
+            m_setup.lvwSource.clear();
+            addSource(u"/"_s);
+            ScriptedMsgBox box;
+            search();
+            QStringList names;
+            TreeListModel &grid = m_window.tvwPL();
+            for (int i = 0; i < grid.rowCount(); ++i) {
+                const TreeListRowId row = grid.rowAt(i);
+                if (grid.level(row) == 2)
+                    names << JoinPath(
+                        grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
+            }
+            names.sort();
+            out = QString::number(m_run->m_Counters.FilesTotal) + u' '
+                + QString::number(counters().FilesFound) + u' ' + names.join(u","_s);
+        }
+        const QByteArray bytes = out.toUtf8();
+        if (::write(pipeFds[1], bytes.constData(), size_t(bytes.size())) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (got == "skip")
+        GTEST_SKIP() << "cannot change the root here";
+    // The five files and the log, each by its own path: the pair below the
+    // root is not taken for the look-alikes below the current folder.
+    EXPECT_EQ(got.toStdString(), "6 6 /a/x,/b/deep/y,/elsewhere/a/x,/elsewhere/b/deep/y");
+}
+
+TEST_F(SearchRunTest, CounterLabelsAreCurrentWheneverTheWindowHandlesEvents)
+{
+    // The counters are shown before each pump rather than at each change:
+    // whatever the window can draw is the count of that moment, and the
+    // last counts stay.
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray content = bytes(100 + i, char(i));
+        for (int copy = 0; copy < 1 + i % 3; ++copy)
+            make(QByteArray("d" + QByteArray::number(i % 7) + "/f" + QByteArray::number(i) + "_"
+                     + QByteArray::number(copy))
+                     .constData(),
+                content);
+    }
+    addSource(m_tree.path());
+    // Pumps only, no full refresh of the panel between them.
+    m_configure = [](SearchRun &r) { r.setRefreshIntervals(std::chrono::hours(1), std::chrono::hours(1)); };
+    const auto grouped = [](qint64 n) { return VbFormatNumber(double(n), u"###,###,##0"_s); };
+    QStringList stale;
+    m_window.onPump = [&](int) {
+        if (!m_run || !m_run->search())
+            return;
+        const CompareCounters &cc = counters();
+        const auto shown = [&](RunLabel l) {
+            const auto it = m_window.labels.find(l);
+            return it == m_window.labels.end() ? QString() : it->second;
+        };
+        if (cc.DupCount > 0 && shown(RunLabel::lblDups) != grouped(cc.DupCount))
+            stale << u"dups "_s + shown(RunLabel::lblDups) + u" of "_s + QString::number(cc.DupCount);
+        if (cc.Groups > 0 && shown(RunLabel::lblGruppen) != grouped(cc.Groups))
+            stale << u"groups "_s + shown(RunLabel::lblGruppen) + u" of "_s + QString::number(cc.Groups);
+    };
+    EXPECT_FALSE(search());
+    m_window.onPump = nullptr;
+    EXPECT_TRUE(stale.isEmpty()) << stale.join(u", "_s).toStdString();
+    EXPECT_GT(m_window.pumps, 10);
+    EXPECT_EQ(m_window.labels[RunLabel::lblDups], grouped(counters().DupCount));
+    EXPECT_EQ(m_window.labels[RunLabel::lblGruppen], grouped(counters().Groups));
+    EXPECT_EQ(m_window.labels[RunLabel::lblChecksumCreated], grouped(counters().ChecksumsCreated));
+    EXPECT_EQ(counters().Groups, 26);
 }
 
 } // namespace

@@ -54,6 +54,22 @@ bool folderFiltered(const QString &name, const QString &path)
     return folders.Inclusive == 0 ? match : !match;
 }
 
+// An entry's path in a folder the walk names; the root is the empty folder,
+// whose entries are "/name" (not a name relative to the current folder).
+QString entryPath(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? u'/' + name : JoinPath(folder, name);
+}
+
+} // namespace
+
+bool WalkFolderFiltered(const QString &listed, const QString &name)
+{
+    return folderFiltered(name, entryPath(listed == u"/" ? QString() : listed, name));
+}
+
+namespace {
+
 // The identity of the folder a path names, following a link.
 bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
 {
@@ -101,119 +117,165 @@ bool SearchRun::Search_CheckFileFilter(
 
 // --- the count -------------------------------------------------------------------------------
 
+namespace {
+
+// What the count read of one folder found: its names for the walk, its files
+// and archives (the subfolders to count travel in the listing).
+struct CountedFolder
+{
+    QByteArray names; // every name, each followed by a NUL, in listing order
+    qint64 files = 0;
+    qint64 archives = 0;
+    bool identified = false; // its identity was read (else it is passed over)
+};
+
+} // namespace
+
+// Reads one folder for the count: on a lister's thread, so it uses only the
+// rules it was given and the folder filter, which stays put while a search runs.
+FolderListing CountFolder(const QString &listed, const CountRules &rules)
+{
+    FolderListing out;
+    auto counted = std::make_shared<CountedFolder>();
+    out.extra = counted;
+    const QByteArray path = FileNameToBytes(listed);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = errno;
+        return out;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        out.listed = true;
+        return out;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        out.error = errno;
+        ::close(fd);
+        return out;
+    }
+    out.listed = true;
+    counted->identified = true;
+    out.device = st.st_dev;
+    out.inode = quint64(st.st_ino);
+    // The folder's path as the walk joins it: the root is the empty folder.
+    const QString folder = listed == u"/" ? QString() : listed;
+    while (const dirent *e = ::readdir(dir)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const qsizetype length = qsizetype(std::strlen(raw));
+        if (rules.keepNames)
+            counted->names.append(raw, length + 1);
+        // The entry's type without a stat where the listing tells it;
+        // only links and unknown types cost a call.
+        unsigned char type = e->d_type;
+        bool isLink = false;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat es = {};
+            if (::fstatat(fd, raw, &es, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            isLink = S_ISLNK(es.st_mode);
+            if (isLink) {
+                if (::fstatat(fd, raw, &es, 0) != 0)
+                    continue;
+                // A link to a file is passed over; to a folder it is a junction.
+                if (!S_ISDIR(es.st_mode))
+                    continue;
+            }
+            type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (!rules.includeSubfolders || (isLink && rules.skipJunctions))
+                continue;
+            const QString name = FileNameFromBytes(QByteArrayView(raw, length));
+            const QString full = entryPath(folder, name);
+            if (folderFiltered(name, full))
+                continue;
+            out.subfolders.append(full);
+            continue;
+        }
+        if (type != DT_REG)
+            continue; // FIFOs, devices and sockets never reach the check
+        ++counted->files;
+        if (rules.scanArchives) {
+            const char *dot = std::strrchr(raw, '.');
+            if (!dot || dot[1] == 0)
+                continue;
+            const QString name = FileNameFromBytes(QByteArrayView(raw, length));
+            const QString ext = lowerExtension(name);
+            if (!ext.isEmpty()
+                && ArchiveDispatch(name, ext, rules.archiveKinds).scanner != ArchiveChoice::None)
+                ++counted->archives;
+        }
+    }
+    ::closedir(dir);
+    return out;
+}
+
 void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
 {
-    QString name;
     ErrorTrap trap(QStringLiteral("Search_GetSourceFolderFileCount"), kModule,
-        { debugRef(folder), debugRef(name), debugRef(CurrentIncludeSubfolders),
-            debugRef(m_Counters.FilesTotal) });
+        { debugRef(folder), debugRef(CurrentIncludeSubfolders), debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
-        const QByteArray path = FileNameToBytes(listed);
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            noteUnreadableFolder(listed, error);
+        // Read ahead on the count's listers, or here.
+        const FolderListing listing
+            = m_CountLister ? m_CountLister->take(listed) : CountFolder(listed, countRules());
+        const auto *counted = static_cast<const CountedFolder *>(listing.extra.get());
+        if (!listing.listed) {
+            noteUnreadableFolder(listed, listing.error);
             if (m_KeptNames)
-                m_KeptNames->keep(listed, {}, error);
+                m_KeptNames->keep(listed, {}, listing.error);
             return;
         }
-        struct stat st = {};
-        if (::fstat(fd, &st) != 0
-            || !enterFolder(folder, { st.st_dev, quint64(st.st_ino) }, m_CountedFolders)) {
-            ::close(fd);
+        if (!counted || !counted->identified
+            || !enterFolder(folder, { listing.device, listing.inode }, m_CountedFolders))
             return;
-        }
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            const int error = errno;
-            ::close(fd);
-            noteUnreadableFolder(listed, error);
-            if (m_KeptNames)
-                m_KeptNames->keep(listed, {}, error);
-            return;
-        }
         FolderReads().fetch_add(1, std::memory_order_relaxed);
+        trap.at(20);
+        if (progressRefreshDueCount()) {
+            setLabel(RunLabel::lblDauer, elapsedText());
+            setLabel(RunLabel::lblGesamt, grouped(m_Counters.FilesTotal));
+            setLabel(RunLabel::lblGesamtArchive, grouped(m_Counters.ArchivesTotal));
+            setLabel(RunLabel::lblAktuellerOrdner, folder + QStringLiteral("/..."));
+            doEvents();
+            m_LastCountRefresh = Clock::now();
+        } else {
+            pump();
+        }
+        if (pausedOrStopped())
+            return;
+        m_Counters.FilesTotal += counted->files;
+        m_Counters.ArchivesTotal += counted->archives;
         // Every name, for the walk: it makes the folder's records from them
         // instead of reading the folder a second time.
-        QByteArray names;
-        bool complete = true;
-        const bool scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
-        QList<QString> subfolders;
-        QList<bool> subLinks;
-        trap.at(20);
-        while (const dirent *e = ::readdir(dir)) {
-            const char *raw = e->d_name;
-            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-                continue;
-            if (progressRefreshDueCount()) {
-                setLabel(RunLabel::lblDauer, elapsedText());
-                setLabel(RunLabel::lblGesamt, grouped(m_Counters.FilesTotal));
-                setLabel(RunLabel::lblGesamtArchive, grouped(m_Counters.ArchivesTotal));
-                setLabel(RunLabel::lblAktuellerOrdner, folder + QStringLiteral("/..."));
-                doEvents();
-                m_LastCountRefresh = Clock::now();
-            } else {
-                pump();
-            }
-            if (pausedOrStopped()) {
-                complete = false;
-                break;
-            }
-            if (m_KeptNames)
-                names.append(raw, qsizetype(std::strlen(raw)) + 1);
-            // The entry's type without a stat where the listing tells it;
-            // only links and unknown types cost a call.
-            unsigned char type = e->d_type;
-            bool isLink = false;
-            if (type == DT_UNKNOWN || type == DT_LNK) {
-                struct stat es = {};
-                if (::fstatat(fd, raw, &es, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                isLink = S_ISLNK(es.st_mode);
-                if (isLink) {
-                    if (::fstatat(fd, raw, &es, 0) != 0)
-                        continue;
-                    // A link to a file is passed over; to a folder it is a junction.
-                    if (!S_ISDIR(es.st_mode))
-                        continue;
-                }
-                type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            name = FileNameFromBytes(QByteArrayView(raw, qsizetype(std::strlen(raw))));
-            if (type == DT_DIR) {
-                if (CurrentIncludeSubfolders != 1 || (isLink && m_Settings.m_SkipJunctions))
-                    continue;
-                const QString full = JoinPath(folder, name);
-                if (folderFiltered(name, full))
-                    continue;
-                subfolders.append(full);
-                subLinks.append(isLink);
-                continue;
-            }
-            if (type != DT_REG)
-                continue; // FIFOs, devices and sockets never reach the check
-            ++m_Counters.FilesTotal;
-            if (scanArchives) {
-                const QString ext = lowerExtension(name);
-                if (!ext.isEmpty()
-                    && ArchiveDispatch(name, ext, m_Settings.m_ArchiveKinds).scanner != ArchiveChoice::None)
-                    ++m_Counters.ArchivesTotal;
-            }
-        }
-        ::closedir(dir);
-        if (m_KeptNames && complete)
-            m_KeptNames->keep(listed, std::move(names));
+        if (m_KeptNames)
+            m_KeptNames->keep(listed, counted->names);
         trap.at(30);
-        // Subfolders after the listing is closed: a deep tree keeps one
-        // descriptor open, not one per level.
-        for (const QString &sub : std::as_const(subfolders)) {
+        // A folder read here (not ahead) has its subfolders read ahead now.
+        if (m_CountLister && !listing.subfoldersQueued && !listing.subfolders.isEmpty())
+            m_CountLister->prefetch(listing.subfolders);
+        for (const QString &sub : std::as_const(listing.subfolders)) {
             if (SearchState == SearchStop)
                 return;
             Search_GetSourceFolderFileCount(sub);
         }
     });
+}
+
+CountRules SearchRun::countRules() const
+{
+    CountRules rules;
+    rules.includeSubfolders = CurrentIncludeSubfolders == 1;
+    rules.skipJunctions = m_Settings.m_SkipJunctions;
+    rules.scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
+    rules.archiveKinds = m_Settings.m_ArchiveKinds;
+    rules.keepNames = m_KeptNames != nullptr;
+    return rules;
 }
 
 // Said once per folder, by the count or else the walk: a refused folder
@@ -341,17 +403,22 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             bool excluded = false;
             bool gated = false;
             FolderId sub { 0, 0 };
+            QString full; // the entry's path, made once
         };
         std::vector<Verdict> verdicts(size_t(entries.size()));
         QStringList ahead;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
-            const QString full = JoinPath(folder, fd.name);
+            v.full = entryPath(folder, fd.name);
+            const QString &full = v.full;
             if (fd.isDirectory()) {
                 if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
                     continue;
-                if (folderFiltered(fd.name, full)) {
+                const bool filtered = size_t(entries.size()) == listing.filtered.size()
+                    ? listing.filtered[size_t(i)] != 0
+                    : folderFiltered(fd.name, full);
+                if (filtered) {
                     v.kind = ExcludedFolder;
                     continue;
                 }
@@ -385,11 +452,11 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         trap.at(30);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
-            const Verdict &v = verdicts[size_t(i)];
+            Verdict &v = verdicts[size_t(i)];
             if (v.kind == Skip)
                 continue;
             name = fd.name;
-            fullPath = JoinPath(folder, name);
+            fullPath = std::move(v.full);
             if (progressRefreshDue()) {
                 setLabel(RunLabel::lblAktuellerOrdner, folder);
                 Search_ShowProgress();
