@@ -53,9 +53,10 @@ void RecordStore::clear()
 
 bool RecordStore::textIs(const Packed &p, QStringView name, QStringView extension) const
 {
+    const bool narrow = p.flags & NarrowText;
     return p.nameLength == name.size() && p.extensionLength == extension.size()
-        && m_Texts.view(p.text, p.nameLength) == name
-        && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
+        && m_Texts.text(p.text, 0, p.nameLength, narrow) == name
+        && m_Texts.text(p.text, p.nameLength, p.extensionLength, narrow) == extension;
 }
 
 quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
@@ -143,8 +144,9 @@ FileInfoRecord RecordStore::get(qint32 node) const
         r.Name = x->name;
         r.Extension = x->extension;
     } else {
-        r.Name = m_Texts.view(p.text, p.nameLength).toString();
-        r.Extension = m_Texts.view(p.text + p.nameLength, p.extensionLength).toString();
+        const bool narrow = p.flags & NarrowText;
+        r.Name = m_Texts.text(p.text, 0, p.nameLength, narrow).toString();
+        r.Extension = m_Texts.text(p.text, p.nameLength, p.extensionLength, narrow).toString();
     }
     if (!x) {
         r.NumberOfLinks = (p.flags & OneLink) ? 1 : 0;
@@ -185,12 +187,14 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     Packed &p = m_Packed[node];
     p.folder = folderOf(r, p.folder);
     const bool longText = r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
+    bool narrow = p.flags & NarrowText;
     if (longText) {
         p.text = 0;
         p.nameLength = p.extensionLength = 0;
+        narrow = false;
     } else if (!textIs(p, r.Name, r.Extension)) {
         // A record written back with its own names keeps its span.
-        p.text = m_Texts.append(r.Name, r.Extension);
+        p.text = m_Texts.append(r.Name, r.Extension, narrow);
         p.nameLength = quint16(r.Name.size());
         p.extensionLength = quint16(r.Extension.size());
     }
@@ -207,7 +211,8 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     p.inode = r.WalkInode;
     p.mtimeNs = r.WalkMtimeNs;
     p.ctimeNs = r.WalkCtimeNs;
-    p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0));
+    p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0)
+        | (narrow ? NarrowText : 0));
     if (!needsExtra(r)) {
         dropExtra(p);
         if (r.PicWidth == -1)

@@ -96,6 +96,7 @@ private:
         // One link and no hard-link identity (a file the walk met once); a
         // record with an identity keeps it in its side entry.
         OneLink = 32,
+        NarrowText = 64, // name and extension kept as Latin-1
     };
     // Names and extensions up to this long live in the arena.
     static constexpr qsizetype kLongestText = 0xFFFF;
