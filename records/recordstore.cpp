@@ -4,8 +4,9 @@
 
 namespace velmor {
 
-// What only some files have: picture and audio facts, cuts, archive names,
-// a name key of its own, more than one hash slot, names too long for a span.
+// What only some files have: picture and audio facts and the similarity
+// found (a percentage), cuts, archive names, a name key of its own, more
+// than one hash slot, names too long for a span.
 struct RecordStore::Extra
 {
     QString nameKey;
@@ -20,6 +21,7 @@ struct RecordStore::Extra
     qint32 picWidth = 0, picHeight = 0, picFormat = 0;
     qint32 cutStart = 0, cutEnd = 0;
     qint32 audioDuration = 0, audioBitRate = 0, audioSamplingRate = 0;
+    quint8 percentMatch = 0;
     bool longText = false;
 };
 
@@ -93,7 +95,8 @@ bool RecordStore::needsExtra(const FileInfoRecord &r)
         || !r.PathInsideZip.isEmpty() || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty()
         || r.HashArray.size() > 1 || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
         || r.Name.size() > kLongestText || r.Extension.size() > kLongestText || r.VolumeSerialNumber != 0
-        || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1);
+        || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1)
+        || r.PercentMatch != 0;
 }
 
 quint32 RecordStore::takeExtra()
@@ -131,7 +134,6 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.DateCreated = p.created;
     r.Attributes = p.attributes;
     r.ArchiveType = p.archiveType;
-    r.PercentMatch = p.percentMatch;
     for (int i = 0; i < kHashSlots; ++i)
         r.HashCreated[size_t(i)] = (p.hashCreated >> i) & 1;
     r.HaveErrorMessage = p.flags & HaveError;
@@ -179,6 +181,7 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.FileIndexHigh = x->indexHigh;
     r.FileIndexLow = x->indexLow;
     r.NumberOfLinks = x->links;
+    r.PercentMatch = x->percentMatch;
     return r;
 }
 
@@ -204,7 +207,6 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     p.created = r.DateCreated;
     p.attributes = r.Attributes;
     p.archiveType = r.ArchiveType;
-    p.percentMatch = r.PercentMatch;
     p.hashCreated = 0;
     for (int i = 0; i < kHashSlots; ++i)
         p.hashCreated |= quint8(r.HashCreated[size_t(i)] ? 1u << i : 0u);
@@ -257,6 +259,7 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     x.indexHigh = r.FileIndexHigh;
     x.indexLow = r.FileIndexLow;
     x.links = r.NumberOfLinks;
+    x.percentMatch = r.PercentMatch;
 }
 
 void RecordStore::move(qint32 to, qint32 from)
