@@ -140,14 +140,17 @@ qint32 CStringCollection2::indexFind(QStringView folded, quint32 hash) const
         const IndexSlot &slot = m_Index[i];
         if (slot.node == 0)
             return 0;
-        if (slot.hash == hash && QStringView(m_Tree.key(slot.node)) == folded)
+        if (slot.hash == hash && m_Tree.key(slot.node) == folded)
             return slot.node;
     }
 }
 
 void CStringCollection2::indexInsert(qint32 node, quint32 hash)
 {
-    if (size_t(m_IndexCount + 1) * 2 > m_Index.size()) {
+    // At most three quarters full: a probe that misses (most adds) still
+    // reads a few slots of one cache line or two, and the table of a search
+    // that passes a power of two keeps half the memory.
+    if (size_t(m_IndexCount + 1) * 4 > m_Index.size() * 3) {
         std::vector<IndexSlot> grown(m_Index.size() * 2);
         const size_t mask = grown.size() - 1;
         for (const IndexSlot &slot : m_Index) {

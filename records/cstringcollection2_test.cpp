@@ -223,3 +223,39 @@ TEST(CStringCollection2, TreeBuiltOnFirstRemovalIsTheTreeTheAddsMake)
         ASSERT_EQ(late.ExistKey(key), eager.ExistKey(key));
     EXPECT_TRUE(late.treeValid());
 }
+
+// Keys of Latin-1 alone are kept a byte per character, others as UTF-16:
+// keys of both kinds that share their first eight units (so that the whole
+// keys decide) order as their UTF-16 texts do, in a tree built from the
+// first add and in one built late from the index.
+TEST(CStringCollection2, KeysOfEitherWidthOrderAsTheirUtf16Texts)
+{
+    const QString head = u"k/shared"_s;
+    const QString tails[] = { QString(), u"a"_s, u"\u00e9"_s, u"\u00ff"_s, u"\u00ff\u00ff"_s, u"\u0100"_s,
+        u"\u00ffa"_s, u"\u0100a"_s, QString(QChar(0xD83D)) + QChar(0xDE00), u"\uffff"_s, QString(QChar(0)),
+        u"zz"_s, u"\u00e9\u0100"_s, u"b"_s };
+    CStringCollection2 late, eager;
+    eager.AllowDuplicate = true;
+    FileInfoRecord partner;
+    QStringList keys;
+    for (const QString &tail : tails) {
+        keys << head + tail;
+        ASSERT_NE(late.AddRecord(keys.back(), rec(keys.back()), partner), 0);
+        ASSERT_NE(eager.AddRecord(keys.back(), rec(keys.back()), partner), 0);
+    }
+    EXPECT_TRUE(eager.treeValid());
+    for (const QString &key : keys) {
+        EXPECT_NE(eager.ExistKey(key), 0) << key.toStdString();
+        EXPECT_EQ(late.AddRecord(key, rec(u"again"_s), partner), 0) << key.toStdString();
+        EXPECT_EQ(partner.Name, key);
+    }
+    EXPECT_EQ(late.ExistKey(head + u"\u00fe"_s), 0);
+    EXPECT_EQ(late.ExistKey(head + u"\u0144"_s), 0);
+    // The late tree is built on the first removal.
+    ASSERT_EQ(late.Remove(1), eager.Remove(1));
+    EXPECT_TRUE(late.treeValid());
+    for (int i = 1; i < keys.size(); ++i) {
+        EXPECT_EQ(late.ExistKey(keys[i]), eager.ExistKey(keys[i])) << i;
+        EXPECT_NE(late.ExistKey(keys[i]), 0) << i;
+    }
+}

@@ -73,10 +73,15 @@ QString KeyTree::fold(const QString &key)
 
 KeyTree::Head KeyTree::headOf(QStringView key)
 {
+    return headOf(ArenaText(key));
+}
+
+KeyTree::Head KeyTree::headOf(const ArenaText &key)
+{
     Head h;
     const qsizetype n = std::min<qsizetype>(key.size(), 8);
     for (qsizetype i = 0; i < 8; ++i) {
-        const quint64 unit = i < n ? key[i].unicode() : 0;
+        const quint64 unit = i < n ? key.at(i) : 0;
         if (i < 4)
             h.high |= unit << (48 - 16 * i);
         else
@@ -86,6 +91,16 @@ KeyTree::Head KeyTree::headOf(QStringView key)
 }
 
 int KeyTree::compareWith(QStringView key, const Head &head, qint32 node) const
+{
+    const Head &other = m_Head[node];
+    if (head.high != other.high)
+        return head.high < other.high ? -1 : 1;
+    if (head.low != other.low)
+        return head.low < other.low ? -1 : 1;
+    return -this->key(node).compare(key);
+}
+
+int KeyTree::compareWith(const ArenaText &key, const Head &head, qint32 node) const
 {
     const Head &other = m_Head[node];
     if (head.high != other.high)
@@ -109,6 +124,16 @@ qint32 KeyTree::find(QStringView folded) const
 }
 
 KeyTree::Probe KeyTree::probe(QStringView folded, bool allowDuplicate) const
+{
+    return probeOf(folded, allowDuplicate);
+}
+
+KeyTree::Probe KeyTree::probe(const ArenaText &folded, bool allowDuplicate) const
+{
+    return probeOf(folded, allowDuplicate);
+}
+
+template<class K> KeyTree::Probe KeyTree::probeOf(const K &folded, bool allowDuplicate) const
 {
     Probe p;
     const Head head = headOf(folded);

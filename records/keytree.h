@@ -37,18 +37,24 @@ public:
     static QString fold(const QString &key);
 
     qint32 root() const { return m_Root; }
-    QStringView key(qint32 node) const { return m_Texts.view(m_KeyAt[node], m_KeyLength[node]); }
+    ArenaText key(qint32 node) const
+    {
+        const quint32 length = m_KeyLength[node];
+        return m_Texts.text(m_KeyAt[node], 0, length & ~kNarrow, length & kNarrow);
+    }
     void setKey(qint32 node, QStringView folded)
     {
         if (size_t(node) < m_Head.size())
             m_Head[node] = headOf(folded);
-        m_KeyAt[node] = m_Texts.append(folded);
-        m_KeyLength[node] = quint32(folded.size());
+        bool narrow = false;
+        m_KeyAt[node] = m_Texts.append(folded, {}, narrow);
+        m_KeyLength[node] = quint32(folded.size()) | (narrow ? kNarrow : 0);
     }
 
     qint32 find(QStringView folded) const;
     // The insertion walk: stops at the first equal key unless duplicates go right.
     Probe probe(QStringView folded, bool allowDuplicate) const;
+    Probe probe(const ArenaText &folded, bool allowDuplicate) const;
     // Links a fresh node (key already set) under parent and rebalances.
     void insert(qint32 node, qint32 parent);
     // Takes z out of the tree. Returns the node y that physically leaves: z
@@ -76,7 +82,10 @@ private:
         bool operator==(const Head &) const = default;
     };
     static Head headOf(QStringView key);
+    static Head headOf(const ArenaText &key);
     int compareWith(QStringView key, const Head &head, qint32 node) const;
+    int compareWith(const ArenaText &key, const Head &head, qint32 node) const;
+    template<class K> Probe probeOf(const K &folded, bool allowDuplicate) const;
 
     void rotateLeft(qint32 x);
     void rotateRight(qint32 x);
@@ -88,7 +97,8 @@ private:
     std::vector<qint8> m_Color;
     // Keys as spans of one arena: a million keys are not a million strings.
     TextArena m_Texts;
-    std::vector<quint32> m_KeyAt, m_KeyLength;
+    std::vector<quint32> m_KeyAt, m_KeyLength; // length | kNarrow for a key kept as Latin-1
+    static constexpr quint32 kNarrow = 0x80000000u;
     std::vector<Head> m_Head;
     qint32 m_Root = 0;
 };

@@ -4,8 +4,9 @@
 
 namespace velmor {
 
-// What only some files have: picture and audio facts, cuts, archive names,
-// a name key of its own, more than one hash slot, names too long for a span.
+// What only some files have: picture and audio facts and the similarity
+// found (a percentage), cuts, archive names, a name key of its own, more
+// than one hash slot, names too long for a span.
 struct RecordStore::Extra
 {
     QString nameKey;
@@ -20,6 +21,7 @@ struct RecordStore::Extra
     qint32 picWidth = 0, picHeight = 0, picFormat = 0;
     qint32 cutStart = 0, cutEnd = 0;
     qint32 audioDuration = 0, audioBitRate = 0, audioSamplingRate = 0;
+    quint8 percentMatch = 0;
     bool longText = false;
 };
 
@@ -53,9 +55,10 @@ void RecordStore::clear()
 
 bool RecordStore::textIs(const Packed &p, QStringView name, QStringView extension) const
 {
+    const bool narrow = p.flags & NarrowText;
     return p.nameLength == name.size() && p.extensionLength == extension.size()
-        && m_Texts.view(p.text, p.nameLength) == name
-        && m_Texts.view(p.text + p.nameLength, p.extensionLength) == extension;
+        && m_Texts.text(p.text, 0, p.nameLength, narrow) == name
+        && m_Texts.text(p.text, p.nameLength, p.extensionLength, narrow) == extension;
 }
 
 quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
@@ -92,7 +95,8 @@ bool RecordStore::needsExtra(const FileInfoRecord &r)
         || !r.PathInsideZip.isEmpty() || !r.ArchiveTempFileNr.isEmpty() || !r.HashAudioArray.isEmpty()
         || r.HashArray.size() > 1 || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
         || r.Name.size() > kLongestText || r.Extension.size() > kLongestText || r.VolumeSerialNumber != 0
-        || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1);
+        || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1)
+        || r.PercentMatch != 0;
 }
 
 quint32 RecordStore::takeExtra()
@@ -130,7 +134,6 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.DateCreated = p.created;
     r.Attributes = p.attributes;
     r.ArchiveType = p.archiveType;
-    r.PercentMatch = p.percentMatch;
     for (int i = 0; i < kHashSlots; ++i)
         r.HashCreated[size_t(i)] = (p.hashCreated >> i) & 1;
     r.HaveErrorMessage = p.flags & HaveError;
@@ -143,8 +146,9 @@ FileInfoRecord RecordStore::get(qint32 node) const
         r.Name = x->name;
         r.Extension = x->extension;
     } else {
-        r.Name = m_Texts.view(p.text, p.nameLength).toString();
-        r.Extension = m_Texts.view(p.text + p.nameLength, p.extensionLength).toString();
+        const bool narrow = p.flags & NarrowText;
+        r.Name = m_Texts.text(p.text, 0, p.nameLength, narrow).toString();
+        r.Extension = m_Texts.text(p.text, p.nameLength, p.extensionLength, narrow).toString();
     }
     if (!x) {
         r.NumberOfLinks = (p.flags & OneLink) ? 1 : 0;
@@ -177,6 +181,7 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.FileIndexHigh = x->indexHigh;
     r.FileIndexLow = x->indexLow;
     r.NumberOfLinks = x->links;
+    r.PercentMatch = x->percentMatch;
     return r;
 }
 
@@ -185,12 +190,14 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     Packed &p = m_Packed[node];
     p.folder = folderOf(r, p.folder);
     const bool longText = r.Name.size() > kLongestText || r.Extension.size() > kLongestText;
+    bool narrow = p.flags & NarrowText;
     if (longText) {
         p.text = 0;
         p.nameLength = p.extensionLength = 0;
+        narrow = false;
     } else if (!textIs(p, r.Name, r.Extension)) {
         // A record written back with its own names keeps its span.
-        p.text = m_Texts.append(r.Name, r.Extension);
+        p.text = m_Texts.append(r.Name, r.Extension, narrow);
         p.nameLength = quint16(r.Name.size());
         p.extensionLength = quint16(r.Extension.size());
     }
@@ -200,14 +207,14 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     p.created = r.DateCreated;
     p.attributes = r.Attributes;
     p.archiveType = r.ArchiveType;
-    p.percentMatch = r.PercentMatch;
     p.hashCreated = 0;
     for (int i = 0; i < kHashSlots; ++i)
         p.hashCreated |= quint8(r.HashCreated[size_t(i)] ? 1u << i : 0u);
     p.inode = r.WalkInode;
     p.mtimeNs = r.WalkMtimeNs;
     p.ctimeNs = r.WalkCtimeNs;
-    p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0));
+    p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0)
+        | (narrow ? NarrowText : 0));
     if (!needsExtra(r)) {
         dropExtra(p);
         if (r.PicWidth == -1)
@@ -252,6 +259,7 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     x.indexHigh = r.FileIndexHigh;
     x.indexLow = r.FileIndexLow;
     x.links = r.NumberOfLinks;
+    x.percentMatch = r.PercentMatch;
 }
 
 void RecordStore::move(qint32 to, qint32 from)

@@ -78,7 +78,6 @@ private:
         qint32 groupId = 0;
         qint32 attributes = 0;
         quint8 archiveType = 0;
-        quint8 percentMatch = 0;
         quint8 hashCreated = 0; // a bit per slot
         quint8 flags = 0;
         // Slot 0 while the record has one slot of at most kInlineHash bytes
@@ -86,6 +85,7 @@ private:
         quint8 hashLength = 0;
         std::array<char, 20> hash {};
     };
+    static_assert(sizeof(Packed) == 96, "a million records: every byte here is a megabyte");
     static constexpr qsizetype kInlineHash = 20;
     enum Flag : quint8 {
         HaveError = 1,
@@ -96,6 +96,7 @@ private:
         // One link and no hard-link identity (a file the walk met once); a
         // record with an identity keeps it in its side entry.
         OneLink = 32,
+        NarrowText = 64, // name and extension kept as Latin-1
     };
     // Names and extensions up to this long live in the arena.
     static constexpr qsizetype kLongestText = 0xFFFF;

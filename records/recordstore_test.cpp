@@ -266,3 +266,54 @@ TEST(RecordStore, RandomEditsMatchAPlainList)
     for (qint32 p = 1; p <= c.Count(); ++p)
         expectSame(c.GetRecord(p), model[size_t(p - 1)], "position " + std::to_string(p));
 }
+
+// Names and extensions of Latin-1 alone are kept a byte per character, two
+// to a unit; others as UTF-16. Each comes back as stored at the edges of
+// that choice (odd lengths, 0xff beside 0x100, one wide side making both
+// wide, an empty side), written over by one of the other kind, and written
+// back unchanged.
+TEST(RecordStore, NamesOfEitherWidthComeBackAsStored)
+{
+    const std::pair<QString, QString> names[] = {
+        { u"a"_s, QString() },
+        { QString(), u"x"_s },
+        { u"odd"_s, u"e"_s },
+        { u"even"_s, u"tx"_s },
+        { u"caf\u00e9 \u00ff"_s, u"\u00e9"_s },
+        { u"\u0100"_s, QString() },
+        { u"latin"_s, u"\u0101"_s },
+        { u"\u00ff\u0100"_s, u"bin"_s },
+        { QString(QChar(0xD83D)) + QChar(0xDE00), u"png"_s },
+        { QString(QChar(0)) + u"z"_s, QString(QChar(0)) },
+        { QString(65535, u'\u00fe'), QString(65535, u'e') },
+        { QString(65535, u'\u0444'), u"r"_s },
+    };
+    const int count = int(std::size(names));
+    CStringCollection2 c;
+    std::vector<FileInfoRecord> stored;
+    FileInfoRecord partner;
+    for (int i = 0; i < count; ++i) {
+        FileInfoRecord r = walked(i);
+        r.Name = names[i].first;
+        r.Extension = names[i].second;
+        r.ExtensionLength = qint32(r.Extension.size());
+        ASSERT_NE(c.AddRecord(u"k"_s + QString::number(i), r, partner), 0);
+        stored.push_back(r);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < count; ++i)
+            expectSame(c.GetRecord(i + 1), stored[size_t(i)],
+                "round " + std::to_string(round) + " name " + std::to_string(i));
+        // Round 1 writes each back as it is; round 2 writes the next one's names over it.
+        for (int i = 0; i < count; ++i) {
+            FileInfoRecord r = c.GetRecord(i + 1);
+            if (round == 1) {
+                r.Name = names[(i + 1) % count].first;
+                r.Extension = names[(i + 1) % count].second;
+                r.ExtensionLength = qint32(r.Extension.size());
+            }
+            c.SetRecord(i + 1, r);
+            stored[size_t(i)] = r;
+        }
+    }
+}

@@ -116,5 +116,49 @@ TEST(SmallIndex, AgreesWithAMapUnderRandomAddsAndTakes)
         EXPECT_EQ(index.value(key), v);
 }
 
+// Long keys that share their first eight and last four bytes (all that an
+// entry keeps of them besides the pool), through growth, takes that leave
+// pool bytes behind, and an index taken empty and filled again.
+TEST(SmallIndex, LongKeysKeepTheirBytesThroughGrowthAndTakes)
+{
+    std::mt19937 random(5);
+    const auto longKey = [](int i) {
+        QByteArray key = "headhead" + QByteArray::number(i) + "tail";
+        if (i % 3 == 0)
+            key += QByteArray(20 + i % 50, 'm'); // of several lengths
+        return key;
+    };
+    SmallIndex<std::vector<int>> index;
+    std::map<QByteArray, std::vector<int>> plain;
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 0; step < 3000; ++step) {
+            const QByteArray key
+                = step % 5 == 0 ? QByteArray::number(int(random() % 50)) : longKey(int(random() % 400));
+            if (random() % 3 == 0) {
+                std::vector<int> out;
+                const bool had = plain.count(key) != 0;
+                ASSERT_EQ(index.take(key, out), had) << round << " " << step;
+                if (had) {
+                    EXPECT_EQ(out, plain[key]) << round << " " << step;
+                    plain.erase(key);
+                }
+            } else {
+                index[key].push_back(step);
+                plain[key].push_back(step);
+            }
+        }
+        for (const auto &[key, v] : plain)
+            ASSERT_EQ(index.value(key), v) << round << " " << key.constData();
+        EXPECT_EQ(index.find(longKey(400)), nullptr);
+        for (auto it = plain.begin(); it != plain.end(); it = plain.erase(it)) {
+            std::vector<int> out;
+            ASSERT_TRUE(index.take(it->first, out)) << round;
+        }
+        int values = 0;
+        index.forEachValue([&](std::vector<int> &) { ++values; });
+        EXPECT_EQ(values, 0) << round;
+    }
+}
+
 } // namespace
 } // namespace velmor
