@@ -451,7 +451,7 @@ void CommandBarsView::applyNow(CommandBarControl *control, Item &item)
         item.appliedIcon = control->IconId();
         a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0
                 ? QIcon()
-                : ImageManager::instance().icon(control->IconId()));
+                : ImageManager::instance().deferredIcon(control->IconId()));
     }
     if (auto *edit = dynamic_cast<EditAction *>(a)) {
         if (edit->edit()->text() != control->Text())
@@ -461,7 +461,7 @@ void CommandBarsView::applyNow(CommandBarControl *control, Item &item)
         if (control->EditIconId() >= 0 && control->EditIconId() != kNoIcon
             && edit->edit()->actions().isEmpty())
             edit->edit()->addAction(
-                ImageManager::instance().icon(control->EditIconId()), QLineEdit::LeadingPosition);
+                ImageManager::instance().deferredIcon(control->EditIconId()), QLineEdit::LeadingPosition);
     } else if (auto *label = dynamic_cast<LabelAction *>(a)) {
         label->label()->setText(control->Caption());
     }

@@ -397,6 +397,50 @@ TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
     test::saveGrab(&sheet, u"runtime_icons"_s);
 }
 
+// A toolbar's or menu's icon is looked up when first drawn: it must draw as
+// the store's own icon of the id does, a theme's missing icon as its stand-in.
+TEST(CommandBarsView, DeferredIconsDrawAsTheStoreDoes)
+{
+    ImageManager &images = ImageManager::instance();
+    images.releaseAll(); // nothing looked up yet: every listed id is deferred
+    EXPECT_TRUE(images.deferredIcon(9999).isNull());
+    EXPECT_TRUE(images.deferredIcon(123456).isNull());
+    const QList<qint32> ids = images.ids();
+    QList<QIcon> deferred;
+    for (qint32 id : ids)
+        deferred.append(images.deferredIcon(id));
+    // One icon per id: actions given the same id share it.
+    EXPECT_EQ(deferred.first().cacheKey(), images.deferredIcon(ids.first()).cacheKey());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint32 id = ids.at(i);
+        const QIcon &late = deferred.at(i);
+        const QIcon now = images.icon(id);
+        ASSERT_EQ(late.isNull(), now.isNull()) << id;
+        EXPECT_EQ(late.name(), now.name()) << id;
+        EXPECT_EQ(late.availableSizes(), now.availableSizes()) << id;
+        for (int size : { 16, 22, 24, 32, 48 }) {
+            EXPECT_EQ(late.actualSize(QSize(size, size)), now.actualSize(QSize(size, size))) << id;
+            for (qreal ratio : { 1.0, 2.0 }) {
+                for (QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected }) {
+                    const QPixmap a = late.pixmap(QSize(size, size), ratio, mode, QIcon::Off);
+                    const QPixmap b = now.pixmap(QSize(size, size), ratio, mode, QIcon::Off);
+                    ASSERT_EQ(a.devicePixelRatio(), b.devicePixelRatio()) << id << " " << size;
+                    ASSERT_EQ(a.toImage(), b.toImage()) << id << " " << size << " " << ratio << " " << mode;
+                }
+            }
+        }
+        QImage painted[2];
+        for (int k = 0; k < 2; ++k) {
+            painted[k] = QImage(40, 30, QImage::Format_ARGB32_Premultiplied);
+            painted[k].fill(Qt::transparent);
+            QPainter p(&painted[k]);
+            (k == 0 ? late : now)
+                .paint(&p, QRect(3, 2, 27, 24), Qt::AlignLeft | Qt::AlignBottom, QIcon::Disabled);
+        }
+        EXPECT_EQ(painted[0], painted[1]) << id;
+    }
+}
+
 TEST(CommandBarsView, AllControlsOfABarSwitchedAtOnce)
 {
     Window w;

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -184,6 +186,86 @@ QIcon standardIcon(QStyle::StandardPixmap sp)
     return QApplication::style()->standardIcon(sp);
 }
 
+bool listed(qint32 id)
+{
+    return (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) || rowOf(id);
+}
+
+// Stands for a listed icon until something needs its picture: finding a
+// theme's file and decoding it is most of a window's set-up otherwise, and
+// most icons (menus, windows not shown yet) are never drawn. Every call goes
+// on to the icon the store resolves, as the one engine asked would.
+class DeferredIconEngine final : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(qint32 id)
+        : m_id(id)
+    { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        resolved().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = qApp->devicePixelRatio();
+        if (!(ratio > 1.0))
+            return resolved().actualSize(size, mode, state);
+        return resolved().actualSize(unscaled(size, ratio), mode, state) * ratio;
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        // At a ratio of 1 the icon asks its engine for exactly this size.
+        return resolved().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return scaled(size, mode, state, scale);
+    }
+    void virtual_hook(int id, void *data) override
+    {
+        if (id == IsNullHook) {
+            *reinterpret_cast<bool *>(data) = false;
+        } else if (id == ScaledPixmapHook) {
+            auto *arg = reinterpret_cast<ScaledPixmapArgument *>(data);
+            arg->pixmap = scaled(arg->size, arg->mode, arg->state, arg->scale);
+        } else {
+            QIconEngine::virtual_hook(id, data);
+        }
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return resolved().availableSizes(mode, state);
+    }
+    QString iconName() override { return resolved().name(); }
+    // A listed id always shows something (the file icon at the least).
+    bool isNull() override { return false; }
+    QString key() const override { return u"VelmorDeferredIconEngine"_s; }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    DeferredIconEngine(const DeferredIconEngine &other) = default;
+
+    static QSize unscaled(const QSize &size, qreal scale)
+    {
+        return QSize(qRound(size.width() / scale), qRound(size.height() / scale));
+    }
+    // The size asked is in device pixels: the icon scales the logical size again.
+    QPixmap scaled(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+    {
+        return resolved().pixmap(unscaled(size, scale), scale, mode, state);
+    }
+    const QIcon &resolved()
+    {
+        if (!m_resolved)
+            m_resolved = ImageManager::instance().icon(m_id);
+        return *m_resolved;
+    }
+
+    qint32 m_id;
+    std::optional<QIcon> m_resolved;
+};
+
 } // namespace
 
 ImageManager::ImageManager() = default;
@@ -191,6 +273,7 @@ ImageManager::ImageManager() = default;
 void ImageManager::releaseAll()
 {
     m_cache.clear();
+    m_deferred.clear();
     m_own.clear();
     m_program = QIcon();
 }
@@ -233,6 +316,17 @@ QIcon ImageManager::icon(qint32 id) const
     }
     m_cache.insert(id, result);
     return result;
+}
+
+QIcon ImageManager::deferredIcon(qint32 id) const
+{
+    // Without an application there is no fallback picture: the answer may be none.
+    if (m_own.contains(id) || m_cache.contains(id) || !listed(id) || !qApp)
+        return icon(id);
+    auto it = m_deferred.find(id);
+    if (it == m_deferred.end())
+        it = m_deferred.insert(id, QIcon(new DeferredIconEngine(id)));
+    return *it;
 }
 
 bool ImageManager::hasIcon(qint32 id) const
@@ -317,6 +411,7 @@ void ImageManager::setIcon(qint32 id, const QIcon &icon)
         m_own.remove(id);
     else
         m_own.insert(id, icon);
+    m_deferred.remove(id);
 }
 
 } // namespace velmor

@@ -18,6 +18,10 @@ public:
 
     // No icon (a null QIcon) for 9999 and for ids the table lacks.
     QIcon icon(qint32 id) const;
+    // The same icon, its picture looked up in the theme only when first
+    // drawn: for toolbars and menus, which draw it through pixmap(). Null
+    // exactly when icon() is.
+    QIcon deferredIcon(qint32 id) const;
     bool hasIcon(qint32 id) const;
     // The icon as a picture of size × size pixels; a null pixmap for none.
     QPixmap picture(qint32 id, int size) const;
@@ -37,6 +41,7 @@ public:
 private:
     ImageManager();
     mutable QHash<qint32, QIcon> m_cache;
+    mutable QHash<qint32, QIcon> m_deferred;
     QHash<qint32, QIcon> m_own;
     mutable QIcon m_program; // the program's own icon ("AAA")
 };
