@@ -345,7 +345,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             m_Grid.setCellText(row, key(Cell_pathA), r.PathInsideZip);
             if (m_Settings.m_bUnicodeSupport) {
                 m_Grid.setCellText(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
-                m_Grid.setCellText(row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
+                m_Grid.setCellText(
+                    row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
             }
         } else if (m_Settings.m_bUnicodeSupport) {
             m_Grid.setCellText(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));

@@ -1325,7 +1325,8 @@ void TreeListModel::maybeCompactStrings()
             if (!text.isEmpty()) {
                 const uint64_t hash = recentHash(text);
                 RecentText &seen = recent[hash & (RecentTexts - 1)];
-                if (seen.valid && seen.hash == hash && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
+                if (seen.valid && seen.hash == hash
+                    && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
                     c.set(CellString, seen.ref.offset, Cell::Shared);
                     continue;
                 }
