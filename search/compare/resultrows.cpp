@@ -374,7 +374,13 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
 
         trap.at(50);
         qint32 fileInfo = 0;
-        const QString diskPath = JoinPath(folder, fileName);
+        // Joined only when a step below reads the disk: most rows need none.
+        QString diskPathText;
+        const auto diskPath = [&]() -> const QString & {
+            if (diskPathText.isNull())
+                diskPathText = JoinPath(folder, fileName);
+            return diskPathText;
+        };
         // The identity file operations check before they touch the file.
         if (!member && r.WalkInode != 0) {
             FileId id;
@@ -385,11 +391,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             id.ctimeNs = r.WalkCtimeNs;
             m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(id));
         } else if (!member) {
-            if (const auto id = LstatIdentity(diskPath))
+            if (const auto id = LstatIdentity(diskPath()))
                 m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(*id));
         }
         if (m_Settings.ShowOwner && !member) {
-            const QString owner = GetFileOwner(diskPath);
+            const QString owner = GetFileOwner(diskPath());
             m_Grid.setCellText(row, key(Cell_owner), owner);
             fileInfo |= 1;
             if (m_Settings.m_bUnicodeSupport)
@@ -409,7 +415,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             && m_Settings.ShowAudioPropertiesExt.contains(extensionList(r.Extension), Qt::CaseInsensitive)) {
             // Members are left out: the media library cannot read inside an archive.
             qint32 seconds = 0, bitRate = 0, samplingRate = 0;
-            m_Media->GetMP3MediaInfo(diskPath, seconds, bitRate, samplingRate);
+            m_Media->GetMP3MediaInfo(diskPath(), seconds, bitRate, samplingRate);
             audioCells(seconds, bitRate, samplingRate);
         }
 
@@ -420,7 +426,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             fileInfo |= 4;
         } else if (m_Settings.ShowPicWidthHeight && m_Media && (!member || !r.ArchiveTempFileNr.isEmpty())) {
             const QString picture
-                = member ? m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + fileName : diskPath;
+                = member ? m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + fileName : diskPath();
             qint32 width = 0, height = 0;
             QString extension = r.Extension.toLower();
             if (m_Media->GetPictureDimensionAll(picture, width, height, extension).isEmpty()) {
@@ -435,7 +441,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             bool linkCells = r.NumberOfLinks > 0;
             if (r.NumberOfLinks == 0 && m_Settings.ShowHardlinks) {
                 QString error;
-                xGetHardlinkCount2(diskPath, r, error);
+                xGetHardlinkCount2(diskPath(), r, error);
                 if (!error.isEmpty() && m_Log)
                     m_Log->LogProtokoll(error, true, false, true);
                 // A failed read is no single link: the cells stay empty.
