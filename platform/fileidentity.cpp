@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace velmor {
@@ -32,10 +33,47 @@ std::optional<FileId> LstatIdentity(const QString &path, int *error)
     return id;
 }
 
+namespace {
+
+// Decimal digits written backwards from `end`; gives the first character.
+char16_t *putDigits(char16_t *end, quint64 value)
+{
+    do {
+        *--end = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+char16_t *putNumber(char16_t *end, qint64 value)
+{
+    if (value >= 0)
+        return putDigits(end, quint64(value));
+    char16_t *first = putDigits(end, 0 - quint64(value));
+    *--first = u'-';
+    return first;
+}
+
+} // namespace
+
 QString FileIdentityText(const FileId &id)
 {
-    return QString::number(id.device) + u':' + QString::number(id.inode) + u':' + QString::number(id.size)
-        + u':' + QString::number(id.mtimeNs) + (id.hasCtime ? u':' + QString::number(id.ctimeNs) : QString());
+    // Made for every row of a result: one allocation instead of ten.
+    char16_t buffer[5 * 21 + 4]; // five signed or 20-digit numbers, four colons
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *first = end;
+    if (id.hasCtime) {
+        first = putNumber(first, id.ctimeNs);
+        *--first = u':';
+    }
+    first = putNumber(first, id.mtimeNs);
+    *--first = u':';
+    first = putNumber(first, id.size);
+    *--first = u':';
+    first = putDigits(first, id.inode);
+    *--first = u':';
+    first = putDigits(first, id.device);
+    return QString(reinterpret_cast<const QChar *>(first), qsizetype(end - first));
 }
 
 std::optional<FileId> ParseFileIdentity(QStringView text)

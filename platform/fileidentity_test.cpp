@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,42 @@ namespace velmor {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The cell text is a stored format: the same digits as QString::number gives,
+// at the ends of every field's range, with and without the change time.
+TEST(FileId, TextIsTheNumbersJoinedByColons)
+{
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min(), kMax = std::numeric_limits<qint64>::max();
+    constexpr quint64 kUMax = std::numeric_limits<quint64>::max();
+    struct Case
+    {
+        quint64 device, inode;
+        qint64 size, mtime, ctime;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 0, 0 },
+        { 65024, 10981174, 11915, 1798395886770557855, 1798395886770557856 },
+        { kUMax, kUMax, kMax, kMin, kMin },
+        { 1, 9, 10, -1, -10 },
+        { kUMax - 1, 1000000000, kMax - 1, kMin + 1, kMax },
+    };
+    for (const Case &c : cases) {
+        for (const bool hasCtime : { true, false }) {
+            FileId id;
+            id.device = c.device;
+            id.inode = c.inode;
+            id.size = c.size;
+            id.mtimeNs = c.mtime;
+            id.ctimeNs = c.ctime;
+            id.hasCtime = hasCtime;
+            QString want = QString::number(c.device) + u':' + QString::number(c.inode) + u':'
+                + QString::number(c.size) + u':' + QString::number(c.mtime);
+            if (hasCtime)
+                want += u':' + QString::number(c.ctime);
+            EXPECT_EQ(FileIdentityText(id), want);
+        }
+    }
+}
 
 TEST(FileId, TextRoundTripAndChanges)
 {

@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QPixmap>
 #include <QSet>
+#include <QTextStream>
 
 #include <cstdio>
 #include <fstream>
@@ -66,6 +68,31 @@ std::vector<std::vector<FileEntry>> SyntheticGroups(qint64 n)
     return groups;
 }
 
+// Every row's cells with their types, in write order, and the row's look:
+// the fill can be compared byte for byte before and after a change.
+bool WriteCells(const TreeListModel &grid, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    QTextStream out(&file);
+    for (int i = 0; i < grid.rowCount(); ++i) {
+        const TreeListRowId row = grid.rowAt(i);
+        out << grid.level(row) << ' ' << grid.picture(row) << ' ' << grid.checkState(row) << ' '
+            << grid.backColour(row) << ' ' << grid.textColour(row);
+        for (const auto &[key, value] : grid.cells(row)) {
+            const QString text = value.typeId() == QMetaType::Double
+                ? QString::number(value.toDouble(), 'g', 17)
+                : value.toString();
+            out << '\t' << grid.keyName(key) << '=' << value.typeName() << ':' << text;
+        }
+        out << '\n';
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,7 +101,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const char *dir = nullptr;
     qint64 synthetic = 0;
-    QString format = u"csv"_s, out, custom;
+    QString format = u"csv"_s, out, custom, cellsOut;
     int scope = 0, delimiter = 2;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
@@ -95,6 +122,8 @@ int main(int argc, char **argv)
             list = true;
         else if (a == "--out")
             out = next();
+        else if (a == "--cells")
+            cellsOut = next();
         else if (a.rfind("--", 0) != 0)
             dir = argv[i];
     }
@@ -176,6 +205,8 @@ int main(int argc, char **argv)
     }
     grid.setRedraw(true);
     result.ShowDupCount();
+    if (!cellsOut.isEmpty() && !WriteCells(grid, cellsOut))
+        return 1;
 
     ExportSource source;
     source.grid = &grid;

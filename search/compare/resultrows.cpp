@@ -123,7 +123,16 @@ QString ResultRows::folderText(const FileInfoRecord &record) const
 
 void ResultRows::addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount)
 {
-    m_Grid.setCell(row, key, m_Grid.cellNumber(row, key) + amount);
+    m_Grid.setCellNumber(row, key, m_Grid.cellNumber(row, key) + amount);
+}
+
+TreeListModel::KeyId ResultRows::lateKey(TreeListModel::KeyId &slot, QStringView name)
+{
+    // Interned at its first write, as a write by name does: the grid numbers
+    // its keys in the order they first appear.
+    if (slot == kNoKey)
+        slot = m_Grid.keyId(name);
+    return slot;
 }
 
 QString ResultRows::fileDateText(double date)
@@ -290,7 +299,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         if (m_Settings.m_bShowGroupDateCreated)
             groupDate(p.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowGroupAttributes)
-            m_Grid.setCell(row, u"attr2", xFormatFileAttribute(p.Attributes));
+            m_Grid.setCell(row, lateKey(m_Attr2Key, u"attr2"), xFormatFileAttribute(p.Attributes));
     });
     if (!ok && !numberRead)
         return 0;
@@ -320,51 +329,58 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
         m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
         const bool member = r.ArchiveType != 0;
-        m_Grid.setCell(row, key(Cell_archiv), int(r.ArchiveType));
-        m_Grid.setCell(row, key(Cell_tmppath), r.ArchiveTempFileNr);
+        m_Grid.setCellInt(row, key(Cell_archiv), r.ArchiveType);
+        m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
         const QString fileName = GetRecordFileNameWithExtension(r);
-        m_Grid.setCaption(row, escaped(fileName));
-        m_Grid.setCell(row, key(Cell_dupname), fileName);
-        m_Grid.setCell(row, key(Cell_qnr), r.SourceNr);
+        m_Grid.setCellText(row, TreeListModel::CaptionKey, escaped(fileName));
+        m_Grid.setCellText(row, key(Cell_dupname), fileName);
+        m_Grid.setCellInt(row, key(Cell_qnr), r.SourceNr);
 
         trap.at(30);
         const QString folder = folderText(r);
-        m_Grid.setCell(row, key(Cell_path), folder);
+        m_Grid.setCellText(row, key(Cell_path), folder);
         if (member) {
             m_Grid.setTextColour(row, m_Settings.ArchiveFileTextColor);
             m_Grid.setPicture(row, r.ArchiveType);
-            m_Grid.setCell(row, key(Cell_pathA), r.PathInsideZip);
+            m_Grid.setCellText(row, key(Cell_pathA), r.PathInsideZip);
             if (m_Settings.m_bUnicodeSupport) {
-                m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
-                m_Grid.setCell(row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
+                m_Grid.setCellText(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
+                m_Grid.setCellText(
+                    row, key(Cell_RTFpathA), GetRtfUnicodeEscapedString2(r.PathInsideZip, true));
             }
         } else if (m_Settings.m_bUnicodeSupport) {
-            m_Grid.setCell(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
+            m_Grid.setCellText(row, key(Cell_RTFpath), GetRtfUnicodeEscapedString2(folder, true));
         }
 
         trap.at(40);
         if (m_Settings.m_bShowFileSize)
-            m_Grid.setCell(row, key(Cell_size), QVariant::fromValue<qint64>(r.SIZE));
+            m_Grid.setCellInt(row, key(Cell_size), r.SIZE);
         const auto fileDate = [&](double date, TreeListModel::KeyId valKey, TreeListModel::KeyId textKey,
                                   TreeListModel::KeyId rtfKey) {
-            m_Grid.setCell(row, valKey, date);
+            m_Grid.setCellNumber(row, valKey, date);
             const QString text = fileDateText(date);
-            m_Grid.setCell(row, textKey, text);
+            m_Grid.setCellText(row, textKey, text);
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, rtfKey, GetRtfUnicodeEscapedString2(text, true));
+                m_Grid.setCellText(row, rtfKey, GetRtfUnicodeEscapedString2(text, true));
         };
         if (m_Settings.m_bShowFileDateModified)
             fileDate(r.DateLastModified, key(Cell_dateVal), key(Cell_date), key(Cell_RTFdate));
         if (m_Settings.m_bShowFileDateCreated)
             fileDate(r.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowFileAttributes) {
-            m_Grid.setCell(row, key(Cell_attr), r.Attributes);
-            m_Grid.setCell(row, u"attr2", xFormatFileAttribute(r.Attributes));
+            m_Grid.setCellInt(row, key(Cell_attr), r.Attributes);
+            m_Grid.setCellText(row, lateKey(m_Attr2Key, u"attr2"), xFormatFileAttribute(r.Attributes));
         }
 
         trap.at(50);
         qint32 fileInfo = 0;
-        const QString diskPath = JoinPath(folder, fileName);
+        // Joined only when a step below reads the disk: most rows need none.
+        QString diskPathText;
+        const auto diskPath = [&]() -> const QString & {
+            if (diskPathText.isNull())
+                diskPathText = JoinPath(folder, fileName);
+            return diskPathText;
+        };
         // The identity file operations check before they touch the file.
         if (!member && r.WalkInode != 0) {
             FileId id;
@@ -373,25 +389,25 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             id.size = r.SIZE;
             id.mtimeNs = r.WalkMtimeNs;
             id.ctimeNs = r.WalkCtimeNs;
-            m_Grid.setCell(row, u"fid", FileIdentityText(id));
+            m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(id));
         } else if (!member) {
-            if (const auto id = LstatIdentity(diskPath))
-                m_Grid.setCell(row, u"fid", FileIdentityText(*id));
+            if (const auto id = LstatIdentity(diskPath()))
+                m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(*id));
         }
         if (m_Settings.ShowOwner && !member) {
-            const QString owner = GetFileOwner(diskPath);
-            m_Grid.setCell(row, key(Cell_owner), owner);
+            const QString owner = GetFileOwner(diskPath());
+            m_Grid.setCellText(row, key(Cell_owner), owner);
             fileInfo |= 1;
             if (m_Settings.m_bUnicodeSupport)
-                m_Grid.setCell(row, key(Cell_RTFowner), GetRtfUnicodeEscapedString2(owner, true));
+                m_Grid.setCellText(row, key(Cell_RTFowner), GetRtfUnicodeEscapedString2(owner, true));
         }
 
         trap.at(60);
         const auto audioCells = [&](qint32 seconds, qint32 bitRate, qint32 samplingRate) {
-            m_Grid.setCell(row, key(Cell_AudioDurationVal), seconds);
-            m_Grid.setCell(row, key(Cell_AudioDuration), ConvertToHHMMSS(seconds));
-            m_Grid.setCell(row, key(Cell_AudioBitrate), bitRate);
-            m_Grid.setCell(row, key(Cell_AudioSamplingrate), samplingRate);
+            m_Grid.setCellInt(row, key(Cell_AudioDurationVal), seconds);
+            m_Grid.setCellText(row, key(Cell_AudioDuration), ConvertToHHMMSS(seconds));
+            m_Grid.setCellInt(row, key(Cell_AudioBitrate), bitRate);
+            m_Grid.setCellInt(row, key(Cell_AudioSamplingrate), samplingRate);
         };
         if (m_Settings.SearchMethod == 4) {
             audioCells(r.AudioDuration, r.AudioBitRate, r.AudioSamplingRate);
@@ -399,23 +415,23 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             && m_Settings.ShowAudioPropertiesExt.contains(extensionList(r.Extension), Qt::CaseInsensitive)) {
             // Members are left out: the media library cannot read inside an archive.
             qint32 seconds = 0, bitRate = 0, samplingRate = 0;
-            m_Media->GetMP3MediaInfo(diskPath, seconds, bitRate, samplingRate);
+            m_Media->GetMP3MediaInfo(diskPath(), seconds, bitRate, samplingRate);
             audioCells(seconds, bitRate, samplingRate);
         }
 
         trap.at(70);
         if (r.PicWidth != -1) {
-            m_Grid.setCell(row, key(Cell_picW), r.PicWidth);
-            m_Grid.setCell(row, key(Cell_picH), r.PicHeight);
+            m_Grid.setCellInt(row, key(Cell_picW), r.PicWidth);
+            m_Grid.setCellInt(row, key(Cell_picH), r.PicHeight);
             fileInfo |= 4;
         } else if (m_Settings.ShowPicWidthHeight && m_Media && (!member || !r.ArchiveTempFileNr.isEmpty())) {
             const QString picture
-                = member ? m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + fileName : diskPath;
+                = member ? m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + fileName : diskPath();
             qint32 width = 0, height = 0;
             QString extension = r.Extension.toLower();
             if (m_Media->GetPictureDimensionAll(picture, width, height, extension).isEmpty()) {
-                m_Grid.setCell(row, key(Cell_picW), width);
-                m_Grid.setCell(row, key(Cell_picH), height);
+                m_Grid.setCellInt(row, key(Cell_picW), width);
+                m_Grid.setCellInt(row, key(Cell_picH), height);
                 fileInfo |= 4;
             }
         }
@@ -425,7 +441,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             bool linkCells = r.NumberOfLinks > 0;
             if (r.NumberOfLinks == 0 && m_Settings.ShowHardlinks) {
                 QString error;
-                xGetHardlinkCount2(diskPath, r, error);
+                xGetHardlinkCount2(diskPath(), r, error);
                 if (!error.isEmpty() && m_Log)
                     m_Log->LogProtokoll(error, true, false, true);
                 // A failed read is no single link: the cells stay empty.
@@ -435,28 +451,28 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             if (linkCells) {
                 fileInfo |= 2;
                 if (r.NumberOfLinks > 1) {
-                    m_Grid.setCell(row, key(Cell_hardlinks), r.NumberOfLinks);
-                    m_Grid.setCell(
+                    m_Grid.setCellInt(row, key(Cell_hardlinks), r.NumberOfLinks);
+                    m_Grid.setCellText(
                         row, key(Cell_hardlinkID), GetRecordHardlinkIDkey(r, m_Settings.QuellSerialsAllSame));
                     m_Grid.setTextColour(row, m_Settings.m_HardlinkTextColor);
                     if (m_Settings.SearchMethod != 5)
                         m_Grid.setPicture(row, 3);
                 } else {
-                    m_Grid.setCell(row, key(Cell_hardlinks), 0);
-                    m_Grid.setCell(row, key(Cell_hardlinkID), u"-"_s);
+                    m_Grid.setCellInt(row, key(Cell_hardlinks), 0);
+                    m_Grid.setCellText(row, key(Cell_hardlinkID), u"-");
                 }
             }
         }
 
         trap.at(90);
         if (r.PercentMatch != 0)
-            m_Grid.setCell(row, key(Cell_similar), int(r.PercentMatch));
+            m_Grid.setCellInt(row, key(Cell_similar), r.PercentMatch);
         if (r.IsReferenceFile) {
             m_Grid.setTextColour(row, m_Settings.m_ReferenceFileTextColor);
-            m_Grid.setCell(row, key(Cell_IsRefFile), 1);
+            m_Grid.setCellInt(row, key(Cell_IsRefFile), 1);
         }
         if (fileInfo != 0)
-            m_Grid.setCell(row, key(Cell_GetFileInfo), fileInfo);
+            m_Grid.setCellInt(row, key(Cell_GetFileInfo), fileInfo);
 
         ++m_Counters.DupCount;
         m_Counters.FilesizeAll += r.SIZE;

@@ -93,6 +93,8 @@ private:
     QString escaped(const QString &text) const;
     QString folderText(const FileInfoRecord &record) const;
     void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
+    static constexpr TreeListModel::KeyId kNoKey = 0xffff;
+    TreeListModel::KeyId lateKey(TreeListModel::KeyId &slot, QStringView name);
     // The date text of a file row (the date format of the settings).
     QString fileDateText(double date);
 
@@ -104,6 +106,8 @@ private:
     MediaFacts *m_Media = nullptr;
     TreeListRowId m_Root = 0;
     std::array<TreeListModel::KeyId, CellKeyCount> m_Keys {};
+    TreeListModel::KeyId m_Attr2Key = kNoKey;
+    TreeListModel::KeyId m_FidKey = kNoKey;
     // Date texts by the day, the millisecond of the day and whether the
     // value has a day part: all that the text depends on.
     struct DateKey

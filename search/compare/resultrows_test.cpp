@@ -212,6 +212,96 @@ TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)
     EXPECT_TRUE(id->complete());
 }
 
+// Saved results and exports write a cell by its type: a file row's cells keep
+// the types they are written with, every optional cell turned on.
+TEST(ResultRows, FileRowCellsKeepTheirTypes)
+{
+    CompareSettings s;
+    s.SourceFolders = { u"/src"_s };
+    s.m_bUnicodeSupport = true;
+    s.m_bShowFileSize = true;
+    s.m_bShowFileDateModified = true;
+    s.m_bShowFileDateCreated = true;
+    s.m_bShowFileAttributes = true;
+    s.ShowHardlinks = false;
+    s.SearchMethod = 4;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    FileInfoRecord r = record(u"a"_s, u"mp3"_s);
+    r.Path = u"/sub"_s;
+    r.DateCreated = OleDateFromParts(2023, 1, 2, 3, 4, 5) + 0.25 / 86400;
+    r.Attributes = 32;
+    r.NumberOfLinks = 2;
+    r.PicWidth = 640;
+    r.PicHeight = 480;
+    r.AudioDuration = 61;
+    r.AudioBitRate = 128;
+    r.AudioSamplingRate = 44100;
+    r.PercentMatch = 90;
+    r.IsReferenceFile = true;
+    r.WalkDevice = 1;
+    r.WalkInode = 2;
+    FileInfoRecord member = record(u"b"_s, u"txt"_s);
+    member.ArchiveType = 4;
+    member.Path = u"/x.zip"_s;
+    member.PathInsideZip = u"in"_s;
+    member.ArchiveTempFileNr = u"7"_s;
+    TreeListRowId group = 0;
+    rows.Search_AddNewGroup(group, r);
+    rows.Search_AddNodeFromCollection(r, group);
+    rows.Search_AddNodeFromCollection(member, group);
+    const TreeListRowId row = grid.child(group, 0), inZip = grid.child(group, 1);
+    const struct
+    {
+        TreeListRowId row;
+        const char16_t *key;
+        QMetaType::Type type;
+    } cases[] = {
+        { row, u"", QMetaType::QString },
+        { row, u"archiv", QMetaType::LongLong },
+        { row, u"tmppath", QMetaType::QString },
+        { row, u"dupname", QMetaType::QString },
+        { row, u"qnr", QMetaType::LongLong },
+        { row, u"path", QMetaType::QString },
+        { row, u"RTFpath", QMetaType::QString },
+        { row, u"size", QMetaType::LongLong },
+        { row, u"dateVal", QMetaType::Double },
+        { row, u"date", QMetaType::QString },
+        { row, u"RTFdate", QMetaType::QString },
+        { row, u"dateEval", QMetaType::Double },
+        { row, u"dateE", QMetaType::QString },
+        { row, u"attr", QMetaType::LongLong },
+        { row, u"attr2", QMetaType::QString },
+        { row, u"fid", QMetaType::QString },
+        { row, u"AudioDurationVal", QMetaType::LongLong },
+        { row, u"AudioDuration", QMetaType::QString },
+        { row, u"AudioBitrate", QMetaType::LongLong },
+        { row, u"AudioSamplingrate", QMetaType::LongLong },
+        { row, u"picW", QMetaType::LongLong },
+        { row, u"picH", QMetaType::LongLong },
+        { row, u"hardlinks", QMetaType::LongLong },
+        { row, u"hardlinkID", QMetaType::QString },
+        { row, u"similar", QMetaType::LongLong },
+        { row, u"IsRefFile", QMetaType::LongLong },
+        { row, u"GetFileInfo", QMetaType::LongLong },
+        { inZip, u"pathA", QMetaType::QString },
+        { inZip, u"RTFpathA", QMetaType::QString },
+        { inZip, u"tmppath", QMetaType::QString },
+        { group, u"size", QMetaType::Double },
+        { group, u"anz", QMetaType::Double },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(grid.cell(c.row, QStringView(c.key)).typeId(), int(c.type))
+            << QStringView(c.key).toString().toStdString();
+    EXPECT_EQ(grid.cell(row, u"dateVal").toDouble(), r.DateLastModified);
+    EXPECT_EQ(grid.cell(row, u"dateEval").toDouble(), r.DateCreated);
+    EXPECT_EQ(grid.cell(row, u"size").toLongLong(), 1234);
+    EXPECT_EQ(grid.cell(inZip, u"tmppath").toString(), u"7"_s);
+    EXPECT_EQ(grid.cell(row, u"hardlinks").toInt(), 2);
+}
+
 TEST(ResultRows, FileGetSizeFallsBackToTheGroupSize)
 {
     // Size groups without per-file sizes, and a saved result loaded by a

@@ -1110,6 +1110,28 @@ uint64_t TreeListModel::numberBits(const Cell &c) const
     return payload;
 }
 
+uint64_t TreeListModel::recentHash(QStringView text)
+{
+    // Only picks a slot of the cache (a match is still compared): four
+    // characters a step and a final mix, instead of the seeded hash that
+    // costs more than the rest of a cell write.
+    const char16_t *p = text.utf16();
+    size_t n = size_t(text.size());
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    for (; n >= 4; n -= 4, p += 4) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        h = (h ^ chunk) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++p)
+        h = (h ^ *p) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
 StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
 {
     shared = false;
@@ -1117,12 +1139,14 @@ StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
         return m_arena.add(text);
     if (!m_recentTexts)
         m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
-    RecentText &recent = m_recentTexts[qHash(text) & (RecentTexts - 1)];
-    if (recent.valid && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
+    const uint64_t hash = recentHash(text);
+    RecentText &recent = m_recentTexts[hash & (RecentTexts - 1)];
+    if (recent.valid && recent.hash == hash && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
         shared = true;
         return recent.ref;
     }
     recent.ref = m_arena.add(text);
+    recent.hash = hash;
     recent.valid = true;
     return recent.ref;
 }
@@ -1299,12 +1323,15 @@ void TreeListModel::maybeCompactStrings()
                 continue;
             const QString text = m_arena.get(c.payload());
             if (!text.isEmpty()) {
-                RecentText &seen = recent[qHash(text) & (RecentTexts - 1)];
-                if (seen.valid && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
+                const uint64_t hash = recentHash(text);
+                RecentText &seen = recent[hash & (RecentTexts - 1)];
+                if (seen.valid && seen.hash == hash
+                    && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
                     c.set(CellString, seen.ref.offset, Cell::Shared);
                     continue;
                 }
                 seen.ref = fresh.add(text);
+                seen.hash = hash;
                 seen.valid = true;
                 c.set(CellString, seen.ref.offset);
                 continue;

@@ -385,11 +385,15 @@ private:
     StringArena m_arena;
     // Texts written lately by a hash of the text, direct-mapped; emptied
     // when the arena is compacted.
+    // The hash rides along: a slot whose text differs is passed over without
+    // reading the arena.
     struct RecentText
     {
         StringArena::Ref ref { 0, 0 };
+        uint64_t hash = 0;
         bool valid = false;
     };
+    static uint64_t recentHash(QStringView text);
     static constexpr size_t RecentTexts = 4096;
     std::unique_ptr<RecentText[]> m_recentTexts;
     QHash<QString, KeyId> m_keyIndex; // case-folded key -> id
