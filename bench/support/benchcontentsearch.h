@@ -80,6 +80,7 @@ struct Walker
             file.device = quint64(fd.device);
             file.inode = fd.inode;
             file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
+            file.ctimeNs = fd.changeTime.seconds * 1000000000 + fd.changeTime.nanoseconds;
             handOff.add(std::move(file));
             ++count;
         }
