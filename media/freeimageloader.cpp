@@ -6,6 +6,7 @@
 #include "platform/apierror.h"
 #include "platform/filename.h"
 #include "platform/formatting.h"
+#include "platform/lazylibrary.h"
 
 #include <FreeImage.h>
 
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -59,28 +59,7 @@ namespace {
     X(FreeImage_SetOutputMessage)                                                                            \
     X(FreeImage_Unload)
 
-struct FreeImageLibrary
-{
-#define VELMOR_FREEIMAGE_POINTER(name) decltype(&::name) name = nullptr;
-    VELMOR_FREEIMAGE_FUNCTIONS(VELMOR_FREEIMAGE_POINTER)
-#undef VELMOR_FREEIMAGE_POINTER
-    bool loaded = false;
-
-    FreeImageLibrary()
-    {
-        // By its soname, from the loader's own folders only.
-        void *handle = dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        bool all = true;
-#define VELMOR_FREEIMAGE_RESOLVE(name)                                                                       \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
-    all = all && name;
-        VELMOR_FREEIMAGE_FUNCTIONS(VELMOR_FREEIMAGE_RESOLVE)
-#undef VELMOR_FREEIMAGE_RESOLVE
-        loaded = all;
-    }
-};
+VELMOR_LAZY_LIBRARY(FreeImageLibrary, "libfreeimage.so.3", VELMOR_FREEIMAGE_FUNCTIONS)
 
 const FreeImageLibrary &freeImageLibrary()
 {

@@ -3,6 +3,7 @@
 #include "media/mediafile.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbround.h"
+#include "platform/lazylibrary.h"
 
 // The wide-character interface (wchar_t is 32-bit here).
 #ifndef UNICODE
@@ -11,7 +12,6 @@
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,28 +46,7 @@ std::wstring wide(const QString &text)
     X(MediaInfo_Inform)                                                                                      \
     X(MediaInfo_Close)
 
-struct MediaInfoLibrary
-{
-#define VELMOR_MEDIAINFO_POINTER(name) decltype(&::name) name = nullptr;
-    VELMOR_MEDIAINFO_FUNCTIONS(VELMOR_MEDIAINFO_POINTER)
-#undef VELMOR_MEDIAINFO_POINTER
-    bool loaded = false;
-
-    MediaInfoLibrary()
-    {
-        // By its soname, from the loader's own folders only.
-        void *handle = dlopen("libmediainfo.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        bool all = true;
-#define VELMOR_MEDIAINFO_RESOLVE(name)                                                                       \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
-    all = all && name;
-        VELMOR_MEDIAINFO_FUNCTIONS(VELMOR_MEDIAINFO_RESOLVE)
-#undef VELMOR_MEDIAINFO_RESOLVE
-        loaded = all;
-    }
-};
+VELMOR_LAZY_LIBRARY(MediaInfoLibrary, "libmediainfo.so.0", VELMOR_MEDIAINFO_FUNCTIONS)
 
 const MediaInfoLibrary &mediaInfoLibrary()
 {

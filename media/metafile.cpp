@@ -1,4 +1,5 @@
 #include "media/metafile.h"
+#include "platform/lazylibrary.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,8 +13,6 @@
 
 #include <cstdlib>
 #include <mutex>
-
-#include <dlfcn.h>
 
 namespace velmor {
 
@@ -64,47 +63,31 @@ QSize boundedSize(qint64 width, qint64 height)
     X(wmf_play)                                                                                              \
     X(wmf_free)
 
-struct MetafileLibraries
-{
-#define VELMOR_METAFILE_POINTER(name) decltype(&::name) name = nullptr;
-    VELMOR_WMF_FUNCTIONS(VELMOR_METAFILE_POINTER)
-    VELMOR_METAFILE_POINTER(emf2svg)
-#undef VELMOR_METAFILE_POINTER
-    bool wmf = false;
-    bool emf = false;
+#define VELMOR_EMF_FUNCTIONS(X) X(emf2svg)
 
-    MetafileLibraries()
-    {
-        if (void *handle = dlopen("libwmf-0.2.so.7", RTLD_NOW | RTLD_LOCAL)) {
-            bool all = true;
-#define VELMOR_METAFILE_RESOLVE(name)                                                                        \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
-    all = all && name;
-            VELMOR_WMF_FUNCTIONS(VELMOR_METAFILE_RESOLVE)
-            wmf = all;
-        }
-        if (void *handle = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL)) {
-            bool all = true;
-            VELMOR_METAFILE_RESOLVE(emf2svg)
-#undef VELMOR_METAFILE_RESOLVE
-            emf = all;
-        }
-    }
-};
+VELMOR_LAZY_LIBRARY(WmfLibrary, "libwmf-0.2.so.7", VELMOR_WMF_FUNCTIONS)
+VELMOR_LAZY_LIBRARY(EmfLibrary, "libemf2svg.so.1", VELMOR_EMF_FUNCTIONS)
 #undef VELMOR_WMF_FUNCTIONS
+#undef VELMOR_EMF_FUNCTIONS
 
-const MetafileLibraries &metafileLibraries()
+const WmfLibrary &wmfLibrary()
 {
-    static const MetafileLibraries libraries;
-    return libraries;
+    static const WmfLibrary library;
+    return library;
+}
+
+const EmfLibrary &emfLibrary()
+{
+    static const EmfLibrary library;
+    return library;
 }
 
 // libwmf's SVG device, writing into memory. Empty when the records do not play
 // or the library is not installed.
 QByteArray wmfToSvg(QByteArrayView file, QSize &extent)
 {
-    const MetafileLibraries &l = metafileLibraries();
-    if (!l.wmf)
+    const WmfLibrary &l = wmfLibrary();
+    if (!l.loaded)
         return {};
     const auto wmf_svg_function = l.wmf_svg_function;
     const auto wmf_api_create = l.wmf_api_create;
@@ -160,8 +143,8 @@ QByteArray wmfToSvg(QByteArrayView file, QSize &extent)
 
 QByteArray emfToSvg(QByteArrayView file, QSize size)
 {
-    const MetafileLibraries &l = metafileLibraries();
-    if (!l.emf)
+    const EmfLibrary &l = emfLibrary();
+    if (!l.loaded)
         return {};
     const auto emf2svg = l.emf2svg;
     generatorOptions options {};

@@ -4,11 +4,11 @@
 #include "media/gdiplus.h"
 #include "media/mediafile.h"
 #include "platform/compat/errortrap.h"
+#include "platform/lazylibrary.h"
 
 #include <libheif/heif.h>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -40,28 +40,7 @@ namespace {
     X(heif_image_handle_release)                                                                             \
     X(heif_image_release)
 
-struct HeifLibrary
-{
-#define VELMOR_HEIF_POINTER(name) decltype(&::name) name = nullptr;
-    VELMOR_HEIF_FUNCTIONS(VELMOR_HEIF_POINTER)
-#undef VELMOR_HEIF_POINTER
-    bool loaded = false;
-
-    HeifLibrary()
-    {
-        // By its soname, from the loader's own folders only.
-        void *handle = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        bool all = true;
-#define VELMOR_HEIF_RESOLVE(name)                                                                            \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
-    all = all && name;
-        VELMOR_HEIF_FUNCTIONS(VELMOR_HEIF_RESOLVE)
-#undef VELMOR_HEIF_RESOLVE
-        loaded = all;
-    }
-};
+VELMOR_LAZY_LIBRARY(HeifLibrary, "libheif.so.1", VELMOR_HEIF_FUNCTIONS)
 
 const HeifLibrary &heifLibrary()
 {

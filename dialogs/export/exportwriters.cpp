@@ -5,6 +5,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/filename.h"
+#include "platform/lazylibrary.h"
 
 #include <xlsxwriter.h>
 
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -623,27 +623,7 @@ QByteArray SheetText(const QString &text)
     X(worksheet_freeze_panes)                                                                                \
     X(lxw_strerror)
 
-struct XlsxLibrary
-{
-#define VELMOR_XLSX_POINTER(name) decltype(&::name) name = nullptr;
-    VELMOR_XLSX_FUNCTIONS(VELMOR_XLSX_POINTER)
-#undef VELMOR_XLSX_POINTER
-    bool loaded = false;
-
-    XlsxLibrary()
-    {
-        void *handle = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        bool all = true;
-#define VELMOR_XLSX_RESOLVE(name)                                                                            \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                        \
-    all = all && name;
-        VELMOR_XLSX_FUNCTIONS(VELMOR_XLSX_RESOLVE)
-#undef VELMOR_XLSX_RESOLVE
-        loaded = all;
-    }
-};
+VELMOR_LAZY_LIBRARY(XlsxLibrary, "libxlsxwriter.so.4", VELMOR_XLSX_FUNCTIONS)
 
 const XlsxLibrary &xlsxLibrary()
 {
