@@ -1,6 +1,8 @@
 #include "media/exifitems.h"
 
 #include "media/exifpage.h"
+#include "media/exifreader.h"
+#include "media/exiv2/exiv2reader.h"
 #include "tests/support/media/fixtures.h"
 #include "platform/compat/tl.h"
 
@@ -18,6 +20,13 @@ using namespace velmor::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The media tests read EXIF through the reader linked in; the module's own
+// tests below set it aside.
+const bool kLinkedExifReader = [] {
+    SetExifReader(&ReadExifItems);
+    return true;
+}();
 
 QByteArray le16(quint16 v)
 {
@@ -430,4 +439,56 @@ TEST(ExifItems, APngsTextAndPixelSizeOnItsPage)
     EXPECT_EQ(exif.GetPropData(0x0320), u"Chart of the bay"_s);
     EXPECT_EQ(exif.GetPropData(0x5111), u"2835"_s);
     EXPECT_EQ(exif.GetPropData(0x5110), u"1"_s);
+}
+
+// Without the EXIF module a picture reads as one without EXIF data: the page
+// shows its message, and nothing fails.
+TEST(ExifModule, WithoutTheModuleAPictureShowsNoExifData)
+{
+    ASSERT_TRUE(kLinkedExifReader);
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/photo.jpg"_s;
+    ASSERT_TRUE(writeExifJpeg(path));
+    QTemporaryDir notALibrary;
+    ASSERT_TRUE(WriteAll(notALibrary.filePath(QString::fromLatin1(kExifModule)), "not a library"));
+    QTemporaryDir empty;
+    const QString message5410 = TL(5410, u"Es konnten keine EXIF-Daten gefunden werden."_s);
+    SetExifReader(nullptr);
+    for (const QString &folder : { empty.path(), notALibrary.path() }) {
+        SCOPED_TRACE(folder.toStdString());
+        SetExifModuleFolder(folder);
+        EXPECT_EQ(ExifReader(), nullptr);
+        ExifImage image;
+        EXPECT_FALSE(image.LoadExifImage(path));
+        EXPECT_FALSE(image.ReadPropertyIdList());
+        EXPECT_EQ(GetExifInfoHtml(path, u"/jpg/"_s, QString(), false, true), message5410);
+    }
+    SetExifModuleFolder({});
+    SetExifReader(&ReadExifItems);
+}
+
+// The built module reads the same items, in the same order, as the linked reader.
+TEST(ExifModule, TheModuleReadsWhatTheLinkedReaderReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/photo.jpg"_s;
+    ASSERT_TRUE(writeExifJpeg(path));
+    ExifImage linked;
+    ASSERT_TRUE(linked.LoadExifImage(path));
+    SetExifReader(nullptr);
+    SetExifModuleFolder(QStringLiteral(VELMOR_MODULE_DIR));
+    EXPECT_NE(ExifReader(), nullptr);
+    ExifImage module;
+    const bool loaded = module.LoadExifImage(path);
+    SetExifModuleFolder({});
+    SetExifReader(&ReadExifItems);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(module.Items().size(), linked.Items().size());
+    ASSERT_GT(module.Items().size(), 0);
+    for (qsizetype i = 0; i < linked.Items().size(); ++i) {
+        EXPECT_EQ(module.Items()[i].Id, linked.Items()[i].Id) << i;
+        EXPECT_EQ(module.Items()[i].Type, linked.Items()[i].Type) << i;
+        EXPECT_EQ(module.Items()[i].Value, linked.Items()[i].Value) << i;
+    }
+    EXPECT_EQ(module.GetPropData(0x010F), u"Maker <&> Co"_s);
 }

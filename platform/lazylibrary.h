@@ -18,8 +18,12 @@
         bool loaded = false;                                                                                 \
                                                                                                              \
         Name()                                                                                               \
+            : Name(soname)                                                                                   \
+        { }                                                                                                  \
+        /* Another file: tests stand in a library that is not there. */                                      \
+        explicit Name(const char *file)                                                                      \
         {                                                                                                    \
-            void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);                                            \
+            void *handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);                                              \
             if (!handle)                                                                                     \
                 return;                                                                                      \
             loaded = true;                                                                                   \

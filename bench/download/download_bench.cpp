@@ -2,6 +2,7 @@
 // Runs the update dialog's download without a window and prints bytes,
 // seconds, sha256 and result ("ok" or the failure text); exit 0 only on ok.
 #include "main/window/update/internet.h"
+#include "main/window/update/qtinternet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     }
     url = positional[0];
     file = positional[1];
+    UseQtInternet();
     if (!ca.isEmpty()) {
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(ca, QSsl::Pem);
         if (certificates.isEmpty()) {

@@ -2,7 +2,9 @@
 
 #include "records/searchstate.h"
 #include "search/archives/archivekinds.h"
+#include "search/archives/memberarchive.h"
 #include "tests/support/search/archives/rarfixtures.h"
+#include "search/archives/unrar/libarchivecalls.h"
 #include "search/archives/unrar/unrar.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -441,6 +443,33 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
         EXPECT_TRUE(host.log[0].startsWith(u"ERROR: ")) << host.log[0].toStdString();
         EXPECT_EQ(SearchState, SearchRunning);
     }
+}
+
+// Without libarchive a RAR is logged as an archive that does not open, with
+// the reason, and the search goes on; a cbr lists nothing, as an unreadable one.
+TEST_F(ArchiveScannersTest, WithoutLibarchiveArchivesFailToOpenAndTheSearchGoesOn)
+{
+    const QString rar = write(QStringLiteral("a.rar"), test::Rar4Archive({ { "a.txt", kA } }));
+    const QString cbr = write(QStringLiteral("c.cbr"), test::Rar4Archive({ { "p.jpg", kB } }));
+    SetLibArchiveMissing(true);
+    scanners.Search_ScanRAR(rar);
+    auto comic = CreateMemberArchive(10);
+    const bool opened = comic->OpenArchive(cbr);
+    SetLibArchiveMissing(false);
+    EXPECT_TRUE(host.checked.isEmpty());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(u"ERROR: ")) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].contains(rar)) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].contains(u"The archive library libarchive.so.13 cannot be loaded"))
+        << host.log[0].toStdString();
+    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(comic->FileCount(), 0);
+    EXPECT_EQ(comic->LastError(), QStringLiteral("The archive library libarchive.so.13 cannot be loaded"));
+
+    scanners.Search_ScanRAR(rar);
+    ASSERT_EQ(host.checked.size(), 1);
+    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
 }
 
 TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)

@@ -6,8 +6,7 @@
 #include "platform/openforreading.h"
 #include "search/archives/unrar/entrycopy.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "search/archives/unrar/libarchivecalls.h"
 
 #include <QDateTime>
 #include <QVariantList>
@@ -72,19 +71,20 @@ public:
             return false;
         archive_entry *e = nullptr;
         int r;
-        while ((r = archive_read_next_header(m_a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
+        while ((r = LibArchive().archive_read_next_header(m_a, &e)) == ARCHIVE_OK || r == ARCHIVE_WARN) {
             Item item;
-            if (const char *utf8 = archive_entry_pathname_utf8(e))
+            if (const char *utf8 = LibArchive().archive_entry_pathname_utf8(e))
                 item.path = QString::fromUtf8(utf8);
-            else if (const char *raw = archive_entry_pathname(e))
+            else if (const char *raw = LibArchive().archive_entry_pathname(e))
                 item.path = FileNameFromBytes(raw);
-            const unsigned type = archive_entry_filetype(e);
+            const unsigned type = LibArchive().archive_entry_filetype(e);
             item.attributes = type == AE_IFDIR ? 16 : type == AE_IFREG ? 128 : 16 | 1024;
-            item.size = double(archive_entry_size(e));
-            item.encrypted = archive_entry_is_encrypted(e);
-            item.modified = oleDate(archive_entry_mtime(e));
-            item.created
-                = archive_entry_birthtime_is_set(e) ? oleDate(archive_entry_birthtime(e)) : item.modified;
+            item.size = double(LibArchive().archive_entry_size(e));
+            item.encrypted = LibArchive().archive_entry_is_encrypted(e);
+            item.modified = oleDate(LibArchive().archive_entry_mtime(e));
+            item.created = LibArchive().archive_entry_birthtime_is_set(e)
+                ? oleDate(LibArchive().archive_entry_birthtime(e))
+                : item.modified;
             m_Items.push_back(item);
         }
         const bool ok = r == ARCHIVE_EOF;
@@ -135,7 +135,7 @@ public:
         }
         archive_entry *e = nullptr;
         while (m_Next <= index) {
-            const int r = archive_read_next_header(m_a, &e);
+            const int r = LibArchive().archive_read_next_header(m_a, &e);
             if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
                 m_LastError = errorText();
                 closeReader();
@@ -143,7 +143,7 @@ public:
             }
             ++m_Next;
         }
-        if (archive_entry_is_encrypted(e)) {
+        if (LibArchive().archive_entry_is_encrypted(e)) {
             m_LastError = QStringLiteral("Data Error. Wrong password?");
             return false;
         }
@@ -170,14 +170,19 @@ private:
             m_LastError = QStringLiteral("Cannot open ") + m_Path;
             return false;
         }
-        m_a = archive_read_new();
-        archive_read_support_format_rar(m_a);
-        archive_read_support_format_rar5(m_a);
-        archive_read_support_format_zip(m_a);
-        archive_read_support_format_7zip(m_a);
-        archive_read_support_format_tar(m_a);
-        archive_read_support_filter_all(m_a);
-        if (archive_read_open_fd(m_a, m_Fd, 64 * 1024) != ARCHIVE_OK) {
+        if (!LibArchive().loaded) {
+            m_LastError = LibArchiveMissingText();
+            closeReader();
+            return false;
+        }
+        m_a = LibArchive().archive_read_new();
+        LibArchive().archive_read_support_format_rar(m_a);
+        LibArchive().archive_read_support_format_rar5(m_a);
+        LibArchive().archive_read_support_format_zip(m_a);
+        LibArchive().archive_read_support_format_7zip(m_a);
+        LibArchive().archive_read_support_format_tar(m_a);
+        LibArchive().archive_read_support_filter_all(m_a);
+        if (LibArchive().archive_read_open_fd(m_a, m_Fd, 64 * 1024) != ARCHIVE_OK) {
             m_LastError = QStringLiteral("Archive not supported");
             closeReader();
             return false;
@@ -188,7 +193,7 @@ private:
     void closeReader()
     {
         if (m_a)
-            archive_read_free(m_a);
+            LibArchive().archive_read_free(m_a);
         m_a = nullptr;
         if (m_Fd >= 0)
             ::close(m_Fd);
@@ -197,7 +202,7 @@ private:
     }
     QString errorText() const
     {
-        const char *t = m_a ? archive_error_string(m_a) : nullptr;
+        const char *t = m_a ? LibArchive().archive_error_string(m_a) : nullptr;
         return t ? QString::fromUtf8(t) : QStringLiteral("Data Error");
     }
 

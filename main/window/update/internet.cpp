@@ -5,18 +5,12 @@
 #include "platform/compat/oledate.h"
 #include "platform/fileprimitives.h"
 #include "platform/globals.h"
+#include "preview/componentmodule.h"
 
-#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkProxy>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
+#include <QPointer>
 
 #include <openssl/evp.h>
 
@@ -30,10 +24,16 @@ namespace velmor {
 
 namespace {
 
-QList<QSslCertificate> &TestCertificates()
+InternetTransport *&SetTransport()
 {
-    static QList<QSslCertificate> certificates;
-    return certificates;
+    static InternetTransport *transport = nullptr;
+    return transport;
+}
+
+QString &ModuleFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 UrlOpener &Opener()
@@ -42,54 +42,26 @@ UrlOpener &Opener()
     return opener;
 }
 
-// The system's proxy settings for a transfer without our own proxy.
-class SystemProxyFactory : public QNetworkProxyFactory
+QByteArray UserAgent()
 {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
-    {
-        return systemProxyForQuery(query);
-    }
-};
-
-QNetworkAccessManager *NewManager(const ProxySettings &proxy, QObject *parent)
-{
-    auto *manager = new QNetworkAccessManager(parent);
-    if (proxy.UseProxy) {
-        QNetworkProxy named(QNetworkProxy::HttpProxy, proxy.ProxyName, proxy.ProxyPort.trimmed().toUShort());
-        if (!proxy.UserName.isEmpty())
-            named.setUser(proxy.UserName);
-        if (!proxy.UserPassword.isEmpty())
-            named.setPassword(proxy.UserPassword);
-        manager->setProxy(named);
-        // Asked again after a refusal: the same credentials, to the proxy only.
-        QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
-            [proxy](const QNetworkProxy &, QAuthenticator *authenticator) {
-                if (!proxy.UserName.isEmpty())
-                    authenticator->setUser(proxy.UserName);
-                if (!proxy.UserPassword.isEmpty())
-                    authenticator->setPassword(proxy.UserPassword);
-            });
-    } else {
-        manager->setProxyFactory(new SystemProxyFactory);
-    }
-    // The origin server's login is never answered.
-    return manager;
+    return (g_AppCaption.isEmpty() ? g_AppTitle : g_AppCaption).toUtf8();
 }
 
-QNetworkRequest NewRequest(const QString &url)
+// The transport, or null with the failure text of a connection that cannot
+// be made (logged once).
+InternetTransport *Transport(QString &failure)
 {
-    QNetworkRequest request { QUrl(url) };
-    request.setRawHeader("User-Agent", (g_AppCaption.isEmpty() ? g_AppTitle : g_AppCaption).toUtf8());
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    if (!TestCertificates().isEmpty())
-        ssl.addCaCertificates(TestCertificates());
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
-    return request;
+    QString error;
+    InternetTransport *transport = Internet(error);
+    if (!transport) {
+        failure = u"the internet component cannot be loaded: "_qs + error;
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            LogProtokollMain(u"Internet: "_qs + failure);
+        }
+    }
+    return transport;
 }
 
 QString ErrorPart(int code, const QString &text)
@@ -97,42 +69,9 @@ QString ErrorPart(int code, const QString &text)
     return u"#"_qs + QString::number(code) + u" - "_qs + text;
 }
 
-QString ReplyError(QNetworkReply *reply)
-{
-    return ErrorPart(int(reply->error()), reply->errorString());
-}
-
 QString ErrnoError(int error)
 {
     return ErrorPart(error, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Which step of the transfer a reply's error stands for.
-QString FailedStep(QNetworkReply *reply, bool bodyStarted)
-{
-    if (bodyStarted)
-        return u"InternetReadFile"_qs;
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return u"InternetConnect"_qs;
-    default:
-        return u"HttpSendRequest"_qs;
-    }
-}
-
-int StatusOf(QNetworkReply *reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 bool RefreshDue()
@@ -152,9 +91,37 @@ QString RefusedScheme(const QString &url)
 
 } // namespace
 
-void SetTrustedTestCertificates(const QList<QSslCertificate> &certificates)
+InternetTransport *Internet(QString &error)
 {
-    TestCertificates() = certificates;
+    if (SetTransport())
+        return SetTransport();
+    // Opened once per folder: a module that does not load is not tried again.
+    static QString loadedFrom;
+    static QString loadError;
+    static InternetTransport *loaded = nullptr;
+    static bool tried = false;
+    const QString folder = ModuleFolder().isEmpty() ? ComponentModuleFolder() : ModuleFolder();
+    if (!tried || loadedFrom != folder) {
+        tried = true;
+        loadedFrom = folder;
+        loadError.clear();
+        const auto *component = static_cast<const InternetComponent *>(
+            LoadComponentModule(folder, kInternetModule, kInternetEntry, loadError));
+        loaded = component && component->transport ? component->transport() : nullptr;
+    }
+    if (!loaded)
+        error = loadError;
+    return loaded;
+}
+
+void SetInternetTransport(InternetTransport *transport)
+{
+    SetTransport() = transport;
+}
+
+void SetInternetModuleFolder(const QString &folder)
+{
+    ModuleFolder() = folder;
 }
 
 void SplitURL(QString &Url, QString &Path)
@@ -220,29 +187,34 @@ bool IsFetchableAddress(const QString &url)
 void DownloadFileToDiskOrString(const QString &url, const ProxySettings &proxy,
     std::function<void(const DownloadResult &)> finished, QObject *context)
 {
-    if (!IsFetchableAddress(url)) {
-        const DownloadResult result { true, u"InternetConnect: "_qs + RefusedScheme(url) };
+    QString failure;
+    InternetTransport *transport = nullptr;
+    if (!IsFetchableAddress(url))
+        failure = RefusedScheme(url);
+    else
+        transport = Transport(failure);
+    if (!transport) {
+        const DownloadResult result { true, u"InternetConnect: "_qs + failure };
         QMetaObject::invokeMethod(
             context ? context : QCoreApplication::instance(), [finished, result] { finished(result); },
             Qt::QueuedConnection);
         return;
     }
-    QNetworkAccessManager *manager = NewManager(proxy, nullptr);
-    QNetworkReply *reply = manager->get(NewRequest(url));
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, manager, [=] {
+    auto reply = std::make_shared<std::unique_ptr<InternetReply>>();
+    *reply = transport->get(url, proxy, UserAgent(), false, {}, [=] {
+        // Taken out first: the reply goes when this handler ends.
+        const std::unique_ptr<InternetReply> r = std::move(*reply);
         DownloadResult result;
-        const int status = StatusOf(reply);
+        const int status = r->status();
         if (status != 0 && status != 200) {
             result = { true, u"HttpQueryStatusCode: "_qs + QString::number(status) };
-        } else if (reply->error() != QNetworkReply::NoError) {
-            result = { true, FailedStep(reply, false) + u": "_qs + ReplyError(reply) };
+        } else if (r->failed()) {
+            result = { true, r->failedStep() + u": "_qs + r->errorPart() };
         } else {
-            result = { false, QString::fromLatin1(reply->readAll()) };
+            result = { false, QString::fromLatin1(r->readAll()) };
         }
-        reply->deleteLater();
-        manager->deleteLater();
         if (!hasContext || guard)
             finished(result);
     });
@@ -262,18 +234,12 @@ bool HasDefaultRoute(const QByteArray &routeTable)
 
 bool xInternetGetConnectedState()
 {
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        switch (QNetworkInformation::instance()->reachability()) {
-        case QNetworkInformation::Reachability::Online:
-        case QNetworkInformation::Reachability::Site:
-            return true;
-        case QNetworkInformation::Reachability::Disconnected:
-        case QNetworkInformation::Reachability::Local:
-            return false;
-        default:
-            break; // unknown: the routing table decides
-        }
+    QString failure;
+    if (InternetTransport *transport = Transport(failure)) {
+        if (const int reachable = transport->reachability(); reachable >= 0)
+            return reachable == 1;
     }
+    // Unknown: the routing table decides.
     QFile routes(u"/proc/net/route"_qs);
     if (!routes.open(QIODevice::ReadOnly))
         return false;
@@ -288,25 +254,25 @@ void xInternetCheckConnection(const QString &firstAddress, const QString &second
     for (const QString &address : { firstAddress, secondAddress })
         if (IsFetchableAddress(address))
             addresses << address;
-    if (addresses.isEmpty()) {
+    QString failure;
+    InternetTransport *transport = addresses.isEmpty() ? nullptr : Transport(failure);
+    if (!transport) {
         QMetaObject::invokeMethod(
             target, [finished] { finished(false); }, Qt::QueuedConnection);
         return;
     }
-    auto *manager = NewManager({}, nullptr);
     auto tryNext = std::make_shared<std::function<void(qsizetype)>>();
+    auto reply = std::make_shared<std::unique_ptr<InternetReply>>();
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
     *tryNext = [=](qsizetype index) {
-        QNetworkReply *reply = manager->head(NewRequest(addresses[index]));
-        QObject::connect(reply, &QNetworkReply::finished, manager, [=] {
-            const bool ok = reply->error() == QNetworkReply::NoError || StatusOf(reply) != 0;
-            reply->deleteLater();
+        *reply = transport->get(addresses[index], {}, UserAgent(), true, {}, [=] {
+            const std::unique_ptr<InternetReply> r = std::move(*reply);
+            const bool ok = !r->failed() || r->status() != 0;
             if (!ok && index + 1 < addresses.size()) {
                 (*tryNext)(index + 1);
                 return;
             }
-            manager->deleteLater();
             if (!hasContext || guard)
                 finished(ok);
             *tryNext = nullptr; // breaks the cycle of the shared handler
@@ -321,8 +287,7 @@ FileDownload::FileDownload(QObject *parent)
 
 FileDownload::~FileDownload()
 {
-    if (m_Reply)
-        m_Reply->abort();
+    m_Reply.reset(); // ends the transfer without a callback
     closePart(true);
     if (m_Hash)
         EVP_MD_CTX_free(static_cast<EVP_MD_CTX *>(m_Hash));
@@ -343,11 +308,16 @@ void FileDownload::start(
             this, [this, text] { fail(text); }, Qt::QueuedConnection);
         return;
     }
-    delete m_Manager;
-    m_Manager = NewManager(proxy, this);
-    m_Reply = m_Manager->get(NewRequest(url));
-    connect(m_Reply, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
-    connect(m_Reply, &QNetworkReply::finished, this, &FileDownload::onFinished);
+    QString failure;
+    InternetTransport *transport = Transport(failure);
+    if (!transport) {
+        const QString text = u"InternetConnect "_qs + failure;
+        QMetaObject::invokeMethod(
+            this, [this, text] { fail(text); }, Qt::QueuedConnection);
+        return;
+    }
+    m_Reply = transport->get(
+        url, proxy, UserAgent(), false, [this] { onReadyRead(); }, [this] { onFinished(); });
 }
 
 void FileDownload::cancel()
@@ -363,15 +333,13 @@ void FileDownload::cancel()
 bool FileDownload::begin()
 {
     m_Begun = true;
-    const int status = StatusOf(m_Reply);
+    const int status = m_Reply->status();
     if (status != 200) {
         fail(status != 0 ? QString(u"HttpQueryStatusCode "_qs + QString::number(status))
-                         : QString(FailedStep(m_Reply, false) + u" "_qs + ReplyError(m_Reply)));
+                         : QString(m_Reply->failedStep() + u" "_qs + m_Reply->errorPart()));
         return false;
     }
-    bool ok = false;
-    m_Length = m_Reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    if (!ok || m_Length <= 0) {
+    if (!m_Reply->contentLength(m_Length) || m_Length <= 0) {
         fail(u"Filesize Zero"_qs);
         return false;
     }
@@ -426,8 +394,8 @@ void FileDownload::onFinished()
 {
     if (m_Done || !m_Reply)
         return;
-    if (m_Reply->error() != QNetworkReply::NoError && StatusOf(m_Reply) == 200 && m_Begun) {
-        fail(u"InternetReadFile "_qs + ReplyError(m_Reply));
+    if (m_Reply->failed() && m_Reply->status() == 200 && m_Begun) {
+        fail(u"InternetReadFile "_qs + m_Reply->errorPart());
         return;
     }
     onReadyRead();
@@ -463,8 +431,7 @@ void FileDownload::onFinished()
     m_OwnPart = false;
     m_Done = true;
     emit progress(m_Received, m_Length);
-    m_Reply->deleteLater();
-    m_Reply = nullptr;
+    m_Reply.reset();
     emit finished({});
 }
 
@@ -485,13 +452,7 @@ void FileDownload::fail(const QString &text)
         return;
     m_Done = true;
     closePart(true);
-    if (m_Reply) {
-        QNetworkReply *reply = m_Reply;
-        m_Reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_Reply.reset(); // aborts a transfer still running, without a callback
     emit finished(text);
 }
 

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "main/window/update/internettransport.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-#include <QNetworkReply>
-
-class QNetworkAccessManager;
+#include <memory>
 
 namespace velmor {
 
@@ -39,10 +35,6 @@ inline double g_NextRefreshTime = 0;
 inline constexpr double kRefreshIntervalDays = 9.2592E-06; // just under 0.8 s
 inline constexpr int kTransferTimeoutMs = 30000;
 
-// Certificates trusted beside the system's store; tests and the loopback
-// benchmark use it for their own server. Certificate checks stay on.
-void SetTrustedTestCertificates(const QList<QSslCertificate> &certificates);
-
 // Removes a leading "http://" or else "https://" (lower case only); Url becomes
 // the host and Path the text from the first "/" (left as it was without one).
 void SplitURL(QString &Url, QString &Path);
@@ -59,6 +51,9 @@ UrlOpener SetUrlOpener(UrlOpener opener);
 // True for an address this program fetches: https only, so a forged reply
 // can never come over plain HTTP.
 bool IsFetchableAddress(const QString &url);
+
+// The transfers go through Internet() (internettransport.h). Without the
+// internet component they fail as a connection does, with the reason.
 
 // A GET in text mode; finished runs from the event loop (never nested) with
 // the body (Latin-1, as the 8-bit code page gives it) or the error text.
@@ -109,8 +104,7 @@ private:
     void fail(const QString &text);
     void closePart(bool remove);
 
-    QNetworkAccessManager *m_Manager = nullptr;
-    QPointer<QNetworkReply> m_Reply;
+    std::unique_ptr<InternetReply> m_Reply;
     QString m_Target;
     QString m_PartPath;
     QByteArray m_Expected;

@@ -1,4 +1,5 @@
 #include "main/window/update/internet.h"
+#include "main/window/update/qtinternet.h"
 #include "tests/support/main/window/update/testserver.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
     }
     void SetUp() override
     {
+        UseQtInternet();
         SetTrustedTestCertificates({ s_Cert->certificate });
         server = std::make_unique<LoopbackServer>(s_Cert);
         ASSERT_TRUE(server->listen());
@@ -307,3 +309,67 @@ TEST_F(InternetTest, CancelMidTransfer)
 }
 
 } // namespace
+
+// Without the internet module every transfer fails as a connection that
+// cannot be made, with the reason; nothing is sent and nothing is written.
+TEST_F(InternetTest, WithoutTheModuleTransfersFailAsAConnection)
+{
+    server->setResponse(u"/v.txt"_qs, Answer(200, "#4.6.0"));
+    QTemporaryDir notALibrary;
+    ASSERT_TRUE(notALibrary.isValid());
+    QFile junk(notALibrary.filePath(QString::fromLatin1(kInternetModule)));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    SetInternetTransport(nullptr);
+    for (const QString &moduleFolder : { empty.path(), notALibrary.path() }) {
+        SCOPED_TRACE(moduleFolder.toStdString());
+        SetInternetModuleFolder(moduleFolder);
+        QString error;
+        EXPECT_EQ(Internet(error), nullptr);
+        EXPECT_FALSE(error.isEmpty());
+
+        const DownloadResult text = Get(server->url(u"/v.txt"_qs));
+        EXPECT_TRUE(text.HasError);
+        EXPECT_TRUE(text.Text.startsWith(u"InternetConnect: the internet component cannot be loaded: "_qs))
+            << text.Text.toStdString();
+        EXPECT_TRUE(text.Text.contains(QString::fromLatin1(kInternetModule))) << text.Text.toStdString();
+
+        const QString target = folder.filePath(u"m.tar.gz"_qs);
+        FileDownload download;
+        const QString failure = Download(server->url(u"/v.txt"_qs), target, Sha("#4.6.0"), &download);
+        EXPECT_TRUE(failure.startsWith(u"InternetConnect the internet component cannot be loaded: "_qs))
+            << failure.toStdString();
+        EXPECT_FALSE(download.running());
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_FALSE(QFile::exists(target + u".part"_qs));
+
+        std::optional<bool> reached;
+        xInternetCheckConnection(server->url(u"/v.txt"_qs), {}, [&](bool ok) { reached = ok; });
+        ASSERT_TRUE(WaitFor([&] { return reached.has_value(); }));
+        EXPECT_FALSE(*reached);
+        xInternetGetConnectedState(); // the routing table decides; no crash
+        EXPECT_TRUE(server->requests.isEmpty());
+    }
+    SetInternetModuleFolder({});
+}
+
+// The built module does the transfers: its own certificate store does not
+// trust the test server, so it fails in the handshake, as any such server would.
+TEST_F(InternetTest, TheModuleTransfers)
+{
+    server->setResponse(u"/v.txt"_qs, Answer(200, "#4.6.0"));
+    SetInternetTransport(nullptr);
+    SetInternetModuleFolder(QStringLiteral(VELMOR_MODULE_DIR));
+    QString error;
+    InternetTransport *module = Internet(error);
+    ASSERT_NE(module, nullptr) << error.toStdString();
+    EXPECT_NE(module, QtInternet());
+    const DownloadResult untrusted = Get(server->url(u"/v.txt"_qs));
+    EXPECT_TRUE(untrusted.HasError);
+    EXPECT_TRUE(untrusted.Text.startsWith(u"InternetConnect: #"_qs)) << untrusted.Text.toStdString();
+    EXPECT_TRUE(server->requests.isEmpty());
+    SetInternetModuleFolder({});
+}

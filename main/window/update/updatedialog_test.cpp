@@ -1,4 +1,5 @@
 #include "main/window/update/updatedialog.h"
+#include "main/window/update/qtinternet.h"
 #include "tests/support/main/window/update/testserver.h"
 #include "main/window/update/updatehooks.h"
 #include "app/ui/translate.h"
@@ -51,6 +52,7 @@ protected:
         g_InstallerPath.clear();
         cert = MakeLoopbackCertificate(dir.path());
         ASSERT_TRUE(cert.error.isEmpty());
+        UseQtInternet();
         SetTrustedTestCertificates({ cert.certificate });
         server = std::make_unique<LoopbackServer>(&cert);
         ASSERT_TRUE(server->listen());

@@ -1,4 +1,5 @@
 #include "main/window/update/updatehooks.h"
+#include "main/window/update/qtinternet.h"
 #include "tests/support/main/window/update/testserver.h"
 #include "main/window/update/updatedialog.h"
 #include "main/window/update/versioncheck.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace velmor;
@@ -32,6 +34,7 @@ protected:
         g_InstallMode = 0;
         cert = MakeLoopbackCertificate(dir.path());
         ASSERT_TRUE(cert.error.isEmpty());
+        UseQtInternet();
         SetTrustedTestCertificates({ cert.certificate });
         server = std::make_unique<LoopbackServer>(&cert);
         ASSERT_TRUE(server->listen());
@@ -140,6 +143,48 @@ TEST_F(UpdateChecksTest, BetaCheck)
     Run(CheckNewBetaVersion, true);
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(opened, QStringList { u"http://example.org/beta/en_velmor_beta.php"_qs });
+}
+
+// What the user sees without the internet module is what a refused
+// connection gives: the beta check's failure message, and a silent release check.
+TEST_F(UpdateChecksTest, WithoutTheInternetModuleChecksFailAsAConnectionDoes)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = u"https://127.0.0.1:"_qs + QString::number(closed.serverPort()) + u"/beta.txt"_qs;
+    closed.close();
+    struct Case
+    {
+        const char *what;
+        bool module;
+        QString betaAddress;
+        QString failure;
+    } cases[] = {
+        { "refused connection", true, refused, u"InternetConnect: #"_qs },
+        { "no module", false, server->url(u"/beta.txt"_qs),
+            u"InternetConnect: the internet component cannot be loaded: "_qs },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        if (!c.module) {
+            SetInternetTransport(nullptr);
+            SetInternetModuleFolder(empty.path());
+        }
+        ProfileWriteItemWide(u"Update"_qs, u"URLBeta"_qs, c.betaAddress);
+        ProfileWriteItemWide(u"Update"_qs, u"URLVersion"_qs, c.betaAddress);
+        Run(CheckNewBetaVersion, true);
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_TRUE(prompts[0].contains(c.failure)) << prompts[0].toStdString();
+        Run(CheckNewversion, true);
+        EXPECT_EQ(prompts.size(), 1);
+        EXPECT_EQ(dialogsShown, 0);
+    }
+    EXPECT_TRUE(server->requests.isEmpty());
+    SetInternetModuleFolder({});
+    UseQtInternet();
 }
 
 } // namespace

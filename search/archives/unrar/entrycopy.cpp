@@ -1,6 +1,6 @@
 #include "search/archives/unrar/entrycopy.h"
 
-#include <archive.h>
+#include "search/archives/unrar/libarchivecalls.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -33,7 +33,7 @@ EntryCopy CopyArchiveEntry(archive *a, int fd, const std::function<bool(const vo
         const void *buf = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        const int r = archive_read_data_block(a, &buf, &size, &offset);
+        const int r = LibArchive().archive_read_data_block(a, &buf, &size, &offset);
         if (r == ARCHIVE_EOF)
             return EntryCopy::Done;
         if (r < ARCHIVE_WARN)

@@ -1,6 +1,8 @@
 #include "search/archives/unrar/rartext.h"
 
 #include "platform/filename.h"
+#include "search/archives/unrar/libarchivecalls.h"
+#include "search/archives/unrar/unrar.h"
 
 namespace velmor {
 
@@ -24,6 +26,8 @@ QString RarOpenErrorText(int code)
         return QStringLiteral("No RAR archive");
     case 15:
         return QStringLiteral("Cannot open archive");
+    case ERAR_NO_LIBRARY:
+        return LibArchiveMissingText();
     default:
         return unknown(code);
     }

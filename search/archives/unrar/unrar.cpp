@@ -5,8 +5,7 @@
 #include "platform/filename.h"
 #include "platform/openforreading.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "search/archives/unrar/libarchivecalls.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -222,7 +221,7 @@ public:
     ~RarArchive()
     {
         if (m_a)
-            archive_read_free(m_a);
+            LibArchive().archive_read_free(m_a);
         for (auto &v : m_Volumes)
             if (v->fd >= 0)
                 ::close(v->fd);
@@ -246,23 +245,25 @@ public:
     // A libarchive reader over the volumes from `first` on.
     int startReader(size_t first)
     {
+        if (!LibArchive().loaded)
+            return ERAR_NO_LIBRARY;
         if (m_a)
-            archive_read_free(m_a);
-        m_a = archive_read_new();
+            LibArchive().archive_read_free(m_a);
+        m_a = LibArchive().archive_read_new();
         if (!m_a)
             return ERAR_NO_MEMORY;
         m_Current = int(first);
         g_ReadersStarted.fetch_add(1, std::memory_order_relaxed);
-        archive_read_support_format_rar(m_a);
-        archive_read_support_format_rar5(m_a);
-        archive_read_set_read_callback(m_a, &RarArchive::readCb);
-        archive_read_set_skip_callback(m_a, &RarArchive::skipCb);
-        archive_read_set_switch_callback(m_a, &RarArchive::switchCb);
-        archive_read_set_callback_data(m_a, m_Volumes[first].get());
+        LibArchive().archive_read_support_format_rar(m_a);
+        LibArchive().archive_read_support_format_rar5(m_a);
+        LibArchive().archive_read_set_read_callback(m_a, &RarArchive::readCb);
+        LibArchive().archive_read_set_skip_callback(m_a, &RarArchive::skipCb);
+        LibArchive().archive_read_set_switch_callback(m_a, &RarArchive::switchCb);
+        LibArchive().archive_read_set_callback_data(m_a, m_Volumes[first].get());
         for (size_t i = first + 1; i < m_Volumes.size(); ++i)
-            archive_read_append_callback_data(m_a, m_Volumes[i].get());
-        if (archive_read_open1(m_a) != ARCHIVE_OK)
-            return archive_errno(m_a) == ENOMEM ? ERAR_NO_MEMORY : ERAR_BAD_ARCHIVE;
+            LibArchive().archive_read_append_callback_data(m_a, m_Volumes[i].get());
+        if (LibArchive().archive_read_open1(m_a) != ARCHIVE_OK)
+            return LibArchive().archive_errno(m_a) == ENOMEM ? ERAR_NO_MEMORY : ERAR_BAD_ARCHIVE;
         return ERAR_SUCCESS;
     }
 
@@ -275,11 +276,11 @@ public:
         if (m_Failed)
             return m_Failed;
         archive_entry *entry = nullptr;
-        int r = archive_read_next_header(m_a, &entry);
+        int r = LibArchive().archive_read_next_header(m_a, &entry);
         // libarchive ends a RAR4 set at the end header of a volume that closes
         // with a whole member; the members of the later volumes follow.
         while (r == ARCHIVE_EOF && m_Main.volume && !m_Main.rar5 && continueAtNextVolume())
-            r = archive_read_next_header(m_a, &entry);
+            r = LibArchive().archive_read_next_header(m_a, &entry);
         if (r == ARCHIVE_EOF && m_VolumeMissing)
             return fail(ERAR_EOPEN); // libarchive may end quietly where a volume was missing
         if (r == ARCHIVE_EOF) {
@@ -293,23 +294,25 @@ public:
         g_HeadersRead.fetch_add(1, std::memory_order_relaxed);
         m_HeaderOffset = -1;
         if (jumpable()) {
-            const qint64 at = archive_read_header_position(m_a);
+            const qint64 at = LibArchive().archive_read_header_position(m_a);
             m_HeaderOffset = m_JumpedTo < 0 ? at
                 : at < m_Main.prefixLength  ? m_JumpedTo
                                             : at - m_Main.prefixLength + m_JumpedTo;
         }
         *hd = RARHeaderDataEx {};
         hd->ArcNameW = m_Volumes[size_t(m_Current)]->path;
-        if (const char *utf8 = archive_entry_pathname_utf8(entry))
+        if (const char *utf8 = LibArchive().archive_entry_pathname_utf8(entry))
             hd->FileNameW = QString::fromUtf8(utf8);
-        else if (const char *raw = archive_entry_pathname(entry))
+        else if (const char *raw = LibArchive().archive_entry_pathname(entry))
             hd->FileNameW = FileNameFromBytes(raw);
-        const quint64 size = archive_entry_size_is_set(entry) ? quint64(archive_entry_size(entry)) : 0;
+        const quint64 size = LibArchive().archive_entry_size_is_set(entry)
+            ? quint64(LibArchive().archive_entry_size(entry))
+            : 0;
         hd->UnpSize = unsigned(size & 0xffffffffu);
         hd->UnpSizeHigh = unsigned(size >> 32);
-        const unsigned mode = archive_entry_mode(entry);
+        const unsigned mode = LibArchive().archive_entry_mode(entry);
         hd->UnixMode = mode;
-        if (archive_entry_is_data_encrypted(entry))
+        if (LibArchive().archive_entry_is_data_encrypted(entry))
             hd->Flags |= RHDF_ENCRYPTED;
         const unsigned type = mode & AE_IFMT;
         if (type == AE_IFDIR) {
@@ -325,10 +328,10 @@ public:
             hd->FileAttr |= 0x02;
         if (hd->FileAttr == 0)
             hd->FileAttr = 0x80;
-        hd->FileTime = dosTime(archive_entry_mtime(entry));
+        hd->FileTime = dosTime(LibArchive().archive_entry_mtime(entry));
         m_Encrypted = hd->Flags & RHDF_ENCRYPTED;
         m_Size = size;
-        m_MTime = archive_entry_mtime(entry);
+        m_MTime = LibArchive().archive_entry_mtime(entry);
         return ERAR_SUCCESS;
     }
 
@@ -342,7 +345,7 @@ public:
         if (operation != RAR_SKIP || m_Main.solid)
             g_MembersDecoded.fetch_add(1, std::memory_order_relaxed);
         if (operation == RAR_SKIP) {
-            if (archive_read_data_skip(m_a) < ARCHIVE_WARN || m_VolumeMissing)
+            if (LibArchive().archive_read_data_skip(m_a) < ARCHIVE_WARN || m_VolumeMissing)
                 return fail(ERAR_BAD_DATA);
             return ERAR_SUCCESS;
         }
@@ -350,7 +353,7 @@ public:
         if (m_Encrypted) {
             // libarchive would hand out the raw (encrypted) bytes of a stored member.
             askPassword();
-            if (archive_read_data_skip(m_a) < ARCHIVE_WARN)
+            if (LibArchive().archive_read_data_skip(m_a) < ARCHIVE_WARN)
                 fail(ERAR_BAD_DATA);
             return ERAR_MISSING_PASSWORD;
         }
@@ -362,7 +365,7 @@ public:
             outName = bytesOf(destName);
             out = ::open(outName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (out < 0) {
-                archive_read_data_skip(m_a);
+                LibArchive().archive_read_data_skip(m_a);
                 return ERAR_ECREATE;
             }
         }
@@ -388,7 +391,7 @@ public:
                 ::unlink(outName.constData());
         }
         if (result == ERAR_UNKNOWN || result == ERAR_EWRITE)
-            archive_read_data_skip(m_a); // a cancel leaves the archive at the next header
+            LibArchive().archive_read_data_skip(m_a); // a cancel leaves the archive at the next header
         return result;
     }
 
@@ -469,10 +472,10 @@ private:
 
     int dataError() const
     {
-        const int e = archive_errno(m_a);
+        const int e = LibArchive().archive_errno(m_a);
         if (e == ENOMEM)
             return ERAR_NO_MEMORY;
-        const char *text = archive_error_string(m_a);
+        const char *text = LibArchive().archive_error_string(m_a);
         if (text && (std::strstr(text, "nsupported") || std::strstr(text, "not supported")))
             return ERAR_UNKNOWN_FORMAT;
         if (e == EIO)
@@ -577,13 +580,13 @@ private:
         if (!self->announce(*to)) {
             if (to->missing)
                 self->m_VolumeMissing = true;
-            archive_set_error(a, ENOENT, "Volume missing");
+            LibArchive().archive_set_error(a, ENOENT, "Volume missing");
             return ARCHIVE_FATAL;
         }
         to->fd = openForReading(to->path);
         if (to->fd < 0) {
             self->m_VolumeMissing = true;
-            archive_set_error(a, errno, "Cannot open volume");
+            LibArchive().archive_set_error(a, errno, "Cannot open volume");
             return ARCHIVE_FATAL;
         }
         self->m_Current = to->index;

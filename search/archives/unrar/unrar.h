@@ -35,6 +35,8 @@ enum : int {
     ERAR_MISSING_PASSWORD = 22,
     ERAR_EREFERENCE = 23,
     ERAR_BAD_PASSWORD = 24,
+    // Not the library's: libarchive, which reads the archives, cannot be loaded.
+    ERAR_NO_LIBRARY = 100,
 };
 
 enum : unsigned { RAR_OM_LIST = 0, RAR_OM_EXTRACT = 1 };

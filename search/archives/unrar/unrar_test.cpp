@@ -1,6 +1,7 @@
 #include "search/archives/unrar/unrar.h"
 
 #include "tests/support/search/archives/rarfixtures.h"
+#include "search/archives/unrar/libarchivecalls.h"
 #include "search/archives/unrar/rartext.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,7 @@ TEST(RarText, EveryCodeHasItsText)
         { 24, "Unknown error 24", "Bad password" },
         { 0, "Unknown error 0", "Unknown error 0" },
         { 99, "Unknown error 99", "Unknown error 99" },
+        { 100, "The archive library libarchive.so.13 cannot be loaded", "Unknown error 100" },
     };
     for (const auto &[code, open, process] : table) {
         EXPECT_EQ(RarOpenErrorText(code), QString::fromLatin1(open)) << code;
@@ -381,4 +383,24 @@ TEST_F(UnrarTest, AHeaderIsReadAgainAtItsOffsetWithoutTheHeadersBeforeIt)
         EXPECT_LE(after.headers - before.headers, 2 * offsets.size()) << "one header per seek, and the next";
         EXPECT_EQ(after.readers - before.readers, offsets.size());
     }
+}
+
+// Without libarchive a RAR fails to open with a code and text of its own;
+// a file that cannot be read still gives its own code first.
+TEST_F(UnrarTest, WithoutLibarchiveARarDoesNotOpen)
+{
+    const QString path = file(QStringLiteral("four.rar"), test::Rar4Archive(sampleMembers()));
+    SetLibArchiveMissing(true);
+    unsigned result = 99;
+    EXPECT_FALSE(openRar(path, RAR_OM_LIST, nullptr, &result));
+    EXPECT_EQ(result, unsigned(ERAR_NO_LIBRARY));
+    EXPECT_EQ(RarOpenErrorText(int(result)),
+        QStringLiteral("The archive library libarchive.so.13 cannot be loaded"));
+    EXPECT_FALSE(openRar(m_Dir.filePath(QStringLiteral("none.rar")), RAR_OM_LIST, nullptr, &result));
+    EXPECT_EQ(result, unsigned(ERAR_EOPEN));
+    SetLibArchiveMissing(false);
+    Handle h = openRar(path, RAR_OM_LIST, nullptr, &result);
+    ASSERT_TRUE(h) << result;
+    RARHeaderDataEx hd;
+    EXPECT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
 }

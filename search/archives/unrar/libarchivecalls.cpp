@@ -1,0 +1,33 @@
+#include "search/archives/unrar/libarchivecalls.h"
+
+#include <atomic>
+
+namespace velmor {
+
+namespace {
+
+std::atomic<bool> g_Missing { false };
+
+} // namespace
+
+const LibArchiveCalls &LibArchive()
+{
+    if (g_Missing.load(std::memory_order_relaxed)) {
+        static const LibArchiveCalls none("libvelmor-no-such-library.so");
+        return none;
+    }
+    static const LibArchiveCalls calls;
+    return calls;
+}
+
+void SetLibArchiveMissing(bool missing)
+{
+    g_Missing.store(missing, std::memory_order_relaxed);
+}
+
+QString LibArchiveMissingText()
+{
+    return QStringLiteral("The archive library %1 cannot be loaded").arg(QLatin1String(kLibArchiveSoname));
+}
+
+} // namespace velmor
