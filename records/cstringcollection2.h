@@ -32,6 +32,8 @@ public:
     qint32 AddRecord(const QString &key, const FileInfoRecord &record, FileInfoRecord &partner);
     // Moves the record in only when it is stored: a taken key leaves it as it was.
     qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
+    // The same, giving the key partner's node instead of a copy of its record.
+    qint32 AddRecordOrFind(const QString &key, FileInfoRecord &&record, qint32 &partnerNode);
     FileInfoRecord GetRecord(qint32 Index) const;
     // The same (records are stored packed: a read makes the record).
     FileInfoRecord Record(qint32 Index) const;
@@ -65,7 +67,6 @@ public:
         r.Field = std::move(value);                                                                          \
         m_Records.set(node, r);                                                                              \
     }
-    VELMOR_RECORD_FIELD(bool, HaveErrorMessage)
     VELMOR_RECORD_FIELD(bool, IsReferenceFile)
     VELMOR_RECORD_FIELD(qint32, SourceNr)
     VELMOR_RECORD_FIELD(qint32, PicWidth)
@@ -91,6 +92,14 @@ public:
     VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
 #undef VELMOR_RECORD_FIELD
     // Read and written without making the record.
+    bool HaveErrorMessage(qint32 Index) const
+    {
+        return m_Records.haveError(nodeAt(Index));
+    }
+    void SetHaveErrorMessage(qint32 Index, bool value)
+    {
+        update(Index, [&](FileInfoRecord &r) { r.HaveErrorMessage = value; });
+    }
     qint32 GroupID(qint32 Index) const
     {
         return m_Records.groupId(nodeAt(Index));
@@ -140,7 +149,8 @@ public:
     }
 
 private:
-    template<class R> qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
+    template<class R>
+    qint32 addRecord(const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode);
     qint32 nodeAt(qint32 Index) const;
     // The record at a node as it is read back (with its node and id).
     FileInfoRecord recordAtNode(qint32 node) const;

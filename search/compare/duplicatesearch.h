@@ -159,6 +159,8 @@ private:
     bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner,
         const QString *storeKey = nullptr);
     struct StagedKey;
+    // The record of a match at that position, as far as recording the match reads it.
+    void stagedPartner(qint32 at, FileInfoRecord &partner) const;
     void resolveStored(StagedKey &k, qint32 nr);
     void indexRecord(StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first);
     void promote(StagedKey &k, qint32 nr);
@@ -253,7 +255,25 @@ private:
                                   : qHashBits(name.head.data(), sizeof(char16_t) * size_t(name.size), seed);
         }
     };
-    QHash<StagedName, StagedKey> m_Staged;
+    // The keys that two or more files reached: an open-addressing table of
+    // (hash, index + 1) over the names and keys by index, so that a file of a
+    // new key (most files) reads one slot of a small table, not a node.
+    struct StagedSlot
+    {
+        quint32 hash = 0;
+        quint32 index = 0; // + 1; 0: free
+    };
+    std::vector<StagedSlot> m_StagedSlots;
+    std::vector<StagedName> m_StagedNames;
+    std::vector<StagedKey> m_StagedKeys;
+    static quint32 stagedHash(const StagedName &name)
+    {
+        return quint32(qHash(name, 0) * 0x9E3779B97F4A7C15ull >> 32);
+    }
+    // The key's index in m_StagedKeys, or -1.
+    qsizetype findStaged(const StagedName &name, quint32 hash) const;
+    StagedKey &addStaged(StagedName &&name, quint32 hash);
+    void growStagedSlots(size_t keys);
 
     // What the walk announced per key (and folder in mode 3), by a hash of it.
     struct AheadKey
