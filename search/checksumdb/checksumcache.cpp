@@ -80,6 +80,13 @@ const char *const kRowsOfIds
     = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
       "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
 
+// A content table that holds little but one tree's rows is read in its own
+// order instead: one pass, no seek per row. Its first row of a type per file
+// is still the one of the smallest id.
+const char *const kLastContentRow = "SELECT max(id) FROM hashc";
+const char *const kContentRowsInOrder
+    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE id <= ?1";
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -118,7 +125,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 QList<const char *> ChecksumCache::lookupStatements()
 {
     QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow,
-        kFilesBelow, kRowsOfIds };
+        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -579,6 +586,28 @@ void ChecksumCache::loadSource(int sourceNr)
     std::vector<quint32> byId(span, 0); // index + 1
     for (const auto &[id, index] : ids)
         byId[size_t(id - low)] = index + 1;
+    qint64 lastRow = 0;
+    {
+        cRecordset last = m_db.selectCommand(kLastContentRow).execute();
+        if (!last.atEnd())
+            lastRow = last.int64Value(0);
+    }
+    // Two content rows a file at most are wanted (a checksum, a first block).
+    if (lastRow > 0 && quint64(lastRow) <= 4 * quint64(ids.size()) + 4096) {
+        cSelectCommand &scan = m_db.selectCommand(kContentRowsInOrder);
+        scan.setInt64(1, lastRow);
+        for (cRecordset rows = scan.execute(); !rows.atEnd(); rows.moveNext()) {
+            const qint64 fileId = rows.int64Value(0);
+            const qint64 rowType = rows.int64Value(4);
+            if (fileId < low || fileId > high || (rowType != type && rowType != firstType))
+                continue;
+            const quint32 index = byId[size_t(fileId - low)];
+            if (index != 0)
+                take(m_storedFiles[index - 1], rowType, rows.bytesView(1), rows.int64Value(2),
+                    rows.doubleValue(3));
+        }
+        return;
+    }
     cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
     query.setInt64(1, low);
     query.setInt64(2, high);
