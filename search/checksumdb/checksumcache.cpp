@@ -553,10 +553,7 @@ void ChecksumCache::loadSource(int sourceNr)
             const QByteArrayView file = rows.bytesView(1);
             if (!file.startsWith(from))
                 continue; // a neighbour in letter case only
-            const size_t hash = qHash(file);
-            StoredFile *f = findStored(file, hash);
-            if (!f)
-                f = &addStored(file, hash);
+            StoredFile *f = &storedOf(file, qHash(file));
             const qint64 id = rows.int64Value(0);
             ids.emplace_back(id, quint32(f - m_storedFiles.data()));
             low = ids.size() == 1 ? id : std::min(low, id);
@@ -626,44 +623,58 @@ ChecksumCache::StoredFile *ChecksumCache::findStored(QByteArrayView file, size_t
     if (m_storedSlots.empty())
         return nullptr;
     const size_t mask = m_storedSlots.size() - 1;
+    const quint32 tag = quint32(hash);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 slot = m_storedSlots[i];
-        if (slot == 0)
+        const StoredSlot slot = m_storedSlots[i];
+        if (slot.index == 0)
             return nullptr;
-        StoredFile &f = m_storedFiles[slot - 1];
+        if (slot.hash != tag)
+            continue;
+        StoredFile &f = m_storedFiles[slot.index - 1];
         if (f.pathLength == file.size()
             && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
             return &f;
     }
 }
 
-ChecksumCache::StoredFile &ChecksumCache::addStored(QByteArrayView file, size_t hash)
+ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t hash)
 {
     if ((m_storedFiles.size() + 1) * 2 > m_storedSlots.size())
         growStoredSlots();
+    const size_t mask = m_storedSlots.size() - 1;
+    const quint32 tag = quint32(hash);
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const StoredSlot slot = m_storedSlots[i];
+        if (slot.index == 0)
+            break;
+        if (slot.hash != tag)
+            continue;
+        StoredFile &f = m_storedFiles[slot.index - 1];
+        if (f.pathLength == file.size()
+            && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
+            return f;
+    }
     StoredFile f;
     f.pathAt = qsizetype(m_storedBytes.size());
     f.pathLength = qint32(file.size());
     m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
     m_storedFiles.push_back(f);
-    const size_t mask = m_storedSlots.size() - 1;
-    size_t i = hash & mask;
-    while (m_storedSlots[i] != 0)
-        i = (i + 1) & mask;
-    m_storedSlots[i] = quint32(m_storedFiles.size());
+    m_storedSlots[i] = { tag, quint32(m_storedFiles.size()) };
     return m_storedFiles.back();
 }
 
 void ChecksumCache::growStoredSlots()
 {
-    std::vector<quint32> table(std::max<size_t>(1024, m_storedSlots.size() * 2), 0);
+    std::vector<StoredSlot> table(std::max<size_t>(1024, m_storedSlots.size() * 2));
     const size_t mask = table.size() - 1;
-    for (size_t n = 0; n < m_storedFiles.size(); ++n) {
-        const StoredFile &f = m_storedFiles[n];
-        size_t i = qHash(QByteArrayView(m_storedBytes.data() + f.pathAt, f.pathLength)) & mask;
-        while (table[i] != 0)
+    for (const StoredSlot &slot : m_storedSlots) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (table[i].index != 0)
             i = (i + 1) & mask;
-        table[i] = quint32(n + 1);
+        table[i] = slot;
     }
     m_storedSlots.swap(table);
 }
@@ -673,8 +684,7 @@ void ChecksumCache::noteChanged(const FileKey &key)
     if (key.member || m_sourceLoaded.empty())
         return; // nothing loaded yet: a load reads the table as it is then
     const size_t hash = qHash(QByteArrayView(key.file));
-    StoredFile *f = findStored(key.file, hash);
-    (f ? *f : addStored(key.file, hash)).askTable = true;
+    storedOf(key.file, hash).askTable = true;
 }
 
 bool ChecksumCache::storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const
