@@ -41,6 +41,12 @@ public:
     void SetRecord(qint32 Index, FileInfoRecord &&record);
     qint32 Remove(qint32 KeyIndex);
     qint32 ExistKey(const QString &vKey) const;
+    // A hint: the index slot of that folded key is read soon.
+    void prefetchKey(QStringView folded) const
+    {
+        if (m_Indexed && !m_Index.empty())
+            __builtin_prefetch(&m_Index[quint32(qHash(folded)) & (m_Index.size() - 1)]);
+    }
     qint32 Count() const { return m_Positions.count(); }
     void Clear();
     QString GetFileNameWithExtension(qint32 Index) const;

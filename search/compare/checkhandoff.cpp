@@ -159,6 +159,8 @@ void CheckHandOff::checkFront()
 {
     WalkFile file = std::move(front());
     popFront();
+    if (m_WaitingCount > 0)
+        m_Search.prefetchFor(front());
     m_Check(file);
 }
 

@@ -208,6 +208,18 @@ void DuplicateSearch::growStagedSlots(size_t keys)
     m_StagedSlots.swap(table);
 }
 
+void DuplicateSearch::prefetchFor(const WalkFile &file) const
+{
+    // Only the key's units are read, not its count: the string was made on the
+    // announcing thread.
+    if (file.key.isEmpty() || m_StagedOff)
+        return;
+    if (!m_StagedSlots.empty())
+        __builtin_prefetch(&m_StagedSlots[stagedHashOf(file.key) & (m_StagedSlots.size() - 1)]);
+    if (!file.storeKey.isEmpty())
+        m_Collection.prefetchKey(file.storeKey);
+}
+
 qsizetype DuplicateSearch::findStaged(const StagedName &name, quint32 hash) const
 {
     if (m_StagedSlots.empty())
@@ -545,7 +557,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     // A key met before holds its first file already: no need to ask the
     // collection (nothing is removed while content is compared).
     StagedName name(key);
-    const quint32 nameHash = stagedHash(name);
+    const quint32 nameHash = stagedHashOf(key);
     const qsizetype found = findStaged(name, nameHash);
     const bool opened = found < 0;
     FileInfoRecord first;

@@ -96,6 +96,9 @@ public:
     // then alone takes its first block.
     void announce(WalkFile &file, bool ticketTravels = true);
     bool announcesAhead() const { return m_Prefetch != nullptr; }
+    // Asks the memory of the tables the check of this announced file will
+    // read first, while the file before it is checked.
+    void prefetchFor(const WalkFile &file) const;
 
     // True when everything asked ahead for the file is done (the batched
     // hand-off checks such files first); also true when nothing was asked.
@@ -249,11 +252,6 @@ private:
         {
             return size == other.size && head == other.head && longText == other.longText;
         }
-        friend size_t qHash(const StagedName &name, size_t seed = 0)
-        {
-            return name.size > 12 ? qHash(name.longText, seed)
-                                  : qHashBits(name.head.data(), sizeof(char16_t) * size_t(name.size), seed);
-        }
     };
     // The keys that two or more files reached: an open-addressing table of
     // (hash, index + 1) over the names and keys by index, so that a file of a
@@ -266,9 +264,11 @@ private:
     std::vector<StagedSlot> m_StagedSlots;
     std::vector<StagedName> m_StagedNames;
     std::vector<StagedKey> m_StagedKeys;
-    static quint32 stagedHash(const StagedName &name)
+    // A key's hash as a StagedName would hash it (the units of the key, as a
+    // QString hashes them), mixed for the table.
+    static quint32 stagedHashOf(QStringView key)
     {
-        return quint32(qHash(name, 0) * 0x9E3779B97F4A7C15ull >> 32);
+        return quint32(qHash(key, 0) * 0x9E3779B97F4A7C15ull >> 32);
     }
     // The key's index in m_StagedKeys, or -1.
     qsizetype findStaged(const StagedName &name, quint32 hash) const;
