@@ -95,7 +95,8 @@ void CStringCollection2::mapIds()
 }
 
 template<class R>
-qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRecord &partner)
+qint32 CStringCollection2::addRecord(
+    const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode)
 {
     if (!m_Allocator)
         initArrays();
@@ -111,7 +112,10 @@ qint32 CStringCollection2::addRecord(const QString &key, R &&record, FileInfoRec
         probe = m_Tree.probe(folded, AllowDuplicate);
     }
     if (probe.equal != 0) {
-        partner = recordAtNode(probe.equal);
+        if (partner)
+            *partner = recordAtNode(probe.equal);
+        if (partnerNode)
+            *partnerNode = probe.equal;
         return 0;
     }
     const qint32 node = m_Allocator->Alloc();
@@ -191,12 +195,17 @@ void CStringCollection2::ensureTree() const
 qint32 CStringCollection2::AddRecord(
     const QString &key, const FileInfoRecord &record, FileInfoRecord &partner)
 {
-    return addRecord(key, record, partner);
+    return addRecord(key, record, &partner, nullptr);
 }
 
 qint32 CStringCollection2::AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner)
 {
-    return addRecord(key, std::move(record), partner);
+    return addRecord(key, std::move(record), &partner, nullptr);
+}
+
+qint32 CStringCollection2::AddRecordOrFind(const QString &key, FileInfoRecord &&record, qint32 &partnerNode)
+{
+    return addRecord(key, std::move(record), nullptr, &partnerNode);
 }
 
 qint32 CStringCollection2::nodeAt(qint32 Index) const
@@ -322,7 +331,7 @@ bool CStringCollection2::HashCreated(qint32 Index, int hashNumber) const
 {
     if (hashNumber < 0 || hashNumber >= kHashSlots)
         outOfRange();
-    return Record(Index).HashCreated[hashNumber];
+    return m_Records.hashCreated(nodeAt(Index), hashNumber);
 }
 
 void CStringCollection2::SetHashCreated(qint32 Index, int hashNumber, bool value)
@@ -334,6 +343,9 @@ void CStringCollection2::SetHashCreated(qint32 Index, int hashNumber, bool value
 
 QByteArray CStringCollection2::HashArray(qint32 Index, int hashNumber) const
 {
+    // The first slot (a content checksum) without making the record.
+    if (hashNumber == 0)
+        return m_Records.firstHashSlot(nodeAt(Index));
     return Record(Index).hashSlot(hashNumber);
 }
 

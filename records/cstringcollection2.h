@@ -32,6 +32,8 @@ public:
     qint32 AddRecord(const QString &key, const FileInfoRecord &record, FileInfoRecord &partner);
     // Moves the record in only when it is stored: a taken key leaves it as it was.
     qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
+    // The same, giving the key partner's node instead of a copy of its record.
+    qint32 AddRecordOrFind(const QString &key, FileInfoRecord &&record, qint32 &partnerNode);
     FileInfoRecord GetRecord(qint32 Index) const;
     // The same (records are stored packed: a read makes the record).
     FileInfoRecord Record(qint32 Index) const;
@@ -39,6 +41,12 @@ public:
     void SetRecord(qint32 Index, FileInfoRecord &&record);
     qint32 Remove(qint32 KeyIndex);
     qint32 ExistKey(const QString &vKey) const;
+    // A hint: the index slot of that folded key is read soon.
+    void prefetchKey(QStringView folded) const
+    {
+        if (m_Indexed && !m_Index.empty())
+            __builtin_prefetch(&m_Index[quint32(qHash(folded)) & (m_Index.size() - 1)]);
+    }
     qint32 Count() const { return m_Positions.count(); }
     void Clear();
     QString GetFileNameWithExtension(qint32 Index) const;
@@ -65,7 +73,6 @@ public:
         r.Field = std::move(value);                                                                          \
         m_Records.set(node, r);                                                                              \
     }
-    VELMOR_RECORD_FIELD(bool, HaveErrorMessage)
     VELMOR_RECORD_FIELD(bool, IsReferenceFile)
     VELMOR_RECORD_FIELD(qint32, SourceNr)
     VELMOR_RECORD_FIELD(qint32, PicWidth)
@@ -91,6 +98,14 @@ public:
     VELMOR_RECORD_FIELD(qint32, NumberOfLinks)
 #undef VELMOR_RECORD_FIELD
     // Read and written without making the record.
+    bool HaveErrorMessage(qint32 Index) const
+    {
+        return m_Records.haveError(nodeAt(Index));
+    }
+    void SetHaveErrorMessage(qint32 Index, bool value)
+    {
+        update(Index, [&](FileInfoRecord &r) { r.HaveErrorMessage = value; });
+    }
     qint32 GroupID(qint32 Index) const
     {
         return m_Records.groupId(nodeAt(Index));
@@ -140,7 +155,8 @@ public:
     }
 
 private:
-    template<class R> qint32 addRecord(const QString &key, R &&record, FileInfoRecord &partner);
+    template<class R>
+    qint32 addRecord(const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode);
     qint32 nodeAt(qint32 Index) const;
     // The record at a node as it is read back (with its node and id).
     FileInfoRecord recordAtNode(qint32 node) const;

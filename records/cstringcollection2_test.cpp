@@ -259,3 +259,60 @@ TEST(CStringCollection2, KeysOfEitherWidthOrderAsTheirUtf16Texts)
         EXPECT_NE(late.ExistKey(keys[i]), 0) << i;
     }
 }
+
+// The fields read without making the record answer as the record does, for
+// records packed every way (no slot, one short slot, several slots, a side
+// entry, an error), after removals moved them, and the add that finds a key
+// names the partner's node as the add that copies it.
+TEST(CStringCollection2, FieldsReadInPlaceAnswerAsTheRecord)
+{
+    CStringCollection2 c;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 300; ++i) {
+        FileInfoRecord r = rec(u"f"_s + QString::number(i), i);
+        switch (rng.bounded(5)) {
+        case 0:
+            break;
+        case 1:
+            r.setHashSlot(0, QByteArray(16, char(i)));
+            r.HashCreated[0] = true;
+            break;
+        case 2:
+            r.setHashSlot(0, QByteArray(64, char(i)));
+            r.HashCreated[0] = rng.bounded(2) == 1;
+            break;
+        case 3:
+            r.setHashSlot(0, QByteArray(16, char(i)));
+            r.setHashSlot(2, QByteArray(8, 'p'));
+            r.HashCreated[2] = true;
+            break;
+        default:
+            r.CutFromFileStart = 10; // kept in a side entry
+            r.setHashSlot(0, QByteArray(20, char(i)));
+            r.HashCreated[0] = true;
+            break;
+        }
+        r.HaveErrorMessage = rng.bounded(7) == 0;
+        FileInfoRecord partner;
+        ASSERT_NE(c.AddRecord(u"k"_s + QString::number(i), r, partner), 0);
+    }
+    for (int i = 0; i < 40; ++i)
+        c.Remove(1 + int(rng.bounded(c.Count())));
+    for (qint32 pos = 1; pos <= c.Count(); ++pos) {
+        SCOPED_TRACE(pos);
+        const FileInfoRecord r = c.Record(pos);
+        EXPECT_EQ(c.HaveErrorMessage(pos), r.HaveErrorMessage);
+        EXPECT_EQ(c.HashArray(pos, 0), r.hashSlot(0));
+        for (int slot = 0; slot < kHashSlots; ++slot)
+            EXPECT_EQ(c.HashCreated(pos, slot), r.HashCreated[size_t(slot)]);
+        FileInfoRecord copied;
+        qint32 node = 0;
+        const QString key = u"K"_s + r.Name.mid(1);
+        EXPECT_EQ(c.AddRecord(key, rec(u"x"_s), copied), 0);
+        EXPECT_EQ(c.AddRecordOrFind(key, rec(u"x"_s), node), 0);
+        EXPECT_EQ(node, copied.NodeNr);
+        EXPECT_EQ(c.Record(c.PositionOfNode(node)).Name, r.Name);
+    }
+    c.SetHaveErrorMessage(1, !c.HaveErrorMessage(1));
+    EXPECT_EQ(c.HaveErrorMessage(1), c.Record(1).HaveErrorMessage);
+}

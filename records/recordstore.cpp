@@ -185,6 +185,16 @@ FileInfoRecord RecordStore::get(qint32 node) const
     return r;
 }
 
+QByteArray RecordStore::firstHashSlot(qint32 node) const
+{
+    const Packed &p = m_Packed[node];
+    if (p.extra) {
+        const QList<QByteArray> &hashes = m_Extras[p.extra]->hashes;
+        return hashes.isEmpty() ? QByteArray() : hashes.first();
+    }
+    return (p.flags & OneSlot) ? QByteArray(p.hash.data(), p.hashLength) : QByteArray();
+}
+
 void RecordStore::set(qint32 node, const FileInfoRecord &r)
 {
     Packed &p = m_Packed[node];

@@ -41,6 +41,10 @@ public:
     qint32 groupId(qint32 node) const { return m_Packed[node].groupId; }
     void setGroupId(qint32 node, qint32 value) { m_Packed[node].groupId = value; }
     qint64 size(qint32 node) const { return m_Packed[node].size; }
+    bool hashCreated(qint32 node, int slot) const { return (m_Packed[node].hashCreated >> slot) & 1; }
+    bool haveError(qint32 node) const { return m_Packed[node].flags & HaveError; }
+    // HashArray's first slot, as get would give it.
+    QByteArray firstHashSlot(qint32 node) const;
 
 private:
     struct Extra;

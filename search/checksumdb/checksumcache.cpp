@@ -80,6 +80,13 @@ const char *const kRowsOfIds
     = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
       "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
 
+// A content table that holds little but one tree's rows is read in its own
+// order instead: one pass, no seek per row. Its first row of a type per file
+// is still the one of the smallest id.
+const char *const kLastContentRow = "SELECT max(id) FROM hashc";
+const char *const kContentRowsInOrder
+    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE id <= ?1";
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -118,7 +125,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 QList<const char *> ChecksumCache::lookupStatements()
 {
     QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow,
-        kFilesBelow, kRowsOfIds };
+        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -546,10 +553,7 @@ void ChecksumCache::loadSource(int sourceNr)
             const QByteArrayView file = rows.bytesView(1);
             if (!file.startsWith(from))
                 continue; // a neighbour in letter case only
-            const size_t hash = qHash(file);
-            StoredFile *f = findStored(file, hash);
-            if (!f)
-                f = &addStored(file, hash);
+            StoredFile *f = &storedOf(file, qHash(file));
             const qint64 id = rows.int64Value(0);
             ids.emplace_back(id, quint32(f - m_storedFiles.data()));
             low = ids.size() == 1 ? id : std::min(low, id);
@@ -579,6 +583,28 @@ void ChecksumCache::loadSource(int sourceNr)
     std::vector<quint32> byId(span, 0); // index + 1
     for (const auto &[id, index] : ids)
         byId[size_t(id - low)] = index + 1;
+    qint64 lastRow = 0;
+    {
+        cRecordset last = m_db.selectCommand(kLastContentRow).execute();
+        if (!last.atEnd())
+            lastRow = last.int64Value(0);
+    }
+    // Two content rows a file at most are wanted (a checksum, a first block).
+    if (lastRow > 0 && quint64(lastRow) <= 4 * quint64(ids.size()) + 4096) {
+        cSelectCommand &scan = m_db.selectCommand(kContentRowsInOrder);
+        scan.setInt64(1, lastRow);
+        for (cRecordset rows = scan.execute(); !rows.atEnd(); rows.moveNext()) {
+            const qint64 fileId = rows.int64Value(0);
+            const qint64 rowType = rows.int64Value(4);
+            if (fileId < low || fileId > high || (rowType != type && rowType != firstType))
+                continue;
+            const quint32 index = byId[size_t(fileId - low)];
+            if (index != 0)
+                take(m_storedFiles[index - 1], rowType, rows.bytesView(1), rows.int64Value(2),
+                    rows.doubleValue(3));
+        }
+        return;
+    }
     cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
     query.setInt64(1, low);
     query.setInt64(2, high);
@@ -597,44 +623,58 @@ ChecksumCache::StoredFile *ChecksumCache::findStored(QByteArrayView file, size_t
     if (m_storedSlots.empty())
         return nullptr;
     const size_t mask = m_storedSlots.size() - 1;
+    const quint32 tag = quint32(hash);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 slot = m_storedSlots[i];
-        if (slot == 0)
+        const StoredSlot slot = m_storedSlots[i];
+        if (slot.index == 0)
             return nullptr;
-        StoredFile &f = m_storedFiles[slot - 1];
+        if (slot.hash != tag)
+            continue;
+        StoredFile &f = m_storedFiles[slot.index - 1];
         if (f.pathLength == file.size()
             && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
             return &f;
     }
 }
 
-ChecksumCache::StoredFile &ChecksumCache::addStored(QByteArrayView file, size_t hash)
+ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t hash)
 {
     if ((m_storedFiles.size() + 1) * 2 > m_storedSlots.size())
         growStoredSlots();
+    const size_t mask = m_storedSlots.size() - 1;
+    const quint32 tag = quint32(hash);
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const StoredSlot slot = m_storedSlots[i];
+        if (slot.index == 0)
+            break;
+        if (slot.hash != tag)
+            continue;
+        StoredFile &f = m_storedFiles[slot.index - 1];
+        if (f.pathLength == file.size()
+            && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
+            return f;
+    }
     StoredFile f;
     f.pathAt = qsizetype(m_storedBytes.size());
     f.pathLength = qint32(file.size());
     m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
     m_storedFiles.push_back(f);
-    const size_t mask = m_storedSlots.size() - 1;
-    size_t i = hash & mask;
-    while (m_storedSlots[i] != 0)
-        i = (i + 1) & mask;
-    m_storedSlots[i] = quint32(m_storedFiles.size());
+    m_storedSlots[i] = { tag, quint32(m_storedFiles.size()) };
     return m_storedFiles.back();
 }
 
 void ChecksumCache::growStoredSlots()
 {
-    std::vector<quint32> table(std::max<size_t>(1024, m_storedSlots.size() * 2), 0);
+    std::vector<StoredSlot> table(std::max<size_t>(1024, m_storedSlots.size() * 2));
     const size_t mask = table.size() - 1;
-    for (size_t n = 0; n < m_storedFiles.size(); ++n) {
-        const StoredFile &f = m_storedFiles[n];
-        size_t i = qHash(QByteArrayView(m_storedBytes.data() + f.pathAt, f.pathLength)) & mask;
-        while (table[i] != 0)
+    for (const StoredSlot &slot : m_storedSlots) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (table[i].index != 0)
             i = (i + 1) & mask;
-        table[i] = quint32(n + 1);
+        table[i] = slot;
     }
     m_storedSlots.swap(table);
 }
@@ -644,8 +684,7 @@ void ChecksumCache::noteChanged(const FileKey &key)
     if (key.member || m_sourceLoaded.empty())
         return; // nothing loaded yet: a load reads the table as it is then
     const size_t hash = qHash(QByteArrayView(key.file));
-    StoredFile *f = findStored(key.file, hash);
-    (f ? *f : addStored(key.file, hash)).askTable = true;
+    storedOf(key.file, hash).askTable = true;
 }
 
 bool ChecksumCache::storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const

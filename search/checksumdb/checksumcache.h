@@ -233,7 +233,8 @@ private:
     bool sourceLoaded(int sourceNr);
     void loadSource(int sourceNr);
     StoredFile *findStored(QByteArrayView file, size_t hash);
-    StoredFile &addStored(QByteArrayView file, size_t hash);
+    // The file's entry, made when it has none.
+    StoredFile &storedOf(QByteArrayView file, size_t hash);
     void growStoredSlots();
     void noteChanged(const FileKey &key);
     // A stored row as the per-file look-up would use it: into value when
@@ -241,7 +242,14 @@ private:
     bool storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const;
     std::vector<char> m_storedBytes; // paths and values back to back
     std::vector<StoredFile> m_storedFiles;
-    std::vector<quint32> m_storedSlots; // open addressing: index + 1, 0 free
+    // Open addressing; a slot keeps the low half of its path's hash, so that
+    // a probe passes other paths without reading them and a growth rehashes none.
+    struct StoredSlot
+    {
+        quint32 hash = 0;
+        quint32 index = 0; // + 1; 0: free
+    };
+    std::vector<StoredSlot> m_storedSlots;
     std::vector<quint8> m_sourceLoaded; // by SourceNr: 0 not yet, 1 loaded, 2 not to be loaded
     std::vector<QByteArray> m_sourcePrefix; // by SourceNr: the folder's bytes and "/"
     // The connection's change count as the loaded rows know it: a write by

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -592,7 +593,20 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     const QString others
         = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                          "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
-    const auto writeRows = [&](bool spread) {
+    // Many content rows of another tree after the source's: the table is
+    // mostly others', its rows are read through the index.
+    const QString crowd
+        = QStringLiteral("INSERT INTO files (file) VALUES ('/crowd/x.bin');"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+                         "SELECT (SELECT max(id) FROM files), 5000, 45000.5, 1, randomblob(16) FROM n;");
+    // A second row of a type for a file: the first one (by its id) counts.
+    const QString twice = QStringLiteral(
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 5000, 45000.5, 1, "
+        "x'33333333333333333333333333333333' FROM files WHERE file = '/src0/a.bin';"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 7000, 45000.5, 101, "
+        "x'55555555555555555555555555555555' FROM files WHERE file = '/src0/sub/deep.bin';");
+    const auto writeRows = [&](bool spread, bool crowded) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
         beside.SourceFolders.clear();
@@ -609,9 +623,14 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
             if (!r.first.isEmpty())
                 writer.DB_Save_First_Block(QString::fromLatin1(r.path), rec, r.first);
         }
+        ASSERT_TRUE(db().execute(twice));
+        if (crowded) {
+            ASSERT_TRUE(db().execute(crowd));
+        }
     };
-    for (const bool spread : { false, true }) {
-        writeRows(spread);
+    for (const auto &[spread, crowded] :
+        { std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true) }) {
+        writeRows(spread, crowded);
         for (const bool checks : { true, false }) {
             ChecksumCacheSettings s = m_settings;
             s.checkdate = s.checksize = checks;
@@ -621,7 +640,8 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
             if (!checks)
                 loaded.loadSources(); // ahead of the first look-up, as the save thread does
             for (const char *p : looked) {
-                SCOPED_TRACE(testing::Message() << p << " checks " << checks << " spread " << spread);
+                SCOPED_TRACE(testing::Message()
+                    << p << " checks " << checks << " spread " << spread << " crowded " << crowded);
                 const QString path = QString::fromLatin1(p);
                 FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
                 a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;

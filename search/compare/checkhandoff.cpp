@@ -94,9 +94,20 @@ void CheckHandOff::handIn()
         std::lock_guard lock(m_Lock);
         m_In.push_back(std::move(m_Pending));
     }
-    m_Pending = Batch();
-    m_Pending.reserve(kHandBatch);
+    m_Pending = newBatch();
     m_Wake.notify_one();
+}
+
+CheckHandOff::Batch CheckHandOff::newBatch()
+{
+    if (!m_Spare.empty()) {
+        Batch batch = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        return batch;
+    }
+    Batch batch;
+    batch.reserve(kHandBatch);
+    return batch;
 }
 
 void CheckHandOff::collect(bool wait)
@@ -126,8 +137,14 @@ void CheckHandOff::popFront()
 {
     --m_WaitingCount;
     if (++m_Front == m_Waiting.front().size()) {
+        Batch spent = std::move(m_Waiting.front());
         m_Waiting.pop_front();
         m_Front = 0;
+        constexpr size_t kSpareBatches = 8;
+        if (m_Spare.size() < kSpareBatches && spent.capacity() >= kHandBatch) {
+            spent.clear();
+            m_Spare.push_back(std::move(spent));
+        }
     }
 }
 
@@ -142,6 +159,8 @@ void CheckHandOff::checkFront()
 {
     WalkFile file = std::move(front());
     popFront();
+    if (m_WaitingCount > 0)
+        m_Search.prefetchFor(front());
     m_Check(file);
 }
 
@@ -180,9 +199,7 @@ void CheckHandOff::add(WalkFile file)
         // front that is being taken from).
         if (m_Waiting.empty() || m_Waiting.back().size() >= kHandBatch
             || m_Waiting.back().size() == m_Waiting.back().capacity()) {
-            Batch batch;
-            batch.reserve(kHandBatch);
-            m_Waiting.push_back(std::move(batch));
+            m_Waiting.push_back(newBatch());
         }
         m_Waiting.back().push_back(std::move(file));
         ++m_WaitingCount;

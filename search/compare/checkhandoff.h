@@ -121,6 +121,9 @@ private:
     size_t m_Front = 0;
     qsizetype m_WaitingCount = 0;
     Batch m_Pending; // added, not yet handed to the announcing thread
+    // Checked batches kept for reuse: a new batch would fault in fresh pages.
+    std::vector<Batch> m_Spare;
+    Batch newBatch();
     qsizetype m_Away = 0; // handed in, not yet collected
 
     std::thread m_Announcer;

@@ -181,8 +181,71 @@ void DuplicateSearch::releaseAfterWalk()
     m_Content.setPrefetch(nullptr);
     m_Prefetch.reset();
     m_Collection.Clear();
-    m_Staged = {};
+    m_StagedSlots = {};
+    m_StagedNames = {};
+    m_StagedKeys = {};
     m_Ahead = {};
+}
+
+void DuplicateSearch::growStagedSlots(size_t keys)
+{
+    // At most half full.
+    size_t size = 1024;
+    while (size < keys * 2)
+        size *= 2;
+    if (size <= m_StagedSlots.size())
+        return;
+    std::vector<StagedSlot> table(size);
+    const size_t mask = size - 1;
+    for (const StagedSlot &slot : m_StagedSlots) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (table[i].index != 0)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    }
+    m_StagedSlots.swap(table);
+}
+
+void DuplicateSearch::prefetchFor(const WalkFile &file) const
+{
+    // Only the key's units are read, not its count: the string was made on the
+    // announcing thread.
+    if (file.key.isEmpty() || m_StagedOff)
+        return;
+    if (!m_StagedSlots.empty())
+        __builtin_prefetch(&m_StagedSlots[stagedHashOf(file.key) & (m_StagedSlots.size() - 1)]);
+    if (!file.storeKey.isEmpty())
+        m_Collection.prefetchKey(file.storeKey);
+}
+
+qsizetype DuplicateSearch::findStaged(const StagedName &name, quint32 hash) const
+{
+    if (m_StagedSlots.empty())
+        return -1;
+    const size_t mask = m_StagedSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const StagedSlot &slot = m_StagedSlots[i];
+        if (slot.index == 0)
+            return -1;
+        if (slot.hash == hash && m_StagedNames[slot.index - 1] == name)
+            return qsizetype(slot.index - 1);
+    }
+}
+
+DuplicateSearch::StagedKey &DuplicateSearch::addStaged(StagedName &&name, quint32 hash)
+{
+    if ((m_StagedKeys.size() + 1) * 2 > m_StagedSlots.size())
+        growStagedSlots(m_StagedKeys.size() + 1);
+    m_StagedNames.push_back(std::move(name));
+    m_StagedKeys.emplace_back();
+    const size_t mask = m_StagedSlots.size() - 1;
+    size_t i = hash & mask;
+    while (m_StagedSlots[i].index != 0)
+        i = (i + 1) & mask;
+    m_StagedSlots[i] = { hash, quint32(m_StagedKeys.size()) };
+    return m_StagedKeys.back();
 }
 
 void DuplicateSearch::enableChecksumPrefetch(int threads)
@@ -451,9 +514,16 @@ void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
 void DuplicateSearch::promote(StagedKey &k, qint32 nr)
 {
     const qint32 node = k.nodes[size_t(nr - 1)];
-    FileInfoRecord r = m_Collection.GetRecord(node);
-    if (r.HaveErrorMessage)
+    if (m_Collection.HaveErrorMessage(node))
         return;
+    const qint32 hashLength = CurrentHashingState().HashLength;
+    // Made already (most often): read the checksum, not the whole record.
+    if (m_Collection.HashCreated(node, 0) && m_Settings.SourceFolderCompareMode != 3) {
+        const QByteArray slot = m_Collection.HashArray(node, 0);
+        keepSmallest(k.byWhole, slot.size() <= hashLength ? slot : slot.left(hashLength), nr);
+        return;
+    }
+    FileInfoRecord r = m_Collection.GetRecord(node);
     if (!r.HashCreated[0]) {
         QString path = m_Content.diskPathOf(r);
         const bool made = m_Content.makeWhole(r, path);
@@ -461,7 +531,22 @@ void DuplicateSearch::promote(StagedKey &k, qint32 nr)
         if (!made)
             return;
     }
-    keepSmallest(k.byWhole, tagged(checksumPart(r, CurrentHashingState().HashLength), tagOf(r)), nr);
+    keepSmallest(k.byWhole, tagged(checksumPart(r, hashLength), tagOf(r)), nr);
+}
+
+void DuplicateSearch::stagedPartner(qint32 at, FileInfoRecord &partner) const
+{
+    // A partner in a group already gives the match nothing but its group
+    // (staged, no mode puts it anywhere else): its record is not made.
+    const qint32 group = m_Collection.GroupID(at);
+    if (group == -1) {
+        partner = m_Collection.GetRecord(at);
+        return;
+    }
+    partner = FileInfoRecord();
+    partner.RecordId = m_Collection.RecordId(at);
+    partner.NodeNr = m_Collection.NodeOfRecordId(partner.RecordId);
+    partner.GroupID = group;
 }
 
 bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath,
@@ -471,23 +556,32 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     // A key met before holds its first file already: no need to ask the
     // collection (nothing is removed while content is compared).
-    const StagedName name(key);
-    auto it = m_Staged.find(name);
-    const bool opened = it == m_Staged.end();
+    StagedName name(key);
+    const quint32 nameHash = stagedHashOf(key);
+    const qsizetype found = findStaged(name, nameHash);
+    const bool opened = found < 0;
     FileInfoRecord first;
+    StagedKey *kp = opened ? nullptr : &m_StagedKeys[size_t(found)];
     if (opened) {
         // A file of a new key is stored and done with: it moves in (the
         // record is left alone when the key is taken). The collection folds
         // keys, so the folded key stores the same and is kept as it is.
         const QString firstKey = storeKey && !storeKey->isEmpty() ? *storeKey : KeyTree::fold(key) + u'1';
-        if (m_Collection.AddRecord(firstKey, std::move(rec), first) != 0)
+        qint32 firstNode = 0;
+        if (m_Collection.AddRecordOrFind(firstKey, std::move(rec), firstNode) != 0)
             return false;
-        it = m_Staged.insert(name, StagedKey());
-        it->storeKey = firstKey;
-        it->nodes.push_back(first.NodeNr);
+        kp = &addStaged(std::move(name), nameHash);
+        kp->storeKey = firstKey;
+        kp->nodes.push_back(firstNode);
+        // Only the hard-link check and the folders of mode 3 read the first
+        // file's record here.
+        if (m_Settings.DontCompareHardlinks || mode3)
+            first = m_Collection.Record(m_Collection.PositionOfNode(firstNode));
+        else
+            kp->unresolved[QByteArray()].push_back(1);
     }
-    StagedKey &k = *it;
-    if (opened) {
+    StagedKey &k = *kp;
+    if (opened && (m_Settings.DontCompareHardlinks || mode3)) {
         // The first file of the key was stored without being looked at: its
         // identity now, its content when a candidate needs it.
         if (m_Settings.DontCompareHardlinks && first.ArchiveType == 0 && first.NumberOfLinks == 0) {
@@ -510,7 +604,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     // Files of nothing (or nothing but cut tags) are equal without a read.
     if (rec.SizeKey == 0 && firstNr != 0) {
         ++m_Counters.Comparisons;
-        partner = m_Collection.GetRecord(k.nodes[size_t(firstNr - 1)]);
+        stagedPartner(k.nodes[size_t(firstNr - 1)], partner);
         return true;
     }
     const qint32 hashLength = CurrentHashingState().HashLength;
@@ -587,14 +681,16 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     if (SearchState.load() == SearchStop)
         return false;
     if (match != 0) {
-        partner = m_Collection.GetRecord(k.nodes[size_t(match - 1)]);
+        stagedPartner(k.nodes[size_t(match - 1)], partner);
         return true;
     }
 
     const qint32 nr = qint32(k.nodes.size()) + 1;
     FileInfoRecord taken;
     // The file is done with once stored: it moves in.
-    const qint32 node = m_Collection.AddRecord(numberedKey(k.storeKey, nr), std::move(rec), taken);
+    // The file's own folded key (from its announcement) is the key's, and at hand.
+    const QString &baseKey = storeKey && !storeKey->isEmpty() ? *storeKey : k.storeKey;
+    const qint32 node = m_Collection.AddRecord(numberedKey(baseKey, nr), std::move(rec), taken);
     if (node == 0)
         return false; // the running number was taken outside the index: cannot happen
     k.nodes.push_back(node);

@@ -96,6 +96,9 @@ public:
     // then alone takes its first block.
     void announce(WalkFile &file, bool ticketTravels = true);
     bool announcesAhead() const { return m_Prefetch != nullptr; }
+    // Asks the memory of the tables the check of this announced file will
+    // read first, while the file before it is checked.
+    void prefetchFor(const WalkFile &file) const;
 
     // True when everything asked ahead for the file is done (the batched
     // hand-off checks such files first); also true when nothing was asked.
@@ -159,6 +162,8 @@ private:
     bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner,
         const QString *storeKey = nullptr);
     struct StagedKey;
+    // The record of a match at that position, as far as recording the match reads it.
+    void stagedPartner(qint32 at, FileInfoRecord &partner) const;
     void resolveStored(StagedKey &k, qint32 nr);
     void indexRecord(StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first);
     void promote(StagedKey &k, qint32 nr);
@@ -247,13 +252,28 @@ private:
         {
             return size == other.size && head == other.head && longText == other.longText;
         }
-        friend size_t qHash(const StagedName &name, size_t seed = 0)
-        {
-            return name.size > 12 ? qHash(name.longText, seed)
-                                  : qHashBits(name.head.data(), sizeof(char16_t) * size_t(name.size), seed);
-        }
     };
-    QHash<StagedName, StagedKey> m_Staged;
+    // The keys that two or more files reached: an open-addressing table of
+    // (hash, index + 1) over the names and keys by index, so that a file of a
+    // new key (most files) reads one slot of a small table, not a node.
+    struct StagedSlot
+    {
+        quint32 hash = 0;
+        quint32 index = 0; // + 1; 0: free
+    };
+    std::vector<StagedSlot> m_StagedSlots;
+    std::vector<StagedName> m_StagedNames;
+    std::vector<StagedKey> m_StagedKeys;
+    // A key's hash as a StagedName would hash it (the units of the key, as a
+    // QString hashes them), mixed for the table.
+    static quint32 stagedHashOf(QStringView key)
+    {
+        return quint32(qHash(key, 0) * 0x9E3779B97F4A7C15ull >> 32);
+    }
+    // The key's index in m_StagedKeys, or -1.
+    qsizetype findStaged(const StagedName &name, quint32 hash) const;
+    StagedKey &addStaged(StagedName &&name, quint32 hash);
+    void growStagedSlots(size_t keys);
 
     // What the walk announced per key (and folder in mode 3), by a hash of it.
     struct AheadKey

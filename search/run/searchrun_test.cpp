@@ -11,6 +11,7 @@
 #include "platform/power.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
+#include "search/compare/checksumprefetch.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/compare/folderreadahead.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -549,6 +551,92 @@ TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
     EXPECT_EQ(m_window.busy, 0);
     ASSERT_NE(DBChecksum(), nullptr);
     EXPECT_FALSE(DBChecksum()->inTransaction());
+    ReleaseDBChecksum();
+}
+
+// Searches of one tree with the checksum database kept, against searches
+// without it: the first (which fills it), the next (which reads every
+// checksum from it) and one after files changed, kept the same size.
+TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.filePath(u"db"_s));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    constexpr int kLong = int(ChecksumPrefetch::kFirstBlock) + 5000;
+    QByteArray late = bytes(kLong, 1);
+    late[kLong - 1] = char(~late[kLong - 1]); // differs after the first block only
+    QByteArray early = bytes(kLong, 1);
+    early[0] = char(~early[0]);
+    const std::pair<const char *, QByteArray> files[] = {
+        { "a/long1", bytes(kLong, 1) },
+        { "b/long2", bytes(kLong, 1) },
+        { "c/long3", bytes(kLong, 1) },
+        { "a/late", late },
+        { "b/early", early },
+        { "a/short1", bytes(3000, 2) },
+        { "c/short2", bytes(3000, 2) },
+        { "b/shorttrap", bytes(3000, 3) },
+        { "c/alone", bytes(777, 4) },
+        { "a/empty1", {} },
+        { "b/empty2", {} },
+        { "c/late2", late },
+    };
+    for (const auto &[path, content] : files)
+        make(path, content);
+    addSource(m_tree.path());
+    // Stored checksums count only for files of the stored date and size.
+    m_setup.chkDBCheckDate.Value = m_setup.chkDBCheckFileSize.Value = 1;
+    // A file rewritten with other content of its size, each time an hour later.
+    time_t later = ::time(nullptr);
+    const auto rewrite = [&](const char *relative, const QByteArray &content) {
+        later += 3600;
+        QFile f(at(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+        f.close();
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(FileNameToBytes(at(relative)).constData(), &st), 0);
+        const struct timespec times[2] = { st.st_atim, { later, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(at(relative)).constData(), times, 0), 0);
+    };
+    for (int threads : { 0, 3 }) {
+        SCOPED_TRACE(threads);
+        m_configure = [threads](SearchRun &run) { run.setPrefetchThreads(threads); };
+        ASSERT_TRUE(
+            DBChecksum() == nullptr || DBChecksum()->execute(u"DELETE FROM hashc; DELETE FROM files;"_s));
+        // Step 0 is the tree as made; from step 3 on, a copy and a trap have changed.
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE(step);
+            if (step == 3) {
+                rewrite("b/long2", early); // now the copy of b/early
+                rewrite("a/late", bytes(kLong, 1)); // now a copy of the long ones
+            }
+            m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 0;
+            EXPECT_FALSE(search()); // duplicates found
+            const QList<QStringList> expected = groups();
+            const CompareCounters plain = counters();
+            ASSERT_FALSE(expected.isEmpty());
+            m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 1;
+            EXPECT_FALSE(search()); // duplicates found
+            EXPECT_EQ(groups(), expected);
+            EXPECT_EQ(counters().Groups, plain.Groups);
+            EXPECT_EQ(counters().DupCount, plain.DupCount);
+            EXPECT_EQ(counters().Comparisons, plain.Comparisons);
+            if (step == 0 || step == 3) {
+                EXPECT_GT(counters().ChecksumsCreated, 0);
+            } else {
+                // Unchanged since the last search: every checksum is kept.
+                EXPECT_EQ(counters().ChecksumsCreated, 0);
+                EXPECT_GT(counters().DBChecksumsUsed, 0);
+            }
+        }
+        rewrite("b/long2", bytes(kLong, 1));
+        rewrite("a/late", late);
+    }
     ReleaseDBChecksum();
 }
 
