@@ -699,6 +699,11 @@ void SetupPages::GetDBinfo()
     m_database->GetDBinfo();
 }
 
+void SetupPages::GetDBinfoWhenShown()
+{
+    m_database->GetDBinfoWhenShown();
+}
+
 void SetupPages::cmdDBclean_Click()
 {
     m_database->cmdDBclean_Click();

@@ -302,6 +302,8 @@ public:
 
     // Database page.
     void GetDBinfo();
+    // GetDBinfo whose figures wait until the database page is shown.
+    void GetDBinfoWhenShown();
     void cmdDBclean_Click();
     void cmdDBclear_Click();
     void cmdDBnew_Click();

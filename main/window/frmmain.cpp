@@ -283,7 +283,7 @@ void frmMain::Form_Load()
         trap.at(250);
         step("GetDBinfo");
         splashText(TL(5623, U("Initialisiere Datenbank...")));
-        m_pages->GetDBinfo();
+        m_pages->GetDBinfoWhenShown();
         trap.at(260);
         step("Init_DarkMode");
         Init_DarkMode();

@@ -228,6 +228,26 @@ TEST_F(MainWindowTest, StoredChoicesAtLoad)
         QString::number(0xFF9933));
 }
 
+// The load opens the checksum database; its figures are read when the
+// database page is first shown.
+TEST_F(MainWindowTest, TheDatabaseFiguresComeWhenTheirPageIsShown)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    auto w = open();
+    EXPECT_TRUE(DBChecksumOpen());
+    EXPECT_EQ(w->pages()->lvwDBinfo->ListCount(), 0);
+    w->m_OptionsNr = 11;
+    w->ShowProperty();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->pages()->lvwDBinfo->isVisible());
+    ASSERT_EQ(w->pages()->lvwDBinfo->ListCount(), 4);
+    EXPECT_EQ(w->pages()->lvwDBinfo->ListItemAt(3)->SubItem(1), U("0"));
+    w->close();
+    ReleaseDBChecksum();
+}
+
 TEST_F(MainWindowTest, KeysAndPageCommands)
 {
     auto w = open();

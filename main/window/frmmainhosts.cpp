@@ -262,7 +262,7 @@ void frmMain::ResultLink::SaveTmpLog()
 
 void frmMain::ResultLink::GetDBinfo()
 {
-    m_w.m_pages->GetDBinfo();
+    m_w.m_pages->GetDBinfoWhenShown();
 }
 
 void frmMain::ResultLink::showMainWindow()

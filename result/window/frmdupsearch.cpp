@@ -378,6 +378,8 @@ void frmDupSearch::setProgressPanelVisible(bool visible)
     splInfo->setVisible(visible);
     if (visible)
         placeClientArea();
+    // The busy state is being set up: the window's first paint shows it whole.
+    releaseFirstPaint();
 }
 
 void frmDupSearch::raiseProgressPanel()

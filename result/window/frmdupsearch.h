@@ -138,6 +138,8 @@ private:
     void buildControls();
     void buildParts();
     void Form_Load();
+    // Lets the window paint that showEvent held back.
+    void releaseFirstPaint();
     void Init_Variablen();
     void Init_Search_DarkMode();
     // The close request; false refuses it (the window stays open).
@@ -196,6 +198,10 @@ private:
     // Life cycle.
     bool m_bActivated = false;
     bool m_activationQueued = false;
+    // Shown, its first paint held for the search's busy state (at most kFirstPaintHoldMs).
+    static constexpr int kFirstPaintHoldMs = 100;
+    bool m_firstPaintHeld = false;
+    bool m_exposeHeld = false;
     bool m_bSavedResultsChanged = false;
     bool m_bWizardBarWasVisible = false;
     bool m_closedFromActivation = false;

@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -66,20 +67,47 @@ void frmDupSearch::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     placeClientArea();
-    // The search runs after the first show has painted, never inside it.
+    // The search runs after the show, never inside it. The window's first
+    // paint waits for the search's busy state (panel shown, bars off), so it
+    // paints once rather than once before and again; a start that waits (a
+    // message first) paints after a moment anyway.
     if (!m_bActivated && !m_activationQueued) {
         m_activationQueued = true;
+        if (QWindow *window = windowHandle()) {
+            m_firstPaintHeld = true;
+            window->installEventFilter(this);
+            QTimer::singleShot(kFirstPaintHoldMs, this, &frmDupSearch::releaseFirstPaint);
+        }
         QTimer::singleShot(0, this, &frmDupSearch::Form_Activate);
+    }
+}
+
+void frmDupSearch::releaseFirstPaint()
+{
+    if (!m_firstPaintHeld)
+        return;
+    m_firstPaintHeld = false;
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    window->removeEventFilter(this);
+    // Posted: the paint comes with the next pump, after the caller's changes.
+    if (m_exposeHeld) {
+        m_exposeHeld = false;
+        QCoreApplication::postEvent(window, new QExposeEvent(QRegion(QRect(QPoint(), window->size()))));
     }
 }
 
 void frmDupSearch::Form_Activate()
 {
-    if (m_bActivated || m_closed)
+    if (m_bActivated || m_closed) {
+        releaseFirstPaint();
         return;
+    }
     // The search pumps at its poll points, and a pump that is running refuses
     // them: a window shown from inside one starts when that one is over.
     if (EventPump::pumping()) {
+        releaseFirstPaint(); // the wait may be long
         QTimer::singleShot(0, this, &frmDupSearch::Form_Activate);
         return;
     }
@@ -109,6 +137,7 @@ void frmDupSearch::Form_Activate()
         // locks the window (its filter question, say) must not run the close.
         m_starting = true;
         if (m_main.m_bLADEN()) {
+            releaseFirstPaint();
             EventPump::doEventsNow();
             // The main window refreshes its list even when the load fails.
             m_bSavedResultsChanged = true;
@@ -122,6 +151,7 @@ void frmDupSearch::Form_Activate()
             takeSearchCounters();
         }
     });
+    releaseFirstPaint(); // a search that never got busy
     m_loadingResult = false;
     m_starting = false;
     if (closeIt) {
@@ -163,6 +193,10 @@ void frmDupSearch::giveSearchCounters()
 
 bool frmDupSearch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_firstPaintHeld && event->type() == QEvent::Expose && watched == windowHandle()) {
+        m_exposeHeld = true;
+        return true;
+    }
     if (watched == m_client && event->type() == QEvent::Resize) {
         placeClientArea();
         return false;

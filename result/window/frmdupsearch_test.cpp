@@ -90,6 +90,41 @@ TEST_F(FrmDupSearchTest, ControlsCommandsAndBusyState)
     EXPECT_TRUE(w->cbrMainView().progressPane()->isHidden());
 }
 
+// The window's first paint already shows the search's busy state (panel up,
+// grid locked): it is drawn once at the start, not once before and again.
+TEST_F(FrmDupSearchTest, FirstPaintShowsTheSearchAlreadyBusy)
+{
+    addDuplicates(2);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    struct FirstPaint final : QObject
+    {
+        frmDupSearch *window = nullptr;
+        bool seen = false, panelShown = false, gridLocked = false, busy = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!seen && event->type() == QEvent::Paint && widget && widget->window() == window) {
+                seen = true;
+                panelShown = window->splInfo->isVisible();
+                gridLocked = !window->tvwPL->isEnabled();
+                busy = window->isBusy();
+            }
+            return false;
+        }
+    } first;
+    first.window = w.get();
+    qApp->installEventFilter(&first);
+    const auto remove = qScopeGuard([&] { qApp->removeEventFilter(&first); });
+    runFirstActivation(*w);
+    ASSERT_TRUE(first.seen);
+    EXPECT_TRUE(first.busy);
+    EXPECT_TRUE(first.panelShown);
+    EXPECT_TRUE(first.gridLocked);
+    EXPECT_EQ(w->counters().DupCount, 4);
+    EXPECT_TRUE(w->close());
+}
+
 TEST_F(FrmDupSearchTest, SearchRunsInTheFirstActivationAndReturns)
 {
     addDuplicates(3);

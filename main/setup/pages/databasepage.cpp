@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -105,12 +106,45 @@ DatabasePage::DatabasePage(QWidget *page)
 
 void DatabasePage::GetDBinfo()
 {
+    m_infoPending = false;
     QString error;
     if (!Init_Database_Checksum(error)) {
         if (!error.isEmpty())
             MsgBoxW(error, MB_ICONEXCLAMATION);
         return;
     }
+    FillDBinfo();
+}
+
+void DatabasePage::GetDBinfoWhenShown()
+{
+    if (lvwDBinfo->isVisible()) {
+        GetDBinfo();
+        return;
+    }
+    m_infoPending = false;
+    QString error;
+    if (!Init_Database_Checksum(error)) {
+        if (!error.isEmpty())
+            MsgBoxW(error, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_infoPending = true;
+    lvwDBinfo->installEventFilter(this);
+}
+
+bool DatabasePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvwDBinfo && event->type() == QEvent::Show && m_infoPending) {
+        lvwDBinfo->removeEventFilter(this);
+        // The connection opened before is kept: only the figures are read here.
+        GetDBinfo();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DatabasePage::FillDBinfo()
+{
     cConnection &db = *DBChecksum();
     lvwDBinfo->ListItemsClear();
     auto add = [this](qint32 id, const char *caption, const QString &value) {

@@ -24,6 +24,11 @@ public:
 
     // Fills lvwDBinfo with the database's version, size and counts.
     void GetDBinfo();
+    // Opens the database as GetDBinfo does; the counts, which read whole
+    // tables, are made when lvwDBinfo is next shown (at once if it is).
+    void GetDBinfoWhenShown();
+    // Whether the figures wait for the list to be shown.
+    bool DBinfoPending() const { return m_infoPending; }
     // Removes the rows of files that are gone; F10 stops it.
     void cmdDBclean_Click();
     // Asks, then removes every checksum.
@@ -38,8 +43,14 @@ public:
     QProgressBar *pgbDB = nullptr;
     ListView *lvwDBinfo = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FillDBinfo();
+
     QWidget *m_page;
+    bool m_infoPending = false;
 };
 
 } // namespace velmor

@@ -77,3 +77,55 @@ TEST(DatabasePage, ResetAsksAndKeepsEverythingWhenCancelled)
     ReleaseDBChecksum();
     SetDBDataPath(previous);
 }
+
+// The load opens the database at once but reads its figures only when the
+// list is first shown; they are then the rows GetDBinfo gives.
+TEST(DatabasePage, FiguresWaitUntilTheListIsShownAndMatchAnImmediateFill)
+{
+    QTemporaryDir data;
+    const QString previous = DBDataPath();
+    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
+    SetDBDataPath(data.path());
+    {
+        QWidget host;
+        DatabasePage page(&host);
+        {
+            ScriptedMsgBox script({ IDOK });
+            page.cmdDBnew_Click();
+        }
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(data.path()));
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        page.GetDBinfo();
+        QList<QStringList> immediate;
+        for (qint32 i = 1; i <= page.lvwDBinfo->ListCount(); ++i)
+            immediate.append(
+                { page.lvwDBinfo->ListItemAt(i)->Text(), page.lvwDBinfo->ListItemAt(i)->SubItem(1) });
+        ASSERT_EQ(immediate.size(), 4);
+
+        page.lvwDBinfo->ListItemsClear();
+        ReleaseDBChecksum();
+        ASSERT_FALSE(DBChecksumOpen());
+        ScriptedMsgBox none;
+        page.GetDBinfoWhenShown();
+        EXPECT_TRUE(DBChecksumOpen()); // opened at once
+        EXPECT_TRUE(page.DBinfoPending());
+        EXPECT_EQ(page.lvwDBinfo->ListCount(), 0);
+        host.show();
+        EXPECT_FALSE(page.DBinfoPending());
+        QList<QStringList> shown;
+        for (qint32 i = 1; i <= page.lvwDBinfo->ListCount(); ++i)
+            shown.append(
+                { page.lvwDBinfo->ListItemAt(i)->Text(), page.lvwDBinfo->ListItemAt(i)->SubItem(1) });
+        EXPECT_EQ(shown, immediate);
+        // Shown already: filled at once.
+        page.lvwDBinfo->ListItemsClear();
+        page.GetDBinfoWhenShown();
+        EXPECT_FALSE(page.DBinfoPending());
+        EXPECT_EQ(page.lvwDBinfo->ListCount(), 4);
+        EXPECT_EQ(none.count(), 0);
+    }
+    ReleaseDBChecksum();
+    SetDBDataPath(previous);
+}
