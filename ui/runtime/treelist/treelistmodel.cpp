@@ -1185,21 +1185,24 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     if (s == Dead)
         return 0;
     const Cell *c = findCell(m_rows[s], key);
-    if (!c)
-        return 0;
-    switch (c->type()) {
+    return c ? numberOf(*c) : 0;
+}
+
+double TreeListModel::numberOf(const Cell &c) const
+{
+    switch (c.type()) {
     case CellBool:
-        return c->payload() ? -1 : 0;
+        return c.payload() ? -1 : 0;
     case CellInt:
-        return double(int64_t(numberBits(*c)));
+        return double(int64_t(numberBits(c)));
     case CellDouble: {
-        const uint64_t bits = numberBits(*c);
+        const uint64_t bits = numberBits(c);
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     case CellString:
-        return TextNumber(m_arena.get(c->payload()));
+        return TextNumber(m_arena.get(c.payload()));
     default:
         return 0;
     }
@@ -1591,71 +1594,107 @@ void TreeListModel::setSortMode(int level, int mode)
         sortLevel(level);
 }
 
-namespace {
-
-struct SortItem
+struct TreeListModel::SortScratch
 {
-    uint32_t slot;
-    std::vector<double> numbers;
-    std::vector<QString> texts;
-    std::vector<uint8_t> numeric;
+    struct Field
+    {
+        double number = 0;
+        QString text;
+        bool numeric = false;
+    };
+    QVector<TreeListLevel::SortKey> keys;
+    std::vector<KeyId> ids; // by key: the cell key, NoKey when the grid has none
+    std::vector<uint32_t> live; // the live children in their order
+    std::vector<Field> fields; // keys.size() per child
+    std::vector<uint32_t> order; // children by index into live, sorted
 };
 
-} // namespace
+TreeListModel::SortScratch TreeListModel::sortScratch(const QVector<TreeListLevel::SortKey> &keys) const
+{
+    SortScratch w;
+    w.keys = keys;
+    for (const auto &key : keys)
+        w.ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
+    return w;
+}
 
-void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys)
+void TreeListModel::sortChildren(uint32_t parent, SortScratch &w)
 {
     Kids *k = m_kids[parent].get();
     if (!k || k->ids().size() - k->dead < 2)
         return;
-    std::vector<KeyId> ids;
-    for (const auto &key : keys)
-        ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
-    std::vector<SortItem> items;
-    items.reserve(k->ids().size());
+    const size_t keys = size_t(w.keys.size());
+    w.live.clear();
     for (uint32_t c : k->ids()) {
-        if (c == Dead)
-            continue;
-        SortItem item { c, {}, {}, {} };
-        const Row &r = m_rows[c];
-        for (size_t i = 0; i < size_t(keys.size()); ++i) {
-            const Cell *cell = ids[i] == NoKey ? nullptr : findCell(r, ids[i]);
-            const int kind = keys[qsizetype(i)].kind;
+        if (c != Dead)
+            w.live.push_back(c);
+    }
+    const size_t n = w.live.size();
+    if (w.fields.size() < n * keys)
+        w.fields.resize(n * keys);
+    for (size_t j = 0; j < n; ++j) {
+        const Row &r = m_rows[w.live[j]];
+        for (size_t i = 0; i < keys; ++i) {
+            SortScratch::Field &f = w.fields[j * keys + i];
+            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i]);
+            const int kind = w.keys[qsizetype(i)].kind;
             const bool numeric
                 = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
-            double number = 0;
-            QString text;
-            if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric))
-                number = cell ? cellNumber(idOf(c), ids[i]) : 0;
-            if (kind == TreeListLevel::SortText || (kind == TreeListLevel::SortDefault && !numeric))
-                text = cell ? cellText(idOf(c), ids[i]) : QString();
-            item.numbers.push_back(number);
-            item.texts.push_back(std::move(text));
-            item.numeric.push_back(
-                kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric));
+            f.numeric = kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric);
+            f.number = f.numeric && cell ? numberOf(*cell) : 0;
+            if (f.numeric || !cell)
+                f.text = QString();
+            else
+                f.text = cell->type() == CellString ? m_arena.get(cell->payload())
+                                                    : VariantText(cellValue(*cell));
         }
-        items.push_back(std::move(item));
     }
-    std::stable_sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
-        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+    const auto less = [&](uint32_t a, uint32_t b) {
+        for (size_t i = 0; i < keys; ++i) {
+            const SortScratch::Field &x = w.fields[a * keys + i];
+            const SortScratch::Field &y = w.fields[b * keys + i];
             int cmp;
-            if (a.numeric[i] && b.numeric[i]) {
-                cmp = a.numbers[i] < b.numbers[i] ? -1 : (a.numbers[i] > b.numbers[i] ? 1 : 0);
-            } else if (a.numeric[i] != b.numeric[i]) {
-                cmp = a.numeric[i] ? -1 : 1; // numbers before texts
-            } else {
-                cmp = a.texts[i].compare(b.texts[i], Qt::CaseInsensitive);
-            }
+            if (x.numeric && y.numeric)
+                cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else if (x.numeric != y.numeric)
+                cmp = x.numeric ? -1 : 1; // numbers before texts
+            else
+                cmp = x.text.compare(y.text, Qt::CaseInsensitive);
             if (cmp != 0)
-                return keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
+                return w.keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
         }
         return false;
-    });
-    std::vector<uint32_t> order;
-    order.reserve(items.size());
-    for (const SortItem &item : items)
-        order.push_back(item.slot);
-    rebuildKids(parent, order);
+    };
+    // Children mostly arrive in order or in small groups: an ordered run
+    // costs one comparison per child and leaves the tree as it is.
+    size_t firstOut = 1;
+    while (firstOut < n && !less(uint32_t(firstOut), uint32_t(firstOut - 1)))
+        ++firstOut;
+    if (firstOut == n) {
+        if (k->dead != 0)
+            rebuildKids(parent, w.live);
+        return;
+    }
+    w.order.resize(n);
+    for (size_t j = 0; j < n; ++j)
+        w.order[j] = uint32_t(j);
+    if (n <= 16) {
+        // Stable insertion sort: no buffer for the many small groups.
+        for (size_t j = firstOut; j < n; ++j) {
+            const uint32_t x = w.order[j];
+            size_t at = j;
+            while (at > 0 && less(x, w.order[at - 1])) {
+                w.order[at] = w.order[at - 1];
+                --at;
+            }
+            w.order[at] = x;
+        }
+    } else {
+        std::stable_sort(w.order.begin(), w.order.end(), less);
+    }
+    for (uint32_t &j : w.order)
+        j = w.live[j];
+    rebuildKids(parent, w.order);
 }
 
 void TreeListModel::sortLevel(int level)
@@ -1664,7 +1703,7 @@ void TreeListModel::sortLevel(int level)
     if (settings.sortKeys.isEmpty() || level < 0)
         return;
     beginReset();
-    const QVector<TreeListLevel::SortKey> keys = settings.sortKeys;
+    SortScratch scratch = sortScratch(settings.sortKeys);
     // Parents of the level: every row one level up (the holder for level 0).
     std::vector<uint32_t> parents { VirtualRoot };
     for (int depth = 0; depth < level; ++depth) {
@@ -1680,7 +1719,7 @@ void TreeListModel::sortLevel(int level)
         parents = std::move(next);
     }
     for (uint32_t p : parents)
-        sortChildren(p, keys);
+        sortChildren(p, scratch);
     endReset();
 }
 
@@ -1695,13 +1734,13 @@ void TreeListModel::sortByColumn(int column, int order)
 void TreeListModel::sortAll(QStringView key, int order)
 {
     beginReset();
-    const QVector<TreeListLevel::SortKey> keys { TreeListLevel::SortKey {
-        key.toString(), order, TreeListLevel::SortText } };
+    SortScratch scratch
+        = sortScratch({ TreeListLevel::SortKey { key.toString(), order, TreeListLevel::SortText } });
     std::vector<uint32_t> stack { VirtualRoot };
     while (!stack.empty()) {
         const uint32_t p = stack.back();
         stack.pop_back();
-        sortChildren(p, keys);
+        sortChildren(p, scratch);
         if (const Kids *k = m_kids[p].get()) {
             for (uint32_t c : k->ids()) {
                 if (c != Dead && m_kids[c])

@@ -362,6 +362,7 @@ private:
     // A number's bits (an int64, a double's bits, 0/1) into a released cell, and back.
     void storeNumber(Cell &c, uint8_t type, uint64_t bits);
     uint64_t numberBits(const Cell &c) const;
+    double numberOf(const Cell &c) const; // as cellNumber reads it
     // The arena's copy of a text written lately (a folder, a name, a date
     // text: rows repeat them), else a new one.
     StringArena::Ref textRef(QStringView text, bool &shared);
@@ -375,7 +376,11 @@ private:
     void beginReset();
     void endReset();
     void notifyRow(uint32_t s);
-    void sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys);
+    // The sort keys of a sort pass with their cell keys, and room reused from
+    // one parent to the next.
+    struct SortScratch;
+    SortScratch sortScratch(const QVector<TreeListLevel::SortKey> &keys) const;
+    void sortChildren(uint32_t parent, SortScratch &scratch);
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
     BlockPool<Cell> m_cellPool; // before the rows: their cells live in it

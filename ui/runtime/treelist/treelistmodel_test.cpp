@@ -450,6 +450,140 @@ TEST(TreeListModel, LevelSortByNumberTextAndDefault)
     EXPECT_EQ(captions(), u"c,b,a2,A"_s);
 }
 
+namespace {
+
+// The children of every parent in the order a full stable sort of their
+// keys gives, read through the public cell accessors.
+std::vector<TreeListRowId> fullySorted(
+    const TreeListModel &m, TreeListRowId parent, const QVector<TreeListLevel::SortKey> &keys)
+{
+    struct Item
+    {
+        TreeListRowId row;
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+        std::vector<bool> numeric;
+    };
+    std::vector<Item> items;
+    for (int k = 0; k < m.childCount(parent); ++k) {
+        Item item { m.child(parent, k), {}, {}, {} };
+        for (const TreeListLevel::SortKey &key : keys) {
+            const QVariant value = m.cell(item.row, key.key);
+            const int type = value.typeId();
+            const bool numberCell
+                = type == QMetaType::Bool || type == QMetaType::LongLong || type == QMetaType::Double;
+            const bool numeric = key.kind == TreeListLevel::SortNumber
+                || (key.kind == TreeListLevel::SortDefault && numberCell);
+            const TreeListModel::KeyId id
+                = key.key.isEmpty() ? TreeListModel::CaptionKey : m.findKey(key.key);
+            item.numeric.push_back(numeric);
+            item.numbers.push_back(numeric && value.isValid() ? m.cellNumber(item.row, id) : 0);
+            item.texts.push_back(!numeric && value.isValid() ? m.cellText(item.row, id) : QString());
+        }
+        items.push_back(std::move(item));
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+            int cmp;
+            if (a.numeric[i] && b.numeric[i])
+                cmp = a.numbers[i] < b.numbers[i] ? -1 : (a.numbers[i] > b.numbers[i] ? 1 : 0);
+            else if (a.numeric[i] != b.numeric[i])
+                cmp = a.numeric[i] ? -1 : 1;
+            else
+                cmp = a.texts[i].compare(b.texts[i], Qt::CaseInsensitive);
+            if (cmp != 0)
+                return keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    std::vector<TreeListRowId> out;
+    for (const Item &item : items)
+        out.push_back(item.row);
+    return out;
+}
+
+std::vector<TreeListRowId> childrenOf(const TreeListModel &m, TreeListRowId parent)
+{
+    std::vector<TreeListRowId> out;
+    for (int k = 0; k < m.childCount(parent); ++k)
+        out.push_back(m.child(parent, k));
+    return out;
+}
+
+} // namespace
+
+TEST(TreeListModel, LevelSortGivesTheOrderOfAFullStableSort)
+{
+    // Groups of 0 to 40 children (small ones and ones past the small-group
+    // path), captions that tie but for case, numbers that tie, cells of
+    // mixed types or missing, removed children, groups already in order.
+    std::mt19937 rng(11);
+    const char16_t *captions[] = { u"a", u"A", u"b", u"B", u"ab", u"Ab", u"", u"z", u"10", u"9" };
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    for (int g = 0; g < 60; ++g) {
+        const TreeListRowId group = m.addChild(root, QString::fromUtf16(captions[rng() % 10]));
+        if (rng() % 4)
+            m.setCell(group, u"sizeG"_s, double(rng() % 5) + (rng() % 2 ? 0.5 : 0));
+        const int count = g % 10 == 0 ? 17 + int(rng() % 24) : int(rng() % 6);
+        const bool ordered = g % 7 == 3;
+        for (int f = 0; f < count; ++f) {
+            const QString caption
+                = ordered ? u"f%1"_s.arg(f, 2, 10, QChar(u'0')) : QString::fromUtf16(captions[rng() % 10]);
+            const TreeListRowId file = m.addChild(group, caption);
+            switch (rng() % 5) {
+            case 0:
+                break; // no number cell
+            case 1:
+                m.setCell(file, u"n"_s, u"%1"_s.arg(rng() % 4)); // a number as text
+                break;
+            case 2:
+                m.setCell(file, u"n"_s, bool(rng() % 2));
+                break;
+            default:
+                m.setCell(file, u"n"_s, ordered ? f : int(rng() % 4));
+                break;
+            }
+        }
+        if (count > 3 && rng() % 3 == 0)
+            m.removeRow(m.child(group, int(rng() % uint32_t(count))));
+    }
+    ASSERT_EQ(m.checkInvariants(), QString());
+    using Key = TreeListLevel::SortKey;
+    const QVector<Key> cases[] = {
+        { Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { QString(), 1, TreeListLevel::SortText } },
+        { Key { u"n"_s, 0, TreeListLevel::SortNumber } },
+        { Key { u"N"_s, 1, TreeListLevel::SortNumber } },
+        { Key { u"n"_s, 0, TreeListLevel::SortDefault } },
+        { Key { u"n"_s, 1, TreeListLevel::SortText } },
+        { Key { u"n"_s, 1, TreeListLevel::SortDefault }, Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { u"n"_s, 0, TreeListLevel::SortNumber }, Key { QString(), 1, TreeListLevel::SortDefault } },
+        { Key { u"sizeG"_s, 1, TreeListLevel::SortNumber }, Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { u"nosuchkey"_s, 0, TreeListLevel::SortDefault } },
+    };
+    for (const QVector<Key> &keys : cases) {
+        for (const int level : { 1, 2 }) {
+            const std::vector<TreeListRowId> parents
+                = level == 1 ? std::vector<TreeListRowId> { root } : childrenOf(m, root);
+            std::vector<std::vector<TreeListRowId>> expected;
+            for (const TreeListRowId p : parents)
+                expected.push_back(fullySorted(m, p, keys));
+            m.levelRef(level).sortKeys = keys;
+            m.sortLevel(level);
+            for (size_t i = 0; i < parents.size(); ++i)
+                EXPECT_EQ(childrenOf(m, parents[i]), expected[i])
+                    << keys.size() << " keys from " << keys[0].key.toStdString() << " order " << keys[0].order
+                    << " kind " << keys[0].kind << " level " << level << " parent " << i;
+            ASSERT_EQ(m.checkInvariants(), QString());
+        }
+    }
+    // A second sort by the same keys changes nothing.
+    const std::vector<TreeListRowId> groups = childrenOf(m, root);
+    m.sortLevel(1);
+    EXPECT_EQ(childrenOf(m, root), groups);
+}
+
 TEST(TreeListModel, FindInRangeByCaptionOrCell)
 {
     TreeListModel m;
