@@ -1041,19 +1041,19 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     default: {
         // A text is read in place: no copy of the QString on the way.
         bool shared = false;
-        const StringArena::Ref ref = value.typeId() == QMetaType::QString
+        const uint64_t offset = value.typeId() == QMetaType::QString
             ? textRef(*static_cast<const QString *>(value.constData()), shared)
             : textRef(value.toString(), shared);
-        c.set(CellString, ref.offset, shared ? Cell::Shared : 0);
+        c.set(CellString, offset, shared ? Cell::Shared : 0);
         break;
     }
     }
 }
 
-void TreeListModel::storeText(Cell &c, StringArena::Ref text, bool shared)
+void TreeListModel::storeText(Cell &c, uint64_t offset, bool shared)
 {
     releaseText(c);
-    c.set(CellString, text.offset, shared ? Cell::Shared : 0);
+    c.set(CellString, offset, shared ? Cell::Shared : 0);
 }
 
 namespace {
@@ -1132,23 +1132,22 @@ uint64_t TreeListModel::recentHash(QStringView text)
     return h;
 }
 
-StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
+uint64_t TreeListModel::textRef(QStringView text, bool &shared)
 {
     shared = false;
     if (text.isEmpty())
-        return m_arena.add(text);
+        return m_arena.add(text).offset;
     if (!m_recentTexts)
         m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
     const uint64_t hash = recentHash(text);
     RecentText &recent = m_recentTexts[hash & (RecentTexts - 1)];
-    if (recent.valid && recent.hash == hash && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
+    if (recent.matches(hash) && m_arena.equals(recent.offset(), text, Qt::CaseSensitive)) {
         shared = true;
-        return recent.ref;
+        return recent.offset();
     }
-    recent.ref = m_arena.add(text);
-    recent.hash = hash;
-    recent.valid = true;
-    return recent.ref;
+    const uint64_t offset = m_arena.add(text).offset;
+    recent.set(offset, hash);
+    return offset;
 }
 
 QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
@@ -1257,8 +1256,7 @@ void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
     if (!c)
         return;
     bool shared = false;
-    const StringArena::Ref ref = textRef(text, shared);
-    storeText(*c, ref, shared);
+    storeText(*c, textRef(text, shared), shared);
     maybeCompactStrings();
     notifyRow(s);
 }
@@ -1287,6 +1285,41 @@ void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
 void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
 {
     setScalarCell(row, key, CellInt, uint64_t(value));
+}
+
+void TreeListModel::addToCellNumber(TreeListRowId row, KeyId key, double amount)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    const double value = numberOf(*c) + amount;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof value);
+    releaseText(*c);
+    storeNumber(*c, CellDouble, bits);
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellTextOf(TreeListRowId row, KeyId key, KeyId from)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey || key == from)
+        return;
+    const Cell *source = findCell(m_rows[s], from);
+    if (!source || source->type() != CellString) {
+        setCellText(row, key, cellText(row, from));
+        return;
+    }
+    const uint64_t offset = source->payload(); // read before the row's cells may move
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeText(*c, offset, offset != 0);
+    notifyRow(s);
 }
 
 std::vector<std::pair<TreeListModel::KeyId, QVariant>> TreeListModel::cells(TreeListRowId row) const
@@ -1328,15 +1361,12 @@ void TreeListModel::maybeCompactStrings()
             if (!text.isEmpty()) {
                 const uint64_t hash = recentHash(text);
                 RecentText &seen = recent[hash & (RecentTexts - 1)];
-                if (seen.valid && seen.hash == hash
-                    && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
-                    c.set(CellString, seen.ref.offset, Cell::Shared);
+                if (seen.matches(hash) && fresh.equals(seen.offset(), text, Qt::CaseSensitive)) {
+                    c.set(CellString, seen.offset(), Cell::Shared);
                     continue;
                 }
-                seen.ref = fresh.add(text);
-                seen.hash = hash;
-                seen.valid = true;
-                c.set(CellString, seen.ref.offset);
+                seen.set(fresh.add(text).offset, hash);
+                c.set(CellString, seen.offset());
                 continue;
             }
             c.set(CellString, 0);
@@ -1606,7 +1636,8 @@ struct TreeListModel::SortScratch
     std::vector<KeyId> ids; // by key: the cell key, NoKey when the grid has none
     std::vector<uint32_t> live; // the live children in their order
     std::vector<Field> fields; // keys.size() per child
-    std::vector<uint32_t> order; // children by index into live, sorted
+    std::vector<uint32_t> starts; // where each parent's children begin in live, and the end
+    std::vector<uint32_t> order; // one parent's children by index into live, sorted
 };
 
 TreeListModel::SortScratch TreeListModel::sortScratch(const QVector<TreeListLevel::SortKey> &keys) const
@@ -1618,21 +1649,45 @@ TreeListModel::SortScratch TreeListModel::sortScratch(const QVector<TreeListLeve
     return w;
 }
 
-void TreeListModel::sortChildren(uint32_t parent, SortScratch &w)
+void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScratch &w)
 {
-    Kids *k = m_kids[parent].get();
-    if (!k || k->ids().size() - k->dead < 2)
-        return;
-    const size_t keys = size_t(w.keys.size());
+    // The rows, cells and texts of a level lie all over memory: they are
+    // asked for a few children ahead of their reading, and the children of
+    // many small parents are read in one run for that.
     w.live.clear();
-    for (uint32_t c : k->ids()) {
-        if (c != Dead)
-            w.live.push_back(c);
+    w.starts.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            __builtin_prefetch(m_kids[parents[i + 8]].get());
+        if (i + 4 < count) {
+            if (const Kids *ahead = m_kids[parents[i + 4]].get(); ahead && ahead->ids().size() > 0)
+                __builtin_prefetch(&ahead->ids()[0]);
+        }
+        w.starts.push_back(uint32_t(w.live.size()));
+        const Kids *k = m_kids[parents[i]].get();
+        if (!k || k->ids().size() - k->dead < 2)
+            continue;
+        for (uint32_t c : k->ids()) {
+            if (c != Dead)
+                w.live.push_back(c);
+        }
     }
+    w.starts.push_back(uint32_t(w.live.size()));
+    const size_t keys = size_t(w.keys.size());
     const size_t n = w.live.size();
     if (w.fields.size() < n * keys)
         w.fields.resize(n * keys);
+    constexpr size_t Ahead = 8;
     for (size_t j = 0; j < n; ++j) {
+        if (j + 3 * Ahead < n)
+            __builtin_prefetch(&m_rows[w.live[j + 3 * Ahead]]);
+        if (j + 2 * Ahead < n)
+            __builtin_prefetch(m_rows[w.live[j + 2 * Ahead]].cells);
+        if (j + Ahead < n && w.ids[0] != NoKey) {
+            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0]);
+            if (ahead && ahead->type() == CellString && ahead->payload() != 0)
+                __builtin_prefetch(m_arena.data(ahead->payload()));
+        }
         const Row &r = m_rows[w.live[j]];
         for (size_t i = 0; i < keys; ++i) {
             SortScratch::Field &f = w.fields[j * keys + i];
@@ -1649,6 +1704,15 @@ void TreeListModel::sortChildren(uint32_t parent, SortScratch &w)
                                                     : VariantText(cellValue(*cell));
         }
     }
+    for (size_t i = 0; i < count; ++i) {
+        if (w.starts[i + 1] - w.starts[i] >= 2)
+            orderChildren(parents[i], w, w.starts[i], w.starts[i + 1] - w.starts[i]);
+    }
+}
+
+void TreeListModel::orderChildren(uint32_t parent, SortScratch &w, size_t from, size_t n)
+{
+    const size_t keys = size_t(w.keys.size());
     const auto less = [&](uint32_t a, uint32_t b) {
         for (size_t i = 0; i < keys; ++i) {
             const SortScratch::Field &x = w.fields[a * keys + i];
@@ -1668,17 +1732,15 @@ void TreeListModel::sortChildren(uint32_t parent, SortScratch &w)
     // Children mostly arrive in order or in small groups: an ordered run
     // costs one comparison per child and leaves the tree as it is.
     size_t firstOut = 1;
-    while (firstOut < n && !less(uint32_t(firstOut), uint32_t(firstOut - 1)))
+    while (firstOut < n && !less(uint32_t(from + firstOut), uint32_t(from + firstOut - 1)))
         ++firstOut;
-    if (firstOut == n) {
-        if (k->dead != 0)
-            rebuildKids(parent, w.live);
-        return;
-    }
     w.order.resize(n);
     for (size_t j = 0; j < n; ++j)
-        w.order[j] = uint32_t(j);
-    if (n <= 16) {
+        w.order[j] = uint32_t(from + j);
+    if (firstOut == n) {
+        if (m_kids[parent]->dead == 0)
+            return;
+    } else if (n <= 16) {
         // Stable insertion sort: no buffer for the many small groups.
         for (size_t j = firstOut; j < n; ++j) {
             const uint32_t x = w.order[j];
@@ -1718,8 +1780,10 @@ void TreeListModel::sortLevel(int level)
         }
         parents = std::move(next);
     }
-    for (uint32_t p : parents)
-        sortChildren(p, scratch);
+    // Runs of parents bound the keys read ahead of their sort.
+    constexpr size_t Run = 1024;
+    for (size_t i = 0; i < parents.size(); i += Run)
+        sortParents(parents.data() + i, std::min(Run, parents.size() - i), scratch);
     endReset();
 }
 
@@ -1740,7 +1804,7 @@ void TreeListModel::sortAll(QStringView key, int order)
     while (!stack.empty()) {
         const uint32_t p = stack.back();
         stack.pop_back();
-        sortChildren(p, scratch);
+        sortParents(&p, 1, scratch);
         if (const Kids *k = m_kids[p].get()) {
             for (uint32_t c : k->ids()) {
                 if (c != Dead && m_kids[c])

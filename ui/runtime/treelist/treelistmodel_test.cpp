@@ -281,7 +281,7 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
 {
     TreeListModel m;
     const TreeListModel::KeyId path = m.keyId(u"path"_s), rtf = m.keyId(u"RTFpath"_s),
-                               name = m.keyId(u"dupname"_s);
+                               name = m.keyId(u"dupname"_s), copy = m.keyId(u"copy"_s);
     std::mt19937 rng(7);
     std::map<std::pair<TreeListRowId, int>, QString> expected;
     std::vector<TreeListRowId> rows;
@@ -298,6 +298,10 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
         expected[{ row, path }] = f;
         expected[{ row, rtf }] = i % 3 ? f : wide;
         expected[{ row, name }] = u"f"_s + QString::number(i % 50);
+        if (i % 4 == 0) { // the folder's text taken over: it outlives the folder's rewrites below
+            m.setCellTextOf(row, copy, path);
+            expected[{ row, copy }] = f;
+        }
         written += 2 * f.size() + 4;
     }
     // Texts the rows repeat take a fraction of their written size.
@@ -317,7 +321,7 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
     }
     for (size_t i = 1; i < rows.size(); i += 7) {
         m.removeRow(rows[i]);
-        for (int k : { int(path), int(rtf), int(name) })
+        for (int k : { int(path), int(rtf), int(name), int(copy) })
             expected.erase({ rows[i], k });
     }
     EXPECT_TRUE(m.checkInvariants().isEmpty());
@@ -325,6 +329,50 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
     EXPECT_LT(m.stringBytes(), size_t(rows.size()) * 700);
     for (const auto &[at, text] : expected)
         ASSERT_EQ(m.cell(at.first, TreeListModel::KeyId(at.second)).toString(), text);
+}
+
+TEST(TreeListModel, CellsTakenOverOrAddedToReadAsTheirSingleWrites)
+{
+    TreeListModel m;
+    const TreeListModel::KeyId n = m.keyId(u"n"_s), t = m.keyId(u"t"_s), to = m.keyId(u"to"_s);
+    struct Case
+    {
+        QVariant before; // the cell's value first; invalid: no cell
+        double amount;
+        double sum; // after addToCellNumber
+        QString taken; // the text setCellTextOf gives another cell
+    } cases[] = {
+        { QVariant(), 2.5, 2.5, QString() },
+        { QVariant(qlonglong(40)), 2, 42, u"40"_s },
+        { QVariant(1.25), -0.25, 1, u"1.25"_s },
+        { QVariant(u"12"_s), 1, 13, u"12"_s },
+        { QVariant(u""_s), 3, 3, QString() },
+        { QVariant(true), 1, 0, u"True"_s },
+    };
+    for (const Case &c : cases) {
+        const TreeListRowId row = m.addRow(u"r"_s);
+        if (c.before.isValid()) {
+            m.setCell(row, t, c.before);
+            m.setCell(row, n, c.before);
+        }
+        m.setCellTextOf(row, to, t);
+        EXPECT_EQ(m.cellText(row, to), c.taken) << c.before.toString().toStdString();
+        EXPECT_EQ(m.cell(row, to).typeId(), QMetaType::QString);
+        m.addToCellNumber(row, n, c.amount);
+        EXPECT_EQ(m.cellNumber(row, n), c.sum) << c.before.toString().toStdString();
+        EXPECT_EQ(m.cell(row, n).typeId(), QMetaType::Double);
+    }
+    // A text taken over costs no second copy and keeps its value when the
+    // source is rewritten; a cell onto itself stays.
+    const TreeListRowId row = m.addRow(u"a caption long enough to count"_s);
+    const size_t bytes = m.stringBytes();
+    m.setCellTextOf(row, to, TreeListModel::CaptionKey);
+    EXPECT_EQ(m.stringBytes(), bytes);
+    m.setCellTextOf(row, TreeListModel::CaptionKey, TreeListModel::CaptionKey);
+    m.setCaption(row, u"another"_s);
+    EXPECT_EQ(m.cellText(row, to), u"a caption long enough to count"_s);
+    EXPECT_EQ(m.captionText(row), u"another"_s);
+    EXPECT_EQ(m.checkInvariants(), QString());
 }
 
 TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
