@@ -144,12 +144,6 @@ TreeListModel::KeyId ResultRows::lateKey(TreeListModel::KeyId &slot, QStringView
 
 QString ResultRows::fileDateText(double date)
 {
-    // Formatting costs thousands of instructions per pattern letter, and
-    // files written together share their time to the millisecond: the text
-    // is made once per moment. The moment is the one the formatting itself
-    // reads the value as; the map is bounded by emptying it when full.
-    // The moment is read without a QDateTime: making a local one asks the
-    // time zone (mktime re-reads /etc/localtime) on every call.
     // The created and the modified date are mostly the same moment.
     if (!m_LastDateText.isNull() && std::memcmp(&date, &m_LastDate, sizeof date) == 0)
         return m_LastDateText;
@@ -160,6 +154,12 @@ QString ResultRows::fileDateText(double date)
 
 QString ResultRows::fileDateTextOf(double date)
 {
+    // Formatting costs thousands of instructions per pattern letter, and
+    // files written together share their time to the millisecond: the text
+    // is made once per moment. The moment is the one the formatting itself
+    // reads the value as; the map is bounded by emptying it when full.
+    // The moment is read without a QDateTime: making a local one asks the
+    // time zone (mktime re-reads /etc/localtime) on every call.
     qint64 day = 0, ms = 0;
     if (!OleDateDayAndMs(date, day, ms))
         return VbFormatDate(date, m_Settings.m_DateFormat);
