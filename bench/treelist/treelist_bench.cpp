@@ -98,6 +98,13 @@ int main(int argc, char **argv)
     m.levelRef(1).sortKeys = { TreeListLevel::SortKey { u"sizeG"_s, 1, TreeListLevel::SortNumber } };
     m.setSortMode(1, TreeListLevel::SortNow);
     print("sort_s", t.nsecsElapsed() / 1e9);
+    // The end of a search: every group's files by name, then the groups by caption.
+    t.restart();
+    m.levelRef(2).sortKeys = { TreeListLevel::SortKey { QString(), 0, TreeListLevel::SortText } };
+    m.sortLevel(2);
+    m.levelRef(1).sortKeys = { TreeListLevel::SortKey { QString(), 0, TreeListLevel::SortText } };
+    m.sortLevel(1);
+    print("sort_end_s", t.nsecsElapsed() / 1e9);
 
     t.restart();
     const QString wanted = u"no such file"_s; // a miss walks every row

@@ -19,6 +19,7 @@
 #include "search/compare/searchprogress.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace velmor {
 
@@ -115,15 +116,21 @@ QString ResultRows::escaped(const QString &text) const
     return m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(text, true) : text;
 }
 
-QString ResultRows::folderText(const FileInfoRecord &record) const
+QString ResultRows::folderText(const FileInfoRecord &record)
 {
+    // Files of a group often share a folder with the file before.
+    if (record.SourceNr == m_LastSourceNr && !m_LastFolder.isNull() && record.Path == m_LastPath)
+        return m_LastFolder;
     const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
+    m_LastSourceNr = record.SourceNr;
+    m_LastPath = record.Path;
+    m_LastFolder = folder.isEmpty() ? QStringLiteral("/") : folder;
+    return m_LastFolder;
 }
 
 void ResultRows::addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount)
 {
-    m_Grid.setCellNumber(row, key, m_Grid.cellNumber(row, key) + amount);
+    m_Grid.addToCellNumber(row, key, amount);
 }
 
 TreeListModel::KeyId ResultRows::lateKey(TreeListModel::KeyId &slot, QStringView name)
@@ -136,6 +143,16 @@ TreeListModel::KeyId ResultRows::lateKey(TreeListModel::KeyId &slot, QStringView
 }
 
 QString ResultRows::fileDateText(double date)
+{
+    // The created and the modified date are mostly the same moment.
+    if (!m_LastDateText.isNull() && std::memcmp(&date, &m_LastDate, sizeof date) == 0)
+        return m_LastDateText;
+    m_LastDate = date;
+    m_LastDateText = fileDateTextOf(date);
+    return m_LastDateText;
+}
+
+QString ResultRows::fileDateTextOf(double date)
 {
     // Formatting costs thousands of instructions per pattern letter, and
     // files written together share their time to the millisecond: the text
@@ -333,7 +350,10 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
         const QString fileName = GetRecordFileNameWithExtension(r);
         m_Grid.setCellText(row, TreeListModel::CaptionKey, escaped(fileName));
-        m_Grid.setCellText(row, key(Cell_dupname), fileName);
+        if (m_Settings.m_bUnicodeSupport)
+            m_Grid.setCellText(row, key(Cell_dupname), fileName);
+        else
+            m_Grid.setCellTextOf(row, key(Cell_dupname), TreeListModel::CaptionKey);
         m_Grid.setCellInt(row, key(Cell_qnr), r.SourceNr);
 
         trap.at(30);
@@ -355,11 +375,18 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         trap.at(40);
         if (m_Settings.m_bShowFileSize)
             m_Grid.setCellInt(row, key(Cell_size), r.SIZE);
+        TreeListModel::KeyId lastDateKey = kNoKey;
+        double lastDate = 0;
         const auto fileDate = [&](double date, TreeListModel::KeyId valKey, TreeListModel::KeyId textKey,
                                   TreeListModel::KeyId rtfKey) {
             m_Grid.setCellNumber(row, valKey, date);
             const QString text = fileDateText(date);
-            m_Grid.setCellText(row, textKey, text);
+            if (lastDateKey != kNoKey && std::memcmp(&date, &lastDate, sizeof date) == 0)
+                m_Grid.setCellTextOf(row, textKey, lastDateKey);
+            else
+                m_Grid.setCellText(row, textKey, text);
+            lastDateKey = textKey;
+            lastDate = date;
             if (m_Settings.m_bUnicodeSupport)
                 m_Grid.setCellText(row, rtfKey, GetRtfUnicodeEscapedString2(text, true));
         };

@@ -91,12 +91,13 @@ private:
     };
     TreeListModel::KeyId key(CellKey k) const { return m_Keys[size_t(k)]; }
     QString escaped(const QString &text) const;
-    QString folderText(const FileInfoRecord &record) const;
+    QString folderText(const FileInfoRecord &record);
     void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
     static constexpr TreeListModel::KeyId kNoKey = 0xffff;
     TreeListModel::KeyId lateKey(TreeListModel::KeyId &slot, QStringView name);
     // The date text of a file row (the date format of the settings).
     QString fileDateText(double date);
+    QString fileDateTextOf(double date);
 
     TreeListModel &m_Grid;
     const CompareSettings &m_Settings;
@@ -122,6 +123,12 @@ private:
         }
     };
     QHash<DateKey, QString> m_DateTexts;
+    // The last file date and folder texts made.
+    double m_LastDate = 0;
+    QString m_LastDateText;
+    qint32 m_LastSourceNr = -1;
+    QString m_LastPath;
+    QString m_LastFolder;
 };
 
 } // namespace velmor

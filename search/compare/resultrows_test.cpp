@@ -1,6 +1,7 @@
 #include "search/compare/resultrows.h"
 
 #include "platform/compat/oledate.h"
+#include "platform/compat/vbdateformat.h"
 #include "platform/fileidentity.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -167,6 +168,69 @@ TEST(ResultRows, FileRowsAndTotals)
     EXPECT_FALSE(grid.cell(g, u"hardlinks").isValid());
     EXPECT_FALSE(grid.cell(g, u"hardlinkID").isValid());
     EXPECT_EQ(grid.cell(g, u"GetFileInfo").toInt(), 2);
+}
+
+TEST(ResultRows, TextsTakenFromTheCellOrFileBeforeReadAsTheirOwn)
+{
+    // Rows one after another: the same folder and moment as the row before,
+    // another folder, created equal to or apart from modified, a moment
+    // seen two rows back; with plain and rich-text captions.
+    const double t1 = OleDateFromParts(2024, 3, 5, 14, 7, 42), t2 = OleDateFromParts(2023, 1, 2, 3, 4, 5);
+    struct Step
+    {
+        const char16_t *name;
+        qint32 source;
+        const char16_t *path;
+        double modified, created;
+    } steps[] = {
+        { u"a", 0, u"/sub", t1, t1 },
+        { u"b", 0, u"/sub", t1, t2 },
+        { u"c", 1, u"/sub", t2, t2 },
+        { u"d\u00e9", 1, u"/sub", t1, t1 },
+        { u"e", 1, u"/other", t2, t1 },
+        { u"f", 0, u"/other", -0.0, 0.0 },
+    };
+    for (const bool rich : { false, true }) {
+        CompareSettings s;
+        s.SourceFolders = { u"/src"_s, u"/two"_s };
+        s.m_bUnicodeSupport = rich;
+        s.m_bShowFileDateCreated = true;
+        CompareCounters counters;
+        TreeListModel grid;
+        ResultRows rows(grid, s, counters);
+        rows.Report_Create_Root_Node();
+        TreeListRowId group = 0;
+        for (const Step &step : steps) {
+            FileInfoRecord r = record(QString::fromUtf16(step.name), u"txt"_s);
+            r.SourceNr = step.source;
+            r.Path = QString::fromUtf16(step.path);
+            r.DateLastModified = step.modified;
+            r.DateCreated = step.created;
+            if (!group)
+                rows.Search_AddNewGroup(group, r);
+            rows.Search_AddNodeFromCollection(r, group);
+        }
+        ASSERT_EQ(grid.childCount(group), int(std::size(steps)));
+        for (int k = 0; k < grid.childCount(group); ++k) {
+            const Step &step = steps[k];
+            const TreeListRowId row = grid.child(group, k);
+            const QString name = QString::fromUtf16(step.name) + u".txt"_s;
+            const QString where = u"row "_s + QString::number(k) + (rich ? u" rich"_s : u" plain"_s);
+            EXPECT_EQ(grid.cellText(row, grid.keyId(u"dupname")), name) << where.toStdString();
+            EXPECT_EQ(grid.captionText(row), rich ? GetRtfUnicodeEscapedString2(name, true) : name)
+                << where.toStdString();
+            EXPECT_EQ(grid.cellText(row, grid.keyId(u"path")),
+                s.SourceFolders[step.source] + QString::fromUtf16(step.path))
+                << where.toStdString();
+            EXPECT_EQ(grid.cellText(row, grid.keyId(u"date")), VbFormatDate(step.modified, s.m_DateFormat))
+                << where.toStdString();
+            EXPECT_EQ(grid.cellText(row, grid.keyId(u"dateE")), VbFormatDate(step.created, s.m_DateFormat))
+                << where.toStdString();
+            EXPECT_EQ(grid.cell(row, u"dateVal").toDouble(), step.modified);
+            EXPECT_EQ(grid.cell(row, u"dateEval").toDouble(), step.created);
+        }
+        EXPECT_EQ(grid.checkInvariants(), QString());
+    }
 }
 
 TEST(ResultRows, PlainFileRowsKeepTheFileIdentity)

@@ -1041,19 +1041,19 @@ void TreeListModel::storeCell(Cell &c, const QVariant &value)
     default: {
         // A text is read in place: no copy of the QString on the way.
         bool shared = false;
-        const StringArena::Ref ref = value.typeId() == QMetaType::QString
+        const uint64_t offset = value.typeId() == QMetaType::QString
             ? textRef(*static_cast<const QString *>(value.constData()), shared)
             : textRef(value.toString(), shared);
-        c.set(CellString, ref.offset, shared ? Cell::Shared : 0);
+        c.set(CellString, offset, shared ? Cell::Shared : 0);
         break;
     }
     }
 }
 
-void TreeListModel::storeText(Cell &c, StringArena::Ref text, bool shared)
+void TreeListModel::storeText(Cell &c, uint64_t offset, bool shared)
 {
     releaseText(c);
-    c.set(CellString, text.offset, shared ? Cell::Shared : 0);
+    c.set(CellString, offset, shared ? Cell::Shared : 0);
 }
 
 namespace {
@@ -1132,23 +1132,22 @@ uint64_t TreeListModel::recentHash(QStringView text)
     return h;
 }
 
-StringArena::Ref TreeListModel::textRef(QStringView text, bool &shared)
+uint64_t TreeListModel::textRef(QStringView text, bool &shared)
 {
     shared = false;
     if (text.isEmpty())
-        return m_arena.add(text);
+        return m_arena.add(text).offset;
     if (!m_recentTexts)
         m_recentTexts = std::make_unique<RecentText[]>(RecentTexts);
     const uint64_t hash = recentHash(text);
     RecentText &recent = m_recentTexts[hash & (RecentTexts - 1)];
-    if (recent.valid && recent.hash == hash && m_arena.equals(recent.ref.offset, text, Qt::CaseSensitive)) {
+    if (recent.matches(hash) && m_arena.equals(recent.offset(), text, Qt::CaseSensitive)) {
         shared = true;
-        return recent.ref;
+        return recent.offset();
     }
-    recent.ref = m_arena.add(text);
-    recent.hash = hash;
-    recent.valid = true;
-    return recent.ref;
+    const uint64_t offset = m_arena.add(text).offset;
+    recent.set(offset, hash);
+    return offset;
 }
 
 QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
@@ -1185,21 +1184,24 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     if (s == Dead)
         return 0;
     const Cell *c = findCell(m_rows[s], key);
-    if (!c)
-        return 0;
-    switch (c->type()) {
+    return c ? numberOf(*c) : 0;
+}
+
+double TreeListModel::numberOf(const Cell &c) const
+{
+    switch (c.type()) {
     case CellBool:
-        return c->payload() ? -1 : 0;
+        return c.payload() ? -1 : 0;
     case CellInt:
-        return double(int64_t(numberBits(*c)));
+        return double(int64_t(numberBits(c)));
     case CellDouble: {
-        const uint64_t bits = numberBits(*c);
+        const uint64_t bits = numberBits(c);
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
     }
     case CellString:
-        return TextNumber(m_arena.get(c->payload()));
+        return TextNumber(m_arena.get(c.payload()));
     default:
         return 0;
     }
@@ -1254,8 +1256,7 @@ void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
     if (!c)
         return;
     bool shared = false;
-    const StringArena::Ref ref = textRef(text, shared);
-    storeText(*c, ref, shared);
+    storeText(*c, textRef(text, shared), shared);
     maybeCompactStrings();
     notifyRow(s);
 }
@@ -1284,6 +1285,41 @@ void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
 void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
 {
     setScalarCell(row, key, CellInt, uint64_t(value));
+}
+
+void TreeListModel::addToCellNumber(TreeListRowId row, KeyId key, double amount)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey)
+        return;
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    const double value = numberOf(*c) + amount;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof value);
+    releaseText(*c);
+    storeNumber(*c, CellDouble, bits);
+    maybeCompactStrings();
+    notifyRow(s);
+}
+
+void TreeListModel::setCellTextOf(TreeListRowId row, KeyId key, KeyId from)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || key == NoKey || key == from)
+        return;
+    const Cell *source = findCell(m_rows[s], from);
+    if (!source || source->type() != CellString) {
+        setCellText(row, key, cellText(row, from));
+        return;
+    }
+    const uint64_t offset = source->payload(); // read before the row's cells may move
+    Cell *c = cellForWrite(s, key);
+    if (!c)
+        return;
+    storeText(*c, offset, offset != 0);
+    notifyRow(s);
 }
 
 std::vector<std::pair<TreeListModel::KeyId, QVariant>> TreeListModel::cells(TreeListRowId row) const
@@ -1325,15 +1361,12 @@ void TreeListModel::maybeCompactStrings()
             if (!text.isEmpty()) {
                 const uint64_t hash = recentHash(text);
                 RecentText &seen = recent[hash & (RecentTexts - 1)];
-                if (seen.valid && seen.hash == hash
-                    && fresh.equals(seen.ref.offset, text, Qt::CaseSensitive)) {
-                    c.set(CellString, seen.ref.offset, Cell::Shared);
+                if (seen.matches(hash) && fresh.equals(seen.offset(), text, Qt::CaseSensitive)) {
+                    c.set(CellString, seen.offset(), Cell::Shared);
                     continue;
                 }
-                seen.ref = fresh.add(text);
-                seen.hash = hash;
-                seen.valid = true;
-                c.set(CellString, seen.ref.offset);
+                seen.set(fresh.add(text).offset, hash);
+                c.set(CellString, seen.offset());
                 continue;
             }
             c.set(CellString, 0);
@@ -1591,71 +1624,139 @@ void TreeListModel::setSortMode(int level, int mode)
         sortLevel(level);
 }
 
-namespace {
-
-struct SortItem
+struct TreeListModel::SortScratch
 {
-    uint32_t slot;
-    std::vector<double> numbers;
-    std::vector<QString> texts;
-    std::vector<uint8_t> numeric;
+    struct Field
+    {
+        double number = 0;
+        QString text;
+        bool numeric = false;
+    };
+    QVector<TreeListLevel::SortKey> keys;
+    std::vector<KeyId> ids; // by key: the cell key, NoKey when the grid has none
+    std::vector<uint32_t> live; // the live children in their order
+    std::vector<Field> fields; // keys.size() per child
+    std::vector<uint32_t> starts; // where each parent's children begin in live, and the end
+    std::vector<uint32_t> order; // one parent's children by index into live, sorted
 };
 
-} // namespace
-
-void TreeListModel::sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys)
+TreeListModel::SortScratch TreeListModel::sortScratch(const QVector<TreeListLevel::SortKey> &keys) const
 {
-    Kids *k = m_kids[parent].get();
-    if (!k || k->ids().size() - k->dead < 2)
-        return;
-    std::vector<KeyId> ids;
+    SortScratch w;
+    w.keys = keys;
     for (const auto &key : keys)
-        ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
-    std::vector<SortItem> items;
-    items.reserve(k->ids().size());
-    for (uint32_t c : k->ids()) {
-        if (c == Dead)
+        w.ids.push_back(key.key.isEmpty() ? CaptionKey : findKey(key.key));
+    return w;
+}
+
+void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScratch &w)
+{
+    // The rows, cells and texts of a level lie all over memory: they are
+    // asked for a few children ahead of their reading, and the children of
+    // many small parents are read in one run for that.
+    w.live.clear();
+    w.starts.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            __builtin_prefetch(m_kids[parents[i + 8]].get());
+        if (i + 4 < count) {
+            if (const Kids *ahead = m_kids[parents[i + 4]].get(); ahead && ahead->ids().size() > 0)
+                __builtin_prefetch(&ahead->ids()[0]);
+        }
+        w.starts.push_back(uint32_t(w.live.size()));
+        const Kids *k = m_kids[parents[i]].get();
+        if (!k || k->ids().size() - k->dead < 2)
             continue;
-        SortItem item { c, {}, {}, {} };
-        const Row &r = m_rows[c];
-        for (size_t i = 0; i < size_t(keys.size()); ++i) {
-            const Cell *cell = ids[i] == NoKey ? nullptr : findCell(r, ids[i]);
-            const int kind = keys[qsizetype(i)].kind;
+        for (uint32_t c : k->ids()) {
+            if (c != Dead)
+                w.live.push_back(c);
+        }
+    }
+    w.starts.push_back(uint32_t(w.live.size()));
+    const size_t keys = size_t(w.keys.size());
+    const size_t n = w.live.size();
+    if (w.fields.size() < n * keys)
+        w.fields.resize(n * keys);
+    constexpr size_t Ahead = 8;
+    for (size_t j = 0; j < n; ++j) {
+        if (j + 3 * Ahead < n)
+            __builtin_prefetch(&m_rows[w.live[j + 3 * Ahead]]);
+        if (j + 2 * Ahead < n)
+            __builtin_prefetch(m_rows[w.live[j + 2 * Ahead]].cells);
+        if (j + Ahead < n && w.ids[0] != NoKey) {
+            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0]);
+            if (ahead && ahead->type() == CellString && ahead->payload() != 0)
+                __builtin_prefetch(m_arena.data(ahead->payload()));
+        }
+        const Row &r = m_rows[w.live[j]];
+        for (size_t i = 0; i < keys; ++i) {
+            SortScratch::Field &f = w.fields[j * keys + i];
+            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i]);
+            const int kind = w.keys[qsizetype(i)].kind;
             const bool numeric
                 = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
-            double number = 0;
-            QString text;
-            if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric))
-                number = cell ? cellNumber(idOf(c), ids[i]) : 0;
-            if (kind == TreeListLevel::SortText || (kind == TreeListLevel::SortDefault && !numeric))
-                text = cell ? cellText(idOf(c), ids[i]) : QString();
-            item.numbers.push_back(number);
-            item.texts.push_back(std::move(text));
-            item.numeric.push_back(
-                kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric));
+            f.numeric = kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric);
+            f.number = f.numeric && cell ? numberOf(*cell) : 0;
+            if (f.numeric || !cell)
+                f.text = QString();
+            else
+                f.text = cell->type() == CellString ? m_arena.get(cell->payload())
+                                                    : VariantText(cellValue(*cell));
         }
-        items.push_back(std::move(item));
     }
-    std::stable_sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
-        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+    for (size_t i = 0; i < count; ++i) {
+        if (w.starts[i + 1] - w.starts[i] >= 2)
+            orderChildren(parents[i], w, w.starts[i], w.starts[i + 1] - w.starts[i]);
+    }
+}
+
+void TreeListModel::orderChildren(uint32_t parent, SortScratch &w, size_t from, size_t n)
+{
+    const size_t keys = size_t(w.keys.size());
+    const auto less = [&](uint32_t a, uint32_t b) {
+        for (size_t i = 0; i < keys; ++i) {
+            const SortScratch::Field &x = w.fields[a * keys + i];
+            const SortScratch::Field &y = w.fields[b * keys + i];
             int cmp;
-            if (a.numeric[i] && b.numeric[i]) {
-                cmp = a.numbers[i] < b.numbers[i] ? -1 : (a.numbers[i] > b.numbers[i] ? 1 : 0);
-            } else if (a.numeric[i] != b.numeric[i]) {
-                cmp = a.numeric[i] ? -1 : 1; // numbers before texts
-            } else {
-                cmp = a.texts[i].compare(b.texts[i], Qt::CaseInsensitive);
-            }
+            if (x.numeric && y.numeric)
+                cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else if (x.numeric != y.numeric)
+                cmp = x.numeric ? -1 : 1; // numbers before texts
+            else
+                cmp = x.text.compare(y.text, Qt::CaseInsensitive);
             if (cmp != 0)
-                return keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
+                return w.keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
         }
         return false;
-    });
-    std::vector<uint32_t> order;
-    order.reserve(items.size());
-    for (const SortItem &item : items)
-        order.push_back(item.slot);
-    rebuildKids(parent, order);
+    };
+    // Children mostly arrive in order or in small groups: an ordered run
+    // costs one comparison per child and leaves the tree as it is.
+    size_t firstOut = 1;
+    while (firstOut < n && !less(uint32_t(from + firstOut), uint32_t(from + firstOut - 1)))
+        ++firstOut;
+    w.order.resize(n);
+    for (size_t j = 0; j < n; ++j)
+        w.order[j] = uint32_t(from + j);
+    if (firstOut == n) {
+        if (m_kids[parent]->dead == 0)
+            return;
+    } else if (n <= 16) {
+        // Stable insertion sort: no buffer for the many small groups.
+        for (size_t j = firstOut; j < n; ++j) {
+            const uint32_t x = w.order[j];
+            size_t at = j;
+            while (at > 0 && less(x, w.order[at - 1])) {
+                w.order[at] = w.order[at - 1];
+                --at;
+            }
+            w.order[at] = x;
+        }
+    } else {
+        std::stable_sort(w.order.begin(), w.order.end(), less);
+    }
+    for (uint32_t &j : w.order)
+        j = w.live[j];
+    rebuildKids(parent, w.order);
 }
 
 void TreeListModel::sortLevel(int level)
@@ -1664,7 +1765,7 @@ void TreeListModel::sortLevel(int level)
     if (settings.sortKeys.isEmpty() || level < 0)
         return;
     beginReset();
-    const QVector<TreeListLevel::SortKey> keys = settings.sortKeys;
+    SortScratch scratch = sortScratch(settings.sortKeys);
     // Parents of the level: every row one level up (the holder for level 0).
     std::vector<uint32_t> parents { VirtualRoot };
     for (int depth = 0; depth < level; ++depth) {
@@ -1679,8 +1780,10 @@ void TreeListModel::sortLevel(int level)
         }
         parents = std::move(next);
     }
-    for (uint32_t p : parents)
-        sortChildren(p, keys);
+    // Runs of parents bound the keys read ahead of their sort.
+    constexpr size_t Run = 1024;
+    for (size_t i = 0; i < parents.size(); i += Run)
+        sortParents(parents.data() + i, std::min(Run, parents.size() - i), scratch);
     endReset();
 }
 
@@ -1695,13 +1798,13 @@ void TreeListModel::sortByColumn(int column, int order)
 void TreeListModel::sortAll(QStringView key, int order)
 {
     beginReset();
-    const QVector<TreeListLevel::SortKey> keys { TreeListLevel::SortKey {
-        key.toString(), order, TreeListLevel::SortText } };
+    SortScratch scratch
+        = sortScratch({ TreeListLevel::SortKey { key.toString(), order, TreeListLevel::SortText } });
     std::vector<uint32_t> stack { VirtualRoot };
     while (!stack.empty()) {
         const uint32_t p = stack.back();
         stack.pop_back();
-        sortChildren(p, keys);
+        sortParents(&p, 1, scratch);
         if (const Kids *k = m_kids[p].get()) {
             for (uint32_t c : k->ids()) {
                 if (c != Dead && m_kids[c])

@@ -148,6 +148,11 @@ public:
     void setCellText(TreeListRowId row, KeyId key, QStringView text);
     void setCellNumber(TreeListRowId row, KeyId key, double value);
     void setCellInt(TreeListRowId row, KeyId key, qint64 value);
+    // The cell's number plus amount (a missing cell counts as 0), found once.
+    void addToCellNumber(TreeListRowId row, KeyId key, double amount);
+    // The text of the row's cell `from` into its cell `key` as well, without
+    // looking the text up again: a write of the same text would share it too.
+    void setCellTextOf(TreeListRowId row, KeyId key, KeyId from);
     QVariant cellAt(int index, QStringView key) const { return cell(rowAt(index), key); }
     void setCellAt(int index, QStringView key, const QVariant &value) { setCell(rowAt(index), key, value); }
     // Every cell of a row, in write order; the caption is under CaptionKey.
@@ -358,13 +363,14 @@ private:
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
-    void storeText(Cell &c, StringArena::Ref text, bool shared = false);
+    void storeText(Cell &c, uint64_t offset, bool shared = false);
     // A number's bits (an int64, a double's bits, 0/1) into a released cell, and back.
     void storeNumber(Cell &c, uint8_t type, uint64_t bits);
     uint64_t numberBits(const Cell &c) const;
-    // The arena's copy of a text written lately (a folder, a name, a date
-    // text: rows repeat them), else a new one.
-    StringArena::Ref textRef(QStringView text, bool &shared);
+    double numberOf(const Cell &c) const; // as cellNumber reads it
+    // The offset of the arena's copy of a text written lately (a folder, a
+    // name, a date text: rows repeat them), else of a new one.
+    uint64_t textRef(QStringView text, bool &shared);
     void releaseText(const Cell &c)
     {
         if (c.ownsRecord())
@@ -375,7 +381,14 @@ private:
     void beginReset();
     void endReset();
     void notifyRow(uint32_t s);
-    void sortChildren(uint32_t parent, const QVector<TreeListLevel::SortKey> &keys);
+    // The sort keys of a sort pass with their cell keys, and room reused from
+    // one parent to the next.
+    struct SortScratch;
+    SortScratch sortScratch(const QVector<TreeListLevel::SortKey> &keys) const;
+    // Sorts the children of each of the parents.
+    void sortParents(const uint32_t *parents, size_t count, SortScratch &scratch);
+    // Puts one parent's children, read into the scratch from `from` on, in order.
+    void orderChildren(uint32_t parent, SortScratch &scratch, size_t from, size_t n);
     TreeListRowId addRowAt(const QVariant &caption, uint32_t relative, int relationship);
 
     BlockPool<Cell> m_cellPool; // before the rows: their cells live in it
@@ -385,14 +398,22 @@ private:
     StringArena m_arena;
     // Texts written lately by a hash of the text, direct-mapped; emptied
     // when the arena is compacted.
-    // The hash rides along: a slot whose text differs is passed over without
-    // reading the arena.
+    // The text's offset and the top bits of its hash in 8 bytes (the table
+    // stays in the near cache): a slot whose text differs is mostly passed
+    // over without reading the arena. Offset 0: an empty slot.
     struct RecentText
     {
-        StringArena::Ref ref { 0, 0 };
-        uint64_t hash = 0;
-        bool valid = false;
+        uint64_t bits = 0;
+        static constexpr int TagShift = StringArena::OffsetBits;
+        static uint64_t tag(uint64_t hash) { return hash >> TagShift << TagShift; }
+        uint64_t offset() const { return bits & ((uint64_t(1) << TagShift) - 1); }
+        bool matches(uint64_t hash) const
+        {
+            return bits != 0 && (bits & ~((uint64_t(1) << TagShift) - 1)) == tag(hash);
+        }
+        void set(uint64_t offset, uint64_t hash) { bits = offset | tag(hash); }
     };
+    static_assert(sizeof(RecentText) == 8);
     static uint64_t recentHash(QStringView text);
     static constexpr size_t RecentTexts = 4096;
     std::unique_ptr<RecentText[]> m_recentTexts;

@@ -281,7 +281,7 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
 {
     TreeListModel m;
     const TreeListModel::KeyId path = m.keyId(u"path"_s), rtf = m.keyId(u"RTFpath"_s),
-                               name = m.keyId(u"dupname"_s);
+                               name = m.keyId(u"dupname"_s), copy = m.keyId(u"copy"_s);
     std::mt19937 rng(7);
     std::map<std::pair<TreeListRowId, int>, QString> expected;
     std::vector<TreeListRowId> rows;
@@ -298,6 +298,10 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
         expected[{ row, path }] = f;
         expected[{ row, rtf }] = i % 3 ? f : wide;
         expected[{ row, name }] = u"f"_s + QString::number(i % 50);
+        if (i % 4 == 0) { // the folder's text taken over: it outlives the folder's rewrites below
+            m.setCellTextOf(row, copy, path);
+            expected[{ row, copy }] = f;
+        }
         written += 2 * f.size() + 4;
     }
     // Texts the rows repeat take a fraction of their written size.
@@ -317,7 +321,7 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
     }
     for (size_t i = 1; i < rows.size(); i += 7) {
         m.removeRow(rows[i]);
-        for (int k : { int(path), int(rtf), int(name) })
+        for (int k : { int(path), int(rtf), int(name), int(copy) })
             expected.erase({ rows[i], k });
     }
     EXPECT_TRUE(m.checkInvariants().isEmpty());
@@ -325,6 +329,50 @@ TEST(TreeListModel, RepeatedTextsAreStoredOnceAndSurviveRewritesAndCompaction)
     EXPECT_LT(m.stringBytes(), size_t(rows.size()) * 700);
     for (const auto &[at, text] : expected)
         ASSERT_EQ(m.cell(at.first, TreeListModel::KeyId(at.second)).toString(), text);
+}
+
+TEST(TreeListModel, CellsTakenOverOrAddedToReadAsTheirSingleWrites)
+{
+    TreeListModel m;
+    const TreeListModel::KeyId n = m.keyId(u"n"_s), t = m.keyId(u"t"_s), to = m.keyId(u"to"_s);
+    struct Case
+    {
+        QVariant before; // the cell's value first; invalid: no cell
+        double amount;
+        double sum; // after addToCellNumber
+        QString taken; // the text setCellTextOf gives another cell
+    } cases[] = {
+        { QVariant(), 2.5, 2.5, QString() },
+        { QVariant(qlonglong(40)), 2, 42, u"40"_s },
+        { QVariant(1.25), -0.25, 1, u"1.25"_s },
+        { QVariant(u"12"_s), 1, 13, u"12"_s },
+        { QVariant(u""_s), 3, 3, QString() },
+        { QVariant(true), 1, 0, u"True"_s },
+    };
+    for (const Case &c : cases) {
+        const TreeListRowId row = m.addRow(u"r"_s);
+        if (c.before.isValid()) {
+            m.setCell(row, t, c.before);
+            m.setCell(row, n, c.before);
+        }
+        m.setCellTextOf(row, to, t);
+        EXPECT_EQ(m.cellText(row, to), c.taken) << c.before.toString().toStdString();
+        EXPECT_EQ(m.cell(row, to).typeId(), QMetaType::QString);
+        m.addToCellNumber(row, n, c.amount);
+        EXPECT_EQ(m.cellNumber(row, n), c.sum) << c.before.toString().toStdString();
+        EXPECT_EQ(m.cell(row, n).typeId(), QMetaType::Double);
+    }
+    // A text taken over costs no second copy and keeps its value when the
+    // source is rewritten; a cell onto itself stays.
+    const TreeListRowId row = m.addRow(u"a caption long enough to count"_s);
+    const size_t bytes = m.stringBytes();
+    m.setCellTextOf(row, to, TreeListModel::CaptionKey);
+    EXPECT_EQ(m.stringBytes(), bytes);
+    m.setCellTextOf(row, TreeListModel::CaptionKey, TreeListModel::CaptionKey);
+    m.setCaption(row, u"another"_s);
+    EXPECT_EQ(m.cellText(row, to), u"a caption long enough to count"_s);
+    EXPECT_EQ(m.captionText(row), u"another"_s);
+    EXPECT_EQ(m.checkInvariants(), QString());
 }
 
 TEST(TreeListModel, RowNavigationCurrentAndLastAdded)
@@ -448,6 +496,140 @@ TEST(TreeListModel, LevelSortByNumberTextAndDefault)
     EXPECT_EQ(captions(), u"A,a2,b,c"_s);
     m.sortByColumn(0, 1);
     EXPECT_EQ(captions(), u"c,b,a2,A"_s);
+}
+
+namespace {
+
+// The children of every parent in the order a full stable sort of their
+// keys gives, read through the public cell accessors.
+std::vector<TreeListRowId> fullySorted(
+    const TreeListModel &m, TreeListRowId parent, const QVector<TreeListLevel::SortKey> &keys)
+{
+    struct Item
+    {
+        TreeListRowId row;
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+        std::vector<bool> numeric;
+    };
+    std::vector<Item> items;
+    for (int k = 0; k < m.childCount(parent); ++k) {
+        Item item { m.child(parent, k), {}, {}, {} };
+        for (const TreeListLevel::SortKey &key : keys) {
+            const QVariant value = m.cell(item.row, key.key);
+            const int type = value.typeId();
+            const bool numberCell
+                = type == QMetaType::Bool || type == QMetaType::LongLong || type == QMetaType::Double;
+            const bool numeric = key.kind == TreeListLevel::SortNumber
+                || (key.kind == TreeListLevel::SortDefault && numberCell);
+            const TreeListModel::KeyId id
+                = key.key.isEmpty() ? TreeListModel::CaptionKey : m.findKey(key.key);
+            item.numeric.push_back(numeric);
+            item.numbers.push_back(numeric && value.isValid() ? m.cellNumber(item.row, id) : 0);
+            item.texts.push_back(!numeric && value.isValid() ? m.cellText(item.row, id) : QString());
+        }
+        items.push_back(std::move(item));
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        for (size_t i = 0; i < size_t(keys.size()); ++i) {
+            int cmp;
+            if (a.numeric[i] && b.numeric[i])
+                cmp = a.numbers[i] < b.numbers[i] ? -1 : (a.numbers[i] > b.numbers[i] ? 1 : 0);
+            else if (a.numeric[i] != b.numeric[i])
+                cmp = a.numeric[i] ? -1 : 1;
+            else
+                cmp = a.texts[i].compare(b.texts[i], Qt::CaseInsensitive);
+            if (cmp != 0)
+                return keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    std::vector<TreeListRowId> out;
+    for (const Item &item : items)
+        out.push_back(item.row);
+    return out;
+}
+
+std::vector<TreeListRowId> childrenOf(const TreeListModel &m, TreeListRowId parent)
+{
+    std::vector<TreeListRowId> out;
+    for (int k = 0; k < m.childCount(parent); ++k)
+        out.push_back(m.child(parent, k));
+    return out;
+}
+
+} // namespace
+
+TEST(TreeListModel, LevelSortGivesTheOrderOfAFullStableSort)
+{
+    // Groups of 0 to 40 children (small ones and ones past the small-group
+    // path), captions that tie but for case, numbers that tie, cells of
+    // mixed types or missing, removed children, groups already in order.
+    std::mt19937 rng(11);
+    const char16_t *captions[] = { u"a", u"A", u"b", u"B", u"ab", u"Ab", u"", u"z", u"10", u"9" };
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"root"_s);
+    for (int g = 0; g < 60; ++g) {
+        const TreeListRowId group = m.addChild(root, QString::fromUtf16(captions[rng() % 10]));
+        if (rng() % 4)
+            m.setCell(group, u"sizeG"_s, double(rng() % 5) + (rng() % 2 ? 0.5 : 0));
+        const int count = g % 10 == 0 ? 17 + int(rng() % 24) : int(rng() % 6);
+        const bool ordered = g % 7 == 3;
+        for (int f = 0; f < count; ++f) {
+            const QString caption
+                = ordered ? u"f%1"_s.arg(f, 2, 10, QChar(u'0')) : QString::fromUtf16(captions[rng() % 10]);
+            const TreeListRowId file = m.addChild(group, caption);
+            switch (rng() % 5) {
+            case 0:
+                break; // no number cell
+            case 1:
+                m.setCell(file, u"n"_s, u"%1"_s.arg(rng() % 4)); // a number as text
+                break;
+            case 2:
+                m.setCell(file, u"n"_s, bool(rng() % 2));
+                break;
+            default:
+                m.setCell(file, u"n"_s, ordered ? f : int(rng() % 4));
+                break;
+            }
+        }
+        if (count > 3 && rng() % 3 == 0)
+            m.removeRow(m.child(group, int(rng() % uint32_t(count))));
+    }
+    ASSERT_EQ(m.checkInvariants(), QString());
+    using Key = TreeListLevel::SortKey;
+    const QVector<Key> cases[] = {
+        { Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { QString(), 1, TreeListLevel::SortText } },
+        { Key { u"n"_s, 0, TreeListLevel::SortNumber } },
+        { Key { u"N"_s, 1, TreeListLevel::SortNumber } },
+        { Key { u"n"_s, 0, TreeListLevel::SortDefault } },
+        { Key { u"n"_s, 1, TreeListLevel::SortText } },
+        { Key { u"n"_s, 1, TreeListLevel::SortDefault }, Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { u"n"_s, 0, TreeListLevel::SortNumber }, Key { QString(), 1, TreeListLevel::SortDefault } },
+        { Key { u"sizeG"_s, 1, TreeListLevel::SortNumber }, Key { QString(), 0, TreeListLevel::SortText } },
+        { Key { u"nosuchkey"_s, 0, TreeListLevel::SortDefault } },
+    };
+    for (const QVector<Key> &keys : cases) {
+        for (const int level : { 1, 2 }) {
+            const std::vector<TreeListRowId> parents
+                = level == 1 ? std::vector<TreeListRowId> { root } : childrenOf(m, root);
+            std::vector<std::vector<TreeListRowId>> expected;
+            for (const TreeListRowId p : parents)
+                expected.push_back(fullySorted(m, p, keys));
+            m.levelRef(level).sortKeys = keys;
+            m.sortLevel(level);
+            for (size_t i = 0; i < parents.size(); ++i)
+                EXPECT_EQ(childrenOf(m, parents[i]), expected[i])
+                    << keys.size() << " keys from " << keys[0].key.toStdString() << " order " << keys[0].order
+                    << " kind " << keys[0].kind << " level " << level << " parent " << i;
+            ASSERT_EQ(m.checkInvariants(), QString());
+        }
+    }
+    // A second sort by the same keys changes nothing.
+    const std::vector<TreeListRowId> groups = childrenOf(m, root);
+    m.sortLevel(1);
+    EXPECT_EQ(childrenOf(m, root), groups);
 }
 
 TEST(TreeListModel, FindInRangeByCaptionOrCell)
