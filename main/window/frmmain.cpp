@@ -338,8 +338,11 @@ void frmMain::showEvent(QShowEvent *event)
 void frmMain::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_placeBeforeHide = pos();
     // The quick-start bar's window goes with the main window (a result window shows).
-    if (m_quickStart && !event->spontaneous())
+    if (m_quickStart)
         m_quickStart->hide();
 }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QToolBar;
 
@@ -194,6 +195,9 @@ private:
     CommandBars m_bars;
     CommandBarsView *m_view = nullptr;
     QWidget *m_quickStart = nullptr;
+    // Where the window stood when a result window took its place; asked for again when it comes back,
+    // or a window manager places it anew.
+    std::optional<QPoint> m_placeBeforeHide;
     QPointer<frmSplash> m_splash;
     QStringList m_arguments;
     QStringList m_steps;

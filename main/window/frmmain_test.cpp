@@ -205,6 +205,23 @@ TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)
     EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
 }
 
+TEST_F(MainWindowTest, ComingBackFromAResultWindowItAsksForTheSamePlace)
+{
+    auto w = open({}, true);
+    ASSERT_TRUE(w->isVisible());
+    const QPoint before = w->pos();
+    // Unmapped and mapped again, a window that asks for no place is placed anew by the window manager.
+    w->HideMainWindow();
+    ASSERT_FALSE(w->isVisible());
+    w->ShowNewResultWindow();
+    // A search without a source folder closes its window from the start, and the main window comes back.
+    for (QDeadlineTimer deadline(20000); !w->isVisible() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), before);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_Moved));
+}
+
 TEST_F(MainWindowTest, StoredChoicesAtLoad)
 {
     ProfileWriteItemWide(U("Start"), U("ShowWizard"), U("0"), g_IniFile);

@@ -14,6 +14,7 @@
 #include "ui/toolkit/windowhelpers.h"
 
 #include <QTimer>
+#include <QWindow>
 
 namespace velmor {
 
@@ -267,6 +268,12 @@ void frmMain::ResultLink::GetDBinfo()
 
 void frmMain::ResultLink::showMainWindow()
 {
+    if (m_w.m_placeBeforeHide && !m_w.isVisible()) {
+        m_w.move(*m_w.m_placeBeforeHide);
+        // A move to where the widget already stands leaves the window without a place of its own.
+        if (QWindow *handle = m_w.windowHandle())
+            handle->setFramePosition(*m_w.m_placeBeforeHide);
+    }
     m_w.show();
     m_w.activateWindow();
 }
