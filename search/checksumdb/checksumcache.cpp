@@ -1,6 +1,7 @@
 #include "search/checksumdb/checksumcache.h"
 
 #include "search/checksumdb/cconnection.h"
+#include "search/compare/smallindex.h"
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
@@ -666,17 +667,7 @@ ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t h
 
 void ChecksumCache::growStoredSlots()
 {
-    std::vector<StoredSlot> table(std::max<size_t>(1024, m_storedSlots.size() * 2));
-    const size_t mask = table.size() - 1;
-    for (const StoredSlot &slot : m_storedSlots) {
-        if (slot.index == 0)
-            continue;
-        size_t i = slot.hash & mask;
-        while (table[i].index != 0)
-            i = (i + 1) & mask;
-        table[i] = slot;
-    }
-    m_storedSlots.swap(table);
+    RehashSlots(m_storedSlots, std::max<size_t>(1024, m_storedSlots.size() * 2));
 }
 
 void ChecksumCache::noteChanged(const FileKey &key)

@@ -195,17 +195,7 @@ void DuplicateSearch::growStagedSlots(size_t keys)
         size *= 2;
     if (size <= m_StagedSlots.size())
         return;
-    std::vector<StagedSlot> table(size);
-    const size_t mask = size - 1;
-    for (const StagedSlot &slot : m_StagedSlots) {
-        if (slot.index == 0)
-            continue;
-        size_t i = slot.hash & mask;
-        while (table[i].index != 0)
-            i = (i + 1) & mask;
-        table[i] = slot;
-    }
-    m_StagedSlots.swap(table);
+    RehashSlots(m_StagedSlots, size);
 }
 
 void DuplicateSearch::prefetchFor(const WalkFile &file) const

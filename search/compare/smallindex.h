@@ -317,4 +317,21 @@ private:
     Block *m_block = nullptr;
 };
 
+// Moves the used slots of an open-addressing table (linear probing, index 0 marks a free slot, each slot
+// keeps its key's hash) into a new table of `size` slots, a power of two.
+template<class Slot> void RehashSlots(std::vector<Slot> &table, size_t size)
+{
+    std::vector<Slot> grown(size);
+    const size_t mask = size - 1;
+    for (const Slot &slot : table) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (grown[i].index != 0)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    table.swap(grown);
+}
+
 } // namespace velmor

@@ -104,16 +104,21 @@ DatabasePage::DatabasePage(QWidget *page)
     connect(cmdDBnew, &CommandButtonW::Click, this, &DatabasePage::cmdDBnew_Click);
 }
 
-void DatabasePage::GetDBinfo()
+bool DatabasePage::openDatabase()
 {
     m_infoPending = false;
     QString error;
-    if (!Init_Database_Checksum(error)) {
-        if (!error.isEmpty())
-            MsgBoxW(error, MB_ICONEXCLAMATION);
-        return;
-    }
-    FillDBinfo();
+    if (Init_Database_Checksum(error))
+        return true;
+    if (!error.isEmpty())
+        MsgBoxW(error, MB_ICONEXCLAMATION);
+    return false;
+}
+
+void DatabasePage::GetDBinfo()
+{
+    if (openDatabase())
+        FillDBinfo();
 }
 
 void DatabasePage::GetDBinfoWhenShown()
@@ -122,13 +127,8 @@ void DatabasePage::GetDBinfoWhenShown()
         GetDBinfo();
         return;
     }
-    m_infoPending = false;
-    QString error;
-    if (!Init_Database_Checksum(error)) {
-        if (!error.isEmpty())
-            MsgBoxW(error, MB_ICONEXCLAMATION);
+    if (!openDatabase())
         return;
-    }
     m_infoPending = true;
     lvwDBinfo->installEventFilter(this);
 }

@@ -47,6 +47,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Opens the checksum database; an error is shown, and the figures are no longer due.
+    bool openDatabase();
     void FillDBinfo();
 
     QWidget *m_page;
