@@ -191,6 +191,33 @@ bool listed(qint32 id)
     return (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) || rowOf(id);
 }
 
+// Names of the table that Adwaita draws only in their symbolic form. Asking
+// for the plain name first misses, and the first miss makes Qt read the whole
+// index of the inherited hicolor theme (some 6 ms at start-up) to find nothing.
+bool adwaitaSymbolicOnly(const QString &name)
+{
+    static constexpr std::array kNames = {
+        u"action-unavailable",
+        u"checkbox",
+        u"checkbox-checked",
+        u"checkbox-mixed",
+        u"document-edit",
+        u"edit-select",
+        u"emblem-ok",
+        u"emoji-flags",
+        u"open-menu",
+        u"text-editor",
+        u"view-conceal",
+        u"view-dual",
+        u"view-grid",
+        u"view-list",
+        u"view-list-bullet",
+        u"view-reveal",
+    };
+    return std::any_of(
+        kNames.begin(), kNames.end(), [&name](const char16_t *n) { return name == QStringView(n); });
+}
+
 // Stands for a listed icon until something needs its picture: finding a
 // theme's file and decoding it is most of a window's set-up otherwise, and
 // most icons (menus, windows not shown yet) are never drawn. Every call goes
@@ -287,8 +314,16 @@ ImageManager &ImageManager::instance()
 QIcon ImageManager::themeIcon(const QString &name)
 {
     ensureTheme();
+    const QString symbolic = name + u"-symbolic"_s;
+    // Where the theme has no plain picture the symbolic one is what the
+    // plain-then-symbolic order below would find anyway.
+    if (QIcon::themeName() == u"Adwaita"_s && adwaitaSymbolicOnly(name)) {
+        QIcon icon = QIcon::fromTheme(symbolic);
+        if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
+            return icon;
+    }
     // A theme may name an icon it cannot draw (no image file Qt reads): such counts as none.
-    for (const QString &candidate : { name, QString(name + u"-symbolic"_s) }) {
+    for (const QString &candidate : { name, symbolic }) {
         QIcon icon = QIcon::fromTheme(candidate);
         if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
             return icon;
