@@ -467,6 +467,32 @@ TEST(CommandBarsView, DeferredIconsDrawAsTheStoreDoes)
     }
 }
 
+// A first draw tests the theme's picture in the mode it draws: it must find the
+// icon a plain look-up finds, and draw what that icon draws.
+TEST(CommandBarsView, AFirstDrawInAnyModeFindsWhatALookUpFinds)
+{
+    ImageManager &images = ImageManager::instance();
+    const QList<qint32> ids = images.ids();
+    for (QIcon::Mode mode : { QIcon::Disabled, QIcon::Active, QIcon::Selected, QIcon::Normal }) {
+        for (QIcon::State state : { QIcon::Off, QIcon::On }) {
+            images.releaseAll();
+            QList<QImage> drawn;
+            QList<QString> names;
+            for (qint32 id : ids) {
+                drawn.append(images.deferredIcon(id).pixmap(QSize(16, 16), 1.0, mode, state).toImage());
+                names.append(images.icon(id).name());
+            }
+            images.releaseAll();
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const QIcon looked = images.icon(ids.at(i));
+                EXPECT_EQ(names.at(i), looked.name()) << ids.at(i);
+                EXPECT_EQ(drawn.at(i), looked.pixmap(QSize(16, 16), 1.0, mode, state).toImage())
+                    << ids.at(i) << " " << mode << " " << state;
+            }
+        }
+    }
+}
+
 TEST(CommandBarsView, AllControlsOfABarSwitchedAtOnce)
 {
     Window w;
