@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -115,10 +116,89 @@ QString RegisterComponent(const QString &fileName, bool doRegister, qint32 timeo
     return registerComponent(fileName, doRegister, timeoutMs, nullptr);
 }
 
+namespace {
+
+// A load of the player library begun ahead, on a thread of its own, for the
+// main window's load step to collect. The handle stays open until collected,
+// or, when the step stopped waiting, until the load has ended.
+struct EarlyLoad
+{
+    QString library;
+    LoadOutcome outcome;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool abandoned = false;
+};
+
+std::shared_ptr<EarlyLoad> g_earlyVlc; // GUI thread only
+
+void unloadOutcome(LoadOutcome &outcome)
+{
+    if (outcome.handle)
+        ::dlclose(outcome.handle);
+    outcome.handle = nullptr;
+}
+
+// What registerComponent() would answer for the library, from the load begun ahead.
+QString collectEarlyLoad(const std::shared_ptr<EarlyLoad> &early, qint32 timeoutMs, QString *version)
+{
+    bool waited = false;
+    ErrorTrap trap(QStringLiteral("RegisterComponent"), QStringLiteral("z_dll"),
+        { debugRef(early->library), debugRef(timeoutMs), debugRef(waited) });
+    return trap.run(
+        [&] {
+            std::unique_lock lock(early->mutex);
+            waited = early->ended.wait_for(
+                lock, std::chrono::milliseconds(timeoutMs), [&] { return early->done; });
+            if (!waited) {
+                early->abandoned = true;
+                return kComponentTimedOut;
+            }
+            lock.unlock();
+            unloadOutcome(early->outcome);
+            if (version)
+                *version = early->outcome.version;
+            return early->outcome.result;
+        },
+        kComponentTimedOut);
+}
+
+} // namespace
+
+void StartVlcComponentCheck(const QString &library)
+{
+    if (g_earlyVlc)
+        return;
+    auto early = std::make_shared<EarlyLoad>();
+    early->library = library;
+    try {
+        std::thread([early, file = FileNameToBytes(library)] {
+            loadAndCheck(file, early->outcome);
+            bool unload = false;
+            {
+                std::lock_guard lock(early->mutex);
+                early->done = true;
+                unload = early->abandoned;
+            }
+            early->ended.notify_all();
+            if (unload)
+                unloadOutcome(early->outcome);
+        }).detach();
+    } catch (const std::system_error &) {
+        return; // the step loads it itself
+    }
+    g_earlyVlc = std::move(early);
+}
+
 QString RegisterVlcComponent(const QString &library)
 {
     QString version;
-    const QString result = registerComponent(library, true, 10'000, &version);
+    QString result;
+    if (g_earlyVlc && g_earlyVlc->library == library)
+        result = collectEarlyLoad(std::exchange(g_earlyVlc, nullptr), 10'000, &version);
+    else
+        result = registerComponent(library, true, 10'000, &version);
     g_libVlcAvailable = result.isEmpty();
     g_libVlcVersion = g_libVlcAvailable ? version : QString();
     if (!result.isEmpty() && result != kComponentNotLoaded) {

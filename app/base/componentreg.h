@@ -33,6 +33,12 @@ bool RunWithTimeLimit(std::function<void()> work, std::function<void()> afterwar
 // an installed libvlc cannot be used. Returns RegisterComponent's text.
 QString RegisterVlcComponent(const QString &library = kLibVlcLibrary);
 
+// Begins RegisterVlcComponent's load of the library on a thread of its own, so
+// that the step, called later with the same library, only collects what it
+// found (within its time limit, counted from the step). Does nothing while
+// a load begun earlier waits to be collected.
+void StartVlcComponentCheck(const QString &library = kLibVlcLibrary);
+
 // What the last RegisterVlcComponent found.
 bool LibVlcAvailable();
 QString LibVlcVersion();

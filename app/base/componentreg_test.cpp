@@ -59,6 +59,33 @@ TEST(ComponentRegistration, WhatTheMainWindowStepLogs)
         << qPrintable(text);
 }
 
+// A load begun ahead gives the step what a load at the step gives, logs included.
+TEST(ComponentRegistration, ALoadBegunAheadAnswersAsTheStepItself)
+{
+    test::TempTree tree;
+    g_LogPath = tree.path();
+    g_LogDateFormat = QStringLiteral("General Date");
+    const QString missing = tree.path() + QStringLiteral("/libvlc.so.5");
+    const QString libz = QStringLiteral("libz.so.1");
+    for (const QString &library : { missing, libz, kLibVlcLibrary }) {
+        const QString now = RegisterVlcComponent(library);
+        const bool available = LibVlcAvailable();
+        const QString version = LibVlcVersion();
+        QFile::remove(ProgramLogFile());
+        StartVlcComponentCheck(library);
+        StartVlcComponentCheck(missing); // one at a time: the first is collected
+        EXPECT_EQ(RegisterVlcComponent(library), now) << qPrintable(library);
+        EXPECT_EQ(LibVlcAvailable(), available);
+        EXPECT_EQ(LibVlcVersion(), version);
+        // The line logged for an unusable library comes at the step.
+        EXPECT_EQ(QFile::exists(ProgramLogFile()), library == libz) << qPrintable(library);
+    }
+    // Collected once: another library asked for at the step is loaded there.
+    StartVlcComponentCheck(libz);
+    EXPECT_EQ(RegisterVlcComponent(missing), kComponentNotLoaded);
+    EXPECT_EQ(RegisterVlcComponent(libz), kComponentNotValid);
+}
+
 TEST(ComponentRegistration, AHangingLoadCostsOnlyTheTimeLimit)
 {
     std::atomic<bool> release = false;

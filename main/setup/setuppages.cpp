@@ -594,10 +594,8 @@ void SetupPages::EnsureInterfaceControls()
     if (cboTheme)
         return;
 
-    cboTheme = Named(new ComboBoxW, QStringLiteral("cboTheme"));
-    cboToolbarFontSize = Named(new ComboBoxW, QStringLiteral("cboToolbarFontSize"));
-    cboTheme->setStyle(2);
-    cboToolbarFontSize->setStyle(2);
+    cboTheme = Named(ComboBoxW::NewList(), QStringLiteral("cboTheme"));
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), QStringLiteral("cboToolbarFontSize"));
     l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
     connect(cboTheme, &ComboBoxW::Click, this, [this] { m_hooks->ThemeChanged(cboTheme->ListIndex()); });
     connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {

@@ -90,6 +90,9 @@ QHash<QString, MainProcedure> &procedures()
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
 {
+    // The load step's check of the player library takes a few ms of loading:
+    // done meanwhile, the step only collects it.
+    StartVlcComponentCheck();
     m_resultLink = std::make_unique<ResultLink>(*this);
     // A new result window for each search or load; the closed one goes.
     m_resultOpener = [](frmMain &w) {

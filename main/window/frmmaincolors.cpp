@@ -70,10 +70,8 @@ void frmMain::BuildDesignFrame()
     auto *g = new QGridLayout(frame);
     g->addWidget(Named(new LabelW, U("lblToolbarTheme")), 0, 0);
     static_cast<LabelW *>(g->itemAtPosition(0, 0)->widget())->setCaption(TL(5130, U("Symbolleisten")));
-    cboTheme = Named(new ComboBoxW, U("cboTheme"));
-    cboTheme->setStyle(2);
-    cboToolbarFontSize = Named(new ComboBoxW, U("cboToolbarFontSize"));
-    cboToolbarFontSize->setStyle(2);
+    cboTheme = Named(ComboBoxW::NewList(), U("cboTheme"));
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), U("cboToolbarFontSize"));
     g->addWidget(cboTheme, 0, 1);
     g->addWidget(cboToolbarFontSize, 0, 2);
     const std::pair<qint32, const char *> modes[3]

@@ -42,7 +42,7 @@ ArchivesPage::ArchivesPage(QWidget *page)
     a->addWidget(chkZipDeleteTempFilesAfterCreateChecksum);
     a->addWidget(chkZipLogPasswordProtectedFiles);
     txtZipSize = Named(new TextBoxW, Indexed("txtFilterGröße", 2));
-    cboZipSizeUnit = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", 2));
+    cboZipSizeUnit = Named(ComboBoxW::NewList(), Indexed("cboFilterGrößeTyp", 2));
     a->addLayout(Line({ chkZipSizeFilter, txtZipSize, cboZipSizeUnit }));
     l->addWidget(krFrame12);
     l->addStretch(1);

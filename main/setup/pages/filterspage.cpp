@@ -139,9 +139,9 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
     chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
     for (qint32 i = 0; i < 2; ++i) {
-        cboFilterGröße[i] = Named(new ComboBoxW, Indexed("cboFilterGröße", i));
+        cboFilterGröße[i] = Named(ComboBoxW::NewList(), Indexed("cboFilterGröße", i));
         txtFilterGröße[i] = Named(new TextBoxW, Indexed("txtFilterGröße", i));
-        cboFilterGrößeTyp[i] = Named(new ComboBoxW, Indexed("cboFilterGrößeTyp", i));
+        cboFilterGrößeTyp[i] = Named(ComboBoxW::NewList(), Indexed("cboFilterGrößeTyp", i));
         if (i == 1)
             g->addWidget(chkOptFilterGröße2, 2 + i, 0);
         g->addWidget(cboFilterGröße[i], 2 + i, 1);
@@ -155,7 +155,7 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
     chkFilterDate
         = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
     g->addWidget(chkFilterDate, 4, 0, 1, 4);
-    cboFilterDateType = Named(new ComboBoxW, U("cboFilterDateType"));
+    cboFilterDateType = Named(ComboBoxW::NewList(), U("cboFilterDateType"));
     dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
     dtpFileDate->setValue(std::floor(OleNow()));
     cboFilterDateType->setEnabled(false);

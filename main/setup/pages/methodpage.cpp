@@ -55,7 +55,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     krFrame6 = Named(new FrameW(TL(3932, U("Suchmethode"))), Indexed("krFrame", 6));
     page->addWidget(krFrame6);
     auto *ml = new QVBoxLayout(krFrame6);
-    cboCompareMethod = Named(new ComboBoxW, QStringLiteral("cboCompareMethod"));
+    cboCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboCompareMethod"));
     cboCompareMethod->setVisible(false);
     ml->addWidget(cboCompareMethod);
 
@@ -102,7 +102,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
         auto *g = new QGridLayout(fraProp[2]);
         txtSimilarAudioSeconds = number("txtSimilarAudioSeconds");
         txtSimilarAudioMatch = number("txtSimilarAudioMatch");
-        cboSimilarAudioAlgo = Named(new ComboBoxW, QStringLiteral("cboSimilarAudioAlgo"));
+        cboSimilarAudioAlgo = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarAudioAlgo"));
         row(g, 0, label(33, 5383, "Messdauer"), txtSimilarAudioSeconds, label(32, 5382, "Sekunden"));
         row(g, 1, label(31, 5055, "Übereinstimmung"), txtSimilarAudioMatch, label(30, 0, "%"));
         row(g, 2, label(29, 5552, "Algorithmus"), cboSimilarAudioAlgo);
@@ -114,7 +114,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     {
         auto *g = new QGridLayout(fraProp[3]);
         cboPartialFilenameCompareMethod
-            = Named(new ComboBoxW, QStringLiteral("cboPartialFilenameCompareMethod"));
+            = Named(ComboBoxW::NewList(), QStringLiteral("cboPartialFilenameCompareMethod"));
         txtPartialFilenameCompare = number("txtPartialFilenameCompare");
         txtPartialFileNameCompareMethodDelimiterChars
             = Named(new TextBoxW, QStringLiteral("txtPartialFileNameCompareMethodDelimiterChars"));
@@ -125,9 +125,9 @@ MethodPage::MethodPage(QWidget *pageWidget)
     // Similar pictures.
     {
         auto *g = new QGridLayout(fraProp[4]);
-        cboSimiliarImagesAlgo = Named(new ComboBoxW, QStringLiteral("cboSimiliarImagesAlgo"));
+        cboSimiliarImagesAlgo = Named(ComboBoxW::NewList(), QStringLiteral("cboSimiliarImagesAlgo"));
         cboSimilarImagesChecksumOption
-            = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumOption"));
+            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesChecksumOption"));
         row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo,
             cboSimilarImagesChecksumOption);
         lbSimilarImageExtensions = Named(new ListBoxW, QStringLiteral("lbSimilarImageExtensions"));
@@ -135,14 +135,16 @@ MethodPage::MethodPage(QWidget *pageWidget)
         row(g, 1, label(66, 5641, "Bildformate"), lbSimilarImageExtensions);
         txtSimilarPicsMatchPercent = number("txtSimilarPicsMatchPercent");
         row(g, 2, label(10, 5055, "Übereinstimmung"), txtSimilarPicsMatchPercent, label(9, 0, "%"));
-        cboSimilarPicturesSource = Named(new ComboBoxW, QStringLiteral("cboSimilarPicturesSource"));
+        cboSimilarPicturesSource = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarPicturesSource"));
         txtSimilarPicSourceSize = number("txtSimilarPicSourceSize");
         row(g, 3, label(5, 5513, "Bildbereich"), cboSimilarPicturesSource);
         g->addWidget(txtSimilarPicSourceSize, 3, 2);
         g->addWidget(label(8, 5062, "Pixel"), 3, 3);
-        cboSimilarImagesCompareSize = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesCompareSize"));
+        cboSimilarImagesCompareSize
+            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesCompareSize"));
         row(g, 4, label(12, 5059, "Vergleichsgröße"), cboSimilarImagesCompareSize, label(11, 5062, "Pixel"));
-        cboSimilarImagesChecksumBits = Named(new ComboBoxW, QStringLiteral("cboSimilarImagesChecksumBits"));
+        cboSimilarImagesChecksumBits
+            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesChecksumBits"));
         row(g, 5, label(7, 5521, "Prüfsumme"), cboSimilarImagesChecksumBits, label(54, 5522, "Bit"));
         g->addWidget(label(50, 5498, "Vergleiche nur Bilder mit den gleichen Eigenschaften:"), 6, 0, 1, 3);
         lbSimilarPicProperties = Named(new ListBoxW, QStringLiteral("lbSimilarPicProperties"));
@@ -170,7 +172,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     {
         auto *g = new QGridLayout(fraFileName);
         g->addWidget(label(52, 5080, "Dateiname"), 0, 0, 1, 3);
-        cboFileNameCompareMethod = Named(new ComboBoxW, QStringLiteral("cboFileNameCompareMethod"));
+        cboFileNameCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboFileNameCompareMethod"));
         row(g, 1, label(27, 5027, "Vergleichsmethode"), cboFileNameCompareMethod);
         txtFileNameCompareOnlyFirstChars = number("txtFileNameCompareOnlyFirstChars");
         g->addWidget(txtFileNameCompareOnlyFirstChars, 1, 2);
@@ -197,7 +199,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     page->addWidget(krFrame11);
     {
         auto *g = new QGridLayout(krFrame11);
-        cboContentCompare = Named(new ComboBoxW, QStringLiteral("cboContentCompare"));
+        cboContentCompare = Named(ComboBoxW::NewList(), QStringLiteral("cboContentCompare"));
         row(g, 0, label(3, 5027, "Vergleichsmethode"), cboContentCompare);
         txtContentComparePercent = number("txtContentComparePercent");
         row(g, 1, label(13, 5055, "Übereinstimmung"), txtContentComparePercent, label(15, 0, "%"));

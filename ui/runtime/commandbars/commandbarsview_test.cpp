@@ -397,6 +397,32 @@ TEST(ImageManager, EveryUsedIdHasAnIconAt16And32)
     test::saveGrab(&sheet, u"runtime_icons"_s);
 }
 
+// Some names are looked up in their symbolic form first: each must still come
+// out as the theme's plain picture where it has one, else the symbolic one.
+TEST(ImageManager, ThemeIconsArePlainFirstThenSymbolic)
+{
+    const auto drawable = [](const QString &name) {
+        const QIcon icon = QIcon::fromTheme(name);
+        return !icon.isNull() && !icon.pixmap(16, 16).isNull();
+    };
+    for (const QString &name :
+        { u"checkbox"_s, u"checkbox-checked"_s, u"checkbox-mixed"_s, u"view-reveal"_s, u"view-list"_s,
+            u"text-editor"_s, u"emoji-flags"_s, u"view-grid"_s, u"emblem-ok"_s, u"action-unavailable"_s,
+            u"list-add"_s, u"folder"_s, u"go-up"_s, u"document-save"_s, u"no-such-icon-here"_s }) {
+        const QIcon got = ImageManager::themeIcon(name);
+        const QString symbolic = name + u"-symbolic"_s;
+        const QString expected = drawable(name) ? name : drawable(symbolic) ? symbolic : QString();
+        ASSERT_EQ(got.isNull(), expected.isEmpty()) << name.toStdString();
+        if (expected.isEmpty())
+            continue;
+        EXPECT_EQ(got.name(), expected) << name.toStdString();
+        for (int size : { 16, 24, 32 })
+            EXPECT_EQ(
+                got.pixmap(size, size).toImage(), QIcon::fromTheme(expected).pixmap(size, size).toImage())
+                << name.toStdString() << " " << size;
+    }
+}
+
 // A toolbar's or menu's icon is looked up when first drawn: it must draw as
 // the store's own icon of the id does, a theme's missing icon as its stand-in.
 TEST(CommandBarsView, DeferredIconsDrawAsTheStoreDoes)
@@ -438,6 +464,32 @@ TEST(CommandBarsView, DeferredIconsDrawAsTheStoreDoes)
                 .paint(&p, QRect(3, 2, 27, 24), Qt::AlignLeft | Qt::AlignBottom, QIcon::Disabled);
         }
         EXPECT_EQ(painted[0], painted[1]) << id;
+    }
+}
+
+// A first draw tests the theme's picture in the mode it draws: it must find the
+// icon a plain look-up finds, and draw what that icon draws.
+TEST(CommandBarsView, AFirstDrawInAnyModeFindsWhatALookUpFinds)
+{
+    ImageManager &images = ImageManager::instance();
+    const QList<qint32> ids = images.ids();
+    for (QIcon::Mode mode : { QIcon::Disabled, QIcon::Active, QIcon::Selected, QIcon::Normal }) {
+        for (QIcon::State state : { QIcon::Off, QIcon::On }) {
+            images.releaseAll();
+            QList<QImage> drawn;
+            QList<QString> names;
+            for (qint32 id : ids) {
+                drawn.append(images.deferredIcon(id).pixmap(QSize(16, 16), 1.0, mode, state).toImage());
+                names.append(images.icon(id).name());
+            }
+            images.releaseAll();
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const QIcon looked = images.icon(ids.at(i));
+                EXPECT_EQ(names.at(i), looked.name()) << ids.at(i);
+                EXPECT_EQ(drawn.at(i), looked.pixmap(QSize(16, 16), 1.0, mode, state).toImage())
+                    << ids.at(i) << " " << mode << " " << state;
+            }
+        }
     }
 }
 

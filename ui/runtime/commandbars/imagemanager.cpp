@@ -191,6 +191,52 @@ bool listed(qint32 id)
     return (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) || rowOf(id);
 }
 
+// Names of the table that Adwaita draws only in their symbolic form. Asking
+// for the plain name first misses, and the first miss makes Qt read the whole
+// index of the inherited hicolor theme (some 6 ms at start-up) to find nothing.
+bool adwaitaSymbolicOnly(const QString &name)
+{
+    static constexpr std::array kNames = {
+        u"action-unavailable",
+        u"checkbox",
+        u"checkbox-checked",
+        u"checkbox-mixed",
+        u"document-edit",
+        u"edit-select",
+        u"emblem-ok",
+        u"emoji-flags",
+        u"open-menu",
+        u"text-editor",
+        u"view-conceal",
+        u"view-dual",
+        u"view-grid",
+        u"view-list",
+        u"view-list-bullet",
+        u"view-reveal",
+    };
+    return std::any_of(
+        kNames.begin(), kNames.end(), [&name](const char16_t *n) { return name == QStringView(n); });
+}
+
+// A theme's icon counts when it can be drawn at this size.
+constexpr int kTestedSize = 16;
+
+// A theme may name an icon it cannot draw (no image file Qt reads): such counts
+// as none. Another mode or state of a picture is made from the same file, so
+// the test may ask for the one about to be drawn.
+QIcon drawableThemeIcon(const QString &name, QIcon::Mode mode, QIcon::State state)
+{
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull())
+        return {};
+    const QPixmap tested = mode == QIcon::Normal && state == QIcon::Off
+        ? icon.pixmap(kTestedSize, kTestedSize)
+        : icon.pixmap(QSize(kTestedSize, kTestedSize), 1.0, mode, state);
+    return tested.isNull() ? QIcon() : icon;
+}
+
+QIcon themeIconTested(const QString &name, QIcon::Mode mode, QIcon::State state);
+
 // Stands for a listed icon until something needs its picture: finding a
 // theme's file and decoding it is most of a window's set-up otherwise, and
 // most icons (menus, windows not shown yet) are never drawn. Every call goes
@@ -215,6 +261,8 @@ public:
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (!m_resolved && size == QSize(kTestedSize, kTestedSize) && !(qApp->devicePixelRatio() > 1.0))
+            m_resolved = ImageManager::instance().iconToDraw(m_id, mode, state);
         // At a ratio of 1 the icon asks its engine for exactly this size.
         return resolved().pixmap(size, 1.0, mode, state);
     }
@@ -284,19 +332,43 @@ ImageManager &ImageManager::instance()
     return store;
 }
 
-QIcon ImageManager::themeIcon(const QString &name)
+namespace {
+
+QIcon themeIconTested(const QString &name, QIcon::Mode mode, QIcon::State state)
 {
     ensureTheme();
-    // A theme may name an icon it cannot draw (no image file Qt reads): such counts as none.
-    for (const QString &candidate : { name, QString(name + u"-symbolic"_s) }) {
-        QIcon icon = QIcon::fromTheme(candidate);
-        if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
+    const QString symbolic = name + u"-symbolic"_s;
+    // Where the theme has no plain picture the symbolic one is what the
+    // plain-then-symbolic order below would find anyway.
+    if (QIcon::themeName() == u"Adwaita"_s && adwaitaSymbolicOnly(name)) {
+        if (QIcon icon = drawableThemeIcon(symbolic, mode, state); !icon.isNull())
+            return icon;
+    }
+    for (const QString &candidate : { name, symbolic }) {
+        if (QIcon icon = drawableThemeIcon(candidate, mode, state); !icon.isNull())
             return icon;
     }
     return {};
 }
 
+} // namespace
+
+QIcon ImageManager::themeIcon(const QString &name)
+{
+    return themeIconTested(name, QIcon::Normal, QIcon::Off);
+}
+
 QIcon ImageManager::icon(qint32 id) const
+{
+    return lookUp(id, QIcon::Normal, QIcon::Off);
+}
+
+QIcon ImageManager::iconToDraw(qint32 id, QIcon::Mode mode, QIcon::State state) const
+{
+    return lookUp(id, mode, state);
+}
+
+QIcon ImageManager::lookUp(qint32 id, QIcon::Mode mode, QIcon::State state) const
 {
     if (const auto own = m_own.constFind(id); own != m_own.constEnd())
         return *own;
@@ -304,11 +376,11 @@ QIcon ImageManager::icon(qint32 id) const
         return *cached;
     QIcon result;
     if (id >= kFirstLanguageIcon && id <= kLastLanguageIcon) {
-        result = themeIcon(u"emoji-flags"_s);
+        result = themeIconTested(u"emoji-flags"_s, mode, state);
         if (result.isNull())
             result = standardIcon(QStyle::SP_FileIcon);
     } else if (const IconRow *row = rowOf(id)) {
-        result = themeIcon(QString::fromUtf16(row->theme));
+        result = themeIconTested(QString::fromUtf16(row->theme), mode, state);
         if (result.isNull())
             result = standardIcon(row->fallback);
         if (result.isNull())

@@ -22,6 +22,10 @@ public:
     // drawn: for toolbars and menus, which draw it through pixmap(). Null
     // exactly when icon() is.
     QIcon deferredIcon(qint32 id) const;
+    // icon(id), the theme's picture tested (at its first look-up) in the mode
+    // and state that a draw of 16 x 16 pixels at a ratio of 1 asks for: the
+    // test's picture is then the one drawn, not one more made only to be tested.
+    QIcon iconToDraw(qint32 id, QIcon::Mode mode, QIcon::State state) const;
     bool hasIcon(qint32 id) const;
     // The icon as a picture of size × size pixels; a null pixmap for none.
     QPixmap picture(qint32 id, int size) const;
@@ -40,6 +44,7 @@ public:
 
 private:
     ImageManager();
+    QIcon lookUp(qint32 id, QIcon::Mode mode, QIcon::State state) const;
     mutable QHash<qint32, QIcon> m_cache;
     mutable QHash<qint32, QIcon> m_deferred;
     QHash<qint32, QIcon> m_own;

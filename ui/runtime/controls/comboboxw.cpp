@@ -12,12 +12,22 @@ constexpr int kItemDataRole = Qt::UserRole + 1;
 }
 
 ComboBoxW::ComboBoxW(QWidget *parent)
+    : ComboBoxW(0, parent)
+{ }
+
+ComboBoxW::ComboBoxW(qint32 style, QWidget *parent)
     : QComboBox(parent)
+    , m_style(style)
 {
-    setEditable(true);
+    setEditable(style != 2);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
     connect(this, &QComboBox::editTextChanged, this, [this] { emit Change(); });
+}
+
+ComboBoxW *ComboBoxW::NewList(QWidget *parent)
+{
+    return new ComboBoxW(2, parent);
 }
 
 void ComboBoxW::setText(const QString &text)

@@ -24,6 +24,9 @@ class ComboBoxW : public QComboBox
     Q_PROPERTY(qint64 ListForeColor READ ListForeColor WRITE setListForeColor)
 public:
     explicit ComboBoxW(QWidget *parent = nullptr);
+    // A list-only box (Style 2) from the start: the same as setStyle(2) after
+    // construction without making a line edit only to throw it away.
+    static ComboBoxW *NewList(QWidget *parent = nullptr);
 
     QString Text() const { return currentText(); }
     void setText(const QString &text);
@@ -55,6 +58,8 @@ signals:
     void Change();
 
 private:
+    ComboBoxW(qint32 style, QWidget *parent);
+
     qint32 m_style = 0;
     qint32 m_newIndex = -1;
     bool m_sorted = false;

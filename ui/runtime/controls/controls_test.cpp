@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,44 @@ TEST(Controls, ComboAndListIndexRules)
     EXPECT_EQ(listClicks.count(), 1);
     list.setItemData(2, -5);
     EXPECT_EQ(list.ItemData(2), -5);
+}
+
+// A box made list-only must act and look as one made typed and switched.
+TEST(Controls, AListOnlyComboActsAsOneSwitchedLater)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *late = new ComboBoxW;
+    late->setStyle(2);
+    ComboBoxW *made = ComboBoxW::NewList();
+    layout->addWidget(late);
+    layout->addWidget(made);
+    for (ComboBoxW *combo : { late, made }) {
+        EXPECT_EQ(combo->Style(), 2);
+        EXPECT_FALSE(combo->isEditable());
+        EXPECT_EQ(combo->lineEdit(), nullptr);
+        EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+        QSignalSpy clicks(combo, &ComboBoxW::Click);
+        QSignalSpy changes(combo, &ComboBoxW::Change);
+        combo->AddItem(u"eins"_s);
+        combo->AddItem(u"zwei"_s);
+        EXPECT_EQ(combo->ListIndex(), -1);
+        combo->setText(u"ZWEI"_s); // a list-only box takes one of its entries
+        EXPECT_EQ(combo->ListIndex(), 1);
+        combo->setText(u"drei"_s);
+        EXPECT_EQ(combo->Text(), u"zwei"_s);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(changes.count(), 0);
+        combo->setStyle(0); // and becomes typed as any other
+        EXPECT_TRUE(combo->isEditable());
+        EXPECT_EQ(combo->Text(), u"zwei"_s);
+        combo->setStyle(2);
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(late->sizeHint(), made->sizeHint());
+    EXPECT_EQ(late->size(), made->size());
+    EXPECT_EQ(late->grab().toImage(), made->grab().toImage());
 }
 
 TEST(Controls, ListBoxNearestItemAtPoint)
