@@ -184,6 +184,14 @@ void ChecksumCache::noteOwnWrites()
     m_storedChanges = m_ownChanges;
 }
 
+void ChecksumCache::writeChangedPages()
+{
+    // A failure here is one of the file, met again (and reported once) by
+    // the next write or the commit.
+    if (!m_disabled && m_db.inTransaction())
+        m_db.writeChangedPages();
+}
+
 bool ChecksumCache::knownMissing(size_t keyHash)
 {
     if (!m_askedEmpty) {

@@ -123,6 +123,10 @@ public:
     void setSaveReportsDeferred(bool on) { m_deferSaveReports = on; }
     std::optional<ErrorReportRequest> takeDeferredReport();
 
+    // Writes the pages this search changed so far to the database file (see
+    // cConnection::writeChangedPages): the commit then writes only the rest.
+    void writeChangedPages();
+
     // True when the files table holds no row (false when that cannot be
     // told): every row found later is then one saved since.
     bool holdsNoFiles();
