@@ -192,6 +192,11 @@ void ChecksumCache::writeChangedPages()
         m_db.writeChangedPages();
 }
 
+void ChecksumCache::startWriteback() const
+{
+    m_db.startWriteback();
+}
+
 bool ChecksumCache::knownMissing(size_t keyHash)
 {
     if (!m_askedEmpty) {

@@ -90,7 +90,7 @@ TEST_F(ChecksumCacheStoreTest, AnIdleSaveThreadWritesThePagesOutBeforeTheCommit)
     ChecksumCache cache(*DBChecksum(), m_settings);
     ChecksumCacheStore store(cache);
     store.startSaveThread();
-    constexpr int Files = 3000;
+    constexpr int Files = 10000; // more than the thread saves before it writes out
     for (int i = 0; i < Files; ++i)
         store.DB_Save_Hash(u"/t/sub/f%1"_s.arg(i), file(i + 1, char('a' + i % 20)));
     // Waits for the thread, not for a time: a generous limit only ends a hang.
@@ -105,7 +105,7 @@ TEST_F(ChecksumCacheStoreTest, AnIdleSaveThreadWritesThePagesOutBeforeTheCommit)
     cRecordset rows = DBChecksum()->query(u"SELECT count(*), count(DISTINCT fileid) FROM hashc"_s);
     EXPECT_EQ(rows.int64Value(0), Files);
     EXPECT_EQ(rows.int64Value(1), Files);
-    for (int i : { 0, 1, 1499, 2999 }) {
+    for (int i : { 0, 1, 4999, 9999 }) {
         FileInfoRecord found = file(i + 1, 0);
         ASSERT_TRUE(store.DB_Get_Hash(u"/t/sub/f%1"_s.arg(i), found)) << i;
         EXPECT_EQ(found.hashSlot(0), QByteArray(16, char('a' + i % 20))) << i;
