@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace velmor {
 
 namespace { } // namespace
@@ -42,12 +39,6 @@ void cConnection::close()
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
-    }
-    // After SQLite's own close: closing any descriptor of the file drops the
-    // process's locks on it.
-    if (m_writebackFd >= 0) {
-        ::close(m_writebackFd);
-        m_writebackFd = -1;
     }
 }
 
@@ -177,21 +168,7 @@ bool cConnection::inTransaction() const
 
 bool cConnection::writeChangedPages()
 {
-    if (!m_db || sqlite3_db_cacheflush(m_db) != SQLITE_OK)
-        return false;
-    if (m_writebackFd < 0) {
-        if (const char *name = sqlite3_db_filename(m_db, "main"); name && *name)
-            m_writebackFd = ::open(name, O_RDONLY | O_CLOEXEC);
-    }
-    return true;
-}
-
-void cConnection::startWriteback() const
-{
-    // Our own read-only descriptor, kept until the connection closes (see
-    // close()); the kernel's writeback needs no lock of the connection.
-    if (m_writebackFd >= 0)
-        ::sync_file_range(m_writebackFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return m_db && sqlite3_db_cacheflush(m_db) == SQLITE_OK;
 }
 
 template<class T> T &cConnection::kept(StatementCache<T> &cache, const char *sql)

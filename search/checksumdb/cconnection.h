@@ -55,11 +55,6 @@ public:
     // durable or visible before the commit; a rollback still undoes them.
     // False on failure (which the next statement then reports).
     bool writeChangedPages();
-    // Starts the disk writes of the pages written out so far without
-    // waiting for them, so that the commit's sync finds little left to do.
-    // Safe beside another thread's use of the connection, once
-    // writeChangedPages() has run.
-    void startWriteback() const;
 
     // The kept statement of this SQL text (prepared on first use); raises
     // when the text does not prepare.
@@ -101,7 +96,6 @@ private:
     StatementCache<cSelectCommand> m_queries;
     int m_lastErrorCode = 0;
     QString m_lastErrorText;
-    int m_writebackFd = -1; // see writeChangedPages()
 
     friend class SqliteStatement;
     friend class cCommand;

@@ -194,11 +194,6 @@ void ChecksumCache::writeChangedPages()
         m_db.writeChangedPages();
 }
 
-void ChecksumCache::startWriteback() const
-{
-    m_db.startWriteback();
-}
-
 bool ChecksumCache::knownMissing(size_t keyHash)
 {
     if (!m_askedEmpty) {

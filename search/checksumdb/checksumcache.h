@@ -126,8 +126,6 @@ public:
     // Writes the pages this search changed so far to the database file (see
     // cConnection::writeChangedPages): the commit then writes only the rest.
     void writeChangedPages();
-    // Then, without the connection's lock: sends them on to the disk.
-    void startWriteback() const;
 
     // True when the files table holds no row (false when that cannot be
     // told): every row found later is then one saved since.

@@ -142,11 +142,8 @@ void ChecksumCacheStore::saveLoop()
             // to save, rather than all at the commit the search's end waits
             // for.
             unwritten = 0;
-            {
-                const auto db = connection();
-                m_cache.writeChangedPages();
-            }
-            m_cache.startWriteback();
+            const auto db = connection();
+            m_cache.writeChangedPages();
         }
     }
 }
