@@ -166,6 +166,11 @@ bool cConnection::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool cConnection::writeChangedPages()
+{
+    return m_db && sqlite3_db_cacheflush(m_db) == SQLITE_OK;
+}
+
 template<class T> T &cConnection::kept(StatementCache<T> &cache, const char *sql)
 {
     if (!m_db)

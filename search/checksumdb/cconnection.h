@@ -50,6 +50,11 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const;
+    // Writes the pages an open transaction changed to the file now (they stay
+    // cached, clean), so that its commit has less to write. Nothing becomes
+    // durable or visible before the commit; a rollback still undoes them.
+    // False on failure (which the next statement then reports).
+    bool writeChangedPages();
 
     // The kept statement of this SQL text (prepared on first use); raises
     // when the text does not prepare.

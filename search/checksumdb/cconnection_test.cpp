@@ -3,6 +3,9 @@
 #include "platform/compat/errortrap.h"
 #include "tests/support/temptree.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -166,6 +169,60 @@ TEST(cConnection, OrdersNoCaseAsSqliteDoes)
     ASSERT_TRUE(db.openFile(path));
     EXPECT_EQ(order(db.handle()), builtIn);
     ASSERT_EQ(builtIn.size(), texts.size());
+}
+
+// Pages written out during a transaction are in the file, yet the
+// transaction still decides: a rollback leaves the file as it was before it,
+// a commit as an unflushed commit would.
+TEST(cConnection, PagesWrittenOutBeforeTheCommitStayPartOfTheTransaction)
+{
+    test::TempTree tree;
+    const auto fill = [](cConnection &db) {
+        for (int i = 0; i < 4000; ++i) {
+            cCommand &insert = db.command("INSERT INTO t (x) VALUES (?)");
+            insert.setTextBytes(1, QByteArray("/some/folder/file ") + QByteArray::number(i));
+            insert.execute();
+        }
+    };
+    const auto fileBytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString written = tree.path() + QStringLiteral("/written.db");
+    const QString plain = tree.path() + QStringLiteral("/plain.db");
+    for (const QString &path : { written, plain }) {
+        cConnection db;
+        ASSERT_TRUE(db.createFile(path));
+        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA LOCKING_MODE=EXCLUSIVE;")));
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);")));
+        const qint64 before = QFileInfo(path).size();
+        const bool writeOut = path == written;
+
+        db.beginTransaction();
+        fill(db);
+        if (writeOut) {
+            EXPECT_TRUE(db.writeChangedPages());
+            EXPECT_GT(QFileInfo(path).size(), before); // the pages went to the file
+        }
+        db.rollbackTransaction();
+        EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM t")).int64Value(0), 0);
+
+        db.beginTransaction();
+        fill(db);
+        if (writeOut) {
+            EXPECT_TRUE(db.writeChangedPages());
+        }
+        fill(db); // changes pages written out already
+        db.commitTransaction();
+    }
+    EXPECT_FALSE(cConnection().writeChangedPages()); // no file
+    // Byte for byte what the same work without the write-out leaves.
+    EXPECT_EQ(fileBytes(written), fileBytes(plain));
+    cConnection db;
+    ASSERT_TRUE(db.openFile(written));
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).value(0).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM t")).int64Value(0), 8000);
 }
 
 } // namespace

@@ -28,6 +28,8 @@ const char *const kFindMember
     = "SELECT id FROM files WHERE file = ?1 AND archive = ?2 AND file = ?1 COLLATE BINARY "
       "AND archive = ?2 COLLATE BINARY";
 const char *const kInsertPlain = "INSERT INTO files (file) VALUES (?)";
+// A plain file's row by its id (the path checked by the caller).
+const char *const kFileOfId = "SELECT file FROM files WHERE id = ? AND archive IS NULL";
 const char *const kInsertMember = "INSERT INTO files (file,archive) VALUES (?,?)";
 
 struct KindSql
@@ -126,7 +128,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 QList<const char *> ChecksumCache::lookupStatements()
 {
     QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow,
-        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder };
+        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder, kFileOfId };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -184,6 +186,14 @@ void ChecksumCache::noteOwnWrites()
     m_storedChanges = m_ownChanges;
 }
 
+void ChecksumCache::writeChangedPages()
+{
+    // A failure here is one of the file, met again (and reported once) by
+    // the next write or the commit.
+    if (!m_disabled && m_db.inTransaction())
+        m_db.writeChangedPages();
+}
+
 bool ChecksumCache::knownMissing(size_t keyHash)
 {
     if (!m_askedEmpty) {
@@ -195,6 +205,8 @@ bool ChecksumCache::knownMissing(size_t keyHash)
     if (m_ownRowsOnly && m_db.totalChanges() != m_ownChanges) {
         m_ownRowsOnly = false;
         m_inserted = {};
+        m_ownFiles = {};
+        m_ownCount = 0;
     }
     return m_ownRowsOnly && !mayBeInserted(keyHash);
 }
@@ -217,6 +229,64 @@ void ChecksumCache::noteInserted(size_t hash)
         m_inserted.assign(size_t(1) << kInsertedWordsLog, 0);
     const auto [word, mask] = filterBitsOf(hash, kInsertedWordsLog);
     m_inserted[word] |= mask;
+}
+
+void ChecksumCache::noteOwnFile(size_t hash, qint64 id, quint64 typeBit)
+{
+    if (!m_ownRowsOnly || id <= 0 || id >= (qint64(1) << 30))
+        return;
+    if ((m_ownCount + 1) * 2 > m_ownFiles.size()) {
+        std::vector<quint64> grown(std::max<size_t>(1024, m_ownFiles.size() * 2), 0);
+        const size_t mask = grown.size() - 1;
+        for (quint64 slot : m_ownFiles) {
+            if (slot == 0)
+                continue;
+            size_t i = size_t(slot >> 32) & mask;
+            while (grown[i] != 0)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        m_ownFiles.swap(grown);
+    }
+    const size_t mask = m_ownFiles.size() - 1;
+    const quint64 tag = quint64(quint32(quint64(hash) >> 32) | 1u); // never 0
+    for (size_t i = size_t(tag) & mask;; i = (i + 1) & mask) {
+        quint64 &slot = m_ownFiles[i];
+        if (slot == 0) {
+            slot = (tag << 32) | (quint64(id) << 2) | typeBit;
+            ++m_ownCount;
+            return;
+        }
+        if ((slot >> 32) == tag && qint64((slot & 0xffffffffu) >> 2) == id) {
+            slot |= typeBit;
+            return;
+        }
+    }
+}
+
+qint64 ChecksumCache::ownFile(const FileKey &key, size_t hash, quint64 &types)
+{
+    types = 0;
+    if (key.member || !m_ownRowsOnly || m_ownFiles.empty())
+        return 0;
+    const size_t mask = m_ownFiles.size() - 1;
+    const quint64 tag = quint64(quint32(quint64(hash) >> 32) | 1u);
+    for (size_t i = size_t(tag) & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_ownFiles[i];
+        if (slot == 0)
+            return 0;
+        if ((slot >> 32) != tag)
+            continue;
+        // The same path as kFindPlain would find: byte for byte, no archive.
+        const qint64 id = qint64((slot & 0xffffffffu) >> 2);
+        cSelectCommand &row = m_db.selectCommand(kFileOfId);
+        row.setInt64(1, id);
+        cRecordset rows = row.execute();
+        if (!rows.atEnd() && rows.bytesView(0) == QByteArrayView(key.file)) {
+            types = slot & 3;
+            return id;
+        }
+    }
 }
 
 bool ChecksumCache::mayBeInserted(size_t hash) const
@@ -294,9 +364,11 @@ void ChecksumCache::insertNew(const std::vector<Pending> &run)
         checksums += save.firstBlock ? 0 : 1;
     }
     hashes.execute();
-    for (const Pending &p : run) {
+    for (size_t j = 0; j < n; ++j) {
+        const Pending &p = run[j];
         noteInserted(p.hash);
         noteChanged(p.key);
+        noteOwnFile(p.hash, firstId + qint64(j), p.save->firstBlock ? OwnFirst : OwnChecksum);
     }
     noteOwnWrites();
     m_counters.Saved += checksums;
@@ -414,12 +486,34 @@ void ChecksumCache::save(
         trap.at(10);
         const FileKey key = fileKey(path, rec);
         noteChanged(key);
-        file = findFile(path, key);
-        if (!file.known) {
+        const size_t keyHash = hashOf(key);
+        const quint64 typeBit = kind != Kind::Content || key.member ? 0
+            : slot == 0                                             ? OwnChecksum
+            : slot == FirstBlockType                                ? OwnFirst
+                                                                    : 0;
+        // knownMissing first (as findFile would): it ends the own-rows
+        // answer after a write of anyone else.
+        const bool missing = typeBit != 0 && knownMissing(keyHash);
+        const bool ownRowsBefore = typeBit != 0 && m_ownRowsOnly && m_db.totalChanges() == m_ownChanges;
+        quint64 ownTypes = 0;
+        const qint64 own = m_ownAnswers && typeBit != 0 && !missing ? ownFile(key, keyHash, ownTypes) : 0;
+        if (own > 0) {
+            m_lastMiss.valid = false;
+            file = { true, own };
+        } else {
+            file = findFile(path, key);
+        }
+        if (own > 0 && (ownTypes & typeBit) == 0) {
+            // No row of this type: the cache wrote every row of the table.
+        } else if (!file.known) {
             trap.at(20);
             file.id = insertFile(key);
         } else {
             trap.at(30);
+            // The first known file takes the table's way, so its queries
+            // have run on the connection as without the own answers (the
+            // end's "PRAGMA optimize" analyses the tables queries used).
+            m_ownAnswers = true;
             cSelectCommand &query = m_db.selectCommand(sql.find);
             query.setInt64(1, file.id);
             bindHashKey(query, kind, slot);
@@ -457,6 +551,8 @@ void ChecksumCache::save(
         }
         insert.execute();
         noteOwnWrites();
+        if (ownRowsBefore)
+            noteOwnFile(keyHash, file.id, typeBit);
         if (!(kind == Kind::Content && slot == FirstBlockType))
             ++m_counters.Saved;
     };

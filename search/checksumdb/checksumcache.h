@@ -123,6 +123,10 @@ public:
     void setSaveReportsDeferred(bool on) { m_deferSaveReports = on; }
     std::optional<ErrorReportRequest> takeDeferredReport();
 
+    // Writes the pages this search changed so far to the database file (see
+    // cConnection::writeChangedPages): the commit then writes only the rest.
+    void writeChangedPages();
+
     // True when the files table holds no row (false when that cannot be
     // told): every row found later is then one saved since.
     bool holdsNoFiles();
@@ -207,6 +211,20 @@ private:
     std::vector<quint64> m_inserted;
     void noteInserted(size_t hash);
     bool mayBeInserted(size_t hash) const;
+    // While the files table holds only the cache's own rows: the plain files
+    // it inserted, by their key's hash, with their id and the content types
+    // it gave them rows of, so that the second row of a file (its checksum
+    // after its first-block digest) needs neither the path index nor a look
+    // for a row of its type. The path is checked against the row by its id.
+    // A slot: the hash's high half, the id (below 2^30) and two type bits;
+    // 0 is free.
+    std::vector<quint64> m_ownFiles;
+    size_t m_ownCount = 0;
+    bool m_ownAnswers = false; // see save()
+    static constexpr quint64 OwnChecksum = 1, OwnFirst = 2;
+    void noteOwnFile(size_t hash, qint64 id, quint64 typeBit);
+    // The id of an own plain file of that key and its type bits; 0 when not known.
+    qint64 ownFile(const FileKey &key, size_t hash, quint64 &types);
 
     // The content rows of the plain files below a source folder, read with
     // one query when the first file of that source is looked up, so that a

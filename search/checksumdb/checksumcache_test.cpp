@@ -198,6 +198,99 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
     }
 }
 
+// A file's second row (its checksum after its first-block digest, or the
+// same type again) lands on that file whether the cache answers from the rows
+// it wrote itself or asks the table: the same ids, rows and counters.
+TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
+{
+    const auto dump = [this] {
+        QStringList rows;
+        for (cRecordset r = db().query(QStringLiteral("SELECT id, file, archive FROM files ORDER BY id"));
+             !r.atEnd(); r.moveNext())
+            rows << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString();
+        for (cRecordset r = db().query(QStringLiteral(
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
+             !r.atEnd(); r.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << r.value(c).toString();
+            rows << cells.join(u' ');
+        }
+        return rows;
+    };
+    const auto save = [](const QString &path, int n, bool first) {
+        ChecksumCache::ContentSave s;
+        s.path = path;
+        s.sizeKey = 1000 + n;
+        s.dateModified = 45000.5 + n;
+        s.checksum = QByteArray(16, char(n + 1));
+        s.firstBlock = first;
+        return s;
+    };
+    QStringList written[2];
+    ChecksumCacheCounters counters[2];
+    for (int askTable = 0; askTable < 2; ++askTable) {
+        SCOPED_TRACE(askTable ? "asking the table" : "from its own rows");
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        if (askTable) {
+            ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO files (file) VALUES ('/elsewhere');")));
+        }
+        ChecksumCache cache(db(), m_settings);
+        FileInfoRecord probe = file(1, 45000.0);
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/d/none.bin"), probe)); // the cache looks at the table
+        if (askTable) {
+            ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM files;")));
+        }
+        // First blocks in a run, checksums of the same files one by one and
+        // in a run, then again (updated in place); a path in other letter
+        // case is a file of its own; a member of the same inner path too.
+        std::vector<ChecksumCache::ContentSave> firsts, again;
+        for (int i = 0; i < 20; ++i)
+            firsts.push_back(save(QStringLiteral("/d/f%1.bin").arg(i), i, true));
+        for (int i = 10; i < 20; ++i)
+            again.push_back(save(QStringLiteral("/d/f%1.bin").arg(i), 50 + i, false));
+        again.push_back(save(QStringLiteral("/d/F3.bin"), 90, false));
+        again.push_back(save(QStringLiteral("/d/f3.bin"), 91, true)); // its first block again
+        std::vector<const ChecksumCache::ContentSave *> pointers;
+        for (const auto &s : firsts)
+            pointers.push_back(&s);
+        cache.DB_Save_Hashes(pointers.data(), pointers.size());
+        for (int i = 0; i < 10; ++i) {
+            FileInfoRecord rec = file(1000 + i, 45000.5 + i);
+            rec.setHashSlot(0, QByteArray(16, char(30 + i)));
+            cache.DB_Save_Hash(QStringLiteral("/d/f%1.bin").arg(i), rec);
+        }
+        pointers.clear();
+        for (const auto &s : again)
+            pointers.push_back(&s);
+        for (int round = 0; round < 2; ++round)
+            cache.DB_Save_Hashes(pointers.data(), pointers.size());
+        FileInfoRecord inZip
+            = member(0, QStringLiteral("/d/a.zip"), QStringLiteral("/d"), QStringLiteral("f4"));
+        inZip.setHashSlot(0, kMd5);
+        cache.DB_Save_Hash(QStringLiteral("/d/f4.txt"), inZip);
+        EXPECT_FALSE(cache.isDisabled());
+        written[askTable] = dump();
+        counters[askTable] = cache.counters();
+        for (int i : { 0, 9, 10, 19 }) {
+            FileInfoRecord found = file(1000 + i, 45000.5 + i);
+            if (i >= 10) {
+                found.SizeKey = found.SIZE = 1050 + i;
+                found.DateLastModified = 45050.5 + i;
+            }
+            ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/d/f%1.bin").arg(i), found)) << i;
+            EXPECT_EQ(found.hashSlot(0), QByteArray(16, char(i < 10 ? 30 + i : 51 + i))) << i;
+        }
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(counters[0].Saved, counters[1].Saved);
+    EXPECT_EQ(counters[0].Updated, counters[1].Updated);
+    EXPECT_EQ(counters[0].Saved, 10 + 10 + 1 + 1); // the member's row too
+    EXPECT_EQ(counters[0].Updated, 11);
+    // 21 plain files and the member; 20 first blocks, 21 checksums, the member's.
+    EXPECT_EQ(written[0].size(), 22 + 20 + 21 + 1);
+}
+
 // First-block digests are rows of hashc under the checksum type + 100: the
 // checksum rows and their look-ups are what they were, the counters count
 // checksums only, and runs write what single saves write.

@@ -73,6 +73,7 @@ void ChecksumCacheStore::handOver()
 void ChecksumCacheStore::saveLoop()
 {
     std::vector<PendingSave> work;
+    size_t unwritten = 0;
     for (;;) {
         {
             std::unique_lock lock(m_queueLock);
@@ -109,6 +110,10 @@ void ChecksumCacheStore::saveLoop()
             if (m_cache.isDisabled())
                 m_saveFailed.store(true, std::memory_order_release);
         };
+        const auto idle = [this] {
+            std::lock_guard lock(m_queueLock);
+            return m_queue.empty() && !m_stop;
+        };
         const auto saveRun = [&] {
             if (run.empty())
                 return;
@@ -130,7 +135,16 @@ void ChecksumCacheStore::saveLoop()
             noteFailure();
         }
         saveRun();
+        unwritten += work.size();
         work.clear();
+        if (unwritten >= WriteOutSaves && idle()) {
+            // The pages go to the file here, while the thread has nothing
+            // to save, rather than all at the commit the search's end waits
+            // for.
+            unwritten = 0;
+            const auto db = connection();
+            m_cache.writeChangedPages();
+        }
     }
 }
 

@@ -58,6 +58,9 @@ private:
         std::unique_ptr<FileInfoRecord> member;
     };
     static constexpr size_t BatchSize = 128;
+    // Saves after which the save thread writes the changed pages to the
+    // file, so that the commit at the end of the search writes little.
+    static constexpr size_t WriteOutSaves = 4096;
 
     void handOver();
     void saveLoop();

@@ -7,6 +7,7 @@
 #include "tests/support/temptree.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
@@ -76,6 +77,38 @@ TEST_F(ChecksumCacheStoreTest, SavesOnTheirThreadLandBeforeTheCommit)
         FileInfoRecord probe = file(i + 1, 0);
         ASSERT_TRUE(store.DB_Get_Hash(u"/t/f%1"_s.arg(i), probe)) << i;
         EXPECT_EQ(probe.hashSlot(0), QByteArray(16, char('a' + i % 20))) << i;
+    }
+}
+
+// The thread writes the saved rows' pages to the file while it waits for more
+// work, so the commit at the end has little left to write; what the commit
+// keeps is the same.
+TEST_F(ChecksumCacheStoreTest, AnIdleSaveThreadWritesThePagesOutBeforeTheCommit)
+{
+    const QString path = m_data.path() + u"/db/checksum.adb"_s;
+    const qint64 empty = QFileInfo(path).size();
+    ChecksumCache cache(*DBChecksum(), m_settings);
+    ChecksumCacheStore store(cache);
+    store.startSaveThread();
+    constexpr int Files = 10000; // more than the thread saves before it writes out
+    for (int i = 0; i < Files; ++i)
+        store.DB_Save_Hash(u"/t/sub/f%1"_s.arg(i), file(i + 1, char('a' + i % 20)));
+    // Waits for the thread, not for a time: a generous limit only ends a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (QFileInfo(path).size() <= empty && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(QFileInfo(path).size(), empty);
+    store.finish();
+    QString error;
+    ASSERT_TRUE(CommitSearchTransaction(error)) << error.toStdString();
+    EXPECT_EQ(cache.counters().Saved, Files);
+    cRecordset rows = DBChecksum()->query(u"SELECT count(*), count(DISTINCT fileid) FROM hashc"_s);
+    EXPECT_EQ(rows.int64Value(0), Files);
+    EXPECT_EQ(rows.int64Value(1), Files);
+    for (int i : { 0, 1, 4999, 9999 }) {
+        FileInfoRecord found = file(i + 1, 0);
+        ASSERT_TRUE(store.DB_Get_Hash(u"/t/sub/f%1"_s.arg(i), found)) << i;
+        EXPECT_EQ(found.hashSlot(0), QByteArray(16, char('a' + i % 20))) << i;
     }
 }
 

@@ -246,6 +246,29 @@ bool SearchRun::Search_Start()
             SetAppThreadPriority(-2);
         buildStepList();
 
+        // The search's transaction and the store's thread start before the
+        // count, so the stored rows are read while the count runs rather
+        // than while the walk waits for its first look-up. The transaction's
+        // failure is logged where the search uses the store.
+        QString transactionError;
+        bool transactionFailed = false;
+        if (m_Settings.UseDatabase) {
+            transactionFailed = !BeginSearchTransaction(transactionError);
+            ChecksumCacheSettings cache;
+            cache.checkdate = m_Settings.m_DBCheckDate;
+            cache.checksize = m_Settings.m_DBCheckFileSize;
+            cache.SimilarAudioSeconds = m_Settings.m_AudioSeconds;
+            cache.SimilarAudioAlgo = m_Settings.m_AudioAlgorithm;
+            cache.ChecksumType = m_Settings.ChecksumType;
+            cache.HashLength = CurrentHashingState().HashLength;
+            cache.SourceFolders = m_Settings.SourceFolders;
+            if (DBChecksum()) {
+                m_Cache = std::make_unique<ChecksumCache>(*DBChecksum(), cache);
+                m_CacheStore = std::make_unique<ChecksumCacheStore>(*m_Cache);
+                m_CacheStore->startSaveThread();
+            }
+        }
+
         // The count phase.
         trap.at(50);
         LogProtokoll(
@@ -300,23 +323,10 @@ bool SearchRun::Search_Start()
         m_Search->rows().Report_Create_Root_Node();
         m_Window.tvwPL().setCell(m_Search->rows().rootRow(), u"desc", description);
         if (m_Settings.UseDatabase) {
-            QString error;
-            if (!BeginSearchTransaction(error))
-                LogProtokoll(error, true, false, true);
-            ChecksumCacheSettings cache;
-            cache.checkdate = m_Settings.m_DBCheckDate;
-            cache.checksize = m_Settings.m_DBCheckFileSize;
-            cache.SimilarAudioSeconds = m_Settings.m_AudioSeconds;
-            cache.SimilarAudioAlgo = m_Settings.m_AudioAlgorithm;
-            cache.ChecksumType = m_Settings.ChecksumType;
-            cache.HashLength = CurrentHashingState().HashLength;
-            cache.SourceFolders = m_Settings.SourceFolders;
-            if (DBChecksum()) {
-                m_Cache = std::make_unique<ChecksumCache>(*DBChecksum(), cache);
-                m_CacheStore = std::make_unique<ChecksumCacheStore>(*m_Cache);
-                m_CacheStore->startSaveThread();
+            if (transactionFailed)
+                LogProtokoll(transactionError, true, false, true);
+            if (m_CacheStore)
                 m_Search->setChecksumStore(m_CacheStore.get());
-            }
         }
         if (m_PrefetchThreads > 0)
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
