@@ -50,18 +50,24 @@ ErrorReporter SetErrorReporter(ErrorReporter next)
 
 namespace {
 
+template<class Reader> void appendValue(QList<QVariant> &values, const Reader &read)
+{
+    try {
+        values.append(read());
+    } catch (...) {
+        values.append(QVariant());
+    }
+}
+
 ErrorReportRequest MakeRequest(const QString &procedure, const QString &module, qint16 line,
-    const ErrObject &error, const DebugValues &values)
+    const ErrObject &error, const DebugRef *refs, qsizetype refCount, const DebugValues &values)
 {
     ErrorReportRequest request { procedure, module, line, error, {} };
-    request.values.reserve(values.size());
-    for (const DebugValue &value : values) {
-        try {
-            request.values.append(value ? value() : QVariant());
-        } catch (...) {
-            request.values.append(QVariant());
-        }
-    }
+    request.values.reserve(refCount + values.size());
+    for (qsizetype i = 0; i < refCount; ++i)
+        appendValue(request.values, refs[i]);
+    for (const DebugValue &value : values)
+        appendValue(request.values, [&] { return value ? value() : QVariant(); });
     return request;
 }
 
@@ -70,7 +76,7 @@ ErrorReportRequest MakeRequest(const QString &procedure, const QString &module, 
 void ReportError(const QString &procedure, const QString &module, qint16 line, const ErrObject &error,
     const DebugValues &values)
 {
-    ReportError(MakeRequest(procedure, module, line, error, values));
+    ReportError(MakeRequest(procedure, module, line, error, nullptr, 0, values));
 }
 
 namespace {
@@ -127,6 +133,20 @@ ErrorTrap::ErrorTrap(QString procedure, QString module, DebugValues values)
     , m_values(std::move(values))
 { }
 
+ErrorTrap::ErrorTrap(QString procedure, QString module, std::initializer_list<DebugRef> refs)
+    : m_procedure(std::move(procedure))
+    , m_module(std::move(module))
+{
+    if (refs.size() <= size_t(kInlineRefs)) {
+        for (const DebugRef &ref : refs)
+            m_refs[m_refCount++] = ref;
+    } else {
+        m_values.reserve(qsizetype(refs.size()));
+        for (const DebugRef &ref : refs)
+            m_values.append(ref);
+    }
+}
+
 void ErrorTrap::report(std::exception_ptr ex) const
 {
     ReportError(request(ex));
@@ -134,7 +154,7 @@ void ErrorTrap::report(std::exception_ptr ex) const
 
 ErrorReportRequest ErrorTrap::request(std::exception_ptr ex) const
 {
-    return MakeRequest(m_procedure, m_module, m_line, errFromException(ex), m_values);
+    return MakeRequest(m_procedure, m_module, m_line, errFromException(ex), m_refs, m_refCount, m_values);
 }
 
 } // namespace velmor

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 namespace velmor {
@@ -35,9 +36,30 @@ private:
 using DebugValue = std::function<QVariant()>;
 using DebugValues = QList<DebugValue>;
 
-template<class T> DebugValue debugRef(const T &value)
+// A debug value read through a pointer to it: no allocation and no call
+// until a report reads it, so a trap per file or per row costs nothing.
+class DebugRef
 {
-    return [&value] { return QVariant::fromValue(value); };
+public:
+    DebugRef() = default;
+    template<class T> static DebugRef of(const T &value)
+    {
+        DebugRef ref;
+        ref.m_value = &value;
+        ref.m_read = [](const void *p) { return QVariant::fromValue(*static_cast<const T *>(p)); };
+        return ref;
+    }
+    QVariant operator()() const { return m_read(m_value); }
+
+private:
+    const void *m_value;
+    QVariant (*m_read)(const void *);
+};
+
+// Also a DebugValue, for lists that mix it with readers of other kinds.
+template<class T> DebugRef debugRef(const T &value)
+{
+    return DebugRef::of(value);
 }
 
 struct ErrorReportRequest
@@ -87,6 +109,8 @@ class ErrorTrap
 {
 public:
     ErrorTrap(QString procedure, QString module, DebugValues values = {});
+    // Values that are all debugRef()s are kept in the trap itself.
+    ErrorTrap(QString procedure, QString module, std::initializer_list<DebugRef> refs);
 
     void at(qint16 label) { m_line = label; }
     qint16 line() const { return m_line; }
@@ -121,10 +145,13 @@ public:
     ErrorReportRequest request(std::exception_ptr ex) const;
 
 private:
+    static constexpr int kInlineRefs = 12;
     QString m_procedure;
     QString m_module;
-    DebugValues m_values;
+    DebugRef m_refs[kInlineRefs]; // the first m_refCount are set; read before m_values
+    qint8 m_refCount = 0;
     qint16 m_line = 0;
+    DebugValues m_values;
 };
 
 } // namespace velmor

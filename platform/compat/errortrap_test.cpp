@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace velmor;
 
@@ -65,4 +67,56 @@ TEST(ErrorTrap, CapturedReportsStayOnTheirThreadUntilHandedOn)
     SetErrorReporter(previous);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].error.Number, 7);
+}
+
+// However the values are given (all references, mixed with readers, more
+// than a trap keeps in place, added later), the report reads them live and
+// in the order given.
+TEST(ErrorTrap, DebugValuesAreReadLiveInTheOrderGiven)
+{
+    QList<ErrorReportRequest> reports;
+    const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
+    int v[13] = {};
+    QString text;
+    const auto fail = [&](ErrorTrap &trap) {
+        trap.addDebug([] { return QVariant(QStringLiteral("added")); });
+        trap.run([&] {
+            for (int i = 0; i < 13; ++i)
+                v[i] = 100 + i;
+            text = QStringLiteral("late");
+            throw RuntimeError(5, QStringLiteral("x"));
+        });
+    };
+    {
+        ErrorTrap trap(
+            QStringLiteral("Refs"), QStringLiteral("M"), { debugRef(v[0]), debugRef(text), debugRef(v[1]) });
+        fail(trap);
+    }
+    {
+        ErrorTrap trap(QStringLiteral("Mixed"), QStringLiteral("M"),
+            { debugRef(v[0]), [] { return QVariant(QStringLiteral("reader")); }, debugRef(text) });
+        fail(trap);
+    }
+    {
+        ErrorTrap trap(QStringLiteral("Many"), QStringLiteral("M"),
+            { debugRef(v[0]), debugRef(v[1]), debugRef(v[2]), debugRef(v[3]), debugRef(v[4]), debugRef(v[5]),
+                debugRef(v[6]), debugRef(v[7]), debugRef(v[8]), debugRef(v[9]), debugRef(v[10]),
+                debugRef(v[11]), debugRef(v[12]) });
+        fail(trap);
+    }
+    SetErrorReporter(previous);
+
+    const std::vector<std::vector<std::string>> expected = {
+        { "100", "late", "101", "added" },
+        { "100", "reader", "late", "added" },
+        { "100", "101", "102", "103", "104", "105", "106", "107", "108", "109", "110", "111", "112",
+            "added" },
+    };
+    ASSERT_EQ(size_t(reports.size()), expected.size());
+    for (qsizetype r = 0; r < reports.size(); ++r) {
+        std::vector<std::string> got;
+        for (const QVariant &value : reports[r].values)
+            got.push_back(value.toString().toStdString());
+        EXPECT_EQ(got, expected[size_t(r)]) << reports[r].procedure.toStdString();
+    }
 }

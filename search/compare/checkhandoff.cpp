@@ -79,6 +79,7 @@ void CheckHandOff::announceLoop()
             std::lock_guard lock(m_Lock);
             for (Batch &batch : work)
                 m_Out.push_back(std::move(batch));
+            m_OutReady.store(true, std::memory_order_release);
         }
         work.clear();
         m_Done.notify_one();
@@ -112,12 +113,15 @@ CheckHandOff::Batch CheckHandOff::newBatch()
 
 void CheckHandOff::collect(bool wait)
 {
+    if (!wait && !m_OutReady.load(std::memory_order_acquire))
+        return;
     std::vector<Batch> done;
     {
         std::unique_lock lock(m_Lock);
         if (wait)
             m_Done.wait(lock, [this] { return !m_Out.empty(); });
         done.swap(m_Out);
+        m_OutReady.store(false, std::memory_order_relaxed);
     }
     for (Batch &batch : done) {
         m_Away -= qsizetype(batch.size());

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -132,6 +133,8 @@ private:
     std::condition_variable m_Done; // the walk's thread, waiting for announced files
     std::vector<Batch> m_In; // under m_Lock
     std::vector<Batch> m_Out; // under m_Lock
+    // Set with m_Out filled: the walk looks at it per file without the lock.
+    std::atomic<bool> m_OutReady { false };
     bool m_Stop = false; // under m_Lock
 };
 
