@@ -47,6 +47,29 @@ protected:
         return rows.int64Value(0);
     }
 
+    // Every row of the files and content tables, in id order.
+    QStringList rows(bool withArchive = false)
+    {
+        QStringList out;
+        const QString files = withArchive ? QStringLiteral("SELECT id, file, archive FROM files ORDER BY id")
+                                          : QStringLiteral("SELECT id, file FROM files ORDER BY id");
+        for (cRecordset r = db().query(files); !r.atEnd(); r.moveNext()) {
+            QString line = r.value(0).toString() + u' ' + r.value(1).toString();
+            if (withArchive)
+                line += u' ' + r.value(2).toString();
+            out << line;
+        }
+        for (cRecordset r = db().query(QStringLiteral(
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
+             !r.atEnd(); r.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << r.value(c).toString();
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
     static FileInfoRecord file(qint64 size, double date)
     {
         FileInfoRecord rec;
@@ -143,21 +166,7 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
     for (const auto &save : saves)
         pointers.push_back(&save);
 
-    const auto dump = [this] {
-        QStringList rows;
-        for (cRecordset r = db().query(QStringLiteral("SELECT id, file FROM files ORDER BY id")); !r.atEnd();
-             r.moveNext())
-            rows << QString::number(r.int64Value(0)) + u' ' + r.value(1).toString();
-        for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
-             !r.atEnd(); r.moveNext()) {
-            QStringList cells;
-            for (int c = 0; c < 6; ++c)
-                cells << r.value(c).toString();
-            rows << cells.join(u' ');
-        }
-        return rows;
-    };
+    const auto dump = [this] { return rows(); };
     for (const bool rowBeside : { false, true }) {
         SCOPED_TRACE(rowBeside ? "a row written beside the cache" : "own rows only");
         QStringList written[2];
@@ -203,21 +212,7 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
 // it wrote itself or asks the table: the same ids, rows and counters.
 TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
 {
-    const auto dump = [this] {
-        QStringList rows;
-        for (cRecordset r = db().query(QStringLiteral("SELECT id, file, archive FROM files ORDER BY id"));
-             !r.atEnd(); r.moveNext())
-            rows << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString();
-        for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
-             !r.atEnd(); r.moveNext()) {
-            QStringList cells;
-            for (int c = 0; c < 6; ++c)
-                cells << r.value(c).toString();
-            rows << cells.join(u' ');
-        }
-        return rows;
-    };
+    const auto dump = [this] { return rows(true); };
     const auto save = [](const QString &path, int n, bool first) {
         ChecksumCache::ContentSave s;
         s.path = path;
