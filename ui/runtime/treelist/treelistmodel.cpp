@@ -1234,7 +1234,9 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     return c;
 }
 
-void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
+// What every setter of one cell shares: the row and key checked, the cell
+// found or made, and after the write the string store and the views told.
+template<class Write> void TreeListModel::writeCell(TreeListRowId row, KeyId key, Write &&write)
 {
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey)
@@ -1242,37 +1244,30 @@ void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
     Cell *c = cellForWrite(s, key);
     if (!c)
         return;
-    storeCell(*c, value);
+    write(*c);
     maybeCompactStrings();
     notifyRow(s);
+}
+
+void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
+{
+    writeCell(row, key, [&](Cell &c) { storeCell(c, value); });
 }
 
 void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
 {
-    const uint32_t s = rowSlot(row);
-    if (s == Dead || key == NoKey)
-        return;
-    Cell *c = cellForWrite(s, key);
-    if (!c)
-        return;
-    bool shared = false;
-    storeText(*c, textRef(text, shared), shared);
-    maybeCompactStrings();
-    notifyRow(s);
+    writeCell(row, key, [&](Cell &c) {
+        bool shared = false;
+        storeText(c, textRef(text, shared), shared);
+    });
 }
 
 void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, uint64_t payload)
 {
-    const uint32_t s = rowSlot(row);
-    if (s == Dead || key == NoKey)
-        return;
-    Cell *c = cellForWrite(s, key);
-    if (!c)
-        return;
-    releaseText(*c);
-    storeNumber(*c, type, payload);
-    maybeCompactStrings();
-    notifyRow(s);
+    writeCell(row, key, [&](Cell &c) {
+        releaseText(c);
+        storeNumber(c, type, payload);
+    });
 }
 
 void TreeListModel::setCellNumber(TreeListRowId row, KeyId key, double value)
@@ -1289,19 +1284,13 @@ void TreeListModel::setCellInt(TreeListRowId row, KeyId key, qint64 value)
 
 void TreeListModel::addToCellNumber(TreeListRowId row, KeyId key, double amount)
 {
-    const uint32_t s = rowSlot(row);
-    if (s == Dead || key == NoKey)
-        return;
-    Cell *c = cellForWrite(s, key);
-    if (!c)
-        return;
-    const double value = numberOf(*c) + amount;
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof value);
-    releaseText(*c);
-    storeNumber(*c, CellDouble, bits);
-    maybeCompactStrings();
-    notifyRow(s);
+    writeCell(row, key, [&](Cell &c) {
+        const double value = numberOf(c) + amount;
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof value);
+        releaseText(c);
+        storeNumber(c, CellDouble, bits);
+    });
 }
 
 void TreeListModel::setCellTextOf(TreeListRowId row, KeyId key, KeyId from)

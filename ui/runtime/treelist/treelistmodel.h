@@ -361,6 +361,7 @@ private:
     Cell *findCell(const Row &r, KeyId key) const;
     KeyId exactKey(QStringView key) const;
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
+    template<class Write> void writeCell(TreeListRowId row, KeyId key, Write &&write);
     QVariant cellValue(const Cell &c) const;
     void storeCell(Cell &c, const QVariant &value);
     void storeText(Cell &c, uint64_t offset, bool shared = false);
