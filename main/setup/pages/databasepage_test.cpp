@@ -22,110 +22,117 @@ qint64 Checksums()
     return DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0);
 }
 
+// A data folder of its own with a new, empty checksum database, made through
+// the page's own command; the folder and the database go with the test.
+class DatabasePageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = DBDataPath();
+        ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
+        SetDBDataPath(m_data.path());
+    }
+    void TearDown() override
+    {
+        ReleaseDBChecksum();
+        SetDBDataPath(m_previous);
+    }
+
+    static void createDatabase(DatabasePage &page)
+    {
+        ScriptedMsgBox script({ IDOK });
+        page.cmdDBnew_Click();
+    }
+    // One file with one checksum.
+    void addOneChecksum() const
+    {
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(m_data.path()));
+        DBChecksum()->execute(
+            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+    }
+    static QList<QStringList> infoRows(DatabasePage &page)
+    {
+        QList<QStringList> rows;
+        for (qint32 i = 1; i <= page.lvwDBinfo->ListCount(); ++i)
+            rows.append({ page.lvwDBinfo->ListItemAt(i)->Text(), page.lvwDBinfo->ListItemAt(i)->SubItem(1) });
+        return rows;
+    }
+
+    QTemporaryDir m_data;
+    QString m_previous;
+};
+
 } // namespace
 
-TEST(DatabasePage, ResetAsksAndKeepsEverythingWhenCancelled)
+TEST_F(DatabasePageTest, ResetAsksAndKeepsEverythingWhenCancelled)
 {
-    QTemporaryDir data;
-    const QString previous = DBDataPath();
-    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
-    SetDBDataPath(data.path());
+    // The page on its own: no other page or container is built.
+    QWidget host;
+    DatabasePage page(&host);
+    createDatabase(page);
+    const struct
     {
-        // The page on its own: no other page or container is built.
-        QWidget host;
-        DatabasePage page(&host);
-        {
-            ScriptedMsgBox script({ IDOK });
-            page.cmdDBnew_Click();
-        }
-        const struct
-        {
-            qint32 answer;
-            qint64 checksumsAfter;
-            const char *infoAfter;
-            qsizetype messages; // the question, then the outcome when confirmed
-        } cases[] = {
-            { IDCANCEL, 1, "1", 1 },
-            { IDOK, 0, "0", 2 },
-        };
-        for (const auto &c : cases) {
-            DBChecksum()->execute(QStringLiteral("DELETE FROM hashc"));
-            DBChecksum()->execute(QStringLiteral("DELETE FROM files"));
-            DBChecksum()->execute(
-                QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(data.path()));
-            DBChecksum()->execute(
-                QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
-            page.GetDBinfo();
-            ASSERT_EQ(page.lvwDBinfo->ListCount(), 4);
-            ASSERT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
-            ScriptedMsgBox script({ c.answer, IDOK });
-            page.cmdDBclear_Click();
-            EXPECT_EQ(script.count(), c.messages) << c.answer;
-            EXPECT_EQ(Checksums(), c.checksumsAfter) << c.answer;
-            EXPECT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QString::fromUtf8(c.infoAfter)) << c.answer;
-        }
-        // The clean hands the window back and hides its bar when done.
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO files (id, file) VALUES (2, '%1/gone/y')").arg(data.path()));
-        ScriptedMsgBox script({ IDOK });
-        page.cmdDBclean_Click();
-        EXPECT_TRUE(host.isEnabled());
-        EXPECT_FALSE(page.pgbDB->isVisible());
-        ASSERT_EQ(script.count(), 1);
-        EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien")));
+        qint32 answer;
+        qint64 checksumsAfter;
+        const char *infoAfter;
+        qsizetype messages; // the question, then the outcome when confirmed
+    } cases[] = {
+        { IDCANCEL, 1, "1", 1 },
+        { IDOK, 0, "0", 2 },
+    };
+    for (const auto &c : cases) {
+        DBChecksum()->execute(QStringLiteral("DELETE FROM hashc"));
+        DBChecksum()->execute(QStringLiteral("DELETE FROM files"));
+        addOneChecksum();
+        page.GetDBinfo();
+        ASSERT_EQ(page.lvwDBinfo->ListCount(), 4);
+        ASSERT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        ScriptedMsgBox script({ c.answer, IDOK });
+        page.cmdDBclear_Click();
+        EXPECT_EQ(script.count(), c.messages) << c.answer;
+        EXPECT_EQ(Checksums(), c.checksumsAfter) << c.answer;
+        EXPECT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QString::fromUtf8(c.infoAfter)) << c.answer;
     }
-    ReleaseDBChecksum();
-    SetDBDataPath(previous);
+    // The clean hands the window back and hides its bar when done.
+    DBChecksum()->execute(
+        QStringLiteral("INSERT INTO files (id, file) VALUES (2, '%1/gone/y')").arg(m_data.path()));
+    ScriptedMsgBox script({ IDOK });
+    page.cmdDBclean_Click();
+    EXPECT_TRUE(host.isEnabled());
+    EXPECT_FALSE(page.pgbDB->isVisible());
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien")));
 }
 
 // The load opens the database at once but reads its figures only when the
 // list is first shown; they are then the rows GetDBinfo gives.
-TEST(DatabasePage, FiguresWaitUntilTheListIsShownAndMatchAnImmediateFill)
+TEST_F(DatabasePageTest, FiguresWaitUntilTheListIsShownAndMatchAnImmediateFill)
 {
-    QTemporaryDir data;
-    const QString previous = DBDataPath();
-    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
-    SetDBDataPath(data.path());
-    {
-        QWidget host;
-        DatabasePage page(&host);
-        {
-            ScriptedMsgBox script({ IDOK });
-            page.cmdDBnew_Click();
-        }
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(data.path()));
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
-        page.GetDBinfo();
-        QList<QStringList> immediate;
-        for (qint32 i = 1; i <= page.lvwDBinfo->ListCount(); ++i)
-            immediate.append(
-                { page.lvwDBinfo->ListItemAt(i)->Text(), page.lvwDBinfo->ListItemAt(i)->SubItem(1) });
-        ASSERT_EQ(immediate.size(), 4);
+    QWidget host;
+    DatabasePage page(&host);
+    createDatabase(page);
+    addOneChecksum();
+    page.GetDBinfo();
+    const QList<QStringList> immediate = infoRows(page);
+    ASSERT_EQ(immediate.size(), 4);
 
-        page.lvwDBinfo->ListItemsClear();
-        ReleaseDBChecksum();
-        ASSERT_FALSE(DBChecksumOpen());
-        ScriptedMsgBox none;
-        page.GetDBinfoWhenShown();
-        EXPECT_TRUE(DBChecksumOpen()); // opened at once
-        EXPECT_TRUE(page.DBinfoPending());
-        EXPECT_EQ(page.lvwDBinfo->ListCount(), 0);
-        host.show();
-        EXPECT_FALSE(page.DBinfoPending());
-        QList<QStringList> shown;
-        for (qint32 i = 1; i <= page.lvwDBinfo->ListCount(); ++i)
-            shown.append(
-                { page.lvwDBinfo->ListItemAt(i)->Text(), page.lvwDBinfo->ListItemAt(i)->SubItem(1) });
-        EXPECT_EQ(shown, immediate);
-        // Shown already: filled at once.
-        page.lvwDBinfo->ListItemsClear();
-        page.GetDBinfoWhenShown();
-        EXPECT_FALSE(page.DBinfoPending());
-        EXPECT_EQ(page.lvwDBinfo->ListCount(), 4);
-        EXPECT_EQ(none.count(), 0);
-    }
+    page.lvwDBinfo->ListItemsClear();
     ReleaseDBChecksum();
-    SetDBDataPath(previous);
+    ASSERT_FALSE(DBChecksumOpen());
+    ScriptedMsgBox none;
+    page.GetDBinfoWhenShown();
+    EXPECT_TRUE(DBChecksumOpen()); // opened at once
+    EXPECT_TRUE(page.DBinfoPending());
+    EXPECT_EQ(page.lvwDBinfo->ListCount(), 0);
+    host.show();
+    EXPECT_FALSE(page.DBinfoPending());
+    EXPECT_EQ(infoRows(page), immediate);
+    // Shown already: filled at once.
+    page.lvwDBinfo->ListItemsClear();
+    page.GetDBinfoWhenShown();
+    EXPECT_FALSE(page.DBinfoPending());
+    EXPECT_EQ(page.lvwDBinfo->ListCount(), 4);
+    EXPECT_EQ(none.count(), 0);
 }
