@@ -235,30 +235,20 @@ void ChecksumCache::noteOwnFile(size_t hash, qint64 id, quint64 typeBit)
 {
     if (!m_ownRowsOnly || id <= 0 || id >= (qint64(1) << 30))
         return;
-    if ((m_ownCount + 1) * 2 > m_ownFiles.size()) {
-        std::vector<quint64> grown(std::max<size_t>(1024, m_ownFiles.size() * 2), 0);
-        const size_t mask = grown.size() - 1;
-        for (quint64 slot : m_ownFiles) {
-            if (slot == 0)
-                continue;
-            size_t i = size_t(slot >> 32) & mask;
-            while (grown[i] != 0)
-                i = (i + 1) & mask;
-            grown[i] = slot;
-        }
-        m_ownFiles.swap(grown);
-    }
+    if ((m_ownCount + 1) * 2 > m_ownFiles.size())
+        RehashSlots(m_ownFiles, std::max<size_t>(1024, m_ownFiles.size() * 2));
     const size_t mask = m_ownFiles.size() - 1;
-    const quint64 tag = quint64(quint32(quint64(hash) >> 32) | 1u); // never 0
-    for (size_t i = size_t(tag) & mask;; i = (i + 1) & mask) {
-        quint64 &slot = m_ownFiles[i];
-        if (slot == 0) {
-            slot = (tag << 32) | (quint64(id) << 2) | typeBit;
+    const quint32 tag = quint32(quint64(hash) >> 32);
+    const quint32 index = quint32(id) << 2;
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
+        OwnSlot &slot = m_ownFiles[i];
+        if (slot.index == 0) {
+            slot = { tag, index | quint32(typeBit) };
             ++m_ownCount;
             return;
         }
-        if ((slot >> 32) == tag && qint64((slot & 0xffffffffu) >> 2) == id) {
-            slot |= typeBit;
+        if (slot.hash == tag && (slot.index & ~3u) == index) {
+            slot.index |= quint32(typeBit);
             return;
         }
     }
@@ -270,20 +260,20 @@ qint64 ChecksumCache::ownFile(const FileKey &key, size_t hash, quint64 &types)
     if (key.member || !m_ownRowsOnly || m_ownFiles.empty())
         return 0;
     const size_t mask = m_ownFiles.size() - 1;
-    const quint64 tag = quint64(quint32(quint64(hash) >> 32) | 1u);
-    for (size_t i = size_t(tag) & mask;; i = (i + 1) & mask) {
-        const quint64 slot = m_ownFiles[i];
-        if (slot == 0)
+    const quint32 tag = quint32(quint64(hash) >> 32);
+    for (size_t i = tag & mask;; i = (i + 1) & mask) {
+        const OwnSlot slot = m_ownFiles[i];
+        if (slot.index == 0)
             return 0;
-        if ((slot >> 32) != tag)
+        if (slot.hash != tag)
             continue;
         // The same path as kFindPlain would find: byte for byte, no archive.
-        const qint64 id = qint64((slot & 0xffffffffu) >> 2);
+        const qint64 id = qint64(slot.index >> 2);
         cSelectCommand &row = m_db.selectCommand(kFileOfId);
         row.setInt64(1, id);
         cRecordset rows = row.execute();
         if (!rows.atEnd() && rows.bytesView(0) == QByteArrayView(key.file)) {
-            types = slot & 3;
+            types = slot.index & 3;
             return id;
         }
     }

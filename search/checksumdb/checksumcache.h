@@ -216,9 +216,14 @@ private:
     // it gave them rows of, so that the second row of a file (its checksum
     // after its first-block digest) needs neither the path index nor a look
     // for a row of its type. The path is checked against the row by its id.
-    // A slot: the hash's high half, the id (below 2^30) and two type bits;
-    // 0 is free.
-    std::vector<quint64> m_ownFiles;
+    // A slot: the hash's high half, and the id (below 2^30) shifted over two
+    // type bits; an index of 0 is free.
+    struct OwnSlot
+    {
+        quint32 hash = 0;
+        quint32 index = 0;
+    };
+    std::vector<OwnSlot> m_ownFiles;
     size_t m_ownCount = 0;
     bool m_ownAnswers = false; // see save()
     static constexpr quint64 OwnChecksum = 1, OwnFirst = 2;
