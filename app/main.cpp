@@ -15,11 +15,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,24 @@ void LoadImagePluginsAside()
     });
 }
 
+// The font database is filled (fontconfig reads its caches and lists every
+// font) at the first text measured, early in the main window's build. Filled
+// on a thread of its own meanwhile, under the database's lock, which a
+// measure on the main thread waits for. Joined before the application goes.
+class FontDatabaseAside
+{
+public:
+    FontDatabaseAside()
+        : m_thread([] { QFontDatabase::families(); })
+    { }
+    ~FontDatabaseAside() { m_thread.join(); }
+    FontDatabaseAside(const FontDatabaseAside &) = delete;
+    FontDatabaseAside &operator=(const FontDatabaseAside &) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,6 +75,7 @@ int main(int argc, char **argv)
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const FontDatabaseAside fonts;
     // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
     velmor::SetProgramArguments(argc, argv);
     // A command line the program cannot read changes nothing: no search, no lost ticks.
