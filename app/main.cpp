@@ -19,6 +19,9 @@
 #include <QImageReader>
 #include <QThreadPool>
 
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -40,19 +43,28 @@ void LoadImagePluginsAside()
     });
 }
 
-// The font database is filled (fontconfig reads its caches and lists every
-// font) at the first text measured, early in the main window's build. Filled
-// on a thread of its own meanwhile, under the database's lock, which a
-// measure on the main thread waits for. Joined before the application goes.
-class FontDatabaseAside
+// Work of the start that needs no window, done on a thread of its own while
+// the main thread goes on; joined before the application goes.
+// - The font database is filled (fontconfig reads its caches and lists every
+//   font) at the first text measured, early in the main window's build. It is
+//   filled under the database's lock, which a measure on the main thread waits for.
+// - OpenSSL loads its configuration and providers at the first digest fetched,
+//   the checksum check before a search. Fetched here once, the check's own
+//   fetches come from the library's cache (each thread keeps its own errors).
+class StartWorkAside
 {
 public:
-    FontDatabaseAside()
-        : m_thread([] { QFontDatabase::families(); })
+    StartWorkAside()
+        : m_thread([] {
+            QFontDatabase::families();
+            for (const char *name : { "MD5", "SHA1", "SHA256", "SHA384", "SHA512" })
+                EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
+            ERR_clear_error();
+        })
     { }
-    ~FontDatabaseAside() { m_thread.join(); }
-    FontDatabaseAside(const FontDatabaseAside &) = delete;
-    FontDatabaseAside &operator=(const FontDatabaseAside &) = delete;
+    ~StartWorkAside() { m_thread.join(); }
+    StartWorkAside(const StartWorkAside &) = delete;
+    StartWorkAside &operator=(const StartWorkAside &) = delete;
 
 private:
     std::thread m_thread;
@@ -75,7 +87,7 @@ int main(int argc, char **argv)
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const FontDatabaseAside fonts;
+    const StartWorkAside aside;
     // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
     velmor::SetProgramArguments(argc, argv);
     // A command line the program cannot read changes nothing: no search, no lost ticks.
