@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -47,7 +48,9 @@ void LoadImagePluginsAside()
 // the main thread goes on; joined before the application goes.
 // - The font database is filled (fontconfig reads its caches and lists every
 //   font) at the first text measured, early in the main window's build. It is
-//   filled under the database's lock, which a measure on the main thread waits for.
+//   filled under the database's lock, which a measure on the main thread waits
+//   for; a text measured here in the application's font also leaves that
+//   font's fallback families in the database for the windows.
 // - OpenSSL loads its configuration and providers at the first digest fetched,
 //   the checksum check before a search. Fetched here once, the check's own
 //   fetches come from the library's cache (each thread keeps its own errors).
@@ -57,6 +60,7 @@ public:
     StartWorkAside()
         : m_thread([] {
             QFontDatabase::families();
+            QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Velmor"));
             for (const char *name : { "MD5", "SHA1", "SHA256", "SHA384", "SHA512" })
                 EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
             ERR_clear_error();
