@@ -15,11 +15,17 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QThreadPool>
 
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +44,36 @@ void LoadImagePluginsAside()
     });
 }
 
+// Work of the start that needs no window, done on a thread of its own while
+// the main thread goes on; joined before the application goes.
+// - The font database is filled (fontconfig reads its caches and lists every
+//   font) at the first text measured, early in the main window's build. It is
+//   filled under the database's lock, which a measure on the main thread waits
+//   for; a text measured here in the application's font also leaves that
+//   font's fallback families in the database for the windows.
+// - OpenSSL loads its configuration and providers at the first digest fetched,
+//   the checksum check before a search. Fetched here once, the check's own
+//   fetches come from the library's cache (each thread keeps its own errors).
+class StartWorkAside
+{
+public:
+    StartWorkAside()
+        : m_thread([] {
+            QFontDatabase::families();
+            QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Velmor"));
+            for (const char *name : { "MD5", "SHA1", "SHA256", "SHA384", "SHA512" })
+                EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
+            ERR_clear_error();
+        })
+    { }
+    ~StartWorkAside() { m_thread.join(); }
+    StartWorkAside(const StartWorkAside &) = delete;
+    StartWorkAside &operator=(const StartWorkAside &) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,6 +91,7 @@ int main(int argc, char **argv)
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const StartWorkAside aside;
     // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
     velmor::SetProgramArguments(argc, argv);
     // A command line the program cannot read changes nothing: no search, no lost ticks.

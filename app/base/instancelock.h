@@ -30,6 +30,14 @@ QString InstanceLockFile(const QString &name);
 void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockFile> &localHandle,
     std::unique_ptr<QLockFile> &globalHandle);
 
+// xCreateMutex on a thread of its own: a lock left by a killed run costs
+// synced writes and removals that need not hold up the start.
+// FinishCreateMutexAside() waits for it and hands the handles over (an
+// exception of the thread is raised there); it does nothing when no
+// thread was started.
+void StartCreateMutexAside(const QString &name, AppMutexHandles &handles);
+void FinishCreateMutexAside();
+
 // Releases the local lock, then the global one.
 void xReleaseAppMutex();
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTimer>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace velmor;
@@ -67,4 +70,77 @@ TEST_F(InstanceLockTest, RestartWaitsForTheLockOfTheRunningInstance)
     QTimer::singleShot(50, [&] { local.reset(); });
     timeout = 30'000;
     EXPECT_TRUE(WaitForMutexRelease(path, timeout, 10));
+}
+
+namespace {
+
+// A lock left behind by a process that is gone (killed, never released).
+void leaveStaleLock(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(path);
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(path));
+}
+
+} // namespace
+
+TEST_F(InstanceLockTest, LocksTakenAsideAreHandedOverWhenWaitedFor)
+{
+    const QString local = InstanceLockFile(QStringLiteral("Velmor4"));
+    const QString global = InstanceLockFile(QStringLiteral("gVelmor4"));
+    const struct
+    {
+        const char *what;
+        bool staleLeft; // both locks left by a killed run
+        bool heldByOther; // another instance holds both
+        bool taken;
+    } cases[] = {
+        { "fresh", false, false, true },
+        { "left by a killed run", true, false, true },
+        { "held by a running instance", false, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.staleLeft) {
+            leaveStaleLock(local);
+            leaveStaleLock(global);
+        }
+        std::unique_ptr<QLockFile> otherLocal, otherGlobal;
+        if (c.heldByOther) {
+            xCreateMutex(QStringLiteral("Velmor4"), false, otherLocal, otherGlobal);
+            ASSERT_TRUE(otherLocal && otherGlobal);
+        }
+
+        // Handles from before are replaced, as the direct take replaces them.
+        AppMutexHandles handles;
+        handles.hLocal = std::make_unique<QLockFile>(m_tree.path() + QStringLiteral("/old.lock"));
+        handles.hGlobal = std::make_unique<QLockFile>(m_tree.path() + QStringLiteral("/gold.lock"));
+        StartCreateMutexAside(QStringLiteral("Velmor4"), handles);
+        FinishCreateMutexAside();
+        FinishCreateMutexAside(); // a second wait has nothing more to hand over
+        EXPECT_EQ(bool(handles.hLocal), c.taken);
+        EXPECT_EQ(bool(handles.hGlobal), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(handles.hLocal->fileName(), local);
+            EXPECT_EQ(handles.hGlobal->fileName(), global);
+            EXPECT_EQ(QFile::permissions(global),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+            // Held: another take finds both busy.
+            std::unique_ptr<QLockFile> again, againGlobal;
+            xCreateMutex(QStringLiteral("Velmor4"), false, again, againGlobal);
+            EXPECT_FALSE(again);
+            EXPECT_FALSE(againGlobal);
+        }
+        handles = {};
+        otherLocal.reset();
+        otherGlobal.reset();
+        EXPECT_FALSE(QFile::exists(local));
+        EXPECT_FALSE(QFile::exists(global));
+    }
 }

@@ -91,6 +91,11 @@ bool runMain(const QString &executable, const QStringList &arguments)
         WaitForMutexRelease(InstanceLockFile(g_AppTitle + QLatin1Char('4')), timeoutMs, 500);
     }
     InitMain(executable);
+    // The instance locks are being taken meanwhile; every way out waits for them.
+    struct LocksTaken
+    {
+        ~LocksTaken() { FinishCreateMutexAside(); }
+    } locksTaken;
     g_IsWindows8OrLater = IsWindows8OrLater();
     // There is no compiled help; the name stays for the help pages.
     g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
@@ -175,6 +180,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
     HoldSearchLog(g_SearchLogFile);
     createEmptyUnicodeFileIfMissing(g_SearchLogFile);
     RemoveStaleSearchLogs(g_TempPath, started);
+    FinishCreateMutexAside();
     ShowMainWindow();
     return true;
 }
@@ -211,7 +217,8 @@ void InitMain(const QString &executable)
         SetDBProgramLog([](const QString &line) { LogProtokollMain(line); });
         g_IsNT4OrLater = xIsOS(3);
         InitLocaleFormats();
-        xCreateMutex(g_AppTitle + QLatin1Char('4'), false, g_AppMutex.hLocal, g_AppMutex.hGlobal);
+        // Held by the time the main window is shown (runMain waits for them).
+        StartCreateMutexAside(g_AppTitle + QLatin1Char('4'), g_AppMutex);
     });
 }
 
