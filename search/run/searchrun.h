@@ -216,6 +216,9 @@ private:
     void buildStepList();
     void showStep();
     void countSources();
+    CountRules countRulesFor(quint8 includeSubfolders) const;
+    void startCountLister(qint32 source);
+    void startWalkLister();
     void walkSources();
     void endOfSearch(bool &result);
     void closeRun();

@@ -269,8 +269,13 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
 
 CountRules SearchRun::countRules() const
 {
+    return countRulesFor(CurrentIncludeSubfolders);
+}
+
+CountRules SearchRun::countRulesFor(quint8 includeSubfolders) const
+{
     CountRules rules;
-    rules.includeSubfolders = CurrentIncludeSubfolders == 1;
+    rules.includeSubfolders = includeSubfolders == 1;
     rules.skipJunctions = m_Settings.m_SkipJunctions;
     rules.scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
     rules.archiveKinds = m_Settings.m_ArchiveKinds;
