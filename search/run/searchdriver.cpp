@@ -343,8 +343,7 @@ bool SearchRun::Search_Start()
 }
 
 // The count's folders are read ahead on a few threads, in the order the
-// count enters them, from the source's own folder on: its subfolders are
-// read while the count's first refresh paints the window.
+// count enters them (the source's own folder is read at once, here).
 void SearchRun::startCountLister(qint32 source)
 {
     m_CountLister.reset();
@@ -353,7 +352,6 @@ void SearchRun::startCountLister(qint32 source)
     m_CountLister = std::make_unique<FolderReadAhead>(1024, true, m_CountListers);
     m_CountLister->setReader([rules = countRulesFor(Sources[source].IncludeSubfolders)](
                                  const QString &folder) { return CountFolder(folder, rules); });
-    m_CountLister->prefetch({ Sources[source].SourcePath });
 }
 
 void SearchRun::startWalkLister()
@@ -362,6 +360,7 @@ void SearchRun::startWalkLister()
     m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
     m_Lister->setKeptNames(m_KeptNames.get());
     m_Lister->setFolderFilter(WalkFolderFiltered);
+    m_Lister->setEntryPaths(true);
     // Only sources the walk will list: with no file counted it lists none.
     if (m_Counters.FilesTotal == 0)
         return;

@@ -225,6 +225,7 @@ private:
     void afterSearchActions();
     void clearLabel(RunLabel label);
     void pump();
+    void pumpAt(Clock::time_point now);
     void showCounts();
     // The run-state protocol of a loop: holds while paused; true on a stop.
     bool pausedOrStopped();
