@@ -124,6 +124,13 @@ FolderListing FolderReadAhead::list(const QString &folder) const
         FolderReads().fetch_add(1, std::memory_order_relaxed);
         out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     }
+    if (m_EntryPaths && out.listed) {
+        // As the walk names them: the root's entries are "/name".
+        const bool root = folder == u"/";
+        out.paths.reserve(out.entries.size());
+        for (const FindData &fd : std::as_const(out.entries))
+            out.paths.append(root ? u'/' + fd.name : JoinPath(folder, fd.name));
+    }
     if (m_Filter && out.listed) {
         out.filtered.assign(size_t(out.entries.size()), 0);
         for (qsizetype i = 0; i < out.entries.size(); ++i) {

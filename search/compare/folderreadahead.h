@@ -41,6 +41,8 @@ struct FolderListing
     std::shared_ptr<const void> extra;
     // By entry, when a folder filter is set: the folder entries it excludes.
     std::vector<char> filtered;
+    // By entry, with setEntryPaths: the entry's path ("/name" in the root).
+    QStringList paths;
 };
 
 // Folders listed by reading them, by the search's count and its listers
@@ -130,6 +132,9 @@ public:
     // prefetch or take.
     using FolderFilter = std::function<bool(const QString &folder, const QString &name)>;
     void setFolderFilter(FolderFilter filter) { m_Filter = std::move(filter); }
+    // Makes every entry's path on the listers' threads (the walk's thread
+    // would join them one by one). Set before the first prefetch or take.
+    void setEntryPaths(bool on) { m_EntryPaths = on; }
 
 private:
     struct Job
@@ -150,6 +155,7 @@ private:
     KeptNames *m_Kept = nullptr;
     Reader m_Reader;
     FolderFilter m_Filter;
+    bool m_EntryPaths = false;
     const qsizetype m_MaxReadyEntries;
     QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
     const int m_MaxReady;

@@ -737,6 +737,39 @@ TEST(FolderReadAhead, GivesEachFolderAsListingDoesInAnyOrder)
     }
 }
 
+// The paths made on the listers' threads are the walk's own: the folder and
+// the name joined, "/name" in the root, one for every entry in its order.
+TEST(FolderReadAhead, EntryPathsJoinEveryEntryAsTheWalkDoes)
+{
+    test::TempTree tree;
+    for (const char *f : { "a/1", "a/b/2", "c" })
+        tree.createFile(f, "x");
+    const QString root = tree.path();
+    for (const QString &folder : QStringList { root, root + u"/a"_s, u"/"_s }) {
+        for (const bool ahead : { false, true }) {
+            SCOPED_TRACE(folder.toStdString());
+            SCOPED_TRACE(ahead);
+            FolderReadAhead lister(4, true, 2);
+            lister.setEntryPaths(true);
+            if (ahead)
+                lister.prefetch({ folder });
+            const FolderListing listing = lister.take(folder);
+            ASSERT_TRUE(listing.listed);
+            ASSERT_FALSE(listing.entries.isEmpty());
+            ASSERT_EQ(listing.paths.size(), listing.entries.size());
+            for (qsizetype i = 0; i < listing.entries.size(); ++i) {
+                const QString &name = listing.entries[i].name;
+                const QString expected
+                    = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+                EXPECT_EQ(listing.paths[i], expected);
+            }
+        }
+    }
+    // Without the switch no paths are made.
+    FolderReadAhead plain(4, true, 2);
+    EXPECT_TRUE(plain.take(root).paths.isEmpty());
+}
+
 // Several listers ahead of a depth-first walk over many small folders and a
 // few large ones (listed out of turn, on several threads): every folder's
 // listing is its own, whether a lister or the walk read it.

@@ -286,13 +286,7 @@ bool SearchRun::Search_Start()
             setLabel(RunLabel::lblSourceNr,
                 TL(5177, QStringLiteral("%1 von %2"), i + 1, SourceCount) + QStringLiteral(" - ")
                     + Sources[i].SourcePath);
-            // The folders are read ahead on a few threads, in the order the
-            // count enters them.
-            if (m_CountListers > 0) {
-                m_CountLister = std::make_unique<FolderReadAhead>(1024, true, m_CountListers);
-                m_CountLister->setReader(
-                    [rules = countRules()](const QString &folder) { return CountFolder(folder, rules); });
-            }
+            startCountLister(i);
             Search_GetSourceFolderFileCount(
                 Sources[i].SourcePath == u"/" ? QString() : Sources[i].SourcePath);
             m_CountLister.reset();
@@ -308,6 +302,9 @@ bool SearchRun::Search_Start()
             m_Window.focusGrid();
             return;
         }
+        // The walk's lister starts on the sources now, so that their own
+        // listings (a flat tree's largest) are read while the walk is set up.
+        startWalkLister();
 
         trap.at(60);
         showStep();
@@ -332,10 +329,6 @@ bool SearchRun::Search_Start()
             m_Search->enableChecksumPrefetch(m_PrefetchThreads);
 
         trap.at(70);
-        // Listings held ahead are a few megabytes: the search's memory, not its time.
-        m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
-        m_Lister->setKeptNames(m_KeptNames.get());
-        m_Lister->setFolderFilter(WalkFolderFiltered);
         m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
         walkSources();
         m_HandOff.reset();
@@ -347,6 +340,39 @@ bool SearchRun::Search_Start()
         closed = true;
     });
     return result;
+}
+
+// The count's folders are read ahead on a few threads, in the order the
+// count enters them (the source's own folder is read at once, here).
+void SearchRun::startCountLister(qint32 source)
+{
+    m_CountLister.reset();
+    if (m_CountListers <= 0 || source < 0 || source >= SourceCount)
+        return;
+    m_CountLister = std::make_unique<FolderReadAhead>(1024, true, m_CountListers);
+    m_CountLister->setReader([rules = countRulesFor(Sources[source].IncludeSubfolders)](
+                                 const QString &folder) { return CountFolder(folder, rules); });
+}
+
+void SearchRun::startWalkLister()
+{
+    // Listings held ahead are a few megabytes: the search's memory, not its time.
+    m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
+    m_Lister->setKeptNames(m_KeptNames.get());
+    m_Lister->setFolderFilter(WalkFolderFiltered);
+    m_Lister->setEntryPaths(true);
+    // Only sources the walk will list: with no file counted it lists none.
+    if (m_Counters.FilesTotal == 0)
+        return;
+    // The folder of the search log is listed as the walk reaches it, after
+    // the lines written before: the log's size there stays what it was.
+    const QString logFolder = canonicalFolder(xGetPath(g_SearchLogFile));
+    QStringList roots;
+    for (const SourceFolderEntry &e : std::as_const(Sources)) {
+        if (e.SourcePath != logFolder)
+            roots << e.SourcePath;
+    }
+    m_Lister->prefetch(roots);
 }
 
 void SearchRun::walkSources()

@@ -228,7 +228,11 @@ void SearchRun::LogProtokoll(
 
 void SearchRun::pump()
 {
-    const Clock::time_point now = Clock::now();
+    pumpAt(Clock::now());
+}
+
+void SearchRun::pumpAt(Clock::time_point now)
+{
     if (now - m_LastPump < m_PumpInterval)
         return;
     m_LastPump = now;

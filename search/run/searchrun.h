@@ -216,12 +216,16 @@ private:
     void buildStepList();
     void showStep();
     void countSources();
+    CountRules countRulesFor(quint8 includeSubfolders) const;
+    void startCountLister(qint32 source);
+    void startWalkLister();
     void walkSources();
     void endOfSearch(bool &result);
     void closeRun();
     void afterSearchActions();
     void clearLabel(RunLabel label);
     void pump();
+    void pumpAt(Clock::time_point now);
     void showCounts();
     // The run-state protocol of a loop: holds while paused; true on a stop.
     bool pausedOrStopped();

@@ -426,6 +426,46 @@ TEST_F(SearchRunTest, FilesWithoutDuplicatesAsResultAndInTheLog)
     EXPECT_TRUE(log().contains(u"Es wurden 2 Dateien ohne Duplikate gefunden."_s));
 }
 
+TEST_F(SearchRunTest, TheSearchLogInASourceShowsTheSizeItHadWhenTheWalkReachedIt)
+{
+    // The log lives in the searched folder itself and grows while the
+    // search runs: its row shows the size it had once the walk's line for
+    // that source was written, whoever lists the folder and when.
+    const QString folder = m_logDir.path();
+    for (const char *name : { "d1", "d2" }) {
+        QFile f(m_logDir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("dup") == 3);
+    }
+    addSource(folder);
+    m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
+    EXPECT_FALSE(search());
+
+    QFile f(g_SearchLogFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const auto utf16 = [](const QString &s) {
+        return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    };
+    const qsizetype line = raw.indexOf(utf16(u"Durchsuche: "_s + folder + u"\r\n"_s));
+    ASSERT_GT(line, 0);
+    const qint64 sizeThen = line + utf16(u"Durchsuche: "_s + folder + u"\r\n"_s).size();
+
+    TreeListModel &grid = m_window.tvwPL();
+    QStringList names;
+    qint64 logSize = -1;
+    for (int i = 0; i < grid.rowCount(); ++i) {
+        const TreeListRowId row = grid.rowAt(i);
+        if (grid.level(row) != 2)
+            continue;
+        names << grid.cell(row, u"dupname").toString();
+        if (names.back() == u"search.txt"_s)
+            logSize = grid.cell(row, u"size").toLongLong();
+    }
+    EXPECT_EQ(names, QStringList { u"search.txt"_s });
+    EXPECT_EQ(logSize, sizeThen);
+    EXPECT_LT(sizeThen, raw.size());
+}
+
 TEST_F(SearchRunTest, NothingFoundShowsTheSummaryAndCloses)
 {
     make("a", "1");

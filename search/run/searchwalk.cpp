@@ -236,6 +236,10 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
             || !enterFolder(folder, { listing.device, listing.inode }, m_CountedFolders))
             return;
         FolderReads().fetch_add(1, std::memory_order_relaxed);
+        // A folder read here (not ahead) has its subfolders read ahead now,
+        // while the refresh below paints the window.
+        if (m_CountLister && !listing.subfoldersQueued && !listing.subfolders.isEmpty())
+            m_CountLister->prefetch(listing.subfolders);
         trap.at(20);
         if (progressRefreshDueCount()) {
             setLabel(RunLabel::lblDauer, elapsedText());
@@ -256,9 +260,6 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
         if (m_KeptNames)
             m_KeptNames->keep(listed, counted->names);
         trap.at(30);
-        // A folder read here (not ahead) has its subfolders read ahead now.
-        if (m_CountLister && !listing.subfoldersQueued && !listing.subfolders.isEmpty())
-            m_CountLister->prefetch(listing.subfolders);
         for (const QString &sub : std::as_const(listing.subfolders)) {
             if (SearchState == SearchStop)
                 return;
@@ -269,8 +270,13 @@ void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
 
 CountRules SearchRun::countRules() const
 {
+    return countRulesFor(CurrentIncludeSubfolders);
+}
+
+CountRules SearchRun::countRulesFor(quint8 includeSubfolders) const
+{
     CountRules rules;
-    rules.includeSubfolders = CurrentIncludeSubfolders == 1;
+    rules.includeSubfolders = includeSubfolders == 1;
     rules.skipJunctions = m_Settings.m_SkipJunctions;
     rules.scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
     rules.archiveKinds = m_Settings.m_ArchiveKinds;
@@ -384,7 +390,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         if (!enterFolder(folder, id, m_EnteredFolders))
             return;
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
-        const FolderListing listing = listFolder(listed);
+        FolderListing listing = listFolder(listed);
         if (!listing.listed) {
             noteUnreadableFolder(listed, listing.error);
             return;
@@ -407,10 +413,11 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         };
         std::vector<Verdict> verdicts(size_t(entries.size()));
         QStringList ahead;
+        const bool pathsGiven = listing.paths.size() == entries.size();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
-            v.full = entryPath(folder, fd.name);
+            v.full = pathsGiven ? std::move(listing.paths[i]) : entryPath(folder, fd.name);
             const QString &full = v.full;
             if (fd.isDirectory()) {
                 if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
@@ -457,11 +464,13 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
                 continue;
             name = fd.name;
             fullPath = std::move(v.full);
-            if (progressRefreshDue()) {
+            // One reading of the clock per entry for both intervals.
+            const Clock::time_point now = Clock::now();
+            if (now - m_LastProgressRefresh > m_RefreshInterval) {
                 setLabel(RunLabel::lblAktuellerOrdner, folder);
                 Search_ShowProgress();
             } else {
-                pump();
+                pumpAt(now);
             }
             if (pausedOrStopped())
                 return;
