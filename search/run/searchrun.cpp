@@ -262,7 +262,12 @@ void SearchRun::DoEventsIfInput()
 
 bool SearchRun::progressRefreshDue(bool longInterval) const
 {
-    return Clock::now() - m_LastProgressRefresh > (longInterval ? m_RefreshIntervalLong : m_RefreshInterval);
+    return progressRefreshDueAt(Clock::now(), longInterval);
+}
+
+bool SearchRun::progressRefreshDueAt(Clock::time_point now, bool longInterval) const
+{
+    return now - m_LastProgressRefresh > (longInterval ? m_RefreshIntervalLong : m_RefreshInterval);
 }
 
 // --- panels the comparison and the scanners write -----------------------------------------------

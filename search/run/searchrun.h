@@ -226,6 +226,7 @@ private:
     void clearLabel(RunLabel label);
     void pump();
     void pumpAt(Clock::time_point now);
+    bool progressRefreshDueAt(Clock::time_point now, bool longInterval = false) const;
     void showCounts();
     // The run-state protocol of a loop: holds while paused; true on a stop.
     bool pausedOrStopped();

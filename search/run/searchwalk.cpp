@@ -466,7 +466,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             fullPath = std::move(v.full);
             // One reading of the clock per entry for both intervals.
             const Clock::time_point now = Clock::now();
-            if (now - m_LastProgressRefresh > m_RefreshInterval) {
+            if (progressRefreshDueAt(now)) {
                 setLabel(RunLabel::lblAktuellerOrdner, folder);
                 Search_ShowProgress();
             } else {
