@@ -77,8 +77,11 @@ void expectSame(const TreeListModel &m, const Reference &ref)
             continue;
         const TreeListRowId id = ref.ids.at(n);
         ASSERT_EQ(m.childCount(id), int(node.kids.size()));
-        for (size_t k = 0; k < node.kids.size(); ++k)
+        for (size_t k = 0; k < node.kids.size(); ++k) {
             ASSERT_EQ(captionOf(m, m.child(id, int(k))), node.kids[k]);
+            ASSERT_EQ(m.rowNumber(m.child(id, int(k))), int(k));
+        }
+        ASSERT_EQ(m.child(id, int(node.kids.size())), TreeListRowId(0));
         ASSERT_EQ(node.parent == 0 ? TreeListRowId(0) : ref.ids.at(node.parent), m.parentRow(id));
     }
 }
