@@ -754,6 +754,10 @@ TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
     if (s == Dead || !m_kids[s] || k < 0)
         return 0;
     const Kids &kids = *m_kids[s];
+    // Without removed children the k-th live child is the k-th child: no
+    // search of the tree (a search adds a file to its group by number).
+    if (kids.dead == 0)
+        return size_t(k) < kids.ids().size() ? idOf(kids.ids()[size_t(k)]) : 0;
     if (uint32_t(k) >= kids.alive().total())
         return 0;
     return idOf(kids.ids()[kids.alive().lowerBound(uint32_t(k))]);
@@ -764,7 +768,10 @@ int TreeListModel::rowNumber(TreeListRowId row) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return -1;
-    return int(m_kids[m_rows[s].parent]->alive().prefix(m_rows[s].slot));
+    const Kids &kids = *m_kids[m_rows[s].parent];
+    if (kids.dead == 0)
+        return int(m_rows[s].slot);
+    return int(kids.alive().prefix(m_rows[s].slot));
 }
 
 TreeListRowId TreeListModel::nextSibling(TreeListRowId row) const
