@@ -343,6 +343,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
 
         trap.at(20);
         const TreeListRowId row = m_Grid.addChild(group);
+        // Some twenty cells: the views hear of the new row once.
+        const TreeListModel::RowNotesHeld held(m_Grid, row);
         m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
         m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
         const bool member = r.ArchiveType != 0;

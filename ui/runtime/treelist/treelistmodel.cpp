@@ -259,6 +259,10 @@ void TreeListModel::changeVisibility(uint32_t s, uint32_t before)
 
 void TreeListModel::notifyRow(uint32_t s)
 {
+    if (s == m_heldSlot) {
+        m_heldChanged = true;
+        return;
+    }
     if (!m_redraw) {
         return;
     }
@@ -267,6 +271,26 @@ void TreeListModel::notifyRow(uint32_t s)
     const int line = visibleIndexOfSlot(s);
     if (line >= 0)
         emit rowChanged(line);
+}
+
+TreeListModel::RowNotesHeld::RowNotesHeld(TreeListModel &model, TreeListRowId row)
+    : m_model(model)
+    , m_slot(model.rowSlot(row))
+    , m_outer(model.m_heldSlot)
+    , m_outerChanged(model.m_heldChanged)
+{
+    model.m_heldSlot = m_slot;
+    model.m_heldChanged = false;
+}
+
+TreeListModel::RowNotesHeld::~RowNotesHeld()
+{
+    const bool changed = m_model.m_heldChanged;
+    m_model.m_heldSlot = m_outer;
+    m_model.m_heldChanged = m_outerChanged;
+    // The row may have gone while held; then there is nothing to tell.
+    if (changed && m_slot != Dead && (m_model.m_rows[m_slot].flags & Alive))
+        m_model.notifyRow(m_slot);
 }
 
 void TreeListModel::beginReset()
