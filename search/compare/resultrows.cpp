@@ -329,8 +329,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);
-        addToCell(group, key(Cell_size), double(r.SIZE));
-        addToCell(group, key(Cell_anz), 1);
+        {
+            const TreeListModel::RowNotesHeld heldGroup(m_Grid, group);
+            addToCell(group, key(Cell_size), double(r.SIZE));
+            addToCell(group, key(Cell_anz), 1);
+        }
         if (r.SourceNr >= 0) {
             const size_t n = size_t(r.SourceNr) + 1;
             if (m_Counters.SourceDupCount.size() < n) {
