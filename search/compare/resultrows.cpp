@@ -213,6 +213,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
     const bool ok = trap.run([&] {
         trap.at(10);
         const TreeListRowId row = m_Grid.addChild(m_Root);
+        const TreeListModel::RowNotesHeld held(m_Grid, row);
         groupRow = row;
         number = m_Grid.rowNumber(row);
         numberRead = true;
