@@ -633,6 +633,11 @@ void ChecksumCache::loadSource(int sourceNr)
     std::vector<std::pair<qint64, quint32>> ids; // files row -> index of its file
     qint64 low = 0, high = 0;
     {
+        // The rows come in the order of the path index; the files are made
+        // in the order of their ids, the order the content rows read below
+        // mostly come in, so that those meet their files one after another
+        // in memory rather than at random.
+        std::vector<ListedFile> listed;
         cSelectCommand &files = m_db.selectCommand(kFilesBelow);
         files.setTextBytes(1, from);
         files.setTextBytes(2, to);
@@ -640,12 +645,15 @@ void ChecksumCache::loadSource(int sourceNr)
             const QByteArrayView file = rows.bytesView(1);
             if (!file.startsWith(from))
                 continue; // a neighbour in letter case only
-            StoredFile *f = &storedOf(file, qHash(file));
             const qint64 id = rows.int64Value(0);
-            ids.emplace_back(id, quint32(f - m_storedFiles.data()));
-            low = ids.size() == 1 ? id : std::min(low, id);
+            listed.push_back({ id, qHash(file), qsizetype(m_storedBytes.size()), qint32(file.size()) });
+            m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
+            low = listed.size() == 1 ? id : std::min(low, id);
             high = std::max(high, id);
         }
+        std::sort(listed.begin(), listed.end(),
+            [](const ListedFile &a, const ListedFile &b) { return a.id < b.id; });
+        addListed(listed, ids);
     }
     if (ids.empty())
         return;
@@ -749,6 +757,55 @@ ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t h
     m_storedFiles.push_back(f);
     m_storedSlots[i] = { tag, quint32(m_storedFiles.size()) };
     return m_storedFiles.back();
+}
+
+void ChecksumCache::addListed(
+    const std::vector<ListedFile> &listed, std::vector<std::pair<qint64, quint32>> &ids)
+{
+    ids.reserve(listed.size());
+    m_storedFiles.reserve(m_storedFiles.size() + listed.size());
+    size_t size = std::max<size_t>(1024, m_storedSlots.size());
+    while ((m_storedFiles.size() + listed.size()) * 2 > size)
+        size *= 2;
+    if (size > m_storedSlots.size())
+        RehashSlots(m_storedSlots, size);
+    const size_t mask = m_storedSlots.size() - 1;
+    // The slots of the files a few rows on are asked for ahead: the table is
+    // larger than the caches, and a slot a row waits for costs more than
+    // the rest of it.
+    constexpr size_t kAhead = 8;
+    for (size_t n = 0; n < listed.size(); ++n) {
+        if (n + kAhead < listed.size())
+            __builtin_prefetch(&m_storedSlots[listed[n + kAhead].hash & mask]);
+        const ListedFile &l = listed[n];
+        const QByteArrayView file(m_storedBytes.data() + l.pathAt, l.pathLength);
+        const quint32 tag = quint32(l.hash);
+        size_t i = l.hash & mask;
+        quint32 index = 0;
+        for (;; i = (i + 1) & mask) {
+            const StoredSlot slot = m_storedSlots[i];
+            if (slot.index == 0)
+                break;
+            if (slot.hash != tag)
+                continue;
+            const StoredFile &f = m_storedFiles[slot.index - 1];
+            if (f.pathLength == file.size()
+                && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt)) {
+                index = slot.index;
+                break;
+            }
+        }
+        if (index == 0) {
+            // A path met twice keeps the bytes of its first row.
+            StoredFile f;
+            f.pathAt = l.pathAt;
+            f.pathLength = l.pathLength;
+            m_storedFiles.push_back(f);
+            index = quint32(m_storedFiles.size());
+            m_storedSlots[i] = { tag, index };
+        }
+        ids.emplace_back(l.id, index - 1);
+    }
 }
 
 void ChecksumCache::growStoredSlots()

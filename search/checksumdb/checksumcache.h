@@ -259,6 +259,18 @@ private:
     // The file's entry, made when it has none.
     StoredFile &storedOf(QByteArrayView file, size_t hash);
     void growStoredSlots();
+    // A files row of a load: its id, its path's hash, and where the path's
+    // bytes went in m_storedBytes.
+    struct ListedFile
+    {
+        qint64 id = 0;
+        size_t hash = 0;
+        qsizetype pathAt = 0;
+        qint32 pathLength = 0;
+    };
+    // Gives each listed row its file (one per path, made when new), in the
+    // order listed; ids gets (id, index of the file).
+    void addListed(const std::vector<ListedFile> &listed, std::vector<std::pair<qint64, quint32>> &ids);
     void noteChanged(const FileKey &key);
     // A stored row as the per-file look-up would use it: into value when
     // usable for the record.

@@ -693,7 +693,11 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 5000, 45000.5, 1, "
         "x'33333333333333333333333333333333' FROM files WHERE file = '/src0/a.bin';"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 7000, 45000.5, 101, "
-        "x'55555555555555555555555555555555' FROM files WHERE file = '/src0/sub/deep.bin';");
+        "x'55555555555555555555555555555555' FROM files WHERE file = '/src0/sub/deep.bin';"
+        // A second files row of one path, with rows of its own: the first file's rows count.
+        "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+        "VALUES (last_insert_rowid(), 7000, 45000.5, 1, x'66666666666666666666666666666666');");
     const auto writeRows = [&](bool spread, bool crowded) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;

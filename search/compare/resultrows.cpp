@@ -213,6 +213,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
     const bool ok = trap.run([&] {
         trap.at(10);
         const TreeListRowId row = m_Grid.addChild(m_Root);
+        const TreeListModel::RowNotesHeld held(m_Grid, row);
         groupRow = row;
         number = m_Grid.rowNumber(row);
         numberRead = true;
@@ -329,8 +330,11 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);
-        addToCell(group, key(Cell_size), double(r.SIZE));
-        addToCell(group, key(Cell_anz), 1);
+        {
+            const TreeListModel::RowNotesHeld heldGroup(m_Grid, group);
+            addToCell(group, key(Cell_size), double(r.SIZE));
+            addToCell(group, key(Cell_anz), 1);
+        }
         if (r.SourceNr >= 0) {
             const size_t n = size_t(r.SourceNr) + 1;
             if (m_Counters.SourceDupCount.size() < n) {
@@ -343,6 +347,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
 
         trap.at(20);
         const TreeListRowId row = m_Grid.addChild(group);
+        // Some twenty cells: the views hear of the new row once.
+        const TreeListModel::RowNotesHeld held(m_Grid, row);
         m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
         m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
         const bool member = r.ArchiveType != 0;

@@ -259,6 +259,10 @@ void TreeListModel::changeVisibility(uint32_t s, uint32_t before)
 
 void TreeListModel::notifyRow(uint32_t s)
 {
+    if (s == m_heldSlot) {
+        m_heldChanged = true;
+        return;
+    }
     if (!m_redraw) {
         return;
     }
@@ -267,6 +271,26 @@ void TreeListModel::notifyRow(uint32_t s)
     const int line = visibleIndexOfSlot(s);
     if (line >= 0)
         emit rowChanged(line);
+}
+
+TreeListModel::RowNotesHeld::RowNotesHeld(TreeListModel &model, TreeListRowId row)
+    : m_model(model)
+    , m_slot(model.rowSlot(row))
+    , m_outer(model.m_heldSlot)
+    , m_outerChanged(model.m_heldChanged)
+{
+    model.m_heldSlot = m_slot;
+    model.m_heldChanged = false;
+}
+
+TreeListModel::RowNotesHeld::~RowNotesHeld()
+{
+    const bool changed = m_model.m_heldChanged;
+    m_model.m_heldSlot = m_outer;
+    m_model.m_heldChanged = m_outerChanged;
+    // The row may have gone while held; then there is nothing to tell.
+    if (changed && m_slot != Dead && (m_model.m_rows[m_slot].flags & Alive))
+        m_model.notifyRow(m_slot);
 }
 
 void TreeListModel::beginReset()
@@ -754,6 +778,10 @@ TreeListRowId TreeListModel::child(TreeListRowId row, int k) const
     if (s == Dead || !m_kids[s] || k < 0)
         return 0;
     const Kids &kids = *m_kids[s];
+    // Without removed children the k-th live child is the k-th child: no
+    // search of the tree (a search adds a file to its group by number).
+    if (kids.dead == 0)
+        return size_t(k) < kids.ids().size() ? idOf(kids.ids()[size_t(k)]) : 0;
     if (uint32_t(k) >= kids.alive().total())
         return 0;
     return idOf(kids.ids()[kids.alive().lowerBound(uint32_t(k))]);
@@ -764,7 +792,10 @@ int TreeListModel::rowNumber(TreeListRowId row) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return -1;
-    return int(m_kids[m_rows[s].parent]->alive().prefix(m_rows[s].slot));
+    const Kids &kids = *m_kids[m_rows[s].parent];
+    if (kids.dead == 0)
+        return int(m_rows[s].slot);
+    return int(kids.alive().prefix(m_rows[s].slot));
 }
 
 TreeListRowId TreeListModel::nextSibling(TreeListRowId row) const

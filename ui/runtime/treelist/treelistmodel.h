@@ -146,6 +146,22 @@ public:
     }
     // Typed writes for bulk fills: no QVariant on the way.
     void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    // While held, the writes to one row's cells tell the views nothing; the
+    // end of the hold tells them once, when any was written (a row filled
+    // cell by cell changes on screen once).
+    class RowNotesHeld
+    {
+    public:
+        RowNotesHeld(TreeListModel &model, TreeListRowId row);
+        ~RowNotesHeld();
+        Q_DISABLE_COPY_MOVE(RowNotesHeld)
+
+    private:
+        TreeListModel &m_model;
+        uint32_t m_slot;
+        uint32_t m_outer;
+        bool m_outerChanged;
+    };
     void setCellNumber(TreeListRowId row, KeyId key, double value);
     void setCellInt(TreeListRowId row, KeyId key, qint64 value);
     // The cell's number plus amount (a missing cell counts as 0), found once.
@@ -454,6 +470,8 @@ private:
     bool m_redraw = true;
     bool m_pendingReset = false;
     bool m_inReset = false;
+    uint32_t m_heldSlot = Dead; // see RowNotesHeld
+    bool m_heldChanged = false;
 };
 
 } // namespace velmor

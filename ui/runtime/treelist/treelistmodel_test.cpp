@@ -77,8 +77,11 @@ void expectSame(const TreeListModel &m, const Reference &ref)
             continue;
         const TreeListRowId id = ref.ids.at(n);
         ASSERT_EQ(m.childCount(id), int(node.kids.size()));
-        for (size_t k = 0; k < node.kids.size(); ++k)
+        for (size_t k = 0; k < node.kids.size(); ++k) {
             ASSERT_EQ(captionOf(m, m.child(id, int(k))), node.kids[k]);
+            ASSERT_EQ(m.rowNumber(m.child(id, int(k))), int(k));
+        }
+        ASSERT_EQ(m.child(id, int(node.kids.size())), TreeListRowId(0));
         ASSERT_EQ(node.parent == 0 ? TreeListRowId(0) : ref.ids.at(node.parent), m.parentRow(id));
     }
 }
@@ -783,6 +786,69 @@ TEST(TreeListModel, DisplayRulesMakeTextsFromTheRowsNumbers)
 // Cells written to rows in turn (each row's block moves as it grows), a row
 // with thousands of cells, and removals large enough for the cells to be
 // moved into fresh pages: every cell left reads what was written.
+// A row filled while its notes are held changes on screen once, at the end
+// of the hold, with the cells its single writes would give it; other rows
+// are told at once.
+TEST(TreeListModel, HeldRowNotesAreToldOnceAtTheEnd)
+{
+    struct Case
+    {
+        const char *name;
+        int writes; // to the held row
+        bool removeHeld;
+        int otherWrites;
+        int heldLine; // the line told at the end, -1 for none
+    };
+    const Case cases[] = {
+        { "many writes", 5, false, 0, 2 },
+        { "no write", 0, false, 0, -1 },
+        { "others told at once", 3, false, 2, 2 },
+        { "removed while held", 2, true, 0, -1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeListModel m, plain;
+        for (TreeListModel *g : { &m, &plain }) {
+            const TreeListRowId root = g->addRow(u"root"_s);
+            const TreeListRowId group = g->addChild(root, u"group"_s);
+            g->addChild(group, u"file"_s);
+            g->addChild(group, u"other"_s);
+            g->expandAll();
+        }
+        const TreeListRowId held = m.rowAt(2), other = m.rowAt(3);
+        const TreeListModel::KeyId size = m.keyId(u"size"), path = m.keyId(u"path");
+        QSignalSpy lines(&m, &TreeListModel::rowChanged);
+        {
+            const TreeListModel::RowNotesHeld hold(m, held);
+            for (int i = 0; i < c.writes; ++i) {
+                m.setCellInt(held, size, i);
+                m.setCellText(held, path, QString::number(i));
+                plain.setCellInt(plain.rowAt(2), size, i);
+                plain.setCellText(plain.rowAt(2), path, QString::number(i));
+            }
+            for (int i = 0; i < c.otherWrites; ++i)
+                m.setCellInt(other, size, i);
+            ASSERT_EQ(lines.count(), c.otherWrites);
+            if (c.removeHeld)
+                m.removeRow(held);
+        }
+        QList<int> told;
+        for (const QList<QVariant> &signal : lines)
+            told << signal.at(0).toInt();
+        QList<int> expected(c.otherWrites, 3);
+        if (c.heldLine >= 0)
+            expected << c.heldLine;
+        EXPECT_EQ(told, expected);
+        if (!c.removeHeld) {
+            EXPECT_EQ(m.cells(held), plain.cells(plain.rowAt(2)));
+        }
+        // Held no more: the next write is told at once.
+        lines.clear();
+        m.setCellInt(other, size, 99);
+        EXPECT_EQ(lines.count(), 1);
+    }
+}
+
 TEST(TreeListModel, CellsSurviveGrowthRemovalAndCompaction)
 {
     TreeListModel m;
