@@ -190,6 +190,8 @@ void Init_Commandbar(CommandBars &bars, const CommandBarSetup &setup)
         step(u"ExchangeState"_s, 10, [&] { setup.restoreLayout(bars); });
     LoadCommandBarVisibleState(bars, setup.iniFile);
     ApplyOptionsToBars(bars, setup.options);
+    // The icon size, theme and font reach the toolbars once, all together.
+    CommandBars::UpdateBatch batch(bars);
     Toolbar_ChangeIconSize(bars);
     // The theme and then the font, as one step: a theme that fails leaves the font.
     step(u"Init_Commandbar"_s, 170, [&] {

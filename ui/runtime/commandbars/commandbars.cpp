@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace velmor {
 
@@ -464,37 +465,37 @@ bool CommandBars::executeKey(const KeyChord &chord)
 void CommandBars::setLargeIcons(bool on)
 {
     m_largeIcons = on;
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::SetIconSize(bool large, qint32 width, qint32 height)
 {
     (large ? m_largeSize : m_normalSize) = QSize(width, height);
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::setFontName(const QString &name)
 {
     m_fontName = name;
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::setFontSize(double points)
 {
     m_fontSize = points;
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::setRightToLeft(bool on)
 {
     m_rightToLeft = on;
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::setTheme(qint32 theme)
 {
     m_theme = theme;
-    emit optionsChanged();
+    optionsTouched();
 }
 
 void CommandBars::SetThemeColors(quint32 back, quint32 text)
@@ -502,7 +503,41 @@ void CommandBars::SetThemeColors(quint32 back, quint32 text)
     m_hasThemeColors = true;
     m_themeBack = back;
     m_themeText = text;
-    emit optionsChanged();
+    optionsTouched();
+}
+
+void CommandBars::RecalcLayout()
+{
+    if (m_updateBatches > 0)
+        m_layoutPending = true;
+    else
+        emit layoutRequested();
+}
+
+void CommandBars::optionsTouched()
+{
+    if (m_updateBatches > 0)
+        m_optionsPending = true;
+    else
+        emit optionsChanged();
+}
+
+CommandBars::UpdateBatch::UpdateBatch(CommandBars &bars)
+    : m_bars(bars)
+{
+    ++m_bars.m_updateBatches;
+}
+
+CommandBars::UpdateBatch::~UpdateBatch()
+{
+    if (--m_bars.m_updateBatches > 0)
+        return;
+    const bool options = std::exchange(m_bars.m_optionsPending, false);
+    const bool layout = std::exchange(m_bars.m_layoutPending, false);
+    if (options)
+        emit m_bars.optionsChanged();
+    if (layout)
+        emit m_bars.layoutRequested();
 }
 
 } // namespace velmor

@@ -265,7 +265,22 @@ public:
     bool HasThemeColors() const { return m_hasThemeColors; }
     quint32 ThemeBackColor() const { return m_themeBack; }
     quint32 ThemeTextColor() const { return m_themeText; }
-    void RecalcLayout() { emit layoutRequested(); }
+    void RecalcLayout();
+
+    // Options and layout requests made while one lives reach the view once, when
+    // the outermost ends (options first): a window setting up its bars redoes
+    // every toolbar's look once rather than per setter.
+    class UpdateBatch
+    {
+    public:
+        explicit UpdateBatch(CommandBars &bars);
+        ~UpdateBatch();
+        UpdateBatch(const UpdateBatch &) = delete;
+        UpdateBatch &operator=(const UpdateBatch &) = delete;
+
+    private:
+        CommandBars &m_bars;
+    };
 
     // What the view calls when a control was clicked, a bar shown or hidden, an edit box changed.
     void fireExecute(CommandBarControl *control) { emit Execute(control); }
@@ -295,6 +310,7 @@ private:
     void indexControl(CommandBarControl *control) { m_byId.insert(control->Id(), control); }
     void unindexControl(CommandBarControl *control) { m_byId.remove(control->Id(), control); }
     CommandBar *rootOf(const CommandBarControl *control) const;
+    void optionsTouched();
 
     std::vector<std::unique_ptr<CommandBar>> m_bars;
     std::vector<std::unique_ptr<CommandBar>> m_contextMenus;
@@ -314,6 +330,9 @@ private:
     bool m_hasThemeColors = false;
     quint32 m_themeBack = 0xFFFFFF;
     quint32 m_themeText = 0;
+    int m_updateBatches = 0;
+    bool m_optionsPending = false;
+    bool m_layoutPending = false;
 };
 
 } // namespace velmor

@@ -172,3 +172,46 @@ TEST(CommandBars, OrderedWalkOfBarsThenContextMenus)
     EXPECT_EQ(b.deep->Parent()->ownerControl()->Caption(), u"Noch mehr"_s);
     EXPECT_EQ(b.deep->Parent()->Title(), u"Noch mehr"_s);
 }
+
+TEST(CommandBars, UpdateBatchSendsOptionsThenLayoutOnceAtItsEnd)
+{
+    CommandBars bars;
+    QStringList seen;
+    QObject::connect(&bars, &CommandBars::optionsChanged, [&] {
+        seen.append(u"options "_s + bars.FontName() + u' ' + QString::number(bars.FontSize()) + u' '
+            + QString::number(bars.Theme()) + u' ' + QString::number(bars.IconSize().width()));
+    });
+    QObject::connect(&bars, &CommandBars::layoutRequested, [&] { seen.append(u"layout"_s); });
+    {
+        CommandBars::UpdateBatch outer(bars);
+        bars.setLargeIcons(true);
+        bars.RecalcLayout();
+        {
+            CommandBars::UpdateBatch inner(bars);
+            bars.setTheme(3);
+            bars.SetThemeColors(0x102030, 0x405060);
+            bars.RecalcLayout();
+        }
+        EXPECT_TRUE(seen.isEmpty()); // only the outermost batch sends
+        bars.setFontName(u"Segoe UI"_s);
+        bars.setFontSize(9);
+        EXPECT_TRUE(seen.isEmpty());
+    }
+    EXPECT_EQ(seen, (QStringList { u"options Segoe UI 9 3 32"_s, u"layout"_s }));
+
+    // Options alone, nothing at all, and the setters outside a batch as before.
+    seen.clear();
+    {
+        CommandBars::UpdateBatch batch(bars);
+        bars.setRightToLeft(true);
+    }
+    EXPECT_EQ(seen, QStringList { u"options Segoe UI 9 3 32"_s });
+    seen.clear();
+    {
+        CommandBars::UpdateBatch batch(bars);
+    }
+    EXPECT_TRUE(seen.isEmpty());
+    bars.setFontSize(11);
+    bars.RecalcLayout();
+    EXPECT_EQ(seen, (QStringList { u"options Segoe UI 11 3 32"_s, u"layout"_s }));
+}
