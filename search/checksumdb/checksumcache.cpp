@@ -713,49 +713,49 @@ void ChecksumCache::loadSource(int sourceNr)
     }
 }
 
-ChecksumCache::StoredFile *ChecksumCache::findStored(QByteArrayView file, size_t hash)
+// The slot that holds the file (index its place in m_storedFiles plus one),
+// or the empty slot where it would go (index 0). The table is never full.
+inline size_t ChecksumCache::probeStored(QByteArrayView file, size_t hash, quint32 &index) const
 {
-    if (m_storedSlots.empty())
-        return nullptr;
     const size_t mask = m_storedSlots.size() - 1;
     const quint32 tag = quint32(hash);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const StoredSlot slot = m_storedSlots[i];
+        index = slot.index;
         if (slot.index == 0)
-            return nullptr;
+            return i;
         if (slot.hash != tag)
             continue;
-        StoredFile &f = m_storedFiles[slot.index - 1];
+        const StoredFile &f = m_storedFiles[slot.index - 1];
         if (f.pathLength == file.size()
             && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
-            return &f;
+            return i;
     }
+}
+
+ChecksumCache::StoredFile *ChecksumCache::findStored(QByteArrayView file, size_t hash)
+{
+    if (m_storedSlots.empty())
+        return nullptr;
+    quint32 index = 0;
+    probeStored(file, hash, index);
+    return index == 0 ? nullptr : &m_storedFiles[index - 1];
 }
 
 ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t hash)
 {
     if ((m_storedFiles.size() + 1) * 2 > m_storedSlots.size())
         growStoredSlots();
-    const size_t mask = m_storedSlots.size() - 1;
-    const quint32 tag = quint32(hash);
-    size_t i = hash & mask;
-    for (;; i = (i + 1) & mask) {
-        const StoredSlot slot = m_storedSlots[i];
-        if (slot.index == 0)
-            break;
-        if (slot.hash != tag)
-            continue;
-        StoredFile &f = m_storedFiles[slot.index - 1];
-        if (f.pathLength == file.size()
-            && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt))
-            return f;
-    }
+    quint32 index = 0;
+    const size_t i = probeStored(file, hash, index);
+    if (index != 0)
+        return m_storedFiles[index - 1];
     StoredFile f;
     f.pathAt = qsizetype(m_storedBytes.size());
     f.pathLength = qint32(file.size());
     m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
     m_storedFiles.push_back(f);
-    m_storedSlots[i] = { tag, quint32(m_storedFiles.size()) };
+    m_storedSlots[i] = { quint32(hash), quint32(m_storedFiles.size()) };
     return m_storedFiles.back();
 }
 
@@ -779,22 +779,8 @@ void ChecksumCache::addListed(
             __builtin_prefetch(&m_storedSlots[listed[n + kAhead].hash & mask]);
         const ListedFile &l = listed[n];
         const QByteArrayView file(m_storedBytes.data() + l.pathAt, l.pathLength);
-        const quint32 tag = quint32(l.hash);
-        size_t i = l.hash & mask;
         quint32 index = 0;
-        for (;; i = (i + 1) & mask) {
-            const StoredSlot slot = m_storedSlots[i];
-            if (slot.index == 0)
-                break;
-            if (slot.hash != tag)
-                continue;
-            const StoredFile &f = m_storedFiles[slot.index - 1];
-            if (f.pathLength == file.size()
-                && std::equal(file.begin(), file.end(), m_storedBytes.begin() + f.pathAt)) {
-                index = slot.index;
-                break;
-            }
-        }
+        const size_t i = probeStored(file, l.hash, index);
         if (index == 0) {
             // A path met twice keeps the bytes of its first row.
             StoredFile f;
@@ -802,7 +788,7 @@ void ChecksumCache::addListed(
             f.pathLength = l.pathLength;
             m_storedFiles.push_back(f);
             index = quint32(m_storedFiles.size());
-            m_storedSlots[i] = { tag, index };
+            m_storedSlots[i] = { quint32(l.hash), index };
         }
         ids.emplace_back(l.id, index - 1);
     }

@@ -255,6 +255,7 @@ private:
     // False when the source's rows are not (to be) in memory.
     bool sourceLoaded(int sourceNr);
     void loadSource(int sourceNr);
+    size_t probeStored(QByteArrayView file, size_t hash, quint32 &index) const;
     StoredFile *findStored(QByteArrayView file, size_t hash);
     // The file's entry, made when it has none.
     StoredFile &storedOf(QByteArrayView file, size_t hash);
