@@ -4,7 +4,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 
 #include "platform/compat/errortrap.h"
-#include "tests/support/temptree.h"
+#include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QDir>
 
@@ -23,9 +23,7 @@ class ChecksumCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousPath = DBDataPath();
-        ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
-        SetDBDataPath(m_data.path());
+        ASSERT_TRUE(m_data.made());
         QString error;
         ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
         ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
@@ -33,12 +31,6 @@ protected:
         m_settings.HashLength = 16;
         m_settings.SourceFolders = { QStringLiteral("/src0"), QStringLiteral("/src1") };
     }
-    void TearDown() override
-    {
-        ReleaseDBChecksum();
-        SetDBDataPath(m_previousPath);
-    }
-
     cConnection &db() { return *DBChecksum(); }
 
     qint64 count(const char *table)
@@ -93,8 +85,7 @@ protected:
         return rec;
     }
 
-    test::TempTree m_data;
-    QString m_previousPath;
+    test::DbDataFolder m_data;
     ChecksumCacheSettings m_settings;
 };
 

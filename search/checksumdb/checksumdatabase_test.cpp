@@ -4,7 +4,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
-#include "tests/support/temptree.h"
+#include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,16 +24,14 @@ class ChecksumDatabaseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousPath = DBDataPath();
-        ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
-        SetDBDataPath(m_data.path());
+        ASSERT_TRUE(m_data.made());
         m_previousLog = SetDBProgramLog([this](const QString &line) { m_log << line; });
     }
     void TearDown() override
     {
+        // Released while its log lines still come here.
         ReleaseDBChecksum();
         SetDBProgramLog(m_previousLog);
-        SetDBDataPath(m_previousPath);
     }
 
     QString file() const { return m_data.path() + QStringLiteral("/db/checksum.adb"); }
@@ -52,9 +50,8 @@ protected:
         return rows.atEnd() ? -1 : rows.int64Value(0);
     }
 
-    test::TempTree m_data;
+    test::DbDataFolder m_data;
     QStringList m_log;
-    QString m_previousPath;
     DBProgramLog m_previousLog;
 };
 

@@ -4,11 +4,11 @@
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/checksumdb/crecordset.h"
+#include "tests/support/search/checksumdb/dbdatafolder.h"
 #include "ui/runtime/controls/listview.h"
 
 #include <QDir>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,17 +27,7 @@ qint64 Checksums()
 class DatabasePageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = DBDataPath();
-        ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
-        SetDBDataPath(m_data.path());
-    }
-    void TearDown() override
-    {
-        ReleaseDBChecksum();
-        SetDBDataPath(m_previous);
-    }
+    void SetUp() override { ASSERT_TRUE(m_data.made()); }
 
     static void createDatabase(DatabasePage &page)
     {
@@ -60,8 +50,7 @@ protected:
         return rows;
     }
 
-    QTemporaryDir m_data;
-    QString m_previous;
+    test::DbDataFolder m_data;
 };
 
 } // namespace
