@@ -364,12 +364,20 @@ void SearchRun::startWalkLister()
     // Only sources the walk will list: with no file counted it lists none.
     if (m_Counters.FilesTotal == 0)
         return;
-    // The folder of the search log is listed as the walk reaches it, after
-    // the lines written before: the log's size there stays what it was.
+    // A source that holds the search log, at any depth, is listed as the walk
+    // reaches it: the read-ahead descends, and the log must be listed after
+    // the lines written before, so that its size there stays what it was.
     const QString logFolder = canonicalFolder(xGetPath(g_SearchLogFile));
+    const auto holdsLog = [&logFolder](const QString &source) {
+        if (logFolder.isEmpty())
+            return false;
+        if (source == u"/")
+            return true;
+        return logFolder == source || (logFolder.startsWith(source) && logFolder.at(source.size()) == u'/');
+    };
     QStringList roots;
     for (const SourceFolderEntry &e : std::as_const(Sources)) {
-        if (e.SourcePath != logFolder)
+        if (!holdsLog(e.SourcePath))
             roots << e.SourcePath;
     }
     m_Lister->prefetch(roots);

@@ -426,12 +426,22 @@ TEST_F(SearchRunTest, FilesWithoutDuplicatesAsResultAndInTheLog)
     EXPECT_TRUE(log().contains(u"Es wurden 2 Dateien ohne Duplikate gefunden."_s));
 }
 
-TEST_F(SearchRunTest, TheSearchLogInASourceShowsTheSizeItHadWhenTheWalkReachedIt)
+// The log's folder below the searched folder ("" for the folder itself).
+class SearchRunLogBelowTest : public SearchRunTest, public ::testing::WithParamInterface<QString>
 {
-    // The log lives in the searched folder itself and grows while the
-    // search runs: its row shows the size it had once the walk's line for
-    // that source was written, whoever lists the folder and when.
+};
+
+TEST_P(SearchRunLogBelowTest, TheSearchLogInASourceShowsTheSizeItHadWhenTheWalkReachedIt)
+{
+    // The log lives in the searched folder, or two folders below it, and
+    // grows while the search runs: its row shows the size it had once the
+    // walk's line for that source was written, whoever lists the folder and when.
+    const QString below = GetParam();
     const QString folder = m_logDir.path();
+    if (!below.isEmpty()) {
+        ASSERT_TRUE(QDir(folder).mkpath(below));
+        g_SearchLogFile = m_logDir.filePath(below + u"/search.txt"_s);
+    }
     for (const char *name : { "d1", "d2" }) {
         QFile f(m_logDir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("dup") == 3);
@@ -465,6 +475,11 @@ TEST_F(SearchRunTest, TheSearchLogInASourceShowsTheSizeItHadWhenTheWalkReachedIt
     EXPECT_EQ(logSize, sizeThen);
     EXPECT_LT(sizeThen, raw.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(LogFolders, SearchRunLogBelowTest, ::testing::Values(QString(), u"deep/er"_s),
+    [](const ::testing::TestParamInfo<QString> &info) {
+        return info.param.isEmpty() ? std::string("InTheSource") : std::string("TwoFoldersBelow");
+    });
 
 TEST_F(SearchRunTest, NothingFoundShowsTheSummaryAndCloses)
 {
