@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QPluginLoader>
 #include <QThreadPool>
 
 #include <openssl/err.h>
@@ -41,6 +43,13 @@ void LoadImagePluginsAside()
         QBuffer buffer(&signature);
         QImageReader reader(&buffer, "png");
         reader.canRead();
+        // The icon engines (the program's own icon is the first SVG one) are
+        // opened here too; Qt's own loader then finds them open.
+        for (const QString &path : QCoreApplication::libraryPaths()) {
+            const QDir engines(path + QStringLiteral("/iconengines"));
+            for (const QString &name : engines.entryList(QDir::Files))
+                QPluginLoader(engines.absoluteFilePath(name)).load();
+        }
     });
 }
 

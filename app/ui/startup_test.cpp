@@ -366,3 +366,21 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
         FindComponent(QStringLiteral("libkrZIP.so")), JoinPath(g_AppPath, QStringLiteral("dep/libkrZIP.so")));
     EXPECT_EQ(ComponentCheckList().size(), 7);
 }
+
+// The files a first start makes hold the mark alone, with the permissions
+// a new file gets.
+TEST_F(StartupTest, NewFilesHoldTheMarkWithTheUsualPermissions)
+{
+    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(Main(exe, {}));
+    ::umask(mask);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('\n')));
+    for (const QString &path : { g_IniFile, ProgramLogFile(), g_SearchLogFile }) {
+        struct stat st = {};
+        ASSERT_EQ(::lstat(FileNameToBytes(path).constData(), &st), 0) << qPrintable(path);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << qPrintable(path);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << qPrintable(path);
+        EXPECT_EQ(readAll(path), kMark) << qPrintable(path);
+    }
+}

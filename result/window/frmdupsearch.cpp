@@ -9,6 +9,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
+#include "platform/encoding/filebytes.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -50,6 +51,14 @@ namespace {
 const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
+
+bool IsEmptyUnicodeLog(const QString &path)
+{
+    static constexpr char kMark[] = { '\xFF', '\xFE' };
+    QByteArray bytes;
+    // A longer file is refused unread.
+    return ReadFileBytes(path, bytes, sizeof kMark) == 0 && bytes == QByteArrayView(kMark, sizeof kMark);
+}
 
 frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
     : QMainWindow(parent)
@@ -246,8 +255,10 @@ void frmDupSearch::Form_Load()
         splash->show();
         EventPump::doEventsNow();
         trap.at(30);
-        // Every search and every load starts with an empty log.
-        if (!g_SearchLogFile.isEmpty())
+        // Every search and every load starts with an empty log. One that is
+        // empty already (the start makes it so) is left as it is: replacing
+        // it waits for the disk twice.
+        if (!g_SearchLogFile.isEmpty() && !IsEmptyUnicodeLog(g_SearchLogFile))
             CreateEmptyFileWithUnicodeHeader(g_SearchLogFile);
         trap.at(40);
         TranslateAllObjects(this);

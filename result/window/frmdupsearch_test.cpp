@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace velmor;
 using velmor::test::RecordingMain;
@@ -745,5 +747,49 @@ TEST_F(FrmDupSearchTest, ResultWindowsOpenedAndClosedAgainAndAgainGoCleanly)
         QCoreApplication::processEvents();
         EXPECT_TRUE(alive.isNull()) << round;
         EXPECT_EQ(ini(u"Optionen"_s, u"LoeschenBestaetigen"_s), round % 2 == 0 ? u"-1"_s : u"0"_s) << round;
+    }
+}
+
+// The load empties the search log (and writes its own lines to it); a log
+// that is empty already keeps its file.
+TEST_F(FrmDupSearchTest, LoadEmptiesTheSearchLogAndLeavesAnEmptyOneAsItIs)
+{
+    const QByteArray mark("\xFF\xFE", 2);
+    const auto inodeOf = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto loadWith = [&](bool exists, const QByteArray &before) {
+        QFile::remove(g_SearchLogFile);
+        if (exists) {
+            QFile f(g_SearchLogFile);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(before);
+        }
+        const ino_t inode = inodeOf(g_SearchLogFile);
+        auto w = makeWindow();
+        QFile f(g_SearchLogFile);
+        const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        w->close();
+        return std::make_pair(after, inodeOf(g_SearchLogFile) == inode);
+    };
+    // What a load leaves in a log it made itself.
+    const QByteArray loaded = loadWith(false, {}).first;
+    ASSERT_TRUE(loaded.startsWith(mark));
+    const struct
+    {
+        const char *name;
+        QByteArray before;
+        bool keepsItsFile;
+    } cases[] = {
+        { "empty, as the start made it", mark, true },
+        { "with lines of an earlier search", mark + QByteArray("a\0b\0", 4), false },
+        { "the other byte order", QByteArray("\xFE\xFF", 2), false },
+        { "no mark at all", QByteArray(), false },
+    };
+    for (const auto &c : cases) {
+        const auto [after, kept] = loadWith(true, c.before);
+        EXPECT_EQ(after, loaded) << c.name;
+        EXPECT_EQ(kept, c.keepsItsFile) << c.name;
     }
 }
