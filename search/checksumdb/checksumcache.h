@@ -36,6 +36,7 @@ struct ChecksumCacheSettings
     // The source folders by SourceNr, without a trailing "/": the archive of
     // a member is its source folder followed by the record's Path.
     QStringList SourceFolders;
+    bool operator==(const ChecksumCacheSettings &) const = default;
 };
 
 // Rows of the search written to the hash tables: new rows and rows updated, and saves that
