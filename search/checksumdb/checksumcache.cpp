@@ -632,6 +632,10 @@ void ChecksumCache::loadSource(int sourceNr)
         m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
     };
     std::vector<ListedFile> listed;
+    // Room for a tree of thousands of files at once: a smaller one only
+    // leaves address space untouched, a larger one grows less often.
+    listed.reserve(16384);
+    m_storedBytes.reserve(std::max<size_t>(m_storedBytes.capacity(), m_storedBytes.size() + (1 << 20)));
     qint64 low = 0, high = 0;
     {
         cSelectCommand &files = m_db.selectCommand(kFilesBelow);
@@ -676,6 +680,9 @@ void ChecksumCache::loadSource(int sourceNr)
         }
     }
     addListed(listed, order, joined ? nullptr : byId.data(), low);
+    // The values of the rows below, two a file at most.
+    const size_t valueLength = m_settings.HashLength > 0 ? size_t(m_settings.HashLength) : 64;
+    m_storedBytes.reserve(m_storedBytes.size() + 2 * listed.size() * valueLength);
     if (joined) {
         cSelectCommand &query = m_db.selectCommand(kLoadPlainBelow);
         query.setTextBytes(1, from);
