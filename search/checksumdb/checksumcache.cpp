@@ -6,6 +6,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -83,6 +84,9 @@ const char *const kFilesBelow
 const char *const kRowsOfIds
     = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
       "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
+
+// The page cache (in KB) while the stored rows are read ahead.
+constexpr int kLoadCacheKb = 2048;
 
 // A content table that holds little but one tree's rows is read in its own
 // order instead: one pass, no seek per row. Its first row of a type per file
@@ -579,6 +583,22 @@ void ChecksumCache::loadSources()
         return;
     ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
     try {
+        // The tables are read once, in order: a small page cache recycles
+        // its pages instead of taking (and faulting in) one more for every
+        // page read. The connection's own size is back for the saves after.
+        qint64 cacheSize = 0;
+        {
+            cRecordset size = m_db.selectCommand("PRAGMA cache_size").execute();
+            if (!size.atEnd())
+                cacheSize = size.int64Value(0);
+        }
+        const bool shrink = cacheSize < -kLoadCacheKb || cacheSize > kLoadCacheKb / 4;
+        if (shrink)
+            m_db.execute(QStringLiteral("PRAGMA cache_size=-%1;").arg(kLoadCacheKb));
+        const auto restore = qScopeGuard([&] {
+            if (shrink)
+                m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(cacheSize));
+        });
         for (int n = 0; n < m_settings.SourceFolders.size(); ++n)
             sourceLoaded(n);
     } catch (...) {
