@@ -205,8 +205,9 @@ void SearchRun::startDatabaseAhead()
         g_DatabaseAheadRun->dropDatabaseAhead();
     cConnection *db = DBChecksum();
     // A transaction already open is another search's: it has the connection.
-    if (m_DatabaseAhead || ResultWindowBusy || !m_Settings.UseDatabase || !DBChecksumOpen() || !db
-        || db->inTransaction())
+    // A run that searched before keeps its store for the search it made.
+    if (m_DatabaseAhead || ResultWindowBusy || m_Search || !m_Settings.UseDatabase || !DBChecksumOpen()
+        || !db || db->inTransaction())
         return;
     // The folders collectSourceFolders will take, as they are now.
     QStringList folders;

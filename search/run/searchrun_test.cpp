@@ -795,6 +795,13 @@ TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
     }
     EXPECT_FALSE(DBChecksum()->inTransaction());
 
+    // A run that searched already starts nothing ahead: it keeps the store its search used.
+    QFile::remove(g_SearchLogFile);
+    EXPECT_FALSE(search());
+    m_run->startDatabaseAhead();
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+    m_run.reset();
+
     // A transaction someone else holds open is left alone, and used by no start ahead.
     DBChecksum()->beginTransaction();
     {
