@@ -270,6 +270,8 @@ void frmDupSearch::Form_Load()
         m_main.setWizardBarVisible(false);
         trap.at(80);
         Init_Variablen();
+        if (!m_main.m_bLADEN())
+            m_run->startDatabaseAhead(); // the stored checksums are read while the window is built
         trap.at(90);
         CommandBarSetup setup;
         setup.iniFile = g_IniFile;

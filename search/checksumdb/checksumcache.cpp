@@ -6,9 +6,11 @@
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,9 @@ const char *const kFilesBelow
 const char *const kRowsOfIds
     = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
       "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
+
+// The page cache (in KB) while the stored rows are read ahead.
+constexpr int kLoadCacheKb = 2048;
 
 // A content table that holds little but one tree's rows is read in its own
 // order instead: one pass, no seek per row. Its first row of a type per file
@@ -578,6 +583,22 @@ void ChecksumCache::loadSources()
         return;
     ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
     try {
+        // The tables are read once, in order: a small page cache recycles
+        // its pages instead of taking (and faulting in) one more for every
+        // page read. The connection's own size is back for the saves after.
+        qint64 cacheSize = 0;
+        {
+            cRecordset size = m_db.selectCommand("PRAGMA cache_size").execute();
+            if (!size.atEnd())
+                cacheSize = size.int64Value(0);
+        }
+        const bool shrink = cacheSize < -kLoadCacheKb || cacheSize > kLoadCacheKb / 4;
+        if (shrink)
+            m_db.execute(QStringLiteral("PRAGMA cache_size=-%1;").arg(kLoadCacheKb));
+        const auto restore = qScopeGuard([&] {
+            if (shrink)
+                m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(cacheSize));
+        });
         for (int n = 0; n < m_settings.SourceFolders.size(); ++n)
             sourceLoaded(n);
     } catch (...) {
@@ -630,14 +651,13 @@ void ChecksumCache::loadSource(int sourceNr)
         row.length = qint32(value.size());
         m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
     };
-    std::vector<std::pair<qint64, quint32>> ids; // files row -> index of its file
+    std::vector<ListedFile> listed;
+    // Room for a tree of thousands of files at once: a smaller one only
+    // leaves address space untouched, a larger one grows less often.
+    listed.reserve(16384);
+    m_storedBytes.reserve(std::max<size_t>(m_storedBytes.capacity(), m_storedBytes.size() + (1 << 20)));
     qint64 low = 0, high = 0;
     {
-        // The rows come in the order of the path index; the files are made
-        // in the order of their ids, the order the content rows read below
-        // mostly come in, so that those meet their files one after another
-        // in memory rather than at random.
-        std::vector<ListedFile> listed;
         cSelectCommand &files = m_db.selectCommand(kFilesBelow);
         files.setTextBytes(1, from);
         files.setTextBytes(2, to);
@@ -651,16 +671,39 @@ void ChecksumCache::loadSource(int sourceNr)
             low = listed.size() == 1 ? id : std::min(low, id);
             high = std::max(high, id);
         }
-        std::sort(listed.begin(), listed.end(),
-            [](const ListedFile &a, const ListedFile &b) { return a.id < b.id; });
-        addListed(listed, ids);
     }
-    if (ids.empty())
+    if (listed.empty())
         return;
+    // The rows come in the order of the path index; the files are made in
+    // the order of their ids, the order the content rows read below mostly
+    // come in, so that those meet their files one after another in memory
+    // rather than at random.
     // Ids of one tree are mostly one run; where they are spread among many
     // other rows, one joined query reads only the tree's.
     const quint64 span = quint64(high - low) + 1;
-    if (span > 4 * quint64(ids.size()) + 4096) {
+    const bool joined = span > 4 * quint64(listed.size()) + 4096;
+    std::vector<quint32> order(listed.size()); // the listed rows by id
+    std::vector<quint32> byId; // the file of each id, + 1
+    if (joined) {
+        std::iota(order.begin(), order.end(), quint32(0));
+        std::sort(order.begin(), order.end(),
+            [&listed](quint32 a, quint32 b) { return listed[a].id < listed[b].id; });
+    } else {
+        // Ids are unique and within the span: their places there sort them.
+        byId.assign(span, 0);
+        for (size_t n = 0; n < listed.size(); ++n)
+            byId[size_t(listed[n].id - low)] = quint32(n) + 1;
+        size_t next = 0;
+        for (const quint32 row : byId) {
+            if (row != 0)
+                order[next++] = row - 1;
+        }
+    }
+    addListed(listed, order, joined ? nullptr : byId.data(), low);
+    // The values of the rows below, two a file at most.
+    const size_t valueLength = m_settings.HashLength > 0 ? size_t(m_settings.HashLength) : 64;
+    m_storedBytes.reserve(m_storedBytes.size() + 2 * listed.size() * valueLength);
+    if (joined) {
         cSelectCommand &query = m_db.selectCommand(kLoadPlainBelow);
         query.setTextBytes(1, from);
         query.setTextBytes(2, to);
@@ -675,9 +718,6 @@ void ChecksumCache::loadSource(int sourceNr)
         }
         return;
     }
-    std::vector<quint32> byId(span, 0); // index + 1
-    for (const auto &[id, index] : ids)
-        byId[size_t(id - low)] = index + 1;
     qint64 lastRow = 0;
     {
         cRecordset last = m_db.selectCommand(kLastContentRow).execute();
@@ -685,7 +725,7 @@ void ChecksumCache::loadSource(int sourceNr)
             lastRow = last.int64Value(0);
     }
     // Two content rows a file at most are wanted (a checksum, a first block).
-    if (lastRow > 0 && quint64(lastRow) <= 4 * quint64(ids.size()) + 4096) {
+    if (lastRow > 0 && quint64(lastRow) <= 4 * quint64(listed.size()) + 4096) {
         cSelectCommand &scan = m_db.selectCommand(kContentRowsInOrder);
         scan.setInt64(1, lastRow);
         for (cRecordset rows = scan.execute(); !rows.atEnd(); rows.moveNext()) {
@@ -760,9 +800,8 @@ ChecksumCache::StoredFile &ChecksumCache::storedOf(QByteArrayView file, size_t h
 }
 
 void ChecksumCache::addListed(
-    const std::vector<ListedFile> &listed, std::vector<std::pair<qint64, quint32>> &ids)
+    const std::vector<ListedFile> &listed, const std::vector<quint32> &order, quint32 *byId, qint64 low)
 {
-    ids.reserve(listed.size());
     m_storedFiles.reserve(m_storedFiles.size() + listed.size());
     size_t size = std::max<size_t>(1024, m_storedSlots.size());
     while ((m_storedFiles.size() + listed.size()) * 2 > size)
@@ -774,10 +813,10 @@ void ChecksumCache::addListed(
     // larger than the caches, and a slot a row waits for costs more than
     // the rest of it.
     constexpr size_t kAhead = 8;
-    for (size_t n = 0; n < listed.size(); ++n) {
-        if (n + kAhead < listed.size())
-            __builtin_prefetch(&m_storedSlots[listed[n + kAhead].hash & mask]);
-        const ListedFile &l = listed[n];
+    for (size_t n = 0; n < order.size(); ++n) {
+        if (n + kAhead < order.size())
+            __builtin_prefetch(&m_storedSlots[listed[order[n + kAhead]].hash & mask]);
+        const ListedFile &l = listed[order[n]];
         const QByteArrayView file(m_storedBytes.data() + l.pathAt, l.pathLength);
         quint32 index = 0;
         const size_t i = probeStored(file, l.hash, index);
@@ -790,7 +829,8 @@ void ChecksumCache::addListed(
             index = quint32(m_storedFiles.size());
             m_storedSlots[i] = { quint32(l.hash), index };
         }
-        ids.emplace_back(l.id, index - 1);
+        if (byId)
+            byId[size_t(l.id - low)] = index;
     }
 }
 

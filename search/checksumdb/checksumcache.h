@@ -36,6 +36,7 @@ struct ChecksumCacheSettings
     // The source folders by SourceNr, without a trailing "/": the archive of
     // a member is its source folder followed by the record's Path.
     QStringList SourceFolders;
+    bool operator==(const ChecksumCacheSettings &) const = default;
 };
 
 // Rows of the search written to the hash tables: new rows and rows updated, and saves that
@@ -269,9 +270,11 @@ private:
         qsizetype pathAt = 0;
         qint32 pathLength = 0;
     };
-    // Gives each listed row its file (one per path, made when new), in the
-    // order listed; ids gets (id, index of the file).
-    void addListed(const std::vector<ListedFile> &listed, std::vector<std::pair<qint64, quint32>> &ids);
+    // Gives each listed row its file (one per path, made when new), the rows
+    // in the order given (indexes into listed); byId (when given) gets the
+    // index + 1 of the file of each id from low on.
+    void addListed(
+        const std::vector<ListedFile> &listed, const std::vector<quint32> &order, quint32 *byId, qint64 low);
     void noteChanged(const FileKey &key);
     // A stored row as the per-file look-up would use it: into value when
     // usable for the record.

@@ -765,5 +765,30 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     EXPECT_EQ(b.hashSlot(0), kMd5New);
 }
 
+// The load reads the stored rows through a small page cache of its own; the
+// connection's cache size is what it was afterwards, and the rows are found.
+TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
+{
+    ChecksumCache writer(db(), m_settings);
+    FileInfoRecord rec = file(5000, 45000.5);
+    rec.setHashSlot(0, kMd5);
+    writer.DB_Save_Hash(QStringLiteral("/src0/a.bin"), rec);
+    const auto cacheSize = [this] {
+        cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
+        return rows.atEnd() ? qint64(0) : rows.int64Value(0);
+    };
+    for (const qint64 size : { qint64(-65536), qint64(3000), qint64(-100), qint64(100) }) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size)));
+        ChecksumCache cache(db(), m_settings);
+        cache.loadSources();
+        EXPECT_FALSE(cache.isDisabled());
+        EXPECT_EQ(cacheSize(), size);
+        FileInfoRecord found = file(5000, 45000.5);
+        ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), found));
+        EXPECT_EQ(found.hashSlot(0), kMd5);
+    }
+}
+
 } // namespace
 } // namespace velmor

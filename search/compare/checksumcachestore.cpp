@@ -20,9 +20,10 @@ void ChecksumCacheStore::startSaveThread()
         return;
     m_stop = false;
     m_cache.setSaveReportsDeferred(true);
-    // Value-initialised: every bit clear.
-    m_savedBits.reset(new std::atomic<quint64>[size_t(1) << kSavedWordsLog]());
     m_missFromMemory = m_cache.holdsNoFiles();
+    // Value-initialised: every bit clear. Only misses from memory ask them.
+    if (m_missFromMemory)
+        m_savedBits.reset(new std::atomic<quint64>[size_t(1) << kSavedWordsLog]());
     const bool load = !m_missFromMemory;
     m_thread = std::thread([this, load] {
         // The stored rows are read while the walk lists its first folders,

@@ -62,6 +62,13 @@ QString canonicalFolder(const QString &path)
 
 } // namespace
 
+QString SearchRun::sourceFolderOf(const QString &rowText)
+{
+    const QString path = RemoveBackslash(rowText);
+    const QString real = path.isEmpty() ? QString() : canonicalFolder(path);
+    return !real.isEmpty() && xExistFolder_W(real) ? real : QString();
+}
+
 bool SearchRun::collectSourceFolders()
 {
     QString missing;
@@ -73,8 +80,8 @@ bool SearchRun::collectSourceFolders()
         if (!row.Checked)
             continue;
         const QString path = RemoveBackslash(row.Text);
-        const QString real = path.isEmpty() ? QString() : canonicalFolder(path);
-        if (!real.isEmpty() && xExistFolder_W(real)) {
+        const QString real = sourceFolderOf(row.Text);
+        if (!real.isEmpty()) {
             SourceFolderEntry e;
             e.SourcePath = real;
             e.SourcePathLength = qint32(real.size());
@@ -157,10 +164,97 @@ void SearchRun::writeParameterLog()
         LogProtokoll(line, false, false, true);
 }
 
+namespace {
+// The run whose database part started ahead of its search: another run's
+// search ends it first, for the connection has one user at a time.
+SearchRun *g_DatabaseAheadRun = nullptr;
+} // namespace
+
+ChecksumCacheSettings SearchRun::cacheSettings(const QStringList &sourceFolders) const
+{
+    ChecksumCacheSettings cache;
+    cache.checkdate = m_Settings.m_DBCheckDate;
+    cache.checksize = m_Settings.m_DBCheckFileSize;
+    cache.SimilarAudioSeconds = m_Settings.m_AudioSeconds;
+    cache.SimilarAudioAlgo = m_Settings.m_AudioAlgorithm;
+    cache.ChecksumType = m_Settings.ChecksumType;
+    cache.HashLength = CurrentHashingState().HashLength;
+    cache.SourceFolders = sourceFolders;
+    return cache;
+}
+
+void SearchRun::startDatabase(const QStringList &sourceFolders)
+{
+    m_TransactionError.clear();
+    m_TransactionFailed = !BeginSearchTransaction(m_TransactionError);
+    openCache(sourceFolders);
+}
+
+void SearchRun::openCache(const QStringList &sourceFolders)
+{
+    if (!DBChecksum())
+        return;
+    m_Cache = std::make_unique<ChecksumCache>(*DBChecksum(), cacheSettings(sourceFolders));
+    m_CacheStore = std::make_unique<ChecksumCacheStore>(*m_Cache);
+    m_CacheStore->startSaveThread();
+}
+
+void SearchRun::startDatabaseAhead()
+{
+    if (g_DatabaseAheadRun && g_DatabaseAheadRun != this)
+        g_DatabaseAheadRun->dropDatabaseAhead();
+    cConnection *db = DBChecksum();
+    // A transaction already open is another search's: it has the connection.
+    // A run that searched before keeps its store for the search it made.
+    if (m_DatabaseAhead || ResultWindowBusy || m_Search || !m_Settings.UseDatabase || !DBChecksumOpen()
+        || !db || db->inTransaction())
+        return;
+    // The folders collectSourceFolders will take, as they are now.
+    QStringList folders;
+    for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
+        if (!row.Checked)
+            continue;
+        const QString real = sourceFolderOf(row.Text);
+        if (!real.isEmpty())
+            folders.append(real == u"/" ? QString() : real);
+    }
+    if (folders.isEmpty())
+        return;
+    startDatabase(folders);
+    m_DatabaseAhead = true;
+    g_DatabaseAheadRun = this;
+}
+
+void SearchRun::dropDatabaseAhead()
+{
+    if (g_DatabaseAheadRun == this)
+        g_DatabaseAheadRun = nullptr;
+    if (!std::exchange(m_DatabaseAhead, false))
+        return;
+    m_CacheStore.reset();
+    m_Cache.reset();
+    cConnection *db = DBChecksum();
+    if (db && db->inTransaction()) {
+        try {
+            db->commitTransaction();
+        } catch (...) {
+            try {
+                db->rollbackTransaction();
+            } catch (...) { }
+        }
+    }
+}
+
 bool SearchRun::Search_Start()
 {
+    if (g_DatabaseAheadRun && g_DatabaseAheadRun != this)
+        g_DatabaseAheadRun->dropDatabaseAhead();
     if (ResultWindowBusy)
         return false;
+    // A start ahead is this search's from here on: its end closes the transaction.
+    const bool databaseAhead = std::exchange(m_DatabaseAhead, false);
+    if (g_DatabaseAheadRun == this)
+        g_DatabaseAheadRun = nullptr;
     bool result = false;
     bool busy = false;
     bool closed = false;
@@ -250,22 +344,15 @@ bool SearchRun::Search_Start()
         // count, so the stored rows are read while the count runs rather
         // than while the walk waits for its first look-up. The transaction's
         // failure is logged where the search uses the store.
-        QString transactionError;
-        bool transactionFailed = false;
+        // (Or earlier, see startDatabaseAhead: then they are taken over.)
         if (m_Settings.UseDatabase) {
-            transactionFailed = !BeginSearchTransaction(transactionError);
-            ChecksumCacheSettings cache;
-            cache.checkdate = m_Settings.m_DBCheckDate;
-            cache.checksize = m_Settings.m_DBCheckFileSize;
-            cache.SimilarAudioSeconds = m_Settings.m_AudioSeconds;
-            cache.SimilarAudioAlgo = m_Settings.m_AudioAlgorithm;
-            cache.ChecksumType = m_Settings.ChecksumType;
-            cache.HashLength = CurrentHashingState().HashLength;
-            cache.SourceFolders = m_Settings.SourceFolders;
-            if (DBChecksum()) {
-                m_Cache = std::make_unique<ChecksumCache>(*DBChecksum(), cache);
-                m_CacheStore = std::make_unique<ChecksumCacheStore>(*m_Cache);
-                m_CacheStore->startSaveThread();
+            if (!databaseAhead) {
+                startDatabase(m_Settings.SourceFolders);
+            } else if (!m_Cache || m_Cache->settings() != cacheSettings(m_Settings.SourceFolders)) {
+                // What the rows were read for changed since: read them again.
+                m_CacheStore.reset();
+                m_Cache.reset();
+                openCache(m_Settings.SourceFolders);
             }
         }
 
@@ -320,8 +407,8 @@ bool SearchRun::Search_Start()
         m_Search->rows().Report_Create_Root_Node();
         m_Window.tvwPL().setCell(m_Search->rows().rootRow(), u"desc", description);
         if (m_Settings.UseDatabase) {
-            if (transactionFailed)
-                LogProtokoll(transactionError, true, false, true);
+            if (m_TransactionFailed)
+                LogProtokoll(m_TransactionError, true, false, true);
             if (m_CacheStore)
                 m_Search->setChecksumStore(m_CacheStore.get());
         }

@@ -98,6 +98,7 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
 
 SearchRun::~SearchRun()
 {
+    dropDatabaseAhead();
     if (m_Scanner)
         m_Scanner->releaseArchives();
     m_HandOff.reset();

@@ -27,6 +27,7 @@ struct FolderListing;
 struct WalkFile;
 class ChecksumCache;
 class ChecksumCacheStore;
+struct ChecksumCacheSettings;
 class SearchWindow;
 struct SearchSetupValues;
 struct FindData;
@@ -103,6 +104,12 @@ public:
     void Init_FilterOptionen();
 
     // --- the search ------------------------------------------------------------------------------
+    // With the checksum database on: opens the search's transaction and
+    // starts reading the stored rows of the ticked sources now, while the
+    // window is still being built (after Init_Variablen; only for a search
+    // that follows). Search_Start takes them over, or reads again when its
+    // sources or settings differ by then.
+    void startDatabaseAhead();
     // True when the result window must close.
     bool Search_Start();
 
@@ -212,6 +219,15 @@ private:
     void removeArchiveTempFolder();
 
     bool collectSourceFolders();
+    // The folder a source row names as the search takes it; empty when it
+    // does not exist.
+    static QString sourceFolderOf(const QString &rowText);
+    ChecksumCacheSettings cacheSettings(const QStringList &sourceFolders) const;
+    // The search's transaction, then the cache and its store's thread.
+    void startDatabase(const QStringList &sourceFolders);
+    void openCache(const QStringList &sourceFolders);
+    // Ends a start ahead that no search took: its thread, its transaction.
+    void dropDatabaseAhead();
     void writeParameterLog();
     void buildStepList();
     void showStep();
@@ -257,6 +273,10 @@ private:
     std::unique_ptr<CheckHandOff> m_HandOff;
     std::unique_ptr<ChecksumCache> m_Cache;
     std::unique_ptr<ChecksumCacheStore> m_CacheStore;
+    // The search's transaction as it began (logged where the search uses the store).
+    bool m_TransactionFailed = false;
+    QString m_TransactionError;
+    bool m_DatabaseAhead = false; // started by startDatabaseAhead, not yet taken
     std::function<qint64()> m_MemoryMeasure;
     int m_PrefetchThreads = 0;
 

@@ -17,6 +17,7 @@
 #include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
+#include "tests/support/search/checksumdb/dbdatafolder.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
 #include "tests/support/temptree.h"
@@ -693,6 +694,123 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
         rewrite("a/late", late);
     }
     ReleaseDBChecksum();
+}
+
+// The database part of a search started while its window is built: the
+// search takes it over (or reads the stored rows again when its sources
+// changed since) and finds and logs what a search started plainly does; a
+// start no search takes ends with its run, or when another run searches.
+TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
+{
+    test::DbDataFolder data;
+    ASSERT_TRUE(data.made());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 1;
+    constexpr int kLong = int(ChecksumPrefetch::kFirstBlock) + 5000;
+    make("x/a1", bytes(kLong, 1));
+    make("x/sub/a2", bytes(kLong, 1));
+    make("x/b", bytes(kLong, 2));
+    make("y/c1", bytes(3000, 3));
+    make("y/c2", bytes(3000, 3));
+    make("y/d", bytes(3000, 4));
+    const QString x = at("x"), y = at("y");
+    const auto setSource = [&](const QString &folder) {
+        m_setup.lvwSource.clear();
+        addSource(folder);
+    };
+    const auto newRun = [&] {
+        auto run = std::make_unique<SearchRun>(m_window, m_setup);
+        run->setPumpInterval(std::chrono::milliseconds(0));
+        run->setRefreshIntervals(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        run->setMemoryMeasure([] { return qint64(0); });
+        run->setPrefetchThreads(3);
+        return run;
+    };
+    m_configure = [](SearchRun &run) { run.setPrefetchThreads(3); };
+    // Plain searches fill the database; the next ones, all from it, are the reference.
+    std::map<QString, QStringList> plainLog;
+    std::map<QString, QList<QStringList>> plainGroups;
+    for (const QString &folder : { x, y }) {
+        setSource(folder);
+        EXPECT_FALSE(search());
+        QFile::remove(g_SearchLogFile);
+        EXPECT_FALSE(search());
+        EXPECT_EQ(counters().ChecksumsCreated, 0);
+        plainLog[folder] = log();
+        plainGroups[folder] = groups();
+        ASSERT_FALSE(plainGroups[folder].isEmpty());
+    }
+    ASSERT_NE(DBChecksum(), nullptr);
+    ASSERT_FALSE(DBChecksum()->inTransaction());
+
+    const struct
+    {
+        const char *name;
+        QString ahead, searched; // the source as the start ahead saw it, and as the search did
+    } cases[] = {
+        { "the same sources", x, x },
+        { "sources changed since", y, x },
+        { "the other tree", y, y },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(g_SearchLogFile);
+        setSource(c.ahead);
+        m_run = newRun();
+        m_run->Init_Variablen();
+        m_run->startDatabaseAhead();
+        EXPECT_TRUE(DBChecksum()->inTransaction());
+        setSource(c.searched);
+        m_run->Init_FilterOptionen();
+        EXPECT_FALSE(m_run->Search_Start());
+        EXPECT_EQ(groups(), plainGroups[c.searched]);
+        EXPECT_EQ(log(), plainLog[c.searched]);
+        EXPECT_EQ(counters().ChecksumsCreated, 0);
+        EXPECT_GT(counters().DBChecksumsUsed, 0);
+        EXPECT_FALSE(DBChecksum()->inTransaction());
+        m_run.reset();
+    }
+
+    // No search takes it: the run's end ends it.
+    setSource(x);
+    {
+        std::unique_ptr<SearchRun> run = newRun();
+        run->Init_Variablen();
+        run->startDatabaseAhead();
+        EXPECT_TRUE(DBChecksum()->inTransaction());
+    }
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+
+    // Another run searches first: it ends the start ahead and has the connection to itself.
+    {
+        std::unique_ptr<SearchRun> early = newRun();
+        early->Init_Variablen();
+        early->startDatabaseAhead();
+        QFile::remove(g_SearchLogFile);
+        EXPECT_FALSE(search());
+        EXPECT_EQ(log(), plainLog[x]);
+        EXPECT_EQ(counters().ChecksumsCreated, 0);
+        EXPECT_FALSE(DBChecksum()->inTransaction());
+    }
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+
+    // A run that searched already starts nothing ahead: it keeps the store its search used.
+    QFile::remove(g_SearchLogFile);
+    EXPECT_FALSE(search());
+    m_run->startDatabaseAhead();
+    EXPECT_FALSE(DBChecksum()->inTransaction());
+    m_run.reset();
+
+    // A transaction someone else holds open is left alone, and used by no start ahead.
+    DBChecksum()->beginTransaction();
+    {
+        std::unique_ptr<SearchRun> run = newRun();
+        run->Init_Variablen();
+        run->startDatabaseAhead();
+    }
+    EXPECT_TRUE(DBChecksum()->inTransaction());
+    DBChecksum()->rollbackTransaction();
 }
 
 // Runs body in a child that has dropped to an unprivileged user (root reads

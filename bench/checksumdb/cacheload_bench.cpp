@@ -1,0 +1,82 @@
+// cacheload_bench DATABASE FOLDER: opens a copy of the checksum database file
+// DATABASE (in a temporary data folder) as a search does, and reads the stored
+// rows of the files below FOLDER once, as the search's store does before its
+// first look-up (MD5 checksums and their first blocks). Prints "load_ms: N"
+// (the read), "open_ms: N" and "peak_rss_mb: N". Run it once per figure: a
+// second read in one process would find SQLite's page cache filled.
+#include "platform/filename.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/checksumdb/checksumdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace velmor;
+
+namespace {
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cacheload_bench DATABASE FOLDER\n");
+        return 2;
+    }
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + QStringLiteral("/db"));
+    if (!QFile::copy(FileNameFromBytes(argv[1]), data.path() + QStringLiteral("/db/checksum.adb"))) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    SetDBDataPath(data.path());
+    QString error;
+    const auto openStart = std::chrono::steady_clock::now();
+    if (!Init_Database_Checksum(error) || !BeginSearchTransaction(error)) {
+        std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    const double openMs = msSince(openStart);
+    ChecksumCacheSettings settings;
+    settings.ChecksumType = 1;
+    settings.HashLength = 16;
+    QString folder = FileNameFromBytes(argv[2]);
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    settings.SourceFolders = { folder };
+    ChecksumCache cache(*DBChecksum(), settings);
+    const auto loadStart = std::chrono::steady_clock::now();
+    cache.loadSources();
+    const double loadMs = msSince(loadStart);
+    if (cache.isDisabled()) {
+        std::fprintf(stderr, "the load failed\n");
+        return 1;
+    }
+    std::printf("open_ms: %.1f\nload_ms: %.1f\npeak_rss_mb: %.1f\n", openMs, loadMs, peakRssMb());
+    ReleaseDBChecksum();
+    return 0;
+}
