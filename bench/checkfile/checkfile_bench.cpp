@@ -10,6 +10,7 @@
 // CHECKFILE_DB_THREAD=0, CHECKFILE_ANNOUNCE_THREAD=0 and
 // CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
 #include "bench/support/benchcontentsearch.h"
+#include "bench/support/benchprint.h"
 #include "platform/filename.h"
 #include "platform/finddata.h"
 #include "records/contentchecksum.h"
@@ -46,19 +47,6 @@ namespace {
 
 using bench::StderrLog;
 using bench::Walker;
-
-// Peak resident memory in MB (VmHWM).
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -161,7 +149,7 @@ int main(int argc, char **argv)
     std::printf("seconds: %.3f\n", seconds);
     std::printf("walk_cpu_s: %.3f\n", walkCpu);
     std::printf("read_mb: %.1f\n", double(ContentBytesRead()) / (1024.0 * 1024.0));
-    std::printf("rss_mb: %.1f\n", peakRssMb());
+    std::printf("rss_mb: %.1f\n", bench::peakRssMb());
 
     if (argc == 4) {
         QFile out(QString::fromLocal8Bit(argv[3]));

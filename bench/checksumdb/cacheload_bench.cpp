@@ -4,6 +4,7 @@
 // first look-up (MD5 checksums and their first blocks). Prints "load_ms: N"
 // (the read), "open_ms: N" and "peak_rss_mb: N". Run it once per figure: a
 // second read in one process would find SQLite's page cache filled.
+#include "bench/support/benchprint.h"
 #include "platform/filename.h"
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
@@ -20,18 +21,6 @@
 using namespace velmor;
 
 namespace {
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
@@ -76,7 +65,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the load failed\n");
         return 1;
     }
-    std::printf("open_ms: %.1f\nload_ms: %.1f\npeak_rss_mb: %.1f\n", openMs, loadMs, peakRssMb());
+    std::printf("open_ms: %.1f\nload_ms: %.1f\npeak_rss_mb: %.1f\n", openMs, loadMs, bench::peakRssMb());
     ReleaseDBChecksum();
     return 0;
 }

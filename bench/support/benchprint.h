@@ -10,15 +10,28 @@
 
 namespace velmor::bench {
 
-inline double rssMb()
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in MB.
+inline double statusMb(const char *field)
 {
     std::ifstream status("/proc/self/status");
+    const std::string prefix(field);
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
     }
     return 0;
+}
+
+inline double rssMb()
+{
+    return statusMb("VmRSS:");
+}
+
+// The peak resident size so far.
+inline double peakRssMb()
+{
+    return statusMb("VmHWM:");
 }
 
 inline void print(const char *name, double value)

@@ -168,6 +168,21 @@ namespace {
 // The run whose database part started ahead of its search: another run's
 // search ends it first, for the connection has one user at a time.
 SearchRun *g_DatabaseAheadRun = nullptr;
+
+// Commits an open transaction, or rolls it back when the commit fails: the
+// connection is left with none either way.
+void closeTransaction(cConnection *db)
+{
+    if (!db || !db->inTransaction())
+        return;
+    try {
+        db->commitTransaction();
+    } catch (...) {
+        try {
+            db->rollbackTransaction();
+        } catch (...) { }
+    }
+}
 } // namespace
 
 ChecksumCacheSettings SearchRun::cacheSettings(const QStringList &sourceFolders) const
@@ -206,8 +221,8 @@ void SearchRun::startDatabaseAhead()
     cConnection *db = DBChecksum();
     // A transaction already open is another search's: it has the connection.
     // A run that searched before keeps its store for the search it made.
-    if (m_DatabaseAhead || ResultWindowBusy || m_Search || !m_Settings.UseDatabase || !DBChecksumOpen()
-        || !db || db->inTransaction())
+    if (m_DatabaseAhead || ResultWindowBusy || m_Search || !m_Settings.UseDatabase || !DBChecksumOpen() || !db
+        || db->inTransaction())
         return;
     // The folders collectSourceFolders will take, as they are now.
     QStringList folders;
@@ -233,16 +248,7 @@ void SearchRun::dropDatabaseAhead()
         return;
     m_CacheStore.reset();
     m_Cache.reset();
-    cConnection *db = DBChecksum();
-    if (db && db->inTransaction()) {
-        try {
-            db->commitTransaction();
-        } catch (...) {
-            try {
-                db->rollbackTransaction();
-            } catch (...) { }
-        }
-    }
+    closeTransaction(DBChecksum());
 }
 
 bool SearchRun::Search_Start()
@@ -271,16 +277,7 @@ bool SearchRun::Search_Start()
             closeRun();
         if (m_CacheStore)
             m_CacheStore->finish(); // its saves end before the transaction does
-        cConnection *db = DBChecksum();
-        if (db && db->inTransaction()) {
-            try {
-                db->commitTransaction();
-            } catch (...) {
-                try {
-                    db->rollbackTransaction();
-                } catch (...) { }
-            }
-        }
+        closeTransaction(DBChecksum());
     });
     trap.run([&] {
         trap.at(10);
