@@ -125,3 +125,44 @@ TEST_F(DatabasePageTest, FiguresWaitUntilTheListIsShownAndMatchAnImmediateFill)
     EXPECT_EQ(page.lvwDBinfo->ListCount(), 4);
     EXPECT_EQ(none.count(), 0);
 }
+
+// While a search holds its transaction on the shared connection (its store's
+// thread reads and writes through it), each tool refuses with one message and
+// leaves the database and the connection as they are.
+TEST_F(DatabasePageTest, ToolsRefuseWhileASearchHoldsTheDatabase)
+{
+    QWidget host;
+    DatabasePage page(&host);
+    createDatabase(page);
+    addOneChecksum();
+    const struct
+    {
+        const char *tool;
+        void (DatabasePage::*click)();
+    } tools[] = {
+        { "clean", &DatabasePage::cmdDBclean_Click },
+        { "reset", &DatabasePage::cmdDBclear_Click },
+        { "new", &DatabasePage::cmdDBnew_Click },
+    };
+    for (const auto &t : tools) {
+        cConnection *const held = DBChecksum();
+        held->beginTransaction();
+        {
+            // Answers the questions the tool would ask when it went ahead.
+            ScriptedMsgBox script({ IDOK, IDOK });
+            (page.*t.click)();
+            ASSERT_EQ(script.count(), 1) << t.tool;
+            EXPECT_TRUE(script.requests().first().Prompt.contains(QStringLiteral("laufenden Suche")))
+                << t.tool;
+        }
+        EXPECT_EQ(DBChecksum(), held) << t.tool;
+        EXPECT_TRUE(held->inTransaction()) << t.tool;
+        EXPECT_EQ(Checksums(), 1) << t.tool;
+        EXPECT_TRUE(host.isEnabled()) << t.tool;
+        held->commitTransaction();
+    }
+    // Once the search has ended, the tools work again.
+    ScriptedMsgBox script({ IDOK, IDOK });
+    page.cmdDBclear_Click();
+    EXPECT_EQ(Checksums(), 0);
+}
