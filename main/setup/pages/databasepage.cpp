@@ -37,22 +37,6 @@ QString U(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A running search holds its transaction on the shared connection while its
-// store's thread reads and writes through it: the tools must not clear,
-// clean or replace the database under it.
-bool refusedWhileSearching()
-{
-    const cConnection *db = DBChecksum();
-    if (!db || !db->inTransaction())
-        return false;
-    MsgBoxW(
-        TL(9878,
-            U("Die Datenbank wird von einer laufenden Suche verwendet. Bitte nach dem Ende der Suche erneut "
-              "versuchen.")),
-        MB_ICONEXCLAMATION);
-    return true;
-}
-
 } // namespace
 
 DatabasePage::DatabasePage(QWidget *page)
@@ -204,8 +188,6 @@ void DatabasePage::cmdDBclean_Click()
         MsgBoxW(error, MB_ICONEXCLAMATION);
         return;
     }
-    if (refusedWhileSearching())
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_page->window()->setEnabled(false);
     pgbDB->setValue(0);
@@ -242,8 +224,6 @@ void DatabasePage::cmdDBclear_Click()
         MsgBoxW(error, MB_ICONEXCLAMATION);
         return;
     }
-    if (refusedWhileSearching())
-        return;
     if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")),
             MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
@@ -261,8 +241,6 @@ void DatabasePage::cmdDBclear_Click()
 
 void DatabasePage::cmdDBnew_Click()
 {
-    if (refusedWhileSearching())
-        return;
     if (QFileInfo::exists(DBChecksumFile())
         && MsgBoxW(
                TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
