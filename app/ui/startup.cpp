@@ -25,7 +25,6 @@
 #include <QDir>
 
 #include <climits>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -76,28 +75,10 @@ bool createFolder(const QString &folder, const QString &message)
     return false;
 }
 
-// A file made new holds only the mark: there is no earlier content for a
-// crash to lose, so it is written straight, without the safe replace's waits
-// for the disk. Anything in the way (a name taken meanwhile, a dangling link,
-// a write that fails) goes the safe way, which reports what it meets.
-void createNewUnicodeFile(const QString &path)
-{
-    static constexpr char kMark[] = { '\xFF', '\xFE' };
-    const QByteArray name = FileNameToBytes(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const bool written = ::write(fd, kMark, sizeof kMark) == ssize_t(sizeof kMark);
-        if (::close(fd) == 0 && written)
-            return;
-        ::unlink(name.constData());
-    }
-    CreateEmptyFileWithUnicodeHeader(path);
-}
-
 void createEmptyUnicodeFileIfMissing(const QString &path)
 {
     if (!xExistFile_W(path))
-        createNewUnicodeFile(path);
+        CreateNewFileWithUnicodeHeader(path);
 }
 
 bool runMain(const QString &executable, const QStringList &arguments)
@@ -151,7 +132,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
         if (!DoesFileHaveUnicodeHeader(g_IniFile, false))
             SaveUnicodeHeaderToFile(g_IniFile);
     } else {
-        createNewUnicodeFile(g_IniFile);
+        CreateNewFileWithUnicodeHeader(g_IniFile);
     }
     // The settings the start writes (a first start writes many defaults) go
     // to disk in one safe replace once the main window is up, not one each.

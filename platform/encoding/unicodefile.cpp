@@ -29,6 +29,26 @@ void CreateEmptyFileWithUnicodeHeader(const QString &path)
     trap.run([&] { ReplaceFileContent(path, QByteArrayView("\xFF\xFE", 2)); });
 }
 
+void CreateNewFileWithUnicodeHeader(const QString &path)
+{
+    const QByteArray name = FileNameToBytes(path);
+    UniqueFd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.valid()) {
+        const bool written = WriteAllBytes(fd.get(), QByteArrayView("\xFF\xFE", 2)) == 0;
+        if (::close(fd.release()) == 0 && written)
+            return;
+        ::unlink(name.constData());
+    }
+    CreateEmptyFileWithUnicodeHeader(path);
+}
+
+bool IsEmptyUnicodeFile(const QString &path)
+{
+    QByteArray bytes;
+    // A longer file is refused unread.
+    return ReadFileBytes(path, bytes, 2) == 0 && bytes == QByteArrayView("\xFF\xFE", 2);
+}
+
 void SaveUnicodeHeaderToFile(const QString &path)
 {
     ErrorTrap trap(QStringLiteral("SaveUnicodeHeaderToFile"), kModule, { debugRef(path) });

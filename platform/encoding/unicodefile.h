@@ -10,6 +10,15 @@ namespace velmor {
 // happens when it cannot be written.
 void CreateEmptyFileWithUnicodeHeader(const QString &path);
 
+// Creates a file that does not exist yet, holding only FF FE. It is written
+// straight, without the safe replace's waits for the disk: there is no earlier
+// content for a crash to lose. Anything in the way (a name taken meanwhile, a
+// dangling link, a failed write) goes through CreateEmptyFileWithUnicodeHeader.
+void CreateNewFileWithUnicodeHeader(const QString &path);
+
+// True when the file holds FF FE and nothing else.
+bool IsEmptyUnicodeFile(const QString &path);
+
 // Makes an existing file begin with FF FE without losing its content: text in
 // another encoding (UTF-16 BE, UTF-8, Windows-1252) is converted, UTF-16 LE
 // without a mark gets the mark in front. Nothing happens when the file is

@@ -9,7 +9,6 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"
-#include "platform/encoding/filebytes.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -51,14 +50,6 @@ namespace {
 const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
-
-bool IsEmptyUnicodeLog(const QString &path)
-{
-    static constexpr char kMark[] = { '\xFF', '\xFE' };
-    QByteArray bytes;
-    // A longer file is refused unread.
-    return ReadFileBytes(path, bytes, sizeof kMark) == 0 && bytes == QByteArrayView(kMark, sizeof kMark);
-}
 
 frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
     : QMainWindow(parent)
@@ -258,7 +249,7 @@ void frmDupSearch::Form_Load()
         // Every search and every load starts with an empty log. One that is
         // empty already (the start makes it so) is left as it is: replacing
         // it waits for the disk twice.
-        if (!g_SearchLogFile.isEmpty() && !IsEmptyUnicodeLog(g_SearchLogFile))
+        if (!g_SearchLogFile.isEmpty() && !IsEmptyUnicodeFile(g_SearchLogFile))
             CreateEmptyFileWithUnicodeHeader(g_SearchLogFile);
         trap.at(40);
         TranslateAllObjects(this);

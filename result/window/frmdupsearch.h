@@ -39,10 +39,6 @@ class TreeListView;
 class frmSplash;
 class ResultWindowCompanions;
 
-// True when path holds the byte-order mark of an empty UTF-16 LE log and
-// nothing else.
-bool IsEmptyUnicodeLog(const QString &path);
-
 // The window of one search or one saved result, "Suchergebnis". The main
 // window builds it (its load runs in the constructor), sets ReportFileName
 // for a load and shows it; the first activation then runs the search or the

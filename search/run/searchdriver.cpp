@@ -79,7 +79,6 @@ bool SearchRun::collectSourceFolders()
     for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
         if (!row.Checked)
             continue;
-        const QString path = RemoveBackslash(row.Text);
         const QString real = sourceFolderOf(row.Text);
         if (!real.isEmpty()) {
             SourceFolderEntry e;
@@ -94,8 +93,9 @@ bool SearchRun::collectSourceFolders()
             m_Settings.SourceFolders.append(real == u"/" ? QString() : real);
             ++SourceCount;
         } else {
-            const QString message = TL(3681,
-                QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), LogPathText(path));
+            const QString message
+                = TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"),
+                    LogPathText(RemoveBackslash(row.Text)));
             if (!missing.isEmpty())
                 missing += QStringLiteral("\r\n");
             missing += message;
