@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -224,6 +226,17 @@ qint64 cConnection::rowsChanged() const
 qint64 cConnection::totalChanges() const
 {
     return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
+qint64 cConnection::fileSize() const
+{
+    const char *file = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    struct stat st
+    {
+    };
+    if (!file || !*file || ::stat(file, &st) != 0)
+        return 0;
+    return qint64(st.st_size);
 }
 
 } // namespace velmor

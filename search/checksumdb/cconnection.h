@@ -73,6 +73,9 @@ public:
     // Rows changed since the connection opened; a value that has not moved
     // means this connection has written nothing in between.
     qint64 totalChanges() const;
+    // The size in bytes of the database file as it is on disk now (0 when
+    // there is no file, or it cannot be told). Asks the file, not SQLite.
+    qint64 fileSize() const;
 
     sqlite3 *handle() const { return m_db; }
 

@@ -77,6 +77,36 @@ TEST(cConnection, KeepsPreparedStatementsAndClearsBindingsBetweenUses)
     EXPECT_EQ(rows.int64Value(0), 2);
 }
 
+// The file's size as it is on disk, also while a transaction has pages not
+// yet written; nothing for a connection without a file.
+TEST(cConnection, FileSizeIsTheDatabaseFilesSizeOnDisk)
+{
+    test::TempTree tree;
+    const QString path = tree.path() + QStringLiteral("/t.db");
+    cConnection none;
+    EXPECT_EQ(none.fileSize(), 0);
+    cConnection memory;
+    ASSERT_TRUE(memory.createFile(QStringLiteral(":memory:")));
+    EXPECT_EQ(memory.fileSize(), 0);
+
+    cConnection db;
+    ASSERT_TRUE(db.createFile(path));
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE t (a);")));
+    const qint64 small = db.fileSize();
+    EXPECT_GT(small, 0);
+    EXPECT_EQ(small, QFileInfo(path).size());
+    db.beginTransaction();
+    cCommand &insert = db.command("INSERT INTO t (a) VALUES (?)");
+    for (int n = 0; n < 2000; ++n) {
+        insert.setBlob(1, QByteArray(100, char(n)));
+        insert.execute();
+    }
+    EXPECT_EQ(db.fileSize(), QFileInfo(path).size());
+    db.commitTransaction();
+    EXPECT_GT(db.fileSize(), small + 2000 * 100);
+    EXPECT_EQ(db.fileSize(), QFileInfo(path).size());
+}
+
 TEST(cConnection, FailuresAreResultsOrRaisedErrorsWithSqliteText)
 {
     test::TempTree tree;

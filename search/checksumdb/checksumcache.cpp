@@ -87,6 +87,13 @@ const char *const kRowsOfIds
 
 // The page cache (in KB) while the stored rows are read ahead.
 constexpr int kLoadCacheKb = 2048;
+// The most the load sets aside up front for what it reads; a larger
+// database's load grows past it as it needs.
+constexpr qint64 kLoadRoomBytes = qint64(64) << 20;
+// A files row takes at least this much of the file: its path (a few bytes
+// at the least) in the table and in both path indexes, each with its id and
+// record header.
+constexpr size_t kLeastFileRowBytes = 24;
 
 // A content table that holds little but one tree's rows is read in its own
 // order instead: one pass, no seek per row. Its first row of a type per file
@@ -652,10 +659,13 @@ void ChecksumCache::loadSource(int sourceNr)
         m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
     };
     std::vector<ListedFile> listed;
-    // Room for a tree of thousands of files at once: a smaller one only
-    // leaves address space untouched, a larger one grows less often.
-    listed.reserve(16384);
-    m_storedBytes.reserve(std::max<size_t>(m_storedBytes.capacity(), m_storedBytes.size() + (1 << 20)));
+    // Every path and value the loads read is also in the database file, so
+    // its size bounds what they keep: room for that much at once is only
+    // address space until used, while growing would copy everything read so
+    // far and touch fresh pages each time.
+    const size_t room = std::clamp<qint64>(m_db.fileSize(), 1 << 20, kLoadRoomBytes);
+    listed.reserve(room / kLeastFileRowBytes);
+    m_storedBytes.reserve(std::max<size_t>(m_storedBytes.capacity(), room));
     qint64 low = 0, high = 0;
     {
         cSelectCommand &files = m_db.selectCommand(kFilesBelow);
@@ -666,7 +676,8 @@ void ChecksumCache::loadSource(int sourceNr)
             if (!file.startsWith(from))
                 continue; // a neighbour in letter case only
             const qint64 id = rows.int64Value(0);
-            listed.push_back({ id, qHash(file), qsizetype(m_storedBytes.size()), qint32(file.size()) });
+            listed.push_back(
+                { id, qsizetype(m_storedBytes.size()), quint32(qHash(file)), qint32(file.size()) });
             m_storedBytes.insert(m_storedBytes.end(), file.begin(), file.end());
             low = listed.size() == 1 ? id : std::min(low, id);
             high = std::max(high, id);

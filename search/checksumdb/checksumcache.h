@@ -266,8 +266,8 @@ private:
     struct ListedFile
     {
         qint64 id = 0;
-        size_t hash = 0;
         qsizetype pathAt = 0;
+        quint32 hash = 0; // the low half: all a slot's place and tag use
         qint32 pathLength = 0;
     };
     // Gives each listed row its file (one per path, made when new), the rows
