@@ -53,7 +53,8 @@ void ToolBarBevelStyle::drawBevel(const QStyleOptionToolBar &option, QPainter *p
     gradient.setColorAt(0, option.palette.window().color().lighter(104));
     gradient.setColorAt(1, option.palette.window().color());
     painter->fillRect(r, gradient);
-    const auto line = [&](int y, const QColor &color) { painter->fillRect(QRect(r.left(), y, r.width(), 1), color); };
+    const auto line
+        = [&](int y, const QColor &color) { painter->fillRect(QRect(r.left(), y, r.width(), 1), color); };
     const QStyleOptionToolBar::ToolBarPosition at = option.positionOfLine;
     if (option.toolBarArea == Qt::TopToolBarArea) {
         if (at == QStyleOptionToolBar::End || at == QStyleOptionToolBar::OnlyOne) {
@@ -94,7 +95,8 @@ bool ToolBarBevelStyle::checked(const QStyleOptionToolBar &option, const QWidget
     small.rect = QRect(0, 0, kCheckWidth, option.rect.height());
     QImage images[2];
     for (int i = 0; i < 2; ++i) {
-        images[i] = QImage(QSize(kCheckWidth, option.rect.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+        images[i]
+            = QImage(QSize(kCheckWidth, option.rect.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
         images[i].setDevicePixelRatio(ratio);
         images[i].fill(QColor(0x35, 0x6a, 0x9c));
         QPainter p(&images[i]);

@@ -57,9 +57,8 @@ TEST(ToolBarBevel, EveryPlaceOfADockedBarLooksAsTheStyleDrawsIt)
     };
     const Case cases[] = { { Qt::TopToolBarArea, true }, { Qt::BottomToolBarArea, true },
         { Qt::LeftToolBarArea, false }, { Qt::RightToolBarArea, false } };
-    const QStyleOptionToolBar::ToolBarPosition places[]
-        = { QStyleOptionToolBar::Beginning, QStyleOptionToolBar::Middle, QStyleOptionToolBar::End,
-              QStyleOptionToolBar::OnlyOne };
+    const QStyleOptionToolBar::ToolBarPosition places[] = { QStyleOptionToolBar::Beginning,
+        QStyleOptionToolBar::Middle, QStyleOptionToolBar::End, QStyleOptionToolBar::OnlyOne };
     for (const Case &c : cases)
         for (QStyleOptionToolBar::ToolBarPosition place : places)
             for (const QPalette &palette : { window.palette(), dark, tinted })
@@ -79,7 +78,8 @@ TEST(ToolBarBevel, EveryPlaceOfADockedBarLooksAsTheStyleDrawsIt)
                                               .arg(palette.window().color().name(QColor::HexArgb))
                                               .arg(rect.width())
                                               .arg(rect.height());
-                    EXPECT_EQ(drawBar(bevel, option, bar), drawBar(*fusion, option, bar)) << qPrintable(where);
+                    EXPECT_EQ(drawBar(bevel, option, bar), drawBar(*fusion, option, bar))
+                        << qPrintable(where);
                     EXPECT_EQ(bevel.drawsShort(&option, bar), c.shortWay) << qPrintable(where);
                 }
 }
