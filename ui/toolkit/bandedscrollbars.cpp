@@ -142,6 +142,9 @@ bool BandedScrollBarStyle::checked(const QStyleOptionSlider &option, const QWidg
         }
         same = same && images[0] == images[1];
     }
+    // Looks come from palettes, which change seldom: a bound all the same.
+    if (m_identical.size() >= 256)
+        m_identical.clear();
     m_identical.insert(key, same);
     return same;
 }

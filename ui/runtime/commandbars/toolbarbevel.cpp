@@ -106,6 +106,9 @@ bool ToolBarBevelStyle::checked(const QStyleOptionToolBar &option, const QWidget
             drawBevel(small, &p);
     }
     const bool same = images[0] == images[1];
+    // Looks come from palettes, which change seldom: a bound all the same.
+    if (m_identical.size() >= 256)
+        m_identical.clear();
     m_identical.insert(key, same);
     return same;
 }
