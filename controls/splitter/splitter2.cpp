@@ -552,10 +552,16 @@ void Splitter2::ShowSplitterbar()
     update();
 }
 
-void Splitter2::paintEvent(QPaintEvent *)
+void Splitter2::paintEvent(QPaintEvent *event)
 {
+    // Rectangle by rectangle, each its own clip: under the whole region (the
+    // bar between two panes) the picture would go through the painter's
+    // general path row by row, and Qt hands such rows to its thread pool.
     QPainter p(this);
-    p.drawImage(0, 0, m_surface);
+    for (const QRect &r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), m_surface, r);
+    }
 }
 
 void Splitter2::resizeEvent(QResizeEvent *event)

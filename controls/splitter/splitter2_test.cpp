@@ -516,3 +516,49 @@ TEST(Splitter2Paint, ThinBarsAndTheHorizontalBar)
     EXPECT_EQ(pixel(h.splitter, 5, 83), outer);
     velmor::test::saveGrab(&h.window, QStringLiteral("splitter_horizontal"));
 }
+
+TEST(Splitter2Paint, ARegionOfSeveralRectanglesShowsTheSurfaceInEachAndNothingElse)
+{
+    Host h(320, 240);
+    h.fill();
+    h.splitter->setSplitterShowBar(true);
+    h.splitter->setSplitterShowGripper(true);
+    h.splitter->setBackgroundColor(0x00C0C0C0);
+    h.window.show();
+    h.splitter->setSplitterPosition(100);
+    // Panes hidden: the splitter alone paints each part of the region.
+    h.left->hide();
+    h.right->hide();
+    const QImage &surface = h.splitter->surface();
+    struct Case
+    {
+        const char *name;
+        QRegion region;
+    };
+    const QRegion bar(100, 0, 4, 240);
+    const Case cases[] = {
+        { "bar", bar },
+        { "bar and a corner", bar + QRegion(0, 0, 30, 20) },
+        { "three parts", bar + QRegion(0, 200, 320, 40) + QRegion(250, 10, 20, 20) },
+        { "reaching past the surface", QRegion(300, 220, 60, 60) + QRegion(0, 0, 10, 10) },
+    };
+    for (const Case &c : cases) {
+        QImage drawn(h.splitter->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::magenta);
+        // The region lands where it lies in the splitter.
+        h.splitter->render(&drawn, c.region.boundingRect().topLeft(), c.region, QWidget::RenderFlags());
+        int inside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const bool in = c.region.contains(QPoint(x, y)) && surface.rect().contains(x, y);
+                const QRgb want = in ? surface.pixel(x, y) : QColor(Qt::magenta).rgb();
+                if (drawn.pixel(x, y) != want) {
+                    ADD_FAILURE() << c.name << " at " << x << "," << y;
+                    y = drawn.height();
+                    break;
+                }
+                inside += in;
+            }
+        EXPECT_GT(inside, 0) << c.name;
+    }
+}

@@ -28,6 +28,7 @@
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/treelist/treelistview.h"
 #include "platform/encoding/unicodefile.h"
+#include "ui/toolkit/bandedscrollbars.h"
 #include "ui/toolkit/sysimagelist.h"
 #include "ui/toolkit/widehelpers.h"
 #include "ui/toolkit/windowhelpers.h"
@@ -61,7 +62,10 @@ frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
     resize(14085 / 15, 10290 / 15);
     buildControls();
     buildParts();
+    // Before the load's first pump paints, and again for the bars the load made.
+    UseBandedScrollBars(this);
     Form_Load();
+    UseBandedScrollBars(this);
 }
 
 frmDupSearch::~frmDupSearch()

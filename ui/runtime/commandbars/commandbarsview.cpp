@@ -2,6 +2,7 @@
 
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/runtime/commandbars/keyevent.h"
+#include "ui/runtime/commandbars/toolbarbevel.h"
 
 #include <QApplication>
 #include <QColor>
@@ -506,6 +507,7 @@ void CommandBarsView::addToolBar(CommandBar *bar)
     if (bar->kind() != CommandBar::ToolBar || m_toolBars.contains(bar))
         return;
     auto *toolBar = new QToolBar(bar->Title(), m_window);
+    UseToolBarBevelStyle(toolBar);
     toolBar->setObjectName(u"CommandBar"_s + QString::number(bar->Index()));
     toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
     toolBar->setIconSize(m_model->IconSize());
