@@ -184,7 +184,27 @@ void DuplicateSearch::releaseAfterWalk()
     m_StagedSlots = {};
     m_StagedNames = {};
     m_StagedKeys = {};
-    m_Ahead = {};
+    m_AheadSlots = {};
+    m_AheadKeys.clear();
+    m_AheadCount = 0;
+}
+
+DuplicateSearch::AheadKey &DuplicateSearch::aheadFor(size_t hash)
+{
+    if ((size_t(m_AheadCount) + 1) * 2 > m_AheadSlots.size())
+        RehashSlots(m_AheadSlots, std::max<size_t>(64, m_AheadSlots.size() * 2));
+    const size_t mask = m_AheadSlots.size() - 1;
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const AheadSlot &slot = m_AheadSlots[i];
+        if (slot.index == 0)
+            break;
+        if (slot.hash == hash)
+            return m_AheadKeys[qsizetype(slot.index - 1)];
+    }
+    m_AheadKeys.ensure(qsizetype(m_AheadCount) + 1);
+    m_AheadSlots[i] = { hash, ++m_AheadCount };
+    return m_AheadKeys[qsizetype(m_AheadCount - 1)];
 }
 
 void DuplicateSearch::growStagedSlots(size_t keys)
@@ -370,7 +390,7 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     // Folded here, as the collection would fold it: the check then stores
     // the first file of a key without building its key.
     f.storeKey = KeyTree::fold(key) + u'1';
-    AheadKey &a = m_Ahead[qHash(group)];
+    AheadKey &a = aheadFor(qHash(group));
     ++a.count;
     if (a.count == 1) {
         // Most keys never meet a second file: their first is kept as its
