@@ -225,9 +225,9 @@ void DuplicateSearch::prefetchFor(const WalkFile &file) const
     if (file.key.isEmpty() || m_StagedOff)
         return;
     if (!m_StagedSlots.empty())
-        __builtin_prefetch(&m_StagedSlots[stagedHashOf(file.key) & (m_StagedSlots.size() - 1)]);
+        __builtin_prefetch(&m_StagedSlots[file.keyHash & (m_StagedSlots.size() - 1)]);
     if (!file.storeKey.isEmpty())
-        m_Collection.prefetchKey(file.storeKey);
+        m_Collection.prefetchKeyHash(file.storeKeyHash);
 }
 
 qsizetype DuplicateSearch::findStaged(const StagedName &name, quint32 hash) const
@@ -368,6 +368,7 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
 {
     f.key.clear();
     f.storeKey.clear();
+    f.keyHash = f.storeKeyHash = 0;
     f.ticket.reset();
     f.asked = f.storeMiss = f.storeHit = false;
     f.storedChecksum.clear();
@@ -390,6 +391,8 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     // Folded here, as the collection would fold it: the check then stores
     // the first file of a key without building its key.
     f.storeKey = KeyTree::fold(key) + u'1';
+    f.keyHash = stagedHashOf(key);
+    f.storeKeyHash = CStringCollection2::KeyHash(f.storeKey);
     AheadKey &a = aheadFor(qHash(group));
     ++a.count;
     if (a.count == 1) {
@@ -560,14 +563,17 @@ void DuplicateSearch::stagedPartner(qint32 at, FileInfoRecord &partner) const
 }
 
 bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath,
-    FileInfoRecord &partner, const QString *storeKey)
+    FileInfoRecord &partner, const QString *storeKey, const WalkFile *announced)
 {
     using Stage = ContentComparer::Stage;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     // A key met before holds its first file already: no need to ask the
     // collection (nothing is removed while content is compared).
     StagedName name(key);
-    const quint32 nameHash = stagedHashOf(key);
+    // The announcement hashed the key it built (the one taken over here).
+    const bool hashed = announced && storeKey == &announced->storeKey && !storeKey->isEmpty();
+    const quint32 nameHash = hashed ? announced->keyHash : stagedHashOf(key);
+    Q_ASSERT(nameHash == stagedHashOf(key));
     const qsizetype found = findStaged(name, nameHash);
     const bool opened = found < 0;
     FileInfoRecord first;
@@ -578,7 +584,10 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
         // keys, so the folded key stores the same and is kept as it is.
         const QString firstKey = storeKey && !storeKey->isEmpty() ? *storeKey : KeyTree::fold(key) + u'1';
         qint32 firstNode = 0;
-        if (m_Collection.AddRecordOrFind(firstKey, std::move(rec), firstNode) != 0)
+        const qint32 added = hashed
+            ? m_Collection.AddRecordOrFind(firstKey, announced->storeKeyHash, std::move(rec), firstNode)
+            : m_Collection.AddRecordOrFind(firstKey, std::move(rec), firstNode);
+        if (added != 0)
             return false;
         kp = &addStaged(std::move(name), nameHash);
         kp->storeKey = firstKey;
@@ -1209,8 +1218,8 @@ DuplicateSearch::Meeting DuplicateSearch::meetPartner(
     }
     if (s.m_Suche_Content && stagedApplies()) {
         trap.at(80);
-        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey) ? Meeting::Found
-                                                                                   : Meeting::Done;
+        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey, c.walk) ? Meeting::Found
+                                                                                           : Meeting::Done;
     }
     if (s.m_Suche_Content && c.runningNr == 1 && !c.byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
         trap.at(80);

@@ -160,8 +160,9 @@ private:
     // was stored (or the search stopped).
     // storeKey: the collection key of running number 1 as the announcement
     // made it, when it did.
+    // announced: the file's hand-off entry, whose key's hashes are taken.
     bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner,
-        const QString *storeKey = nullptr);
+        const QString *storeKey = nullptr, const WalkFile *announced = nullptr);
     struct StagedKey;
     // The record of a match at that position, as far as recording the match reads it.
     void stagedPartner(qint32 at, FileInfoRecord &partner) const;
