@@ -324,8 +324,8 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     // its first block's digest leaves its partners to be told apart by their
     // whole checksums; with it, they are staged as any.
     bool firstStored = false;
-    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored,
-        own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
+    const bool wholeStored = m_Content.askStoreAhead(path, std::move(probe), storeMiss != nullptr,
+        &firstStored, own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
     if (own)
         own->storeHit = wholeStored || firstStored;
     if (wholeStored || firstStored) {
