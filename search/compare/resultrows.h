@@ -126,9 +126,17 @@ private:
     // The last file date and folder texts made.
     double m_LastDate = 0;
     QString m_LastDateText;
-    qint32 m_LastSourceNr = -1;
-    QString m_LastPath;
-    QString m_LastFolder;
+    struct FolderText
+    {
+        qint32 sourceNr = -1;
+        QString path;
+        QString folder;
+    };
+    std::array<FolderText, 64> m_FolderTexts;
+    // The attribute text of a file row, kept for the last attributes.
+    QString attributeText(qint32 attributes);
+    qint32 m_LastAttributes = 0;
+    QString m_LastAttributesText;
 };
 
 } // namespace velmor
