@@ -57,8 +57,11 @@ void CheckHandOff::announceLoop()
                 return;
             work.swap(m_In);
         }
-        try {
-            for (Batch &batch : work) {
+        // Each batch goes back as soon as it is announced: after a long wait
+        // (the store's load) the check starts on the first batch, not once
+        // the whole backlog is announced.
+        for (Batch &batch : work) {
+            try {
                 for (WalkFile &file : batch) {
                     if (file.archiveKind != 0)
                         continue;
@@ -67,22 +70,21 @@ void CheckHandOff::announceLoop()
                     if (SearchState.load(std::memory_order_relaxed) != SearchStop)
                         m_Search.announce(file);
                 }
+            } catch (const std::bad_alloc &) {
+                // As on the check's thread: out of memory ends the walk.
+                SearchState.store(SearchStop);
+                SearchStopReason.store(StopReasonMemory);
             }
-        } catch (const std::bad_alloc &) {
-            // As on the check's thread: out of memory ends the walk.
-            SearchState.store(SearchStop);
-            SearchStopReason.store(StopReasonMemory);
-        }
-        // What this batch asked for reaches the workers now, not a batch later.
-        m_Search.submitAnnounced();
-        {
-            std::lock_guard lock(m_Lock);
-            for (Batch &batch : work)
+            // What this batch asked for reaches the workers now, not a batch later.
+            m_Search.submitAnnounced();
+            {
+                std::lock_guard lock(m_Lock);
                 m_Out.push_back(std::move(batch));
-            m_OutReady.store(true, std::memory_order_release);
+                m_OutReady.store(true, std::memory_order_release);
+            }
+            m_Done.notify_one();
         }
         work.clear();
-        m_Done.notify_one();
     }
 }
 
