@@ -224,8 +224,12 @@ void CheckHandOff::flush()
 {
     if (m_Announcer.joinable()) {
         handIn();
-        while (m_Away > 0)
+        // The files back already are checked while the rest are announced.
+        while (m_Away > 0) {
             collect(true);
+            while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
+                checkFront();
+        }
     }
     m_Search.submitAnnounced();
     while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
