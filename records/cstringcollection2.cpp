@@ -96,7 +96,7 @@ void CStringCollection2::mapIds()
 
 template<class R>
 qint32 CStringCollection2::addRecord(
-    const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode)
+    const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode, const quint32 *foldedHash)
 {
     if (!m_Allocator)
         initArrays();
@@ -106,7 +106,8 @@ qint32 CStringCollection2::addRecord(
     KeyTree::Probe probe;
     quint32 hash = 0;
     if (m_Indexed) {
-        hash = quint32(qHash(QStringView(folded)));
+        hash = foldedHash ? *foldedHash : KeyHash(folded);
+        Q_ASSERT(hash == KeyHash(folded));
         probe.equal = indexFind(folded, hash);
     } else {
         probe = m_Tree.probe(folded, AllowDuplicate);
@@ -206,6 +207,12 @@ qint32 CStringCollection2::AddRecord(const QString &key, FileInfoRecord &&record
 qint32 CStringCollection2::AddRecordOrFind(const QString &key, FileInfoRecord &&record, qint32 &partnerNode)
 {
     return addRecord(key, std::move(record), nullptr, &partnerNode);
+}
+
+qint32 CStringCollection2::AddRecordOrFind(
+    const QString &key, quint32 foldedHash, FileInfoRecord &&record, qint32 &partnerNode)
+{
+    return addRecord(key, std::move(record), nullptr, &partnerNode, &foldedHash);
 }
 
 qint32 CStringCollection2::nodeAt(qint32 Index) const

@@ -34,6 +34,10 @@ public:
     qint32 AddRecord(const QString &key, FileInfoRecord &&record, FileInfoRecord &partner);
     // The same, giving the key partner's node instead of a copy of its record.
     qint32 AddRecordOrFind(const QString &key, FileInfoRecord &&record, qint32 &partnerNode);
+    // The same with the hash of the folded key (KeyHash) made where the key was.
+    qint32 AddRecordOrFind(
+        const QString &key, quint32 foldedHash, FileInfoRecord &&record, qint32 &partnerNode);
+    static quint32 KeyHash(QStringView folded) { return quint32(qHash(folded)); }
     FileInfoRecord GetRecord(qint32 Index) const;
     // The same (records are stored packed: a read makes the record).
     FileInfoRecord Record(qint32 Index) const;
@@ -42,10 +46,11 @@ public:
     qint32 Remove(qint32 KeyIndex);
     qint32 ExistKey(const QString &vKey) const;
     // A hint: the index slot of that folded key is read soon.
-    void prefetchKey(QStringView folded) const
+    void prefetchKey(QStringView folded) const { prefetchKeyHash(KeyHash(folded)); }
+    void prefetchKeyHash(quint32 foldedHash) const
     {
         if (m_Indexed && !m_Index.empty())
-            __builtin_prefetch(&m_Index[quint32(qHash(folded)) & (m_Index.size() - 1)]);
+            __builtin_prefetch(&m_Index[foldedHash & (m_Index.size() - 1)]);
     }
     qint32 Count() const { return m_Positions.count(); }
     void Clear();
@@ -156,7 +161,8 @@ public:
 
 private:
     template<class R>
-    qint32 addRecord(const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode);
+    qint32 addRecord(const QString &key, R &&record, FileInfoRecord *partner, qint32 *partnerNode,
+        const quint32 *foldedHash = nullptr);
     qint32 nodeAt(qint32 Index) const;
     // The record at a node as it is read back (with its node and id).
     FileInfoRecord recordAtNode(qint32 node) const;

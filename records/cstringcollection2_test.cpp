@@ -316,3 +316,35 @@ TEST(CStringCollection2, FieldsReadInPlaceAnswerAsTheRecord)
     c.SetHaveErrorMessage(1, !c.HaveErrorMessage(1));
     EXPECT_EQ(c.HaveErrorMessage(1), c.Record(1).HaveErrorMessage);
 }
+
+// A key added with the hash its maker made is the key any other way of
+// adding or finding it meets, and the other way round; also past the
+// index's growth and once the tree has taken over.
+TEST(CStringCollection2, KeysAddedWithTheirHashMeetKeysAddedWithout)
+{
+    const QString keys[] = { u"k/12"_s, u"k/\u00e912"_s, u"k/\u4e2d1"_s, u"ab1"_s };
+    for (const bool treeFirst : { false, true }) {
+        SCOPED_TRACE(treeFirst);
+        CStringCollection2 c;
+        FileInfoRecord partner;
+        if (treeFirst) {
+            c.AddRecord(u"gone"_s, rec(u"g"_s), partner);
+            c.Remove(1);
+        }
+        for (int i = 0; i < 3000; ++i) {
+            const QString folded = KeyTree::fold(keys[i % 4] + QString::number(i));
+            qint32 node = 0;
+            if (i % 2 == 0) {
+                ASSERT_GT(
+                    c.AddRecordOrFind(folded, CStringCollection2::KeyHash(folded), rec(u"a"_s), node), 0);
+                EXPECT_GT(c.ExistKey(folded), 0);
+                EXPECT_EQ(c.AddRecordOrFind(folded, rec(u"b"_s), node), 0);
+            } else {
+                ASSERT_GT(c.AddRecordOrFind(folded, rec(u"a"_s), node), 0);
+                EXPECT_EQ(
+                    c.AddRecordOrFind(folded, CStringCollection2::KeyHash(folded), rec(u"b"_s), node), 0);
+            }
+            EXPECT_EQ(c.GetRecord(node).Name, u"a"_s);
+        }
+    }
+}

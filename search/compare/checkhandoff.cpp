@@ -57,8 +57,9 @@ void CheckHandOff::announceLoop()
                 return;
             work.swap(m_In);
         }
-        // Each batch goes back as soon as it is announced: after a wait (the
-        // store's load) many are queued, and the check needs only the first.
+        // Each batch goes back as soon as it is announced: after a long wait
+        // (the store's load) the check starts on the first batch, not once
+        // the whole backlog is announced.
         for (Batch &batch : work) {
             try {
                 for (WalkFile &file : batch) {
@@ -223,8 +224,12 @@ void CheckHandOff::flush()
 {
     if (m_Announcer.joinable()) {
         handIn();
-        while (m_Away > 0)
+        // The files back already are checked while the rest are announced.
+        while (m_Away > 0) {
             collect(true);
+            while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
+                checkFront();
+        }
     }
     m_Search.submitAnnounced();
     while (m_WaitingCount > 0 && SearchState.load() != SearchStop)

@@ -34,6 +34,9 @@ struct WalkFile
     quint64 tag = 0; // the walk's own, handed back unchanged
     QString key; // the comparison key its announcement built (set by add)
     QString storeKey; // the key's collection key of running number 1, folded
+    // Their hashes as the check's tables take them, made with them.
+    quint32 keyHash = 0;
+    quint32 storeKeyHash = 0;
     // The name split as its announcement split it (split: done).
     QString baseName;
     QString extension;

@@ -3,6 +3,7 @@
 #include "search/compare/comparesettings.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -41,39 +42,83 @@ bool KeysHaveRunningNumber(const CompareSettings &settings)
     return settings.m_Suche_Content || settings.SourceFolderCompareMode == 2;
 }
 
+namespace {
+
+// A key is put together in place and made a string once: it is built for
+// every file, and appending to a string that grows costs allocations.
+class KeyText
+{
+public:
+    KeyText &operator<<(char16_t c)
+    {
+        m_Text.append(c);
+        return *this;
+    }
+    KeyText &operator<<(QStringView text)
+    {
+        m_Text.append(text.utf16(), text.size());
+        return *this;
+    }
+    // Decimal, as QString::number writes it.
+    KeyText &operator<<(qint64 n)
+    {
+        char16_t digits[20];
+        int count = 0;
+        quint64 m = n < 0 ? 0 - quint64(n) : quint64(n);
+        do {
+            digits[count++] = char16_t(u'0' + m % 10);
+            m /= 10;
+        } while (m != 0);
+        if (n < 0)
+            m_Text.append(u'-');
+        while (count > 0)
+            m_Text.append(digits[--count]);
+        return *this;
+    }
+    QString text() const
+    {
+        return QString(reinterpret_cast<const QChar *>(m_Text.constData()), m_Text.size());
+    }
+
+private:
+    QVarLengthArray<char16_t, 96> m_Text;
+};
+
+} // namespace
+
 QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
 {
-    QString key = u"K"_s;
-    key.reserve(48);
+    KeyText key;
+    key << u'K';
     if (s.SearchMethod == 4) {
-        key += u'/' + QString::number(p.audioSeconds);
+        key << u'/' << qint64(p.audioSeconds);
         if (s.AudioOnlySameFileName)
-            key += u'/' + p.baseName;
+            key << u'/' << p.baseName;
         if (s.AudioOnlySameFileType)
-            key += u"/."_s + p.extension;
+            key << u'/' << u'.' << p.extension;
     }
     if (s.m_Suche_FileName) {
-        key += u'/' + p.nameKey;
+        key << u'/' << p.nameKey;
         if (s.m_Suche_FileExt && !p.extension.isEmpty())
-            key += u"/."_s + p.extension;
+            key << u'/' << u'.' << p.extension;
     } else if (s.m_Suche_FileExt) {
-        key += u"/."_s + p.extension;
+        key << u'/' << u'.' << p.extension;
     }
     if (s.m_Suche_Size || s.m_Suche_Content)
-        key += u'/' + QString::number(p.sizeKey);
+        key << u'/' << p.sizeKey;
     if (s.m_Suche_DateMod)
-        key += u'/' + DateKeyText(p.dateModified, s);
+        key << u'/' << DateKeyText(p.dateModified, s);
     if (s.m_Suche_DateCreate)
-        key += u'/' + DateKeyText(p.dateCreated, s);
+        key << u'/' << DateKeyText(p.dateCreated, s);
     if (s.m_Suche_FileAttr)
-        key += u'/' + QString::number(p.attributes);
+        key << u'/' << qint64(p.attributes);
     if (s.SourceFolderCompareMode == 1)
-        key += u'<' + QString::number(p.sourceNr);
+        key << u'<' << qint64(p.sourceNr);
     if (s.SearchMethod == 5)
-        key += u'/' + p.identityKey;
+        key << u'/' << p.identityKey;
     if (KeysHaveRunningNumber(s))
-        key += u'>';
-    return key;
+        key << u'>';
+    return key.text();
 }
 
 } // namespace velmor

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace velmor {
 namespace {
@@ -77,6 +78,31 @@ TEST(ComparisonKey, PartsOfTheChosenCriteriaInTheirOrder)
         p.audioSeconds = 183;
         EXPECT_EQ(ComparisonKeyOf(s, p).toStdString(), c.key.toStdString()) << c.what;
     }
+}
+
+TEST(ComparisonKey, NumbersAreWrittenAsQStringNumberWritesThem)
+{
+    CompareSettings s;
+    s.m_Suche_Size = s.m_Suche_FileAttr = true;
+    s.SourceFolderCompareMode = 1;
+    const qint64 sizes[] = { 0, 7, 10, 1234567890123LL, -1, -40, std::numeric_limits<qint64>::max(),
+        std::numeric_limits<qint64>::min() };
+    const qint32 small[]
+        = { 0, 9, -3, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min() };
+    for (const qint64 size : sizes) {
+        for (const qint32 n : small) {
+            ComparisonKeyParts p = report(u"x"_s, size);
+            p.attributes = n;
+            p.sourceNr = n;
+            EXPECT_EQ(ComparisonKeyOf(s, p),
+                u"K/"_s + QString::number(size) + u'/' + QString::number(n) + u'<' + QString::number(n));
+        }
+    }
+    s = CompareSettings();
+    s.SearchMethod = 4;
+    ComparisonKeyParts p = report(u"x"_s, 5);
+    p.audioSeconds = -12;
+    EXPECT_EQ(ComparisonKeyOf(s, p), u"K/-12"_s);
 }
 
 TEST(ComparisonKey, PartsNeverRunTogether)

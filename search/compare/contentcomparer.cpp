@@ -89,8 +89,8 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
-bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown,
-    bool *first, QByteArray *checksum, QByteArray *storedFirst)
+bool ContentComparer::askStoreAhead(const QString &path, FileInfoRecord &&probe, bool missKnown, bool *first,
+    QByteArray *checksum, QByteArray *storedFirst)
 {
     // Each file is announced once (the first of a key when the second turns
     // up), so the answer is asked once and kept for the check.
@@ -98,8 +98,10 @@ bool ContentComparer::askStoreAhead(const QString &path, const FileInfoRecord &r
         *first = false;
     if (!m_Settings.UseDatabase || !m_Store)
         return false;
-    FileInfoRecord probe = record;
-    probe.setHashSlot(0, QByteArray(CurrentHashingState().HashLength, '\0'));
+    const qint32 hashLength = CurrentHashingState().HashLength;
+    if (m_AheadZero.size() != hashLength)
+        m_AheadZero = QByteArray(hashLength, '\0');
+    probe.setHashSlot(0, m_AheadZero);
     StoreAnswer answer;
     const bool found = m_Store->DB_Get_Hash_With_First(path, probe, answer.first, true);
     if (first)

@@ -54,7 +54,8 @@ public:
     // (then nothing of the file needs reading for its first stage).
     // checksum, storedFirst: given, the answer goes there for the caller to
     // hand back with setAheadAnswer, instead of being kept here.
-    bool askStoreAhead(const QString &path, const FileInfoRecord &record, bool missKnown = false,
+    // probe: the file's record as the store reads it (used up).
+    bool askStoreAhead(const QString &path, FileInfoRecord &&probe, bool missKnown = false,
         bool *first = nullptr, QByteArray *checksum = nullptr, QByteArray *storedFirst = nullptr);
     // The file being checked was asked ahead and the store had nothing for
     // it: its look-up is answered without the store (nullptr: none).
@@ -127,6 +128,7 @@ private:
     QByteArray *m_AnswerChecksum = nullptr;
     QByteArray *m_AnswerFirst = nullptr;
     QByteArray m_ZeroChecksum; // the check's thread's
+    QByteArray m_AheadZero; // the same, the announcing thread's
     const std::shared_ptr<ChecksumPrefetch::Job> *m_Ticket = nullptr;
 };
 

@@ -184,7 +184,27 @@ void DuplicateSearch::releaseAfterWalk()
     m_StagedSlots = {};
     m_StagedNames = {};
     m_StagedKeys = {};
-    m_Ahead = {};
+    m_AheadSlots = {};
+    m_AheadKeys.clear();
+    m_AheadCount = 0;
+}
+
+DuplicateSearch::AheadKey &DuplicateSearch::aheadFor(size_t hash)
+{
+    if ((size_t(m_AheadCount) + 1) * 2 > m_AheadSlots.size())
+        RehashSlots(m_AheadSlots, std::max<size_t>(64, m_AheadSlots.size() * 2));
+    const size_t mask = m_AheadSlots.size() - 1;
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const AheadSlot &slot = m_AheadSlots[i];
+        if (slot.index == 0)
+            break;
+        if (slot.hash == hash)
+            return m_AheadKeys[qsizetype(slot.index - 1)];
+    }
+    m_AheadKeys.ensure(qsizetype(m_AheadCount) + 1);
+    m_AheadSlots[i] = { hash, ++m_AheadCount };
+    return m_AheadKeys[qsizetype(m_AheadCount - 1)];
 }
 
 void DuplicateSearch::growStagedSlots(size_t keys)
@@ -205,9 +225,9 @@ void DuplicateSearch::prefetchFor(const WalkFile &file) const
     if (file.key.isEmpty() || m_StagedOff)
         return;
     if (!m_StagedSlots.empty())
-        __builtin_prefetch(&m_StagedSlots[stagedHashOf(file.key) & (m_StagedSlots.size() - 1)]);
+        __builtin_prefetch(&m_StagedSlots[file.keyHash & (m_StagedSlots.size() - 1)]);
     if (!file.storeKey.isEmpty())
-        m_Collection.prefetchKey(file.storeKey);
+        m_Collection.prefetchKeyHash(file.storeKeyHash);
 }
 
 qsizetype DuplicateSearch::findStaged(const StagedName &name, quint32 hash) const
@@ -304,8 +324,8 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     // its first block's digest leaves its partners to be told apart by their
     // whole checksums; with it, they are staged as any.
     bool firstStored = false;
-    const bool wholeStored = m_Content.askStoreAhead(path, probe, storeMiss != nullptr, &firstStored,
-        own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
+    const bool wholeStored = m_Content.askStoreAhead(path, std::move(probe), storeMiss != nullptr,
+        &firstStored, own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
     if (own)
         own->storeHit = wholeStored || firstStored;
     if (wholeStored || firstStored) {
@@ -348,6 +368,7 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
 {
     f.key.clear();
     f.storeKey.clear();
+    f.keyHash = f.storeKeyHash = 0;
     f.ticket.reset();
     f.asked = f.storeMiss = f.storeHit = false;
     f.storedChecksum.clear();
@@ -370,7 +391,9 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     // Folded here, as the collection would fold it: the check then stores
     // the first file of a key without building its key.
     f.storeKey = KeyTree::fold(key) + u'1';
-    AheadKey &a = m_Ahead[qHash(group)];
+    f.keyHash = stagedHashOf(key);
+    f.storeKeyHash = CStringCollection2::KeyHash(f.storeKey);
+    AheadKey &a = aheadFor(qHash(group));
     ++a.count;
     if (a.count == 1) {
         // Most keys never meet a second file: their first is kept as its
@@ -540,14 +563,17 @@ void DuplicateSearch::stagedPartner(qint32 at, FileInfoRecord &partner) const
 }
 
 bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath,
-    FileInfoRecord &partner, const QString *storeKey)
+    FileInfoRecord &partner, const QString *storeKey, const WalkFile *announced)
 {
     using Stage = ContentComparer::Stage;
     const bool mode3 = m_Settings.SourceFolderCompareMode == 3;
     // A key met before holds its first file already: no need to ask the
     // collection (nothing is removed while content is compared).
     StagedName name(key);
-    const quint32 nameHash = stagedHashOf(key);
+    // The announcement hashed the key it built (the one taken over here).
+    const bool hashed = announced && storeKey == &announced->storeKey && !storeKey->isEmpty();
+    const quint32 nameHash = hashed ? announced->keyHash : stagedHashOf(key);
+    Q_ASSERT(nameHash == stagedHashOf(key));
     const qsizetype found = findStaged(name, nameHash);
     const bool opened = found < 0;
     FileInfoRecord first;
@@ -558,7 +584,10 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
         // keys, so the folded key stores the same and is kept as it is.
         const QString firstKey = storeKey && !storeKey->isEmpty() ? *storeKey : KeyTree::fold(key) + u'1';
         qint32 firstNode = 0;
-        if (m_Collection.AddRecordOrFind(firstKey, std::move(rec), firstNode) != 0)
+        const qint32 added = hashed
+            ? m_Collection.AddRecordOrFind(firstKey, announced->storeKeyHash, std::move(rec), firstNode)
+            : m_Collection.AddRecordOrFind(firstKey, std::move(rec), firstNode);
+        if (added != 0)
             return false;
         kp = &addStaged(std::move(name), nameHash);
         kp->storeKey = firstKey;
@@ -1189,8 +1218,8 @@ DuplicateSearch::Meeting DuplicateSearch::meetPartner(
     }
     if (s.m_Suche_Content && stagedApplies()) {
         trap.at(80);
-        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey) ? Meeting::Found
-                                                                                   : Meeting::Done;
+        return stagedMatch(c.key, c.rec, c.diskPath, partner, c.announcedStoreKey, c.walk) ? Meeting::Found
+                                                                                           : Meeting::Done;
     }
     if (s.m_Suche_Content && c.runningNr == 1 && !c.byteWalk && ByteGroups::applies(s) && !m_StagedOff) {
         trap.at(80);

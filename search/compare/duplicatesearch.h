@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/chunkedarray.h"
 #include "records/cstringcollection2.h"
 #include "search/compare/bytecomparer.h"
 #include "search/compare/bytegroups.h"
@@ -159,8 +160,9 @@ private:
     // was stored (or the search stopped).
     // storeKey: the collection key of running number 1 as the announcement
     // made it, when it did.
+    // announced: the file's hand-off entry, whose key's hashes are taken.
     bool stagedMatch(const QString &key, FileInfoRecord &rec, QString &diskPath, FileInfoRecord &partner,
-        const QString *storeKey = nullptr);
+        const QString *storeKey = nullptr, const WalkFile *announced = nullptr);
     struct StagedKey;
     // The record of a match at that position, as far as recording the match reads it.
     void stagedPartner(qint32 at, FileInfoRecord &partner) const;
@@ -287,7 +289,18 @@ private:
         qint32 count = 0;
         bool wholeAll = false;
     };
-    QHash<size_t, AheadKey> m_Ahead;
+    // By that hash: an open-addressing table of (hash, index + 1) over the
+    // keys in chunks that never move, so that growing moves 16-byte slots,
+    // not keys, and a new key is written where the last one was.
+    struct AheadSlot
+    {
+        size_t hash = 0;
+        quint32 index = 0; // + 1; 0: free
+    };
+    std::vector<AheadSlot> m_AheadSlots;
+    ChunkedArray<AheadKey, 10> m_AheadKeys;
+    quint32 m_AheadCount = 0;
+    AheadKey &aheadFor(size_t hash);
     // The last folder checked, its source folder and its path below that.
     QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
     // The announcing thread's (what announce touches besides the prefetch).

@@ -118,14 +118,29 @@ QString ResultRows::escaped(const QString &text) const
 
 QString ResultRows::folderText(const FileInfoRecord &record)
 {
-    // Files of a group often share a folder with the file before.
-    if (record.SourceNr == m_LastSourceNr && !m_LastFolder.isNull() && record.Path == m_LastPath)
-        return m_LastFolder;
+    // Files of a group often share a folder with the file before, and a
+    // group's files come from a few folders that recur: the texts of recent
+    // folders are kept by their path below the source.
+    FolderText &kept = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) % m_FolderTexts.size()];
+    if (record.SourceNr == kept.sourceNr && !kept.folder.isNull() && record.Path == kept.path)
+        return kept.folder;
     const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
-    m_LastSourceNr = record.SourceNr;
-    m_LastPath = record.Path;
-    m_LastFolder = folder.isEmpty() ? QStringLiteral("/") : folder;
-    return m_LastFolder;
+    kept.sourceNr = record.SourceNr;
+    kept.path = record.Path;
+    kept.folder = folder.isEmpty() ? QStringLiteral("/") : folder;
+    return kept.folder;
+}
+
+QString ResultRows::attributeText(qint32 attributes)
+{
+    // Most files of a search have the same few attributes.
+    if (attributes != m_LastAttributes || m_LastAttributesText.isNull()) {
+        m_LastAttributes = attributes;
+        m_LastAttributesText = xFormatFileAttribute(attributes);
+        if (m_LastAttributesText.isNull())
+            m_LastAttributesText = QLatin1StringView("");
+    }
+    return m_LastAttributesText;
 }
 
 void ResultRows::addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount)
@@ -402,7 +417,7 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             fileDate(r.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowFileAttributes) {
             m_Grid.setCellInt(row, key(Cell_attr), r.Attributes);
-            m_Grid.setCellText(row, lateKey(m_Attr2Key, u"attr2"), xFormatFileAttribute(r.Attributes));
+            m_Grid.setCellText(row, lateKey(m_Attr2Key, u"attr2"), attributeText(r.Attributes));
         }
 
         trap.at(50);

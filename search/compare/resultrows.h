@@ -92,6 +92,7 @@ private:
     TreeListModel::KeyId key(CellKey k) const { return m_Keys[size_t(k)]; }
     QString escaped(const QString &text) const;
     QString folderText(const FileInfoRecord &record);
+    QString attributeText(qint32 attributes);
     void addToCell(TreeListRowId row, TreeListModel::KeyId key, double amount);
     static constexpr TreeListModel::KeyId kNoKey = 0xffff;
     TreeListModel::KeyId lateKey(TreeListModel::KeyId &slot, QStringView name);
@@ -123,12 +124,19 @@ private:
         }
     };
     QHash<DateKey, QString> m_DateTexts;
-    // The last file date and folder texts made.
+    // The last file date text made, the folder texts of recent folders and
+    // the attribute text of the last attributes.
     double m_LastDate = 0;
     QString m_LastDateText;
-    qint32 m_LastSourceNr = -1;
-    QString m_LastPath;
-    QString m_LastFolder;
+    struct FolderText
+    {
+        qint32 sourceNr = -1;
+        QString path;
+        QString folder;
+    };
+    std::array<FolderText, 64> m_FolderTexts;
+    qint32 m_LastAttributes = 0;
+    QString m_LastAttributesText;
 };
 
 } // namespace velmor

@@ -3,6 +3,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/fileidentity.h"
+#include "platform/formatting.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "platform/encoding/rtfescape.h"
@@ -230,6 +231,46 @@ TEST(ResultRows, TextsTakenFromTheCellOrFileBeforeReadAsTheirOwn)
             EXPECT_EQ(grid.cell(row, u"dateEval").toDouble(), step.created);
         }
         EXPECT_EQ(grid.checkInvariants(), QString());
+    }
+}
+
+TEST(ResultRows, RowsOfFoldersAndAttributesThatRecurReadAsTheirOwn)
+{
+    // Groups whose files come back to folders met many rows before (more
+    // folders than are kept), in two sources that share folder names, with
+    // attributes that change from row to row or stay.
+    CompareSettings s;
+    s.SourceFolders = { u"/src"_s, QString() };
+    s.m_bShowFileAttributes = true;
+    CompareCounters counters;
+    TreeListModel grid;
+    ResultRows rows(grid, s, counters);
+    rows.Report_Create_Root_Node();
+    const qint32 attributes[] = { 0x20, 0x20, 0x1, 0, 0x21, -1, 0x20 };
+    struct Row
+    {
+        TreeListRowId row;
+        qint32 source, attributes;
+        QString path;
+    };
+    std::vector<Row> made;
+    TreeListRowId group = 0;
+    for (int i = 0; i < 600; ++i) {
+        FileInfoRecord r = record(u"f"_s + QString::number(i), u"bin"_s);
+        r.SourceNr = (i / 3) % 2;
+        r.Path = i % 11 == 0 ? QString() : u"/d"_s + QString::number((i * 37) % 150);
+        r.Attributes = attributes[(i / 2) % std::size(attributes)];
+        if (i % 4 == 0)
+            rows.Search_AddNewGroup(group, r);
+        rows.Search_AddNodeFromCollection(r, group);
+        made.push_back({ grid.child(group, grid.childCount(group) - 1), r.SourceNr, r.Attributes, r.Path });
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Row &m = made[i];
+        const QString folder = s.SourceFolders[m.source] + m.path;
+        EXPECT_EQ(grid.cellText(m.row, grid.keyId(u"path")), folder.isEmpty() ? u"/"_s : folder) << i;
+        EXPECT_EQ(grid.cellText(m.row, grid.keyId(u"attr2")), xFormatFileAttribute(m.attributes)) << i;
+        EXPECT_EQ(grid.cell(m.row, u"attr").toInt(), m.attributes) << i;
     }
 }
 

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -311,6 +313,86 @@ TEST_F(StagedComparisonTest, HardLinksOfOneFileAreReadWholeOnce)
         EXPECT_EQ(wholes, 1);
         EXPECT_EQ(reader.wholes(copy), 1);
     }
+}
+
+// A store that has nothing, whose answers to the announcing thread can be held.
+class HeldStore final : public ChecksumStore
+{
+public:
+    bool DB_Get_Hash(const QString &, FileInfoRecord &) override { return false; }
+    void DB_Save_Hash(const QString &, const FileInfoRecord &) override { }
+    bool DB_Get_Hash_Ahead(const QString &path, FileInfoRecord &) override
+    {
+        if (beforeAnswer)
+            beforeAnswer(path);
+        return false;
+    }
+    std::function<void(const QString &)> beforeAnswer;
+};
+
+// After a long wait of the announcing thread (the store's load) the files
+// that waited behind it are checked as their batches are announced: the
+// first ones are checked while the last ones are still being announced.
+TEST_F(StagedComparisonTest, FilesAnnouncedAfterAWaitAreCheckedBatchByBatch)
+{
+    m_settings.UseDatabase = true;
+    QStringList paths;
+    for (int i = 0; i < 64 * 6; ++i)
+        paths << make(
+            u"s/f"_s + QString::number(i), noise(100, quint32(i))); // one size: every file asks the store
+    std::mutex lock;
+    std::condition_variable changed;
+    bool allAdded = false;
+    QStringList order; // "ask" and "check" lines in the order they happened
+    const auto seen
+        = [&](const QString &line) { return std::find(order.cbegin(), order.cend(), line) != order.cend(); };
+    HeldStore store;
+    store.beforeAnswer = [&](const QString &path) {
+        std::unique_lock held(lock);
+        if (path == paths[1]) // an early answer: held until every file has been added
+            changed.wait(held, [&] { return allAdded; });
+        // The last batch's answers wait (a while at most) for the check of the second batch.
+        if (path == paths[64 * 5])
+            changed.wait_for(held, std::chrono::seconds(3), [&] { return seen(u"check f64"_s); });
+        order << u"ask "_s + xGetFileName(path);
+    };
+    CountingReader reader;
+    m_grid.clear();
+    DuplicateSearch search(m_grid, m_settings);
+    search.setLog(&m_log);
+    search.setChecksumStore(&store);
+    search.setContentReader(&reader);
+    search.rows().Report_Create_Root_Node();
+    search.enableChecksumPrefetch(2);
+    CheckHandOff handOff(search, [&](WalkFile &f) {
+        {
+            std::lock_guard held(lock);
+            order << u"check "_s + f.fileName;
+        }
+        changed.notify_all();
+        search.m_CurrentSourceNr = f.sourceNr;
+        search.Search_CheckFile(f);
+    });
+    for (const QString &p : paths) {
+        WalkFile file;
+        file.folder = xGetPath(p);
+        file.fileName = xGetFileName(p);
+        file.size = 100;
+        handOff.add(std::move(file));
+    }
+    {
+        std::lock_guard held(lock);
+        allAdded = true;
+    }
+    changed.notify_all();
+    handOff.flush();
+    std::lock_guard held(lock);
+    const auto at = [&](const QString &line) { return order.indexOf(line); };
+    ASSERT_GE(at(u"check f64"_s), 0);
+    ASSERT_GE(at(u"ask f320"_s), 0);
+    EXPECT_LT(at(u"check f64"_s), at(u"ask f320"_s));
+    EXPECT_EQ(order.count(),
+        2 * paths.size()); // every file asked once (the first when the second came) and checked
 }
 
 TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)

@@ -176,6 +176,30 @@ QString StringArena::get(uint64_t offset) const
     return QString::fromLatin1(src, n);
 }
 
+bool StringArena::utf16(uint64_t offset, QStringView &view, std::vector<char16_t> &out) const
+{
+    const uint32_t word = lengthWord(offset);
+    const auto n = qsizetype(length(word));
+    view = QStringView();
+    if (n == 0)
+        return false;
+    const char *src = data(offset);
+    if (word & WideBit) {
+        view = QStringView(reinterpret_cast<const char16_t *>(src), n);
+        return true;
+    }
+    const size_t at = out.size();
+    out.resize(at + size_t(n));
+    if (word & PackedBit) {
+        unpack(src, n, out.data() + at);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            out[at + size_t(i)] = char16_t(uint8_t(src[i]));
+    }
+    view = QStringView(out.data() + at, n);
+    return false;
+}
+
 bool StringArena::equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const
 {
     const uint32_t word = lengthWord(offset);

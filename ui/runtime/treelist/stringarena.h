@@ -37,6 +37,11 @@ public:
     QString get(uint64_t offset) const;
     // Compares without building a QString.
     bool equals(uint64_t offset, QStringView text, Qt::CaseSensitivity cs) const;
+    // The text as UTF-16 without building a QString: a wide text in place
+    // (true), any other one appended to out (false; view points into out,
+    // which later appends may move). A view in place stays valid until the
+    // arena is written.
+    bool utf16(uint64_t offset, QStringView &view, std::vector<char16_t> &out) const;
     void release(uint64_t offset) { m_garbage += recordBytes(lengthWord(offset)); }
     void clear();
 

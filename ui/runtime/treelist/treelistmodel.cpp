@@ -1646,12 +1646,17 @@ void TreeListModel::setSortMode(int level, int mode)
 
 struct TreeListModel::SortScratch
 {
+    // A text key is read in place from the arena when it is stored wide,
+    // else from the run's copies in texts (at, then fixed into text).
     struct Field
     {
         double number = 0;
-        QString text;
+        QStringView text;
+        size_t at = NotCopied;
         bool numeric = false;
     };
+    static constexpr size_t NotCopied = ~size_t(0);
+    std::vector<char16_t> texts; // one run's texts that are not kept wide
     QVector<TreeListLevel::SortKey> keys;
     std::vector<KeyId> ids; // by key: the cell key, NoKey when the grid has none
     std::vector<uint32_t> live; // the live children in their order
@@ -1676,6 +1681,7 @@ void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScrat
     // many small parents are read in one run for that.
     w.live.clear();
     w.starts.clear();
+    w.texts.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i + 8 < count)
             __builtin_prefetch(m_kids[parents[i + 8]].get());
@@ -1717,12 +1723,27 @@ void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScrat
                 = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
             f.numeric = kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric);
             f.number = f.numeric && cell ? numberOf(*cell) : 0;
+            f.text = QStringView();
+            f.at = SortScratch::NotCopied;
             if (f.numeric || !cell)
-                f.text = QString();
-            else
-                f.text = cell->type() == CellString ? m_arena.get(cell->payload())
-                                                    : VariantText(cellValue(*cell));
+                continue;
+            if (cell->type() == CellString) {
+                const size_t at = w.texts.size();
+                if (!m_arena.utf16(cell->payload(), f.text, w.texts) && !f.text.isEmpty())
+                    f.at = at;
+            } else {
+                const QString text = VariantText(cellValue(*cell));
+                f.at = w.texts.size();
+                w.texts.insert(w.texts.end(), text.utf16(), text.utf16() + text.size());
+                f.text = QStringView(text.utf16(), text.size());
+            }
         }
+    }
+    // The copies are all made: their views may point into them now.
+    for (size_t j = 0; j < n * keys; ++j) {
+        SortScratch::Field &f = w.fields[j];
+        if (f.at != SortScratch::NotCopied)
+            f.text = QStringView(w.texts.data() + f.at, f.text.size());
     }
     for (size_t i = 0; i < count; ++i) {
         if (w.starts[i + 1] - w.starts[i] >= 2)
@@ -1743,7 +1764,7 @@ void TreeListModel::orderChildren(uint32_t parent, SortScratch &w, size_t from, 
             else if (x.numeric != y.numeric)
                 cmp = x.numeric ? -1 : 1; // numbers before texts
             else
-                cmp = x.text.compare(y.text, Qt::CaseInsensitive);
+                cmp = x.text.compare(y.text, Qt::CaseInsensitive); // as QString::compare
             if (cmp != 0)
                 return w.keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
         }

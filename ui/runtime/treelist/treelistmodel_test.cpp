@@ -569,18 +569,23 @@ TEST(TreeListModel, LevelSortGivesTheOrderOfAFullStableSort)
     // path), captions that tie but for case, numbers that tie, cells of
     // mixed types or missing, removed children, groups already in order.
     std::mt19937 rng(11);
-    const char16_t *captions[] = { u"a", u"A", u"b", u"B", u"ab", u"Ab", u"", u"z", u"10", u"9" };
+    // Kept Latin-1, packed (digits), or wide; case folding beyond Latin-1
+    // (the micro sign folds to a Greek letter, above y with diaeresis).
+    const char16_t *captions[]
+        = { u"a", u"A", u"b", u"B", u"ab", u"Ab", u"", u"z", u"10", u"9", u"\u00b5", u"\u00ff", u"\u03bcx",
+              u"\u039c", u"\u00c9t\u00e9", u"\u00e9T\u00c9", u"12.05.2026 10:00", u"\u4e2d\u6587" };
+    const auto captionCount = uint32_t(std::size(captions));
     TreeListModel m;
     const TreeListRowId root = m.addRow(u"root"_s);
     for (int g = 0; g < 60; ++g) {
-        const TreeListRowId group = m.addChild(root, QString::fromUtf16(captions[rng() % 10]));
+        const TreeListRowId group = m.addChild(root, QString::fromUtf16(captions[rng() % captionCount]));
         if (rng() % 4)
             m.setCell(group, u"sizeG"_s, double(rng() % 5) + (rng() % 2 ? 0.5 : 0));
         const int count = g % 10 == 0 ? 17 + int(rng() % 24) : int(rng() % 6);
         const bool ordered = g % 7 == 3;
         for (int f = 0; f < count; ++f) {
-            const QString caption
-                = ordered ? u"f%1"_s.arg(f, 2, 10, QChar(u'0')) : QString::fromUtf16(captions[rng() % 10]);
+            const QString caption = ordered ? u"f%1"_s.arg(f, 2, 10, QChar(u'0'))
+                                            : QString::fromUtf16(captions[rng() % captionCount]);
             const TreeListRowId file = m.addChild(group, caption);
             switch (rng() % 5) {
             case 0:
