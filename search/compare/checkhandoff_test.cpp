@@ -54,6 +54,7 @@ public:
         std::unique_lock lock(m_lock);
         if (!m_firstAsked) {
             m_firstAsked = true;
+            m_changed.notify_all();
             // Batches handed in from here on wait behind the one being announced.
             laterBatch = (m_added + kBatch - 1) / kBatch * kBatch;
             m_changed.wait_for(lock, 10s, [this] { return m_added >= kMaxWaiting; });
@@ -62,6 +63,13 @@ public:
             checkedWhileAnnouncing = m_changed.wait_for(lock, 10s, [this] { return m_laterChecked; });
         }
         return false;
+    }
+    // Until the announcing thread asks about the first file: a thread that
+    // starts late would otherwise find every batch handed in already.
+    void waitFirstAsked()
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, 10s, [this] { return m_firstAsked; });
     }
     void noteAdded()
     {
@@ -76,6 +84,12 @@ public:
             m_laterChecked = true;
             m_changed.notify_all();
         }
+    }
+
+    int added()
+    {
+        std::lock_guard lock(m_lock);
+        return m_added;
     }
 
     int laterBatch = 0;
@@ -133,6 +147,8 @@ TEST(CheckHandOff, EachAnnouncedBatchReachesTheCheckBeforeTheNextIsAnnounced)
             },
             kMaxWaiting);
         for (const QString &p : paths) {
+            if (store.added() == kBatch)
+                store.waitFirstAsked();
             const QFileInfo info(p);
             WalkFile file;
             file.folder = tree.path();
