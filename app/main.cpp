@@ -9,6 +9,8 @@
 #include "preview/componentmodule.h"
 #include "preview/previewcomponents.h"
 #include "preview/resultwindowpreview.h"
+#include "records/cryptolibrary.h"
+#include "records/hashingstate.h"
 #include "search/run/panel/soundplayback.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/msgboxform.h"
@@ -21,9 +23,6 @@
 #include <QImageReader>
 #include <QPluginLoader>
 #include <QThreadPool>
-
-#include <openssl/err.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +59,9 @@ void LoadImagePluginsAside()
 //   filled under the database's lock, which a measure on the main thread waits
 //   for; a text measured here in the application's font also leaves that
 //   font's fallback families in the database for the windows.
-// - OpenSSL loads its configuration and providers at the first digest fetched,
-//   the checksum check before a search. Fetched here once, the check's own
-//   fetches come from the library's cache (each thread keeps its own errors).
+// - libcrypto is opened, and OpenSSL loads its configuration and providers,
+//   at the first digest fetched, the checksum check before a search. Fetched
+//   here once, the check finds them ready (each thread keeps its own errors).
 class StartWorkAside
 {
 public:
@@ -70,9 +69,11 @@ public:
         : m_thread([] {
             QFontDatabase::families();
             QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Velmor"));
-            for (const char *name : { "MD5", "SHA1", "SHA256", "SHA384", "SHA512" })
-                EVP_MD_free(EVP_MD_fetch(nullptr, name, nullptr));
-            ERR_clear_error();
+            const velmor::CryptoLibrary &crypto = velmor::CryptoLibrary::Shared();
+            for (quint32 id : { velmor::CALG_MD5, velmor::CALG_SHA1, velmor::CALG_SHA_256,
+                     velmor::CALG_SHA_384, velmor::CALG_SHA_512 })
+                crypto.digest(id);
+            crypto.clearErrors();
         })
     { }
     ~StartWorkAside() { m_thread.join(); }

@@ -9,11 +9,9 @@
 #include "platform/pathhelpers.h"
 #include "platform/uniquefd.h"
 #include "records/blockreader.h"
+#include "records/cryptolibrary.h"
 #include "records/progresspanel.h"
 #include "records/searchstate.h"
-
-#include <openssl/err.h>
-#include <openssl/evp.h>
 
 #include <atomic>
 #include <cerrno>
@@ -39,87 +37,15 @@ std::chrono::milliseconds g_refreshInterval { 1000 };
 bool g_providerReady = false;
 std::atomic<qint64> g_bytesRead { 0 };
 
-struct MdCtxFree
-{
-    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
-};
-using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
-
-const char *mdName(quint32 algorithmId)
-{
-    switch (algorithmId) {
-    case CALG_MD5:
-        return "MD5";
-    case CALG_SHA1:
-        return "SHA1";
-    case CALG_SHA_256:
-        return "SHA256";
-    case CALG_SHA_384:
-        return "SHA384";
-    case CALG_SHA_512:
-        return "SHA512";
-    }
-    return nullptr;
-}
-
-// Fetched once: an implicit fetch on every digest (what the EVP_md5() forms
-// do) takes a lock inside the library that the checksum workers then share.
-struct FetchedDigests
-{
-    struct Free
-    {
-        void operator()(EVP_MD *md) const { EVP_MD_free(md); }
-    };
-    std::unique_ptr<EVP_MD, Free> md[5];
-    FetchedDigests()
-    {
-        for (int i = 0; i < 5; ++i)
-            md[i].reset(EVP_MD_fetch(nullptr, mdName(kIds[i]), nullptr));
-    }
-    static constexpr quint32 kIds[5] = { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 };
-};
-
-const EVP_MD *mdFor(quint32 algorithmId)
-{
-    static const FetchedDigests fetched;
-    for (int i = 0; i < 5; ++i) {
-        if (FetchedDigests::kIds[i] == algorithmId)
-            return fetched.md[i].get();
-    }
-    return nullptr;
-}
-
 QString opensslErrorText()
 {
-    const unsigned long code = ERR_get_error();
-    char buf[256] = {};
-    if (code != 0)
-        ERR_error_string_n(code, buf, sizeof buf);
-    ERR_clear_error();
-    return u'#' + QString::number(code) + u" - "_s
-        + QString::fromUtf8(code != 0 ? buf : "No information available");
+    return CryptoLibrary::Shared().errorText();
 }
 
 // Creates the digest context; empty on failure.
-MdCtx newDigest(quint32 algorithmId)
+CryptoDigest newDigest(quint32 algorithmId)
 {
-    const EVP_MD *md = mdFor(algorithmId);
-    if (!md)
-        return {};
-    MdCtx ctx(EVP_MD_CTX_new());
-    if (ctx && EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
-        ctx.reset();
-    return ctx;
-}
-
-bool finishDigest(EVP_MD_CTX *ctx, QByteArray &out)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_DigestFinal_ex(ctx, md, &len) != 1)
-        return false;
-    out = QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(len));
-    return true;
+    return CryptoDigest(CryptoLibrary::Shared(), algorithmId);
 }
 
 // The labels refresh after twice the program's refresh interval (an OLE date
@@ -140,17 +66,21 @@ void SetChecksumProgressPanel(ProgressPanel *panel)
 
 bool InitCryptoProvider(QString &errorText)
 {
+    g_providerReady = InitCryptoProvider(CryptoLibrary::Shared(), errorText);
+    return g_providerReady;
+}
+
+bool InitCryptoProvider(const CryptoLibrary &library, QString &errorText)
+{
     errorText.clear();
     // Every digest the search may ask for must be available (a FIPS-only
     // OpenSSL has no MD5).
     for (quint32 id : { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 }) {
-        if (!newDigest(id)) {
-            errorText = u"CryptAcquireContext3: "_s + opensslErrorText();
-            g_providerReady = false;
+        if (!CryptoDigest(library, id)) {
+            errorText = u"CryptAcquireContext3: "_s + library.errorText();
             return false;
         }
     }
-    g_providerReady = true;
     return true;
 }
 
@@ -161,10 +91,9 @@ void ReleaseCryptoProvider()
 
 QByteArray DigestOf(quint32 algorithmId, QByteArrayView data)
 {
-    MdCtx ctx = newDigest(algorithmId);
+    CryptoDigest ctx = newDigest(algorithmId);
     QByteArray out;
-    if (!ctx || EVP_DigestUpdate(ctx.get(), data.data(), static_cast<size_t>(data.size())) != 1
-        || !finishDigest(ctx.get(), out))
+    if (!ctx || !ctx.update(data.data(), static_cast<size_t>(data.size())) || !ctx.finish(out))
         return {};
     return out;
 }
@@ -178,18 +107,18 @@ HashResult CreateHashFromArray(
     return trap.run(
         [&] {
             const HashingState &state = CurrentHashingState();
-            MdCtx ctx = newDigest(state.AlgorithmId);
+            CryptoDigest ctx = newDigest(state.AlgorithmId);
             if (!ctx) {
                 errorText = u"CryptCreateHash: "_s + opensslErrorText();
                 return HashResult::Failed;
             }
             const qint32 n = std::clamp<qint32>(count, 0, static_cast<qint32>(data.size()));
-            if (EVP_DigestUpdate(ctx.get(), data.constData(), static_cast<size_t>(n)) != 1) {
+            if (!ctx.update(data.constData(), static_cast<size_t>(n))) {
                 errorText = u"CryptBinHashData: "_s + opensslErrorText();
                 return HashResult::Failed;
             }
             QByteArray digest;
-            if (!finishDigest(ctx.get(), digest)) {
+            if (!ctx.finish(digest)) {
                 errorText = u"CryptGetHashParam: "_s + opensslErrorText();
                 return HashResult::Failed;
             }
@@ -252,7 +181,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 record.setHashSlot(0, std::move(bytes));
                 return HashResult::Done;
             }
-            MdCtx ctx = newDigest(state.AlgorithmId);
+            CryptoDigest ctx = newDigest(state.AlgorithmId);
             if (!ctx) {
                 errorText = u"CryptCreateHash: "_s + opensslErrorText();
                 return HashResult::Failed;
@@ -279,7 +208,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                     errorText = u"ReadFile2: "_s + why;
                     return HashResult::Failed;
                 }
-                if (EVP_DigestUpdate(ctx.get(), block, static_cast<size_t>(len)) != 1) {
+                if (!ctx.update(block, static_cast<size_t>(len))) {
                     errorText = u"CryptBinHashData: "_s + opensslErrorText();
                     return HashResult::Failed;
                 }
@@ -323,7 +252,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             if (interrupted)
                 return HashResult::Interrupted;
             QByteArray digest;
-            if (!finishDigest(ctx.get(), digest)) {
+            if (!ctx.finish(digest)) {
                 errorText = u"CryptGetHashParam: "_s + opensslErrorText();
                 return HashResult::Failed;
             }
@@ -440,7 +369,7 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
         checksum = checksumOfWhole(algorithmId, hashLength, QByteArray(buffer.data(), qsizetype(size)));
         return checksum.isEmpty() ? HashResult::Failed : HashResult::Done;
     }
-    MdCtx ctx = newDigest(algorithmId);
+    CryptoDigest ctx = newDigest(algorithmId);
     if (!ctx) {
         errorText = u"CryptCreateHash: "_s + opensslErrorText();
         return HashResult::Failed;
@@ -456,13 +385,13 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
             return HashResult::Failed;
         }
         g_bytesRead.fetch_add(len, std::memory_order_relaxed);
-        if (EVP_DigestUpdate(ctx.get(), buffer.data(), size_t(len)) != 1) {
+        if (!ctx.update(buffer.data(), size_t(len))) {
             errorText = u"CryptBinHashData: "_s + opensslErrorText();
             return HashResult::Failed;
         }
         done += len;
     }
-    if (!finishDigest(ctx.get(), checksum)) {
+    if (!ctx.finish(checksum)) {
         errorText = u"CryptGetHashParam: "_s + opensslErrorText();
         return HashResult::Failed;
     }

@@ -9,6 +9,7 @@
 
 namespace velmor {
 
+class CryptoLibrary;
 class ProgressPanel;
 
 // How a digest routine ended. Only Done means the slot holds a new checksum;
@@ -18,6 +19,8 @@ enum class HashResult { Done, Failed, Interrupted };
 // Checks that the digests of the search can be made. True with an empty error
 // text on success.
 bool InitCryptoProvider(QString &errorText);
+// The same check on the given library (the one-argument form checks the shared one).
+bool InitCryptoProvider(const CryptoLibrary &library, QString &errorText);
 void ReleaseCryptoProvider();
 
 // Digest of the first count bytes of data into the record's hash slot

@@ -6,18 +6,19 @@
 #include "platform/fileprimitives.h"
 #include "platform/globals.h"
 #include "preview/componentmodule.h"
+#include "records/cryptolibrary.h"
+#include "records/hashingstate.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace velmor {
@@ -289,8 +290,7 @@ FileDownload::~FileDownload()
 {
     m_Reply.reset(); // ends the transfer without a callback
     closePart(true);
-    if (m_Hash)
-        EVP_MD_CTX_free(static_cast<EVP_MD_CTX *>(m_Hash));
+    delete static_cast<CryptoDigest *>(m_Hash);
 }
 
 void FileDownload::start(
@@ -343,6 +343,12 @@ bool FileDownload::begin()
         fail(u"Filesize Zero"_qs);
         return false;
     }
+    const CryptoLibrary &crypto = CryptoLibrary::Shared();
+    auto hash = std::make_unique<CryptoDigest>(crypto, CALG_SHA_256);
+    if (!*hash) {
+        fail(u"CryptCreateHash: "_qs + crypto.errorText());
+        return false;
+    }
     m_Fd = ::open(QFile::encodeName(m_PartPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (m_Fd < 0) {
         const int error = errno;
@@ -350,11 +356,8 @@ bool FileDownload::begin()
         return false;
     }
     m_OwnPart = true;
-    auto *ctx = EVP_MD_CTX_new();
-    if (m_Hash)
-        EVP_MD_CTX_free(static_cast<EVP_MD_CTX *>(m_Hash));
-    m_Hash = ctx;
-    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+    delete static_cast<CryptoDigest *>(m_Hash);
+    m_Hash = hash.release();
     return true;
 }
 
@@ -373,7 +376,7 @@ void FileDownload::onReadyRead()
             fail(u"InternetReadFile more data than the announced length"_qs);
             return;
         }
-        EVP_DigestUpdate(static_cast<EVP_MD_CTX *>(m_Hash), buffer, size_t(n));
+        static_cast<CryptoDigest *>(m_Hash)->update(buffer, size_t(n));
         for (qint64 done = 0; done < n;) {
             const ssize_t w = ::write(m_Fd, buffer + done, size_t(n - done));
             if (w < 0) {
@@ -406,10 +409,9 @@ void FileDownload::onFinished()
             + QString::number(m_Length) + u" bytes"_qs);
         return;
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX *>(m_Hash), digest, &size);
-    m_Digest = QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+    QByteArray digest;
+    static_cast<CryptoDigest *>(m_Hash)->finish(digest);
+    m_Digest = digest.toHex();
     if (::fsync(m_Fd) != 0 || ::close(m_Fd) != 0) {
         m_Fd = -1;
         fail(u"WriteFile "_qs + ErrnoError(errno));

@@ -109,7 +109,7 @@ private:
     QString m_PartPath;
     QByteArray m_Expected;
     QByteArray m_Digest;
-    void *m_Hash = nullptr; // EVP_MD_CTX
+    void *m_Hash = nullptr; // CryptoDigest
     int m_Fd = -1;
     bool m_OwnPart = false; // the part file is ours to remove
     bool m_Begun = false;
