@@ -9,6 +9,7 @@
 #include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/power.h"
+#include "records/cryptolibrary.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "search/compare/checksumprefetch.h"
@@ -1129,6 +1130,10 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);
+        // The program opens libcrypto at its start; below the new root
+        // there is none to open.
+        for (const quint32 id : { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 })
+            CryptoLibrary::Shared().digest(id);
         QString out;
         if (::chroot(FileNameToBytes(root.path()).constData()) != 0 || ::chdir("/elsewhere") != 0) {
             out = u"skip"_s;
