@@ -1,10 +1,11 @@
 #include "ui/toolkit/bandedscrollbars.h"
 
+#include "ui/runtime/fusionproxystyle.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -169,20 +170,12 @@ void BandedScrollBarStyle::drawComplexControl(
 
 void UseBandedScrollBars(QWidget *root)
 {
-    static QPointer<BandedScrollBarStyle> shared;
-    if (!qApp || !root)
+    BandedScrollBarStyle *style = root ? SharedFusionProxyStyle<BandedScrollBarStyle>() : nullptr;
+    if (!style)
         return;
-    const QString name = QApplication::style()->name();
-    if (name.compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        return;
-    if (!shared) {
-        shared = new BandedScrollBarStyle(name);
-        // Goes with the application, after every window.
-        shared->setParent(qApp);
-    }
     for (QScrollBar *bar : root->findChildren<QScrollBar *>())
         if (!bar->testAttribute(Qt::WA_SetStyle))
-            bar->setStyle(shared);
+            bar->setStyle(style);
 }
 
 } // namespace velmor

@@ -1,11 +1,12 @@
 #include "ui/runtime/commandbars/toolbarbevel.h"
 
+#include "ui/runtime/fusionproxystyle.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
@@ -133,18 +134,8 @@ void ToolBarBevelStyle::drawControl(
 
 void UseToolBarBevelStyle(QToolBar *toolBar)
 {
-    static QPointer<ToolBarBevelStyle> shared;
-    if (!qApp)
-        return;
-    const QString name = QApplication::style()->name();
-    if (name.compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        return;
-    if (!shared) {
-        shared = new ToolBarBevelStyle(name);
-        // Goes with the application, after every window.
-        shared->setParent(qApp);
-    }
-    toolBar->setStyle(shared);
+    if (ToolBarBevelStyle *style = SharedFusionProxyStyle<ToolBarBevelStyle>())
+        toolBar->setStyle(style);
 }
 
 } // namespace velmor
