@@ -38,6 +38,9 @@ cat > "$WORK/drive.sh" <<'INNER'
 set -u
 export HOME="$WORK/home"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-new_delete_type_mismatch=0:detect_leaks=0}
+# No session bus here: without an address libdbus forks the program for its
+# autolaunch helper, and under ASan that child can spin for ever.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$WORK/no-session-bus}
 openbox >/dev/null 2>&1 &
 sleep 1
 "$VELMOR" -s4 -c1 "$WORK/data" > "$WORK/velmor.log" 2>&1 &

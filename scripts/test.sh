@@ -13,4 +13,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DVELMOR_SANITIZE=ON -DVELMOR_TESTS=ON -DVELMOR_WERROR=ON
 cmake --build build -j "$jobs"
 cd build
+# Where no session bus runs (CI), libdbus would fork the programs under test
+# to autolaunch one; a child forked under ASan can hang its parent for ever.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/dev/null/no-session-bus}"
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -206,6 +206,10 @@ def main():
                # Qt WebEngine frees with another size than it allocated (not ours).
                ASAN_OPTIONS='detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0')
     env.pop('LC_ALL', None)
+    # No session bus: without an address libdbus forks the program to run its
+    # autolaunch helper, and a child forked from a program under ASan can spin
+    # for ever in the allocator's lock while the parent waits for it.
+    env['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=' + os.path.join(root, 'run', 'bus')
     os.makedirs(env['XDG_RUNTIME_DIR'], mode=0o700)
     os.makedirs(home)
 

@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     setenv("VELMOR_TEST_OUTPUT", VELMOR_TEST_OUTPUT_DIR, 0);
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
     velmor::test::enterScratchFolder();
+    velmor::test::keepOffSessionBusAutolaunch();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

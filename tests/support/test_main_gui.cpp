@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     velmor::test::enterScratchFolder();
+    velmor::test::keepOffSessionBusAutolaunch();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -46,4 +46,9 @@ void enterScratchFolder()
     std::atexit(removeScratch);
 }
 
+void keepOffSessionBusAutolaunch()
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+}
+
 } // namespace velmor::test

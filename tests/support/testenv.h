@@ -14,6 +14,13 @@ QString testOutputDir();
 // by a relative name lands in the folder the program was started from.
 void enterScratchFolder();
 
+// Gives the session bus an address nobody listens on, unless one is set.
+// Without any, libdbus forks the test program to run its autolaunch helper
+// (for the accessibility bridge, the taskbar progress), and a child forked
+// from a threaded program under ASan can spin for ever in the allocator's
+// lock while its parent waits for it.
+void keepOffSessionBusAutolaunch();
+
 // Saves what the widget shows as build/test-output/<name>.png; returns the path.
 QString saveGrab(QWidget *widget, const QString &name);
 
