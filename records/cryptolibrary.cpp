@@ -1,30 +1,31 @@
 #include "records/cryptolibrary.h"
 
+#include "platform/lazylibrary.h"
 #include "records/hashingstate.h"
 
 // For the functions' types only: nothing here links to the library.
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include <dlfcn.h>
-
 namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-struct CryptoLibrary::Functions
-{
-    decltype(&::EVP_MD_fetch) mdFetch = nullptr;
-    decltype(&::EVP_MD_free) mdFree = nullptr;
-    decltype(&::EVP_MD_CTX_new) ctxNew = nullptr;
-    decltype(&::EVP_MD_CTX_free) ctxFree = nullptr;
-    decltype(&::EVP_DigestInit_ex) init = nullptr;
-    decltype(&::EVP_DigestUpdate) update = nullptr;
-    decltype(&::EVP_DigestFinal_ex) final = nullptr;
-    decltype(&::ERR_get_error) errGet = nullptr;
-    decltype(&::ERR_error_string_n) errString = nullptr;
-    decltype(&::ERR_clear_error) errClear = nullptr;
-};
+// The functions the program calls, resolved when the library opens.
+#define VELMOR_CRYPTO_FUNCTIONS(X)                                                                           \
+    X(EVP_MD_fetch)                                                                                          \
+    X(EVP_MD_free)                                                                                           \
+    X(EVP_MD_CTX_new)                                                                                        \
+    X(EVP_MD_CTX_free)                                                                                       \
+    X(EVP_DigestInit_ex)                                                                                     \
+    X(EVP_DigestUpdate)                                                                                      \
+    X(EVP_DigestFinal_ex)                                                                                    \
+    X(ERR_get_error)                                                                                         \
+    X(ERR_error_string_n)                                                                                    \
+    X(ERR_clear_error)
+
+VELMOR_LAZY_LIBRARY(CryptoFunctions, "libcrypto.so.3", VELMOR_CRYPTO_FUNCTIONS)
+#undef VELMOR_CRYPTO_FUNCTIONS
 
 namespace {
 
@@ -50,17 +51,6 @@ int slotOf(quint32 algorithmId)
     return -1;
 }
 
-template<typename F> bool resolve(void *handle, const char *name, F &function, QString &failure)
-{
-    ::dlerror();
-    function = reinterpret_cast<F>(::dlsym(handle, name));
-    if (function)
-        return true;
-    const char *why = ::dlerror();
-    failure = QString::fromLocal8Bit(why ? why : name);
-    return false;
-}
-
 } // namespace
 
 const CryptoLibrary &CryptoLibrary::Shared()
@@ -74,24 +64,9 @@ const CryptoLibrary &CryptoLibrary::Shared()
 CryptoLibrary::CryptoLibrary(const char *fileName)
 {
     // Never closed: the library keeps thread-local state and exit handlers.
-    void *handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char *why = ::dlerror();
-        m_loadFailure = QString::fromLocal8Bit(why ? why : fileName);
-        return;
-    }
-    auto *fn = new Functions;
-    const bool all = resolve(handle, "EVP_MD_fetch", fn->mdFetch, m_loadFailure)
-        && resolve(handle, "EVP_MD_free", fn->mdFree, m_loadFailure)
-        && resolve(handle, "EVP_MD_CTX_new", fn->ctxNew, m_loadFailure)
-        && resolve(handle, "EVP_MD_CTX_free", fn->ctxFree, m_loadFailure)
-        && resolve(handle, "EVP_DigestInit_ex", fn->init, m_loadFailure)
-        && resolve(handle, "EVP_DigestUpdate", fn->update, m_loadFailure)
-        && resolve(handle, "EVP_DigestFinal_ex", fn->final, m_loadFailure)
-        && resolve(handle, "ERR_get_error", fn->errGet, m_loadFailure)
-        && resolve(handle, "ERR_error_string_n", fn->errString, m_loadFailure)
-        && resolve(handle, "ERR_clear_error", fn->errClear, m_loadFailure);
-    if (!all) {
+    auto *fn = new CryptoFunctions(fileName);
+    if (!fn->loaded) {
+        m_loadFailure = QString::fromLocal8Bit(fn->failure.c_str());
         delete fn;
         return;
     }
@@ -104,7 +79,7 @@ CryptoLibrary::~CryptoLibrary()
     if (m_fn) {
         for (auto &md : m_digests) {
             if (evp_md_st *fetched = md.load())
-                m_fn->mdFree(fetched);
+                m_fn->EVP_MD_free(fetched);
         }
     }
     delete m_fn;
@@ -125,7 +100,7 @@ const evp_md_st *CryptoLibrary::digest(quint32 algorithmId) const
     if (!md) {
         // A failed fetch is tried again next time, leaving its reason each
         // time in the queue of the thread that asked.
-        md = m_fn->mdFetch(nullptr, kAlgorithms[slot].name, nullptr);
+        md = m_fn->EVP_MD_fetch(nullptr, kAlgorithms[slot].name, nullptr);
         m_digests[slot].store(md, std::memory_order_release);
     }
     return md;
@@ -135,11 +110,11 @@ QString CryptoLibrary::errorText() const
 {
     if (!m_loaded)
         return m_loadFailure;
-    const unsigned long code = m_fn->errGet();
+    const unsigned long code = m_fn->ERR_get_error();
     char buf[256] = {};
     if (code != 0)
-        m_fn->errString(code, buf, sizeof buf);
-    m_fn->errClear();
+        m_fn->ERR_error_string_n(code, buf, sizeof buf);
+    m_fn->ERR_clear_error();
     return u'#' + QString::number(code) + u" - "_s
         + QString::fromUtf8(code != 0 ? buf : "No information available");
 }
@@ -147,7 +122,7 @@ QString CryptoLibrary::errorText() const
 void CryptoLibrary::clearErrors() const
 {
     if (m_loaded)
-        m_fn->errClear();
+        m_fn->ERR_clear_error();
 }
 
 CryptoDigest::CryptoDigest(const CryptoLibrary &library, quint32 algorithmId)
@@ -155,10 +130,10 @@ CryptoDigest::CryptoDigest(const CryptoLibrary &library, quint32 algorithmId)
     const evp_md_st *md = library.digest(algorithmId);
     if (!md)
         return;
-    const CryptoLibrary::Functions &fn = *library.m_fn;
-    m_ctx = fn.ctxNew();
+    const CryptoFunctions &fn = *library.m_fn;
+    m_ctx = fn.EVP_MD_CTX_new();
     m_library = &library;
-    if (m_ctx && fn.init(m_ctx, md, nullptr) != 1)
+    if (m_ctx && fn.EVP_DigestInit_ex(m_ctx, md, nullptr) != 1)
         reset();
 }
 
@@ -188,20 +163,20 @@ CryptoDigest &CryptoDigest::operator=(CryptoDigest &&other) noexcept
 void CryptoDigest::reset()
 {
     if (m_ctx)
-        m_library->m_fn->ctxFree(m_ctx);
+        m_library->m_fn->EVP_MD_CTX_free(m_ctx);
     m_ctx = nullptr;
 }
 
 bool CryptoDigest::update(const void *data, std::size_t size)
 {
-    return m_ctx && m_library->m_fn->update(m_ctx, data, size) == 1;
+    return m_ctx && m_library->m_fn->EVP_DigestUpdate(m_ctx, data, size) == 1;
 }
 
 bool CryptoDigest::finish(QByteArray &out)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!m_ctx || m_library->m_fn->final(m_ctx, md, &len) != 1)
+    if (!m_ctx || m_library->m_fn->EVP_DigestFinal_ex(m_ctx, md, &len) != 1)
         return false;
     out = QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(len));
     return true;

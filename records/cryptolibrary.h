@@ -13,6 +13,8 @@ struct evp_md_ctx_st;
 
 namespace velmor {
 
+struct CryptoFunctions;
+
 // OpenSSL's libcrypto, opened with dlopen at its first use instead of by the
 // loader before main(): only the digest functions the program calls are
 // resolved. When the library or one of them is missing, every digest fails
@@ -46,11 +48,10 @@ public:
 
 private:
     friend class CryptoDigest;
-    struct Functions;
 
     bool m_loaded = false;
     QString m_loadFailure;
-    const Functions *m_fn = nullptr;
+    const CryptoFunctions *m_fn = nullptr;
     mutable std::atomic<evp_md_st *> m_digests[5] = {};
     mutable std::mutex m_fetchLock;
 };
