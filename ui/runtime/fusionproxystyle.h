@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QStyle>
 
@@ -22,6 +23,16 @@ template<typename Style> Style *SharedFusionProxyStyle()
         shared->setParent(qApp);
     }
     return shared;
+}
+
+// Whether the painter draws pixels straight as given (no scale, rotation,
+// opacity, blending or smoothing): the only case where the proxies' short
+// ways of drawing come out as the style's own.
+inline bool PlainPainter(const QPainter *painter)
+{
+    return painter->transform().type() <= QTransform::TxTranslate && painter->opacity() == 1.0
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+        && !painter->testRenderHint(QPainter::Antialiasing);
 }
 
 } // namespace velmor

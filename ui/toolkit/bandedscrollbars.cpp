@@ -31,13 +31,6 @@ QColor outlineColor(const QPalette &palette)
     return palette.window().color().darker(140);
 }
 
-bool plainPainter(const QPainter *painter)
-{
-    return painter->transform().type() <= QTransform::TxTranslate && painter->opacity() == 1.0
-        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-        && !painter->testRenderHint(QPainter::Antialiasing);
-}
-
 int lengthOf(const QStyleOptionSlider &option)
 {
     return option.orientation == Qt::Horizontal ? option.rect.width() : option.rect.height();
@@ -158,7 +151,7 @@ bool BandedScrollBarStyle::drawsBanded(const QStyleOptionSlider &option, const Q
 void BandedScrollBarStyle::drawComplexControl(
     ComplexControl control, const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
 {
-    if (control == CC_ScrollBar && plainPainter(painter)) {
+    if (control == CC_ScrollBar && PlainPainter(painter)) {
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         if (bar && lengthOf(*bar) > kBand && checked(*bar, widget)) {
             drawBanded(*bar, painter, widget, kBand);

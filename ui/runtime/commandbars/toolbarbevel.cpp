@@ -22,13 +22,6 @@ const QColor kShadow(0, 0, 0, 60);
 // Wide enough for every line, short enough that no run goes to the pool.
 constexpr int kCheckWidth = 40;
 
-bool plainPainter(const QPainter *painter)
-{
-    return painter->transform().type() <= QTransform::TxTranslate && painter->opacity() == 1.0
-        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-        && !painter->testRenderHint(QPainter::Antialiasing);
-}
-
 const QStyleOptionToolBar *barOption(const QStyleOption *option, const QWidget *widget)
 {
     const auto *bar = qstyleoption_cast<const QStyleOptionToolBar *>(option);
@@ -123,7 +116,7 @@ bool ToolBarBevelStyle::drawsShort(const QStyleOption *option, const QWidget *wi
 void ToolBarBevelStyle::drawControl(
     ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
-    if (element == CE_ToolBar && plainPainter(painter)) {
+    if (element == CE_ToolBar && PlainPainter(painter)) {
         if (const QStyleOptionToolBar *bar = barOption(option, widget); bar && checked(*bar, widget)) {
             drawBevel(*bar, painter);
             return;
