@@ -290,7 +290,6 @@ FileDownload::~FileDownload()
 {
     m_Reply.reset(); // ends the transfer without a callback
     closePart(true);
-    delete static_cast<CryptoDigest *>(m_Hash);
 }
 
 void FileDownload::start(
@@ -356,8 +355,7 @@ bool FileDownload::begin()
         return false;
     }
     m_OwnPart = true;
-    delete static_cast<CryptoDigest *>(m_Hash);
-    m_Hash = hash.release();
+    m_Hash = std::move(hash);
     return true;
 }
 
@@ -376,7 +374,7 @@ void FileDownload::onReadyRead()
             fail(u"InternetReadFile more data than the announced length"_qs);
             return;
         }
-        static_cast<CryptoDigest *>(m_Hash)->update(buffer, size_t(n));
+        m_Hash->update(buffer, size_t(n));
         for (qint64 done = 0; done < n;) {
             const ssize_t w = ::write(m_Fd, buffer + done, size_t(n - done));
             if (w < 0) {
@@ -410,7 +408,7 @@ void FileDownload::onFinished()
         return;
     }
     QByteArray digest;
-    static_cast<CryptoDigest *>(m_Hash)->finish(digest);
+    m_Hash->finish(digest);
     m_Digest = digest.toHex();
     if (::fsync(m_Fd) != 0 || ::close(m_Fd) != 0) {
         m_Fd = -1;

@@ -12,6 +12,8 @@
 
 namespace velmor {
 
+class CryptoDigest;
+
 // The result of an internet GET: the body in text mode, or the error text.
 struct DownloadResult
 {
@@ -109,7 +111,7 @@ private:
     QString m_PartPath;
     QByteArray m_Expected;
     QByteArray m_Digest;
-    void *m_Hash = nullptr; // CryptoDigest
+    std::unique_ptr<CryptoDigest> m_Hash;
     int m_Fd = -1;
     bool m_OwnPart = false; // the part file is ours to remove
     bool m_Begun = false;
