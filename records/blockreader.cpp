@@ -2,7 +2,9 @@
 
 #include "platform/apierror.h"
 
+#include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -12,7 +14,67 @@ namespace {
 // Below this a helper thread costs more than it saves.
 constexpr qint64 kReadAheadMinimum = 4 << 20;
 
+std::atomic<AfterReadHook> g_afterRead { nullptr };
+
+qint64 nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// What moved between two looks at one file; empty when nothing did.
+QString changeBetween(const FileId &before, const FileId &now, const QString &when)
+{
+    if (before.device != now.device || before.inode != now.inode)
+        return QStringLiteral("The file was replaced by another one %1").arg(when);
+    if (before.size != now.size)
+        return QStringLiteral("The file's size changed from %1 to %2 bytes %3")
+            .arg(before.size)
+            .arg(now.size)
+            .arg(when);
+    if (before.mtimeNs != now.mtimeNs)
+        return QStringLiteral("The file's modification time changed %1").arg(when);
+    if (before.ctimeNs != now.ctimeNs)
+        return QStringLiteral("The file was changed %1 (its change time moved)").arg(when);
+    return {};
+}
+
 } // namespace
+
+FileId IdentityOfOpenFile(const struct stat &st)
+{
+    FileId id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.mtimeNs = nanoseconds(st.st_mtim);
+    id.ctimeNs = nanoseconds(st.st_ctim);
+    id.links = quint64(st.st_nlink);
+    return id;
+}
+
+bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        why = ErrnoText(errno);
+        return false;
+    }
+    why = changeBetween(atOpen, IdentityOfOpenFile(st), QStringLiteral("during the comparison"));
+    return why.isEmpty();
+}
+
+bool SameAsWalk(const FileId &walk, const FileId &atOpen, QString &why)
+{
+    if (walk.inode == 0 || atOpen.inode == 0)
+        return true;
+    why = changeBetween(walk, atOpen, QStringLiteral("since its folder was read"));
+    return why.isEmpty();
+}
+
+void SetAfterReadHook(AfterReadHook hook)
+{
+    g_afterRead.store(hook);
+}
 
 bool BlockReader::readFully(int fd, char *buf, qint64 len, qint64 offset, QString &why)
 {
@@ -31,6 +93,8 @@ bool BlockReader::readFully(int fd, char *buf, qint64 len, qint64 offset, QStrin
         }
         done += n;
     }
+    if (const AfterReadHook hook = g_afterRead.load(std::memory_order_relaxed))
+        hook(fd);
     return true;
 }
 

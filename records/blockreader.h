@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fileidentity.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -7,7 +9,25 @@
 #include <thread>
 #include <vector>
 
+struct stat;
+
 namespace velmor {
+
+// Who an open file is, as fstat gave it.
+FileId IdentityOfOpenFile(const struct stat &st);
+// Looks at an open file again once its bytes are read (one fstat): false,
+// with why, when its size, modification or change time is no longer what it
+// was at open. Another program wrote to it meanwhile, so the bytes read may
+// be a mix of two contents and must not make it anyone's duplicate.
+bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why);
+// The same between what the walk saw (inode 0: nothing known) and the file
+// as it was opened.
+bool SameAsWalk(const FileId &walk, const FileId &atOpen, QString &why);
+
+// Tests only: called with the descriptor after every read of file bytes here,
+// before the bytes are used (nullptr: none).
+using AfterReadHook = void (*)(int fd);
+void SetAfterReadHook(AfterReadHook hook);
 
 // Reads a region of an open file block by block with pread; a short read (the
 // file shrank meanwhile) is an error. Large regions are read one block ahead

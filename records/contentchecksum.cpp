@@ -59,6 +59,19 @@ bool refreshDue(std::chrono::steady_clock::time_point last)
 
 } // namespace
 
+FileId WalkIdentityOf(const FileInfoRecord &record)
+{
+    FileId id;
+    if (record.ArchiveType != 0 || record.WalkInode == 0)
+        return id;
+    id.device = record.WalkDevice;
+    id.inode = record.WalkInode;
+    id.size = record.SIZE;
+    id.mtimeNs = record.WalkMtimeNs;
+    id.ctimeNs = record.WalkCtimeNs;
+    return id;
+}
+
 void SetChecksumProgressPanel(ProgressPanel *panel)
 {
     g_panel = panel;
@@ -165,6 +178,11 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 return HashResult::Failed;
             }
             size = st.st_size;
+            const FileId atOpen = IdentityOfOpenFile(st);
+            if (!SameAsWalk(WalkIdentityOf(record), atOpen, why)) {
+                errorText = u"ReadFile: "_s + why;
+                return HashResult::Failed;
+            }
             if (size == 0) {
                 errorText = QStringLiteral("File size 0");
                 return HashResult::Failed;
@@ -173,7 +191,8 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 // Not worth a digest: the bytes themselves, zero-filled.
                 QByteArray bytes(state.HashLength, '\0');
                 QString why;
-                if (!BlockReader::readFully(fd.get(), bytes.data(), size, 0, why)) {
+                if (!BlockReader::readFully(fd.get(), bytes.data(), size, 0, why)
+                    || !UnchangedSinceOpen(fd.get(), atOpen, why)) {
                     errorText = u"ReadFile: "_s + why;
                     return HashResult::Failed;
                 }
@@ -251,6 +270,10 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             }
             if (interrupted)
                 return HashResult::Interrupted;
+            if (QString why; !UnchangedSinceOpen(fd.get(), atOpen, why)) {
+                errorText = u"ReadFile2: "_s + why;
+                return HashResult::Failed;
+            }
             QByteArray digest;
             if (!ctx.finish(digest)) {
                 errorText = u"CryptGetHashParam: "_s + opensslErrorText();
@@ -274,7 +297,7 @@ qint64 ContentBytesRead()
 namespace {
 
 // Opens for one of the reads below; size from the open file. -1 on failure.
-int openForDigest(const QString &path, qint64 &size, QString &errorText)
+int openForDigest(const QString &path, qint64 &size, FileId &atOpen, QString &errorText)
 {
     QString why;
     UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
@@ -288,6 +311,7 @@ int openForDigest(const QString &path, qint64 &size, QString &errorText)
         return -1;
     }
     size = st.st_size;
+    atOpen = IdentityOfOpenFile(st);
     if (size == 0) {
         errorText = QStringLiteral("File size 0");
         return -1;
@@ -314,10 +338,12 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
     errorText.clear();
     out = {};
     qint64 size = 0;
-    UniqueFd fd(openForDigest(path, size, errorText));
+    FileId atOpen;
+    UniqueFd fd(openForDigest(path, size, atOpen, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
     out.size = size;
+    out.identity = atOpen;
     const qint64 len = std::min(size, std::max<qint64>(block, 1));
     QByteArray bytes(qsizetype(len), Qt::Uninitialized);
     QString why;
@@ -338,6 +364,10 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
         g_bytesRead.fetch_add(len, std::memory_order_relaxed);
         bytes += tail;
     }
+    if (!UnchangedSinceOpen(fd.get(), atOpen, why)) {
+        errorText = u"ReadFile: "_s + why;
+        return HashResult::Failed;
+    }
     out.digest = DigestOf(algorithmId, bytes);
     if (out.digest.isEmpty()) {
         errorText = u"CryptCreateHash: "_s + opensslErrorText();
@@ -354,14 +384,16 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
 {
     errorText.clear();
     qint64 size = 0;
-    UniqueFd fd(openForDigest(path, size, errorText));
+    FileId atOpen;
+    UniqueFd fd(openForDigest(path, size, atOpen, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
     const qint64 block = std::min(size, std::max<qint64>(blockSize, 65536));
     std::vector<char> buffer(static_cast<size_t>(block));
     if (size <= block) {
         QString why;
-        if (!BlockReader::readFully(fd.get(), buffer.data(), size, 0, why)) {
+        if (!BlockReader::readFully(fd.get(), buffer.data(), size, 0, why)
+            || !UnchangedSinceOpen(fd.get(), atOpen, why)) {
             errorText = u"ReadFile: "_s + why;
             return HashResult::Failed;
         }
@@ -390,6 +422,10 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
             return HashResult::Failed;
         }
         done += len;
+    }
+    if (QString why; !UnchangedSinceOpen(fd.get(), atOpen, why)) {
+        errorText = u"ReadFile2: "_s + why;
+        return HashResult::Failed;
     }
     if (!ctx.finish(checksum)) {
         errorText = u"CryptGetHashParam: "_s + opensslErrorText();

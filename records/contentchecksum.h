@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileidentity.h"
 #include "records/fileinforecord.h"
 #include "records/hashingstate.h"
 
@@ -16,6 +17,10 @@ class ProgressPanel;
 // Interrupted (stop or skip of the search) and Failed leave it as it was.
 enum class HashResult { Done, Failed, Interrupted };
 
+// Who a plain file was when the walk read it (inode 0: not known, as for
+// archive members).
+FileId WalkIdentityOf(const FileInfoRecord &record);
+
 // Checks that the digests of the search can be made. True with an empty error
 // text on success.
 bool InitCryptoProvider(QString &errorText);
@@ -29,7 +34,8 @@ HashResult CreateHashFromArray(
     const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot);
 // Checksum of the file's content, less the record's cut regions, into slot 0.
 // Files no longer than the digest are stored as their own bytes, zero-filled.
-// Shows progress on long files and obeys SearchState.
+// Shows progress on long files and obeys SearchState. A file that is not the
+// one the walk saw, or that changed while it was read, gives no checksum.
 HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QString &errorText);
 
 // Where the progress of long files goes; nullptr shows none.
@@ -48,10 +54,12 @@ struct FirstBlockDigest
     QByteArray digest;
     QByteArray checksum; // empty unless the block was the whole file
     qint64 size = 0; // of the file when it was read
+    FileId identity; // the file as it was opened (inode 0: not known)
 };
 
 // These two read on any thread: no progress, no dialogs, no search state
 // changes. stopped is polled between blocks; true ends the read as Interrupted.
+// A file that changed while it was read fails with the change as its text.
 HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 block,
     FirstBlockDigest &out, QString &errorText);
 HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 blockSize,

@@ -15,9 +15,9 @@ namespace velmor {
 
 namespace {
 
-using FileId = QPair<quint64, quint64>;
+using FolderKey = QPair<quint64, quint64>;
 
-bool IdOf(const QString &path, FileId &id)
+bool IdOf(const QString &path, FolderKey &id)
 {
     struct stat st
     {
@@ -30,14 +30,14 @@ bool IdOf(const QString &path, FileId &id)
 
 // The canonical folder and the (device, inode) of it and of each ancestor,
 // itself first.
-QList<FileId> Chain(const QString &path)
+QList<FolderKey> Chain(const QString &path)
 {
     QString p = QFileInfo(path).canonicalFilePath();
     if (p.isEmpty())
         p = path;
-    QList<FileId> ids;
+    QList<FolderKey> ids;
     for (;;) {
-        FileId id;
+        FolderKey id;
         if (IdOf(p, id))
             ids.append(id);
         if (p == QLatin1String("/") || p.isEmpty())
@@ -54,9 +54,9 @@ QList<FileId> Chain(const QString &path)
 void FindFirstOverlap(
     const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
 {
-    QList<QList<FileId>> chains;
+    QList<QList<FolderKey>> chains;
     chains.reserve(rows.size());
-    QHash<FileId, QList<qsizetype>> byId;
+    QHash<FolderKey, QList<qsizetype>> byId;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         chains.append(Chain(rows[i]->path));
         if (!chains.last().isEmpty())
@@ -70,7 +70,7 @@ void FindFirstOverlap(
         }
     };
     for (qsizetype j = 0; j < rows.size(); ++j) {
-        const QList<FileId> &chain = chains[j];
+        const QList<FolderKey> &chain = chains[j];
         for (qsizetype k = 0; k < chain.size(); ++k) {
             const auto it = byId.constFind(chain[k]);
             if (it == byId.constEnd())
@@ -90,7 +90,7 @@ void FindFirstOverlap(
 
 bool SourcesOverlap(const QString &a, bool aSub, const QString &b, bool bSub)
 {
-    const QList<FileId> ca = Chain(a), cb = Chain(b);
+    const QList<FolderKey> ca = Chain(a), cb = Chain(b);
     if (ca.isEmpty() || cb.isEmpty())
         return false;
     if (ca.first() == cb.first())

@@ -93,25 +93,6 @@ private:
     qint64 m_BufferAt = 0, m_Filled = 0;
 };
 
-// Read ahead, a file that shrank or grew during the comparison would still
-// compare as it was: a changed size is the read error the block-wise
-// reading would have met.
-bool sizeUnchanged(int fd, qint64 size, QString &why)
-{
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
-        why = ErrnoText(errno);
-        return false;
-    }
-    if (qint64(st.st_size) != size) {
-        why = QStringLiteral("The file's size changed from %1 to %2 bytes during the comparison")
-                  .arg(size)
-                  .arg(qint64(st.st_size));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 qint32 FirstCompareBlock(const CompareSettings &settings, qint64 length)
@@ -141,22 +122,26 @@ bool ByteComparer::refreshDue() const
 }
 
 qint32 ByteComparer::Search_CompareFileContent(const QString &path1, const QString &path2, qint32 cutStart2,
-    qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText)
+    qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, const FileId *walk1,
+    const FileId *walk2)
 {
-    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, nullptr);
+    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, nullptr, walk1, walk2);
 }
 
 qint32 ByteComparer::Search_CompareFileContentPercent(const QString &path1, const QString &path2,
-    qint32 cutStart2, qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 &percent)
+    qint32 cutStart2, qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 &percent,
+    const FileId *walk1, const FileId *walk2)
 {
     percent = 0;
-    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, &percent);
+    return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, &percent, walk1, walk2);
 }
 
 qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 cutStart2, qint32 cutEnd2,
-    qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent)
+    qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent, const FileId *walk1,
+    const FileId *walk2)
 {
     errorText.clear();
+    m_Changed = 0;
     const bool exact = percent == nullptr;
     qint64 size1 = 0, size2 = 0, first1 = 0, first2 = 0, last1 = 0, last2 = 0, length = 0, done = 0;
     qint64 differing = 0;
@@ -186,17 +171,31 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
 
         trap.at(20);
         // A size that cannot be read must not pass for an empty file.
-        QString sizeError;
-        size1 = xGetFileSizeByHandle(fd1.get(), path1, sizeError);
-        if (!sizeError.isEmpty()) {
-            errorText = u"xGetFileSizeByHandle1: "_s + sizeError;
+        struct stat st1 = {}, st2 = {};
+        if (::fstat(fd1.get(), &st1) != 0) {
+            errorText = u"xGetFileSizeByHandle1: "_s + ErrnoText(errno);
             result = BytesReadFirstFailed;
             return;
         }
-        size2 = xGetFileSizeByHandle(fd2.get(), path2, sizeError);
-        if (!sizeError.isEmpty()) {
-            errorText = u"xGetFileSizeByHandle2: "_s + sizeError;
+        if (::fstat(fd2.get(), &st2) != 0) {
+            errorText = u"xGetFileSizeByHandle2: "_s + ErrnoText(errno);
             result = BytesReadSecondFailed;
+            return;
+        }
+        const FileId open1 = IdentityOfOpenFile(st1), open2 = IdentityOfOpenFile(st2);
+        size1 = open1.size;
+        size2 = open2.size;
+        // A file replaced or rewritten since the walk is not the file its row shows.
+        if (walk1 && !SameAsWalk(*walk1, open1, why)) {
+            errorText = u"ReadFile1: "_s + why;
+            result = BytesReadFirstFailed;
+            m_Changed = 1;
+            return;
+        }
+        if (walk2 && !SameAsWalk(*walk2, open2, why)) {
+            errorText = u"ReadFile2: "_s + why;
+            result = BytesReadSecondFailed;
+            m_Changed = 2;
             return;
         }
         if (size1 == 0 && size2 == 0) {
@@ -303,16 +302,20 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
                 break;
             block = NextCompareBlock(m_Settings, block, done, length);
         }
+        // Read ahead in chunks, a file written to during the comparison would
+        // still compare as it was: one more look at each file after the read.
         if (result == BytesEqual) {
             QString why;
-            if (!sizeUnchanged(fd1.get(), size1, why)) {
+            if (!UnchangedSinceOpen(fd1.get(), open1, why)) {
                 errorText = u"ReadFile1: "_s + why;
                 result = BytesReadFirstFailed;
+                m_Changed = 1;
                 return;
             }
-            if (!sizeUnchanged(fd2.get(), size2, why)) {
+            if (!UnchangedSinceOpen(fd2.get(), open2, why)) {
                 errorText = u"ReadFile2: "_s + why;
                 result = BytesReadSecondFailed;
+                m_Changed = 2;
                 return;
             }
         }

@@ -4,6 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/filequeries.h"
+#include "records/blockreader.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
@@ -359,6 +360,12 @@ ContentComparer::Stage ContentComparer::firstStage(
         checksumFailed(record, diskPath, errorText);
         return Stage::Error;
     }
+    // The block read must be of the file the walk saw (the whole checksum
+    // after it looks again at the file it reads).
+    if (QString why; !SameAsWalk(WalkIdentityOf(record), block.identity, why)) {
+        checksumFailed(record, diskPath, u"ReadFile: "_s + why);
+        return Stage::Error;
+    }
     firstDigest = std::move(block.digest);
     if (block.checksum.isEmpty()) {
         if (m_Settings.UseDatabase && m_Store && record.SizeKey > ChecksumPrefetch::kFirstBlock)
@@ -417,13 +424,15 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                     newPath = diskPathOf(rec);
                 quint8 percent = 0;
                 trap.at(30);
+                const FileId partnerWalk = WalkIdentityOf(partner), newWalk = WalkIdentityOf(rec);
                 if (m_Settings.ContentComparePercent >= 100) {
                     byteResult = m_Bytes.Search_CompareFileContent(partnerPath, newPath, rec.CutFromFileStart,
-                        rec.CutFromFileEnd, partner.CutFromFileStart, partner.CutFromFileEnd, errorText);
+                        rec.CutFromFileEnd, partner.CutFromFileStart, partner.CutFromFileEnd, errorText,
+                        &partnerWalk, &newWalk);
                 } else {
                     byteResult = m_Bytes.Search_CompareFileContentPercent(partnerPath, newPath,
                         rec.CutFromFileStart, rec.CutFromFileEnd, partner.CutFromFileStart,
-                        partner.CutFromFileEnd, errorText, percent);
+                        partner.CutFromFileEnd, errorText, percent, &partnerWalk, &newWalk);
                 }
                 if (errorText.isEmpty()) {
                     if (m_Settings.ContentComparePercent >= 100)
@@ -447,6 +456,12 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                             messageName(rec, newPath), errorText),
                         true);
                 } else {
+                    // A file that changed while it was read takes part in no
+                    // further comparison: its bytes are not what its row shows.
+                    if (m_Bytes.changedFile() == 1)
+                        partner.HaveErrorMessage = true;
+                    else if (m_Bytes.changedFile() == 2)
+                        rec.HaveErrorMessage = true;
                     log(TL(5136,
                             QStringLiteral(
                                 "Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
