@@ -479,8 +479,11 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                 return true;
             }
             bool partnerExtracted = false, newExtracted = false;
-            bool ok = ensureChecksum(partner, partnerPath, true, partnerExtracted)
-                && ensureChecksum(rec, newPath, false, newExtracted);
+            bool ok = ensureChecksum(partner, partnerPath, true, partnerExtracted);
+            // A partner that could not be read says nothing of the new file:
+            // it is read all the same, so that one it cannot read says so.
+            if (ok || partner.HaveErrorMessage)
+                ok = ensureChecksum(rec, newPath, false, newExtracted) && ok;
             bool equal = false;
             if (ok) {
                 trap.at(50);

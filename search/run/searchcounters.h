@@ -20,6 +20,9 @@ struct SearchCounters
     qint64 FoldersSearched = 0;
     qint64 FoldersExcluded = 0;
     qint64 FoldersUnreadable = 0; // folders whose listing was refused or failed
+    // Files listed in a folder that may not be entered (their names only);
+    // the files a comparison could not read are counted from the collection.
+    qint64 FilesUnreadable = 0;
     qint64 DbChecksumsSaved = 0;
     qint64 DbChecksumsUpdated = 0;
     qint64 ArchivesScanned = 0;

@@ -290,6 +290,7 @@ bool SearchRun::Search_Start()
         m_CountedFolders.clear();
         m_UnreadableFolders.clear();
         m_Counters.FoldersUnreadable = 0;
+        m_Counters.FilesUnreadable = 0;
         m_KeptNames.reset();
         if (m_ShareCountListings)
             m_KeptNames = std::make_unique<KeptNames>();
@@ -572,6 +573,12 @@ void SearchRun::endOfSearch(bool &result)
         Search_ShowOnlyFilesWithoutDups();
         LogProtokoll(TL(3157, QStringLiteral("Es wurden %1 Dateien ohne Duplikate gefunden."), cc.DupCount),
             false, false, true);
+        if (const qint64 files = unreadableRecords() + m_Counters.FilesUnreadable; files > 0)
+            LogProtokoll(
+                TL(9758,
+                    QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                    grouped(files)),
+                true, false, true);
     } else if (grid.rowCount() >= 2) {
         for (qint32 n = 0; n < SourceCount && n < qint32(cc.SourceDupCount.size()); ++n) {
             if (cc.SourceDupCount[size_t(n)] <= 0)
@@ -609,16 +616,27 @@ void SearchRun::endOfSearch(bool &result)
     }
     // 9. statistics
     if (!m_Settings.ShowOnlyFilesWithoutDups) {
-        QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), grouped(cc.FilesFound));
-        if (cc.FilesFound < m_Counters.FilesTotal)
+        // A file that could not be read was not checked.
+        const qint64 unreadRecords = unreadableRecords();
+        const qint64 checkedFiles = cc.FilesFound - unreadRecords;
+        QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), grouped(checkedFiles));
+        if (checkedFiles < m_Counters.FilesTotal)
             checked += QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
         LogProtokoll(checked, false, false, true);
-        // Folders that could not be read are said in the end message: a
-        // refused folder must not pass for an empty one.
-        const QString unreadable = m_Counters.FoldersUnreadable > 0
+        // Folders and files that could not be read are said in the end
+        // message: a refused folder must not pass for an empty one, nor an
+        // unreadable file for one without duplicates.
+        QString unreadable = m_Counters.FoldersUnreadable > 0
             ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
                 grouped(m_Counters.FoldersUnreadable))
             : QString();
+        if (const qint64 files = unreadRecords + m_Counters.FilesUnreadable; files > 0) {
+            if (!unreadable.isEmpty())
+                unreadable += u' ';
+            unreadable += TL(9758,
+                QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                grouped(files));
+        }
         QString paneExtra;
         if (grid.rowCount() < 2) {
             QString tag = TL(3687,

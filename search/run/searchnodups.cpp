@@ -35,6 +35,17 @@ QString grouped(qint64 n)
 
 } // namespace
 
+qint64 SearchRun::unreadableRecords() const
+{
+    if (!m_Search)
+        return 0;
+    const CStringCollection2 &files = m_Search->collection();
+    qint64 n = 0;
+    for (qint32 i = 1, count = files.Count(); i <= count; ++i)
+        n += files.GroupID(i) == -1 && files.HaveErrorMessage(i);
+    return n;
+}
+
 // The refresh and run-state test between two records of the collection
 // loops; true when a stop ends the loop.
 bool SearchRun::collectionLoopStep(qint32 position, qint32 count)
@@ -79,7 +90,7 @@ void SearchRun::Search_ShowOnlyFilesWithoutDups()
             = m_Settings.m_bShowFileAttributes = true;
         const qint32 count = files.Count();
         for (qint32 i = 1; i <= count; ++i) {
-            if (files.GroupID(i) == -1) {
+            if (files.GroupID(i) == -1 && !files.HaveErrorMessage(i)) {
                 FileInfoRecord record = files.GetRecord(i);
                 m_Search->rows().Search_AddNodeFromCollection(record, group);
             }
@@ -112,7 +123,8 @@ void SearchRun::Search_LogFilesWithoutDups(QString &ErrorText)
             return;
         }
         for (position = 1; position <= count; ++position) {
-            if (files.GroupID(position) == -1) {
+            // A file that could not be read is not known to be without duplicates.
+            if (files.GroupID(position) == -1 && !files.HaveErrorMessage(position)) {
                 const FileInfoRecord &r = files.Record(position);
                 const QString source = m_Settings.SourceFolders.value(r.SourceNr);
                 const QString name = files.GetFileNameWithExtension(position);

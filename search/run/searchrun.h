@@ -259,6 +259,12 @@ private:
     bool progressRefreshDueCount() const;
     bool isTempFolder(dev_t device, quint64 inode) const;
     void noteUnreadableFolder(const QString &folder, int error);
+    // A listed folder whose entries gave no records: when it may be listed but
+    // not entered, each of its files and folders is said to be unreadable.
+    void noteUnenterableFolder(const QString &folder);
+    // Files a comparison could not read (an error flag and no group): not
+    // "without duplicates", and not checked.
+    qint64 unreadableRecords() const;
 
     SearchWindow &m_Window;
     SearchSetupValues &m_Setup;

@@ -914,6 +914,108 @@ TEST_F(SearchRunTest, FoldersThatCannotBeReadAreLoggedCountedAndSaid)
     }
 }
 
+// Files the search could not read are neither checked nor without
+// duplicates: two equal files no one may read, or two in a folder that may
+// be listed but not entered.
+TEST_F(SearchRunTest, FilesThatCouldNotBeReadAreCountedApartAndNotListedWithoutDuplicates)
+{
+    struct Case
+    {
+        const char *what;
+        bool lockFolder; // else the two files themselves are locked
+    };
+    for (const Case &c : { Case { "files", false }, Case { "folder listed, not entered", true } }) {
+        SCOPED_TRACE(c.what);
+        const std::string complaint = asUnprivileged([&]() -> QString {
+            QTemporaryDir base;
+            if (!base.isValid())
+                return u"no folder"_s;
+            const QString root = base.filePath(u"src"_s);
+            const QString lockedDir = c.lockFolder ? root + u"/locked"_s : root;
+            QDir().mkpath(lockedDir);
+            const QString p1 = lockedDir + u"/p1"_s, p2 = lockedDir + u"/p2"_s;
+            for (const auto &[path, content] : std::initializer_list<std::pair<QString, const char *>> {
+                     { root + u"/d1"_s, "dup" }, { root + u"/d2"_s, "dup" }, { root + u"/u"_s, "unique" },
+                     { p1, "secret!!" }, { p2, "secret!!" } }) {
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly) || f.write(content) != qint64(qstrlen(content)))
+                    return u"no file "_s + path;
+            }
+            if (c.lockFolder)
+                ::chmod(FileNameToBytes(lockedDir).constData(), 0600); // listed, not entered
+            else
+                for (const QString &p : { p1, p2 })
+                    ::chmod(FileNameToBytes(p).constData(), 0);
+            g_SearchLogFile = base.filePath(u"search.txt"_s);
+            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
+            m_setup.lvwSource.clear();
+            addSource(root);
+            m_setup.chkLogFilesWithNoDups.Value = 1;
+            ScriptedMsgBox box;
+            QString out;
+            const auto expect = [&](bool ok, const QString &what) {
+                if (!ok)
+                    out += what + u"\n"_s;
+            };
+            // The groups as names below root.
+            const auto found = [&] {
+                TreeListModel &grid = m_window.tvwPL();
+                QList<QStringList> out;
+                if (grid.rowCount() == 0)
+                    return out;
+                for (int g = 0; g < grid.childCount(grid.rowAt(0)); ++g) {
+                    const TreeListRowId group = grid.child(grid.rowAt(0), g);
+                    QStringList names;
+                    for (int k = 0; k < grid.childCount(group); ++k) {
+                        const TreeListRowId row = grid.child(group, k);
+                        names << JoinPath(
+                            grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString())
+                                     .mid(root.size() + 1);
+                    }
+                    names.sort();
+                    out << names;
+                }
+                return out;
+            };
+            const bool closes = search();
+            QStringList lines = log();
+            const QString all = lines.join(u" | "_s);
+            expect(!closes && found() == QList<QStringList> { { u"d1"_s, u"d2"_s } }, u"the pair is found"_s);
+            for (const QString &p : { p1, p2 })
+                expect(all.contains(u"ERROR: "_s) && all.contains(p),
+                    u"an error line names "_s + p + u": "_s + all);
+            const QString said
+                = u"ERROR: Dateien, die nicht gelesen werden konnten: 2 (siehe Suchprotokoll)."_s;
+            expect(lines.count(said) == 1, u"counted apart: "_s + all);
+            expect(
+                lines.contains(u"Überprüfte Dateien: 3"_s) || lines.contains(u"Überprüfte Dateien: 3 / 5"_s),
+                u"not checked: "_s + all);
+            const qsizetype header = lines.indexOf(u"Dateien ohne Duplikate:"_s);
+            const QString after = lines.mid(header + 1).join(u" | "_s);
+            expect(header >= 0 && lines.value(header + 1) == root + u"/u"_s && !after.contains(p1)
+                    && !after.contains(p2),
+                u"only the readable file is without duplicates: "_s + after);
+
+            m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
+            m_setup.chkLogFilesWithNoDups.Value = 0;
+            QFile::remove(g_SearchLogFile);
+            search();
+            lines = log();
+            expect(found() == QList<QStringList> { { u"u"_s } },
+                u"the result of files without duplicates leaves them out"_s);
+            expect(lines.contains(said), u"and says so: "_s + lines.join(u" | "_s));
+            m_setup.chkShowOnlyFilesWithoutDups.Value = 0;
+            if (c.lockFolder)
+                ::chmod(FileNameToBytes(lockedDir).constData(), 0700);
+            else
+                for (const QString &p : { p1, p2 })
+                    ::chmod(FileNameToBytes(p).constData(), 0600);
+            return out;
+        });
+        EXPECT_EQ(complaint, "");
+    }
+}
+
 // Every cell of every row in grid order, as text.
 QStringList gridRows(TreeListModel &grid)
 {

@@ -297,6 +297,31 @@ void SearchRun::noteUnreadableFolder(const QString &folder, int error)
         true, false, true);
 }
 
+void SearchRun::noteUnenterableFolder(const QString &folder)
+{
+    if (::faccessat(AT_FDCWD, FileNameToBytes(folder).constData(), X_OK, AT_EACCESS) == 0 || errno != EACCES)
+        return;
+    const QString parent = folder == u"/" ? QString() : folder;
+    int error = 0;
+    ListDirectoryKinds(
+        folder,
+        [&](const QString &name, EntryKind kind) {
+            const QString full = entryPath(parent, name);
+            if (kind == EntryKind::Folder) {
+                if (CurrentIncludeSubfolders == 1)
+                    noteUnreadableFolder(full, EACCES);
+            } else if (kind == EntryKind::File) {
+                ++m_Counters.FilesUnreadable;
+                LogProtokoll(
+                    TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
+                        LogPathText(full), ErrnoText(EACCES)),
+                    true, false, true);
+            }
+            return true;
+        },
+        error);
+}
+
 bool SearchRun::progressRefreshDueCount() const
 {
     return Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong;
@@ -398,6 +423,8 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Search->counters();
         const QList<FindData> &entries = listing.entries;
+        if (entries.isEmpty())
+            noteUnenterableFolder(listed);
 
         // First pass: the verdicts on every entry, so that the lister reads
         // the subfolders ahead in the order the walk will enter them.
