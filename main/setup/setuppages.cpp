@@ -1024,7 +1024,7 @@ void SetupPages::SetAllTicks(const QString &list, bool on)
 
 // --- start ------------------------------------------------------------------------------
 
-StartVerdict SetupPages::StartSearchForDups()
+StartVerdict SetupPages::StartSearchForDups(bool showBox)
 {
     // A number box still holding a bad entry (a "0" buffer) is mended first.
     ValidateAllNumericBoxes();
@@ -1042,6 +1042,8 @@ StartVerdict SetupPages::StartSearchForDups()
         in.sources.append({ r.path, r.ticked, r.subfolders });
     const StartVerdict v = CheckSearchStart(in);
     if (!v.ok()) {
+        if (!showBox)
+            return v;
         if (v.page >= 0)
             ShowProperty(v.page);
         MsgBoxW(StartVerdictText(v), v.icon, QString());

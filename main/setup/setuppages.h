@@ -170,7 +170,9 @@ public:
 
     // The start command: checks the pages, then hands over to the host.
     // Returns the verdict it acted on.
-    StartVerdict StartSearchForDups();
+    // showBox false: a verdict that stops the search is only returned (the
+    // caller says it where someone will read it).
+    StartVerdict StartSearchForDups(bool showBox = true);
     // Runs the numeric checks on every numeric box (after loads, before a start).
     void ValidateAllNumericBoxes();
     // The pages as the search reads them.

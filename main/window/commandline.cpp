@@ -261,7 +261,7 @@ bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target,
                 target.loadProfile(s.profilePath, s.loadMethod);
                 target.setProfileCaption(s.profileName);
             }
-            target.startSearch();
+            target.startSearch(!s.folders.isEmpty());
             return true;
         },
         false);

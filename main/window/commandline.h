@@ -36,7 +36,10 @@ public:
     // EinstellungenLaden(profile, keepSources true, loadMethod, no splash).
     virtual void loadProfile(const QString &path, bool loadMethod) = 0;
     virtual void setProfileCaption(const QString &profileName) = 0;
-    virtual void startSearch() = 0; // StartSearchForDups
+    // StartSearchForDups. foldersGiven: the command line named the source
+    // folders; a start check that fails then says why on stderr and ends the
+    // program with 2 instead of waiting on a box (no one may be there).
+    virtual void startSearch(bool foldersGiven) = 0;
 };
 
 // True when the arguments are no command line: none, or exactly "-TL" or "-RESTART".

@@ -30,6 +30,7 @@ struct FakePages final : CommandLineTarget
     bool loadMethod = true;
     QString caption;
     int started = 0, sorted = 0, unticked = 0;
+    bool startedWithFolders = false;
 
     qint32 method() const override { return m; }
     void setMethod(qint32 method) override { m = method; }
@@ -74,7 +75,11 @@ struct FakePages final : CommandLineTarget
         loadMethod = method;
     }
     void setProfileCaption(const QString &name) override { caption = name; }
-    void startSearch() override { ++started; }
+    void startSearch(bool foldersGiven) override
+    {
+        ++started;
+        startedWithFolders = foldersGiven;
+    }
 
     QString ticks() const
     {
@@ -207,6 +212,8 @@ TEST(CommandLine, FoldersAndProfiles)
     EXPECT_FALSE(p.loadMethod);
     EXPECT_EQ(p.caption, U("My Profile"));
     EXPECT_EQ(p.started, 1);
+    // Folders from the command line: a failed start check is not a box.
+    EXPECT_TRUE(p.startedWithFolders);
 
     // No folder: every row unticked, nothing sorted; the start check tells what is missing.
     FakePages none;
@@ -214,6 +221,7 @@ TEST(CommandLine, FoldersAndProfiles)
     EXPECT_FALSE(none.rows[0].second);
     EXPECT_EQ(none.sorted, 0);
     EXPECT_EQ(none.started, 1);
+    EXPECT_FALSE(none.startedWithFolders);
 }
 
 TEST(CommandLine, ProfileAndFolderForms)

@@ -1,6 +1,7 @@
 #include "main/window/frmmainhosts.h"
 
 #include "app/base/globals.h"
+#include "platform/filename.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
@@ -13,8 +14,11 @@
 #include "ui/toolkit/widehelpers.h"
 #include "ui/toolkit/windowhelpers.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdio>
 
 namespace velmor {
 
@@ -145,9 +149,14 @@ void frmMain::CommandLine::setProfileCaption(const QString &profileName)
     SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
 }
 
-void frmMain::CommandLine::startSearch()
+void frmMain::CommandLine::startSearch(bool foldersGiven)
 {
-    m_p.StartSearchForDups();
+    const StartVerdict v = m_p.StartSearchForDups(!foldersGiven);
+    if (foldersGiven && !v.ok()) {
+        std::fprintf(stderr, "velmor: %s\n", FileNameToBytes(StartVerdictText(v).simplified()).constData());
+        // Through the event loop: the start may run before it does.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(2); });
+    }
 }
 
 // --- ResultLink -----------------------------------------------------------------------

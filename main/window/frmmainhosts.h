@@ -34,7 +34,7 @@ public:
     bool profileExists(const QString &path) const override;
     void loadProfile(const QString &path, bool loadMethod) override;
     void setProfileCaption(const QString &profileName) override;
-    void startSearch() override;
+    void startSearch(bool foldersGiven) override;
 
 private:
     frmMain &m_w;
