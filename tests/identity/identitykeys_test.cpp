@@ -1,5 +1,6 @@
-// Whole searches over trees on which a key that drops a name's bytes would
-// join files that are not one: names that are not UTF-8.
+// Whole searches over trees on which a key that drops a file's device or
+// bytes would join files that are not one: two file systems below one
+// source folder numbering their files alike, and names that are not UTF-8.
 #include "platform/compat/msgboxhook.h"
 #include "platform/filename.h"
 #include "platform/globals.h"
@@ -7,6 +8,7 @@
 #include "search/run/searchfilters.h"
 #include "search/run/searchrun.h"
 #include "search/run/searchsetupvalues.h"
+#include "tests/support/inchild.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"
@@ -16,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -24,6 +31,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Groups = QList<QStringList>;
+
+// Exit codes of the child that mounts: it could not, or the file systems
+// numbered their files apart (then there is nothing to tell apart).
+constexpr int kCannotMount = 77;
+constexpr int kInodesDiffer = 78;
 
 class IdentityKeysTest : public ::testing::Test
 {
@@ -172,6 +184,89 @@ TEST_F(IdentityKeysTest, NamesAreComparedAsTheirBytes)
             tree.createFile(f.name, f.content);
         const Groups found = search(tree);
         EXPECT_EQ(found, c.groups) << Describe(found).toStdString();
+    }
+}
+
+TEST_F(IdentityKeysTest, FilesOfTwoFileSystemsAreNeverOneFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Case
+    {
+        const char *what;
+        std::function<void(SearchSetupValues &)> setup;
+        QByteArray second; // the content of the second file system's file
+        Groups groups;
+    };
+    const Groups apart = { { u"m1/f"_s, u"m1/g"_s }, { u"m2/f"_s, u"m2/g"_s } };
+    const auto links = [](SearchSetupValues &s) { s.cboCompareMethod.ListIndex = 5; };
+    const auto content = [](int mode) {
+        return [mode](SearchSetupValues &s) {
+            for (auto &c : s.chkSuchKriterien)
+                c.Value = 0;
+            s.chkSuchKriterien[2].Value = s.chkSuchKriterien[3].Value = 1;
+            s.cboContentCompare.ListIndex = mode;
+            s.chkDontCompareHardlinks.Value = 1;
+        };
+    };
+    const Case cases[] = {
+        { "hard-link search", links, "same", apart },
+        { "hard-link search, other content", links, "diff", apart },
+        { "content by checksum, hard links known without reading", content(1), "diff", apart },
+        { "content by bytes, hard links known without reading", content(0), "diff", apart },
+        { "content by checksum, equal content", content(1), "same",
+            { { u"m1/f"_s, u"m1/g"_s, u"m2/f"_s, u"m2/g"_s } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_setup = DefaultSearchSetupValues();
+        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
+        m_setup.cboCompareMethod.ListIndex = 0;
+        c.setup(m_setup);
+        test::TempTree tree;
+        const QByteArray m1 = tree.createDir("m1"), m2 = tree.createDir("m2");
+        const QString out = m_logDir.filePath(u"groups.txt"_s);
+        QFile::remove(out);
+        const test::ChildOutcome child = test::RunInChild(
+            [&] {
+                if (::unshare(CLONE_NEWNS) != 0
+                    || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                    return kCannotMount;
+                for (const QByteArray &point : { m1, m2 }) {
+                    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m") != 0)
+                        return kCannotMount;
+                }
+                tree.createFile("m1/f", "same");
+                tree.createFile("m2/f", c.second);
+                struct stat first = {}, second = {};
+                if (::link(tree.absolute("m1/f").constData(), tree.absolute("m1/g").constData()) != 0
+                    || ::link(tree.absolute("m2/f").constData(), tree.absolute("m2/g").constData()) != 0
+                    || ::stat(tree.absolute("m1/f").constData(), &first) != 0
+                    || ::stat(tree.absolute("m2/f").constData(), &second) != 0)
+                    return 1;
+                if (first.st_ino != second.st_ino)
+                    return kInodesDiffer;
+                QStringList lines;
+                for (const QStringList &g : search(tree))
+                    lines << g.join(u' ');
+                QFile file(out);
+                if (!file.open(QIODevice::WriteOnly))
+                    return 2;
+                file.write(lines.join(u'\n').toUtf8());
+                return 0;
+            },
+            120);
+        if (child.code == kCannotMount)
+            GTEST_SKIP() << "mounting a tmpfs is refused here";
+        if (child.code == kInodesDiffer)
+            GTEST_SKIP() << "the two file systems numbered their first files apart";
+        ASSERT_EQ(child.code, 0);
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Groups found;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            found << line.split(u' ');
+        EXPECT_EQ(found, c.groups);
     }
 }
 
