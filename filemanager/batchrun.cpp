@@ -650,8 +650,14 @@ void FileManagerBatch::groupEnd()
         if (r == m_State.source)
             source = int(rows.size());
         rows.push_back(r);
-        cells.push_back(
-            { qint64(g.cellNumber(r, kLinks)), g.cellText(r, kId), qint32(g.cellNumber(r, kInfo)), false });
+        std::optional<FileId> id;
+        if (g.cell(r, u"archiv").toInt() == 0) {
+            id = ParseFileIdentity(g.cellText(r, g.keyId(u"fid")));
+            if (!id)
+                id = LstatIdentity(rowPath(r));
+        }
+        cells.push_back({ qint64(g.cellNumber(r, kLinks)), g.cellText(r, kId), qint32(g.cellNumber(r, kInfo)),
+            false, id });
     }
     const std::vector<HardlinkRowCells> before = cells;
     FinishHardlinkChanges(cells, source, m_State.linkCount, m_State.linkCountAtStart, m_State.sourcePath,

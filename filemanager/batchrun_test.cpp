@@ -7,6 +7,8 @@
 #include "tests/support/fileclock.h"
 
 #include "platform/fileidentity.h"
+#include "platform/filequeries.h"
+#include "records/fileinforecord.h"
 #include "result/marking/rowpaths.h"
 #include "records/searchstate.h"
 
@@ -711,6 +713,56 @@ TEST_F(Batch, BindMountsNeverMakeTwoPathsTwoCopies)
             EXPECT_EQ(ReadFile(dups[k]), bytes) << k;
         }
     }
+}
+
+// Two file systems below one source folder number their first files alike: a row of the
+// other one whose key text (written without the device) equals the source's is not one of
+// the source's names and keeps its count.
+TEST_F(Batch, HardlinkCountsFollowTheSourcesFileNotItsNumber)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    const QString m1 = tree() + u"/m1"_s, m2 = tree() + u"/m2"_s;
+    QDir().mkpath(m1);
+    QDir().mkpath(m2);
+    options.linkMode = LinkMode::Hardlink;
+    options.removeFiles = false;
+    options.noPrompt = true;
+    const int rc = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(kChildCannot);
+        for (const QString &point : { m1, m2 }) {
+            if (::mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", 0, "size=1m") != 0)
+                ::_exit(kChildCannot);
+        }
+        const QString a = file(u"m1/a"_s), b = file(u"m1/b"_s), c = file(u"m2/c"_s, "othr");
+        for (const char *name : { "/m2/c2", "/m2/c3" }) {
+            if (::link(QFile::encodeName(c).constData(),
+                    QFile::encodeName(tree() + QLatin1String(name)).constData())
+                != 0)
+                return false;
+        }
+        const auto idA = LstatIdentity(a), idC = LstatIdentity(c);
+        if (!idA || !idC || idA->inode != idC->inode)
+            ::_exit(kChildCannot);
+        const TreeListRowId g = group({ a, b, c }, { 1, 1, 0 });
+        // c's cells as the search writes them when all sources lie on one volume.
+        FileInfoRecord rec;
+        QString error;
+        if (xGetHardlinkCount2(c, rec, error) != 3)
+            return false;
+        const TreeListRowId rowC = grid.child(g, 2);
+        grid.setCell(rowC, u"hardlinks"_s, 3);
+        grid.setCell(rowC, u"hardlinkID"_s, GetRecordHardlinkIDkey(rec, true));
+        if (!run() || !LstatIdentity(b) || !LstatIdentity(b)->sameFile(*idA))
+            return false;
+        return grid.cell(grid.child(g, 0), u"hardlinks"_s).toInt() == 2
+            && grid.cell(grid.child(g, 1), u"hardlinks"_s).toInt() == 2
+            && grid.cell(rowC, u"hardlinks"_s).toInt() == 3;
+    });
+    if (rc == kChildCannot)
+        GTEST_SKIP() << "mounting a tmpfs is refused here, or its first files are numbered apart";
+    EXPECT_EQ(rc, 0);
 }
 
 // Rows whose identity cell cannot vouch for the file: the bytes are compared with the kept

@@ -67,6 +67,7 @@ void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qin
     }
     if (rowsRemoved)
         return;
+    const std::optional<FileId> sourceFile = src.id ? src.id : LstatIdentity(sourcePath);
     for (int i = 0; i < int(group.size()); ++i) {
         HardlinkRowCells &row = group[size_t(i)];
         if (i != source && row.hardlinkID == kNewHardlinkMark) {
@@ -74,7 +75,7 @@ void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qin
             row.getFileInfo |= kHardlinkCellsFilled;
             row.hardlinks = linksNow;
             row.hardlinkLook = true;
-        } else if (row.hardlinkID == key) {
+        } else if (row.id && sourceFile && row.id->sameFile(*sourceFile)) {
             row.hardlinks = linksNow;
         }
     }

@@ -44,6 +44,10 @@ struct HardlinkRowCells
     QString hardlinkID; // "hardlinkID": a key, "-" for none, or the mark of a new link
     qint32 getFileInfo = 0; // "GetFileInfo" bits; 2 = the hardlink cells are filled
     bool hardlinkLook = false; // set: the row gets the hardlink picture and text colour
+    // Who the row's file is ("fid", or read afresh); nothing for a member or a file gone.
+    // The "hardlinkID" text leaves the device out when the sources lie on one volume, so
+    // it cannot tell two mounts below them apart: rows follow the source by this.
+    std::optional<FileId> id = {};
 };
 
 // The mark a row's "hardlinkID" holds right after a hardlink was made for it.
@@ -52,9 +56,10 @@ inline constexpr QLatin1StringView kNewHardlinkMark { "1" };
 inline constexpr qint32 kHardlinkCellsFilled = 2;
 
 // After hardlinks were made to the source row's file: the source and the rows marked as new
-// links get the count and the identity key read afresh from the source file; rows already
-// sharing the key get the count. With rowsRemoved the marked rows have left the result and
-// only the source is brought up to date. Nothing happens when no link was made.
+// links get the count and the identity key read afresh from the source file; rows naming the
+// source's file already (same device and inode) get the count. With rowsRemoved the marked
+// rows have left the result and only the source is brought up to date. Nothing happens when
+// no link was made.
 void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qint64 linksNow,
     qint64 linksAtStart, const QString &sourcePath, bool allSourcesOnOneVolume, bool rowsRemoved);
 

@@ -126,15 +126,26 @@ TEST_F(LinkSource, FinishHardlinkChangesGivesTheSourcesKey)
 
 TEST_F(LinkSource, FinishHardlinkChangesKeepsAnOldKey)
 {
-    // A source that had names before keeps its key; a row sharing it gets the new count.
-    std::vector<HardlinkRowCells> group
-        = { { 2, u"7-9"_s, 2, true }, { 2, u"7-9"_s, 2, true }, { 0, u"1"_s, 0, false } };
+    // A source that had names before keeps its key; a row naming its file gets the new count,
+    // and so does a row of its file whose cell was written without the device.
+    const auto a = LstatIdentity(path("a"));
+    ASSERT_TRUE(a);
+    FileId elsewhere = *a; // the same inode number on another file system
+    ++elsewhere.device;
+    std::vector<HardlinkRowCells> group = { { 2, u"7-9"_s, 2, true, a }, { 2, u"7-9"_s, 2, true, a },
+        { 0, u"1"_s, 0, false }, { 2, u"7-9"_s, 2, true, elsewhere }, { 2, u"7-9"_s, 2, true } };
     FinishHardlinkChanges(group, 0, 3, 2, path("a"), true, false);
     EXPECT_EQ(group[0].hardlinkID, u"7-9"_s);
-    for (const HardlinkRowCells &row : group) {
-        EXPECT_EQ(row.hardlinks, 3);
-        EXPECT_EQ(row.hardlinkID, u"7-9"_s);
+    for (int i : { 0, 1, 2 }) {
+        EXPECT_EQ(group[size_t(i)].hardlinks, 3) << i;
+        EXPECT_EQ(group[size_t(i)].hardlinkID, u"7-9"_s) << i;
     }
+    // Equal key texts, but not the source's file (or not known to be): left as they were.
+    for (int i : { 3, 4 }) {
+        EXPECT_EQ(group[size_t(i)].hardlinks, 2) << i;
+        EXPECT_EQ(group[size_t(i)].hardlinkID, u"7-9"_s) << i;
+    }
+    group.resize(3);
     // No link made: nothing changes.
     std::vector<HardlinkRowCells> same = group;
     FinishHardlinkChanges(same, 0, 3, 3, path("a"), true, false);

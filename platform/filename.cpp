@@ -44,7 +44,55 @@ int validSequenceLength(const unsigned char *p, qsizetype left, char32_t &cp)
     return len;
 }
 
+// Where the first surrogate that is not half of a pair is, or -1.
+qsizetype firstLoneSurrogate(const char16_t *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!QChar::isSurrogate(p[i]))
+            continue;
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
+// Maps the runs between lone surrogates and keeps those as they are.
+template<class Map> QString mapKeepingLoneSurrogates(const QString &name, Map map)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(name.utf16());
+    const qsizetype n = name.size();
+    qsizetype lone = firstLoneSurrogate(p, n);
+    if (lone < 0)
+        return map(name);
+    QString out;
+    out.reserve(n);
+    qsizetype from = 0;
+    while (lone >= 0) {
+        if (lone > from)
+            out += map(name.mid(from, lone - from));
+        out += QChar(p[lone]);
+        from = lone + 1;
+        const qsizetype next = firstLoneSurrogate(p + from, n - from);
+        lone = next < 0 ? -1 : from + next;
+    }
+    if (from < n)
+        out += map(name.mid(from));
+    return out;
+}
+
 } // namespace
+
+QString NameToLower(const QString &name)
+{
+    return mapKeepingLoneSurrogates(name, [](const QString &run) { return run.toLower(); });
+}
+
+QString NameToUpper(const QString &name)
+{
+    return mapKeepingLoneSurrogates(name, [](const QString &run) { return run.toUpper(); });
+}
 
 QString FileNameFromBytes(QByteArrayView bytes)
 {

@@ -12,6 +12,12 @@ namespace velmor {
 QString FileNameFromBytes(QByteArrayView bytes);
 QByteArray FileNameToBytes(QStringView name);
 
+// Case mapping of a name that keeps its escaped bytes. QString::toLower and
+// toUpper turn every lone surrogate into U+FFFD once any letter of the text
+// changes case, so "Q\xff" and "Q\xfe" would fold to one text.
+QString NameToLower(const QString &name);
+QString NameToUpper(const QString &name);
+
 // Joins two path parts with exactly one "/" between them.
 QString JoinPath(QStringView folder, QStringView name);
 

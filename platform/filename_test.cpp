@@ -35,3 +35,26 @@ TEST(FileName, JoinPathUsesOneSlash)
     EXPECT_EQ(JoinPath(u"/", u"b"), QStringLiteral("/b"));
     EXPECT_EQ(JoinPath(u"", u"b"), QStringLiteral("b"));
 }
+
+TEST(FileName, CaseMappingKeepsEveryByte)
+{
+    struct Case
+    {
+        QByteArray name, lower, upper;
+    } cases[] = {
+        { "Report.PDF", "report.pdf", "REPORT.PDF" },
+        { "Q\xff", "q\xff", "Q\xff" },
+        { "\xffZ\xfe", "\xffz\xfe", "\xffZ\xfe" },
+        { "K/\xed\xb3\xbf", "k/\xed\xb3\xbf", "K/\xed\xb3\xbf" },
+        { "\xc3\x84\xff\xc3\xa4", "\xc3\xa4\xff\xc3\xa4", "\xc3\x84\xff\xc3\x84" },
+        // A surrogate pair is mapped whole.
+        { "A\xf0\x90\x90\x80\xff", "a\xf0\x90\x90\xa8\xff", "A\xf0\x90\x90\x80\xff" },
+    };
+    for (const Case &c : cases) {
+        const QString name = FileNameFromBytes(c.name);
+        EXPECT_EQ(FileNameToBytes(NameToLower(name)), c.lower) << c.name.toHex().constData();
+        EXPECT_EQ(FileNameToBytes(NameToUpper(name)), c.upper) << c.name.toHex().constData();
+    }
+    // Two names that differ in a byte never map to one text.
+    EXPECT_NE(NameToLower(FileNameFromBytes("Q\xff")), NameToLower(FileNameFromBytes("Q\xfe")));
+}

@@ -53,4 +53,12 @@ QString GetRecordHardlinkIDkeyFormatted(const FileInfoRecord &rec, bool QuellSer
     return hex(rec.VolumeSerialNumber) + tail;
 }
 
+QString GetRecordFileIdentityKey(const FileInfoRecord &rec)
+{
+    // The serial unsigned: the absolute value of the displayed key makes
+    // two serials of one magnitude meet.
+    return QString::number(quint32(rec.VolumeSerialNumber)) + u'-' + QString::number(rec.FileIndexHigh) + u'-'
+        + QString::number(rec.FileIndexLow);
+}
+
 } // namespace velmor

@@ -79,5 +79,10 @@ QString GetRecordFileNameWithExtension(const FileInfoRecord &rec);
 QString GetRecordHardlinkIDkey(const FileInfoRecord &rec, bool QuellSerialsAllSame);
 // The same key in upper-case hexadecimal, parts joined without separator.
 QString GetRecordHardlinkIDkeyFormatted(const FileInfoRecord &rec, bool QuellSerialsAllSame);
+// Who the file is, for comparing: volume serial (one per device), index high
+// and low, always all three. The displayed keys above may leave the volume
+// out, which the source folders' own volumes cannot vouch for: two mounts
+// below one source folder number their files alike.
+QString GetRecordFileIdentityKey(const FileInfoRecord &rec);
 
 } // namespace velmor

@@ -42,3 +42,18 @@ TEST(FileInfoRecord, IdentityKeys)
         EXPECT_EQ(GetRecordHardlinkIDkeyFormatted(r, c.allSame), c.hex);
     }
 }
+
+TEST(FileInfoRecord, TheComparedIdentityAlwaysHoldsTheWholeVolume)
+{
+    FileInfoRecord a, b;
+    a.FileIndexLow = b.FileIndexLow = 2;
+    a.VolumeSerialNumber = 5;
+    b.VolumeSerialNumber = -5; // one magnitude: the displayed key cannot tell them apart
+    EXPECT_EQ(GetRecordHardlinkIDkey(a, false), GetRecordHardlinkIDkey(b, false));
+    EXPECT_NE(GetRecordFileIdentityKey(a), GetRecordFileIdentityKey(b));
+    b.VolumeSerialNumber = 6;
+    EXPECT_NE(GetRecordFileIdentityKey(a), GetRecordFileIdentityKey(b));
+    b.VolumeSerialNumber = 5;
+    EXPECT_EQ(GetRecordFileIdentityKey(a), GetRecordFileIdentityKey(b));
+    EXPECT_EQ(GetRecordFileIdentityKey(b), u"5-0-2"_s);
+}

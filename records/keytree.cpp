@@ -1,5 +1,6 @@
 #include "records/keytree.h"
 
+#include "platform/filename.h"
 #include "records/growexact.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ QString KeyTree::fold(const QString &key)
     const char16_t *firstCapital = nullptr;
     for (const char16_t *p = begin; p != end; ++p) {
         if (*p >= 0x80)
-            return key.toLower();
+            return NameToLower(key);
         if (!firstCapital && *p >= u'A' && *p <= u'Z')
             firstCapital = p;
     }

@@ -31,7 +31,9 @@ public:
     void growKeysTo(qint32 capacity);
     void release();
 
-    // A key folded for the tree: what QString::toLower makes of it. Keys of
+    // A key folded for the tree: what QString::toLower makes of it, but
+    // with every lone surrogate (a byte of a name that is not UTF-8) kept, so
+    // that two names never fold to one key. Keys of
     // ASCII alone (nearly all of a search's) skip the Unicode tables and,
     // without a capital, share the caller's text.
     static QString fold(const QString &key);

@@ -4,6 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/compat/vbval.h"
+#include "platform/fileidentity.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "result/marking/markingbusy.h"
@@ -425,13 +426,23 @@ void Marking::RemoveGroup_IfHardlinkOnly()
 
 void Marking::RemoveGroup_ContainOnlyHardlinkWithSameID()
 {
+    const int kFid = m_Grid.keyId(u"fid");
     runGroupSweep(u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, waitRemoving(), true, [&](TreeListRowId g) {
         QString first;
+        std::optional<FileId> firstFile;
         for (int k = m_Grid.childCount(g) - 1; k >= 0; --k) {
-            const QString id = m_Grid.cellText(m_Grid.child(g, k), kHardlinkID);
+            const TreeListRowId row = m_Grid.child(g, k);
+            const QString id = m_Grid.cellText(row, kHardlinkID);
             if (id.size() < 2 || (!first.isEmpty() && id != first))
                 return false;
+            // The key text leaves the device out when the sources lie on one volume: two
+            // file systems below a source number their files alike.
+            const std::optional<FileId> file = ParseFileIdentity(m_Grid.cellText(row, kFid));
+            if (file && firstFile && !file->sameFile(*firstFile))
+                return false;
             first = id;
+            if (file)
+                firstFile = file;
         }
         return true;
     });

@@ -777,18 +777,19 @@ TEST_F(MarkingTest, GroupSweepsRemoveTheirGroups)
         QString left; // first file name of each group left
     };
     const QList<Case> cases = {
-        { "with 1 file", [](Marking &m) { m.RemoveGroup_WithXfiles(); }, u"all|some|hl|same|arch|src"_s },
+        { "with 1 file", [](Marking &m) { m.RemoveGroup_WithXfiles(); },
+            u"all|some|hl|same|arch|src|apart"_s },
         { "all checked", [](Marking &m) { m.RemoveGroup_WithAllFilesSelected(); },
-            u"some|one|hl|same|arch|src"_s },
+            u"some|one|hl|same|arch|src|apart"_s },
         { "some checked", [](Marking &m) { m.RemoveGroup_WithSomeFilesSelected(); },
-            u"all|one|hl|same|arch|src"_s },
+            u"all|one|hl|same|arch|src|apart"_s },
         { "hardlinks only", [](Marking &m) { m.RemoveGroup_IfHardlinkOnly(); }, u"all|some|one|arch|src"_s },
         { "same hardlink", [](Marking &m) { m.RemoveGroup_ContainOnlyHardlinkWithSameID(); },
-            u"all|some|one|hl|arch|src"_s },
+            u"all|some|one|hl|arch|src|apart"_s },
         { "archives only", [](Marking &m) { m.RemoveGroup_WithAllFilesFromArchives(); },
-            u"all|some|one|hl|same|src"_s },
+            u"all|some|one|hl|same|src|apart"_s },
         { "not in every source", [](Marking &m) { m.RemoveGroup_DupsNotExistAtAllSourcefolders(false); },
-            u"src"_s },
+            u"src|apart"_s },
     };
     for (const Case &c : cases) {
         grid.clear();
@@ -808,6 +809,13 @@ TEST_F(MarkingTest, GroupSweepsRemoveTheirGroups)
         grid.setCell(file(5, 1), u"archiv"_s, 2);
         group({ { u"src"_s }, { u"b"_s } });
         grid.setCell(file(6, 1), u"qnr"_s, 1);
+        // One key text, written without the device, for files of two file systems.
+        group({ { u"apart"_s }, { u"b"_s } });
+        grid.setCell(file(7, 0), u"hardlinkID"_s, u"0-2"_s);
+        grid.setCell(file(7, 1), u"hardlinkID"_s, u"0-2"_s);
+        grid.setCell(file(7, 0), u"fid"_s, u"44:2:4:0:0"_s);
+        grid.setCell(file(7, 1), u"fid"_s, u"45:2:4:0:0"_s);
+        grid.setCell(file(7, 1), u"qnr"_s, 1);
         marking->SourceFolderCount = 2;
         markingHost.answer = u"1"_s;
         c.run(*marking);

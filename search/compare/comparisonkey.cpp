@@ -1,5 +1,6 @@
 #include "search/compare/comparisonkey.h"
 
+#include "platform/filename.h"
 #include "search/compare/comparesettings.h"
 
 #include <QLocale>
@@ -34,7 +35,8 @@ QString DateKeyText(double date, const CompareSettings &settings)
 
 QString CaseExactKeyPart(const QString &text)
 {
-    return QString::fromLatin1(text.toUtf8().toHex());
+    // The name's own bytes: toUtf8 would make every byte that is not UTF-8 a "?".
+    return QString::fromLatin1(FileNameToBytes(text).toHex());
 }
 
 bool KeysHaveRunningNumber(const CompareSettings &settings)

@@ -1123,7 +1123,7 @@ bool DuplicateSearch::admitByLinks(CheckedFile &c)
     scratch.VolumeSerialNumber = c.identity.VolumeSerialNumber;
     scratch.FileIndexHigh = c.identity.FileIndexHigh;
     scratch.FileIndexLow = c.identity.FileIndexLow;
-    c.identityKey = GetRecordHardlinkIDkey(scratch, m_Settings.QuellSerialsAllSame);
+    c.identityKey = GetRecordFileIdentityKey(scratch);
     return true;
 }
 

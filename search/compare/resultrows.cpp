@@ -260,7 +260,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         }
         case 2: {
             const QString text = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]"))
-                                                       : p.Extension.toUpper();
+                                                       : NameToUpper(p.Extension);
             caption = escaped(text);
             dupname = text;
             break;
