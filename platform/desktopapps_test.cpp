@@ -43,3 +43,47 @@ TEST(DesktopApps, ApplicationsOfMimeTypeAndTheirArguments)
     for (const auto &c : cases)
         EXPECT_EQ(ExecArguments(QString::fromUtf8(c.exec), file), c.args) << c.exec;
 }
+
+TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
+{
+    test::TempTree config, dataHome, system;
+    const auto entry = [](const char *name, const char *types) -> QByteArray {
+        return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + name
+            + " %f\nIcon=" + name + "-icon\nMimeType=" + types + "\n";
+    };
+    dataHome.createFile("applications/listed.desktop", entry("Listed", "text/plain;"));
+    dataHome.createFile("applications/default.desktop", entry("Zdefault", "text/plain;"));
+    dataHome.createFile("applications/added.desktop", entry("Added", ""));
+    dataHome.createFile("applications/removed.desktop", entry("Removed", "text/plain;"));
+    dataHome.createFile("applications/csrc.desktop", entry("Csrc", "text/x-csrc;"));
+    system.createFile("applications/other.desktop", entry("Another", "text/plain;"));
+    system.createFile("applications/gnome-only.desktop", entry("Gnome", ""));
+    config.createFile("mimeapps.list",
+        "[Default Applications]\ntext/plain=default.desktop;missing.desktop;\n"
+        "[Added Associations]\ntext/plain=added.desktop;\n"
+        "[Removed Associations]\ntext/plain=removed.desktop;\n");
+    config.createFile("gnome-mimeapps.list", "[Added Associations]\ntext/plain=gnome-only.desktop;\n");
+    XdgFolders folders;
+    folders.configHome = config.path();
+    folders.dataHome = dataHome.path();
+    folders.dataDirs = { system.path() };
+    folders.configDirs = { config.path() + QStringLiteral("/none") };
+
+    const auto names = [&](const QStringList &types, const QStringList &desktops) {
+        folders.desktops = desktops;
+        QStringList out;
+        for (const DesktopApplication &a : AssociatedApplications(types, folders))
+            out << a.name;
+        return out;
+    };
+    EXPECT_EQ(names({ QStringLiteral("text/plain") }, {}),
+        (QStringList { QStringLiteral("Zdefault"), QStringLiteral("Added"), QStringLiteral("Another"),
+            QStringLiteral("Listed") }));
+    EXPECT_EQ(names({ QStringLiteral("text/plain") }, { QStringLiteral("gnome") }).value(0),
+        QStringLiteral("Gnome"));
+    // A C file: its own type first, then what it derives from.
+    EXPECT_EQ(names({ QStringLiteral("text/x-csrc"), QStringLiteral("text/plain") }, {}).mid(0, 2),
+        (QStringList { QStringLiteral("Csrc"), QStringLiteral("Zdefault") }));
+    EXPECT_EQ(AssociatedApplications({ QStringLiteral("text/plain") }, folders).value(0).icon,
+        QStringLiteral("Zdefault-icon"));
+}

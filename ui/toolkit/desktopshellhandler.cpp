@@ -5,6 +5,7 @@
 #include "platform/desktopbus.h"
 #include "platform/pathhelpers.h"
 #include "platform/processes.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,8 +67,14 @@ void DesktopShellHandler::copyText(const QString &text)
 void FillFileContextMenu(QMenu &menu, const QList<FileMenuEntry> &entries)
 {
     for (const FileMenuEntry &e : entries) {
+        if (e.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
         QAction *action = menu.addAction(e.caption);
         action->setData(e.id);
+        if (!e.icon.isEmpty())
+            action->setIcon(e.icon.startsWith(u'/') ? QIcon(e.icon) : ImageManager::themeIcon(e.icon));
     }
 }
 
