@@ -62,8 +62,8 @@ TEST(DesktopShellHandler, TheMenuOfATextFileListsAndRunsTheDesktopsApplications)
     const QString recorded = home.filePath(QStringLiteral("argv.txt"));
     const QString script = home.filePath(QStringLiteral("recorder.sh"));
     write(script,
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.toUtf8() + ".part\"\nmv \"" + recorded.toUtf8()
-            + ".part\" \"" + recorded.toUtf8() + "\"\n");
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.toUtf8() + ".tmp\"\nmv \"" + recorded.toUtf8()
+            + ".tmp\" \"" + recorded.toUtf8() + "\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString icon = home.filePath(QStringLiteral("recorder.png"));
     QImage picture(16, 16, QImage::Format_RGB32);
