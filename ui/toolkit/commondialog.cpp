@@ -446,11 +446,9 @@ bool cCommonDialog::VBPageSetupDlg(QWidget *owner, bool disableMargins, bool dis
         if (QWidget *w = group("portrait"))
             w->setEnabled(false);
     }
-    for (const char *name : { "leftMargin", "topMargin", "rightMargin", "bottomMargin" }) {
-        if (disableMargins) {
-            if (QWidget *w = group(name))
-                w->setEnabled(false);
-        }
+    if (disableMargins) {
+        if (QWidget *w = group("leftMargin"))
+            w->setEnabled(false);
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
