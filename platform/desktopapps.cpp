@@ -1,5 +1,7 @@
 #include "platform/desktopapps.h"
 
+#include "platform/filename.h"
+#include "platform/fileprimitives.h"
 #include "platform/processes.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include <unistd.h>
 
 namespace velmor {
 
@@ -266,9 +270,40 @@ QList<DesktopApplication> AssociatedApplicationsForFile(const QString &path, con
     return AssociatedApplications(QStringList { type.name() } + type.allAncestors(), folders);
 }
 
+namespace {
+
+// A name whose bytes are not UTF-8 would reach the program changed by the
+// argument encoding: it gets a link with an ASCII name in a folder of its own
+// (0700), which stays, since nobody knows when the program is done with it.
+QString passablePath(const QString &path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    if (bytes == path.toUtf8())
+        return path;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString error;
+    const QString folder = MakeTempFolder(
+        runtime.isEmpty() ? QDir::tempPath() : runtime, QStringLiteral("velmor-open-"), error);
+    if (folder.isEmpty())
+        return path;
+    QString name = QStringLiteral("file");
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString extension = dot > path.lastIndexOf(u'/') ? path.mid(dot) : QString();
+    // The type stays readable from the name where the extension is plain ASCII.
+    if (std::all_of(extension.begin(), extension.end(),
+            [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }))
+        name += extension;
+    const QString link = folder + u'/' + name;
+    const QByteArray target
+        = path.startsWith(u'/') ? bytes : FileNameToBytes(QString(QDir::currentPath() + u'/' + path));
+    return ::symlink(target.constData(), FileNameToBytes(link).constData()) == 0 ? link : path;
+}
+
+} // namespace
+
 bool LaunchDesktopApplication(const DesktopApplication &app, const QString &path)
 {
-    const QStringList args = ExecArguments(app.exec, path);
+    const QStringList args = ExecArguments(app.exec, passablePath(path));
     if (args.isEmpty())
         return false;
     return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;

@@ -1,8 +1,16 @@
 #include "platform/desktopapps.h"
 
+#include "platform/filename.h"
 #include "tests/support/temptree.h"
 
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmor;
 
@@ -86,4 +94,29 @@ TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
         (QStringList { QStringLiteral("Csrc"), QStringLiteral("Zdefault") }));
     EXPECT_EQ(AssociatedApplications({ QStringLiteral("text/plain") }, folders).value(0).icon,
         QStringLiteral("Zdefault-icon"));
+}
+
+TEST(DesktopApps, ANameThatIsNotUtf8ReachesTheProgramAsALinkToTheSameFile)
+{
+    test::TempTree tree;
+    const QByteArray file = tree.createFile("caf\xE9 \xFF.txt", "x");
+    const QByteArray recorded = tree.absolute("argv.txt");
+    const QByteArray script = tree.createFile("record.sh",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded + ".tmp\"\nmv \"" + recorded + ".tmp\" \""
+            + recorded + "\"\n");
+    ASSERT_EQ(::chmod(script.constData(), 0700), 0);
+    const DesktopApplication app { QStringLiteral("r.desktop"), QStringLiteral("R"),
+        QString::fromUtf8(script) + QStringLiteral(" %f"), {} };
+    ASSERT_TRUE(LaunchDesktopApplication(app, FileNameFromBytes(file)));
+    QFile out(QString::fromUtf8(recorded));
+    // The script moves its record into place when it is done.
+    QFileSystemWatcher folder({ tree.path() });
+    QSignalSpy changed(&folder, &QFileSystemWatcher::directoryChanged);
+    while (!out.exists() && changed.wait(15000)) { }
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "the program did not run";
+    const QByteArray passed = out.readAll().trimmed();
+    EXPECT_TRUE(passed.endsWith("/file.txt")) << passed.constData();
+    char target[4096] = {};
+    ASSERT_GT(::readlink(passed.constData(), target, sizeof target - 1), 0);
+    EXPECT_EQ(QByteArray(target), file);
 }
