@@ -4,7 +4,6 @@
 #include "platform/desktopapps.h"
 #include "platform/desktopbus.h"
 #include "platform/pathhelpers.h"
-#include "platform/processes.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QAction>
@@ -102,10 +101,7 @@ bool ChooseApplicationAndOpen(const QString &path, QWidget *parent)
         &ok);
     if (!ok)
         return false;
-    const QStringList args = ExecArguments(apps.at(names.indexOf(choice)).exec, path);
-    if (args.isEmpty())
-        return false;
-    return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;
+    return LaunchDesktopApplication(apps.at(names.indexOf(choice)), path);
 }
 
 } // namespace velmor
