@@ -73,8 +73,9 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
     QTemporaryDir dir;
     const QString clip = writeWav(dir, 20);
     // ALSA's null device: a real audio output (volume and mute) that plays to nowhere.
-    std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=null"),
-        QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
+    std::shared_ptr<LibVlc> vlc
+        = LoadLibVlc({ QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=null"),
+            QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
     if (!vlc)
         GTEST_SKIP() << "libvlc 3 with its plug-ins is not installed";
     VlcPlayerView view(vlc);

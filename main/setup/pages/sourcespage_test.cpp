@@ -116,7 +116,8 @@ TEST(SourcesPage, EachRowShowsTheIconOfItsPlace)
     }
     // A plain folder: the folder icon of the file types.
     QString type;
-    EXPECT_EQ(rowImage(rows[3]), image(list.himl().at(list.ItemIndex(QStringLiteral("any"), false, type, 16))));
+    EXPECT_EQ(
+        rowImage(rows[3]), image(list.himl().at(list.ItemIndex(QStringLiteral("any"), false, type, 16))));
     EXPECT_NE(rowImage(rows[0]), rowImage(rows[3]));
     EXPECT_NE(rowImage(rows[1]), rowImage(rows[3]));
     EXPECT_NE(rowImage(rows[2]), rowImage(rows[3]));
