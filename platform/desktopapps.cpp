@@ -1,18 +1,27 @@
 #include "platform/desktopapps.h"
 
+#include "platform/filename.h"
+#include "platform/fileprimitives.h"
+#include "platform/processes.h"
+
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QSet>
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+
+#include <unistd.h>
 
 namespace velmor {
 
 namespace {
 
-// Reads the keys of the [Desktop Entry] group (no localised keys).
-QHash<QString, QString> desktopEntryKeys(const QString &path)
+// Reads the keys of one group of a desktop entry or mimeapps.list (no localised keys).
+QHash<QString, QString> desktopEntryKeys(
+    const QString &path, QLatin1String group = QLatin1String("[Desktop Entry]"))
 {
     QHash<QString, QString> keys;
     QFile f(path);
@@ -22,7 +31,7 @@ QHash<QString, QString> desktopEntryKeys(const QString &path)
     for (const QByteArray &raw : f.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
+            inGroup = line == group;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -77,7 +86,8 @@ QList<DesktopApplication> ApplicationsForMimeType(const QString &mimeType, const
                 || keys.value(QStringLiteral("Exec")).isEmpty() || !types.contains(mimeType))
                 continue;
             apps.append({ name, unescapeValue(keys.value(QStringLiteral("Name"), name)),
-                unescapeValue(keys.value(QStringLiteral("Exec"))) });
+                unescapeValue(keys.value(QStringLiteral("Exec"))),
+                unescapeValue(keys.value(QStringLiteral("Icon"))) });
         }
     }
     std::sort(apps.begin(), apps.end(), [](const DesktopApplication &a, const DesktopApplication &b) {
@@ -131,6 +141,172 @@ QStringList ExecArguments(const QString &exec, const QString &file)
     if (inArg && (hadQuotes || !current.isEmpty()))
         args.append(current);
     return args;
+}
+
+namespace {
+
+QString environmentFolder(const char *name, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    // Relative values are invalid and ignored.
+    return value.startsWith(u'/') ? value : fallback;
+}
+
+QStringList environmentFolders(const char *name, const QStringList &fallback)
+{
+    QStringList folders;
+    for (const QString &f : qEnvironmentVariable(name).split(u':', Qt::SkipEmptyParts))
+        if (f.startsWith(u'/'))
+            folders.append(f);
+    return folders.isEmpty() ? fallback : folders;
+}
+
+// A desktop entry by its id, from the first data folder that holds it; none
+// when it is not an application one can start.
+std::optional<DesktopApplication> applicationById(const QString &id, const QStringList &dataFolders)
+{
+    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
+        return std::nullopt;
+    for (const QString &dir : dataFolders) {
+        const QString path = dir + QStringLiteral("/applications/") + id;
+        if (!QFile::exists(path))
+            continue;
+        const QHash<QString, QString> keys = desktopEntryKeys(path);
+        if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
+            || keys.value(QStringLiteral("Hidden")) == QLatin1String("true")
+            || keys.value(QStringLiteral("NoDisplay")) == QLatin1String("true")
+            || keys.value(QStringLiteral("Exec")).isEmpty())
+            return std::nullopt;
+        return DesktopApplication { id, unescapeValue(keys.value(QStringLiteral("Name"), id)),
+            unescapeValue(keys.value(QStringLiteral("Exec"))),
+            unescapeValue(keys.value(QStringLiteral("Icon"))) };
+    }
+    return std::nullopt;
+}
+
+QStringList listValue(const QHash<QString, QString> &keys, const QString &key)
+{
+    return keys.value(key).split(u';', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+XdgFolders XdgFoldersFromEnvironment()
+{
+    const QString home = QDir::homePath();
+    XdgFolders f;
+    f.dataHome = environmentFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    f.dataDirs = environmentFolders(
+        "XDG_DATA_DIRS", { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") });
+    f.configHome = environmentFolder("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    f.configDirs = environmentFolders("XDG_CONFIG_DIRS", { QStringLiteral("/etc/xdg") });
+    for (const QString &d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
+        f.desktops.append(d.toLower());
+    return f;
+}
+
+QList<DesktopApplication> AssociatedApplications(const QStringList &mimeTypes, const XdgFolders &folders)
+{
+    const QStringList dataFolders = QStringList { folders.dataHome } + folders.dataDirs;
+    // The association files, the first named the strongest.
+    QStringList lists;
+    const auto addLists = [&](const QString &dir) {
+        for (const QString &desktop : folders.desktops)
+            lists.append(dir + u'/' + desktop + QStringLiteral("-mimeapps.list"));
+        lists.append(dir + QStringLiteral("/mimeapps.list"));
+    };
+    addLists(folders.configHome);
+    for (const QString &dir : folders.configDirs)
+        addLists(dir);
+    for (const QString &dir : dataFolders)
+        addLists(dir + QStringLiteral("/applications"));
+    struct Associations
+    {
+        QHash<QString, QString> defaults, added, removed;
+    };
+    QList<Associations> files;
+    for (const QString &list : lists) {
+        if (QFile::exists(list))
+            files.append({ desktopEntryKeys(list, QLatin1String("[Default Applications]")),
+                desktopEntryKeys(list, QLatin1String("[Added Associations]")),
+                desktopEntryKeys(list, QLatin1String("[Removed Associations]")) });
+    }
+
+    QList<DesktopApplication> apps;
+    QSet<QString> taken;
+    const auto take = [&](const DesktopApplication &app) {
+        if (!taken.contains(app.id)) {
+            taken.insert(app.id);
+            apps.append(app);
+        }
+    };
+    for (const QString &type : mimeTypes) {
+        QSet<QString> removed;
+        for (const Associations &file : files) {
+            for (const QString &id : listValue(file.defaults, type))
+                if (!removed.contains(id))
+                    if (const auto app = applicationById(id, dataFolders))
+                        take(*app);
+            for (const QString &id : listValue(file.added, type))
+                if (!removed.contains(id))
+                    if (const auto app = applicationById(id, dataFolders))
+                        take(*app);
+            // A weaker file's removal does not undo what a stronger one added.
+            for (const QString &id : listValue(file.removed, type))
+                removed.insert(id);
+        }
+        for (const DesktopApplication &app : ApplicationsForMimeType(type, dataFolders))
+            if (!removed.contains(app.id))
+                take(app);
+    }
+    return apps;
+}
+
+QList<DesktopApplication> AssociatedApplicationsForFile(const QString &path, const XdgFolders &folders)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (!type.isValid())
+        return {};
+    return AssociatedApplications(QStringList { type.name() } + type.allAncestors(), folders);
+}
+
+namespace {
+
+// A name whose bytes are not UTF-8 would reach the program changed by the
+// argument encoding: it gets a link with an ASCII name in a folder of its own
+// (0700), which stays, since nobody knows when the program is done with it.
+QString passablePath(const QString &path)
+{
+    const QByteArray bytes = FileNameToBytes(path);
+    if (bytes == path.toUtf8())
+        return path;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString error;
+    const QString folder = MakeTempFolder(
+        runtime.isEmpty() ? QDir::tempPath() : runtime, QStringLiteral("velmor-open-"), error);
+    if (folder.isEmpty())
+        return path;
+    QString name = QStringLiteral("file");
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString extension = dot > path.lastIndexOf(u'/') ? path.mid(dot) : QString();
+    // The type stays readable from the name where the extension is plain ASCII.
+    if (std::all_of(extension.begin(), extension.end(),
+            [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }))
+        name += extension;
+    const QString link = folder + u'/' + name;
+    const QByteArray target
+        = path.startsWith(u'/') ? bytes : FileNameToBytes(QString(QDir::currentPath() + u'/' + path));
+    return ::symlink(target.constData(), FileNameToBytes(link).constData()) == 0 ? link : path;
+}
+
+} // namespace
+
+bool LaunchDesktopApplication(const DesktopApplication &app, const QString &path)
+{
+    const QStringList args = ExecArguments(app.exec, passablePath(path));
+    if (args.isEmpty())
+        return false;
+    return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;
 }
 
 } // namespace velmor

@@ -12,7 +12,32 @@ struct DesktopApplication
     QString id; // file name of the desktop entry
     QString name;
     QString exec;
+    QString icon; // a theme icon name or an absolute picture path; "" for none
 };
+
+// The freedesktop base folders, as the environment gives them.
+struct XdgFolders
+{
+    QString dataHome; // $XDG_DATA_HOME, else ~/.local/share
+    QStringList dataDirs; // $XDG_DATA_DIRS, else /usr/local/share, /usr/share
+    QString configHome; // $XDG_CONFIG_HOME, else ~/.config
+    QStringList configDirs; // $XDG_CONFIG_DIRS, else /etc/xdg
+    QStringList desktops; // $XDG_CURRENT_DESKTOP, lower case
+};
+XdgFolders XdgFoldersFromEnvironment();
+
+// The applications the desktop associates with the MIME types (a file's
+// type first, then the types it derives from), as mimeapps.list and the
+// desktop entries say: for each type its default applications, its added
+// associations, then every other entry that lists it, less its removed
+// associations. Each application once, hidden and NoDisplay entries left out.
+QList<DesktopApplication> AssociatedApplications(const QStringList &mimeTypes, const XdgFolders &folders);
+// The same for a file's type and its parents, read from the file's name and content.
+QList<DesktopApplication> AssociatedApplicationsForFile(const QString &path, const XdgFolders &folders);
+
+// Starts the application on the file (its Exec line, never through a shell);
+// false when it cannot be started.
+bool LaunchDesktopApplication(const DesktopApplication &app, const QString &path);
 
 // The applications in dataDirs/applications that list the MIME type, sorted by
 // name; hidden and NoDisplay entries and entries for other types are left out.

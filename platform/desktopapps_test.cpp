@@ -1,8 +1,16 @@
 #include "platform/desktopapps.h"
 
+#include "platform/filename.h"
 #include "tests/support/temptree.h"
 
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmor;
 
@@ -42,4 +50,73 @@ TEST(DesktopApps, ApplicationsOfMimeTypeAndTheirArguments)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ExecArguments(QString::fromUtf8(c.exec), file), c.args) << c.exec;
+}
+
+TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
+{
+    test::TempTree config, dataHome, system;
+    const auto entry = [](const char *name, const char *types) -> QByteArray {
+        return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + name
+            + " %f\nIcon=" + name + "-icon\nMimeType=" + types + "\n";
+    };
+    dataHome.createFile("applications/listed.desktop", entry("Listed", "text/plain;"));
+    dataHome.createFile("applications/default.desktop", entry("Zdefault", "text/plain;"));
+    dataHome.createFile("applications/added.desktop", entry("Added", ""));
+    dataHome.createFile("applications/removed.desktop", entry("Removed", "text/plain;"));
+    dataHome.createFile("applications/csrc.desktop", entry("Csrc", "text/x-csrc;"));
+    system.createFile("applications/other.desktop", entry("Another", "text/plain;"));
+    system.createFile("applications/gnome-only.desktop", entry("Gnome", ""));
+    config.createFile("mimeapps.list",
+        "[Default Applications]\ntext/plain=default.desktop;missing.desktop;\n"
+        "[Added Associations]\ntext/plain=added.desktop;\n"
+        "[Removed Associations]\ntext/plain=removed.desktop;\n");
+    config.createFile("gnome-mimeapps.list", "[Added Associations]\ntext/plain=gnome-only.desktop;\n");
+    XdgFolders folders;
+    folders.configHome = config.path();
+    folders.dataHome = dataHome.path();
+    folders.dataDirs = { system.path() };
+    folders.configDirs = { config.path() + QStringLiteral("/none") };
+
+    const auto names = [&](const QStringList &types, const QStringList &desktops) {
+        folders.desktops = desktops;
+        QStringList out;
+        for (const DesktopApplication &a : AssociatedApplications(types, folders))
+            out << a.name;
+        return out;
+    };
+    EXPECT_EQ(names({ QStringLiteral("text/plain") }, {}),
+        (QStringList { QStringLiteral("Zdefault"), QStringLiteral("Added"), QStringLiteral("Another"),
+            QStringLiteral("Listed") }));
+    EXPECT_EQ(names({ QStringLiteral("text/plain") }, { QStringLiteral("gnome") }).value(0),
+        QStringLiteral("Gnome"));
+    // A C file: its own type first, then what it derives from.
+    EXPECT_EQ(names({ QStringLiteral("text/x-csrc"), QStringLiteral("text/plain") }, {}).mid(0, 2),
+        (QStringList { QStringLiteral("Csrc"), QStringLiteral("Zdefault") }));
+    EXPECT_EQ(AssociatedApplications({ QStringLiteral("text/plain") }, folders).value(0).icon,
+        QStringLiteral("Zdefault-icon"));
+}
+
+TEST(DesktopApps, ANameThatIsNotUtf8ReachesTheProgramAsALinkToTheSameFile)
+{
+    test::TempTree tree;
+    const QByteArray file = tree.createFile("caf\xE9 \xFF.txt", "x");
+    const QByteArray recorded = tree.absolute("argv.txt");
+    const QByteArray script = tree.createFile("record.sh",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded + ".tmp\"\nmv \"" + recorded + ".tmp\" \""
+            + recorded + "\"\n");
+    ASSERT_EQ(::chmod(script.constData(), 0700), 0);
+    const DesktopApplication app { QStringLiteral("r.desktop"), QStringLiteral("R"),
+        QString::fromUtf8(script) + QStringLiteral(" %f"), {} };
+    ASSERT_TRUE(LaunchDesktopApplication(app, FileNameFromBytes(file)));
+    QFile out(QString::fromUtf8(recorded));
+    // The script moves its record into place when it is done.
+    QFileSystemWatcher folder({ tree.path() });
+    QSignalSpy changed(&folder, &QFileSystemWatcher::directoryChanged);
+    while (!out.exists() && changed.wait(15000)) { }
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "the program did not run";
+    const QByteArray passed = out.readAll().trimmed();
+    EXPECT_TRUE(passed.endsWith("/file.txt")) << passed.constData();
+    char target[4096] = {};
+    ASSERT_GT(::readlink(passed.constData(), target, sizeof target - 1), 0);
+    EXPECT_EQ(QByteArray(target), file);
 }

@@ -1,22 +1,61 @@
 #include "platform/filecontextmenu.h"
 
+#include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/shellops.h"
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
 namespace velmor {
 
+namespace {
+
+ShellDebugLog &debugLog()
+{
+    static ShellDebugLog log;
+    return log;
+}
+
+} // namespace
+
+ShellDebugLog SetShellDebugLog(ShellDebugLog log)
+{
+    ShellDebugLog previous = std::move(debugLog());
+    debugLog() = std::move(log);
+    return previous;
+}
+
 QList<FileMenuEntry> FileContextMenuEntries()
 {
     return {
-        { FileMenuOpen, TL(6901, QStringLiteral("Öffnen")) },
-        { FileMenuOpenWith, TL(6902, QStringLiteral("Öffnen mit...")) },
-        { FileMenuShowInFolder, TL(6903, QStringLiteral("Im Ordner anzeigen")) },
-        { FileMenuProperties, TL(6904, QStringLiteral("Eigenschaften")) },
-        { FileMenuCopyPath, TL(6905, QStringLiteral("Pfad kopieren")) },
+        { FileMenuOpen, TL(6901, QStringLiteral("Öffnen")), {} },
+        { FileMenuOpenWith, TL(6902, QStringLiteral("Öffnen mit...")), {} },
+        { FileMenuShowInFolder, TL(6903, QStringLiteral("Im Ordner anzeigen")), {} },
+        { FileMenuProperties, TL(6904, QStringLiteral("Eigenschaften")), {} },
+        { FileMenuCopyPath, TL(6905, QStringLiteral("Pfad kopieren")), {} },
     };
+}
+
+QList<FileMenuEntry> FileContextMenuEntries(const QString &path, QList<DesktopApplication> *apps)
+{
+    QList<DesktopApplication> found = AssociatedApplicationsForFile(path, XdgFoldersFromEnvironment());
+    const qsizetype room = FileMenuLastApplication - FileMenuFirstApplication + 1;
+    if (found.size() > room)
+        found.resize(room);
+    QList<FileMenuEntry> entries = FileContextMenuEntries();
+    if (!found.isEmpty()) {
+        QList<FileMenuEntry> programs { FileMenuEntry {} };
+        for (qsizetype i = 0; i < found.size(); ++i)
+            programs.append({ qint32(FileMenuFirstApplication + i), found[i].name, found[i].icon });
+        programs.append(FileMenuEntry {});
+        entries = entries.mid(0, 1) + programs + entries.mid(1);
+    }
+    if (apps)
+        *apps = found;
+    return entries;
 }
 
 bool RunFileContextMenuCommand(qint32 id, const QString &path)
@@ -39,19 +78,39 @@ bool RunFileContextMenuCommand(qint32 id, const QString &path)
             shell->copyText(path);
         return true;
     default:
-        return false;
+        break;
     }
+    if (id < FileMenuFirstApplication || id > FileMenuLastApplication)
+        return false;
+    QList<DesktopApplication> apps;
+    FileContextMenuEntries(path, &apps);
+    const qsizetype index = id - FileMenuFirstApplication;
+    return index < apps.size() && LaunchDesktopApplication(apps[index], path);
 }
 
 qint32 ShowShellContextMenu(const QString &path, int x, int y)
 {
-    struct stat st;
     ShellHandler *shell = CurrentShellHandler();
-    if (!shell || path.isEmpty() || ::lstat(FileNameToBytes(path).constData(), &st) != 0)
+    if (!shell || path.isEmpty())
         return 0;
-    const qint32 id = shell->popupMenu(FileContextMenuEntries(), QPoint(x, y));
-    if (id >= 1 && id <= 998)
+    struct stat st;
+    if (::lstat(FileNameToBytes(path).constData(), &st) != 0) {
+        int code = errno;
+        if (debugLog())
+            debugLog()(QStringLiteral("SHParseDisplayName: ") + GetAPIErrorText(true, code), { path });
+        return 0;
+    }
+    QList<DesktopApplication> apps;
+    const QList<FileMenuEntry> entries = FileContextMenuEntries(path, &apps);
+    const qint32 id = shell->popupMenu(entries, QPoint(x, y));
+    if (id >= FileMenuFirstApplication && id <= FileMenuLastApplication) {
+        // The applications the menu showed, not a list read again.
+        const qsizetype index = id - FileMenuFirstApplication;
+        if (index < apps.size())
+            LaunchDesktopApplication(apps[index], path);
+    } else if (id >= 1 && id <= 998) {
         RunFileContextMenuCommand(id, path);
+    }
     return id;
 }
 

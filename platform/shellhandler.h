@@ -8,11 +8,12 @@
 
 namespace velmor {
 
-// One entry of the file's context menu.
+// One entry of the file's context menu; id 0 is a separator line.
 struct FileMenuEntry
 {
     qint32 id = 0;
     QString caption;
+    QString icon; // a theme icon name or an absolute picture path; "" for none
 };
 
 // What the shell operations need of the desktop. The program installs the

@@ -140,7 +140,11 @@ TEST(ShellOps, FileContextMenuRunsTheChosenCommand)
     shell.menuChoice = FileMenuCopyPath;
     EXPECT_EQ(ShowShellContextMenu(file, 10, 20), FileMenuCopyPath);
     EXPECT_EQ(shell.calls, (QStringList { QStringLiteral("menu 10,20"), QStringLiteral("copy ") + file }));
-    ASSERT_EQ(shell.shownMenu.size(), 5);
+    QList<qint32> ours; // the desktop's applications may come between them
+    for (const FileMenuEntry &e : shell.shownMenu)
+        if (e.id >= FileMenuOpen && e.id <= FileMenuCopyPath)
+            ours.append(e.id);
+    EXPECT_EQ(ours, (QList<qint32> { 1, 2, 3, 4, 5 }));
     EXPECT_EQ(shell.shownMenu[0].caption, QStringLiteral("Öffnen"));
 
     shell.calls.clear();
@@ -149,8 +153,16 @@ TEST(ShellOps, FileContextMenuRunsTheChosenCommand)
     EXPECT_EQ(shell.calls, QStringList { QStringLiteral("menu 0,0") });
 
     shell.calls.clear();
-    EXPECT_EQ(ShowShellContextMenu(tree.path() + QStringLiteral("/gone"), 0, 0), 0); // no menu at all
+    QStringList logged;
+    const ShellDebugLog before = SetShellDebugLog([&](const QString &message, const QVariantList &values) {
+        logged << message << values.value(0).toString();
+    });
+    const QString gone = tree.path() + QStringLiteral("/gone");
+    EXPECT_EQ(ShowShellContextMenu(gone, 0, 0), 0); // no menu at all
+    SetShellDebugLog(before);
     EXPECT_TRUE(shell.calls.isEmpty());
+    EXPECT_EQ(
+        logged, (QStringList { QStringLiteral("SHParseDisplayName: #2 - No such file or directory"), gone }));
 
     shell.menuChoice = FileMenuShowInFolder;
     ShowShellContextMenu(file, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "app/base/logs.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
@@ -51,6 +52,29 @@ std::optional<QString> cachedOrRefused(MemberExtractHost &host, MemberRow &row)
 
 } // namespace
 
+PreviewExtractProgress::PreviewExtractProgress(MemberExtractHost &host, std::function<double()> now)
+    : m_host(host)
+    , m_now(now ? std::move(now) : std::function<double()>(OleNow))
+{ }
+
+void PreviewExtractProgress::Progress(int FileIdx, double Current, double Total, bool &Cancel)
+{
+    Q_UNUSED(FileIdx)
+    if (m_host.SearchState() > 0) {
+        Cancel = true;
+        return;
+    }
+    const double now = m_now();
+    if (now - m_LastProgressTime > 1.0 / 86400.0) {
+        if (Total != 0)
+            m_host.setPanelText(2, QString::number(qint64(Current * 100 / Total)) + u'%');
+        m_host.DoEvents();
+        m_LastProgressTime = now;
+    } else {
+        m_host.DoEventsIfInput();
+    }
+}
+
 QString MemberTempName(const QString &prefix, const QString &dupname)
 {
     QString name = dupname;
@@ -68,6 +92,7 @@ QString MemberInnerPath(const MemberRow &row)
 
 QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
 {
+    row.cancelled = false;
     if (g_7zipPreviewBusy)
         return {};
     if (const std::optional<QString> early = cachedOrRefused(host, row))
@@ -117,6 +142,7 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
     QString result;
     if (host.SearchState() >= 3) {
         host.setSearchState(0);
+        row.cancelled = true;
         QString ignored;
         if (isFile(target))
             xDeleteFile_W(target, true, ignored);
@@ -142,6 +168,7 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
 
 QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row, bool quiet, QString &error)
 {
+    row.cancelled = false;
     if (const std::optional<QString> early = cachedOrRefused(host, row))
         return *early;
 
@@ -177,6 +204,7 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
         host.DoEventsIfInput();
         if (host.SearchState() == 3) {
             host.setSearchState(0);
+            row.cancelled = true;
             break;
         }
         const QString name = header.FileNameW.left(header.FileNameW.indexOf(QChar(0)));
@@ -210,6 +238,7 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
             if (isFile(target))
                 xDeleteFile_W(target, true, ignored);
             host.setSearchState(0);
+            row.cancelled = true;
         } else if (processed != 0) {
             error = TL(4021, defaultExtractText + QStringLiteral(" (n2)"), name, archivePath,
                 RarProcessErrorText(processed));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "archive/cKRarchiveEvents.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace velmor {
 
-class cKRarchiveEvents;
 class RarPreviewTarget;
 
 // The cells of an archive member's row the extraction reads and writes.
@@ -16,6 +19,7 @@ struct MemberRow
     qint64 size = 0;
     int archiv = 0;
     QString tmppath; // the cached copy's prefix, "" for none
+    bool cancelled = false; // out: the user stopped the extraction (ESC, stop)
 };
 
 // What the extraction needs of the result and preview windows.
@@ -39,6 +43,25 @@ public:
     virtual RarPreviewTarget *rarTarget() { return nullptr; }
     virtual void DoEvents() { }
     virtual void DoEventsIfInput() { }
+};
+
+// x7zipExtractFilePreview_Progress: the preview's handler of an extraction's
+// Progress event. It stops the extraction once SearchState is above 0 (the
+// result window sets it on ESC or stop), shows the percent in panel 2 at most
+// once a second and lets pending messages through then, else only when input
+// is waiting, so that the key or the stop button is seen at all.
+class PreviewExtractProgress final : public cKRarchiveEvents
+{
+public:
+    // now: the current OLE date; empty for the clock.
+    explicit PreviewExtractProgress(MemberExtractHost &host, std::function<double()> now = {});
+    void Progress(int FileIdx, double Current, double Total, bool &Cancel) override;
+
+    double m_LastProgressTime = 0;
+
+private:
+    MemberExtractHost &m_host;
+    std::function<double()> m_now;
 };
 
 // A name for the temporary folder: "/" and control characters become "_",

@@ -26,6 +26,15 @@ public:
     {
         if (panel == 1 && !text.isEmpty())
             panelShown = text;
+        if (panel == 2)
+            percents.append(text);
+    }
+    cKRarchiveEvents *extractEvents() override { return progress.get(); }
+    void DoEvents() override
+    {
+        ++pumped;
+        if (escAtPump == pumped)
+            state = 3; // what the result window's ESC does while it is busy
     }
     void DisableControls() override { ++busy; }
     void EnableControls() override { --busy; }
@@ -37,8 +46,12 @@ public:
     bool sizeFilter = false;
     qint64 sizeLimit = 0;
     QString zipTempFileName, panelShown;
+    QStringList percents;
     int busy = 0;
     int state = 0;
+    int pumped = 0;
+    int escAtPump = -1;
+    std::unique_ptr<PreviewExtractProgress> progress;
 };
 
 QByteArray readAll(const QString &path)
@@ -51,7 +64,9 @@ struct Archive
 {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("a.zip"));
-    explicit Archive(const QMap<QString, QByteArray> &files)
+    explicit Archive(const QMap<QString, QByteArray> &files, const QString &name = QStringLiteral("a.zip"),
+        const QStringList &options = {})
+        : path(dir.filePath(name))
     {
         QTemporaryDir src;
         for (auto it = files.begin(); it != files.end(); ++it) {
@@ -64,9 +79,8 @@ struct Archive
         p.setWorkingDirectory(src.path());
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(QStringLiteral("7z"),
-            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd"),
-                QStringLiteral("--"), path }
-                + files.keys());
+            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + options
+                + QStringList { QStringLiteral("--"), path } + files.keys());
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
@@ -179,4 +193,71 @@ TEST(MemberExtract, RarMembersByExactPathAndTheirErrors)
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, bad, true, error).isEmpty());
     EXPECT_TRUE(error.contains(QStringLiteral("'in/x.txt'"))) << error.toStdString();
     EXPECT_TRUE(error.endsWith(QStringLiteral(" (n1)"))) << error.toStdString();
+}
+
+TEST(MemberExtract, EscDuringALargeMemberStopsItAndLeavesNoCopy)
+{
+    // Slow to decode, so that the engine reports progress many times.
+    QByteArray big(24 << 20, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : big) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x & 0x0F);
+    }
+    const Archive sevenZip(
+        { { QStringLiteral("big.bin"), big } }, QStringLiteral("a.7z"), { QStringLiteral("-mx=1") });
+    FakeExtractHost host;
+    double now = 0;
+    // Every progress event finds a second gone: each one shows its percent and pumps.
+    host.progress = std::make_unique<PreviewExtractProgress>(host, [&] { return now += 2.0 / 86400; });
+    host.escAtPump = 2;
+    MemberRow row = sevenZip.row("", "big.bin", big.size());
+    QString error;
+    EXPECT_TRUE(File_CreateTempFileFrom7ZipByNode(host, row, true, error).isEmpty());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(row.cancelled);
+    EXPECT_TRUE(row.tmppath.isEmpty());
+    EXPECT_EQ(host.state, 0);
+    EXPECT_EQ(host.busy, 0);
+    EXPECT_EQ(host.pumped, 2); // the event after ESC cancels without pumping again
+    ASSERT_FALSE(host.percents.isEmpty());
+    const QString last = host.percents.last();
+    ASSERT_TRUE(last.endsWith(u'%')) << last.toStdString();
+    EXPECT_LT(last.chopped(1).toInt(), 100) << last.toStdString();
+    EXPECT_TRUE(QDir(host.temp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Without ESC the same member comes out whole, the percent shown up to the end.
+    host.escAtPump = -1;
+    host.progress->m_LastProgressTime = 0;
+    const QString copy = File_CreateTempFileFrom7ZipByNode(host, row, true, error);
+    EXPECT_FALSE(row.cancelled);
+    EXPECT_EQ(QFileInfo(copy).size(), big.size());
+    EXPECT_EQ(host.percents.last(), QStringLiteral("100%"));
+}
+
+TEST(MemberExtract, ProgressTextAtMostOnceASecondAndInputBetween)
+{
+    struct Host : FakeExtractHost
+    {
+        int inputPumps = 0;
+        void DoEventsIfInput() override { ++inputPumps; }
+    } host;
+    double now = 1.0;
+    PreviewExtractProgress progress(host, [&] { return now; });
+    bool cancel = false;
+    progress.Progress(-1, 42.9, 100, cancel); // more than a second since the start
+    now += 0.5 / 86400;
+    progress.Progress(-1, 60, 100, cancel);
+    EXPECT_EQ(host.percents, QStringList { QStringLiteral("42%") });
+    EXPECT_EQ(host.pumped, 1);
+    EXPECT_EQ(host.inputPumps, 1);
+    now += 0.6 / 86400;
+    progress.Progress(-1, 5, 0, cancel); // no total: the text stays
+    EXPECT_EQ(host.percents.size(), 1);
+    EXPECT_EQ(host.pumped, 2);
+    EXPECT_FALSE(cancel);
+    host.state = 1; // paused counts too
+    progress.Progress(-1, 70, 100, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(host.pumped, 2);
 }

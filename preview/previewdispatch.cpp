@@ -139,6 +139,18 @@ void PreviewDispatch::Report_FilePreview_Show(
             QString extractError;
             path = row.archiv == kRarArchive ? m_viewers.createTempFileFromRar(row, extractError)
                                              : m_viewers.createTempFileFrom7Zip(row, extractError);
+            // Stopped by the user: no copy for a viewer, which fails as it would on
+            // "", so the error page forgets the file and choosing the row again retries.
+            if (path.isEmpty() && extractError.isEmpty() && m_viewers.extractionCancelled()) {
+                QString cancelled = TL(5392,
+                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde vom "
+                                   "Anwender abgebrochen"),
+                    row.dupname, xGetPath(row.path));
+                if (cancelled.startsWith(QStringLiteral("INFO: ")))
+                    cancelled.remove(0, 6); // the error page puts "ERROR: " before it
+                showErrorPage(QString(), cancelled);
+                return;
+            }
             // No copy without a reason still must not reach a viewer with "".
             if (path.isEmpty() && extractError.isEmpty())
                 extractError = TL(4021,

@@ -78,6 +78,8 @@ public:
     // The temporary copy of an archive member ("" when none); silent.
     virtual QString createTempFileFromRar(const PreviewRow &row, QString &error) = 0;
     virtual QString createTempFileFrom7Zip(const PreviewRow &row, QString &error) = 0;
+    // The last of those two was stopped by the user.
+    virtual bool extractionCancelled() const { return false; }
 };
 
 // Report_FilePreview_Show and Report_FilePreview_Reset: which viewer a row

@@ -197,6 +197,29 @@ TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
         << k.viewers.unknownFormatError.toStdString();
 }
 
+TEST(PreviewDispatch, AnExtractionStoppedByTheUserEndsOnTheErrorPageAndIsRetried)
+{
+    Fixture f;
+    PreviewRow zipped = fileRow("/d/pack.7z/big.log");
+    zipped.archiv = 1;
+    zipped.dupname = QStringLiteral("big.log");
+    f.viewers.cancelled = true;
+    f.show(zipped);
+    EXPECT_EQ(f.viewers.calls, QStringList { QStringLiteral("7zip big.log") }); // no viewer after it
+    EXPECT_EQ(f.frame.errorText,
+        QStringLiteral("Ein unerwarteter Fehler ist aufgetreten!\r\n\r\nERROR: Das Entpacken der Datei "
+                       "'big.log' aus der Archivdatei '/d/pack.7z' wurde vom Anwender abgebrochen"));
+    EXPECT_TRUE(f.frame.textVisible);
+    EXPECT_FALSE(f.frame.statusBar);
+    EXPECT_FALSE(f.frame.busy);
+    EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
+
+    f.viewers.cancelled = false;
+    f.viewers.extractTo = QStringLiteral("/tmp/x/1_big.log");
+    f.show(zipped);
+    EXPECT_EQ(f.lastCall(), QStringLiteral("text /tmp/x/1_big.log"));
+}
+
 TEST(PreviewDispatch, AFailingViewerGivesTheErrorPageAndIsRetried)
 {
     Fixture f;

@@ -185,6 +185,7 @@ QString PreviewViewerSet::createTempFileFromRar(const PreviewRow &row, QString &
 {
     MemberRow member = memberRow(row);
     const QString copy = File_CreateTempFileFromRarByNode(m_archives, member, true, error);
+    m_extractionCancelled = member.cancelled;
     storeMemberRow(row, member);
     return copy;
 }
@@ -193,6 +194,7 @@ QString PreviewViewerSet::createTempFileFrom7Zip(const PreviewRow &row, QString 
 {
     MemberRow member = memberRow(row);
     const QString copy = File_CreateTempFileFrom7ZipByNode(m_archives, member, true, error);
+    m_extractionCancelled = member.cancelled;
     storeMemberRow(row, member);
     return copy;
 }

@@ -82,6 +82,7 @@ public:
     void showGroupThumbnails(const PreviewRow &row, bool showAgain) override;
     QString createTempFileFromRar(const PreviewRow &row, QString &error) override;
     QString createTempFileFrom7Zip(const PreviewRow &row, QString &error) override;
+    bool extractionCancelled() const override { return m_extractionCancelled; }
 
     // Waits for the workers (tests, closing the window).
     void waitForWorkers() { m_pool.waitForDone(); }
@@ -98,6 +99,7 @@ protected:
     MemberExtractHost &m_archives;
     PreviewGeneration m_generation;
     PreviewPool m_pool;
+    bool m_extractionCancelled = false;
 };
 
 } // namespace velmor

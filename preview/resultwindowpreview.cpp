@@ -1,5 +1,6 @@
 #include "preview/resultwindowpreview.h"
 
+#include "platform/compat/eventpump.h"
 #include "platform/filecontextmenu.h"
 #include "platform/globals.h"
 #include "platform/shellops.h"
@@ -340,7 +341,9 @@ void ResultWindowPreview::setSearchState(int state)
 
 void ResultWindowPreview::DoEvents()
 {
-    m_hosts.DoEvents();
+    // Its callers keep their own pace (the extraction's progress pumps once a
+    // second): a throttled pump could skip the one that brings ESC.
+    EventPump::doEventsNow();
 }
 
 void ResultWindowPreview::DoEventsIfInput()

@@ -88,6 +88,7 @@ public:
     void setSearchState(int state) override;
     void DoEvents() override;
     void DoEventsIfInput() override;
+    cKRarchiveEvents *extractEvents() override { return &m_extractProgress; }
 
 private:
     ResultWindowCompanionContext &m_context;
@@ -99,6 +100,7 @@ private:
     QPointer<frmPreview> m_preview;
     QString m_zipTempFileName;
     int m_tempFileCount = 0;
+    PreviewExtractProgress m_extractProgress { *this };
 };
 
 } // namespace velmor

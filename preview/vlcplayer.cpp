@@ -20,10 +20,13 @@
 #include <QPointer>
 #include <QSlider>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include <limits>
 
 namespace velmor {
 
@@ -211,20 +214,22 @@ void onVlcEvent(const libvlc_event_t *event, void *data)
                 view->xVLC_MediaPlayerPaused();
                 break;
             case libvlc_MediaPlayerStopped:
-            case libvlc_MediaPlayerEndReached:
                 view->xVLC_MediaPlayerStopped();
+                break;
+            case libvlc_MediaPlayerEndReached:
+                view->xVLC_MediaPlayerEndReached();
                 break;
             case libvlc_MediaPlayerTimeChanged:
                 view->xVLC_MediaPlayerTimeChanged(value);
                 break;
             case libvlc_MediaPlayerLengthChanged:
-                view->VLC_Init_Slider();
+                view->xVLC_MediaPlayerLengthChanged();
                 break;
             case libvlc_MediaPlayerMuted:
-                setSoundGlyph(view->button(3), true);
+                view->xVLC_MediaPlayerMuted();
                 break;
             case libvlc_MediaPlayerUnmuted:
-                setSoundGlyph(view->button(3), false);
+                view->xVLC_MediaPlayerUnmuted();
                 break;
             default:
                 break;
@@ -269,7 +274,12 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
         m_cmd[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
         m_cmd[i]->setToolTip(TL(buttons[i].tip, QString::fromUtf16(buttons[i].tipText)));
         m_cmd[i]->setGeometry(lefts[i] / 15, 6, 26, 25);
-        connect(m_cmd[i], &QToolButton::clicked, this, [this, i] { cmdVLC_Click(i); });
+        connect(m_cmd[i], &QToolButton::clicked, this, [this, i] {
+            // The fit button turns itself in cmdVLC_Click, and only with media there.
+            if (i == 4)
+                m_cmd[4]->setChecked(!m_cmd[4]->isChecked());
+            cmdVLC_Click(i);
+        });
     }
     setPlayGlyph(m_cmd[0], kPlay);
     setSoundGlyph(m_cmd[3], false);
@@ -304,7 +314,19 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
         l->adjustSize();
 
     connect(m_timeSlider, &QSlider::sliderPressed, this, [this] { m_bTimeSliderMouseDown = true; });
-    connect(m_timeSlider, &QSlider::sliderReleased, this, [this] { m_bTimeSliderMouseDown = false; });
+    connect(m_timeSlider, &QSlider::sliderReleased, this, [this] {
+        m_bTimeSliderMouseDown = false;
+        QToolTip::hideText();
+    });
+    connect(m_volumeSlider, &QSlider::sliderReleased, this, [] { QToolTip::hideText(); });
+    connect(m_timeSlider, &QSlider::sliderMoved, this, [this](int value) {
+        m_timeTip = vlcTimeSlider_ModifyTipText(QString::number(value));
+        showValueTip(m_timeSlider, m_timeTip);
+    });
+    connect(m_volumeSlider, &QSlider::sliderMoved, this, [this](int value) {
+        m_volumeTip = vlcVolumeSlider_ModifyTipText(QString::number(value));
+        showValueTip(m_volumeSlider, m_volumeTip);
+    });
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) {
         if (!m_player || !m_hasMedia || m_bTimeSliderUpdating)
             return;
@@ -503,11 +525,48 @@ void VlcPlayerView::cmdVLC_Click(int index)
             m_vlc->libvlc_audio_set_mute(mp, m_vlc->libvlc_audio_get_mute(mp) ? 0 : 1);
         break;
     case 4:
+        m_cmd[4]->setChecked(!m_cmd[4]->isChecked());
         Resize_VLCplayer();
-        break; // the toggle changed its own state
+        break;
     default:
         break;
     }
+}
+
+QString VlcPlayerView::vlcTimeSlider_ModifyTipText(const QString &tip)
+{
+    bool numeric = false;
+    const double value = tip.trimmed().toDouble(&numeric);
+    if (!numeric || value < 0 || value > double(std::numeric_limits<qint32>::max()))
+        return tip;
+    return PanelTimeText(qint32(value));
+}
+
+QString VlcPlayerView::vlcVolumeSlider_ModifyTipText(const QString &tip)
+{
+    return tip + u'%';
+}
+
+void VlcPlayerView::showValueTip(QSlider *slider, const QString &tip)
+{
+    const int x = QStyle::sliderPositionFromValue(
+        slider->minimum(), slider->maximum(), slider->sliderPosition(), slider->width());
+    QToolTip::showText(slider->mapToGlobal(QPoint(x, -slider->height())), tip, slider);
+}
+
+int VlcPlayerView::playerVolume() const
+{
+    return m_player ? m_vlc->libvlc_audio_get_volume(static_cast<libvlc_media_player_t *>(m_player)) : -1;
+}
+
+void VlcPlayerView::xVLC_MediaPlayerMuted()
+{
+    setSoundGlyph(m_cmd[3], true);
+}
+
+void VlcPlayerView::xVLC_MediaPlayerUnmuted()
+{
+    setSoundGlyph(m_cmd[3], false);
 }
 
 void VlcPlayerView::xVLC_MediaPlayerTimeChanged(qint64 ms)

@@ -69,10 +69,25 @@ public:
     QSlider *timeSlider() const { return m_timeSlider; }
     QToolButton *button(int index) const { return m_cmd[index]; }
 
+    QSlider *volumeSlider() const { return m_volumeSlider; }
+    // The player's own volume, -1 without a player.
+    int playerVolume() const;
+    // The tip each slider showed last while the user moved it ("" before).
+    QString timeSliderTip() const { return m_timeTip; }
+    QString volumeSliderTip() const { return m_volumeTip; }
+    // The sliders' value tips: a numeric tip of the position becomes its
+    // time text (205: "00:03:25"), the volume's gets "%" (75: "75%").
+    static QString vlcTimeSlider_ModifyTipText(const QString &tip);
+    static QString vlcVolumeSlider_ModifyTipText(const QString &tip);
+
     // The handlers of the player's events (public for tests).
     void xVLC_MediaPlayerPlaying();
     void xVLC_MediaPlayerPaused();
     void xVLC_MediaPlayerStopped();
+    void xVLC_MediaPlayerEndReached() { xVLC_MediaPlayerStopped(); }
+    void xVLC_MediaPlayerMuted();
+    void xVLC_MediaPlayerUnmuted();
+    void xVLC_MediaPlayerLengthChanged() { VLC_Init_Slider(); }
     void xVLC_MediaPlayerTimeChanged(qint64 ms);
     void VLC_Init_Slider();
     void cmdVLC_Click(int index);
@@ -87,6 +102,8 @@ private:
     void attachVideoWindow();
     void detachVideoWindow();
     bool extInVlcList() const;
+    // Shows the slider's value tip above its handle while the user moves it.
+    void showValueTip(QSlider *slider, const QString &tip);
     double length() const;
     void playingContinue();
 
@@ -102,6 +119,7 @@ private:
     bool m_hasMedia = false;
     bool m_bTimeSliderMouseDown = false;
     bool m_bTimeSliderUpdating = false;
+    QString m_timeTip, m_volumeTip;
     // The playing handler waits for a length in 100 ms steps, never blocking.
     QTimer m_lengthWait;
     int m_lengthTries = 0;

@@ -5,6 +5,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
+#include "platform/filecontextmenu.h"
 #include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
@@ -166,6 +167,8 @@ void InstallLogWriters()
 {
     SetFileErrorLog([](const QString &line) { LogFehler(line, false, true); });
     SetIniFailureLog([](const QString &line) { WriteDebugLog(line); });
+    SetShellDebugLog(
+        [](const QString &message, const QVariantList &values) { WriteDebugLog(message, values); });
 }
 
 // --- search logs of earlier runs ------------------------------------------------------------

@@ -142,6 +142,12 @@ void SetupPages::BuildSourcePage()
     optSourceFolderCompareMethod = m_sourcePage->optSourceFolderCompareMethod;
 }
 
+void SetupPages::SetSystemImageList(cVBALSysImageList *list)
+{
+    m_sourcePage->SetSystemImageList(list);
+    m_sourcePage->RefreshSourceView();
+}
+
 SourceList &SetupPages::Sources()
 {
     return m_sourcePage->Sources();

@@ -35,6 +35,7 @@ class SourcesPage;
 class CheckBoxW;
 class CommandButtonW;
 class CTooltip;
+class cVBALSysImageList;
 class ComboBoxW;
 class DTPicker;
 class FrameW;
@@ -207,6 +208,9 @@ public:
     // Source list.
     SourceList &Sources();
     void Init_Grid_Folders(const QString &configFile);
+    // The main window's system image list for the source rows' icons; the
+    // rows shown are drawn again with it.
+    void SetSystemImageList(cVBALSysImageList *list);
     void Folder_Add_by_Selection();
     void Folder_Add_Text();
     void Folder_Replace(bool byPicker);

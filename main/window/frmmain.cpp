@@ -214,6 +214,9 @@ void frmMain::Form_Load()
         step("SysImageList");
         g_DpiScaleFactor = GetDpiScaleFactor();
         m_iconSize = g_DpiScaleFactor >= 1.5 ? 32 : 16;
+        m_SysImageList.IconSizeX = m_SysImageList.IconSizeY = m_iconSize;
+        m_SysImageList.Create();
+        m_pages->SetSystemImageList(&m_SysImageList);
         trap.at(70);
         step("TranslateAllObjects");
         TranslateAllObjects(this);

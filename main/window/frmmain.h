@@ -10,6 +10,7 @@
 #include "result/window/frmdupsearch.h"
 #include "result/window/resultwindowmain.h"
 #include "ui/runtime/commandbars/commandbars.h"
+#include "ui/toolkit/sysimagelist.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -211,6 +212,8 @@ private:
     bool m_closing = false;
     bool m_barsBuilt = false;
     qint32 m_iconSize = 16;
+    // The icons of the source list's folders and drives, for the window's life.
+    cVBALSysImageList m_SysImageList;
     qint32 m_themeValue = 0;
 };
 

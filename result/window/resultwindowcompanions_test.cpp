@@ -10,6 +10,7 @@
 #include "platform/filename.h"
 #include "platform/formatting.h"
 #include "preview/extensionlists.h"
+#include "records/searchstate.h"
 #include "tests/support/preview/previewfakes.h"
 #include "result/marking/marking.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
@@ -20,11 +21,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -372,4 +376,76 @@ TEST_F(ResultWindowCompanionsTest, ThePicturePageShowsSizeAndDimensionsOfANameTh
     EXPECT_EQ(preview.panelText(2), u"40x30"_s);
     EXPECT_EQ(preview.panelText(3), size);
     EXPECT_TRUE(w->close());
+}
+
+TEST_F(ResultWindowCompanionsTest, EscDuringThePreviewsExtractionStopsItAndTheRowSaysSo)
+{
+    ScriptedMsgBox boxes({ IDNO });
+    // A large text beside a 7z archive holding the same text: one group by size.
+    QByteArray big(12 << 20, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : big) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = (x & 0x3F) == 0 ? '\n' : char('a' + (x & 0x0F));
+    }
+    const QDir tree(data.tree());
+    {
+        QFile f(tree.filePath(u"big.txt"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(big);
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(data.tree());
+    zip.setStandardInputFile(QProcess::nullDevice());
+    zip.start(u"7z"_s, { u"a"_s, u"-bd"_s, u"-spd"_s, u"-mx=1"_s, u"--"_s, u"pack.7z"_s, u"big.txt"_s });
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    main.setup.chkScanArchives.Value = 1;
+    main.setup.lbArchive.Items.append({ u"7z"_s, 3, true });
+    auto w = makeWindow();
+    w->resize(1000, 700);
+    runFirstActivation(*w);
+    w->grid().expandAll();
+    int member = -1;
+    for (int i = 0; i < w->grid().rowCount() && member < 0; ++i) {
+        const TreeListRowId row = w->grid().rowAt(i);
+        if (w->grid().level(row) == 2 && w->grid().cell(row, u"archiv").toInt() != 0)
+            member = i;
+    }
+    ASSERT_GE(member, 0) << "the search found no archive member";
+    const TreeListRowId row = w->grid().rowAt(member);
+    frmPreview &preview = test::PreviewOf(*w);
+    qint64 clock = 0;
+    preview.setShowClock([&] { return clock += 100000; }); // no key repeat: each show at once
+    w->grid().setCurrentIndex(member);
+
+    // The key comes while the extraction runs: the first progress event lets it
+    // through, to the widget that has the focus then (the grid is disabled).
+    bool escSent = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        QWidget *focus = QApplication::focusWidget();
+        QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus && focus->window() == w.get() ? focus : w.get(), &esc);
+        escSent = w->isBusy();
+    });
+    preview.Report_FilePreview_Show(false, true, -1, 1);
+    settle(*w);
+
+    EXPECT_TRUE(escSent); // during the extraction
+    EXPECT_TRUE(preview.errorPageShown());
+    EXPECT_TRUE(preview.rtfVorschau()->toPlainText().contains(u"wurde vom Anwender abgebrochen"_s))
+        << preview.rtfVorschau()->toPlainText().left(300).toStdString();
+    EXPECT_EQ(SearchState.load(), 0);
+    EXPECT_TRUE(w->grid().cell(row, u"tmppath").toString().isEmpty());
+    const QDir temp(test::PreviewHostOf(*w).m_ZipTempPath());
+    EXPECT_TRUE(temp.entryList({ u"*big.txt"_s }, QDir::Files | QDir::Hidden).isEmpty())
+        << temp.path().toStdString();
+    EXPECT_FALSE(w->isBusy());
+
+    // Chosen again without the key, the member is shown.
+    preview.Report_FilePreview_Show(false, true, -1, 1);
+    settle(*w);
+    EXPECT_FALSE(preview.errorPageShown());
+    EXPECT_FALSE(w->grid().cell(row, u"tmppath").toString().isEmpty());
 }

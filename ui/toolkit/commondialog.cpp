@@ -1,5 +1,8 @@
 #include "ui/toolkit/commondialog.h"
 
+#include "platform/compat/vbround.h"
+#include "platform/gui/olecolor.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -15,6 +18,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace velmor {
 
@@ -256,8 +261,10 @@ QColor cCommonDialog::CustomColor(qint32 index)
     if (index < 0 || index > 15)
         return QColor(); // invalid: "-1"
     if (!m_customFilled) {
+        // The first use starts from the desktop's own colours 0 to 15, as the
+        // system's colour dialog does.
         for (int i = 0; i < 16; ++i)
-            m_customColors[size_t(i)] = QColorDialog::customColor(i);
+            m_customColors[size_t(i)] = OleColorToQColor(0x80000000u | quint32(i));
         m_customFilled = true;
     }
     return m_customColors[size_t(index)];
@@ -288,6 +295,8 @@ bool cCommonDialog::VBChooseColor(
         hideColourDefiner(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     m_apiReturn = ok ? 1 : 0;
+    if (!ok)
+        m_extendedError = 0; // a cancel: the only way Qt's dialog returns without a colour
     for (int i = 0; i < 16; ++i)
         m_customColors[size_t(i)] = QColorDialog::customColor(i);
     color = ok ? dialog.selectedColor() : QColor();
@@ -352,6 +361,11 @@ bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disab
 {
     m_apiReturn = 0;
     m_extendedError = 0;
+    if (!printer.isValid()) {
+        // Nothing to print on: the system dialog fails before it shows.
+        m_extendedError = PDERR_NODEFAULTPRN;
+        return false;
+    }
     QPrintDialog dialog(&printer, owner);
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
     options.setFlag(QAbstractPrintDialog::PrintPageRange, !disablePageNumbers);
@@ -386,22 +400,84 @@ QString cCommonDialog::TrimNull(const QString &text)
     return nul < 0 ? text : text.left(nul);
 }
 
-bool cCommonDialog::VBPageSetupDlg(QPrinter &printer, QWidget *owner, double &leftMargin, double &rightMargin,
-    double &topMargin, double &bottomMargin, qint32 units)
+bool cCommonDialog::VBPageSetupDlg(QWidget *owner, bool disableMargins, bool disableOrientation,
+    bool disablePaper, bool disablePrinter, double &leftMargin, double &minLeftMargin, double &rightMargin,
+    double &minRightMargin, double &topMargin, double &minTopMargin, double &bottomMargin,
+    double &minBottomMargin, qint32 &paperSize, qint32 &orientation, qint32 &printQuality, qint32 units,
+    QPrinter *printer)
 {
+    Q_UNUSED(disablePrinter)
+    m_apiReturn = 0;
+    m_extendedError = 0; // this dialog never takes one
+    std::unique_ptr<QPrinter> ownPrinter;
+    if (!printer) {
+        ownPrinter = std::make_unique<QPrinter>();
+        printer = ownPrinter.get();
+    }
+    // The dialog's structure holds whole thousandths of an inch or hundredths of a millimetre.
+    const double factor = units == 0 ? 1000.0 : 100.0;
+    const auto in = [&](double value) { return RoundHalfEvenToInt64(value * factor) / factor; };
     const QPageLayout::Unit unit = units == 0 ? QPageLayout::Inch : QPageLayout::Millimeter;
-    QPageLayout layout = printer.pageLayout();
+    const QMarginsF minimum(in(minLeftMargin), in(minTopMargin), in(minRightMargin), in(minBottomMargin));
+    const QMarginsF asked(std::max(in(leftMargin), minimum.left()), std::max(in(topMargin), minimum.top()),
+        std::max(in(rightMargin), minimum.right()), std::max(in(bottomMargin), minimum.bottom()));
+    QPageLayout layout = printer->pageLayout();
     layout.setUnits(unit);
-    layout.setMargins(QMarginsF(leftMargin, topMargin, rightMargin, bottomMargin));
-    printer.setPageLayout(layout);
-    QPageSetupDialog dialog(&printer, owner);
+    layout.setMinimumMargins(minimum);
+    layout.setMargins(asked);
+    printer->setPageLayout(layout);
+
+    QPageSetupDialog dialog(printer, owner);
+    dialog.setObjectName(u"pageSetup"_s);
+    // The parts of Qt's page set-up widget, by the names it gives them.
+    const auto group = [&](const char *child) -> QWidget * {
+        QWidget *w = dialog.findChild<QWidget *>(QString::fromLatin1(child));
+        if (!w)
+            return nullptr;
+        QWidget *box = qobject_cast<QGroupBox *>(w->parentWidget());
+        return box ? box : w;
+    };
+    if (disablePaper) {
+        for (const char *name : { "pageSizeCombo", "pageWidth", "pageHeight", "paperSource" })
+            if (QWidget *w = group(name))
+                w->setEnabled(false);
+    }
+    if (disableOrientation) {
+        if (QWidget *w = group("portrait"))
+            w->setEnabled(false);
+    }
+    if (disableMargins) {
+        if (QWidget *w = group("leftMargin"))
+            w->setEnabled(false);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QMarginsF m = printer.pageLayout().margins(unit);
-    leftMargin = m.left();
-    rightMargin = m.right();
-    topMargin = m.top();
-    bottomMargin = m.bottom();
+    m_apiReturn = 1;
+
+    // The widget keeps the margins to the layout's minimums; what it lets
+    // through below them is raised here, as the system dialog refuses it.
+    const QPageLayout chosen = printer->pageLayout();
+    const QMarginsF m = chosen.margins(unit);
+    const auto out = [&](double value, double least) {
+        return std::max(RoundHalfEvenToInt64(value * factor) / factor, least);
+    };
+    leftMargin = out(m.left(), minimum.left());
+    topMargin = out(m.top(), minimum.top());
+    rightMargin = out(m.right(), minimum.right());
+    bottomMargin = out(m.bottom(), minimum.bottom());
+    minLeftMargin = minimum.left();
+    minTopMargin = minimum.top();
+    minRightMargin = minimum.right();
+    minBottomMargin = minimum.bottom();
+    paperSize = chosen.pageSize().windowsId();
+    orientation = chosen.orientation() == QPageLayout::Landscape ? 2 : 1;
+    printQuality = printer->resolution();
+    if (leftMargin != m.left() || topMargin != m.top() || rightMargin != m.right()
+        || bottomMargin != m.bottom()) {
+        QPageLayout kept = chosen;
+        kept.setMargins(QMarginsF(leftMargin, topMargin, rightMargin, bottomMargin));
+        printer->setPageLayout(kept);
+    }
     return true;
 }
 

@@ -42,9 +42,19 @@ public:
         qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile, bool disablePrintToFile,
         bool &printToFile, bool &collate, QWidget *owner);
     static QString TrimNull(const QString &text);
-    // Margins in the units (0 inches, else millimetres).
-    bool VBPageSetupDlg(QPrinter &printer, QWidget *owner, double &leftMargin, double &rightMargin,
-        double &topMargin, double &bottomMargin, qint32 units);
+    // Margins and their minimums in the units (0 inches, else millimetres),
+    // kept to thousandths of an inch or hundredths of a millimetre. Out: the
+    // paper size as a Windows paper code (9 A4, 1 Letter), the orientation
+    // (1 portrait, 2 landscape) and the print quality in dots per inch. The
+    // printer receives the choice; none: the default printer. Qt's dialog has no
+    // printer choice, so disablePrinter has nothing to switch off.
+    bool VBPageSetupDlg(QWidget *owner, bool disableMargins, bool disableOrientation, bool disablePaper,
+        bool disablePrinter, double &leftMargin, double &minLeftMargin, double &rightMargin,
+        double &minRightMargin, double &topMargin, double &minTopMargin, double &bottomMargin,
+        double &minBottomMargin, qint32 &paperSize, qint32 &orientation, qint32 &printQuality, qint32 units,
+        QPrinter *printer = nullptr);
+    // The extended error of a print dialog that found no printer to print on.
+    static constexpr qint32 PDERR_NODEFAULTPRN = 0x1008;
 
     // Qt's name filters of a filter text; a ":" splits like "|".
     static QStringList QtNameFilters(const QString &filter);

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMap>
+#include <QPageSize>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -213,7 +216,7 @@ TEST(CommonDialog, FontDialogHonoursColourSizeLimitsAndFlags)
     }
 }
 
-TEST(CommonDialog, PrintAndPageSetupGiveTheirAnswers)
+TEST(CommonDialog, PrintDialogGivesItsAnswers)
 {
     QTemporaryDir dir;
     QPrinter printer;
@@ -228,12 +231,107 @@ TEST(CommonDialog, PrintAndPageSetupGiveTheirAnswers)
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(toFile);
     EXPECT_EQ(dlg.APIReturn(), 1);
+}
 
-    answerNextDialog([](QDialog *d) { QMetaObject::invokeMethod(d, "accept"); });
-    double left = 0.5, right = 0.75, top = 1.0, bottom = 1.25;
-    ASSERT_TRUE(dlg.VBPageSetupDlg(printer, nullptr, left, right, top, bottom, 0));
-    EXPECT_NEAR(left, 0.5, 0.01);
-    EXPECT_NEAR(right, 0.75, 0.01);
-    EXPECT_NEAR(top, 1.0, 0.01);
-    EXPECT_NEAR(bottom, 1.25, 0.01);
+TEST(CommonDialog, PageSetupSwitchesMinimumsAndOutputs)
+{
+    struct Case
+    {
+        const char *name;
+        qint32 units;
+        bool disable; // margins, orientation, paper and printer alike
+        bool accept;
+        double margin[4], minimum[4]; // left, right, top, bottom
+        double out[4];
+        qint32 paperSize, orientation;
+    };
+    const Case cases[] = {
+        // A top margin under its minimum goes up to it; the user turns the page and picks A5.
+        { "inches", 0, false, true, { 0.5, 0.75, 0.5, 1.2504 }, { 0.25, 0.25, 1.1, 0.25 },
+            { 0.5, 0.75, 1.1, 1.25 }, 11, 2 },
+        { "millimetres, all switched off", 1, true, true, { 10.004, 12, 15, 20 }, { 5, 5, 5, 5 },
+            { 10, 12, 15, 20 }, 9, 1 },
+        { "cancelled", 1, false, false, { 10, 12, 15, 20 }, { 5, 5, 5, 5 }, { 10, 12, 15, 20 }, -7, -7 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(dir.path() + u"/page.pdf"_s);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QMap<QString, bool> enabled;
+        answerNextDialog([&](QDialog *d) {
+            for (const char *name : { "pageSizeCombo", "portrait", "landscape", "leftMargin", "topMargin" }) {
+                auto *w = d->findChild<QWidget *>(QString::fromLatin1(name));
+                enabled[QString::fromLatin1(name)] = w && w->isEnabled();
+            }
+            if (c.orientation == 2) {
+                d->findChild<QRadioButton *>(u"landscape"_s)->click();
+                auto *sizes = d->findChild<QComboBox *>(u"pageSizeCombo"_s);
+                sizes->setCurrentIndex(sizes->findText(u"A5"_s, Qt::MatchStartsWith));
+            }
+            velmor::test::saveGrab(d, QString::fromLatin1("commondialog-pagesetup-%1").arg(c.units));
+            QMetaObject::invokeMethod(d, c.accept ? "accept" : "reject");
+        });
+        cCommonDialog dlg;
+        double left = c.margin[0], right = c.margin[1], top = c.margin[2], bottom = c.margin[3];
+        double minLeft = c.minimum[0], minRight = c.minimum[1], minTop = c.minimum[2],
+               minBottom = c.minimum[3];
+        qint32 paper = -7, orient = -7, quality = -7;
+        EXPECT_EQ(
+            dlg.VBPageSetupDlg(nullptr, c.disable, c.disable, c.disable, c.disable, left, minLeft, right,
+                minRight, top, minTop, bottom, minBottom, paper, orient, quality, c.units, &printer),
+            c.accept);
+        EXPECT_EQ(dlg.ExtendedError(), 0);
+        EXPECT_EQ(dlg.APIReturn(), c.accept ? 1 : 0);
+        for (const char *name : { "pageSizeCombo", "portrait", "landscape", "leftMargin", "topMargin" })
+            EXPECT_EQ(enabled.value(QString::fromLatin1(name)), !c.disable) << name;
+        EXPECT_NEAR(left, c.out[0], 1e-9);
+        EXPECT_NEAR(right, c.out[1], 1e-9);
+        EXPECT_NEAR(top, c.out[2], 1e-9);
+        EXPECT_NEAR(bottom, c.out[3], 1e-9);
+        EXPECT_DOUBLE_EQ(minTop, c.minimum[2]);
+        EXPECT_EQ(paper, c.paperSize);
+        EXPECT_EQ(orient, c.orientation);
+        EXPECT_EQ(quality, c.accept ? printer.resolution() : -7);
+        if (c.accept) { // the printer keeps the choice
+            EXPECT_EQ(printer.pageLayout().orientation() == QPageLayout::Landscape, c.orientation == 2);
+            EXPECT_NEAR(
+                printer.pageLayout().margins(c.units ? QPageLayout::Millimeter : QPageLayout::Inch).top(),
+                c.out[2], 1e-6);
+        }
+    }
+}
+
+TEST(CommonDialog, CustomColoursStartFromTheDesktopAndACancelHasNoError)
+{
+    cCommonDialog dlg;
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(dlg.CustomColor(15), palette.color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(dlg.CustomColor(13), palette.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(dlg.CustomColor(8), palette.color(QPalette::Active, QPalette::Text));
+
+    answerNextDialog([](QDialog *d) { QMetaObject::invokeMethod(d, "reject"); });
+    QColor colour(Qt::white);
+    EXPECT_FALSE(dlg.VBChooseColor(colour, true, false, false, nullptr));
+    EXPECT_FALSE(colour.isValid());
+    EXPECT_EQ(dlg.ExtendedError(), 0);
+}
+
+TEST(CommonDialog, APrintDialogWithoutAPrinterFails)
+{
+    // A printer that is not there: the dialog fails before it shows.
+    cCommonDialog dlg;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(u"velmor-no-such-printer"_s);
+    if (printer.isValid())
+        GTEST_SKIP() << "this print system accepts any printer name";
+    qint32 range = 0, from = 0, to = 0, copies = 0;
+    bool toFile = false, collate = false;
+    EXPECT_FALSE(
+        dlg.VBPrintDlg(printer, range, true, from, to, true, copies, false, false, toFile, collate, nullptr));
+    EXPECT_EQ(dlg.ExtendedError(), cCommonDialog::PDERR_NODEFAULTPRN);
+    EXPECT_EQ(dlg.APIReturn(), 0);
 }

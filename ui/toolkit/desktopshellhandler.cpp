@@ -4,7 +4,7 @@
 #include "platform/desktopapps.h"
 #include "platform/desktopbus.h"
 #include "platform/pathhelpers.h"
-#include "platform/processes.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,8 +66,14 @@ void DesktopShellHandler::copyText(const QString &text)
 void FillFileContextMenu(QMenu &menu, const QList<FileMenuEntry> &entries)
 {
     for (const FileMenuEntry &e : entries) {
+        if (e.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
         QAction *action = menu.addAction(e.caption);
         action->setData(e.id);
+        if (!e.icon.isEmpty())
+            action->setIcon(e.icon.startsWith(u'/') ? QIcon(e.icon) : ImageManager::themeIcon(e.icon));
     }
 }
 
@@ -95,10 +101,7 @@ bool ChooseApplicationAndOpen(const QString &path, QWidget *parent)
         &ok);
     if (!ok)
         return false;
-    const QStringList args = ExecArguments(apps.at(names.indexOf(choice)).exec, path);
-    if (args.isEmpty())
-        return false;
-    return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;
+    return LaunchDesktopApplication(apps.at(names.indexOf(choice)), path);
 }
 
 } // namespace velmor

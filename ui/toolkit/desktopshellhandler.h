@@ -24,7 +24,8 @@ public:
     qint32 popupMenu(const QList<FileMenuEntry> &entries, const QPoint &screenPoint) override;
 };
 
-// Fills the menu with one action per entry, its id in the action's data.
+// Fills the menu with one action per entry, its id in the action's data and
+// its icon from the theme or its picture file; id 0 draws a separator.
 void FillFileContextMenu(QMenu &menu, const QList<FileMenuEntry> &entries);
 
 // Our own "open with": the programs of the file's type in a list; true when one was started.

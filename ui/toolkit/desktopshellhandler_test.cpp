@@ -6,8 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,4 +38,65 @@ TEST(DesktopShellHandler, CopyPathReachesClipboard)
     DesktopShellHandler shell;
     shell.copyText(QStringLiteral("/a/b c"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/a/b c"));
+}
+
+TEST(DesktopShellHandler, TheMenuOfATextFileListsAndRunsTheDesktopsApplications)
+{
+    // A fresh account: its own data and config folders with one program for text.
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("share")),
+                  config = home.filePath(QStringLiteral("config"));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString recorded = home.filePath(QStringLiteral("argv.txt"));
+    const QString script = home.filePath(QStringLiteral("recorder.sh"));
+    write(script,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.toUtf8() + ".tmp\"\nmv \"" + recorded.toUtf8()
+            + ".tmp\" \"" + recorded.toUtf8() + "\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString icon = home.filePath(QStringLiteral("recorder.png"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(icon));
+    write(data + QStringLiteral("/applications/velmor-recorder.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Argument Recorder\nExec=" + script.toUtf8()
+            + " --file %f\nIcon=" + icon.toUtf8() + "\nMimeType=text/x-velmor-none;\n");
+    write(config + QStringLiteral("/mimeapps.list"),
+        "[Default Applications]\ntext/plain=velmor-recorder.desktop;\n");
+    const QString file = home.filePath(QStringLiteral("it's a note.txt"));
+    write(file, "some text\n");
+
+    QList<DesktopApplication> apps;
+    QMenu menu;
+    FillFileContextMenu(menu, FileContextMenuEntries(file, &apps));
+    const QList<QAction *> actions = menu.actions();
+    ASSERT_GE(actions.size(), 9); // ours, two separators and at least the recorder
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Öffnen"));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Argument Recorder")); // the default comes first
+    EXPECT_EQ(actions[2]->data().toInt(), FileMenuFirstApplication);
+    EXPECT_EQ(actions[2]->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    ASSERT_FALSE(apps.isEmpty());
+    EXPECT_EQ(apps[0].id, QStringLiteral("velmor-recorder.desktop"));
+    EXPECT_EQ(actions[actions.size() - 4]->text(), QStringLiteral("Öffnen mit..."));
+    menu.adjustSize();
+    test::saveGrab(&menu, QStringLiteral("file-context-menu-applications"));
+
+    ASSERT_TRUE(RunFileContextMenuCommand(actions[2]->data().toInt(), file));
+    for (QDeadlineTimer deadline(15000); !deadline.hasExpired() && !QFileInfo::exists(recorded);)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QFile out(recorded);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "the program did not run";
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), QStringLiteral("--file\n") + file + u'\n');
 }

@@ -1,9 +1,11 @@
 #include "ui/toolkit/sysimagelist.h"
 
 #include "platform/filename.h"
+#include "platform/volumes.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
@@ -26,7 +28,59 @@ bool isFolderOnDisk(const QString &path)
     return ::stat(FileNameToBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 } // namespace
+
+QString FolderIconName(const QString &path, const QList<MountEntry> &mounts, const QString &home, bool exists,
+    const QString &sysRoot)
+{
+    if (!exists)
+        return QStringLiteral("folder-missing");
+    const QString folder = withoutTrailingSeparator(path);
+    if (!home.isEmpty() && folder == withoutTrailingSeparator(home))
+        return QStringLiteral("user-home");
+    const MountEntry *mount = MountOfPath(mounts, folder);
+    if (!mount || withoutTrailingSeparator(mount->mountPoint) != folder)
+        return QStringLiteral("folder");
+    switch (DriveTypeOfMount(*mount, sysRoot)) {
+    case DRIVE_REMOVABLE:
+        return QStringLiteral("drive-removable-media");
+    case DRIVE_REMOTE:
+        return QStringLiteral("folder-remote");
+    case DRIVE_CDROM:
+        return QStringLiteral("drive-optical");
+    default:
+        return QStringLiteral("drive-harddisk");
+    }
+}
+
+QIcon FolderIcon(const QString &name)
+{
+    if (name == QLatin1String("folder-missing")) {
+        // The folder as the style draws a disabled one.
+        const QIcon folder = FolderIcon(QStringLiteral("folder"));
+        QIcon greyed;
+        for (int size : { 16, 22, 24, 32, 48 })
+            greyed.addPixmap(folder.pixmap(size, QIcon::Disabled));
+        return greyed;
+    }
+    const QIcon themed = ImageManager::themeIcon(name);
+    if (!themed.isNull() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return themed;
+    const QStyle::StandardPixmap standard = name == QLatin1String("user-home") ? QStyle::SP_DirHomeIcon
+        : name == QLatin1String("drive-removable-media")                       ? QStyle::SP_DriveFDIcon
+        : name == QLatin1String("folder-remote")                               ? QStyle::SP_DriveNetIcon
+        : name == QLatin1String("drive-optical")                               ? QStyle::SP_DriveCDIcon
+        : name == QLatin1String("drive-harddisk")                              ? QStyle::SP_DriveHDIcon
+                                                                               : QStyle::SP_DirIcon;
+    return QApplication::style()->standardIcon(standard);
+}
 
 qint32 cVBALSysImageList::SystemColourDepth() const
 {
@@ -73,6 +127,13 @@ qint32 cVBALSysImageList::ItemIndex(
     if (!m_created)
         return -1;
     const QString path = key.toString();
+    if (readFromDisk && path.startsWith(u'/') && ((attributes & kDirectory) || isFolderOnDisk(path))) {
+        const QString place = FolderIconName(path, ReadMountInfo(), QDir::homePath(), isFolderOnDisk(path));
+        if (place != QLatin1String("folder")) {
+            typeName = m_mime.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+            return indexOfIcon(QStringLiteral("place:") + place, FolderIcon(place));
+        }
+    }
     QMimeType type;
     if ((attributes & kDirectory) || (readFromDisk && isFolderOnDisk(path))) {
         type = m_mime.mimeTypeForName(QStringLiteral("inode/directory"));

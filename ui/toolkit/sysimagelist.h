@@ -13,6 +13,17 @@ class QWidget;
 
 namespace velmor {
 
+struct MountEntry;
+
+// The theme icon name of a folder or drive of the source list: "user-home"
+// for the home folder; for a mount point by its drive type "drive-removable-media",
+// "folder-remote" (network), "drive-optical" or "drive-harddisk"; "folder-missing"
+// for a folder that is not there (no theme has one: a greyed folder); else "folder".
+QString FolderIconName(const QString &path, const QList<MountEntry> &mounts, const QString &home, bool exists,
+    const QString &sysRoot = QStringLiteral("/sys"));
+// The icon of such a name, from the theme, else the style's nearest one.
+QIcon FolderIcon(const QString &name);
+
 // File-type icons by name, extension or path: the MIME type (by name, or by
 // content when reading from disk is allowed) and its theme icon, kept in an
 // image list of our own so that an index stays valid for the list's life.
@@ -28,6 +39,8 @@ public:
 
     // A number (or numeric text) is its own index. Else the type's icon
     // index, 0 and more, with the type's name in typeName; -1 when none.
+    // A folder read from disk (or named so by the directory attribute) gets
+    // the icon of its place: home, a drive by its type, a missing folder.
     qint32 ItemIndex(
         const QVariant &key, bool readFromDisk, QString &typeName, qint32 attributes = 0, bool large = false);
     QPixmap ItemPicture(const QVariant &key, QString &typeName);

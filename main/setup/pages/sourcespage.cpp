@@ -16,6 +16,7 @@
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
+#include "ui/toolkit/sysimagelist.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -263,8 +264,11 @@ void SourcesPage::RefreshSourceView()
     const QSignalBlocker block(lvwSource);
     lvwSource->ListItemsClear();
     // Asked once: the style decodes its picture files on every call.
-    const QIcon driveIcon = m_page->style()->standardIcon(QStyle::SP_DriveHDIcon);
-    const QIcon folderIcon = m_page->style()->standardIcon(QStyle::SP_DirIcon);
+    QIcon driveIcon, folderIcon;
+    if (!m_imageList) {
+        driveIcon = m_page->style()->standardIcon(QStyle::SP_DriveHDIcon);
+        folderIcon = m_page->style()->standardIcon(QStyle::SP_DirIcon);
+    }
     qint32 i = 0;
     for (const SourceListRow &r : m_sources.Rows()) {
         ++i;
@@ -280,7 +284,15 @@ void SourcesPage::RefreshSourceView()
         item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
         item->setSubItemIcon(4, r.protection ? kIconProtectionOn : kIconProtectionOff);
         item->setSubItem(5, r.description);
-        item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
+        if (m_imageList) {
+            constexpr qint32 kDirectory = 16;
+            QString typeName;
+            const qint32 index = m_imageList->ItemIndex(r.path, true, typeName, kDirectory);
+            if (index >= 0 && index < m_imageList->himl().size())
+                item->setIconPicture(m_imageList->himl().at(index));
+        } else {
+            item->setIconPicture(r.kind == 0 ? driveIcon : folderIcon);
+        }
         item->setSelected(r.selected);
         if (i == m_sources.Current())
             lvwSource->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);

@@ -17,6 +17,7 @@ class QWidget;
 namespace velmor {
 
 class CommandButtonW;
+class cVBALSysImageList;
 class LabelW;
 class ListView;
 class OptionButtonW;
@@ -63,6 +64,9 @@ public:
     void Folder_Deselect_All();
     void Folder_Remove_NonExist();
     void RefreshSourceView();
+    // The main window's system image list: each row gets its folder's or
+    // drive's own icon from it. None: one icon for drives, one for folders.
+    void SetSystemImageList(cVBALSysImageList *list) { m_imageList = list; }
     // The special folders and shares: sub-menu entries at every start, rows on
     // the first (FirstBib of [Start] in configFile).
     void Folder_Add_SpecialDir(const QString &configFile);
@@ -101,6 +105,7 @@ private:
     Services m_services;
     SourceList m_sources;
     QList<SpecialFolderEntry> m_specialEntries;
+    cVBALSysImageList *m_imageList = nullptr;
     qint32 m_ownTipItemIndex = -2;
     quint8 m_ProtectionNoticeCount = 0;
 };

@@ -1,7 +1,12 @@
 #include "main/setup/pages/sourcespage.h"
 
+#include "platform/volumes.h"
 #include "ui/runtime/controls/listview.h"
+#include "ui/toolkit/sysimagelist.h"
 
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -74,4 +79,46 @@ TEST(SourcesPage, AColumnHeaderFlipsEveryRowToTheOppositeOfTheFirst)
         f.page->lvwSource_ColumnClick(c.column);
         EXPECT_EQ(f.page->Sources().Row(3).*c.field, first) << c.column;
     }
+}
+
+TEST(SourcesPage, EachRowShowsTheIconOfItsPlace)
+{
+    QTemporaryDir plain;
+    const QString rows[]
+        = { QDir::homePath(), plain.path() + QStringLiteral("/gone"), QStringLiteral("/"), plain.path() };
+    const QString icons[] = { QStringLiteral("user-home"), QStringLiteral("folder-missing"),
+        FolderIconName(QStringLiteral("/"), ReadMountInfo(), QDir::homePath(), true) };
+    QWidget host;
+    SourcesPage page(&host, {});
+    for (const QString &path : rows) {
+        QString description;
+        page.Folder_Add_to_List(path, description, true, true, false, false, false);
+    }
+    // Without the main window's list the rows share two fixed icons.
+    const auto image = [](const QIcon &icon) { return icon.pixmap(16).toImage(); };
+    const auto rowImage = [&](const QString &path) {
+        for (qint32 i = 1; i <= page.lvwSource->ListCount(); ++i)
+            if (page.lvwSource->ListItemAt(i)->text(0) == path || page.Sources().Row(i).path == path)
+                return image(page.lvwSource->ListItemAt(i)->icon(0));
+        return QImage();
+    };
+    EXPECT_EQ(rowImage(rows[0]), rowImage(rows[1]));
+
+    cVBALSysImageList list;
+    ASSERT_TRUE(list.Create());
+    page.SetSystemImageList(&list);
+    page.RefreshSourceView();
+    ASSERT_EQ(page.lvwSource->ListCount(), 4);
+    for (int i = 0; i < 3; ++i) {
+        const QImage shown = rowImage(rows[i]);
+        ASSERT_FALSE(shown.isNull()) << rows[i].toStdString();
+        EXPECT_EQ(shown, image(FolderIcon(icons[i]))) << rows[i].toStdString();
+    }
+    // A plain folder: the folder icon of the file types.
+    QString type;
+    EXPECT_EQ(
+        rowImage(rows[3]), image(list.himl().at(list.ItemIndex(QStringLiteral("any"), false, type, 16))));
+    EXPECT_NE(rowImage(rows[0]), rowImage(rows[3]));
+    EXPECT_NE(rowImage(rows[1]), rowImage(rows[3]));
+    EXPECT_NE(rowImage(rows[2]), rowImage(rows[3]));
 }

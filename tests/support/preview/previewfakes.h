@@ -164,8 +164,11 @@ public:
         return extractTo;
     }
 
+    bool extractionCancelled() const override { return cancelled; }
+
     QStringList calls;
     QString failWith, extractError, extractTo, unknownFormatError;
+    bool cancelled = false;
 };
 
 } // namespace velmor::previewfakes
