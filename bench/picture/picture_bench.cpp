@@ -1,6 +1,9 @@
 // Fingerprints every picture below a folder and prints the time it took.
 //   picture_bench DIR [--method aHash|bHash|dHash|pHash|mHash|md5|sha1|sha256|sha384|sha512]
 //                     [--size N] [--area 0-4] [--variant 0-7] [--grid 8|16] [--division 0|1] [--print]
+//                     [--threads N]
+// With --threads the pictures are shared out over N threads, as the search's
+// fingerprint workers share them; the default is one.
 #include "media/fingerprints.h"
 #include "media/picturedimensions.h"
 #include "platform/filename.h"
@@ -10,11 +13,13 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 using namespace velmor;
@@ -65,7 +70,7 @@ int usage()
     std::fprintf(stderr,
         "usage: picture_bench DIR [--method aHash|bHash|dHash|pHash|mHash|md5|sha1|sha256|sha384|sha512]\n"
         "                         [--size N] [--area 0-4] [--variant 0-7] [--grid 8|16] [--division 0|1] "
-        "[--print]\n");
+        "[--print] [--threads N]\n");
     return 2;
 }
 
@@ -80,7 +85,7 @@ int main(int argc, char **argv)
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     QString method = QStringLiteral("ahash");
-    int size = 16, area = 0, variant = 0, grid = 8, division = 0;
+    int size = 16, area = 0, variant = 0, grid = 8, division = 0, threads = 1;
     bool print = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -100,6 +105,8 @@ int main(int argc, char **argv)
             grid = std::atoi(v);
         else if (a == "--division" && (v = value()))
             division = std::atoi(v);
+        else if (a == "--threads" && (v = value()))
+            threads = std::atoi(v);
         else
             return usage();
     }
@@ -116,7 +123,7 @@ int main(int argc, char **argv)
     const auto *chosen = std::find_if(std::begin(methods), std::end(methods),
         [&](const auto &m) { return method == QLatin1String(m.name); });
     if (chosen == std::end(methods) || size <= 0 || area < 0 || area > 4 || variant < 0 || variant > 7
-        || (grid != 8 && grid != 16))
+        || (grid != 8 && grid != 16) || threads < 1)
         return usage();
     if (chosen->method == PictureHash_pHash)
         size = 32;
@@ -134,35 +141,58 @@ int main(int argc, char **argv)
 
     std::vector<std::string> files;
     collect(root, files);
-    int failed = 0;
+    struct Made
+    {
+        quint8 result = 0;
+        QString error;
+        QByteArray slot;
+    };
+    std::vector<Made> made(files.size());
+    std::atomic<size_t> nextFile { 0 };
+    auto work = [&] {
+        for (size_t i; (i = nextFile.fetch_add(1)) < files.size();) {
+            FileInfoRecord record;
+            const HashNumber k = HashNumber(variant);
+            record.setHashSlot(k, QByteArray(state.HashLength, '\0'));
+            Made &m = made[i];
+            m.result = CreatePictureFingerprint(chosen->method, FileNameFromBytes(files[i]), size, m.error,
+                record, chosen->method == PictureHash_bHash ? division : area, k);
+            m.slot = record.hashSlot(k);
+        }
+    };
     QElapsedTimer timer;
     timer.start();
-    for (const std::string &path : files) {
-        FileInfoRecord record;
-        const HashNumber k = HashNumber(variant);
-        record.setHashSlot(k, QByteArray(state.HashLength, '\0'));
-        QString error;
-        const quint8 result = CreatePictureFingerprint(chosen->method, FileNameFromBytes(path), size, error,
-            record, chosen->method == PictureHash_bHash ? division : area, k);
-        const bool ok = result == 0 && error.isEmpty();
+    if (threads == 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back(work);
+        for (std::thread &t : pool)
+            t.join();
+    }
+    const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+    int failed = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Made &m = made[i];
+        const bool ok = m.result == 0 && m.error.isEmpty();
         if (!ok)
             ++failed;
         if (print) {
             QByteArray fingerprint;
             if (ok) {
-                const QByteArray slot = record.hashSlot(k);
                 if (checksum)
-                    fingerprint = slot.toHex();
+                    fingerprint = m.slot.toHex();
                 else
-                    for (char c : slot)
+                    for (char c : m.slot)
                         fingerprint.append(c ? '1' : '0');
             }
-            std::printf("%d\t%s\t%s\t", int(result), fingerprint.constData(), error.toUtf8().constData());
-            std::fwrite(path.data(), 1, path.size(), stdout);
+            std::printf("%d\t%s\t%s\t", int(m.result), fingerprint.constData(), m.error.toUtf8().constData());
+            std::fwrite(files[i].data(), 1, files[i].size(), stdout);
             std::fputc('\n', stdout);
         }
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = elapsed;
     std::printf("pictures: %zu\nfailed: %d\nseconds: %.3f\nper_picture_ms: %.3f\n", files.size(), failed,
         seconds, files.empty() ? 0.0 : seconds * 1000 / double(files.size()));
     return 0;

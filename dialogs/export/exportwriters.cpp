@@ -88,7 +88,42 @@ public:
     }
 
     int rows() const { return m_rows; }
-    TreeListRowId row(int r) const { return m_grid.rowAt(r); }
+
+    // The rows in position order after the first, one step each: finding each
+    // row by its position searched the tree from its top every time.
+    class Rows
+    {
+    public:
+        explicit Rows(const TreeListModel &grid)
+            : m_grid(grid)
+        {
+            m_path.push_back({ 0, 0 });
+            next(); // the first row, which the writers pass over
+        }
+        TreeListRowId next()
+        {
+            while (!m_path.empty()) {
+                Step &top = m_path.back();
+                const TreeListRowId row = m_grid.child(top.parent, top.index++);
+                if (row) {
+                    m_path.push_back({ row, 0 });
+                    return row;
+                }
+                m_path.pop_back();
+            }
+            return 0;
+        }
+
+    private:
+        struct Step
+        {
+            TreeListRowId parent;
+            int index;
+        };
+        const TreeListModel &m_grid;
+        std::vector<Step> m_path;
+    };
+    Rows walk() const { return Rows(m_grid); }
     int level(TreeListRowId row) const { return m_grid.level(row); }
     int checkState(TreeListRowId row) const { return m_grid.checkState(row); }
     const QString &col1Caption() const { return m_col1Caption; }
@@ -190,6 +225,18 @@ private:
         // digit place and no quotes or escapes to hide it.
         bool digitsAlways = false;
     };
+    // Numbers by their bits, the usual cell values, without the variant's general comparison.
+    static bool sameValue(const QVariant &a, const QVariant &b)
+    {
+        const int type = a.typeId();
+        if (type != b.typeId())
+            return false;
+        if (type == QMetaType::Double)
+            return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+        if (type == QMetaType::LongLong)
+            return std::memcmp(a.constData(), b.constData(), sizeof(qlonglong)) == 0;
+        return a == b;
+    }
     struct MemoRef
     {
         TreeListModel::KeyId key = NoKey;
@@ -199,7 +246,7 @@ private:
             const QVariant raw = grid.cell(row, key);
             FormatMemo &m = *texts;
             for (int i = 0; i < m.used; ++i)
-                if (m.values[i].typeId() == raw.typeId() && m.values[i] == raw)
+                if (sameValue(m.values[i], raw))
                     return m.texts[i];
             const int slot = m.next;
             m.next = (m.next + 1) % FormatMemo::Slots;
@@ -468,10 +515,11 @@ bool SaveTXT(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
     bool groupExported = false;
     bool groupWritten = false;
     QString groupLine;
+    auto rows = grid.walk();
     for (int r = 1; r < grid.rows(); ++r) {
         if (step.stop(r))
             break;
-        const TreeListRowId row = grid.row(r);
+        const TreeListRowId row = rows.next();
         const int level = grid.level(row);
         if (level == 1) {
             groupExported = opt.fileList ? grid.pictureShown(row) : grid.groupExported(row);
@@ -537,10 +585,11 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
     bool result = false;
     bool groupExported = false;
     QString groupPart, line;
+    auto rows = grid.walk();
     for (int r = 1; r < grid.rows(); ++r) {
         if (step.stop(r))
             break;
-        const TreeListRowId row = grid.row(r);
+        const TreeListRowId row = rows.next();
         const int level = grid.level(row);
         if (level == 1) {
             groupExported = grid.groupExported(row);
@@ -712,10 +761,11 @@ bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &targ
     bool result = false;
     bool groupExported = false;
     lxw_row_t sheetRow = 0;
+    auto rows = grid.walk();
     for (int r = 1; r < grid.rows() && sheet.error == LXW_NO_ERROR; ++r) {
         if (step.stop(r))
             break;
-        const TreeListRowId row = grid.row(r);
+        const TreeListRowId row = rows.next();
         const int level = grid.level(row);
         if (level == 1) {
             groupExported = grid.groupExported(row);
@@ -782,15 +832,24 @@ bool SaveXLS(const ExportSource &src, const ExportOptions &opt, TempTarget &targ
 
 void AppendCsvField(QString &line, QStringView value)
 {
-    line += u'"';
-    qsizetype from = 0;
-    for (qsizetype at = value.indexOf(u'"'); at >= 0; at = value.indexOf(u'"', from)) {
-        line += value.mid(from, at + 1 - from);
-        line += u'"';
-        from = at + 1;
+    // One resize per field: appending character by character cost more than the rest of the row.
+    const qsizetype first = value.indexOf(QChar(u'"'));
+    const qsizetype quotes = first < 0 ? 0 : value.mid(first).count(QChar(u'"'));
+    const qsizetype at = line.size();
+    line.resize(at + value.size() + quotes + 2);
+    char16_t *p = reinterpret_cast<char16_t *>(line.data()) + at;
+    *p++ = u'"';
+    if (quotes == 0 && !value.isEmpty()) {
+        std::memcpy(p, value.utf16(), size_t(value.size()) * sizeof(char16_t));
+        p += value.size();
+    } else if (quotes != 0) {
+        for (const QChar ch : value) {
+            *p++ = ch.unicode();
+            if (ch == u'"')
+                *p++ = u'"';
+        }
     }
-    line += value.mid(from);
-    line += u'"';
+    *p = u'"';
 }
 
 QString CsvField(const QString &value)

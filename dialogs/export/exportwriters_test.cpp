@@ -210,6 +210,23 @@ TEST(ExportCsv, EveryDelimiterQuotesEveryField)
     }
 }
 
+// Removed rows leave gaps among their siblings; the rows are still written in
+// their order, the removed ones not at all.
+TEST(ExportCsv, RemovedRowsAreLeftOutAndTheOrderKept)
+{
+    ExportFixture fx;
+    test::TempTree tree;
+    const QString path = tree.path() + u"/out.csv"_s;
+    fx.grid.removeRow(3); // "=1+1" of group 1
+    fx.grid.removeRow(7); // the first file of group 3
+    ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All, u","_s), path).ok());
+    QStringList names;
+    for (const QString &line : ReadUtf16(path).split(u"\r\n"_s).mid(1))
+        if (!line.isEmpty() && !line.startsWith(u"line\""_s))
+            names << line.section(u"\",\""_s, 4, 4);
+    EXPECT_EQ(names, QStringList({ u"a.txt"_s, u"q\"\"u,o;te"_s, u"tab\tname"_s }));
+}
+
 TEST(ExportCsv, ScopesDropTheSelectedColumnAndNumberWithoutGaps)
 {
     ExportFixture fx;

@@ -3,7 +3,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace velmor {
 
@@ -97,8 +100,65 @@ void roundedDigits(double value, int decimals, QString &intDigits, QString &frac
     intDigits.remove(0, lead);
 }
 
+// A whole number through a section of digit places and grouping marks only
+// (the grids' "*###,##0*"): the digits are written in one go, as the general
+// path would write them. False where the section or the value needs that path.
+bool wholeThroughDigitPlaces(
+    double value, const QString &section, Mode mode, const QLocale &locale, QString &out)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 9007199254740992.0) || magnitude != std::trunc(magnitude) || section.isEmpty())
+        return false;
+    int intPlaces = 0, minInt = 0;
+    bool seenZero = false, pendingComma = false, grouping = false;
+    for (const QChar c : section) {
+        if (c == u'0' || c == u'#') {
+            grouping = grouping || pendingComma;
+            pendingComma = false;
+            ++intPlaces;
+            seenZero = seenZero || c == u'0';
+            if (seenZero)
+                ++minInt;
+        } else if (c == u',') {
+            pendingComma = pendingComma || intPlaces > 0;
+        } else if (c != u'*' || mode != Mode::Grid) {
+            return false;
+        }
+    }
+    if (minInt > 20)
+        return false;
+    char16_t digits[24];
+    int n = 0;
+    for (auto v = quint64(magnitude); v != 0; v /= 10)
+        digits[n++] = char16_t(u'0' + v % 10);
+    while (n < minInt)
+        digits[n++] = u'0';
+    if (n <= 3 || !grouping) {
+        out.resize(n);
+        char16_t *p = reinterpret_cast<char16_t *>(out.data());
+        while (n > 0)
+            *p++ = digits[--n];
+        return true;
+    }
+    const QString sep = locale.groupSeparator();
+    const qsizetype marks = (n - 1) / 3;
+    out.resize(n + marks * sep.size());
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    for (int i = n; i > 0; --i) {
+        *p++ = digits[i - 1];
+        if (i > 1 && (i - 1) % 3 == 0) {
+            std::memcpy(p, sep.utf16(), size_t(sep.size()) * sizeof(char16_t));
+            p += sep.size();
+        }
+    }
+    return true;
+}
+
 QString formatSection(double value, const QString &section, Mode mode, const QLocale &locale)
 {
+    if (QString whole; wholeThroughDigitPlaces(value, section, mode, locale, whole))
+        return whole;
+
     // First pass: the shape of the digit places.
     int intPlaces = 0, minInt = 0, fracPlaces = 0, minFrac = 0;
     bool seenPoint = false, seenZero = false, grouping = false, percent = false;
@@ -196,15 +256,29 @@ QString formatNumber(double value, const QString &pattern, Mode mode, const QLoc
 {
     if (std::isnan(value))
         return {};
-    // Grids format whole columns with one pattern: its sections are kept
-    // (the start state is that of the empty pattern).
-    thread_local QString lastPattern;
-    thread_local QStringList lastSections { QString() };
-    if (pattern != lastPattern) {
-        lastSections = splitSections(pattern);
-        lastPattern = pattern;
+    // Grids format whole columns with one pattern each, a row's cells in turn:
+    // the sections of the last few patterns are kept.
+    struct Split
+    {
+        QString pattern;
+        QStringList sections;
+    };
+    thread_local std::array<Split, 8> kept;
+    thread_local size_t next = 0;
+    const QStringList *found = nullptr;
+    for (const Split &k : kept)
+        if (!k.sections.isEmpty() && k.pattern == pattern) {
+            found = &k.sections;
+            break;
+        }
+    if (!found) {
+        Split &k = kept[next];
+        next = (next + 1) % kept.size();
+        k.pattern = pattern;
+        k.sections = splitSections(pattern);
+        found = &k.sections;
     }
-    const QStringList sections = lastSections;
+    const QStringList &sections = *found;
     const QString &positive = sections.at(0);
     auto sectionOr = [&](qsizetype i) -> const QString * {
         if (i < sections.size() && !sections.at(i).isEmpty())

@@ -85,3 +85,25 @@ TEST(VbFormat, GridCellFormats)
         EXPECT_EQ(FormatGridNumber(c.value, c.pattern, kEnglish), c.expected)
             << c.value << " " << c.pattern.toStdString();
 }
+
+// Whole numbers through sections of digit places take a short way; an empty
+// literal in the section sends the same value through the general one.
+TEST(VbFormat, WholeNumbersMatchTheGeneralPath)
+{
+    const double values[] = { 0, 1, 7, 999, 1000, 1001, 999999, 1e6, 123456789012345.0, 9007199254740991.0,
+        9007199254740992.0, -1, -1234, -1e12 };
+    const QString patterns[] = { u"#"_s, u"0"_s, u"#0"_s, u"00"_s, u"000"_s, u"###,##0"_s, u"#,##0"_s,
+        u"*###,###,##0*"_s, u",##0"_s, u"##,"_s, u"0,0"_s, u"#,#,#,0"_s, u"0#0"_s, QString(25, u'0') };
+    const QLocale locales[] = { kEnglish, kGerman, QLocale(QLocale::French, QLocale::France) };
+    for (const QLocale &locale : locales)
+        for (const QString &pattern : patterns)
+            for (const double value : values) {
+                const QString general = pattern + u"\"\""_s;
+                EXPECT_EQ(FormatGridNumber(value, pattern, locale), FormatGridNumber(value, general, locale))
+                    << value << " " << pattern.toStdString();
+                if (!pattern.contains(u'*')) {
+                    EXPECT_EQ(VbFormatNumber(value, pattern, locale), VbFormatNumber(value, general, locale))
+                        << value << " " << pattern.toStdString();
+                }
+            }
+}
