@@ -52,24 +52,31 @@ protected:
             out << line;
         }
         for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum), fid FROM hashc ORDER BY id"));
              !r.atEnd(); r.moveNext()) {
             QStringList cells;
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < 7; ++c)
                 cells << r.value(c).toString();
             out << cells.join(u' ');
         }
         return out;
     }
 
+    // Every file of these tests is one that the walk saw long ago, as
+    // device 1, inode 7 and times of 1000 ns.
     static FileInfoRecord file(qint64 size, double date)
     {
         FileInfoRecord rec;
         rec.SIZE = size;
         rec.SizeKey = size;
         rec.DateLastModified = date;
+        rec.WalkDevice = 1;
+        rec.WalkInode = 7;
+        rec.WalkMtimeNs = rec.WalkCtimeNs = 1000;
         return rec;
     }
+    // The identity stored with a value of such a file.
+    static QByteArray fid(qint64 size) { return "1:7:" + QByteArray::number(size) + ":1000:1000"; }
 
     static FileInfoRecord member(
         qint32 sourceNr, const QString &archive, const QString &inside, const QString &name)
@@ -151,6 +158,7 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
         save.sizeKey = 1000 + i;
         save.dateModified = 45000.5 + i;
         save.checksum = QByteArray(16, char(i + 1));
+        save.identity = fid(save.sizeKey);
         saves.push_back(save);
     }
     std::vector<const ChecksumCache::ContentSave *> pointers;
@@ -211,6 +219,7 @@ TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
         s.dateModified = 45000.5 + n;
         s.checksum = QByteArray(16, char(n + 1));
         s.firstBlock = first;
+        s.identity = fid(s.sizeKey);
         return s;
     };
     QStringList written[2];
@@ -291,9 +300,9 @@ TEST_F(ChecksumCacheTest, FirstBlockDigestsAreRowsOfTheirOwnType)
         both.setHashSlot(0, kMd5);
         if (inRuns) {
             std::vector<ChecksumCache::ContentSave> saves = {
-                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true },
-                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true },
-                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false },
+                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true, fid(40000) },
+                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true, fid(50000) },
+                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false, fid(40000) },
             };
             std::vector<const ChecksumCache::ContentSave *> pointers;
             for (const auto &save : saves)
@@ -355,8 +364,9 @@ TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
 
     ASSERT_TRUE(db().execute(
         QStringLiteral("INSERT INTO files (file) VALUES ('/photos/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+                       "'1:7:1000:1000:1000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(first.DB_Get_Hash(QStringLiteral("/photos/b.jpg"), b));
     EXPECT_EQ(b.hashSlot(0), kMd5New);
@@ -391,9 +401,22 @@ TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
         s.checkdate = c.checkdate;
         s.checksize = c.checksize;
         ChecksumCache cache(db(), s);
-        FileInfoRecord rec = file(c.size, c.date);
+        // The compared size (cut ranges left out) apart from the file's own,
+        // which its identity holds.
+        FileInfoRecord rec = file(1000, c.date);
+        rec.SizeKey = c.size;
         EXPECT_EQ(cache.DB_Get_Hash(QStringLiteral("/f"), rec), c.found);
         EXPECT_EQ(rec.hashSlot(0), c.found ? kMd5 : QByteArray());
+    }
+    // Whatever the checks, a file that is no longer the one the value was
+    // made of (here: changed since, under its old date) gets none.
+    for (const bool checks : { true, false }) {
+        ChecksumCacheSettings s = m_settings;
+        s.checkdate = s.checksize = checks;
+        ChecksumCache cache(db(), s);
+        FileInfoRecord rec = file(1000, 45000.25);
+        rec.WalkCtimeNs = 2000;
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/f"), rec)) << checks;
     }
 }
 
@@ -466,13 +489,16 @@ TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
     // Rows as another writer may have left them.
     ASSERT_TRUE(db().execute(QStringLiteral(
         "INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
-        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'0102');"
-        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (2, 10, 45000.0, 1, NULL);"
-        "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'01');"
-        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (3, 10, 45000.0, 30, 4, "
-        "x'010203040506');"
-        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (4, 10, 45000.0, 30, 4, "
-        "x'');")));
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'0102', "
+        "'1:7:10:1000:1000');"
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (2, 10, 45000.0, 1, NULL, "
+        "'1:7:10:1000:1000');"
+        "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'01', "
+        "'1:7:10:1000:1000');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (3, 10, 45000.0, 30, "
+        "4, x'010203040506', '1:7:10:1000:1000');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (4, 10, 45000.0, 30, "
+        "4, x'', '1:7:10:1000:1000');")));
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(10, 45000.0);
     EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/short"), rec));
@@ -681,14 +707,16 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
                          "SELECT (SELECT max(id) FROM files), 5000, 45000.5, 1, randomblob(16) FROM n;");
     // A second row of a type for a file: the first one (by its id) counts.
     const QString twice = QStringLiteral(
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 5000, 45000.5, 1, "
-        "x'33333333333333333333333333333333' FROM files WHERE file = '/src0/a.bin';"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 7000, 45000.5, 101, "
-        "x'55555555555555555555555555555555' FROM files WHERE file = '/src0/sub/deep.bin';"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 1, "
+        "x'33333333333333333333333333333333', '1:7:5000:1000:1000' FROM files WHERE file = '/src0/a.bin';"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 101, "
+        "x'55555555555555555555555555555555', '1:7:5000:1000:1000' FROM files WHERE file = "
+        "'/src0/sub/deep.bin';"
         // A second files row of one path, with rows of its own: the first file's rows count.
         "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-        "VALUES (last_insert_rowid(), 7000, 45000.5, 1, x'66666666666666666666666666666666');");
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
+        "'1:7:5000:1000:1000');");
     const auto writeRows = [&](bool spread, bool crowded) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
@@ -758,8 +786,9 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     EXPECT_EQ(againA.hashSlot(0), kMd5New);
     ASSERT_TRUE(db().execute(
         QStringLiteral("INSERT INTO files (file) VALUES ('/src0/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+                       "'1:7:1000:1000:1000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/b.jpg"), b, first));
     EXPECT_EQ(b.hashSlot(0), kMd5New);

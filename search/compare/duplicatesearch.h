@@ -307,9 +307,10 @@ private:
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
     // own: the file's WalkFile, which then carries the store's answer to its check.
+    // who: the file as the walk saw it, when known (the store then needs no stat).
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group,
         const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr,
-        bool ticketOnly = false, WalkFile *own = nullptr);
+        bool ticketOnly = false, WalkFile *own = nullptr, const WalkFile *who = nullptr);
 };
 
 } // namespace velmor
