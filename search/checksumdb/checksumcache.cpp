@@ -192,9 +192,17 @@ QByteArray ChecksumCache::storedIdentity(const QString &path, const FileInfoReco
     return std::move(id.text);
 }
 
-QByteArray ChecksumCache::lookupIdentity(const QString &path, FileInfoRecord &rec) const
+QByteArray ChecksumCache::lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key)
 {
-    return identityOf(path, rec, &rec).text;
+    Identity id = identityOf(path, rec, &rec);
+    if (key.member && rec.WalkInode == 0 && !id.text.isEmpty()) {
+        // Kept for the save after the member is read: a stat then could see
+        // an archive changed since the read.
+        if (m_memberIdentity.size() >= kMemberIdentities)
+            m_memberIdentity.clear();
+        m_memberIdentity.insert(key.archive + '\0' + key.file, id);
+    }
+    return std::move(id.text);
 }
 
 size_t ChecksumCache::identityHash(QByteArrayView text)
@@ -475,11 +483,11 @@ bool ChecksumCache::get(
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const auto body = [&] {
         trap.at(10);
+        const FileKey key = fileKey(path, rec);
         // A file that cannot say who it is has no stored value to trust.
-        const QByteArray identity = lookupIdentity(path, rec);
+        const QByteArray identity = lookupIdentity(path, rec, key);
         if (identity.isEmpty())
             return;
-        const FileKey key = fileKey(path, rec);
         if (kind == Kind::Content && !key.member) {
             const StoredFile *stored = nullptr;
             const Stored answer = storedRows(rec.SourceNr, key.file, stored);
@@ -548,7 +556,20 @@ void ChecksumCache::save(Kind kind, const QString &procedure, const QString &pat
 {
     if (m_disabled)
         return;
-    const QByteArray own = identity ? QByteArray() : storedIdentity(path, rec);
+    QByteArray own;
+    if (!identity && rec.ArchiveType != 0 && rec.WalkInode == 0) {
+        // The archive as its look-up saw it, before the member was read.
+        const FileKey key = fileKey(path, rec);
+        const auto seen = m_memberIdentity.constFind(key.archive + '\0' + key.file);
+        if (seen != m_memberIdentity.cend()) {
+            if (seen->ctimeNs < m_settledBefore)
+                own = seen->text;
+            m_memberIdentity.erase(seen);
+            identity = &own;
+        }
+    }
+    if (!identity)
+        own = storedIdentity(path, rec);
     const QByteArray &fid = identity ? *identity : own;
     Found file;
     qint64 hashId = 0;
@@ -999,10 +1020,10 @@ bool ChecksumCache::DB_Get_Hash_With_First(
     const auto body = [&] {
         trap.at(10);
         const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-        const QByteArray identity = lookupIdentity(path, rec);
+        const FileKey key = fileKey(path, rec);
+        const QByteArray identity = lookupIdentity(path, rec, key);
         if (identity.isEmpty())
             return;
-        const FileKey key = fileKey(path, rec);
         cSelectCommand *statement = nullptr;
         if (!key.member) {
             // One statement where two would be: a second search asks this of every file it compares.

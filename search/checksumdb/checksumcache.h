@@ -3,6 +3,7 @@
 #include "platform/compat/errortrap.h"
 #include "records/fileinforecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -210,14 +211,18 @@ private:
     // identity: what to store (storedIdentity() of the record when none).
     void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot,
         const QByteArray *identity = nullptr);
-    // The identity stored values of the record's file must carry to be used
-    // (empty: none can be); a plain file's record without one gets it.
-    QByteArray lookupIdentity(const QString &path, FileInfoRecord &rec) const;
     struct Identity
     {
         QByteArray text;
         qint64 ctimeNs = 0;
     };
+    // The identity stored values of the record's file must carry to be used
+    // (empty: none can be); a plain file's record without one gets it.
+    QByteArray lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key);
+    // Members' archives as their look-ups saw them, by archive and inner
+    // path, until their values are saved; a bound, not a count to reach.
+    QHash<QByteArray, Identity> m_memberIdentity;
+    static constexpr qsizetype kMemberIdentities = 4096;
     Identity identityOf(const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill = nullptr) const;
     bool usable(Kind kind, const QByteArray &stored) const;
 
