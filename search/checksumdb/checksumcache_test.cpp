@@ -4,11 +4,17 @@
 #include "search/checksumdb/checksumdatabase.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/filename.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -482,6 +488,76 @@ TEST_F(ChecksumCacheTest, ArchiveMembersAreKnownByInnerPathAndArchive)
         = member(0, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
     ASSERT_TRUE(cache.DB_Get_Hash(QString(), back));
     EXPECT_EQ(back.hashSlot(0), kMd5);
+}
+
+// A value goes with its file as it was before it was read: a file changed
+// just before (its change time within the settled span) goes without one,
+// and a member with its archive as its look-up saw it, so that an archive
+// rewritten while the member was read is read again next time.
+TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
+{
+    const auto storedFid = [this](const char *path) {
+        cRecordset rows = db().query(
+            QStringLiteral("SELECT h.fid FROM hashc h JOIN files f ON f.id = h.fileid WHERE f.file = '%1'")
+                .arg(QLatin1String(path)));
+        return rows.atEnd() ? QVariant(QStringLiteral("no row")) : rows.value(0);
+    };
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    {
+        ChecksumCache cache(db(), m_settings);
+        FileInfoRecord settled = file(1000, 45000.25), fresh = settled;
+        fresh.WalkCtimeNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+        settled.setHashSlot(0, kMd5);
+        fresh.setHashSlot(0, kMd5);
+        cache.DB_Save_Hash(QStringLiteral("/settled"), settled);
+        cache.DB_Save_Hash(QStringLiteral("/fresh"), fresh);
+        EXPECT_EQ(storedFid("/settled").toByteArray(), fid(1000));
+        EXPECT_TRUE(storedFid("/fresh").isNull());
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/fresh"), fresh));
+    }
+
+    // A member is known by its archive's identity; the record has none.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString archive = folder.path() + QStringLiteral("/a.zip");
+    const auto writeArchive = [&](char fill) {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, fill));
+    };
+    writeArchive('1');
+    ChecksumCacheSettings s = m_settings;
+    s.SourceFolders = { folder.path() };
+    s.SettledNs = -qint64(3600) * 1000000000; // every change counts as settled here
+    ChecksumCache cache(db(), s);
+    const auto inside = [] {
+        FileInfoRecord r = member(0, QStringLiteral("/a.zip"), QStringLiteral("docs"), QStringLiteral("m"));
+        r.WalkDevice = r.WalkInode = 0;
+        r.WalkMtimeNs = r.WalkCtimeNs = 0;
+        return r;
+    };
+    FileInfoRecord m = inside();
+    EXPECT_FALSE(cache.DB_Get_Hash(QString(), m));
+    // Rewritten under the same size while the member was read.
+    struct stat before = {};
+    ASSERT_EQ(::stat(FileNameToBytes(archive).constData(), &before), 0);
+    struct stat after = before;
+    while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec) {
+        writeArchive('2');
+        ASSERT_EQ(::stat(FileNameToBytes(archive).constData(), &after), 0);
+    }
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(archive).constData(), times, 0), 0);
+    m.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QString(), m);
+    FileInfoRecord later = inside();
+    EXPECT_FALSE(cache.DB_Get_Hash(QString(), later));
+    later.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QString(), later);
+    FileInfoRecord again = inside();
+    ASSERT_TRUE(cache.DB_Get_Hash(QString(), again));
+    EXPECT_EQ(again.hashSlot(0), kMd5New);
 }
 
 TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
