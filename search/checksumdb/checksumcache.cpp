@@ -128,7 +128,7 @@ void bindIdentity(SqliteStatement &statement, int index, const QByteArray &ident
     if (identity.isEmpty())
         statement.setNull(index);
     else
-        statement.setTextBytes(index, identity);
+        statement.setBlob(index, identity);
 }
 
 qint64 realTimeNs()
@@ -181,36 +181,52 @@ ChecksumCache::Identity ChecksumCache::identityOf(
             fill->WalkCtimeNs = id.ctimeNs;
         }
     }
-    return { FileIdentityText(id).toLatin1(), id.ctimeNs };
+    // Stored as 8 bytes each, little-endian: no text to make or read per file.
+    Identity out;
+    const quint64 parts[]
+        = { id.device, id.inode, quint64(id.size), quint64(id.mtimeNs), quint64(id.ctimeNs) };
+    static_assert(sizeof(parts) == sizeof(out.bytes));
+    for (size_t i = 0; i < std::size(parts); ++i)
+        qToLittleEndian(parts[i], out.bytes.data() + 8 * i);
+    out.known = true;
+    out.ctimeNs = id.ctimeNs;
+    return out;
 }
 
 QByteArray ChecksumCache::storedIdentity(const QString &path, const FileInfoRecord &rec) const
 {
-    Identity id = identityOf(path, rec);
-    if (id.ctimeNs >= m_settledBefore)
+    const Identity id = identityOf(path, rec);
+    if (!id.known || id.ctimeNs >= m_settledBefore)
         return {};
-    return std::move(id.text);
+    return id.view().toByteArray();
 }
 
-QByteArray ChecksumCache::lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key)
+ChecksumCache::Identity ChecksumCache::lookupIdentity(
+    const QString &path, FileInfoRecord &rec, const FileKey &key)
 {
     Identity id = identityOf(path, rec, &rec);
-    if (key.member && rec.WalkInode == 0 && !id.text.isEmpty()) {
+    if (key.member && rec.WalkInode == 0 && id.known) {
         // Kept for the save after the member is read: a stat then could see
         // an archive changed since the read.
         if (m_memberIdentity.size() >= kMemberIdentities)
             m_memberIdentity.clear();
         m_memberIdentity.insert(key.archive + '\0' + key.file, id);
     }
-    return std::move(id.text);
+    return id;
 }
 
-size_t ChecksumCache::identityHash(QByteArrayView text)
+size_t ChecksumCache::identityHash(QByteArrayView stored)
 {
-    if (text.isEmpty())
+    if (stored.size() != qsizetype(sizeof(Identity::bytes)))
         return 0;
-    const size_t hash = qHash(text);
-    return hash == 0 ? 1 : hash;
+    // Each step is one-to-one in its word: identities that differ in one
+    // part never share a hash.
+    quint64 h = 0x9E3779B97F4A7C15ull;
+    for (qsizetype at = 0; at < stored.size(); at += 8) {
+        h = (h ^ qFromLittleEndian<quint64>(stored.data() + at)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+    }
+    return h == 0 ? 1 : size_t(h);
 }
 
 QList<const char *> ChecksumCache::lookupStatements()
@@ -485,8 +501,8 @@ bool ChecksumCache::get(
         trap.at(10);
         const FileKey key = fileKey(path, rec);
         // A file that cannot say who it is has no stored value to trust.
-        const QByteArray identity = lookupIdentity(path, rec, key);
-        if (identity.isEmpty())
+        const Identity identity = lookupIdentity(path, rec, key);
+        if (!identity.known)
             return;
         if (kind == Kind::Content && !key.member) {
             const StoredFile *stored = nullptr;
@@ -495,7 +511,7 @@ bool ChecksumCache::get(
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
-                if (storedValue(stored->checksum, rec, identityHash(identity), value)) {
+                if (storedValue(stored->checksum, rec, identityHash(identity.view()), value)) {
                     rec.setHashSlot(0, value);
                     found = true;
                 }
@@ -521,7 +537,7 @@ bool ChecksumCache::get(
         const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
         if (m_settings.checksize && rows.int64Value(1) != size)
             return;
-        if (rows.bytesView(3) != QByteArrayView(identity))
+        if (rows.bytesView(3) != identity.view())
             return;
         const QByteArray stored = rows.blobValue(0);
         if (!usable(kind, stored))
@@ -563,7 +579,7 @@ void ChecksumCache::save(Kind kind, const QString &procedure, const QString &pat
         const auto seen = m_memberIdentity.constFind(key.archive + '\0' + key.file);
         if (seen != m_memberIdentity.cend()) {
             if (seen->ctimeNs < m_settledBefore)
-                own = seen->text;
+                own = seen->view().toByteArray();
             m_memberIdentity.erase(seen);
             identity = &own;
         }
@@ -1021,8 +1037,8 @@ bool ChecksumCache::DB_Get_Hash_With_First(
         trap.at(10);
         const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
         const FileKey key = fileKey(path, rec);
-        const QByteArray identity = lookupIdentity(path, rec, key);
-        if (identity.isEmpty())
+        const Identity identity = lookupIdentity(path, rec, key);
+        if (!identity.known)
             return;
         cSelectCommand *statement = nullptr;
         if (!key.member) {
@@ -1036,7 +1052,7 @@ bool ChecksumCache::DB_Get_Hash_With_First(
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
-                const size_t id = identityHash(identity);
+                const size_t id = identityHash(identity.view());
                 if (storedValue(stored->checksum, rec, id, value)) {
                     rec.setHashSlot(0, value);
                     found = true;
@@ -1071,7 +1087,7 @@ bool ChecksumCache::DB_Get_Hash_With_First(
                 continue;
             if (m_settings.checksize && rows.int64Value(1) != rec.SizeKey)
                 continue;
-            if (rows.bytesView(4) != QByteArrayView(identity))
+            if (rows.bytesView(4) != identity.view())
                 continue;
             const QByteArray stored = rows.blobValue(0);
             if (!usable(Kind::Content, stored))

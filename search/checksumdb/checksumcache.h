@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -211,14 +212,17 @@ private:
     // identity: what to store (storedIdentity() of the record when none).
     void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot,
         const QByteArray *identity = nullptr);
+    // Device, inode, size, modification and change time (ns) as stored.
     struct Identity
     {
-        QByteArray text;
+        std::array<char, 40> bytes {};
+        bool known = false;
         qint64 ctimeNs = 0;
+        QByteArrayView view() const { return known ? QByteArrayView(bytes.data(), 40) : QByteArrayView(); }
     };
     // The identity stored values of the record's file must carry to be used
-    // (empty: none can be); a plain file's record without one gets it.
-    QByteArray lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key);
+    // (none known: none can be); a plain file's record without one gets it.
+    Identity lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key);
     // Members' archives as their look-ups saw them, by archive and inner
     // path, until their values are saved; a bound, not a count to reach.
     QHash<QByteArray, Identity> m_memberIdentity;
@@ -275,7 +279,7 @@ private:
     {
         qint64 size = 0;
         double date = 0;
-        size_t identity = 0; // the hash of its identity; 0: stored without one
+        size_t identity = 0; // identityHash of its identity; 0: stored without one
         qsizetype at = 0; // of the value in m_storedBytes
         qint32 length = -1; // -1: no row of this type
     };
@@ -316,7 +320,8 @@ private:
     // usable for the record.
     bool storedValue(
         const StoredRow &row, const FileInfoRecord &rec, size_t identity, QByteArray &value) const;
-    static size_t identityHash(QByteArrayView text);
+    // Of a stored identity; 0 for none.
+    static size_t identityHash(QByteArrayView stored);
     std::vector<char> m_storedBytes; // paths and values back to back
     std::vector<StoredFile> m_storedFiles;
     // Open addressing; a slot keeps the low half of its path's hash, so that

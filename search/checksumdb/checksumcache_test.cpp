@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <ctime>
 #include <fcntl.h>
@@ -58,7 +59,7 @@ protected:
             out << line;
         }
         for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum), fid FROM hashc ORDER BY id"));
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum), hex(fid) FROM hashc ORDER BY id"));
              !r.atEnd(); r.moveNext()) {
             QStringList cells;
             for (int c = 0; c < 7; ++c)
@@ -81,8 +82,16 @@ protected:
         rec.WalkMtimeNs = rec.WalkCtimeNs = 1000;
         return rec;
     }
-    // The identity stored with a value of such a file.
-    static QByteArray fid(qint64 size) { return "1:7:" + QByteArray::number(size) + ":1000:1000"; }
+    // The identity stored with a value of such a file: device, inode, size,
+    // modification and change time, 8 bytes each, little-endian.
+    static QByteArray fid(qint64 size)
+    {
+        QByteArray bytes(40, Qt::Uninitialized);
+        const quint64 parts[] = { 1, 7, quint64(size), 1000, 1000 };
+        for (int i = 0; i < 5; ++i)
+            qToLittleEndian(parts[i], bytes.data() + 8 * i);
+        return bytes;
+    }
 
     static FileInfoRecord member(
         qint32 sourceNr, const QString &archive, const QString &inside, const QString &name)
@@ -368,11 +377,11 @@ TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
     ASSERT_TRUE(second.DB_Get_Hash(a, again));
     EXPECT_EQ(again.hashSlot(0), kMd5);
 
-    ASSERT_TRUE(db().execute(
-        QStringLiteral("INSERT INTO files (file) VALUES ('/photos/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
-                       "'1:7:1000:1000:1000');")));
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (file) VALUES ('/photos/b.jpg');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(first.DB_Get_Hash(QStringLiteral("/photos/b.jpg"), b));
     EXPECT_EQ(b.hashSlot(0), kMd5New);
@@ -566,15 +575,16 @@ TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
     ASSERT_TRUE(db().execute(QStringLiteral(
         "INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
         "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'0102', "
-        "'1:7:10:1000:1000');"
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (2, 10, 45000.0, 1, NULL, "
-        "'1:7:10:1000:1000');"
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'01', "
-        "'1:7:10:1000:1000');"
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (3, 10, 45000.0, 30, "
-        "4, x'010203040506', '1:7:10:1000:1000');"
+        "4, x'010203040506', "
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (4, 10, 45000.0, 30, "
-        "4, x'', '1:7:10:1000:1000');")));
+        "4, x'', x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');")));
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(10, 45000.0);
     EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/short"), rec));
@@ -784,15 +794,19 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     // A second row of a type for a file: the first one (by its id) counts.
     const QString twice = QStringLiteral(
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 1, "
-        "x'33333333333333333333333333333333', '1:7:5000:1000:1000' FROM files WHERE file = '/src0/a.bin';"
+        "x'33333333333333333333333333333333', "
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+        "WHERE file = '/src0/a.bin';"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 101, "
-        "x'55555555555555555555555555555555', '1:7:5000:1000:1000' FROM files WHERE file = "
+        "x'55555555555555555555555555555555', "
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+        "WHERE file = "
         "'/src0/sub/deep.bin';"
         // A second files row of one path, with rows of its own: the first file's rows count.
         "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
         "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
-        "'1:7:5000:1000:1000');");
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000');");
     const auto writeRows = [&](bool spread, bool crowded) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
@@ -860,11 +874,11 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     EXPECT_EQ(again.hashSlot(0), kMd5New);
     ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), againA, first));
     EXPECT_EQ(againA.hashSlot(0), kMd5New);
-    ASSERT_TRUE(db().execute(
-        QStringLiteral("INSERT INTO files (file) VALUES ('/src0/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
-                       "'1:7:1000:1000:1000');")));
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (file) VALUES ('/src0/b.jpg');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/b.jpg"), b, first));
     EXPECT_EQ(b.hashSlot(0), kMd5New);

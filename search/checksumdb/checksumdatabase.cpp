@@ -59,7 +59,8 @@ const char *const kVersionRow = "INSERT INTO config (id, ver) VALUES (1, 3);";
 const char *const kVersionUpdate = "UPDATE config SET ver = 3;";
 const char *const kScriptEnd = "COMMIT TRANSACTION;PRAGMA foreign_keys = on;";
 
-// Who a file was when its value was stored ("device:inode:size:mtimeNs:ctimeNs"):
+// Who a file was when its value was stored (device, inode, size, modification
+// and change time in ns; 8 bytes each, little-endian):
 // a value vouches for the bytes only while the file is still that one. Added
 // to the tables of older files as a nullable column, so that their rows stay
 // readable (a row without it counts as unverified) and a program that names
@@ -78,7 +79,7 @@ bool addIdentityColumns(cConnection &db)
             present = !rows.atEnd() && rows.int64Value(0) > 0;
         }
         if (!present
-            && !db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT;")
+            && !db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB;")
                                .arg(QLatin1String(table), QLatin1String(kIdentityColumn))))
             return false;
     }
