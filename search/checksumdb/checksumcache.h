@@ -40,9 +40,9 @@ struct ChecksumCacheSettings
     QStringList SourceFolders;
     // A value is stored with the identity of its file only when the file's
     // change time lies this long before the cache was made: a write in the
-    // same tick of the file system's clock as the one the identity saw would
-    // leave the identity as it was.
-    qint64 SettledNs = qint64(2) * 1000000000;
+    // same tick of the file system's clock (a few ms) as the one the
+    // identity saw would leave the identity as it was.
+    qint64 SettledNs = qint64(100) * 1000000;
     bool operator==(const ChecksumCacheSettings &) const = default;
 };
 
