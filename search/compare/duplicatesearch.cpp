@@ -415,16 +415,32 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         }
         a.size = f.size;
         a.dateModified = f.dateModified;
+        a.firstDevice = f.device;
+        a.firstInode = f.inode;
+        a.firstMtimeNs = f.mtimeNs;
+        a.firstCtimeNs = f.ctimeNs;
         return;
     }
     if (a.count == 2) {
         const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
         a.firstFolder = a.firstName = QString();
-        activateAhead(a, group, firstPath, a.size, a.dateModified, f.sourceNr);
+        const WalkFile first = firstOf(a);
+        activateAhead(
+            a, group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first);
     }
     f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
         ticketTravels, ticketTravels ? &f : nullptr, &f);
     f.asked = true;
+}
+
+WalkFile DuplicateSearch::firstOf(const AheadKey &a)
+{
+    WalkFile f;
+    f.device = a.firstDevice;
+    f.inode = a.firstInode;
+    f.mtimeNs = a.firstMtimeNs;
+    f.ctimeNs = a.firstCtimeNs;
+    return f;
 }
 
 QByteArray DuplicateSearch::tagOf(const FileInfoRecord &r) const
