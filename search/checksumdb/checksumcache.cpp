@@ -4,12 +4,14 @@
 #include "search/compare/smallindex.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/fileidentity.h"
 #include "platform/filename.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
+#include <ctime>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -42,38 +44,40 @@ struct KindSql
     const char *insert;
 };
 
+// Every value goes with the identity of its file (fid, see storedIdentity).
 const KindSql kContentSql {
-    "SELECT checksum, fsize, fdate FROM hashc WHERE fileid = ? AND ctype = ?",
+    "SELECT checksum, fsize, fdate, fid FROM hashc WHERE fileid = ? AND ctype = ?",
     "SELECT id,fsize,fdate FROM hashc WHERE fileid = ? AND ctype = ?",
-    "UPDATE hashc SET checksum=?,fsize=?,fdate=? WHERE id = ?",
-    "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) VALUES (?,?,?,?,?)",
+    "UPDATE hashc SET checksum=?,fsize=?,fdate=?,fid=? WHERE id = ?",
+    "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) VALUES (?,?,?,?,?,?)",
 };
 const KindSql kPictureSql {
-    "SELECT checksum, fsize, fdate FROM hashp WHERE fileid = ? AND ctype = ?",
+    "SELECT checksum, fsize, fdate, fid FROM hashp WHERE fileid = ? AND ctype = ?",
     "SELECT id,fsize,fdate FROM hashp WHERE fileid = ? AND ctype = ?",
-    "UPDATE hashp SET checksum=?,fsize=?,fdate=? WHERE id = ?",
-    "INSERT INTO hashp (fileid,fsize,fdate,ctype,checksum) VALUES (?,?,?,?,?)",
+    "UPDATE hashp SET checksum=?,fsize=?,fdate=?,fid=? WHERE id = ?",
+    "INSERT INTO hashp (fileid,fsize,fdate,ctype,checksum,fid) VALUES (?,?,?,?,?,?)",
 };
 const KindSql kAudioSql {
-    "SELECT checksum, fsize, fdate FROM hasha WHERE fileid = ? AND seconds = ? AND algo = ?",
+    "SELECT checksum, fsize, fdate, fid FROM hasha WHERE fileid = ? AND seconds = ? AND algo = ?",
     "SELECT id FROM hasha WHERE fileid = ? AND seconds = ? AND algo = ?",
-    "UPDATE hasha SET checksum=?,fsize=?,fdate=? WHERE id = ?",
-    "INSERT INTO hasha (fileid,fsize,fdate,seconds,algo,checksum) VALUES (?,?,?,?,?,?)",
+    "UPDATE hasha SET checksum=?,fsize=?,fdate=?,fid=? WHERE id = ?",
+    "INSERT INTO hasha (fileid,fsize,fdate,seconds,algo,checksum,fid) VALUES (?,?,?,?,?,?,?)",
 };
 
 // A content checksum and the first-block digest of one file in one look-up.
 const char *const kGetWithFirst
-    = "SELECT checksum, fsize, fdate, ctype FROM hashc WHERE fileid = ? AND ctype IN (?, ?)";
+    = "SELECT checksum, fsize, fdate, ctype, fid FROM hashc WHERE fileid = ? AND ctype IN (?, ?)";
 // The same for a plain file in one statement, its files row found by the path as kFindPlain finds it.
 const char *const kGetPlainWithFirst
-    = "SELECT h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
+    = "SELECT h.checksum, h.fsize, h.fdate, h.ctype, h.fid FROM files f JOIN hashc h ON h.fileid = f.id "
       "WHERE f.file = ?1 AND f.archive IS NULL AND f.file = ?1 COLLATE BINARY AND h.ctype IN (?2, ?3)";
 
 // The content rows of every plain file below a folder: the files whose path
 // (without regard to case, as the index orders them) lies from "folder/" up
 // to "folder0"; the exact prefix is checked as the rows come.
 const char *const kLoadPlainBelow
-    = "SELECT f.file, h.checksum, h.fsize, h.fdate, h.ctype FROM files f JOIN hashc h ON h.fileid = f.id "
+    = "SELECT f.file, h.checksum, h.fsize, h.fdate, h.ctype, h.fid "
+      "FROM files f JOIN hashc h ON h.fileid = f.id "
       "WHERE f.file >= ?1 AND f.file < ?2 AND f.archive IS NULL AND h.ctype IN (?3, ?4)";
 
 // The same in two steps that need no look-up per file: the files rows of the
@@ -82,7 +86,7 @@ const char *const kLoadPlainBelow
 const char *const kFilesBelow
     = "SELECT id, file FROM files WHERE file >= ?1 AND file < ?2 AND archive IS NULL";
 const char *const kRowsOfIds
-    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
+    = "SELECT fileid, checksum, fsize, fdate, ctype, fid FROM hashc WHERE fileid >= ?1 AND fileid <= ?2 "
       "AND ctype IN (?3, ?4) ORDER BY fileid, ctype, id";
 
 // The page cache (in KB) while the stored rows are read ahead.
@@ -100,7 +104,7 @@ constexpr size_t kLeastFileRowBytes = 24;
 // is still the one of the smallest id.
 const char *const kLastContentRow = "SELECT max(id) FROM hashc";
 const char *const kContentRowsInOrder
-    = "SELECT fileid, checksum, fsize, fdate, ctype FROM hashc WHERE id <= ?1";
+    = "SELECT fileid, checksum, fsize, fdate, ctype, fid FROM hashc WHERE id <= ?1";
 
 const KindSql &sqlOf(int kind)
 {
@@ -119,6 +123,21 @@ QByteArray audioToBytes(const QList<qint32> &values)
     return bytes;
 }
 
+void bindIdentity(SqliteStatement &statement, int index, const QByteArray &identity)
+{
+    if (identity.isEmpty())
+        statement.setNull(index);
+    else
+        statement.setBlob(index, identity);
+}
+
+qint64 realTimeNs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 QList<qint32> audioFromBytes(const QByteArray &bytes)
 {
     QList<qint32> values(bytes.size() / 4);
@@ -135,7 +154,80 @@ QList<qint32> audioFromBytes(const QByteArray &bytes)
 ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
     : m_db(db)
     , m_settings(std::move(settings))
+    , m_settledBefore(realTimeNs() - m_settings.SettledNs)
 { }
+
+ChecksumCache::Identity ChecksumCache::identityOf(
+    const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill) const
+{
+    FileId id;
+    if (rec.WalkInode != 0) {
+        id.device = rec.WalkDevice;
+        id.inode = rec.WalkInode;
+        id.size = rec.SIZE;
+        id.mtimeNs = rec.WalkMtimeNs;
+        id.ctimeNs = rec.WalkCtimeNs;
+    } else {
+        // The file that holds the bytes: a member's is its archive.
+        const std::optional<FileId> now = LstatIdentity(
+            rec.ArchiveType != 0 ? m_settings.SourceFolders.value(rec.SourceNr) + rec.Path : path);
+        if (!now)
+            return {};
+        id = *now;
+        if (fill && rec.ArchiveType == 0) {
+            fill->WalkDevice = id.device;
+            fill->WalkInode = id.inode;
+            fill->WalkMtimeNs = id.mtimeNs;
+            fill->WalkCtimeNs = id.ctimeNs;
+        }
+    }
+    // Stored as 8 bytes each, little-endian: no text to make or read per file.
+    Identity out;
+    const quint64 parts[]
+        = { id.device, id.inode, quint64(id.size), quint64(id.mtimeNs), quint64(id.ctimeNs) };
+    static_assert(sizeof(parts) == sizeof(out.bytes));
+    for (size_t i = 0; i < std::size(parts); ++i)
+        qToLittleEndian(parts[i], out.bytes.data() + 8 * i);
+    out.known = true;
+    out.ctimeNs = id.ctimeNs;
+    return out;
+}
+
+QByteArray ChecksumCache::storedIdentity(const QString &path, const FileInfoRecord &rec) const
+{
+    const Identity id = identityOf(path, rec);
+    if (!id.known || id.ctimeNs >= m_settledBefore)
+        return {};
+    return id.view().toByteArray();
+}
+
+ChecksumCache::Identity ChecksumCache::lookupIdentity(
+    const QString &path, FileInfoRecord &rec, const FileKey &key)
+{
+    Identity id = identityOf(path, rec, &rec);
+    if (key.member && rec.WalkInode == 0 && id.known) {
+        // Kept for the save after the member is read: a stat then could see
+        // an archive changed since the read.
+        if (m_memberIdentity.size() >= kMemberIdentities)
+            m_memberIdentity.clear();
+        m_memberIdentity.insert(key.archive + '\0' + key.file, id);
+    }
+    return id;
+}
+
+size_t ChecksumCache::identityHash(QByteArrayView stored)
+{
+    if (stored.size() != qsizetype(sizeof(Identity::bytes)))
+        return 0;
+    // Each step is one-to-one in its word: identities that differ in one
+    // part never share a hash.
+    quint64 h = 0x9E3779B97F4A7C15ull;
+    for (qsizetype at = 0; at < stored.size(); at += 8) {
+        h = (h ^ qFromLittleEndian<quint64>(stored.data() + at)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+    }
+    return h == 0 ? 1 : size_t(h);
+}
 
 QList<const char *> ChecksumCache::lookupStatements()
 {
@@ -344,7 +436,7 @@ void ChecksumCache::insertNew(const std::vector<Pending> &run)
     // touches).
     static const std::vector<std::string> filesSql = rowsInserts("INSERT OR FAIL INTO files (file)", "(?)");
     static const std::vector<std::string> hashSql
-        = rowsInserts("INSERT OR FAIL INTO hashc (fileid,fsize,fdate,ctype,checksum)", "(?,?,?,?,?)");
+        = rowsInserts("INSERT OR FAIL INTO hashc (fileid,fsize,fdate,ctype,checksum,fid)", "(?,?,?,?,?,?)");
     const size_t n = run.size();
     m_lastMiss.valid = false;
     cCommand &files = m_db.command(filesSql[n - 1].c_str());
@@ -357,12 +449,13 @@ void ChecksumCache::insertNew(const std::vector<Pending> &run)
     qint64 checksums = 0;
     for (size_t j = 0; j < n; ++j) {
         const ContentSave &save = *run[j].save;
-        const int at = int(j) * 5;
+        const int at = int(j) * 6;
         hashes.setInt64(at + 1, firstId + qint64(j));
         hashes.setInt64(at + 2, save.sizeKey);
         hashes.setDouble(at + 3, save.dateModified);
         hashes.setInt32(at + 4, save.firstBlock ? firstType : type);
         hashes.setBlob(at + 5, save.checksum);
+        bindIdentity(hashes, at + 6, save.identity);
         checksums += save.firstBlock ? 0 : 1;
     }
     hashes.execute();
@@ -407,6 +500,10 @@ bool ChecksumCache::get(
     const auto body = [&] {
         trap.at(10);
         const FileKey key = fileKey(path, rec);
+        // A file that cannot say who it is has no stored value to trust.
+        const Identity identity = lookupIdentity(path, rec, key);
+        if (!identity.known)
+            return;
         if (kind == Kind::Content && !key.member) {
             const StoredFile *stored = nullptr;
             const Stored answer = storedRows(rec.SourceNr, key.file, stored);
@@ -414,7 +511,7 @@ bool ChecksumCache::get(
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
-                if (storedValue(stored->checksum, rec, value)) {
+                if (storedValue(stored->checksum, rec, identityHash(identity.view()), value)) {
                     rec.setHashSlot(0, value);
                     found = true;
                 }
@@ -439,6 +536,8 @@ bool ChecksumCache::get(
             return;
         const qint64 size = kind == Kind::Content ? rec.SizeKey : rec.SIZE;
         if (m_settings.checksize && rows.int64Value(1) != size)
+            return;
+        if (rows.bytesView(3) != identity.view())
             return;
         const QByteArray stored = rows.blobValue(0);
         if (!usable(kind, stored))
@@ -468,11 +567,26 @@ bool ChecksumCache::get(
     return ok && found;
 }
 
-void ChecksumCache::save(
-    Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot)
+void ChecksumCache::save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec,
+    int slot, const QByteArray *identity)
 {
     if (m_disabled)
         return;
+    QByteArray own;
+    if (!identity && rec.ArchiveType != 0 && rec.WalkInode == 0) {
+        // The archive as its look-up saw it, before the member was read.
+        const FileKey key = fileKey(path, rec);
+        const auto seen = m_memberIdentity.constFind(key.archive + '\0' + key.file);
+        if (seen != m_memberIdentity.cend()) {
+            if (seen->ctimeNs < m_settledBefore)
+                own = seen->view().toByteArray();
+            m_memberIdentity.erase(seen);
+            identity = &own;
+        }
+    }
+    if (!identity)
+        own = storedIdentity(path, rec);
+    const QByteArray &fid = identity ? *identity : own;
     Found file;
     qint64 hashId = 0;
     ErrorTrap trap(procedure, kModule, { debugRef(path), debugRef(file.id), debugRef(hashId) });
@@ -528,7 +642,8 @@ void ChecksumCache::save(
                 update.setBlob(1, checksum);
                 update.setInt64(2, size);
                 update.setDouble(3, rec.DateLastModified);
-                update.setInt64(4, hashId);
+                bindIdentity(update, 4, fid);
+                update.setInt64(5, hashId);
                 update.execute();
                 const bool changed = m_db.rowsChanged() > 0;
                 noteOwnWrites();
@@ -547,9 +662,11 @@ void ChecksumCache::save(
             insert.setInt32(4, m_settings.SimilarAudioSeconds);
             insert.setInt32(5, m_settings.SimilarAudioAlgo);
             insert.setBlob(6, checksum);
+            bindIdentity(insert, 7, fid);
         } else {
             insert.setInt32(4, hashType(kind, slot));
             insert.setBlob(5, checksum);
+            bindIdentity(insert, 6, fid);
         }
         insert.execute();
         noteOwnWrites();
@@ -648,12 +765,14 @@ void ChecksumCache::loadSource(int sourceNr)
     m_sourcePrefix[size_t(sourceNr)] = from;
     const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
     // The first row of each type counts, as in a look-up of one file.
-    const auto take = [&](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date) {
+    const auto take = [&](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
+                          QByteArrayView identity) {
         StoredRow &row = rowType == type ? f.checksum : f.first;
         if (row.length >= 0)
             return;
         row.size = size;
         row.date = date;
+        row.identity = identityHash(identity);
         row.at = qsizetype(m_storedBytes.size());
         row.length = qint32(value.size());
         m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
@@ -725,7 +844,8 @@ void ChecksumCache::loadSource(int sourceNr)
             if (!file.startsWith(from))
                 continue;
             if (StoredFile *f = findStored(file, qHash(file)))
-                take(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3));
+                take(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3),
+                    rows.bytesView(5));
         }
         return;
     }
@@ -747,7 +867,7 @@ void ChecksumCache::loadSource(int sourceNr)
             const quint32 index = byId[size_t(fileId - low)];
             if (index != 0)
                 take(m_storedFiles[index - 1], rowType, rows.bytesView(1), rows.int64Value(2),
-                    rows.doubleValue(3));
+                    rows.doubleValue(3), rows.bytesView(5));
         }
         return;
     }
@@ -760,7 +880,7 @@ void ChecksumCache::loadSource(int sourceNr)
         const quint32 index = byId[size_t(rows.int64Value(0) - low)];
         if (index != 0)
             take(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
-                rows.doubleValue(3));
+                rows.doubleValue(3), rows.bytesView(5));
     }
 }
 
@@ -858,9 +978,10 @@ void ChecksumCache::noteChanged(const FileKey &key)
     storedOf(key.file, hash).askTable = true;
 }
 
-bool ChecksumCache::storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const
+bool ChecksumCache::storedValue(
+    const StoredRow &row, const FileInfoRecord &rec, size_t identity, QByteArray &value) const
 {
-    if (row.length < 0)
+    if (row.length < 0 || row.identity == 0 || row.identity != identity)
         return false;
     if (m_settings.checkdate && row.date != rec.DateLastModified)
         return false;
@@ -916,6 +1037,9 @@ bool ChecksumCache::DB_Get_Hash_With_First(
         trap.at(10);
         const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
         const FileKey key = fileKey(path, rec);
+        const Identity identity = lookupIdentity(path, rec, key);
+        if (!identity.known)
+            return;
         cSelectCommand *statement = nullptr;
         if (!key.member) {
             // One statement where two would be: a second search asks this of every file it compares.
@@ -928,11 +1052,12 @@ bool ChecksumCache::DB_Get_Hash_With_First(
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
-                if (storedValue(stored->checksum, rec, value)) {
+                const size_t id = identityHash(identity.view());
+                if (storedValue(stored->checksum, rec, id, value)) {
                     rec.setHashSlot(0, value);
                     found = true;
                 }
-                if (storedValue(stored->first, rec, value))
+                if (storedValue(stored->first, rec, id, value))
                     first = value;
                 return;
             }
@@ -961,6 +1086,8 @@ bool ChecksumCache::DB_Get_Hash_With_First(
             if (m_settings.checkdate && rows.doubleValue(2) != rec.DateLastModified)
                 continue;
             if (m_settings.checksize && rows.int64Value(1) != rec.SizeKey)
+                continue;
+            if (rows.bytesView(4) != identity.view())
                 continue;
             const QByteArray stored = rows.blobValue(0);
             if (!usable(Kind::Content, stored))
@@ -1044,7 +1171,7 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
             rec.DateLastModified = one.dateModified;
             rec.setHashSlot(0, one.checksum);
             save(Kind::Content, QStringLiteral("DB_Save_Hash"), one.path, rec,
-                one.firstBlock ? FirstBlockType : 0);
+                one.firstBlock ? FirstBlockType : 0, &one.identity);
         }
     }
 }

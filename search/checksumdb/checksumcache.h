@@ -3,11 +3,13 @@
 #include "platform/compat/errortrap.h"
 #include "records/fileinforecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,6 +38,11 @@ struct ChecksumCacheSettings
     // The source folders by SourceNr, without a trailing "/": the archive of
     // a member is its source folder followed by the record's Path.
     QStringList SourceFolders;
+    // A value is stored with the identity of its file only when the file's
+    // change time lies this long before the cache was made: a write in the
+    // same tick of the file system's clock (a few ms) as the one the
+    // identity saw would leave the identity as it was.
+    qint64 SettledNs = qint64(100) * 1000000;
     bool operator==(const ChecksumCacheSettings &) const = default;
 };
 
@@ -56,6 +63,14 @@ struct ChecksumCacheCounters
 // inside the archive together with the archive's path. Paths match exactly
 // (letter case and every byte count), so two files whose names differ only
 // in case never share a value.
+//
+// A value is kept with the identity of its file (device, inode, size,
+// modification and change time in ns: the record's own from the walk, else
+// what stat says, for a member of its archive) and used only while the file
+// is still that one: bytes rewritten under a date set back, or a new file
+// renamed into the old one's place, make it again. A row stored without an
+// identity (an older database, or a file changed just before the search) is
+// made again once.
 //
 // None opens a transaction of its own: during a search they run inside the
 // search's transaction. The first failure of the database is reported and
@@ -96,7 +111,11 @@ public:
         double dateModified = 0;
         QByteArray checksum;
         bool firstBlock = false; // checksum holds a first-block digest
+        QByteArray identity; // storedIdentity(); empty: stored as unverified
     };
+    // The identity a value made of this record's file is stored with; empty
+    // when unknown or not settled (see ChecksumCacheSettings::SettledNs).
+    QByteArray storedIdentity(const QString &path, const FileInfoRecord &rec) const;
     // Saves these in their order, with the rows and ids DB_Save_Hash would
     // give them one by one; runs of files the table cannot hold yet (see
     // m_ownRowsOnly) go in with one statement per table.
@@ -190,11 +209,31 @@ private:
     qint64 insertFile(const FileKey &key);
     bool get(Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot,
         bool deferReport = false);
-    void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot);
+    // identity: what to store (storedIdentity() of the record when none).
+    void save(Kind kind, const QString &procedure, const QString &path, const FileInfoRecord &rec, int slot,
+        const QByteArray *identity = nullptr);
+    // Device, inode, size, modification and change time (ns) as stored.
+    struct Identity
+    {
+        std::array<char, 40> bytes {};
+        bool known = false;
+        qint64 ctimeNs = 0;
+        QByteArrayView view() const { return known ? QByteArrayView(bytes.data(), 40) : QByteArrayView(); }
+    };
+    // The identity stored values of the record's file must carry to be used
+    // (none known: none can be); a plain file's record without one gets it.
+    Identity lookupIdentity(const QString &path, FileInfoRecord &rec, const FileKey &key);
+    // Members' archives as their look-ups saw them, by archive and inner
+    // path, until their values are saved; a bound, not a count to reach.
+    QHash<QByteArray, Identity> m_memberIdentity;
+    static constexpr qsizetype kMemberIdentities = 4096;
+    Identity identityOf(const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill = nullptr) const;
     bool usable(Kind kind, const QByteArray &stored) const;
 
     cConnection &m_db;
     ChecksumCacheSettings m_settings;
+    // Changed before this (ns since the epoch): settled.
+    const qint64 m_settledBefore;
     ChecksumCacheCounters m_counters;
     bool m_disabled = false;
     bool m_deferSaveReports = false;
@@ -240,6 +279,7 @@ private:
     {
         qint64 size = 0;
         double date = 0;
+        size_t identity = 0; // identityHash of its identity; 0: stored without one
         qsizetype at = 0; // of the value in m_storedBytes
         qint32 length = -1; // -1: no row of this type
     };
@@ -278,7 +318,10 @@ private:
     void noteChanged(const FileKey &key);
     // A stored row as the per-file look-up would use it: into value when
     // usable for the record.
-    bool storedValue(const StoredRow &row, const FileInfoRecord &rec, QByteArray &value) const;
+    bool storedValue(
+        const StoredRow &row, const FileInfoRecord &rec, size_t identity, QByteArray &value) const;
+    // Of a stored identity; 0 for none.
+    static size_t identityHash(QByteArrayView stored);
     std::vector<char> m_storedBytes; // paths and values back to back
     std::vector<StoredFile> m_storedFiles;
     // Open addressing; a slot keeps the low half of its path's hash, so that

@@ -4,11 +4,18 @@
 #include "search/checksumdb/checksumdatabase.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/filename.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -52,23 +59,38 @@ protected:
             out << line;
         }
         for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum) FROM hashc ORDER BY id"));
+                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum), hex(fid) FROM hashc ORDER BY id"));
              !r.atEnd(); r.moveNext()) {
             QStringList cells;
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < 7; ++c)
                 cells << r.value(c).toString();
             out << cells.join(u' ');
         }
         return out;
     }
 
+    // Every file of these tests is one that the walk saw long ago, as
+    // device 1, inode 7 and times of 1000 ns.
     static FileInfoRecord file(qint64 size, double date)
     {
         FileInfoRecord rec;
         rec.SIZE = size;
         rec.SizeKey = size;
         rec.DateLastModified = date;
+        rec.WalkDevice = 1;
+        rec.WalkInode = 7;
+        rec.WalkMtimeNs = rec.WalkCtimeNs = 1000;
         return rec;
+    }
+    // The identity stored with a value of such a file: device, inode, size,
+    // modification and change time, 8 bytes each, little-endian.
+    static QByteArray fid(qint64 size)
+    {
+        QByteArray bytes(40, Qt::Uninitialized);
+        const quint64 parts[] = { 1, 7, quint64(size), 1000, 1000 };
+        for (int i = 0; i < 5; ++i)
+            qToLittleEndian(parts[i], bytes.data() + 8 * i);
+        return bytes;
     }
 
     static FileInfoRecord member(
@@ -151,6 +173,7 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
         save.sizeKey = 1000 + i;
         save.dateModified = 45000.5 + i;
         save.checksum = QByteArray(16, char(i + 1));
+        save.identity = fid(save.sizeKey);
         saves.push_back(save);
     }
     std::vector<const ChecksumCache::ContentSave *> pointers;
@@ -211,6 +234,7 @@ TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
         s.dateModified = 45000.5 + n;
         s.checksum = QByteArray(16, char(n + 1));
         s.firstBlock = first;
+        s.identity = fid(s.sizeKey);
         return s;
     };
     QStringList written[2];
@@ -291,9 +315,9 @@ TEST_F(ChecksumCacheTest, FirstBlockDigestsAreRowsOfTheirOwnType)
         both.setHashSlot(0, kMd5);
         if (inRuns) {
             std::vector<ChecksumCache::ContentSave> saves = {
-                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true },
-                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true },
-                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false },
+                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true, fid(40000) },
+                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true, fid(50000) },
+                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false, fid(40000) },
             };
             std::vector<const ChecksumCache::ContentSave *> pointers;
             for (const auto &save : saves)
@@ -353,10 +377,11 @@ TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
     ASSERT_TRUE(second.DB_Get_Hash(a, again));
     EXPECT_EQ(again.hashSlot(0), kMd5);
 
-    ASSERT_TRUE(db().execute(
-        QStringLiteral("INSERT INTO files (file) VALUES ('/photos/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (file) VALUES ('/photos/b.jpg');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(first.DB_Get_Hash(QStringLiteral("/photos/b.jpg"), b));
     EXPECT_EQ(b.hashSlot(0), kMd5New);
@@ -391,9 +416,22 @@ TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
         s.checkdate = c.checkdate;
         s.checksize = c.checksize;
         ChecksumCache cache(db(), s);
-        FileInfoRecord rec = file(c.size, c.date);
+        // The compared size (cut ranges left out) apart from the file's own,
+        // which its identity holds.
+        FileInfoRecord rec = file(1000, c.date);
+        rec.SizeKey = c.size;
         EXPECT_EQ(cache.DB_Get_Hash(QStringLiteral("/f"), rec), c.found);
         EXPECT_EQ(rec.hashSlot(0), c.found ? kMd5 : QByteArray());
+    }
+    // Whatever the checks, a file that is no longer the one the value was
+    // made of (here: changed since, under its old date) gets none.
+    for (const bool checks : { true, false }) {
+        ChecksumCacheSettings s = m_settings;
+        s.checkdate = s.checksize = checks;
+        ChecksumCache cache(db(), s);
+        FileInfoRecord rec = file(1000, 45000.25);
+        rec.WalkCtimeNs = 2000;
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/f"), rec)) << checks;
     }
 }
 
@@ -461,18 +499,92 @@ TEST_F(ChecksumCacheTest, ArchiveMembersAreKnownByInnerPathAndArchive)
     EXPECT_EQ(back.hashSlot(0), kMd5);
 }
 
+// A value goes with its file as it was before it was read: a file changed
+// just before (its change time within the settled span) goes without one,
+// and a member with its archive as its look-up saw it, so that an archive
+// rewritten while the member was read is read again next time.
+TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
+{
+    const auto storedFid = [this](const char *path) {
+        cRecordset rows = db().query(
+            QStringLiteral("SELECT h.fid FROM hashc h JOIN files f ON f.id = h.fileid WHERE f.file = '%1'")
+                .arg(QLatin1String(path)));
+        return rows.atEnd() ? QVariant(QStringLiteral("no row")) : rows.value(0);
+    };
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    {
+        ChecksumCache cache(db(), m_settings);
+        FileInfoRecord settled = file(1000, 45000.25), fresh = settled;
+        fresh.WalkCtimeNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+        settled.setHashSlot(0, kMd5);
+        fresh.setHashSlot(0, kMd5);
+        cache.DB_Save_Hash(QStringLiteral("/settled"), settled);
+        cache.DB_Save_Hash(QStringLiteral("/fresh"), fresh);
+        EXPECT_EQ(storedFid("/settled").toByteArray(), fid(1000));
+        EXPECT_TRUE(storedFid("/fresh").isNull());
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/fresh"), fresh));
+    }
+
+    // A member is known by its archive's identity; the record has none.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString archive = folder.path() + QStringLiteral("/a.zip");
+    const auto writeArchive = [&](char fill) {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, fill));
+    };
+    writeArchive('1');
+    ChecksumCacheSettings s = m_settings;
+    s.SourceFolders = { folder.path() };
+    s.SettledNs = -qint64(3600) * 1000000000; // every change counts as settled here
+    ChecksumCache cache(db(), s);
+    const auto inside = [] {
+        FileInfoRecord r = member(0, QStringLiteral("/a.zip"), QStringLiteral("docs"), QStringLiteral("m"));
+        r.WalkDevice = r.WalkInode = 0;
+        r.WalkMtimeNs = r.WalkCtimeNs = 0;
+        return r;
+    };
+    FileInfoRecord m = inside();
+    EXPECT_FALSE(cache.DB_Get_Hash(QString(), m));
+    // Rewritten under the same size while the member was read.
+    struct stat before = {};
+    ASSERT_EQ(::stat(FileNameToBytes(archive).constData(), &before), 0);
+    struct stat after = before;
+    while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec) {
+        writeArchive('2');
+        ASSERT_EQ(::stat(FileNameToBytes(archive).constData(), &after), 0);
+    }
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(archive).constData(), times, 0), 0);
+    m.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QString(), m);
+    FileInfoRecord later = inside();
+    EXPECT_FALSE(cache.DB_Get_Hash(QString(), later));
+    later.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QString(), later);
+    FileInfoRecord again = inside();
+    ASSERT_TRUE(cache.DB_Get_Hash(QString(), again));
+    EXPECT_EQ(again.hashSlot(0), kMd5New);
+}
+
 TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
 {
     // Rows as another writer may have left them.
     ASSERT_TRUE(db().execute(QStringLiteral(
         "INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
-        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'0102');"
-        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (2, 10, 45000.0, 1, NULL);"
-        "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum) VALUES (1, 10, 45000.0, 1, x'01');"
-        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (3, 10, 45000.0, 30, 4, "
-        "x'010203040506');"
-        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum) VALUES (4, 10, 45000.0, 30, 4, "
-        "x'');")));
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'0102', "
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
+        "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (2, 10, 45000.0, 1, NULL, "
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
+        "INSERT INTO hashp (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'01', "
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (3, 10, 45000.0, 30, "
+        "4, x'010203040506', "
+        "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
+        "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (4, 10, 45000.0, 30, "
+        "4, x'', x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');")));
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(10, 45000.0);
     EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/short"), rec));
@@ -681,14 +793,20 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
                          "SELECT (SELECT max(id) FROM files), 5000, 45000.5, 1, randomblob(16) FROM n;");
     // A second row of a type for a file: the first one (by its id) counts.
     const QString twice = QStringLiteral(
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 5000, 45000.5, 1, "
-        "x'33333333333333333333333333333333' FROM files WHERE file = '/src0/a.bin';"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) SELECT id, 7000, 45000.5, 101, "
-        "x'55555555555555555555555555555555' FROM files WHERE file = '/src0/sub/deep.bin';"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 1, "
+        "x'33333333333333333333333333333333', "
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+        "WHERE file = '/src0/a.bin';"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 101, "
+        "x'55555555555555555555555555555555', "
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+        "WHERE file = "
+        "'/src0/sub/deep.bin';"
         // A second files row of one path, with rows of its own: the first file's rows count.
         "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-        "VALUES (last_insert_rowid(), 7000, 45000.5, 1, x'66666666666666666666666666666666');");
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
+        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000');");
     const auto writeRows = [&](bool spread, bool crowded) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
@@ -756,10 +874,11 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     EXPECT_EQ(again.hashSlot(0), kMd5New);
     ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), againA, first));
     EXPECT_EQ(againA.hashSlot(0), kMd5New);
-    ASSERT_TRUE(db().execute(
-        QStringLiteral("INSERT INTO files (file) VALUES ('/src0/b.jpg');"
-                       "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                       "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222');")));
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (file) VALUES ('/src0/b.jpg');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
     FileInfoRecord b = file(1000, 45000.25);
     ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/b.jpg"), b, first));
     EXPECT_EQ(b.hashSlot(0), kMd5New);

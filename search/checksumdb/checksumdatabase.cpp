@@ -59,6 +59,33 @@ const char *const kVersionRow = "INSERT INTO config (id, ver) VALUES (1, 3);";
 const char *const kVersionUpdate = "UPDATE config SET ver = 3;";
 const char *const kScriptEnd = "COMMIT TRANSACTION;PRAGMA foreign_keys = on;";
 
+// Who a file was when its value was stored (device, inode, size, modification
+// and change time in ns; 8 bytes each, little-endian):
+// a value vouches for the bytes only while the file is still that one. Added
+// to the tables of older files as a nullable column, so that their rows stay
+// readable (a row without it counts as unverified) and a program that names
+// its columns keeps reading and writing them.
+const char *const kIdentityTables[] = { "hashc", "hashp", "hasha" };
+
+bool addIdentityColumns(cConnection &db)
+{
+    for (const char *table : kIdentityTables) {
+        cSelectCommand &has = db.selectCommand("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?");
+        has.setText(1, QLatin1String(table));
+        has.setText(2, QLatin1String(kIdentityColumn));
+        bool present = false;
+        {
+            cRecordset rows = has.execute();
+            present = !rows.atEnd() && rows.int64Value(0) > 0;
+        }
+        if (!present
+            && !db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB;")
+                               .arg(QLatin1String(table), QLatin1String(kIdentityColumn))))
+            return false;
+    }
+    return true;
+}
+
 struct DatabaseState
 {
     QString dataPath;
@@ -331,6 +358,13 @@ bool Init_Database_Checksum(QString &errorText)
             return fail(
                 TL(5581, QStringLiteral("Die Datenbank '%1' ist nicht kompatibel mit der Anwendung! (%2)"),
                     path, version));
+        trap.at(80);
+        try {
+            if (!addIdentityColumns(db))
+                return cannotOpen(db.lastErrorText());
+        } catch (const RuntimeError &e) {
+            return cannotOpen(e.err().Description);
+        }
         s.open = true;
         return true;
     });

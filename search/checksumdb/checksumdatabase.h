@@ -27,6 +27,9 @@ using DBProgramLog = std::function<void(const QString &line)>;
 DBProgramLog SetDBProgramLog(DBProgramLog writer);
 
 inline constexpr qint32 kChecksumDatabaseVersion = 3;
+// The column of hashc, hashp and hasha that Init_Database_Checksum adds where
+// it is missing: who the file was when its value was stored.
+inline constexpr const char *kIdentityColumn = "fid";
 
 // Creates a new database file with the current schema. True only when a file
 // was created. With onlyIfMissing and an existing file nothing happens (false,
@@ -35,9 +38,10 @@ inline constexpr qint32 kChecksumDatabaseVersion = 3;
 // holds the reason.
 bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool onlyIfMissing);
 
-// Opens the database, takes its exclusive lock and brings a version-2 file up
-// to version 3. True when the database is open (at once when it already was);
-// false with the reason in errorText, which also goes to the program log.
+// Opens the database, takes its exclusive lock, brings a version-2 file up
+// to version 3 and adds the identity column where it is missing. True when
+// the database is open (at once when it already was); false with the reason
+// in errorText, which also goes to the program log.
 bool Init_Database_Checksum(QString &errorText);
 
 // The process-wide state: the file's full path, whether Init_Database_Checksum

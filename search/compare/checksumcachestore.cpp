@@ -223,6 +223,7 @@ void ChecksumCacheStore::DB_Save_Hash(const QString &path, const FileInfoRecord 
         p.plain.sizeKey = rec.SizeKey;
         p.plain.dateModified = rec.DateLastModified;
         p.plain.checksum = rec.hashSlot(0);
+        p.plain.identity = m_cache.storedIdentity(path, rec);
     }
     if (m_batch.size() >= BatchSize)
         handOver();
@@ -256,6 +257,7 @@ void ChecksumCacheStore::DB_Save_First_Block(
     p.plain.dateModified = rec.DateLastModified;
     p.plain.checksum = digest;
     p.plain.firstBlock = true;
+    p.plain.identity = m_cache.storedIdentity(path, rec);
     if (m_batch.size() >= BatchSize)
         handOver();
 }

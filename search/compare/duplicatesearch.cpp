@@ -310,7 +310,7 @@ bool DuplicateSearch::stagedApplies() const
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
     const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly,
-    WalkFile *own)
+    WalkFile *own, const WalkFile *who)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -320,6 +320,12 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
     probe.SIZE = probe.SizeKey = size;
     probe.DateLastModified = dateModified;
     probe.SourceNr = sourceNr;
+    if (who && who->inode != 0) {
+        probe.WalkDevice = who->device;
+        probe.WalkInode = who->inode;
+        probe.WalkMtimeNs = who->mtimeNs;
+        probe.WalkCtimeNs = who->ctimeNs;
+    }
     // What the store keeps spares the file any read. A checksum kept without
     // its first block's digest leaves its partners to be told apart by their
     // whole checksums; with it, they are staged as any.
@@ -409,16 +415,32 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         }
         a.size = f.size;
         a.dateModified = f.dateModified;
+        a.firstDevice = f.device;
+        a.firstInode = f.inode;
+        a.firstMtimeNs = f.mtimeNs;
+        a.firstCtimeNs = f.ctimeNs;
         return;
     }
     if (a.count == 2) {
         const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
         a.firstFolder = a.firstName = QString();
-        activateAhead(a, group, firstPath, a.size, a.dateModified, f.sourceNr);
+        const WalkFile first = firstOf(a);
+        activateAhead(
+            a, group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first);
     }
     f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
-        ticketTravels, ticketTravels ? &f : nullptr);
+        ticketTravels, ticketTravels ? &f : nullptr, &f);
     f.asked = true;
+}
+
+WalkFile DuplicateSearch::firstOf(const AheadKey &a)
+{
+    WalkFile f;
+    f.device = a.firstDevice;
+    f.inode = a.firstInode;
+    f.mtimeNs = a.firstMtimeNs;
+    f.ctimeNs = a.firstCtimeNs;
+    return f;
 }
 
 QByteArray DuplicateSearch::tagOf(const FileInfoRecord &r) const

@@ -286,6 +286,10 @@ private:
         bool firstSplit = false;
         qint64 size = 0;
         double dateModified = 0;
+        // Who the first file was as the walk saw it (inode 0: unknown), so
+        // that its look-up in the store needs no stat.
+        quint64 firstDevice = 0, firstInode = 0;
+        qint64 firstMtimeNs = 0, firstCtimeNs = 0;
         qint32 count = 0;
         bool wholeAll = false;
     };
@@ -307,9 +311,12 @@ private:
     // storeMiss: set when the store was asked and had nothing (the file
     // itself, not the first of its key, whose answer is kept for the check).
     // own: the file's WalkFile, which then carries the store's answer to its check.
+    // who: the file as the walk saw it, when known (the store then needs no stat).
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group,
         const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr,
-        bool ticketOnly = false, WalkFile *own = nullptr);
+        bool ticketOnly = false, WalkFile *own = nullptr, const WalkFile *who = nullptr);
+    // The first file of a key as announce keeps it.
+    static WalkFile firstOf(const AheadKey &a);
 };
 
 } // namespace velmor

@@ -4,6 +4,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/vbformat.h"
 #include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/fileidentity.h"
 #include "platform/filename.h"
@@ -25,11 +26,13 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -70,6 +74,28 @@ QByteArray bytes(int n, char seed)
     for (int i = 0; i < n; ++i)
         b[i] = char((i * 13 + seed) & 0xff);
     return b;
+}
+
+// A checksum is kept with its file's identity only once the file's last
+// change lies a while back: waits until that holds for every file below folder.
+void waitSettled(const QString &folder)
+{
+    qint64 newest = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(FileNameToBytes(it.next()).constData(), &st), 0);
+        newest = std::max(newest, qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
+    }
+    const auto now = [] {
+        timespec ts {};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    while (now() <= newest + ChecksumCacheSettings().SettledNs)
+        QThread::msleep(5);
 }
 
 class SearchRunTest : public ::testing::Test
@@ -672,6 +698,8 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
                 rewrite("b/long2", early); // now the copy of b/early
                 rewrite("a/late", bytes(kLong, 1)); // now a copy of the long ones
             }
+            if (step == 0 || step == 3)
+                waitSettled(m_tree.path());
             m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 0;
             EXPECT_FALSE(search()); // duplicates found
             const QList<QStringList> expected = groups();
@@ -715,6 +743,7 @@ TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
     make("y/c1", bytes(3000, 3));
     make("y/c2", bytes(3000, 3));
     make("y/d", bytes(3000, 4));
+    waitSettled(m_tree.path());
     const QString x = at("x"), y = at("y");
     const auto setSource = [&](const QString &folder) {
         m_setup.lvwSource.clear();
