@@ -101,7 +101,8 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
     EXPECT_EQ(view.volumeSliderTip(), QStringLiteral("75%"));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("75%"));
     view.volumeSlider()->setSliderDown(false);
-    EXPECT_EQ(view.playerVolume(), 75);
+    // The audio output takes the volume once it runs; the panel hands it on again until then.
+    EXPECT_TRUE(waitFor([&] { return view.playerVolume() == 75; })) << view.playerVolume();
 
     view.cmdVLC_Click(3);
     EXPECT_TRUE(waitFor([&] { return view.button(3)->text() == QStringLiteral("x"); }));
