@@ -328,11 +328,8 @@ void frmMain::Init_Fensterposition()
 void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible()) {
-        m_quickStart->show();
-        if (m_quickStart->windowHandle() && windowHandle())
-            m_quickStart->windowHandle()->setTransientParent(windowHandle());
-    }
+    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible())
+        ShowQuickStartWindow();
     // Without a window manager no activation comes: run it once after the first show.
     if (!m_bActivated)
         QTimer::singleShot(0, this, [this] { Form_Activate(); });
@@ -510,9 +507,23 @@ void frmMain::BuildQuickStartWindow()
     tb->show();
     bar->setVisible(visible);
     connect(&m_bars, &CommandBars::barChanged, m_quickStart, [this, bar](CommandBar *changed) {
-        if (changed == bar && m_quickStart && isVisible())
-            m_quickStart->setVisible(bar->Visible());
+        if (changed != bar || !m_quickStart || !isVisible())
+            return;
+        if (bar->Visible())
+            ShowQuickStartWindow();
+        else
+            m_quickStart->hide();
     });
+}
+
+void frmMain::ShowQuickStartWindow()
+{
+    // A window manager reads whose transient a window is when it maps the window, and keeps a
+    // transient above its main window: the native window is made and told before it shows.
+    m_quickStart->winId();
+    if (QWindow *own = m_quickStart->windowHandle(); own && windowHandle())
+        own->setTransientParent(windowHandle());
+    m_quickStart->show();
 }
 
 void frmMain::FillSpecialFolderMenus()

@@ -176,6 +176,8 @@ private:
     void BuildDesignFrame();
     void FillSpecialFolderMenus();
     void BuildQuickStartWindow();
+    // Shows the quick-start window as a transient of this window.
+    void ShowQuickStartWindow();
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
