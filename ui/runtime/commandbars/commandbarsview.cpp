@@ -717,8 +717,15 @@ void CommandBarsView::applyLook(QWidget *w) const
     QPalette pal = w->palette();
     for (QPalette::ColorRole role : { QPalette::Window, QPalette::Button, QPalette::Base })
         pal.setColor(role, back);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        pal.setColor(role, text);
+    // Disabled entries keep a text between the theme's text and its back, so that they read as
+    // greyed.
+    const QColor greyed = QColor::fromRgbF((text.redF() + back.redF()) / 2,
+        (text.greenF() + back.greenF()) / 2, (text.blueF() + back.blueF()) / 2);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
+        pal.setColor(QPalette::Active, role, text);
+        pal.setColor(QPalette::Inactive, role, text);
+        pal.setColor(QPalette::Disabled, role, greyed);
+    }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

@@ -155,6 +155,19 @@ TEST(CommandBarsView, AnEditBoxInAMenuShowsItsCaption)
     EXPECT_EQ(qobject_cast<QToolBar *>(find->parentWidget()), w.view->toolBarOf(w.t2));
 }
 
+// The theme's colours leave disabled entries a text of their own: they read as greyed.
+TEST(CommandBarsView, ThemedMenusShowDisabledEntriesGreyed)
+{
+    Window w;
+    w.bars.SetThemeColors(0xFFFFFF, 0x000000);
+    QMenu *menu = w.view->menuOf(w.toggle->Parent());
+    const QPalette pal = menu->palette();
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    const QColor greyed = pal.color(QPalette::Disabled, QPalette::Text);
+    EXPECT_NE(greyed, pal.color(QPalette::Active, QPalette::Text));
+    EXPECT_NE(greyed, pal.color(QPalette::Active, QPalette::Window));
+}
+
 TEST(CommandBarsView, MenuThatStaysOpenAndContextMenus)
 {
     Window w;
