@@ -315,10 +315,9 @@ void frmMain::Init_Fensterposition()
     trap.run([&] {
         qint32 left = -1, top = -1;
         Load_Form_Position(this, kWindowPos, left, top, 640, 480, false, false, g_IniFile);
-        if (m_quickStart) {
-            const QRect r = geometry();
-            m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
-        }
+        // The quick-start bar is placed over the window where the window manager put it: when it
+        // first shows.
+        m_quickStartUnplaced = m_quickStart != nullptr;
         if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1")
             && m_bars.Count() >= 3)
             m_bars.Item(3)->setVisible(false);
@@ -342,6 +341,7 @@ void frmMain::hideEvent(QHideEvent *event)
         return;
     m_placeBeforeHide = pos();
     // The quick-start bar's window goes with the main window (a result window shows).
+    m_quickStartPending = false;
     if (m_quickStart)
         m_quickStart->hide();
 }
@@ -518,11 +518,27 @@ void frmMain::BuildQuickStartWindow()
 
 void frmMain::ShowQuickStartWindow()
 {
-    // A window manager reads whose transient a window is when it maps the window, and keeps a
-    // transient above its main window: the native window is made and told before it shows.
+    // A window manager keeps a transient above its main window only when it knows both when it
+    // maps the transient: it waits until the main window is on the screen, and is told whose
+    // transient it is before it shows.
+    QWindow *main = windowHandle();
+    if (!main || !main->isExposed()) {
+        m_quickStartPending = true;
+        if (main && !m_watchingExpose) {
+            main->installEventFilter(this);
+            m_watchingExpose = true;
+        }
+        return;
+    }
+    m_quickStartPending = false;
+    if (m_quickStartUnplaced) {
+        const QRect r = geometry();
+        m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
+        m_quickStartUnplaced = false;
+    }
     m_quickStart->winId();
-    if (QWindow *own = m_quickStart->windowHandle(); own && windowHandle())
-        own->setTransientParent(windowHandle());
+    if (QWindow *own = m_quickStart->windowHandle())
+        own->setTransientParent(main);
     m_quickStart->show();
 }
 
@@ -643,6 +659,14 @@ void frmMain::LayoutPage()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_quickStartPending) {
+        // Shown once the expose has been handled: the window is on the screen then.
+        QTimer::singleShot(0, this, [this] {
+            if (m_quickStartPending && m_quickStart && isVisible() && m_bars.Item(3)->Visible())
+                ShowQuickStartWindow();
+        });
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == m_pages->scMain && event->type() == QEvent::Resize && m_loaded)
         LayoutPage();
     // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").
