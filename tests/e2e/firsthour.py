@@ -312,6 +312,11 @@ def main():
             again = geometry(main_window)
             check(again == LAST_MAIN_GEOMETRY[0],
                   'the main window comes back where it was: %s, was %s' % (again, LAST_MAIN_GEOMETRY[0]))
+            # The quick-start window floats over the main window, above it.
+            quick = wait_window('^Quick start$', 10)
+            stacking = [int(w, 16) for w in re.findall(r'0x[0-9a-f]+', run('xprop', '-root', '_NET_CLIENT_LIST_STACKING'))]
+            check(quick in stacking and main_window in stacking and stacking.index(quick) > stacking.index(main_window),
+                  'the quick-start window is above the main window')
             close_window(main_window)
         rc = wait_exit(app)
         check(rc == 0, 'the second start ends with 0 (got %s)' % rc)
@@ -382,13 +387,18 @@ def language_switch(env, root, ini):
             return
         click(main_window, 381, 8)  # "Language"
         time.sleep(0.5)
-        x, y, _, _ = geometry(main_window)
+        # The menu is the window of the program's that is named "Velmor" and tall.
+        menus = [w for w in run('xdotool', 'search', '--onlyvisible', '--class', 'velmor', check_rc=False).split()
+                 if run('xdotool', 'getwindowname', w, check_rc=False).strip() == 'Velmor' and geometry(int(w))[3] > 300]
+        if not check(len(menus) == 1, 'the language menu opens'):
+            return
+        x, y, _, _ = geometry(int(menus[0]))
         shot = Shot('root', '09-language-menu')
-        darkest = lambda top: min(sum(shot.at(x + dx, y + dy)) for dx in range(460, 520) for dy in range(top, top + 14))
-        # Deutsch and English are offered; Français, whose file does not ship, is greyed.
-        check(darkest(11) < 200 and darkest(211) > 300,
-              'the language menu greys French (darkest text %d, German %d)' % (darkest(211), darkest(11)))
-        click(main_window, 466, 18)  # "Deutsch"
+        darkest = lambda top: min(sum(shot.at(x + dx, y + dy)) for dx in range(28, 80) for dy in range(top, top + 13))
+        # Deutsch (first) and English are offered; Français (the twelfth), whose file does not ship, is greyed.
+        check(darkest(5) < 150 and darkest(204) > 250,
+              'the language menu greys French (darkest text %d, German %d)' % (darkest(204), darkest(5)))
+        key('Down', 'Return')  # the first entry: Deutsch
         rc = wait_exit(app)
         check(rc == 0, 'choosing German ends the first process with 0 (got %s)' % rc)
         check(wait_gone(main_window), 'the old main window goes')
