@@ -10,7 +10,8 @@
 
 namespace velmor {
 
-// The chosen language file ("" for German or when the file is missing).
+// The language file in use: "" for German, the English file when the chosen
+// one is missing (and "" when that is missing too).
 inline QString g_LanguageFile;
 
 // What the language choice reads of the process: its command line (the
