@@ -234,7 +234,7 @@ void FileManagerBatch::memberStep(TreeListRowId row)
             ++m_State.counters.succeeded;
             logAction(TL(3705, u"GELÖSCHT: %1"_s, archive) + u" ("_s + member + u')');
         } else {
-            Log_Text(error, true);
+            Log_Text(TL(3704, u"Die Datei '%1' konnte nicht gelöscht werden: %2"_s, archive, error), true);
             ++m_State.counters.errors;
         }
     }

@@ -344,16 +344,22 @@ bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
 
 void FileManagerBatch::progress(int done, int total)
 {
-    const qint64 now = NowMs();
-    if (now > m_LastRefreshMs + kProgressIntervalLongMs) {
-        const int percent = total > 0 ? int(100.0 / total * done) : 100;
-        m_Panel.setLabel(FileManagerPanel::Progress, QString::number(percent) + u'%');
-        m_Panel.setLabel(FileManagerPanel::Elapsed, Hms((now - m_StartMs) / 1000));
-        m_Panel.pump(true);
-        m_LastRefreshMs = now;
-    } else {
+    m_ProgressDone = done;
+    m_ProgressTotal = total;
+    if (NowMs() > m_LastRefreshMs + kProgressIntervalLongMs)
+        refreshProgress();
+    else
         m_Panel.pump(false);
-    }
+}
+
+void FileManagerBatch::refreshProgress()
+{
+    const qint64 now = NowMs();
+    const int percent = m_ProgressTotal > 0 ? int(100.0 / m_ProgressTotal * m_ProgressDone) : 100;
+    m_Panel.setLabel(FileManagerPanel::Progress, QString::number(percent) + u'%');
+    m_Panel.setLabel(FileManagerPanel::Elapsed, Hms((now - m_StartMs) / 1000));
+    m_Panel.pump(true);
+    m_LastRefreshMs = now;
 }
 
 void FileManagerBatch::walk()
@@ -626,6 +632,8 @@ bool FileManagerBatch::askToStop(const QString &text, bool &dontAsk)
 {
     if (m_State.options.noPrompt || dontAsk)
         return false;
+    // The run waits for the answer: the panel shows where it stands, not its last refresh.
+    refreshProgress();
     bool box = false;
     const bool stop = m_Questions.askStop(text, TL(3714, u"WICHTIGER HINWEIS"_s), box);
     if (stop) {
@@ -959,7 +967,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                     u"Die Datei '%1' konnte nicht in den Windows Papierkorb verschoben werden: Auf dem Laufwerk '%2' ist kein Windows Papierkorb vorhanden!"_s,
                     path, drive);
             } else {
-                error = act.error;
+                error = TL(3706, u"Die Datei '%1' konnte nicht in den Papierkorb verschoben werden: %2"_s,
+                    path, act.error);
             }
             break;
         case FileManagerAction::Rename:
@@ -967,7 +976,7 @@ void FileManagerBatch::fileStep(TreeListRowId row)
                 act.error);
             break;
         case FileManagerAction::Delete:
-            error = act.error;
+            error = TL(3704, u"Die Datei '%1' konnte nicht gelöscht werden: %2"_s, path, act.error);
             break;
         }
         failure(error, false);

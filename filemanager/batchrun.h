@@ -162,6 +162,8 @@ private:
     void emptyFolders();
     void statistics();
     void progress(int done, int total);
+    // Shows the percent and the time of the position progress() was last given, at once.
+    void refreshProgress();
     void logAction(const QString &text);
     std::vector<LinkCandidate> candidates(TreeListRowId group) const;
     LinkCandidate candidate(TreeListRowId row) const;
@@ -173,6 +175,7 @@ private:
     FileManagerPanel &m_Panel;
     FileManagerRunState m_State;
     qint64 m_StartMs = 0, m_LastRefreshMs = 0;
+    int m_ProgressDone = 0, m_ProgressTotal = 0;
     mutable std::vector<TreeListRowId> m_Keepers;
     Guarded m_Guarded;
 };

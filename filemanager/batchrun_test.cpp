@@ -212,6 +212,74 @@ TEST_F(Batch, EachActionWritesItsLinesAndStatistics)
     qputenv("XDG_DATA_HOME", oldData);
 }
 
+// The panel as the run last wrote it.
+struct RecordingPanel : FileManagerPanel
+{
+    QString progress, processed;
+    void setLabel(Label which, const QString &text) override
+    {
+        if (which == Progress)
+            progress = text;
+        else if (which == Processed)
+            processed = text;
+    }
+};
+
+// A run that stops at a failure to ask shows how far it got, and the failure's line names the
+// file with the reason.
+TEST_F(Batch, AQuestionShowsTheRunsProgressAndFailuresNameTheirFile)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QString share = dir.path() + u"/share"_s;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(share));
+    QDir().mkpath(share);
+    QStringList dups;
+    for (int k = 0; k < 10; ++k) {
+        dups << file(u"dup%1.txt"_s.arg(k));
+        group({ file(u"keep%1.txt"_s.arg(k)), dups.last() }, { 0, 1 });
+    }
+    options.action = FileManagerAction::Recycle;
+    options.actionCaption = u"Lokale Dateien in den Windows Papierkorb verschieben"_s;
+    // The walk goes from the last row up: the seventh file is the one of the fourth group. Just
+    // before it the trash becomes unusable.
+    const QString failing = dups[3];
+    context.previewFile = failing;
+    context.releasePreview = [&] {
+        QDir(share + u"/Trash/info"_s).removeRecursively();
+        WriteFile(share + u"/Trash/info"_s, "in the way");
+    };
+    RecordingPanel recording;
+    QString progressAsked, processedAsked;
+    struct : ScriptedQuestions
+    {
+        std::function<void()> onAsk;
+        bool askStop(const QString &text, const QString &title, bool &dontAsk) override
+        {
+            onAsk();
+            return ScriptedQuestions::askStop(text, title, dontAsk);
+        }
+    } asking;
+    asking.onAsk = [&] {
+        progressAsked = recording.progress;
+        processedAsked = recording.processed;
+    };
+    asking.stops = { true };
+    FileManagerBatch batch(context, asking, recording);
+    ASSERT_TRUE(batch.Process_Selected_Files(options));
+    qputenv("XDG_DATA_HOME", oldData);
+
+    EXPECT_EQ(processedAsked, u"7 / 10"_s);
+    // 19 of the 31 rows (root, ten groups of three) are walked.
+    EXPECT_EQ(progressAsked, u"61%"_s);
+    EXPECT_TRUE(Exists(failing));
+    const QString prefix
+        = u"ERROR: Die Datei '"_s + failing + u"' konnte nicht in den Papierkorb verschoben werden: #"_s;
+    const QStringList lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) {
+        return l.startsWith(prefix);
+    })) << lines.join(u'\n').toStdString();
+}
+
 TEST_F(Batch, GroupsKeptRefreshTheirCountAndCheckPicture)
 {
     const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);

@@ -138,6 +138,54 @@ Failure writeAll(int fd, const QByteArray &data)
     return {};
 }
 
+// Where the next UTF-8 sequence starting at i ends; a byte that starts no complete sequence
+// stands alone.
+qsizetype nextBoundary(const QByteArray &bytes, qsizetype i)
+{
+    const uchar c = uchar(bytes.at(i));
+    const qsizetype n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + n > bytes.size())
+        return i + 1;
+    for (qsizetype k = 1; k < n; ++k) {
+        if ((uchar(bytes.at(i + k)) & 0xC0) != 0x80)
+            return i + 1;
+    }
+    return i + n;
+}
+
+// The longest start of bytes of at most max bytes that ends between two characters.
+QByteArray cutAtCharacter(const QByteArray &bytes, qsizetype max)
+{
+    qsizetype end = 0;
+    while (end < bytes.size()) {
+        const qsizetype next = nextBoundary(bytes, end);
+        if (next > max)
+            break;
+        end = next;
+    }
+    return bytes.left(end);
+}
+
+// The name of the n-th try for a file called base: "name.ext", then "name.2.ext" as gio names
+// the second file of a name. A name too long for its info file (NAME.trashinfo) is cut short
+// before the number and a short extension; the info file keeps the whole path.
+QByteArray slotName(const QByteArray &base, int n, qsizetype maxName)
+{
+    const qsizetype dot = base.lastIndexOf('.');
+    QByteArray stem = dot > 0 ? base.left(dot) : base;
+    QByteArray extension = dot > 0 ? base.mid(dot) : QByteArray();
+    const QByteArray number = n > 1 ? '.' + QByteArray::number(n) : QByteArray();
+    if (stem.size() + number.size() + extension.size() <= maxName)
+        return stem + number + extension;
+    // Only a short tail after the last dot is an extension worth keeping.
+    constexpr qsizetype kLongestExtension = 16;
+    if (extension.size() > kLongestExtension) {
+        stem = base;
+        extension.clear();
+    }
+    return cutAtCharacter(stem, maxName - number.size() - extension.size()) + number + extension;
+}
+
 Failure trashInto(const QString &path, const QString &trashFolder, const QString &infoPath)
 {
     const QByteArray src = FileNameToBytes(path);
@@ -153,17 +201,15 @@ Failure trashInto(const QString &path, const QString &trashFolder, const QString
     QByteArray base = src.mid(src.lastIndexOf('/') + 1);
     if (base.isEmpty())
         return { EINVAL, ErrnoText(EINVAL) };
+    static constexpr QByteArrayView kInfoSuffix(".trashinfo");
+    const long nameMax = ::pathconf(infoDir.constData(), _PC_NAME_MAX);
+    const qsizetype maxName = qsizetype(nameMax > 0 ? qMin(nameMax, 255L) : 255L) - kInfoSuffix.size();
     const QByteArray info = "[Trash Info]\nPath=" + FileNameToBytes(infoPath).toPercentEncoding("/")
         + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
     for (int n = 1; n < 100000; ++n) {
-        // "name.2.ext", as gio names the second file of a name.
-        const qsizetype dot = base.lastIndexOf('.');
-        QByteArray name = base;
-        if (n > 1)
-            name = dot > 0 ? QByteArray(base.left(dot) + '.' + QByteArray::number(n) + base.mid(dot))
-                           : QByteArray(base + '.' + QByteArray::number(n));
-        const QByteArray infoFile = infoDir + '/' + name + ".trashinfo";
+        const QByteArray name = slotName(base, n, maxName);
+        const QByteArray infoFile = infoDir + '/' + name + kInfoSuffix;
         // The info file is made first and exclusively: it reserves the name, as
         // every freedesktop trash implementation does.
         const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -4,11 +4,14 @@
 #include "tests/support/temptree.h"
 
 #include <QProcess>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -54,6 +57,21 @@ protected:
     {
         struct stat st;
         return ::lstat(path.constData(), &st) == 0;
+    }
+
+    // The names in a folder as their bytes.
+    static std::vector<QByteArray> names(const QByteArray &folder)
+    {
+        std::vector<QByteArray> out;
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return out;
+        while (const dirent *e = ::readdir(dir)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                out.emplace_back(e->d_name);
+        }
+        ::closedir(dir);
+        return out;
     }
 
     test::TempTree tree;
@@ -249,4 +267,117 @@ TEST_F(TrashTest, LinksIntoAnotherFileSystemLeadToThatFileSystemsTop)
         EXPECT_TRUE(exists(tree.absolute(c.stays)));
     }
     EXPECT_FALSE(exists(tree.absolute("disk/folder/.Trash-" + uid)));
+}
+
+// A name of up to 255 bytes would need an info file 10 bytes longer than a name may be: the
+// trash holds such files under a shorter name, cut between two characters and keeping the
+// extension, while the info file keeps the whole path. gio, the desktop's own trash reader,
+// lists them and puts them back.
+TEST_F(TrashTest, LongNamesGetShortSlotsThatGioListsAndRestores)
+{
+    struct Kind
+    {
+        const char *what;
+        QByteArray filler; // repeated up to the length
+        bool utf8;
+    };
+    const std::vector<Kind> kinds = {
+        { "ascii", "a", true },
+        { "utf-8", "\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80", true }, // two-, three- and four-byte characters
+        { "not utf-8", "\xc3\xa4\xff\xe4o", false },
+    };
+    const QByteArray folder = tree.createDir("long");
+    struct Trashed
+    {
+        QByteArray path, content;
+        bool utf8;
+    };
+    std::vector<Trashed> trashed;
+    for (const Kind &k : kinds) {
+        for (const int length : { 245, 246, 250, 255 }) {
+            // Whole fillers, then ASCII up to the length: the cut must find the characters' ends.
+            QByteArray stem;
+            while (stem.size() + k.filler.size() <= length - 4)
+                stem += k.filler;
+            stem += QByteArray(length - 4 - stem.size(), 'x');
+            const QByteArray name = stem + ".txt";
+            ASSERT_EQ(name.size(), length);
+            const QByteArray content = QByteArray(k.what) + ' ' + QByteArray::number(length);
+            const QByteArray path = tree.createFile("long/" + name, content);
+            SCOPED_TRACE(std::string(k.what) + " " + std::to_string(length));
+            EXPECT_EQ(MoveToTrash(FileNameFromBytes(path)), QString());
+            EXPECT_FALSE(exists(path));
+            trashed.push_back({ path, content, k.utf8 });
+        }
+    }
+
+    const QByteArray files = tree.absolute("share/Trash/files");
+    const std::vector<QByteArray> entries = names(files);
+    ASSERT_EQ(entries.size(), trashed.size());
+    for (const QByteArray &slot : entries) {
+        SCOPED_TRACE(slot.toHex().constData());
+        EXPECT_LE(slot.size(), 245);
+        EXPECT_TRUE(slot.endsWith(".txt"));
+        const QByteArray info = readAll(tree.absolute("share/Trash/info/" + slot + ".trashinfo"));
+        const qsizetype at = info.indexOf("\nPath=");
+        ASSERT_GE(at, 0);
+        const QByteArray original
+            = QByteArray::fromPercentEncoding(info.mid(at + 6, info.indexOf('\n', at + 6) - at - 6));
+        const auto it = std::find_if(
+            trashed.begin(), trashed.end(), [&](const Trashed &t) { return t.path == original; });
+        ASSERT_NE(it, trashed.end()) << original.constData();
+        EXPECT_EQ(readAll(files + '/' + slot), it->content);
+        const QByteArray name = original.mid(original.lastIndexOf('/') + 1);
+        if (name.size() <= 245) {
+            EXPECT_EQ(slot, name);
+        }
+        if (it->utf8) {
+            EXPECT_EQ(QString::fromUtf8(slot).toUtf8(), slot) << "cut inside a character";
+        }
+    }
+
+    // gio needs its trash daemon, which needs a session bus of its own. It lists a path with
+    // every byte above 127 as "\\xNN", and puts a file back under that escaped name too (its own
+    // as well as ours): it restores the ASCII names only.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromUtf8(tree.absolute("share")));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const auto gio = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("dbus-run-session"),
+            QStringList { QStringLiteral("--"), QStringLiteral("gio") } + args);
+        EXPECT_TRUE(p.waitForFinished(60'000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        return p.readAllStandardOutput();
+    };
+    QHash<QByteArray, QString> uriOf; // by the listed path's bytes
+    for (const QByteArray &line : gio({ QStringLiteral("trash"), QStringLiteral("--list") }).split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            continue;
+        QByteArray path;
+        for (qsizetype i = tab + 1; i < line.size(); ++i) {
+            if (line.at(i) == '\\' && i + 3 < line.size() && line.at(i + 1) == 'x') {
+                path += char(line.mid(i + 2, 2).toInt(nullptr, 16));
+                i += 3;
+            } else {
+                path += line.at(i);
+            }
+        }
+        uriOf.insert(path, QString::fromUtf8(line.left(tab)));
+    }
+    EXPECT_EQ(uriOf.size(), qsizetype(trashed.size()));
+    qsizetype left = 0;
+    for (const Trashed &t : trashed) {
+        SCOPED_TRACE(t.path.toHex().constData());
+        ASSERT_TRUE(uriOf.contains(t.path)) << "gio does not list it by its path";
+        if (std::any_of(t.path.begin(), t.path.end(), [](char c) { return uchar(c) > 127; })) {
+            ++left;
+            continue;
+        }
+        gio({ QStringLiteral("trash"), QStringLiteral("--restore"), uriOf.value(t.path) });
+        EXPECT_EQ(readAll(t.path), t.content) << "not restored to its place";
+    }
+    EXPECT_EQ(names(files).size(), size_t(left));
 }

@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils fonts-dejavu-core
   adwaita-icon-theme libqt6svg6 # the command bars' icons: the theme's SVG images through Qt's SVG plug-ins
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
+  gvfs gvfs-daemons dbus-daemon  # ...and reads and restores ours through gio's trash:// (on a bus of its own)
+  sound-theme-freedesktop sox libsox-fmt-base libsox-fmt-mp3  # the default sounds, made into MP3 by the build
   libchromaprint-tools # fpcalc, the audio fingerprinter the start-up checks for
   # pictures, EXIF and media information; Qt's TIFF and WebP readers
   libfreeimage-dev libheif-dev libexiv2-dev libmediainfo-dev qt6-image-formats-plugins

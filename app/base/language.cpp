@@ -260,13 +260,27 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
 
         trap.at(40);
         if (!g_LanguageFile.isEmpty()) {
-            const QString path = g_AppPath + u"/lang/"_s + g_LanguageFile;
-            if (xExistFile_W(path)) {
-                g_HelpFile = g_AppPath + u"/"_s + helpFileName;
-                LoadTextFromFile(path);
-            } else {
+            const QString folder = g_AppPath + u"/lang/"_s;
+            const QString english = folder + LanguageFileName(kEnglish);
+            const QString path = folder + g_LanguageFile;
+            if (!xExistFile_W(path)) {
+                // A language that does not ship runs in English, never in the built-in German.
                 g_LanguageId = kEnglish;
                 g_LanguageFile.clear();
+                if (xExistFile_W(english)) {
+                    g_LanguageFile = LanguageFileName(kEnglish);
+                    g_HelpFile = g_AppPath + u"/"_s + helpFileName;
+                    LoadTextFromFile(english);
+                }
+            } else if (path != english && xExistFile_W(english)) {
+                // English answers for every text the chosen file lacks or leaves empty.
+                g_HelpFile = g_AppPath + u"/"_s + helpFileName;
+                LoadTextFromFile(english);
+                g_TranslatorName = DefaultTranslatorName();
+                AddTextFromFile(path);
+            } else {
+                g_HelpFile = g_AppPath + u"/"_s + helpFileName;
+                LoadTextFromFile(path);
             }
         }
 
@@ -289,8 +303,8 @@ QString DecodeLanguageFileBytes(const QByteArray &bytes)
     return AnsiBytesToString(bytes);
 }
 
-qint32 ParseLanguageText(
-    const QString &text, TextTable &table, QString &translatorName, QList<qint32> *badLines)
+qint32 ParseLanguageText(const QString &text, TextTable &table, QString &translatorName,
+    QList<qint32> *badLines, QList<QString> *keys)
 {
     static const QString kTranslator = u"# Translator:"_s;
     qint32 entries = 0;
@@ -333,6 +347,8 @@ qint32 ParseLanguageText(
         const QString entry = line.size() - 1 > start ? line.mid(start, line.size() - 1 - start) : QString();
         const QString key = u"T"_s + QString::number(id);
         table.SetItem(key, entry); // a later line of the same id wins
+        if (keys)
+            keys->append(key);
         ++entries;
     }
     return entries;
@@ -367,14 +383,17 @@ void InstallLanguageInit()
     });
 }
 
-void LoadTextFromFile(const QString &path)
+namespace {
+
+void loadText(const QString &path, bool over)
 {
     ErrorTrap trap(u"LoadTextFromFile"_s, u"z_Translate"_s, { debugRef(path) });
     trap.run([&] {
         trap.at(10);
         if (!xExistFile_W(path))
             return;
-        g_TextTable.Clear();
+        if (!over)
+            g_TextTable.Clear();
 
         trap.at(20);
         QByteArray bytes;
@@ -384,8 +403,39 @@ void LoadTextFromFile(const QString &path)
             throw RuntimeError(err, u"The language file could not be read: "_s + why);
 
         trap.at(30);
-        ParseLanguageText(DecodeLanguageFileBytes(bytes), g_TextTable, g_TranslatorName);
+        if (!over) {
+            ParseLanguageText(DecodeLanguageFileBytes(bytes), g_TextTable, g_TranslatorName);
+            return;
+        }
+        TextTable texts;
+        QList<QString> keys;
+        ParseLanguageText(DecodeLanguageFileBytes(bytes), texts, g_TranslatorName, nullptr, &keys);
+        for (const QString &key : std::as_const(keys)) {
+            const QString text = texts.Item(key);
+            if (!text.isEmpty())
+                g_TextTable.SetItem(key, text);
+        }
     });
+}
+
+} // namespace
+
+void LoadTextFromFile(const QString &path)
+{
+    loadText(path, false);
+}
+
+void AddTextFromFile(const QString &path)
+{
+    loadText(path, true);
+}
+
+bool LanguageShips(qint32 languageId, const QString &langFolder)
+{
+    if (languageId == kGerman)
+        return true;
+    const QString file = LanguageFileName(languageId);
+    return !file.isEmpty() && xExistFile_W(langFolder + u'/' + file);
 }
 
 bool DoesDisplayLanguageNeedsUnicode()

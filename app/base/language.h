@@ -10,7 +10,8 @@
 
 namespace velmor {
 
-// The chosen language file ("" for German or when the file is missing).
+// The language file in use: "" for German, the English file when the chosen
+// one is missing (and "" when that is missing too).
 inline QString g_LanguageFile;
 
 // What the language choice reads of the process: its command line (the
@@ -34,7 +35,9 @@ QString DefaultTranslatorName();
 // Chooses the interface language, loads its file from the "lang" folder beside
 // the program into g_TextTable and, with storeFlag -1, stores the chosen id as
 // "Lang" of "Allgemein" in the settings file. Installs the text lookup of
-// the table, so TL follows the loaded language.
+// the table, so TL follows the loaded language. Texts that a translation
+// lacks come from the English file; a language whose file is missing runs in
+// English.
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag);
 void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, qint16 storeFlag,
     const LanguageEnvironment &environment);
@@ -54,6 +57,13 @@ void InstallLanguageInit();
 // Loads a language file into g_TextTable (emptied first) and may set
 // g_TranslatorName. A missing file leaves the table as it is.
 void LoadTextFromFile(const QString &path);
+// Lays a language file over what g_TextTable holds: its texts replace those of
+// the same ids, and an empty text leaves the one there.
+void AddTextFromFile(const QString &path);
+
+// Whether the interface can run in the language: German is built in, every
+// other language needs its file in langFolder.
+bool LanguageShips(qint32 languageId, const QString &langFolder);
 
 // The file's bytes as text: UTF-16 LE or BE by mark, UTF-8 by mark or when
 // valid, else one character per byte (ISO-8859-1).
@@ -62,8 +72,9 @@ QString DecodeLanguageFileBytes(const QByteArray &bytes);
 // Reads language file text into the table. A line that is neither a comment,
 // blank, without comma nor an entry with a numeric id is skipped; its line
 // number (from 1) goes to badLines. Returns the number of entries read.
-qint32 ParseLanguageText(
-    const QString &text, TextTable &table, QString &translatorName, QList<qint32> *badLines = nullptr);
+// keys, when given, receives the key of every entry read, in file order.
+qint32 ParseLanguageText(const QString &text, TextTable &table, QString &translatorName,
+    QList<qint32> *badLines = nullptr, QList<QString> *keys = nullptr);
 
 bool DoesDisplayLanguageNeedsUnicode();
 

@@ -162,7 +162,8 @@ TEST_F(LanguageFiles, ChoiceOfLanguageAndWhatIsStored)
         { u"9", u"de_DE", u"-tl x", u"", 9, u"Report", u"/Manual.chm" },
         { u"7", u"de_DE", u"", u"lang.txt", 999999, u"Test", u"/Manual.chm" },
         { u"999999", u"de_DE", u"", u"", 9, u"Report", u"/Manual.chm" },
-        { u"36", u"de_DE", u"", u"", 9, u"", u"" }, // Slovenian without its file
+        { u"36", u"de_DE", u"", u"", 9, u"Report", u"/Manual.chm" }, // Slovenian without its file: English
+        { u"888888", u"de_DE", u"", u"", 9, u"Report", u"/Manual.chm" },
     };
     for (const auto &c : cases) {
         const QString label = QString::fromUtf16(c.stored) + u" "_s + QString::fromUtf16(c.locale);
@@ -183,6 +184,32 @@ TEST_F(LanguageFiles, ChoiceOfLanguageAndWhatIsStored)
             << label.toStdString();
     }
     EXPECT_TRUE(m_reports.isEmpty());
+}
+
+// A translation that lacks texts, or leaves them empty, shows them in English, never in the
+// built-in German; only German needs no file, and a language whose file is missing is not one
+// that ships.
+TEST_F(LanguageFiles, EnglishAnswersForWhatATranslationLacks)
+{
+    writeLangFile(
+        u"lang_eng.txt"_s, "# Translator: Velmor\r\n447,\"Report\"\r\n448,\"Print\"\r\n449,\"Close\"\r\n");
+    writeLangFile(u"lang_fre.txt"_s, "# Translator: Jean\r\n447,\"Rapport\"\r\n449,\"\"\r\n450,\"Seul\"\r\n");
+    storeLang(u"12"_s);
+    Init_Sprache(u"Manual.chm"_s, QString(), -1, { QString(), QString() });
+    EXPECT_EQ(g_LanguageId, 12);
+    EXPECT_EQ(g_LanguageFile, u"lang_fre.txt"_s);
+    EXPECT_EQ(g_TranslatorName, u"Jean"_s);
+    EXPECT_EQ(TL(447, u"Bericht"_s), u"Rapport"_s);
+    EXPECT_EQ(TL(448, u"Drucken"_s), u"Print"_s);
+    EXPECT_EQ(TL(449, u"Schließen"_s), u"Close"_s);
+    EXPECT_EQ(TL(450, u"Allein"_s), u"Seul"_s);
+    EXPECT_TRUE(m_reports.isEmpty());
+
+    const QString folder = m_tree.path() + u"/lang"_s;
+    for (const qint32 id : { 7, 9, 12 })
+        EXPECT_TRUE(LanguageShips(id, folder)) << id;
+    for (const qint32 id : { 10, 36, 888888, 999999, 13 })
+        EXPECT_FALSE(LanguageShips(id, folder)) << id;
 }
 
 TEST_F(LanguageFiles, TranslatorNameComesFromTheFileOrTheDefault)

@@ -318,10 +318,9 @@ void frmMain::Init_Fensterposition()
     trap.run([&] {
         qint32 left = -1, top = -1;
         Load_Form_Position(this, kWindowPos, left, top, 640, 480, false, false, g_IniFile);
-        if (m_quickStart) {
-            const QRect r = geometry();
-            m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
-        }
+        // The quick-start bar is placed over the window where the window manager put it: when it
+        // first shows.
+        m_quickStartUnplaced = m_quickStart != nullptr;
         if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1")
             && m_bars.Count() >= 3)
             m_bars.Item(3)->setVisible(false);
@@ -331,11 +330,8 @@ void frmMain::Init_Fensterposition()
 void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible()) {
-        m_quickStart->show();
-        if (m_quickStart->windowHandle() && windowHandle())
-            m_quickStart->windowHandle()->setTransientParent(windowHandle());
-    }
+    if (m_quickStart && m_bars.Count() >= 3 && m_bars.Item(3)->Visible())
+        ShowQuickStartWindow();
     // Without a window manager no activation comes: run it once after the first show.
     if (!m_bActivated)
         QTimer::singleShot(0, this, [this] { Form_Activate(); });
@@ -348,6 +344,7 @@ void frmMain::hideEvent(QHideEvent *event)
         return;
     m_placeBeforeHide = pos();
     // The quick-start bar's window goes with the main window (a result window shows).
+    m_quickStartPending = false;
     if (m_quickStart)
         m_quickStart->hide();
 }
@@ -513,9 +510,39 @@ void frmMain::BuildQuickStartWindow()
     tb->show();
     bar->setVisible(visible);
     connect(&m_bars, &CommandBars::barChanged, m_quickStart, [this, bar](CommandBar *changed) {
-        if (changed == bar && m_quickStart && isVisible())
-            m_quickStart->setVisible(bar->Visible());
+        if (changed != bar || !m_quickStart || !isVisible())
+            return;
+        if (bar->Visible())
+            ShowQuickStartWindow();
+        else
+            m_quickStart->hide();
     });
+}
+
+void frmMain::ShowQuickStartWindow()
+{
+    // A window manager keeps a transient above its main window only when it knows both when it
+    // maps the transient: it waits until the main window is on the screen, and is told whose
+    // transient it is before it shows.
+    QWindow *main = windowHandle();
+    if (!main || !main->isExposed()) {
+        m_quickStartPending = true;
+        if (main && !m_watchingExpose) {
+            main->installEventFilter(this);
+            m_watchingExpose = true;
+        }
+        return;
+    }
+    m_quickStartPending = false;
+    if (m_quickStartUnplaced) {
+        const QRect r = geometry();
+        m_quickStart->move(r.left() + qint32(r.width() / 1.6), r.top() + qint32(r.height() / 3.8));
+        m_quickStartUnplaced = false;
+    }
+    m_quickStart->winId();
+    if (QWindow *own = m_quickStart->windowHandle())
+        own->setTransientParent(main);
+    m_quickStart->show();
 }
 
 void frmMain::FillSpecialFolderMenus()
@@ -635,6 +662,14 @@ void frmMain::LayoutPage()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_quickStartPending) {
+        // Shown once the expose has been handled: the window is on the screen then.
+        QTimer::singleShot(0, this, [this] {
+            if (m_quickStartPending && m_quickStart && isVisible() && m_bars.Item(3)->Visible())
+                ShowQuickStartWindow();
+        });
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == m_pages->scMain && event->type() == QEvent::Resize && m_loaded)
         LayoutPage();
     // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").

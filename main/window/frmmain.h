@@ -177,6 +177,8 @@ private:
     void BuildDesignFrame();
     void FillSpecialFolderMenus();
     void BuildQuickStartWindow();
+    // Shows the quick-start window as a transient of this window.
+    void ShowQuickStartWindow();
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
@@ -196,6 +198,9 @@ private:
     CommandBars m_bars;
     CommandBarsView *m_view = nullptr;
     QWidget *m_quickStart = nullptr;
+    bool m_quickStartPending = false; // to show once this window is on the screen
+    bool m_watchingExpose = false;
+    bool m_quickStartUnplaced = false; // placed over this window when it first shows
     // Where the window stood when a result window took its place; asked for again when it comes back,
     // or a window manager places it anew.
     std::optional<QPoint> m_placeBeforeHide;

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,56 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     EXPECT_FALSE(QFile::exists(tree.path() + U("/search.txt")));
     EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
     EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
+}
+
+// Whose transient the quick-start window is at the moment it shows, and whether that window is
+// on the screen then: a window manager keeps it above the main window only when it knows both
+// when it maps the window.
+struct TransientAtShow : QObject
+{
+    QList<QWindow *> seen;
+    QList<bool> mainExposed;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && w && w->objectName() == U("QuickStartBar")) {
+            QWindow *parent = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            seen << parent;
+            mainExposed << (parent && parent->isExposed());
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, TheQuickStartWindowShowsAsTheMainWindowsTransient)
+{
+    TransientAtShow watch;
+    qApp->installEventFilter(&watch);
+    {
+        auto w = open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->quickStartWindow()->isVisible(); }));
+        ASSERT_EQ(watch.seen.size(), 1);
+        EXPECT_EQ(watch.seen[0], w->windowHandle());
+        EXPECT_TRUE(watch.mainExposed[0]);
+        // Shown again after a result window.
+        w->hide();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->quickStartWindow()->isVisible(); }));
+        ASSERT_EQ(watch.seen.size(), 2);
+        EXPECT_TRUE(watch.mainExposed[1]);
+    }
+    // Hidden at the start and shown later from the menu.
+    watch.seen.clear();
+    ProfileWriteItemWide(U("Start"), U("ShowWizard"), U("0"), g_IniFile);
+    auto w = open();
+    EXPECT_TRUE(watch.seen.isEmpty());
+    w->cbrMenu().Item(3)->setVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->quickStartWindow()->isVisible(); }));
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(watch.seen.size(), 1);
+    EXPECT_EQ(watch.seen[0], w->windowHandle());
+    EXPECT_TRUE(watch.mainExposed[0]);
+    EXPECT_TRUE(w->quickStartWindow()->isVisible());
 }
 
 TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)

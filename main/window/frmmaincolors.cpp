@@ -318,12 +318,19 @@ void frmMain::ApplyBarPalette()
     if (m_quickStart)
         for (QToolBar *tb : m_quickStart->findChildren<QToolBar *>())
             bars.append(tb);
+    const QColor back = OleColorToQColor(colors.back), text = OleColorToQColor(colors.text);
+    // Disabled commands keep a text between the two, so that they read as greyed.
+    const QColor greyed = QColor::fromRgbF((text.redF() + back.redF()) / 2,
+        (text.greenF() + back.greenF()) / 2, (text.blueF() + back.blueF()) / 2);
     for (QWidget *w : bars) {
         QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, OleColorToQColor(colors.back));
-        pal.setColor(QPalette::Button, OleColorToQColor(colors.back));
-        pal.setColor(QPalette::WindowText, OleColorToQColor(colors.text));
-        pal.setColor(QPalette::ButtonText, OleColorToQColor(colors.text));
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::Button, back);
+        for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText }) {
+            pal.setColor(QPalette::Active, role, text);
+            pal.setColor(QPalette::Inactive, role, text);
+            pal.setColor(QPalette::Disabled, role, greyed);
+        }
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }

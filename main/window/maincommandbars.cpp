@@ -1,8 +1,10 @@
 #include "main/window/maincommandbars.h"
 
+#include "app/base/language.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/toolkit/addcontrol.h"
@@ -108,8 +110,10 @@ void fillLanguages(CommandBar *bar, const MainBarsSettings &s)
         const QString caption = U(l.caption);
         const qint32 picture = l.id == 24 ? englishPicture(s.localeId) : l.picture;
         const QString description = l.description ? U(l.description) : QString();
+        // A language whose file does not ship would run in English: it is not offered.
+        const bool ships = s.langFolder.isEmpty() || LanguageShips(l.languageId, s.langFolder);
         AddControl(bar, kButton, l.id, caption, picture, l.group, {}, 0, U("Controls"), true, 0, nullptr,
-            true, true, s.languageId == l.languageId, true, description);
+            ships, true, s.languageId == l.languageId, true, description);
     }
     addAll(bar,
         {
@@ -331,6 +335,7 @@ MainBarsSettings ReadMainBarsSettings(const QString &iniFile, qint32 languageId)
 {
     MainBarsSettings s;
     s.languageId = languageId;
+    s.langFolder = g_AppPath + U("/lang");
     s.localeId = LocaleIdOfLang(QProcessEnvironment::systemEnvironment().value(U("LANG")));
     const auto get = [&](const char *section, const char *key) {
         return ProfileGetItemWide(U(section), U(key), U("0"), iniFile);

@@ -14,8 +14,11 @@ struct MainBarsSettings
     bool useLangTxt = false; // [Allgemein] UseLangTxt = 1: entry 32 checked
     bool donateHidden = false; // [Donate] DontShowButton = "1": entry 21 hidden
     bool gridLines = false; // [Allgemein] SourceGridLines = 1: entry 59 checked
+    // The language files' folder: a language without its file there is greyed; empty: all offered.
+    QString langFolder;
 };
-// The settings above as config4.ini holds them, and the locale from LANG.
+// The settings above as config4.ini holds them, the locale from LANG and the
+// language files beside the program.
 MainBarsSettings ReadMainBarsSettings(const QString &iniFile, qint32 languageId);
 // The locale identifier of a LANG value: en_AU 3081, en_US 1033, en_CA
 // 4105, en_IE 6153, 0 for any other.

@@ -3,6 +3,9 @@
 #include "platform/compat/tl.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace velmor;
@@ -115,6 +118,33 @@ TEST(MainCommandBars, SettingsMarksAndLocalePictures)
     EXPECT_EQ(LanguageIdOfCommand(57), 31);
     EXPECT_EQ(LanguageIdOfCommand(39), 888888);
     EXPECT_EQ(LanguageIdOfCommand(31), -1);
+}
+
+// Only German (built in) and the languages whose file ships are offered; the others are greyed.
+TEST(MainCommandBars, LanguagesWithoutTheirFileAreNotOffered)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile english(dir.path() + U("/lang_eng.txt"));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.close();
+    CommandBars bars;
+    MainBarsSettings s;
+    s.languageId = 9;
+    s.langFolder = dir.path();
+    Init_Toolbar_Drives(bars, s);
+    const CommandBarControl *menu = bars.FindControl(0, 22, false, true);
+    ASSERT_TRUE(menu && menu->PopupBar());
+    QStringList offered, greyed;
+    for (const CommandBarControl *c : menu->PopupBar()->controls()) {
+        if (LanguageIdOfCommand(c->Id()) >= 0)
+            (c->Enabled() ? offered : greyed) << c->Caption();
+    }
+    EXPECT_EQ(offered, (QStringList { U("Deutsch"), U("English") }));
+    EXPECT_EQ(greyed.size(), 21);
+    EXPECT_TRUE(greyed.contains(U("Français")));
+    // The translators' entries stay.
+    EXPECT_TRUE(bars.FindControl(0, 31, false, true)->Enabled());
 }
 
 TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)

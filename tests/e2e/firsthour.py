@@ -3,10 +3,12 @@
 
 Starts the built velmor with a fresh home, adds a folder on the source page,
 ticks and unticks it, searches by content with zip archives opened, checks the
-result window, checks all but the newest file of each group, moves them to the
-trash with the file manager, closes the window, searches again, closes, quits
-and starts once more. Then it checks the exit codes, the files, the trash, the
-stored settings and the main window's place.
+result window, checks all but the newest file of each group (one of them with a
+250-byte name), moves them to the trash with the file manager, closes the
+window, searches again, closes, quits and starts once more. Then it checks the
+exit codes, the files, the trash (gio lists it too), the stored settings and
+the main window's place. Last it switches the language to German from the
+menu, and starts with a language stored whose file does not ship.
 
 usage: firsthour.py VELMOR OUTPUT_DIR   (grabs and logs go to OUTPUT_DIR/e2e)
 It starts its own Xvfb display.
@@ -23,10 +25,12 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 VELMOR = os.path.abspath(sys.argv[1])
 OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e')
 HIGHLIGHT = (48, 140, 198)  # the style's selection colour
+LONG_NAME = 'b_long_' + '\u00e9' * 119 + 'x.txt'  # 250 bytes in UTF-8
 
 failures = []
 
@@ -221,6 +225,8 @@ def main():
     write(os.path.join(tree, 'plain', 'b_mid.txt'), b'b' * 5000, 2010)
     write(os.path.join(tree, 'plain', 'b_new.txt'), b'b' * 5000, 2022)
     write(os.path.join(tree, 'plain', 'lone.txt'), b'l' * 4000, 2010)
+    # A fourth copy whose name takes 250 bytes: its trash entry would be 260.
+    write(os.path.join(tree, 'plain', LONG_NAME), b'b' * 5000, 2003)
     subprocess.run(['7z', 'a', '-bd', '-spd', '--', os.path.join(tree, 'pack.zip'), 'docs/a.txt'],
                    cwd=os.path.join(root, 'staging'), capture_output=True, check=True, stdin=subprocess.DEVNULL)
 
@@ -250,11 +256,34 @@ def main():
           'the checked copies are gone, the newest and the rest stay: %s' % sorted(os.listdir(plain)))
     check(os.path.exists(os.path.join(tree, 'pack.zip')), 'the archive stays')
     files = sorted(os.listdir(os.path.join(trash, 'files'))) if os.path.isdir(os.path.join(trash, 'files')) else []
-    check(files == ['b_mid.txt', 'b_old.txt'], 'the trash holds the two moved files: %s' % files)
+    short = [name for name in files if name.startswith('b_long_')]
+    check(sorted(set(files) - set(short)) == ['b_mid.txt', 'b_old.txt'] and len(short) == 1,
+          'the trash holds the three moved files: %s' % files)
     for name in files:
         info = os.path.join(trash, 'info', name + '.trashinfo')
         text = open(info).read() if os.path.exists(info) else ''
-        check('Path=' + os.path.join(plain, name) in text, 'the trash knows where %s came from' % name)
+        original = LONG_NAME if name in short else name
+        check('Path=' + urllib.parse.quote(os.path.join(plain, original), safe='/') + '\n' in text,
+              'the trash knows where %s came from' % name[:20])
+    if short:
+        check(len(short[0].encode()) <= 245 and short[0].endswith('.txt'),
+              'the long name has a shorter one in the trash, with its extension (%d bytes)' % len(short[0].encode()))
+    # The desktop's trash reader lists it by its whole path (every byte above 127 as \\xNN).
+    gio_env = dict(env)
+    gio_env.pop('DBUS_SESSION_BUS_ADDRESS', None)
+    listed = subprocess.run(['dbus-run-session', '--', 'gio', 'trash', '--list'], env=gio_env, capture_output=True,
+                            timeout=60).stdout
+    paths = [re.sub(rb'\\x([0-9a-f]{2})', lambda m: bytes([int(m.group(1), 16)]), line.split(b'\t', 1)[-1])
+             for line in listed.splitlines()]
+    check(os.fsencode(os.path.join(plain, LONG_NAME)) in paths, 'gio lists the long-named file by its path')
+    # Its Path leads it back.
+    if short:
+        info = os.path.join(trash, 'info', short[0] + '.trashinfo')
+        path = urllib.parse.unquote([l for l in open(info).read().splitlines() if l.startswith('Path=')][0][5:])
+        os.rename(os.path.join(trash, 'files', short[0]), path)
+        os.remove(info)
+        back = os.path.join(plain, LONG_NAME)
+        check(os.path.exists(back) and open(back, 'rb').read() == b'b' * 5000, 'the Path restores the long-named file')
 
     # The last search's log: the zip's member was compared and still has its twin.
     last = os.path.join(data, 'log', 'lastsearch.txt')
@@ -271,6 +300,8 @@ def main():
     dup = sections.get('DupVerz', {})
     check(dup.get('ScanArchives') == '1', 'searching archives is stored')
     check(dup.get('Suchkriterien3') == '1', 'the content criterion is stored')
+    sound = dup.get('SoundFileAfterSearch', '')
+    check(sound.endswith('/sound/4.mp3') and os.path.isfile(sound), 'the default sound file ships: %s' % sound)
 
     # A second start puts the main window where the first left it.
     log = open(os.path.join(OUT, 'velmor-2.log'), 'w')
@@ -281,6 +312,11 @@ def main():
             again = geometry(main_window)
             check(again == LAST_MAIN_GEOMETRY[0],
                   'the main window comes back where it was: %s, was %s' % (again, LAST_MAIN_GEOMETRY[0]))
+            # The quick-start window floats over the main window, above it.
+            quick = wait_window('^Quick start$', 10)
+            stacking = [int(w, 16) for w in re.findall(r'0x[0-9a-f]+', run('xprop', '-root', '_NET_CLIENT_LIST_STACKING'))]
+            check(quick in stacking and main_window in stacking and stacking.index(quick) > stacking.index(main_window),
+                  'the quick-start window is above the main window')
             close_window(main_window)
         rc = wait_exit(app)
         check(rc == 0, 'the second start ends with 0 (got %s)' % rc)
@@ -298,6 +334,8 @@ def main():
     with open(ini, 'rb') as f:
         check(f.read() == stored, 'a refused command line leaves the settings as they were')
 
+    language_switch(env, root, ini)
+
     if wm:
         wm.terminate()
         wm.wait()
@@ -309,6 +347,98 @@ def main():
 
 
 LAST_MAIN_GEOMETRY = [None]
+
+
+def pid_gone(pid, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end:
+        if not os.path.exists('/proc/%d' % pid) or open('/proc/%d/stat' % pid).read().split()[2] == 'Z':
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def stored_language(ini):
+    return ini_sections(ini).get('Allgemein', {}).get('Lang')
+
+
+def search_title(main_window):
+    """Starts a search from the menu bar and gives the result window's title; the window is closed again."""
+    click(main_window, 46, 8)
+    result = wait_window('Search result|Suchergebnis', 60)
+    if result is None:
+        return None
+    title = run('xdotool', 'getwindowname', str(result)).strip()
+    close_window(result)
+    if wait_window('^Velmor$', 10):
+        key('alt+n')  # no saving, in either language
+    wait_gone(result)
+    return title
+
+
+def language_switch(env, root, ini):
+    """The language menu offers German and English only; choosing German restarts the program in German. A
+    stored language whose file does not ship starts in English."""
+    log = open(os.path.join(OUT, 'velmor-3.log'), 'w')
+    app = subprocess.Popen([VELMOR], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        main_window = wait_window(r'^Velmor [0-9]', 60)
+        if not check(main_window is not None, 'the main window opens for the language switch'):
+            return
+        click(main_window, 381, 8)  # "Language"
+        time.sleep(0.5)
+        # The menu is the window of the program's that is named "Velmor" and tall.
+        menus = [w for w in run('xdotool', 'search', '--onlyvisible', '--class', 'velmor', check_rc=False).split()
+                 if run('xdotool', 'getwindowname', w, check_rc=False).strip() == 'Velmor' and geometry(int(w))[3] > 300]
+        if not check(len(menus) == 1, 'the language menu opens'):
+            return
+        x, y, _, _ = geometry(int(menus[0]))
+        shot = Shot('root', '09-language-menu')
+        darkest = lambda top: min(sum(shot.at(x + dx, y + dy)) for dx in range(28, 80) for dy in range(top, top + 13))
+        # Deutsch (first) and English are offered; Français (the twelfth), whose file does not ship, is greyed.
+        check(darkest(5) < 150 and darkest(204) > 250,
+              'the language menu greys French (darkest text %d, German %d)' % (darkest(204), darkest(5)))
+        key('Down', 'Return')  # the first entry: Deutsch
+        rc = wait_exit(app)
+        check(rc == 0, 'choosing German ends the first process with 0 (got %s)' % rc)
+        check(wait_gone(main_window), 'the old main window goes')
+        german = wait_window(r'^Velmor [0-9]', 60)
+        if not check(german is not None, 'the program comes back after the switch'):
+            return
+        pid = int(run('xdotool', 'getwindowpid', str(german)).strip())
+        check(stored_language(ini) == '7', 'German is stored: %s' % stored_language(ini))
+        title = search_title(german)
+        check(title is not None and ' - Suchergebnis ' in title, 'the program runs in German: %s' % title)
+        close_window(german)
+        check(pid_gone(pid), 'the German program ends')
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+    # French was stored by an older version: its file does not ship, so the program runs in English.
+    with open(ini, 'rb') as f:
+        text = f.read().decode('utf-16')
+    text = re.sub(r'(\[Allgemein\][^\[]*?\r\nLang=)[^\r\n]*', lambda m: m.group(1) + '12', text)
+    with open(ini, 'wb') as f:
+        f.write(text.encode('utf-16'))
+    check(stored_language(ini) == '12', 'French is stored by hand')
+    log = open(os.path.join(OUT, 'velmor-4.log'), 'w')
+    app = subprocess.Popen([VELMOR], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        main_window = wait_window(r'^Velmor [0-9]', 60)
+        if not check(main_window is not None, 'the main window opens with French stored'):
+            return
+        title = search_title(main_window)
+        check(title is not None and ' - Search result ' in title, 'a language without its file runs in English: %s' % title)
+        close_window(main_window)
+        rc = wait_exit(app)
+        check(rc == 0, 'the English start ends with 0 (got %s)' % rc)
+        check(stored_language(ini) == '9', 'English is stored in its place: %s' % stored_language(ini))
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
 
 
 def first_run(app, tree):
@@ -382,8 +512,8 @@ def first_run(app, tree):
     manager = wait_window('^File manager', 20)
     if check(manager is not None, 'the file manager opens'):
         title = run('xdotool', 'getwindowname', str(manager)).strip()
-        # the zip's a.txt (older than its plain twin), b_old.txt, b_mid.txt
-        check(': 3 (' in title, 'three files are checked: %s' % title)
+        # the zip's a.txt (older than its plain twin), b_old.txt, b_mid.txt and the long-named one
+        check(': 4 (' in title, 'four files are checked: %s' % title)
         Shot(manager, '07-file-manager')
         click(manager, 28, 291)  # move local files to the trash
         click(manager, 661, 586)  # OK

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDataStream>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,13 +109,35 @@ public:
                 control->bars()->fireControlNotify(control, notify::EditLostFocus);
         });
         QObject::connect(edit, &QLineEdit::returnPressed, control, [control] { control->Execute(); });
-        setDefaultWidget(edit);
         m_edit = edit;
+        if (!qobject_cast<QMenu *>(parent)) {
+            setDefaultWidget(edit);
+            return;
+        }
+        // A menu shows an action's widget alone: the box's caption stands beside it.
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(6, 2, 6, 2);
+        m_caption = new QLabel(row);
+        m_caption->setTextFormat(Qt::PlainText);
+        layout->addWidget(m_caption);
+        layout->addWidget(edit);
+        layout->addStretch();
+        row->setFocusProxy(edit);
+        setDefaultWidget(row);
     }
     QLineEdit *edit() const { return m_edit; }
+    void setCaption(const QString &caption)
+    {
+        if (m_caption) {
+            m_caption->setText(caption);
+            m_caption->setVisible(!caption.isEmpty());
+        }
+    }
 
 private:
     QLineEdit *m_edit;
+    QLabel *m_caption = nullptr;
 };
 
 class LabelAction final : public QWidgetAction
@@ -455,6 +478,7 @@ void CommandBarsView::applyNow(CommandBarControl *control, Item &item)
                 : ImageManager::instance().deferredIcon(control->IconId()));
     }
     if (auto *edit = dynamic_cast<EditAction *>(a)) {
+        edit->setCaption(control->Caption());
         if (edit->edit()->text() != control->Text())
             edit->edit()->setText(control->Text());
         if (control->Width() > 0)
@@ -693,8 +717,15 @@ void CommandBarsView::applyLook(QWidget *w) const
     QPalette pal = w->palette();
     for (QPalette::ColorRole role : { QPalette::Window, QPalette::Button, QPalette::Base })
         pal.setColor(role, back);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        pal.setColor(role, text);
+    // Disabled entries keep a text between the theme's text and its back, so that they read as
+    // greyed.
+    const QColor greyed = QColor::fromRgbF((text.redF() + back.redF()) / 2,
+        (text.greenF() + back.greenF()) / 2, (text.blueF() + back.blueF()) / 2);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
+        pal.setColor(QPalette::Active, role, text);
+        pal.setColor(QPalette::Inactive, role, text);
+        pal.setColor(QPalette::Disabled, role, greyed);
+    }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

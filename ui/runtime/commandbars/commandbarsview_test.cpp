@@ -126,6 +126,48 @@ TEST(CommandBarsView, OneActionPerControlAndTheirStates)
     EXPECT_EQ(w.view->actionOf(first), nullptr);
 }
 
+// A menu shows only an action's widget: an edit box there carries its caption beside it, shown
+// as wide as it needs; on a toolbar the box stands alone as before.
+TEST(CommandBarsView, AnEditBoxInAMenuShowsItsCaption)
+{
+    Window w;
+    CommandBar *options = w.toggle->Parent();
+    CommandBarControl *size
+        = options->Add(controltype::Edit, 115, u"Max. Größe der Miniaturbilder in Pixel:"_s);
+    size->setText(u"200"_s);
+    QMenu *menu = w.view->menuOf(options);
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    auto *box = menu->findChild<QLineEdit *>(u"edit115"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"200"_s);
+    QLabel *caption = nullptr;
+    for (QLabel *label : box->parentWidget()->findChildren<QLabel *>())
+        if (label->isVisible())
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), size->Caption());
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_LT(caption->geometry().right(), box->geometry().left());
+    menu->close();
+    auto *find = w.window.findChild<QLineEdit *>(u"edit50"_s);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(qobject_cast<QToolBar *>(find->parentWidget()), w.view->toolBarOf(w.t2));
+}
+
+// The theme's colours leave disabled entries a text of their own: they read as greyed.
+TEST(CommandBarsView, ThemedMenusShowDisabledEntriesGreyed)
+{
+    Window w;
+    w.bars.SetThemeColors(0xFFFFFF, 0x000000);
+    QMenu *menu = w.view->menuOf(w.toggle->Parent());
+    const QPalette pal = menu->palette();
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    const QColor greyed = pal.color(QPalette::Disabled, QPalette::Text);
+    EXPECT_NE(greyed, pal.color(QPalette::Active, QPalette::Text));
+    EXPECT_NE(greyed, pal.color(QPalette::Active, QPalette::Window));
+}
+
 TEST(CommandBarsView, MenuThatStaysOpenAndContextMenus)
 {
     Window w;
