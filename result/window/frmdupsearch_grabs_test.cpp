@@ -55,6 +55,7 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     settle();
     test::saveGrab(w.get(), name(*w, "result"));
     EXPECT_CAPTIONS_FIT(w.get());
+    EXPECT_TEXTS_FIT(w.get());
 
     // The progress panel over the grid, as during a search, with its log.
     w->DisableControls(true, true);
