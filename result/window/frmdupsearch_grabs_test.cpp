@@ -51,6 +51,9 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     ASSERT_FALSE(w->isClosed());
     ASSERT_GT(w->grid().rowCount(), 6);
     w->grid().expandAll();
+    // A total as wide as a large search gives, in the bold root row.
+    w->counters().FilesizeAll = 749'908'012'345;
+    w->resultView().ShowDupCount();
     w->resultView().Report_Resize_Columns(false, -1);
     settle();
     test::saveGrab(w.get(), name(*w, "result"));

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QTreeView>
 #include <QGroupBox>
@@ -96,6 +98,40 @@ void headerTexts(const QHeaderView *header, QStringList &out)
     }
 }
 
+// Whether the delegate draws the cell otherwise in its own width than with room to
+// spare: a text it elides (or clips) differs before the cell's right edge, where
+// only grid lines and the focus frame may differ.
+bool drawnCut(
+    const QAbstractItemDelegate *delegate, const QStyleOptionViewItem &cellOption, const QModelIndex &cell)
+{
+    const qreal ratio = cellOption.widget ? cellOption.widget->devicePixelRatioF() : 1.0;
+    const QSize size = cellOption.rect.size();
+    const auto paint = [&](int extra) {
+        QImage image(QSize(size.width() + extra, size.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QStyleOptionViewItem option(cellOption);
+        option.rect = QRect(QPoint(0, 0), QSize(size.width() + extra, size.height()));
+        QPainter painter(&image);
+        delegate->paint(&painter, option, cell);
+        return image;
+    };
+    constexpr int extra = 400;
+    const QImage narrow = paint(0), wide = paint(extra);
+    // A right-aligned or centred text moves with the width; the frames at both edges differ.
+    const auto align = Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt());
+    const int shift = int((align & Qt::AlignRight            ? extra
+                                  : align & Qt::AlignHCenter ? extra / 2
+                                                             : 0)
+        * ratio);
+    const int from = int((shift ? 3 : 0) * ratio), to = int((size.width() - 3) * ratio);
+    for (int y = 0; y < narrow.height(); ++y)
+        for (int x = from; x < to; ++x)
+            if (narrow.pixel(x, y) != wide.pixel(x + shift, y))
+                return true;
+    return false;
+}
+
 // The cells of the rows in sight: a cell whose text the delegate would draw wider
 // than its column is cut (elided) on screen.
 void cellTexts(const QAbstractItemView *view, QStringList &out)
@@ -121,13 +157,17 @@ void cellTexts(const QAbstractItemView *view, QStringList &out)
             option.initFrom(view);
             option.font = view->font();
             option.fontMetrics = view->fontMetrics();
+            option.widget = view;
             option.rect = tree->visualRect(cell);
-            const int needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+            const int needed = delegate->sizeHint(option, cell).width();
+            const QString where = QStringLiteral(" row ") + QString::number(row.row())
+                + QStringLiteral(" column ") + QString::number(column);
             if (option.rect.width() < needed)
-                out.append(line(view,
-                    QStringLiteral(" row ") + QString::number(row.row()) + QStringLiteral(" column ")
-                        + QString::number(column),
-                    text, option.rect.width(), needed));
+                out.append(line(view, where, text, option.rect.width(), needed));
+            else if (drawnCut(delegate, option, cell))
+                out.append(
+                    line(view, where + QStringLiteral(" (drawn cut)"), text, option.rect.width(), needed));
         }
     }
 }
