@@ -474,6 +474,14 @@ TEST_F(MainWindowTest, SourceFoldersAndThePagesTextsShowWhole)
     EXPECT_TEXTS_FIT(p.lvwSource);
     EXPECT_CAPTIONS_FIT(w.get());
     EXPECT_TEXTS_FIT(w.get());
+    for (qint32 page = 1; page < 13; ++page) {
+        w->m_OptionsNr = page;
+        w->ShowProperty();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(page);
+        test::saveGrab(w.get(), grabName(("mainwindow-texts-page" + std::to_string(page)).c_str()));
+        EXPECT_TEXTS_FIT(w.get());
+    }
     w->close();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QWidget>
+
+#include <cmath>
 
 namespace velmor::test {
 
@@ -72,14 +75,18 @@ void comboText(const QComboBox *combo, QStringList &out)
     const QString text = combo->currentText();
     if (text.trimmed().isEmpty())
         return;
+    // The field the text is drawn in: the label's (one pixel inside it on each side),
+    // or the line edit's of an editable box (two on each side).
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.currentText = text;
-    const QSize content(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
-    const int needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
-    if (combo->width() < needed)
-        out.append(line(combo, QString(), text, combo->width(), needed));
+    const QRect field
+        = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int room = field.width() - (combo->isEditable() ? 4 : 2);
+    const int needed = int(std::ceil(QFontMetricsF(combo->font(), combo).horizontalAdvance(text)));
+    if (room < needed)
+        out.append(line(combo, QString(), text, room, needed));
 }
 
 void headerTexts(const QHeaderView *header, QStringList &out)
