@@ -13,6 +13,7 @@
 #include "records/hashingstate.h"
 #include "search/run/panel/soundplayback.h"
 #include "ui/runtime/commandbars/imagemanager.h"
+#include "ui/toolkit/desktopshellhandler.h"
 #include "ui/toolkit/msgboxform.h"
 
 #include <QApplication>
@@ -119,6 +120,10 @@ int main(int argc, char **argv)
                                             .arg(VELMOR_VERSION_MINOR)
                                             .arg(VELMOR_VERSION_PATCH));
     velmor::InstallMsgBoxForm();
+    // Files, folders and pages open through the desktop; without a handler every
+    // shell operation fails.
+    static velmor::DesktopShellHandler shell;
+    velmor::SetShellHandler(&shell);
     velmor::InstallFolderPicker();
     velmor::InstallWindowColors();
     velmor::InstallLanguageInit();

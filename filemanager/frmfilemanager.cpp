@@ -81,6 +81,10 @@ frmFileManager::frmFileManager(FileManagerContext &context, const QString &seria
     cboExit->AddItem(TL(5492, u"Dateimanager schließen"_s));
     cboExit->AddItem(TL(4074, u"Velmor beenden"_s));
     m_Updating = false;
+    // The two columns of frames share the width evenly: a stored or default window
+    // size narrower than a frame's texts in this language would cut them.
+    for (int i = 1; i <= 4; ++i)
+        krFrame[size_t(i)]->setMinimumWidth(krFrame[size_t(i)]->sizeHint().width());
     applySettings(LoadFileManagerSettings(g_ProfileFile));
     Set_DarkMode();
     qint32 left = -1, top = -1;
@@ -211,6 +215,8 @@ void frmFileManager::buildOptions(QWidget *page)
         = check(krFrame[1], u"chkCloseFileManager"_s, TL(5475, u"Nach Abschluss der Aktion:"_s));
     cboExit = Named(new ComboBoxW(krFrame[1]), u"cboExit"_s);
     cboExit->setFont(controlFont);
+    // Never narrower than its longest entry: the window widens instead of cutting it.
+    cboExit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     r = 0;
     for (QWidget *w : { static_cast<QWidget *>(chkLinks[0]), static_cast<QWidget *>(chkLinks[1]),
              static_cast<QWidget *>(chkDateienEntfernen), static_cast<QWidget *>(chkGruppenEntfernen),

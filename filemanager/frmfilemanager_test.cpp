@@ -187,6 +187,7 @@ TEST_F(Window, OpensWithTheDefaultsAndKeepsDependentStates)
     EXPECT_EQ(w->txtRename->Text(), u"DUPLIKAT %1%2"_s);
     EXPECT_EQ(w->cboExit->Text(), u"Dateimanager schließen"_s);
     EXPECT_CAPTIONS_FIT(w);
+    EXPECT_TEXTS_FIT(w);
     saveGrab(w, GrabName(u"filemanager-options"_s));
 
     w->chkLinks[0]->setValue(1);
@@ -248,6 +249,8 @@ TEST_F(Window, OkRunsTheBatchAndThePanelShowsItsLog)
     EXPECT_EQ(w->Label2->text(), u"100%"_s);
     EXPECT_TRUE(w->rtfLog->toPlainText().contains(u"Dateien gelöscht: 1 von 1"_s));
     saveGrab(w, GrabName(u"filemanager-panel"_s));
+    EXPECT_CAPTIONS_FIT(w);
+    EXPECT_TEXTS_FIT(w);
     w->cmdDeleteCancel_Click(); // closes
     QApplication::processEvents();
 }

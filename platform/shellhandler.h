@@ -26,6 +26,9 @@ public:
     virtual ~ShellHandler() = default;
     // Opens a document or address with the desktop's program for it; false when none.
     virtual bool openUrl(const QUrl &url) = 0;
+    // Whether the desktop has a web browser to show the page (an HTML file or
+    // address) in; where it has none, opening the page shows nothing.
+    virtual bool hasBrowser() const { return true; }
     // Lets the user choose the program for the file.
     virtual bool openWith(const QString &path) = 0;
     // Shows the items selected in their folder (one folder per call).

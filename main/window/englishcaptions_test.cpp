@@ -16,9 +16,12 @@
 #include "platform/inifile.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/checksumdb/checksumdatabase.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/englishcaptions.h"
 #include "tests/support/temptree.h"
+#include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbars.h"
+#include "ui/runtime/controls/comboboxw.h"
 #include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
@@ -178,6 +181,28 @@ TEST_F(EnglishCaptions, UpdateAndShortcutWindows)
     const QStringList shortcuts
         = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmShortcuts>(bars)); }, whole);
     EXPECT_TRUE(shortcuts.isEmpty()) << shortcuts.join(u'\n').toStdString();
+}
+
+// In English (the texts of a user's first hour) every caption and box of the file
+// manager shows whole.
+TEST_F(EnglishCaptions, TheFileManagersTextsFitInEnglish)
+{
+    g_ProfileFile = g_IniFile;
+    test::ResultFixture result;
+    result.sources.paths = { tree.path() };
+    result.sources.protectedFlags = { 0 };
+    result.sources.serials = { 1 };
+    useLanguage(LanguageRun::English);
+    {
+        auto w = std::make_unique<frmFileManager>(result.context, u"1"_s);
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->cboExit->Text(), englishText(5492));
+        test::saveGrab(w.get(), u"filemanager-options-english"_s);
+        EXPECT_CAPTIONS_FIT(w.get());
+        EXPECT_TEXTS_FIT(w.get());
+    }
+    useLanguage(LanguageRun::German);
 }
 
 TEST_F(EnglishCaptions, FileManager)

@@ -363,6 +363,9 @@ void frmMain::Form_Activate()
     ErrorTrap trap(U("Form_Activate"), U("frmMain"));
     trap.run([&] {
         m_bActivated = true;
+        // From here a change on the pages is the user's: the source list fits new rows,
+        // the folder-menu tick writes its entry.
+        m_pages->SetFormActivated(true);
         step("Activate");
         ChangeFastExplorerIni(g_LanguageId, true);
         if (ProfileGetItemWide(kWindowPos, objectName() + U("_WindowState"), U("0"), g_IniFile) == U("2"))
@@ -671,6 +674,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     }
     if (watched == m_pages->scMain && event->type() == QEvent::Resize && m_loaded)
+        LayoutPage();
+    // A panel shown or hidden on the page (another search method) changes the page's
+    // minimum size: the container must follow at once, or the new panel's rows overlap.
+    if (event->type() == QEvent::LayoutRequest && m_loaded && m_OptionsNr >= 0 && m_OptionsNr < 13
+        && watched == m_pages->picOptionen[m_OptionsNr])
         LayoutPage();
     // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").
     if (watched == m_quickStart && event->type() == QEvent::Close && !m_closing && isVisible())

@@ -157,6 +157,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public:
     // What the result window reaches of the main window.
     ResultWindowMain &resultLink();
     // The result window on show, if any.

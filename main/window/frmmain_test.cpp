@@ -11,6 +11,7 @@
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "preview/previewpage.h"
+#include "result/view/searchsetuptexts.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -453,6 +454,85 @@ TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
     w->optColorMode[0]->setValue(true);
     EXPECT_FALSE(g_bDarkMode);
     EXPECT_EQ(w->pages()->picOptionen[1]->palette().color(QPalette::Window), QColor(Qt::white));
+    w->close();
+}
+
+// Choosing the similar-pictures method draws its panel laid out at once: no
+// control of it overlaps another before the window is resized.
+TEST_F(MainWindowTest, TheSimilarPicturesPanelIsLaidOutWhenTheMethodIsChosen)
+{
+    auto w = open();
+    w->resize(1000, 700);
+    w->m_OptionsNr = 7;
+    w->ShowProperty();
+    QCoreApplication::processEvents();
+    w->pages()->cboCompareMethod->setListIndex(2);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString path = test::saveGrab(w.get(), grabName("mainwindow-page7-similar-pictures"));
+    EXPECT_FALSE(path.isEmpty());
+    auto *panel = w->findChild<QWidget *>(U("fraProp(4)"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->height(), panel->minimumSizeHint().height());
+    QList<QWidget *> shown;
+    for (QWidget *c : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->isVisible())
+            shown << c;
+    ASSERT_GT(shown.size(), 5);
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i]->height(), shown[i]->minimumSizeHint().height())
+            << shown[i]->objectName().toStdString();
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " overlaps "
+                << shown[j]->objectName().toStdString();
+    }
+    EXPECT_CAPTIONS_FIT(panel);
+    w->close();
+}
+
+// The result window's title and saved header describe the search with the pages' texts.
+TEST_F(MainWindowTest, TheResultWindowReadsTheSearchDescriptionFromThePages)
+{
+    auto w = open();
+    const SearchSetupTexts *texts = w->resultLink().searchSetupTexts();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_FALSE(texts->cboCompareMethod(2).isEmpty());
+    EXPECT_EQ(texts->cboCompareMethod(2), w->pages()->cboCompareMethod->List(2));
+    EXPECT_EQ(texts->chkSuchKriterien(3), w->pages()->chkSuchKriterien[3]->text());
+    EXPECT_EQ(texts->txtSimilarPicsMatchPercent(), U("91"));
+    w->close();
+}
+
+// The source list shows a short folder whole, and so does a long one where the
+// window has room; every text on the main window's pages fits.
+TEST_F(MainWindowTest, SourceFoldersAndThePagesTextsShowWhole)
+{
+    tree.createDir("ab");
+    tree.createDir("Fotos vom Sommerurlaub 2026 am Meer");
+    auto w = open();
+    w->resize(1000, 700);
+    SetupPages &p = *w->pages();
+    QString d;
+    p.Folder_Add_to_List(tree.path() + U("/ab"), d, true, true, false, false, true);
+    p.Folder_Add_to_List(
+        tree.path() + U("/Fotos vom Sommerurlaub 2026 am Meer"), d, true, true, false, false, true);
+    w->m_OptionsNr = 0;
+    w->ShowProperty();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-sources")).isEmpty());
+    EXPECT_TEXTS_FIT(p.lvwSource);
+    EXPECT_CAPTIONS_FIT(w.get());
+    EXPECT_TEXTS_FIT(w.get());
+    for (qint32 page = 1; page < 13; ++page) {
+        w->m_OptionsNr = page;
+        w->ShowProperty();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(page);
+        test::saveGrab(w.get(), grabName(("mainwindow-texts-page" + std::to_string(page)).c_str()));
+        EXPECT_TEXTS_FIT(w.get());
+    }
     w->close();
 }
 

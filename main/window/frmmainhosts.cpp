@@ -5,6 +5,7 @@
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
+#include "result/view/searchsetuptexts.h"
 #include "search/run/searchsetupvalues.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -161,9 +162,55 @@ void frmMain::CommandLine::startSearch(bool foldersGiven)
 
 // --- ResultLink -----------------------------------------------------------------------
 
+// The set-up pages' captions and values as they read at the time of the call.
+class frmMain::ResultLink::SetupTexts final : public SearchSetupTexts
+{
+public:
+    explicit SetupTexts(const SetupPages &p)
+        : m_p(p)
+    { }
+    QString cboCompareMethod(int index) const override
+    {
+        return m_p.cboCompareMethod ? m_p.cboCompareMethod->List(index) : QString();
+    }
+    QString chkSuchKriterien(int index) const override
+    {
+        return index >= 0 && index < int(m_p.chkSuchKriterien.size()) && m_p.chkSuchKriterien[size_t(index)]
+            ? m_p.chkSuchKriterien[size_t(index)]->text()
+            : QString();
+    }
+    QString cboContentCompare() const override { return text(m_p.cboContentCompare); }
+    QString txtContentComparePercent() const override { return text(m_p.txtContentComparePercent); }
+    bool txtContentComparePercentEnabled() const override
+    {
+        return m_p.txtContentComparePercent && m_p.txtContentComparePercent->isEnabled();
+    }
+    QString cboSimiliarImagesAlgo() const override { return text(m_p.cboSimiliarImagesAlgo); }
+    QString txtSimilarPicsMatchPercent() const override { return text(m_p.txtSimilarPicsMatchPercent); }
+    QString cboSimilarImagesCompareSize() const override { return text(m_p.cboSimilarImagesCompareSize); }
+    QString cboSimilarImagesChecksumBits() const override { return text(m_p.cboSimilarImagesChecksumBits); }
+    QString txtSimilarAudioSeconds() const override { return text(m_p.txtSimilarAudioSeconds); }
+    QString txtSimilarAudioMatch() const override { return text(m_p.txtSimilarAudioMatch); }
+    QString cboSimilarAudioAlgo() const override { return text(m_p.cboSimilarAudioAlgo); }
+    QString txtAudioSecondsDiff() const override { return text(m_p.txtAudioSecondsDiff); }
+
+private:
+    template<typename Box> static QString text(const Box *box) { return box ? box->Text() : QString(); }
+    const SetupPages &m_p;
+};
+
 frmMain::ResultLink::ResultLink(frmMain &w)
     : m_w(w)
 { }
+
+frmMain::ResultLink::~ResultLink() = default;
+
+const SearchSetupTexts *frmMain::ResultLink::searchSetupTexts() const
+{
+    if (!m_texts && m_w.m_pages)
+        m_texts = std::make_unique<SetupTexts>(*m_w.m_pages);
+    return m_texts.get();
+}
 
 bool frmMain::ResultLink::m_bLADEN() const
 {

@@ -3,6 +3,8 @@
 #include "main/window/frmmain.h"
 #include "preview/previewpage.h"
 
+#include <memory>
+
 namespace velmor {
 
 // The five adapters through which the command line, the result window, the
@@ -46,11 +48,13 @@ class frmMain::ResultLink final : public ResultWindowMain
 {
 public:
     explicit ResultLink(frmMain &w);
+    ~ResultLink() override;
     bool m_bLADEN() const override;
     bool KZ_RemoveAddedFolderFromList() const override;
     qint32 m_OptionsNr() const override;
     void FillSearchSetupValues(SearchSetupValues &values) const override;
     PreviewExtensionLists *previewExtensionLists() override;
+    const SearchSetupTexts *searchSetupTexts() const override;
     qint32 sourceRowCount() const override;
     bool sourceRowTicked(qint32 row) const override;
     void removeSourceRow(qint32 row) override;
@@ -69,7 +73,9 @@ public:
     QWidget *widget() const override;
 
 private:
+    class SetupTexts;
     frmMain &m_w;
+    mutable std::unique_ptr<SetupTexts> m_texts; // made on first use: the pages come later
 };
 
 // What pages 6, 8 and 9 need of the main window: the saved-result load, the

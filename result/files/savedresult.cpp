@@ -289,9 +289,14 @@ public:
         m_S.m_Host.setPaneText(1, QString());
         m_S.m_Host.setTaskbarProgress(0);
         m_S.m_Host.EnableControls();
+        // Only once idle again: the grid refuses to fit its columns while busy.
+        if (fitColumns)
+            m_S.m_View.Report_Resize_Columns(false, -1);
         m_S.m_Host.setWaitCursor(false);
     }
     Q_DISABLE_COPY_MOVE(Busy)
+    // A load ends with the columns fitted to the rows it read, also after a cancel.
+    bool fitColumns = false;
 
 private:
     SavedResults &m_S;
@@ -694,6 +699,7 @@ bool SavedResults::Report_Laden()
     }
 
     Busy busy(*this, TL(3737, u"Bitte warten, das Suchergebnis wird geladen..."_s));
+    busy.fitColumns = true;
     const int groupIdBefore = m_View.m_GruppenID;
     m_View.m_GruppenID = h.groupId;
     m_View.Init_Treeview_Columns();

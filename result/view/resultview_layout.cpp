@@ -20,18 +20,6 @@ namespace {
 const QString kModule = u"frmDupSearch"_s;
 constexpr int kTwipsPerPixel = 15;
 
-QFont qFont(const TreeListFont &f)
-{
-    QFont font;
-    if (!f.name.isEmpty())
-        font.setFamily(f.name);
-    if (f.size > 0)
-        font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    return font;
-}
-
 } // namespace
 
 // --- font --------------------------------------------------------------------------
@@ -171,9 +159,17 @@ int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
     ErrorTrap trap(u"Resize_Columns_GetMaxWidth"_s, kModule, { debugRef(p), debugRef(key) });
     const int result = trap.run(
         [&]() -> int {
-            const QFontMetrics fm(qFont(m_Grid.font()));
-            const auto width
-                = [&](const QString &text) { return double(fm.horizontalAdvance(text)) * kTwipsPerPixel; };
+            // Measured in the grid's own font on the grid, as it paints (at a high scale
+            // the advances differ from the screen-less metrics), and bold rows in bold:
+            // the totals of the root row are the widest numbers of their column.
+            const QFont plain = m_View->font();
+            QFont bold = plain;
+            bold.setBold(true);
+            // Whole pixels rounded up: a text that passes its rect by a fraction is cut.
+            const QFontMetricsF fm(plain, m_View), fmBold(bold, m_View);
+            const auto width = [&](const QString &text, bool inBold = false) {
+                return std::ceil((inBold ? fmBold : fm).horizontalAdvance(text)) * kTwipsPerPixel;
+            };
             const double pic = 18.0 * kTwipsPerPixel;
             const bool symbols = m_Host.isChecked(144);
             const TreeListColumn &col = m_Grid.column(p);
@@ -206,7 +202,7 @@ int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
                     const TreeListRowId row = m_Grid.visibleRowAt(line);
                     const QString text = shownText ? m_Grid.displayText(row, p)
                                                    : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
-                    double l = width(text);
+                    double l = width(text, m_Grid.isBold(row));
                     if (id == 1) {
                         l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
                         if (symbols)

@@ -207,6 +207,7 @@ void frmDupSearch::buildParts()
 
     m_resultView = std::make_unique<ResultView>(m_grid, *m_hosts, m_counters);
     m_resultView->setView(tvwPL);
+    m_resultView->setSetupTexts(m_main.searchSetupTexts());
     m_resultView->setPreviewPane(splMain, lblTEST);
     m_marking = std::make_unique<Marking>(m_grid, *m_resultView, *m_hosts, *m_hosts, m_counters);
     m_fileOps = std::make_unique<FileOps>(m_grid, *m_resultView, *m_hosts, *m_hosts, *m_marking, m_counters);

@@ -7,6 +7,7 @@
 #include "app/ui/translate.h"
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
+#include "result/files/savedresult.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/run/panel/searchpanel.h"
 #include "tests/support/captionfit.h"
@@ -51,10 +52,14 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     ASSERT_FALSE(w->isClosed());
     ASSERT_GT(w->grid().rowCount(), 6);
     w->grid().expandAll();
+    // A total as wide as a large search gives, in the bold root row.
+    w->counters().FilesizeAll = 749'908'012'345;
+    w->resultView().ShowDupCount();
     w->resultView().Report_Resize_Columns(false, -1);
     settle();
     test::saveGrab(w.get(), name(*w, "result"));
     EXPECT_CAPTIONS_FIT(w.get());
+    EXPECT_TEXTS_FIT(w.get());
 
     // The progress panel over the grid, as during a search, with its log.
     w->DisableControls(true, true);
@@ -87,6 +92,38 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     EXPECT_NEAR(notice.center().x(), w->width() / 2, 2);
     EXPECT_NEAR(notice.center().y(), w->height() / 2, 2);
     w->txtCloseWindow->hide();
+    EXPECT_TRUE(w->close());
+}
+
+// A saved result loaded again shows its names, folders and totals whole.
+TEST_F(ResultWindowGrabs, ALoadedResult)
+{
+    addDuplicates(4);
+    {
+        ScriptedMsgBox boxes;
+        auto w = makeWindow();
+        runFirstActivation(*w);
+        w->setReportFileName(u"grab.vsr4a"_s);
+        ASSERT_TRUE(w->savedResults().Report_Save(false, false))
+            << w->savedResults().lastError().toStdString();
+        EXPECT_TRUE(w->close());
+    }
+    main.laden = true;
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->resize(1100, 760);
+    w->setReportFileName(u"grab.vsr4a"_s);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    settle();
+    test::saveGrab(w.get(), name(*w, "loaded"));
+    EXPECT_CAPTIONS_FIT(w.get());
+    EXPECT_TEXTS_FIT(w.get());
+    // As a person opens the groups: the expand-all command.
+    w->resultView().Group_ExpandAll(true, false);
+    settle();
+    test::saveGrab(w.get(), name(*w, "loaded-expanded"));
+    EXPECT_TEXTS_FIT(w.get());
     EXPECT_TRUE(w->close());
 }
 

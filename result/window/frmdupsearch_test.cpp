@@ -127,6 +127,24 @@ TEST_F(FrmDupSearchTest, FirstPaintShowsTheSearchAlreadyBusy)
     EXPECT_TRUE(w->close());
 }
 
+// The title names the search before and after the size unit changes: the
+// description comes from the main window's set-up pages.
+TEST_F(FrmDupSearchTest, TheTitleKeepsTheSearchAfterASizeUnitChange)
+{
+    addDuplicates(1);
+    test::FakeSetupTexts texts;
+    main.texts = &texts;
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    const QString description = w->resultView().GetSearchDescription(false);
+    ASSERT_FALSE(description.isEmpty());
+    w->resultView().Report_ChangeFileSize(2, false, false);
+    EXPECT_TRUE(w->windowTitle().endsWith(u"'"_s + description + u"'"_s)) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->windowTitle().endsWith(u"''"_s));
+    EXPECT_TRUE(w->close());
+}
+
 TEST_F(FrmDupSearchTest, SearchRunsInTheFirstActivationAndReturns)
 {
     addDuplicates(3);

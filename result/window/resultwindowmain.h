@@ -11,6 +11,7 @@ namespace velmor {
 
 class CommandBars;
 class PreviewExtensionLists;
+class SearchSetupTexts;
 struct SearchSetupValues;
 
 // What the result window needs of the main window: the flags it sets before
@@ -39,6 +40,10 @@ public:
     // The preview page's extension lists, which the preview's viewer-list
     // commands change; null: the result window keeps a default set.
     virtual PreviewExtensionLists *previewExtensionLists() { return nullptr; }
+
+    // The pages' captions the result's title and saved header describe the search
+    // with; none: the description is empty.
+    virtual const SearchSetupTexts *searchSetupTexts() const { return nullptr; }
 
     // --- the source-folder list ------------------------------------------------------
     virtual qint32 sourceRowCount() const { return 0; }

@@ -262,6 +262,43 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
         const bool variants = s.m_SearchRotatedFlipped != 0;
         std::vector<qint32> failed;
         bool newCopyMade = false, candidateCopyMade = false;
+        // A grouped file that is not its group's reference walks on (source-folder
+        // mode 2) for more partners, and a partner in no group joins its group: it
+        // must resemble the group's reference too, or the group gathers pictures that
+        // resemble only another member. No reference: a group of hardlinks.
+        qint32 referencePos = 0;
+        FileInfoRecord reference;
+        QString referencePath;
+        bool referenceRead = false, referenceCopyMade = false;
+        if (r.GroupID >= 0 && !r.IsReferenceFile)
+            for (qint32 i = 1; i <= last && referencePos == 0; ++i)
+                if (m.collection.GroupID(i) == r.GroupID && m.collection.IsReferenceFile(i))
+                    referencePos = i;
+        // The percent by which the candidate resembles the reference, the first
+        // slot in slot order that reaches the similarity percent deciding; -1 for none.
+        const auto toReference = [&]() -> qint32 {
+            if (!referenceRead) {
+                reference = m.collection.Record(referencePos);
+                referencePath = m.diskPathOf(reference);
+                referenceRead = true;
+            }
+            for (qint32 v = 0; v < kHashSlots; ++v) {
+                if (v > 0 && (!variants || s.m_FlipRotateVariants[size_t(v)] == 0))
+                    continue;
+                if (reference.HaveErrorMessage)
+                    return -1;
+                if (!reference.HashCreated[size_t(v)]
+                    && fingerprintSlot(
+                           reference, referencePos, referencePath, referenceCopyMade, v, v == 0 ? 8 : 9)
+                        != Outcome::Done)
+                    continue;
+                ++m.counters.Comparisons;
+                const qint32 p = percentOf(reference.hashSlot(v), q.hashSlot(0), length);
+                if (p >= s.m_PictureMatchPercent)
+                    return p;
+            }
+            return -1;
+        };
         auto lastRefresh = std::chrono::steady_clock::now();
         const auto dropNew = [&] {
             m.exclude(r);
@@ -368,6 +405,12 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
                     ++m.counters.Comparisons;
                     percent = percentOf(q.hashSlot(variant), r.hashSlot(0), length);
                     if (percent >= s.m_PictureMatchPercent) {
+                        if (referencePos > 0 && q.GroupID == -1) {
+                            const qint32 p = toReference();
+                            if (p < 0)
+                                break;
+                            percent = p;
+                        }
                         result = pos;
                         m.storeMatch(r, q, pos, percent);
                         matched = true;
@@ -387,6 +430,8 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
         }
         if (newCopyMade)
             m.dropCopy(r, 0, newPath);
+        if (referenceCopyMade)
+            m.dropCopy(reference, referencePos, referencePath);
         if (candidateCopyMade)
             m.dropCopy(q, pos, candidatePath); // the collection too: the copy is gone
         result = m.takeOutFailed(failed, result, q);

@@ -15,6 +15,7 @@
 #include "tests/support/temptree.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
@@ -494,6 +495,89 @@ TEST_F(SimilarPicturesTest, HardLinksMatchWithoutAFingerprint)
     feed(b);
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a.png"_s, u"b.png"_s } }));
     EXPECT_EQ(search.counters().ChecksumsCreated, 0);
+}
+
+// A generated set: pictures of few flat colours with a shape each, and their turned,
+// mirrored and resized copies.
+QImage generated(int i)
+{
+    QImage img(120, 90, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv((i * 47) % 360, 80 + (i * 13) % 150, 120 + (i * 29) % 120));
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromHsv((i * 91 + 180) % 360, 200, 60 + (i * 17) % 150));
+    const QRectF box(10 + (i * 23) % 60, 8 + (i * 11) % 40, 30 + (i * 7) % 40, 25 + (i * 5) % 30);
+    if (i % 3 == 0)
+        p.drawEllipse(box);
+    else if (i % 3 == 1)
+        p.drawRect(box);
+    else
+        p.drawPolygon(QPolygonF { box.bottomLeft(), box.topRight(), box.bottomRight() });
+    return img;
+}
+
+// Every file of a group resembles the group's reference file (the first of it the
+// walk met) by one of the enabled slots at the similarity percent: a group never
+// gathers pictures that resemble only another member.
+TEST_F(SimilarPicturesTest, EveryMemberResemblesItsGroupsReferenceFile)
+{
+    HashingState h;
+    ApplyPictureHashSetup(DerivePictureHashSetup(PictureHash_dHash, 1, 0, 0), m_settings, h);
+    CurrentHashingState() = h;
+    m_settings.m_SearchRotatedFlipped = 1;
+    for (int v = 1; v < 8; ++v)
+        m_settings.m_FlipRotateVariants[size_t(v)] = 1;
+    m_tree.createDir("b");
+    QStringList paths;
+    QList<qint32> sources;
+    for (int i = 0; i < 16; ++i) {
+        const QImage img = generated(i);
+        const std::string n = std::to_string(i);
+        const char *folder = i % 2 ? "b/" : "";
+        paths << picture((folder + n + "-0.png").c_str(), img)
+              << picture((folder + n + "-1.png").c_str(), img.transformed(QTransform().rotate(90)))
+              << picture((folder + n + "-2.png").c_str(), img.mirrored(true, false))
+              << picture((folder + n + "-3.png").c_str(), img.scaled(img.size() * 3 / 2));
+        sources << i % 2 << i % 2 << i % 2 << i % 2;
+    }
+    QHash<QString, int> byName;
+    for (int i = 0; i < paths.size(); ++i)
+        byName.insert(xGetFileName(paths[i]), i);
+    const auto slot = [&](const QString &path, int v) {
+        FileInfoRecord r;
+        r.setHashSlot(v, QByteArray(256, '\0'));
+        QString error;
+        EXPECT_EQ(
+            CreatePictureFingerprint(PictureHash_dHash, path, 16, error, r, 0, HashNumber(v)), quint8(0));
+        return r.hashSlot(v);
+    };
+    for (qint32 mode : { 0, 2 }) {
+        SCOPED_TRACE(mode);
+        m_settings.SourceFolderCompareMode = mode;
+        start();
+        for (int i = 0; i < paths.size(); ++i)
+            feed(paths[i], sources[i]);
+        const QList<QStringList> found = groups();
+        ASSERT_FALSE(found.isEmpty());
+        for (const QStringList &group : found) {
+            QList<int> members;
+            for (const QString &name : group)
+                members << byName.value(name, -1);
+            ASSERT_FALSE(members.contains(-1)) << group.join(u' ').toStdString();
+            std::sort(members.begin(), members.end());
+            const int reference = members.first();
+            for (int m : members.mid(1)) {
+                int best = 0;
+                for (int v = 0; v < 8; ++v)
+                    best = std::max(best,
+                        int(std::lround(100.0
+                            - GetHammingDistanceFromArray(slot(paths[reference], v), slot(paths[m], 0), 256)
+                                * 100.0 / 256.0)));
+                EXPECT_GE(best, 91) << group.join(u' ').toStdString() << ": " << paths[m].toStdString()
+                                    << " against " << paths[reference].toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -12,11 +12,23 @@ namespace velmor::test {
 // under QT_SCALE_FACTOR=2, so that texts cut off at high DPI show up.
 QStringList captionsCutOff(const QWidget *root);
 
+// The texts below root that show cut off beside the captions: the current text of a
+// combo box narrower than it, and every cell of an item view's visible rows (and
+// its header's captions) whose column is narrower than the cell's text.
+QStringList textsCutOff(const QWidget *root);
+
 } // namespace velmor::test
 
 // Fails the current test for each caption that does not fit.
 #define EXPECT_CAPTIONS_FIT(root)                                                                            \
     do {                                                                                                     \
         const QStringList velmorCutOff = ::velmor::test::captionsCutOff(root);                               \
+        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();        \
+    } while (false)
+
+// Fails the current test for each text of a combo box or an item view that does not fit.
+#define EXPECT_TEXTS_FIT(root)                                                                               \
+    do {                                                                                                     \
+        const QStringList velmorCutOff = ::velmor::test::textsCutOff(root);                                  \
         EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();        \
     } while (false)

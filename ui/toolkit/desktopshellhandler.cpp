@@ -19,9 +19,23 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 bool DesktopShellHandler::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopShellHandler::hasBrowser() const
+{
+    // What xdg-open tries for a page: $BROWSER, the Debian alternative, then any
+    // program whose desktop entry takes HTML.
+    if (!qEnvironmentVariableIsEmpty("BROWSER")
+        || !QStandardPaths::findExecutable(u"x-www-browser"_s).isEmpty())
+        return true;
+    return !ApplicationsForMimeType(
+        u"text/html"_s, QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+                .isEmpty();
 }
 
 bool DesktopShellHandler::openWith(const QString &path)

@@ -15,6 +15,7 @@ class DesktopShellHandler final : public ShellHandler
 {
 public:
     bool openUrl(const QUrl &url) override;
+    bool hasBrowser() const override;
     bool openWith(const QString &path) override;
     bool showItems(const QStringList &paths) override;
     bool showFolders(const QStringList &folders) override;

@@ -5,8 +5,11 @@
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
 #include "platform/shellhandler.h"
+#include "ui/toolkit/helpviewer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -50,14 +53,33 @@ void ShowHelpTopic(const QString &topic)
         if (!IsHelpTopic(topic) || CHMisMissing())
             return;
         const qsizetype hash = topic.indexOf(u'#');
-        QUrl url = QUrl::fromLocalFile(
-            HelpFolder() + QLatin1Char('/') + topic.left(hash < 0 ? topic.size() : hash));
-        if (hash >= 0)
-            url.setFragment(topic.mid(hash + 1));
-        if (ShellHandler *shell = CurrentShellHandler())
-            shell->openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
+        const QString page = topic.left(hash < 0 ? topic.size() : hash);
+        const QString anchor = hash < 0 ? QString() : topic.mid(hash + 1);
+        const QString path = HelpFolder() + QLatin1Char('/') + page;
+        QString error;
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                error = file.errorString();
+        }
+        if (error.isEmpty()) {
+            QUrl url = QUrl::fromLocalFile(path);
+            if (!anchor.isEmpty())
+                url.setFragment(anchor);
+            ShellHandler *shell = CurrentShellHandler();
+            // A desktop without a browser would start xdg-open and show nothing at all.
+            if (shell ? shell->hasBrowser() && shell->openUrl(url) : QDesktopServices::openUrl(url))
+                return;
+            HelpViewer *viewer = SharedHelpViewer(QApplication::activeWindow());
+            if (viewer->showPage(path, anchor, error)) {
+                viewer->show();
+                viewer->raise();
+                viewer->activateWindow();
+                return;
+            }
+        }
+        MsgBoxW(TL(9921, QStringLiteral("Die Hilfeseite '%1' konnte nicht geöffnet werden: %2"), path, error),
+            48, g_AppTitle);
     });
 }
 

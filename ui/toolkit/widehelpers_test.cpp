@@ -6,15 +6,19 @@
 #include "ui/runtime/treelist/treelisttext.h"
 #include "platform/encoding/rtfescape.h"
 #include "ui/toolkit/help.h"
+#include "ui/toolkit/helpviewer.h"
 #include "tests/support/ui/toolkit/recordingshell.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QWidget>
 
@@ -98,6 +102,10 @@ TEST(HelpTopics, OnlyWellFormedTopicsOpen)
     EXPECT_TRUE(boxes.requests().first().Prompt.contains(dir.filePath(u"VelmorManual"_s)));
     QDir(dir.path()).mkdir(u"VelmorManual"_s);
     EXPECT_FALSE(CHMisMissing());
+    QFile page(dir.filePath(u"VelmorManual/filter_file.htm"_s));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Filter</body></html>");
+    page.close();
 
     RecordingShell shell;
     ShellHandler *previous = SetShellHandler(&shell);
@@ -107,5 +115,63 @@ TEST(HelpTopics, OnlyWellFormedTopicsOpen)
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened.first().toLocalFile(), dir.filePath(u"VelmorManual/filter_file.htm"_s));
     EXPECT_EQ(shell.opened.first().fragment(), u"list"_s);
+    g_HelpFile = saved;
+}
+
+namespace {
+
+// A desktop where no program shows web pages.
+struct ShellWithoutBrowser : RecordingShell
+{
+    bool hasBrowser() const override { return false; }
+};
+
+} // namespace
+
+// Without a browser the page shows in the program's own viewer, at its anchor;
+// a page that cannot be read is named in a box with the reason, and nothing opens.
+TEST(HelpTopics, WithoutABrowserThePageShowsInTheProgramsViewer)
+{
+    QTemporaryDir dir;
+    const QString saved = g_HelpFile;
+    g_HelpFile = dir.filePath(u"VelmorManual.chm"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"VelmorManual"_s));
+    QFile page(dir.filePath(u"VelmorManual/filter_file.htm"_s));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Dateifilter</title></head><body><p>Oben</p>"
+               "<p style=\"margin-top:3000px\"><a name=\"list\"></a>Liste</p></body></html>");
+    page.close();
+    ShellWithoutBrowser shell;
+    ShellHandler *previous = SetShellHandler(&shell);
+    ScriptedMsgBox boxes;
+
+    ShowHelpTopic(u"filter_file.htm#list"_s);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(boxes.count(), 0);
+    HelpViewer *viewer = SharedHelpViewer(nullptr);
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->browser()->source().toLocalFile(), page.fileName());
+    EXPECT_EQ(viewer->browser()->source().fragment(), u"list"_s);
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains(u"Liste"_s));
+    EXPECT_TRUE(viewer->windowTitle().contains(u"Dateifilter"_s));
+    QCoreApplication::processEvents();
+    EXPECT_GT(viewer->browser()->verticalScrollBar()->value(), 0);
+
+    // A page the manual lacks, and one that cannot be read.
+    ShowHelpTopic(u"missing.htm"_s);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.requests().last().Prompt.contains(dir.filePath(u"VelmorManual/missing.htm"_s)));
+    EXPECT_TRUE(boxes.requests().last().Prompt.contains(u"No such file"_s, Qt::CaseInsensitive))
+        << boxes.requests().last().Prompt.toStdString();
+    // Root reads any file: a folder in the page's place cannot be read by anyone.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"VelmorManual/folder.htm"_s));
+    ShowHelpTopic(u"folder.htm"_s);
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.requests().last().Prompt.contains(dir.filePath(u"VelmorManual/folder.htm"_s)));
+    EXPECT_TRUE(boxes.requests().last().Prompt.contains(u"directory"_s))
+        << boxes.requests().last().Prompt.toStdString();
+    EXPECT_TRUE(shell.opened.isEmpty());
+    SetShellHandler(previous);
+    delete viewer;
     g_HelpFile = saved;
 }

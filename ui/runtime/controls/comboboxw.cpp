@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace velmor {
 
@@ -21,6 +22,7 @@ ComboBoxW::ComboBoxW(qint32 style, QWidget *parent)
 {
     setEditable(style != 2);
     setInsertPolicy(QComboBox::NoInsert);
+    vb::takeWheelWithFocusOnly(this);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
     connect(this, &QComboBox::editTextChanged, this, [this] { emit Change(); });
 }
@@ -125,6 +127,12 @@ void ComboBoxW::setListForeColor(qint64 c)
     QPalette p = view()->palette();
     p.setColor(QPalette::Text, OleColorToQColor(quint32(c), p));
     view()->setPalette(p);
+}
+
+void ComboBoxW::wheelEvent(QWheelEvent *e)
+{
+    if (vb::wheelStaysHere(this, e))
+        QComboBox::wheelEvent(e);
 }
 
 } // namespace velmor

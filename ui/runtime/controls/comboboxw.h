@@ -53,6 +53,9 @@ public:
     qint64 ListForeColor() const { return m_listFore; }
     void setListForeColor(qint64 c);
 
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+
 signals:
     void Click();
     void Change();

@@ -17,11 +17,16 @@
 #include "ui/runtime/controls/tabstrip.h"
 #include "ui/runtime/controls/textboxw.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +278,72 @@ TEST(Controls, ChangeByCodeFiresTheHandler)
     layout::setMember(&button, u"Value"_s, true);
     button.click();
     EXPECT_EQ(clicked.count(), 2);
+}
+
+namespace {
+
+// One notch of the wheel turned towards the user over w's middle, as the window system sends it.
+void TurnWheel(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    // Only a wheel event from the window system travels on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
+} // namespace
+
+// A value control on a scrolling page turns with the wheel only while it has the
+// focus; without it the wheel scrolls the page and leaves the value alone.
+TEST(Controls, TheWheelScrollsThePageOverAnUnfocusedValueControl)
+{
+    QScrollArea area;
+    area.resize(300, 200);
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    auto *combo = ComboBoxW::NewList();
+    for (const auto &t : { u"eins"_s, u"zwei"_s, u"drei"_s })
+        combo->AddItem(t);
+    combo->setListIndex(0);
+    auto *spin = new SpinBox;
+    spin->setValue(5);
+    auto *slider = new Slider;
+    slider->setRange(0, 10);
+    slider->setValue(5);
+    auto *picker = new DTPicker;
+    picker->setValue(45000.0);
+    auto *other = new TextBoxW;
+    for (QWidget *w : std::initializer_list<QWidget *> { combo, spin, slider, picker, other })
+        v->addWidget(w);
+    v->addSpacing(2000);
+    area.setWidget(page);
+    area.show();
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QScrollBar *bar = area.verticalScrollBar();
+    const auto values = [&] {
+        return QStringList { combo->Text(), spin->text(), QString::number(slider->value()), picker->text() };
+    };
+    const QStringList before = values();
+    for (QWidget *w : std::initializer_list<QWidget *> { combo, spin, slider, picker }) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus);
+        const int scrolled = bar->value();
+        TurnWheel(w);
+        EXPECT_GT(bar->value(), scrolled);
+        EXPECT_FALSE(w->hasFocus());
+        bar->setValue(0);
+    }
+    EXPECT_EQ(values(), before);
+
+    // With the focus the control takes the wheel and the page stays.
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    TurnWheel(combo);
+    EXPECT_EQ(combo->ListIndex(), 1);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(Controls, GrabShowsTheControls)

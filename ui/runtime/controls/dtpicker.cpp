@@ -3,6 +3,7 @@
 #include "platform/gui/olecolor.h"
 
 #include <QCalendarWidget>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -17,6 +18,7 @@ DTPicker::DTPicker(QWidget *parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    vb::takeWheelWithFocusOnly(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { emit Change(); });
 }
 
@@ -56,6 +58,12 @@ void DTPicker::setCalendarForeColor(qint64 c)
         p.setColor(QPalette::WindowText, OleColorToQColor(quint32(c), p));
         cal->setPalette(p);
     }
+}
+
+void DTPicker::wheelEvent(QWheelEvent *e)
+{
+    if (vb::wheelStaysHere(this, e))
+        QDateTimeEdit::wheelEvent(e);
 }
 
 } // namespace velmor

@@ -25,6 +25,9 @@ public:
     qint64 CalendarForeColor() const { return m_calendarFore; }
     void setCalendarForeColor(qint64 c);
 
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+
 signals:
     void Change();
 

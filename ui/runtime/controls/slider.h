@@ -20,6 +20,9 @@ class Slider : public QSlider
 public:
     explicit Slider(QWidget *parent = nullptr);
 
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+
 signals:
     void Change();
     void Scroll();

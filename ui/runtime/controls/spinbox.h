@@ -19,6 +19,9 @@ class SpinBox : public QSpinBox
 public:
     explicit SpinBox(QWidget *parent = nullptr);
 
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+
 signals:
     void Change();
 };

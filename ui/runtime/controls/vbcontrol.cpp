@@ -2,6 +2,7 @@
 
 #include "platform/gui/olecolor.h"
 
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace velmor::vb {
@@ -125,6 +126,21 @@ qint32 shiftOf(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
         | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void takeWheelWithFocusOnly(QWidget *w)
+{
+    // Not WheelFocus: a wheel turned over the control must not give it the focus.
+    w->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool wheelStaysHere(const QWidget *w, QWheelEvent *e)
+{
+    if (w->hasFocus())
+        return true;
+    // Ignored, the event goes on to the parents, up to the page's scroll area.
+    e->ignore();
+    return false;
 }
 
 void setTag(QObject *control, const QString &tag)

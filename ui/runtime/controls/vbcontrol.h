@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class QObject;
+class QWheelEvent;
 class QWidget;
 
 namespace velmor::vb {
@@ -31,6 +32,13 @@ void setFontBold(QWidget *w, bool bold);
 // that mouse and key events pass.
 qint32 buttonOf(Qt::MouseButtons buttons);
 qint32 shiftOf(Qt::KeyboardModifiers modifiers);
+
+// Value controls (combo, number, date boxes, sliders) sit on scrolling pages:
+// they take the wheel only while they have the focus, and without it pass it
+// on to the page. takeWheelWithFocusOnly in the constructor; the wheel event
+// goes to the base class only when wheelStaysHere says so.
+void takeWheelWithFocusOnly(QWidget *w);
+bool wheelStaysHere(const QWidget *w, QWheelEvent *e);
 
 // The translation Tag of a control: caption id, "T", tooltip id ("-" for none).
 void setTag(QObject *control, const QString &tag);

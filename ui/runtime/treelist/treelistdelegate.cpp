@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <cmath>
+
 namespace velmor {
 
 namespace {
@@ -159,22 +161,34 @@ QSize TreeListDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     opt.rect = QRect(0, 0, 100000, option.fontMetrics.height() + 4);
     const Parts parts = layout(opt, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics fm = option.fontMetrics;
+    // The font the cell paints with (a bold row, a column's own font), measured on the
+    // view: otherwise a column fitted to the hint cuts the text it was fitted to.
+    const QVariant font = index.data(Qt::FontRole);
+    const QFont used = font.isValid() ? font.value<QFont>() : option.font;
+    const QFontMetrics fm(used, option.widget);
+    // Rounded up: the painter elides a text whose exact advance passes the rect by a fraction.
+    const QFontMetricsF exact(used, option.widget);
+    const auto advance = [&](const QString &line) { return int(std::ceil(exact.horizontalAdvance(line))); };
     int height = std::max(18, fm.height() + 4);
     int textWidth = 0;
     if (multiLine(index)) {
         const QStringList lines
             = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
         for (const QString &line : lines)
-            textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+            textWidth = std::max(textWidth, advance(line));
         const TreeListStyle &style = m_grid->column(index.column()).style;
         height = std::max(height,
             int(lines.size()) * fm.lineSpacing() + 4 + TwipsToPixels(style.marginTop)
                 + TwipsToPixels(style.marginBottom));
     } else {
-        textWidth = fm.horizontalAdvance(text);
+        textWidth = advance(text);
     }
-    return QSize(parts.text.left() + textWidth + 2 * Gap, height);
+    // The inverse of the layout: what stands left of the text, the text, the gap and
+    // the right margin.
+    const int rightMargin = index.column() < m_grid->columnCount()
+        ? TwipsToPixels(m_grid->column(index.column()).style.marginRight)
+        : 0;
+    return QSize(parts.text.left() + textWidth + Gap + rightMargin, height);
 }
 
 bool TreeListDelegate::multiLine(const QModelIndex &index) const

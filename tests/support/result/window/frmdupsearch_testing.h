@@ -44,6 +44,7 @@ public:
         calls << QStringLiteral("FillSearchSetupValues");
         values = setup;
     }
+    const SearchSetupTexts *searchSetupTexts() const override { return texts; }
     qint32 sourceRowCount() const override { return qint32(rows.size()); }
     bool sourceRowTicked(qint32 row) const override { return rows.value(row); }
     void removeSourceRow(qint32 row) override
@@ -71,6 +72,7 @@ public:
     void unloadMainWindow() override { calls << QStringLiteral("unloadMainWindow"); }
 
     SearchSetupValues setup = DefaultSearchSetupValues();
+    const SearchSetupTexts *texts = nullptr;
     bool laden = false, removeAdded = false, wizardVisible = false;
     qint32 optionsPage = 0;
     QList<bool> rows;
