@@ -62,7 +62,8 @@ endfunction()
 # offscreen platform; XVFB: a GUI test on a virtual X display, for Qt
 # WebEngine and libvlc); each test case becomes one CTest test. Its CTest
 # label says what it needs: fast (no display), grab (offscreen windows),
-# xvfb (a virtual display), plus any LABELS given (fuzz, e2e).
+# xvfb (a virtual display), plus any LABELS given (fuzz, e2e). The whole
+# program also runs as one test labelled whole besides its label.
 function(velmor_add_test name)
   if(NOT VELMOR_TESTS)
     return()
@@ -95,6 +96,12 @@ function(velmor_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=${_platform} LABELS "${_labels}")
+  # The program once more as a whole, its cases in a shuffled order (the seed
+  # is printed), so that a case leaning on what another left behind, or on
+  # running alone, fails too. Started first: it takes longest.
+  add_test(NAME ${name}_whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}_whole PROPERTIES
+    TIMEOUT 1200 COST 10000 ENVIRONMENT QT_QPA_PLATFORM=${_platform} LABELS "whole;${_labels}")
 endfunction()
 
 # velmor_add_bench(NAME SOURCES ... LIBS ...): built by default, run by hand.

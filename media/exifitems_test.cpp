@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace velmor;
 using namespace velmor::test;
 using namespace Qt::StringLiterals;
@@ -477,7 +481,14 @@ TEST(ExifModule, TheModuleReadsWhatTheLinkedReaderReads)
     ASSERT_TRUE(linked.LoadExifImage(path));
     SetExifReader(nullptr);
     SetExifModuleFolder(QStringLiteral(VELMOR_MODULE_DIR));
-    EXPECT_NE(ExifReader(), nullptr);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The loaded module's object is kept for the process; a test after this
+        // one that points the reader at another folder drops the last pointer to it.
+        const __lsan::ScopedDisabler keptForTheProcess;
+#endif
+        EXPECT_NE(ExifReader(), nullptr);
+    }
     ExifImage module;
     const bool loaded = module.LoadExifImage(path);
     SetExifModuleFolder({});

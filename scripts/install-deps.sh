@@ -13,6 +13,7 @@ packages=(
   qt6-multimedia-dev  # the search panel plays its after-search sound through QMediaPlayer
   gstreamer1.0-plugins-good  # ...whose back end decodes WAV and MP3 with these
   desktop-file-utils fonts-dejavu-core
+  appstream dpkg-dev file  # the package check: appstreamcli validate; cpack's DEB needs dpkg-shlibdeps and file
   adwaita-icon-theme libqt6svg6 # the command bars' icons: the theme's SVG images through Qt's SVG plug-ins
   libglib2.0-bin  # gio: the trash test checks that files trashed by the desktop and by us share one trash
   gvfs gvfs-daemons dbus-daemon  # ...and reads and restores ours through gio's trash:// (on a bus of its own)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds with the sanitizers and runs every test.
+# Installs the dependencies, builds with the sanitizers and runs every test;
+# then packs a Release build and checks the package (scripts/package-check.sh).
 # Warnings are errors here (VELMOR_WERROR); under CI (CI=true) the lines the
 # change touched must also follow .clang-format.
 set -euo pipefail
@@ -16,4 +17,10 @@ cd build
 # Where no session bus runs (CI), libdbus would fork the programs under test
 # to autolaunch one; a child forked under ASan can hang its parent for ever.
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/dev/null/no-session-bus}"
+# Each test case in a process of its own, and each test program once more as a
+# whole in a shuffled order (the tests labelled whole).
 ctest --output-on-failure -j "$jobs" --timeout 300
+cd ..
+# The Release build packed as a Debian package, installed into a temporary
+# prefix and run from there.
+./scripts/package-check.sh build-package

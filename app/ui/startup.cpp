@@ -5,6 +5,7 @@
 #include "app/base/instancelock.h"
 #include "app/base/logs.h"
 #include "app/base/snippets.h"
+#include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/vbval.h"
@@ -23,8 +24,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace velmor {
@@ -75,6 +80,29 @@ bool createFolder(const QString &folder, const QString &message)
     return false;
 }
 
+// The installed edition: the file "installed" beside the program names the
+// folder it was installed to. It keeps its data in the per-user data folder
+// and never writes beside itself; a copy of its folder elsewhere is a copy.
+bool isInstalledCopy(const QString &programFolder)
+{
+    QFile mark(JoinPath(programFolder, QStringLiteral("installed")));
+    if (!mark.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray named = mark.readLine().trimmed();
+    char namedReal[PATH_MAX];
+    char programReal[PATH_MAX];
+    return !named.isEmpty() && ::realpath(named.constData(), namedReal)
+        && ::realpath(FileNameToBytes(programFolder).constData(), programReal)
+        && std::strcmp(namedReal, programReal) == 0;
+}
+
+// The per-user data folder, "" when there is no application-data folder.
+QString userDataFolder()
+{
+    const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
+    return appData.isEmpty() ? QString() : JoinPath(appData, QStringLiteral("Velmor"));
+}
+
 void createEmptyUnicodeFileIfMissing(const QString &path)
 {
     if (!xExistFile_W(path))
@@ -109,7 +137,9 @@ bool runMain(const QString &executable, const QStringList &arguments)
             return false;
         }
     }
-    g_IsPortable = xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
+    const bool installed = isInstalledCopy(g_AppPath);
+    g_IsPortable
+        = !installed && xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
     if (!xIsOS(18)) {
         messageBox()(QStringLiteral("OS not supported"));
         return false;
@@ -118,11 +148,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
     g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
     g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
     if (!g_IsPortable) {
-        const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
-        if (!appData.isEmpty()) {
-            g_DataPath = JoinPath(appData, QStringLiteral("Velmor"));
+        const QString folder = userDataFolder();
+        if (!folder.isEmpty()) {
+            g_DataPath = folder;
             if (!createFolder(g_DataPath, QStringLiteral("Can't create app data folder '")))
                 return false;
+        } else if (installed) {
+            messageBox()(QStringLiteral("Can't create app data folder '': ") + ErrnoText(ENOENT));
+            return false;
         }
     }
     // An existing file without the mark keeps its content, converted to UTF-16 LE.
@@ -211,8 +244,10 @@ void InitMain(const QString &executable)
         g_AppFullPath = executable;
         g_AppPath = xGetPath(executable);
         SetVersionGlobals();
-        // Until the data folder is chosen, reports are logged beside the program.
-        g_DataPath = g_UpdatePath = g_LogPath = g_AppPath;
+        // Until the data folder is chosen, reports are logged beside the program;
+        // the installed edition logs them in its per-user data folder.
+        const QString userFolder = isInstalledCopy(g_AppPath) ? userDataFolder() : QString();
+        g_DataPath = g_UpdatePath = g_LogPath = userFolder.isEmpty() ? g_AppPath : userFolder;
         InstallLogWriters();
         SetDBProgramLog([](const QString &line) { LogProtokollMain(line); });
         g_IsNT4OrLater = xIsOS(3);

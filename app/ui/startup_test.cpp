@@ -294,6 +294,33 @@ TEST_F(StartupTest, PortableOnlyForTheExactName)
     EXPECT_EQ(g_DataPath, dataFolder());
 }
 
+// The installed edition: "installed" beside the program names its folder.
+TEST_F(StartupTest, AnInstalledCopyKeepsItsDataInTheUserFolder)
+{
+    const QString exe = makeProgram(QStringLiteral("VelmorPortable"));
+    const QString program = m_tree.path() + QStringLiteral("/prog");
+    QFile mark(program + QStringLiteral("/installed"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.write(FileNameToBytes(program) + "\n");
+    mark.close();
+    const QStringList before
+        = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_TRUE(Main(exe, {}));
+    EXPECT_FALSE(g_IsPortable); // installed, whatever its name
+    EXPECT_EQ(g_DataPath, dataFolder());
+    EXPECT_EQ(g_LogPath, dataFolder() + QStringLiteral("/log"));
+    EXPECT_EQ(readAll(dataFolder() + QStringLiteral("/config4.ini")), kMark);
+    EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+
+    // The same folder copied elsewhere names another folder: a portable copy again.
+    xReleaseAppMutex();
+    const QString copy = m_tree.path() + QStringLiteral("/copy");
+    ASSERT_TRUE(QDir().rename(program, copy));
+    ASSERT_TRUE(Main(copy + QStringLiteral("/VelmorPortable"), {}));
+    EXPECT_TRUE(g_IsPortable);
+    EXPECT_EQ(g_DataPath, copy);
+}
+
 TEST_F(StartupTest, ExistingSettingsFileKeepsItsContent)
 {
     struct Case

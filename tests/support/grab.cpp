@@ -1,6 +1,7 @@
 #include "tests/support/testenv.h"
 
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace velmor::test {
@@ -8,7 +9,12 @@ namespace velmor::test {
 QString saveGrab(QWidget *widget, const QString &name)
 {
     const QString path = testOutputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    // Written aside and renamed: the same test may run in two programs at
+    // once (alone and in its program's whole run), and one of them may be
+    // reading the picture back while the other writes it.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && widget->grab().save(&file, "PNG"))
+        file.commit();
     return path;
 }
 

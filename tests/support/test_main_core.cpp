@@ -17,6 +17,7 @@ int main(int argc, char **argv)
     setenv("VELMOR_BIN_DIR", VELMOR_BIN_DIR, 0);
     velmor::test::enterScratchFolder();
     velmor::test::keepOffSessionBusAutolaunch();
+    velmor::test::installTestWatchdog();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

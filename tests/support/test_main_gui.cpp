@@ -24,6 +24,7 @@ int main(int argc, char **argv)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     velmor::test::enterScratchFolder();
     velmor::test::keepOffSessionBusAutolaunch();
+    velmor::test::installTestWatchdog();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

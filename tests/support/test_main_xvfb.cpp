@@ -34,6 +34,7 @@ int main(int argc, char **argv)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     velmor::test::enterScratchFolder();
     velmor::test::keepOffSessionBusAutolaunch();
+    velmor::test::installTestWatchdog();
     // Qt WebEngine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);

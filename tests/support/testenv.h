@@ -21,6 +21,12 @@ void enterScratchFolder();
 // lock while its parent waits for it.
 void keepOffSessionBusAutolaunch();
 
+// Fails a test that runs longer than the limit (VELMOR_TEST_WATCHDOG_SECONDS,
+// default 240: below CTest's time-out): it names the test and ends the test
+// program, since the test is stuck where nothing else runs (a modal window no
+// one answers, a wait that never ends). Call once, before RUN_ALL_TESTS.
+void installTestWatchdog();
+
 // Saves what the widget shows as build/test-output/<name>.png; returns the path.
 QString saveGrab(QWidget *widget, const QString &name);
 

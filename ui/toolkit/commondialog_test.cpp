@@ -1,6 +1,7 @@
 #include "ui/toolkit/commondialog.h"
 
 #include "tests/support/testenv.h"
+#include "tests/support/ui/toolkit/answerwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -39,12 +39,25 @@ TEST(CommonDialog, FiltersAndTexts)
     EXPECT_EQ(dlg.CustomColor(3), QColor(Qt::red));
 }
 
+namespace {
+
+// Runs `answer` on the next modal dialog once it is shown.
+void answerNextDialog(std::function<void(QDialog *)> answer)
+{
+    test::answerWhenOpen<QDialog>(std::move(answer));
+}
+
+bool writeFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+} // namespace
+
 TEST(CommonDialog, CancelEmptiesTheFileName)
 {
-    QTimer::singleShot(50, [] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            d->reject();
-    });
+    answerNextDialog([](QDialog *d) { d->reject(); });
     cCommonDialog dlg;
     QString file = u"old.txt"_s, title, filter = u"TXT|*.txt"_s, dir = u"/tmp"_s;
     bool readOnly = false;
@@ -55,32 +68,6 @@ TEST(CommonDialog, CancelEmptiesTheFileName)
     EXPECT_EQ(index, -1);
     EXPECT_EQ(dir, u"/tmp/"_s); // the caller's folder gets its separator
 }
-
-namespace {
-
-// Runs `answer` on the next modal dialog once it is shown.
-void answerNextDialog(std::function<void(QDialog *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(d);
-    });
-    timer->start();
-}
-
-bool writeFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
-}
-
-} // namespace
 
 TEST(CommonDialog, OpenReportsTheFileFilterAndReadOnlyChoice)
 {

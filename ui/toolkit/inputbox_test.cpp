@@ -3,6 +3,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/toolkit/answerwindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -186,12 +187,10 @@ TEST(TextInputWindow, ArabicReadsRightToLeft)
 
 TEST(TextInputWindow, InputBoxWReturnsTheText)
 {
-    QTimer::singleShot(50, [] {
-        if (auto *form = qobject_cast<frmTextInputW *>(QApplication::activeModalWidget())) {
-            EXPECT_EQ(form->windowTitle(), u"Umbenennen"_s);
-            form->txtInput->setText(u"neu"_s);
-            form->cmdOK->click();
-        }
+    test::answerWhenOpen<frmTextInputW>([](frmTextInputW *form) {
+        EXPECT_EQ(form->windowTitle(), u"Umbenennen"_s);
+        form->txtInput->setText(u"neu"_s);
+        form->cmdOK->click();
     });
     EXPECT_EQ(InputBoxW(u"Name:"_s, u"Umbenennen"_s, u"alt"_s, false, QString(), QString(), false), u"neu"_s);
 }

@@ -1,6 +1,7 @@
 #include "ui/toolkit/taskdialog.h"
 
 #include "platform/compat/oledate.h"
+#include "tests/support/ui/toolkit/answerwindow.h"
 #include "tests/support/ui/toolkit/recordingshell.h"
 #include "tests/support/testenv.h"
 
@@ -289,10 +290,7 @@ TEST(TaskDialog, NoticeWithVerification)
 
     QString title;
     cTaskDialog simple;
-    QTimer::singleShot(50, [] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            d->findChildren<QPushButton *>().first()->click();
-    });
+    test::answerWhenOpen<QDialog>([](QDialog *d) { d->findChildren<QPushButton *>().first()->click(); });
     EXPECT_EQ(simple.SimpleDialog(u"Done."_s, TDCBF_OK_BUTTON, title, QString(), 0, nullptr), 1);
     EXPECT_FALSE(title.isEmpty());
 }
