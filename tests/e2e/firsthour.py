@@ -138,7 +138,8 @@ class Shot:
 def selected_row_tick_box(shot):
     """The tick box of the selected row of the source list: (x0, y0, x1, y1) or None."""
     def band_row(y):
-        return sum(1 for x in range(0, 250, 2) if shot.at(x, y) == HIGHLIGHT) > 60
+        # The path is drawn whole over the band, so a good part of it is text.
+        return sum(1 for x in range(0, 250, 2) if shot.at(x, y) == HIGHLIGHT) > 25
     rows = [y for y in range(60, min(400, shot.h)) if band_row(y)]
     if not rows:
         return None
