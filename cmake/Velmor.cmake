@@ -36,7 +36,8 @@ function(velmor_link_allocator target)
   if(TARGET PkgConfig::JEMALLOC)
     # Kept even where nothing names it: it replaces malloc for the process.
     target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed PkgConfig::JEMALLOC -Wl,--pop-state)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/jemalloc_conf.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/jemalloc_conf.cpp
+      ${PROJECT_SOURCE_DIR}/cmake/jemalloc_sizeddelete.cpp)
   endif()
 endfunction()
 

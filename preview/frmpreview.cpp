@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QTextOption>
 
+#include <utility>
+
 namespace velmor {
 
 namespace {
@@ -148,6 +150,12 @@ public:
         if (made())
             m_real->setContextMenuHook(std::move(hook));
     }
+    void setFailureHook(std::function<void(const QString &error)> hook) override
+    {
+        m_failureHook = hook;
+        if (made())
+            m_real->setFailureHook(std::move(hook));
+    }
     void setBodyColours(bool active, quint32 back, quint32 text) override
     {
         m_colours = { active, back, text };
@@ -167,6 +175,8 @@ private:
             m_owned = std::make_unique<NoHtmlView>(), m_real = m_owned.get();
         if (m_hook)
             m_real->setContextMenuHook(m_hook);
+        if (m_failureHook)
+            m_real->setFailureHook(m_failureHook);
         if (m_coloursSet)
             m_real->setBodyColours(m_colours.active, m_colours.back, m_colours.text);
         if (QWidget *w = m_real->widget())
@@ -182,6 +192,7 @@ private:
     std::unique_ptr<IHtmlView> m_owned;
     IHtmlView *m_real = nullptr;
     std::function<void(bool)> m_hook;
+    std::function<void(const QString &)> m_failureHook;
     struct
     {
         bool active = false;
@@ -516,6 +527,7 @@ frmPreview::~frmPreview()
     // The browser is handed back while this window and its own are whole.
     if (QWidget *web = m_html ? m_html->widget() : nullptr; web && m_components.releaseBrowser) {
         m_html->setContextMenuHook({});
+        m_html->setFailureHook({});
         m_components.releaseBrowser(web);
     }
 }
@@ -592,6 +604,7 @@ void frmPreview::Init_File_Preview()
     if (QWidget *w = m_html->widget())
         w->setObjectName(QStringLiteral("WebBrowser1"));
     m_html->setContextMenuHook([this](bool wordWrap) { m_host.popupContextMenu(380, wordWrap); });
+    m_html->setFailureHook([this](const QString &error) { webViewFailed(error); });
     m_html->setVisible(false);
 
     m_viewers = std::make_unique<Viewers>(*this,
@@ -703,7 +716,30 @@ void frmPreview::showNow()
     m_viewers->logFile = m_host.previewLogFile();
     m_viewers->m_FormatSizeType = m_host.m_FormatSizeType();
     m_viewers->m_sFormatSize = m_host.m_sFormatSize();
+    ++m_showDepth;
     m_dispatch->Report_FilePreview_Show(pending.showAgain, pending.noDoEvents, force, pending.mouseButton);
+    if (--m_showDepth == 0)
+        showWebFailure();
+}
+
+void frmPreview::webViewFailed(const QString &error)
+{
+    // A show in progress puts the browser up after its wait: the error page
+    // follows once it returned.
+    m_webFailure = error;
+    if (m_showDepth == 0)
+        showWebFailure();
+}
+
+void frmPreview::showWebFailure()
+{
+    const QString error = std::exchange(m_webFailure, QString());
+    // A browser that showed nothing lost nothing: the next page starts a new process.
+    if (error.isEmpty() || !m_html->isVisible())
+        return;
+    m_html->setVisible(false);
+    const QString shown = m_dispatch->m_LastShownFile(); // the error page forgets it
+    m_dispatch->Report_FilePreview_ShowError(shown, QStringLiteral("Report_FilePreview_Show_IE: ") + error);
 }
 
 void frmPreview::Report_FilePreview_Reset()

@@ -181,6 +181,9 @@ private:
     void componentMade(QWidget *widget);
     void playerMissing(bool vlc);
     void showNow();
+    // The browser's page went with its render process: the error page.
+    void webViewFailed(const QString &error);
+    void showWebFailure();
 
     PreviewResultHost &m_host;
     PreviewComponents m_components;
@@ -230,6 +233,8 @@ private:
     QString m_icon;
     bool m_errorPage = false;
     bool m_statusBarOn = true;
+    int m_showDepth = 0; // shows running, nested ones inside a page wait too
+    QString m_webFailure;
 };
 
 } // namespace velmor

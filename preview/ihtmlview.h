@@ -40,6 +40,10 @@ public:
     virtual QWidget *widget() { return nullptr; }
     // Menu 380 (the host pops it up, 381 checked as word wrap is).
     virtual void setContextMenuHook(std::function<void(bool wordWrap)> hook) { Q_UNUSED(hook) }
+    // Told when the page's render process ended abnormally (crash, kill,
+    // failed start): what the view showed is gone; the next page starts a
+    // new process.
+    virtual void setFailureHook(std::function<void(const QString &error)> hook) { Q_UNUSED(hook) }
     // The scheme's colours given to every page's body (dark modes).
     virtual void setBodyColours(bool active, quint32 back, quint32 text)
     {

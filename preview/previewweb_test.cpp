@@ -8,10 +8,13 @@
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "tests/support/testenv.h"
+#include "ui/runtime/controls/richtextbox.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +26,11 @@
 #include <QElapsedTimer>
 #include <QTextBrowser>
 #include <QToolButton>
+
+#include <memory>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace velmor;
 
@@ -316,4 +324,166 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     waitFor([&] { return !view.isLoading(); });
     EXPECT_TRUE(js(view, QStringLiteral("document.body.innerText")).contains(QStringLiteral("x&y.unknown")));
     test::saveGrab(&w, QStringLiteral("preview_window_facts"));
+}
+
+namespace {
+
+// The window with its real components over the lists a first start fills,
+// one group of files; shows move the key-repeat clock past its window.
+struct RealPreview
+{
+    RealPreview()
+    {
+        host.lists.Init_Dateivorschau(dir.filePath(QStringLiteral("config4.ini")), 0);
+        w = std::make_unique<frmPreview>(host, LinkedPreviewComponents());
+        real.start();
+        w->setShowClock([this] { return real.elapsed() + skipped; });
+        w->resize(700, 500);
+        w->show();
+        group = host.addGroup(QStringLiteral("g"));
+    }
+    TreeListRowId add(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return host.addFile(group, path);
+    }
+    WebEngineHtmlView *browser() { return dynamic_cast<WebEngineHtmlView *>(w->WebBrowser1().widget()); }
+    // Shows the row as a click does and waits until its viewer settled.
+    void show(TreeListRowId row)
+    {
+        skipped += 1000;
+        host.current = row;
+        w->Report_FilePreview_Show(false, false, -1, 1);
+        waitFor([&] {
+            WebEngineHtmlView *web = browser();
+            return !w->workPending() && !(web && web->isLoading());
+        });
+    }
+
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    std::unique_ptr<frmPreview> w;
+    QElapsedTimer real;
+    qint64 skipped = 0;
+    TreeListRowId group;
+};
+
+QByteArray png(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The pids of this process's render processes (children of the engine's zygote).
+QList<pid_t> renderProcesses()
+{
+    const auto parentOf = [](pid_t pid) -> pid_t {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 1 ? pid_t(fields[1].toInt()) : 0;
+    };
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("--type=renderer"))
+            continue;
+        for (pid_t up = parentOf(pid); up > 1; up = parentOf(up)) {
+            if (up == getpid()) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Text, web page, picture, SVG and picture again, round after round: the
+// browser swaps its page between written pictures and loaded files each time.
+TEST(PreviewWeb, TheMixedSequenceOfRowsShowsEveryRow)
+{
+    RealPreview p;
+    struct Row
+    {
+        TreeListRowId id;
+        int mode;
+        QString inPage;
+    };
+    const QList<Row> rows {
+        { p.add("note.txt", "plain words\n"), 1, QString() },
+        { p.add("page.html", "<html><body><p>a web page</p></body></html>"), 2,
+            QStringLiteral("a web page") },
+        { p.add("red.png", png(64, 48, Qt::red)), 2, QStringLiteral("red.png") },
+        { p.add("dot.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><text y='20'>svg "
+              "text</text></svg>"),
+            2, QStringLiteral("svg text") },
+        { p.add("blue.png", png(80, 60, Qt::blue)), 2, QStringLiteral("blue.png") },
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (const Row &row : rows) {
+            p.show(row.id);
+            ASSERT_FALSE(p.w->errorPageShown())
+                << round << " " << p.w->rtfVorschau()->toPlainText().toStdString();
+            EXPECT_EQ(p.w->dispatch().m_LastPreviewMode(), row.mode) << round;
+            if (row.mode != 2) {
+                EXPECT_TRUE(p.w->rtfVorschau()->isVisible()) << round;
+                continue;
+            }
+            WebEngineHtmlView *web = p.browser();
+            ASSERT_NE(web, nullptr);
+            EXPECT_TRUE(web->isVisible()) << round;
+            EXPECT_TRUE(js(*web, QStringLiteral("document.documentElement.textContent")).contains(row.inPage))
+                << round << " " << row.inPage.toStdString();
+        }
+    }
+    test::saveGrab(p.w.get(), QStringLiteral("preview_window_mixed"));
+}
+
+TEST(PreviewWeb, ARenderProcessKilledUnderAPageGivesTheErrorPageAndTheNextRowShows)
+{
+    RealPreview p;
+    const TreeListRowId first = p.add("first.html", "<html><body><p>first page</p></body></html>");
+    const TreeListRowId second = p.add("second.html", "<html><body><p>second page</p></body></html>");
+    p.show(first);
+    WebEngineHtmlView *web = p.browser();
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("first page")));
+    const QList<pid_t> renderers = renderProcesses();
+    ASSERT_FALSE(renderers.isEmpty());
+    for (pid_t pid : renderers)
+        ::kill(pid, SIGKILL);
+    waitFor([&] { return p.w->errorPageShown(); });
+    ASSERT_TRUE(p.w->errorPageShown());
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_TRUE(p.w->rtfVorschau()->isVisible());
+    const QString text = p.w->rtfVorschau()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("first.html"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ERROR: "))) << text.toStdString();
+    // The file is forgotten: it and the next row show again.
+    EXPECT_TRUE(p.w->dispatch().m_LastShownFile().isEmpty());
+    p.show(second);
+    EXPECT_FALSE(p.w->errorPageShown());
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("second page")));
+    p.show(first);
+    EXPECT_FALSE(p.w->errorPageShown());
+    EXPECT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("first page")));
 }

@@ -127,6 +127,7 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     if (!holder)
         holder = new QWidget;
     view->contextMenuHook = {};
+    view->failureHook = {};
     view->setBodyColours(false, 0xFFFFFF, 0);
     view->hide();
     view->setParent(holder);
@@ -158,6 +159,10 @@ WebEngineHtmlView::WebEngineHtmlView(QWidget *parent)
         m_document = false;
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebEngineHtmlView::loaded);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            renderProcessEnded(int(status), exitCode);
+        });
 }
 
 WebEngineHtmlView::~WebEngineHtmlView()
@@ -179,6 +184,19 @@ void WebEngineHtmlView::loaded(bool)
         proxy->installEventFilter(this);
         m_filtered = proxy;
     }
+}
+
+void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
+{
+    // No document is left and no load will finish; the next load starts a
+    // new render process.
+    m_loading = false;
+    m_document = false;
+    m_bodyText = false;
+    if (failureHook)
+        failureHook(QStringLiteral("The page's render process ended (status %1, exit code %2)")
+                        .arg(status)
+                        .arg(exitCode));
 }
 
 void WebEngineHtmlView::setBodyColours(bool active, quint32 back, quint32 text)
@@ -238,6 +256,7 @@ void WebEngineHtmlView::WaitPageFinishLoading()
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    connect(page(), &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
     timeout.start(kWaitMs);
     // User input waits: only the page's own events run meanwhile.
     loop.exec(QEventLoop::ExcludeUserInputEvents);

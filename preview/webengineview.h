@@ -55,6 +55,11 @@ public:
         contextMenuHook = std::move(hook);
     }
     std::function<void(bool wordWrap)> contextMenuHook;
+    void setFailureHook(std::function<void(const QString &error)> hook) override
+    {
+        failureHook = std::move(hook);
+    }
+    std::function<void(const QString &error)> failureHook;
     bool isLoading() const { return m_loading; }
 
     // Chromium's sandbox cannot run as root: off then (call before the first view).
@@ -72,6 +77,7 @@ protected:
 
 private:
     void loaded(bool ok);
+    void renderProcessEnded(int status, int exitCode);
     void applyBodyColours();
 
     QWebEngineProfile *m_profile = nullptr;

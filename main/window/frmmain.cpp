@@ -112,6 +112,9 @@ frmMain::frmMain(QWidget *parent)
     };
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_placementSave.setSingleShot(true);
+    m_placementSave.setInterval(500);
+    connect(&m_placementSave, &QTimer::timeout, this, &frmMain::SavePlacement);
     m_pages = new SetupPages(this);
     m_pages->SetHost(this);
     m_setupHooks = std::make_unique<SetupHooks>(*this);
@@ -421,7 +424,7 @@ void frmMain::Form_QueryUnload()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         trap.at(20);
         step("Save_Form_Position");
-        Save_Form_Position(this, kWindowPos, g_IniFile);
+        SavePlacement();
         trap.at(30);
         step("EinstellungenSpeichern");
         const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
@@ -445,9 +448,37 @@ void frmMain::Form_QueryUnload()
     });
 }
 
+void frmMain::SavePlacement()
+{
+    // Hidden (while a result window shows), or shown again and not yet
+    // framed by the window manager, the window has no frame: its inner
+    // rectangle would be stored as the outer one and come back lower and
+    // shorter. The placement stored while it was framed stays.
+    // (Without a window manager there never is a frame: inner and outer are one.)
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!frame.isNull())
+        m_hadFrame = true;
+    if (isVisible() && !(frame.isNull() && m_hadFrame))
+        Save_Form_Position(this, kWindowPos, g_IniFile);
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_bActivated && !m_closing)
+        m_placementSave.start();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_bActivated && !m_closing)
+        m_placementSave.start();
+}
+
 void frmMain::SaveSettings()
 {
-    Save_Form_Position(this, kWindowPos, g_IniFile);
+    SavePlacement();
     const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
     if (!error.isEmpty())
         LogProtokollMain(U("EinstellungenSpeichern: ") + error);

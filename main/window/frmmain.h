@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -147,7 +148,16 @@ public:
 
     // SearchStartHost
     void SetLaden(bool laden) override { m_bLADEN = laden; }
-    void HideMainWindow() override { hide(); }
+    // The window's position (while it shows) and the settings, written as
+    // the close writes them.
+    void SaveSettings();
+    // A search starts: what the pages hold reaches the settings file first,
+    // so that a crash during the search loses nothing.
+    void HideMainWindow() override
+    {
+        SaveSettings();
+        hide();
+    }
     void ShowNewResultWindow() override;
 
 protected:
@@ -155,6 +165,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
@@ -171,8 +183,6 @@ private:
     class SetupHooks;
     void step(const char *name);
     void Form_QueryUnload();
-    // The window's position and the settings, written as the close writes them.
-    void SaveSettings();
     void Form_Unload();
     void Init_Fensterposition();
     void BuildDesignFrame();
@@ -216,6 +226,11 @@ private:
     bool m_bActivated = false;
     bool m_loaded = false;
     bool m_closing = false;
+    // A moved or resized window's placement reaches the settings file a
+    // moment after the last change.
+    QTimer m_placementSave;
+    bool m_hadFrame = false;
+    void SavePlacement();
     bool m_barsBuilt = false;
     qint32 m_iconSize = 16;
     // The icons of the source list's folders and drives, for the window's life.

@@ -257,6 +257,27 @@ TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)
     EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
 }
 
+TEST_F(MainWindowTest, ASearchStartStoresTheSettingsAndAHiddenWindowKeepsItsPlace)
+{
+    auto w = open({}, true);
+    ASSERT_TRUE(w->isVisible());
+    w->chkPrgStartVersionPruefen->setValue(1);
+    w->HideMainWindow();
+    ASSERT_FALSE(w->isVisible());
+    // Stored as the search starts: a crash during it loses nothing.
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("1"));
+    const QString right = ProfileGetItemWide(U("WindowPos"), U("frmMain_Right"), QString(), g_IniFile);
+    const QString bottom = ProfileGetItemWide(U("WindowPos"), U("frmMain_Bottom"), QString(), g_IniFile);
+    ASSERT_FALSE(right.isEmpty());
+    // A save while hidden (a result window's close) stores the options, not a placement without a frame.
+    ProfileWriteItemWide(U("WindowPos"), U("frmMain_Right"), U("1"), g_IniFile, true, false);
+    w->chkPrgStartVersionPruefen->setValue(0);
+    w->SaveSettings();
+    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("0"));
+    EXPECT_EQ(ProfileGetItemWide(U("WindowPos"), U("frmMain_Right"), QString(), g_IniFile), U("1"));
+    EXPECT_EQ(ProfileGetItemWide(U("WindowPos"), U("frmMain_Bottom"), QString(), g_IniFile), bottom);
+}
+
 TEST_F(MainWindowTest, ComingBackFromAResultWindowItAsksForTheSamePlace)
 {
     auto w = open({}, true);
