@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <sys/stat.h>
 
 using namespace velmor;
@@ -248,6 +252,12 @@ TEST_F(StartupTest, SecondStartKeepsFilesAndFindsLocksHeld)
     const QString firstSearchLog = g_SearchLogFile;
     LogProtokollMain(QStringLiteral("first run"));
     const QByteArray programLog = readAll(ProgramLogFile());
+
+    // Both starts run in this process, where the second takes over the one hold
+    // on a search log: the first log is kept as a running program's is, by being
+    // written to after the second start began (a later second than the first start).
+    const timespec later[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) + 60, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(firstSearchLog).constData(), later, 0), 0);
 
     // The locks of the first instance stay held; the second start goes on without them.
     AppMutexHandles first = std::move(g_AppMutex);
