@@ -27,69 +27,15 @@ import tempfile
 import time
 import urllib.parse
 
+from desktop import check, failures, geometry, key, run, wait_exit, wait_gone, wait_window, windows, with_display
+
 VELMOR = os.path.abspath(sys.argv[1])
 OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e')
 HIGHLIGHT = (48, 140, 198)  # the style's selection colour
 LONG_NAME = 'b_long_' + '\u00e9' * 119 + 'x.txt'  # 250 bytes in UTF-8
 
-failures = []
-
-
-def wait_exit(app, timeout=30):
-    try:
-        return app.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        app.kill()
-        app.wait()
-        return 'still running after %d s' % timeout
-
-
-def check(ok, what):
-    print(('ok    ' if ok else 'FAIL  ') + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(*args, check_rc=True, env=None):
-    p = subprocess.run(list(args), capture_output=True, text=True, env=env)
-    if check_rc and p.returncode != 0:
-        raise RuntimeError('%s: %s' % (' '.join(args), p.stderr.strip()))
-    return p.stdout
-
 
 # --- windows, input and grabs -----------------------------------------------------------
-
-def windows(pattern):
-    out = run('xdotool', 'search', '--onlyvisible', '--name', pattern, check_rc=False)
-    return [int(w) for w in out.split()]
-
-
-def wait_window(pattern, timeout=30):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = windows(pattern)
-        if found:
-            time.sleep(0.5)  # let it draw
-            return found[0]
-        time.sleep(0.2)
-    return None
-
-
-def wait_gone(wid, timeout=20):
-    end = time.time() + timeout
-    while time.time() < end:
-        if wid not in windows('.'):
-            return True
-        time.sleep(0.2)
-    return False
-
-
-def geometry(wid):
-    out = run('xwininfo', '-id', str(wid))
-    field = lambda name: int(re.search(name + r':\s+(-?\d+)', out).group(1))
-    return (field('Absolute upper-left X'), field('Absolute upper-left Y'), field('Width'), field('Height'))
-
 
 def click(wid, rx, ry):
     x, y, _, _ = geometry(wid)
@@ -97,12 +43,6 @@ def click(wid, rx, ry):
     time.sleep(0.15)
     run('xdotool', 'click', '1')
     time.sleep(0.5)
-
-
-def key(*keys):
-    for k in keys:
-        run('xdotool', 'key', k)
-        time.sleep(0.25)
 
 
 def close_window(wid):
@@ -553,30 +493,5 @@ def first_run(app, tree):
     close_window(main_window)
 
 
-def with_display():
-    """Runs main on an Xvfb display of its own, the first free one."""
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b''
-    while not number.endswith(b'\n'):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        print('Xvfb did not start')
-        return 1
-    os.environ['DISPLAY'] = ':' + number.decode().strip()
-    os.environ.pop('XAUTHORITY', None)
-    try:
-        return main()
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-
-
 if __name__ == '__main__':
-    sys.exit(with_display())
+    sys.exit(with_display(main))

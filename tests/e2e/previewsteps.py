@@ -25,76 +25,16 @@ import tempfile
 import time
 import zipfile
 
+from desktop import check, failures, geometry, key, run, wait_exit, wait_gone, wait_window, windows, with_display
+
 VELMOR = os.path.abspath(sys.argv[1])
 OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e-preview')
 STEPS = 50
-
-failures = []
-
-
-def check(ok, what):
-    print(('ok    ' if ok else 'FAIL  ') + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(*args, check_rc=True):
-    p = subprocess.run(list(args), capture_output=True, text=True)
-    if check_rc and p.returncode != 0:
-        raise RuntimeError('%s: %s' % (' '.join(args), p.stderr.strip()))
-    return p.stdout
-
-
-def windows(pattern):
-    out = run('xdotool', 'search', '--onlyvisible', '--name', pattern, check_rc=False)
-    return [int(w) for w in out.split()]
-
-
-def wait_window(pattern, timeout=30):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = windows(pattern)
-        if found:
-            time.sleep(0.5)
-            return found[0]
-        time.sleep(0.2)
-    return None
-
-
-def wait_gone(wid, timeout=20):
-    end = time.time() + timeout
-    while time.time() < end:
-        if wid not in windows('.'):
-            return True
-        time.sleep(0.2)
-    return False
-
-
-def geometry(wid):
-    out = run('xwininfo', '-id', str(wid))
-    field = lambda name: int(re.search(name + r':\s+(-?\d+)', out).group(1))
-    return (field('Absolute upper-left X'), field('Absolute upper-left Y'), field('Width'), field('Height'))
-
-
-def key(*keys):
-    for k in keys:
-        run('xdotool', 'key', k)
-        time.sleep(0.25)
 
 
 def activate(wid):
     run('xdotool', 'windowactivate', '--sync', str(wid), check_rc=False)
     time.sleep(0.3)
-
-
-def wait_exit(app, timeout=60):
-    try:
-        return app.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        app.kill()
-        app.wait()
-        return 'still running after %d s' % timeout
 
 
 def ini_text(path):
@@ -178,7 +118,7 @@ def first_start(env, ini):
         return False
     activate(main)
     key('alt+F4')
-    rc = wait_exit(app)
+    rc = wait_exit(app, 60)
     return check(rc == 0 and os.path.exists(ini), 'the first start ends with 0 and writes config4.ini (%s)' % rc)
 
 
@@ -229,7 +169,7 @@ def preview_steps(env, ini, tree):
     if check(main is not None, 'the main window is back'):
         activate(main)
         key('alt+F4')
-    rc = wait_exit(app)
+    rc = wait_exit(app, 60)
     check(rc == 0, 'the program ends with 0 after the preview steps (got %s)' % rc)
 
 
@@ -269,7 +209,7 @@ def killed_after_change(env, ini):
               % (again, before))
         activate(main)
         key('alt+F4')
-    rc = wait_exit(app)
+    rc = wait_exit(app, 60)
     check(rc == 0, 'the start after the kill ends with 0 (got %s)' % rc)
 
 
@@ -306,29 +246,5 @@ def main():
     return 0
 
 
-def with_display():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b''
-    while not number.endswith(b'\n'):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        print('Xvfb did not start')
-        return 1
-    os.environ['DISPLAY'] = ':' + number.decode().strip()
-    os.environ.pop('XAUTHORITY', None)
-    try:
-        return main()
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-
-
 if __name__ == '__main__':
-    sys.exit(with_display())
+    sys.exit(with_display(main))
