@@ -17,3 +17,15 @@ void operator delete[](void *p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+// Replacing the sized forms asks for the plain ones beside them; they free as
+// the sized ones now do.
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
