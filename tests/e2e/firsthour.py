@@ -27,6 +27,7 @@ import tempfile
 import time
 import urllib.parse
 
+sys.dont_write_bytecode = True  # no cache beside the sources
 from desktop import check, failures, geometry, key, run, wait_exit, wait_gone, wait_window, windows, with_display
 
 VELMOR = os.path.abspath(sys.argv[1])
