@@ -69,21 +69,10 @@ QString js(WebEngineHtmlView &view, const QString &script)
 // Two seconds of 8 kHz mono silence.
 QString writeWav(const QTemporaryDir &dir, const char *name)
 {
-    const quint32 samples = 16000;
-    QByteArray b;
-    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char *>(&v), 2); };
-    b.append("RIFF");
-    u32(36 + samples * 2);
-    b.append("WAVEfmt ");
-    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-    b.append("data");
-    u32(samples * 2);
-    b.append(QByteArray(int(samples * 2), '\0'));
     const QString path = dir.filePath(QString::fromLatin1(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
+    f.write(test::SilentWav(2));
     return path;
 }
 

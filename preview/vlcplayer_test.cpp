@@ -1,5 +1,7 @@
 #include "preview/vlcplayer.h"
 
+#include "tests/support/media/audiofiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,21 +26,10 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
 // A silent mono clip of the given length.
 QString writeWav(const QTemporaryDir &dir, quint32 seconds)
 {
-    const quint32 samples = 8000 * seconds;
-    QByteArray b;
-    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char *>(&v), 2); };
-    b.append("RIFF");
-    u32(36 + samples * 2);
-    b.append("WAVEfmt ");
-    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-    b.append("data");
-    u32(samples * 2);
-    b.append(QByteArray(int(samples * 2), '\0'));
     const QString path = dir.filePath(QStringLiteral("clip.wav"));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
+    f.write(test::SilentWav(seconds));
     return path;
 }
 

@@ -138,4 +138,21 @@ inline QByteArray SmallPng(int width, int height, QRgb colour)
     return bytes;
 }
 
+// A WAV of silence, 8 kHz mono 16-bit, of the given whole seconds.
+inline QByteArray SilentWav(quint32 seconds)
+{
+    const quint32 samples = 8000 * seconds;
+    QByteArray b;
+    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char *>(&v), 2); };
+    b.append("RIFF");
+    u32(36 + samples * 2);
+    b.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    b.append("data");
+    u32(samples * 2);
+    b.append(QByteArray(int(samples * 2), '\0'));
+    return b;
+}
+
 } // namespace velmor::test
