@@ -19,8 +19,7 @@ namespace velmor {
 // logged in the window's category rather than ignored without a word; ids
 // that the window deliberately leaves without action are added as no-ops,
 // so that "no handler" always means a fault.
-template<typename Id, typename... Args>
-class CommandTable
+template<typename Id, typename... Args> class CommandTable
 {
     static_assert(std::is_enum_v<Id>, "command ids are an enum");
 
@@ -30,20 +29,20 @@ public:
 
     explicit CommandTable(Category category)
         : m_category(category)
-    {
-    }
+    { }
 
     // owner names the part in the log when a second handler for an id is
     // refused: the first one added stays.
     bool add(Id id, QString owner, Handler handler)
     {
         if (m_entries.contains(id)) {
-            qCWarning(m_category()).noquote() << QStringLiteral("Command %1 of %2 has a handler of %3 already")
-                                                     .arg(qint64(id))
-                                                     .arg(owner, m_entries.value(id).owner);
+            qCWarning(m_category()).noquote()
+                << QStringLiteral("Command %1 of %2 has a handler of %3 already")
+                       .arg(qint64(id))
+                       .arg(owner, m_entries.value(id).owner);
             return false;
         }
-        m_entries.insert(id, Entry{std::move(owner), std::move(handler), false});
+        m_entries.insert(id, Entry { std::move(owner), std::move(handler), false });
         return true;
     }
 

@@ -50,8 +50,8 @@ TEST(CommandTable, RunsTheOneHandlerOfAnIdAndLogsWhatItCannotRun)
     EXPECT_TRUE(table.run(TestCommand::Quiet, 3));
     EXPECT_FALSE(table.run(TestCommand::Missing, 4));
 
-    EXPECT_EQ(ran, (QStringList{u"open 1"_s, u"save 2"_s}));
-    EXPECT_EQ(table.ids(), (QList<TestCommand>{TestCommand::Open, TestCommand::Save, TestCommand::Quiet}));
+    EXPECT_EQ(ran, (QStringList { u"open 1"_s, u"save 2"_s }));
+    EXPECT_EQ(table.ids(), (QList<TestCommand> { TestCommand::Open, TestCommand::Save, TestCommand::Quiet }));
     EXPECT_TRUE(table.isNoOp(TestCommand::Quiet));
     EXPECT_FALSE(table.isNoOp(TestCommand::Open));
     EXPECT_EQ(table.ownerOf(TestCommand::Open), u"Page"_s);
