@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/setup/filterrows.h"
+#include "main/setup/maincommandids.h"
 #include "main/setup/firstrun.h"
 #include "main/setup/methodrules.h"
 #include "main/setup/sourcelist.h"
@@ -155,6 +156,8 @@ public:
     // special folders, 201-208, 301-308, 401-405, 451, 1201-1203); false
     // for an id the pages do not own. Commands of one page show it first.
     bool RunCommand(qint32 id);
+    // The pages' commands into the main window's table.
+    void addCommands(MainCommandTable &table);
     // The pages' state for the error report: the criteria check states.
     QList<qint32> SearchCriteriaStates() const;
     // Installs SearchCriteriaStates as the error report's reader.

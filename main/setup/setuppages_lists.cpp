@@ -128,6 +128,21 @@ QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId)
 
 // --- commands ------------------------------------------------------------------------------------
 
+void SetupPages::addCommands(MainCommandTable &table)
+{
+    static constexpr qint32 kOwned[] = { 50, 51, 52, 54, 55, 56, 58, 59, 201, 202, 203, 204, 205, 206, 207,
+        208, 301, 302, 303, 304, 305, 306, 307, 308, 401, 402, 403, 404, 405, 451, 1201, 1202, 1203 };
+    const auto add = [&](qint32 id) {
+        table.add(MainCommand(id), QStringLiteral("SetupPages"),
+            [this, id](CommandBarControl *) { RunCommand(id); });
+    };
+    for (const qint32 id : kOwned)
+        add(id);
+    for (qint32 id = qint32(MainCommand::SpecialFolderAll); id <= qint32(MainCommand::SpecialFolderLast);
+         ++id)
+        add(id);
+}
+
 bool SetupPages::RunCommand(qint32 id)
 {
     auto show = [this](qint32 page) {
