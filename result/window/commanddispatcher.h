@@ -1,8 +1,9 @@
 #pragma once
 
+#include "result/window/commandids.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -13,16 +14,6 @@ class CommandBars;
 class ResultCommands;
 class ResultWindowBusy;
 
-// One procedure call of the dispatcher into the result view, marking, file
-// operations or the preview: the procedure's name and its arguments in the
-// order of its parameters. The window routes each name to its owner.
-struct CommandCall
-{
-    QString name;
-    QVariantList args;
-    bool operator==(const CommandCall &) const = default;
-};
-
 // What the dispatcher needs of the window beyond the command bars. Every
 // member does nothing by default, so a window part not built yet stays quiet.
 struct DispatcherState;
@@ -32,7 +23,72 @@ class ResultWindowActions
 public:
     virtual ~ResultWindowActions() = default;
 
-    virtual void call(const CommandCall &call) { Q_UNUSED(call) }
+    // The calls whose arguments the dispatcher works out from the executed
+    // control or the window's state; the ones with fixed arguments are the
+    // table's own handlers.
+    virtual void Toolbar_HideAll(bool hide) { Q_UNUSED(hide) }
+    virtual void Dateivorschau_Show() { }
+    virtual void Report_FilePreview_Show_TopMost(bool on) { Q_UNUSED(on) }
+    virtual void Report_FilePreview_ShowAtTaskBar(bool on) { Q_UNUSED(on) }
+    virtual void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton)
+    {
+        Q_UNUSED(ShowAgain)
+        Q_UNUSED(NoDoEvents)
+        Q_UNUSED(ForceDisplay)
+        Q_UNUSED(MouseButton)
+    }
+    virtual void Report_Resize_Columns(bool onlyIfAutomatic, int columnIndex)
+    {
+        Q_UNUSED(onlyIfAutomatic)
+        Q_UNUSED(columnIndex)
+    }
+    virtual void Report_ChangeFileSize(int unit, bool force, bool details)
+    {
+        Q_UNUSED(unit)
+        Q_UNUSED(force)
+        Q_UNUSED(details)
+    }
+    virtual void Group_ExpandThem(bool check1, bool check2, int minimum, bool namesDiffer, bool stemsDiffer)
+    {
+        Q_UNUSED(check1)
+        Q_UNUSED(check2)
+        Q_UNUSED(minimum)
+        Q_UNUSED(namesDiffer)
+        Q_UNUSED(stemsDiffer)
+    }
+    virtual void Select_MatchHigherLower(bool higher, const QString &prompt)
+    {
+        Q_UNUSED(higher)
+        Q_UNUSED(prompt)
+    }
+    // The per-source-folder families.
+    virtual void Select_DupInSameFolderByPath(
+        bool bSelect, bool bSubfolders, int lCommandID, const QString &sFolder)
+    {
+        Q_UNUSED(bSelect)
+        Q_UNUSED(bSubfolders)
+        Q_UNUSED(lCommandID)
+        Q_UNUSED(sFolder)
+    }
+    virtual void Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID)
+    {
+        Q_UNUSED(bSelect)
+        Q_UNUSED(lCommandID)
+    }
+    virtual void Select_DupFromFilesOfThisFolder(
+        bool bSelect, const QString &sFolder, bool bChooseFolder, int lCommandID)
+    {
+        Q_UNUSED(bSelect)
+        Q_UNUSED(sFolder)
+        Q_UNUSED(bChooseFolder)
+        Q_UNUSED(lCommandID)
+    }
+    virtual void File_RemoveFromSameFolder(const QString &sFolder, bool bChooseFolder)
+    {
+        Q_UNUSED(sFolder)
+        Q_UNUSED(bChooseFolder)
+    }
+
     virtual void RestoreFromTray() { }
     // False unless the result was saved.
     virtual bool Report_Save(bool askName, bool autoSave)
@@ -98,26 +154,23 @@ struct DispatcherState
 };
 
 // The handler of the command bars' Execute: maps an executed control's id to
-// its one action. An entry of a toolbar's own menu (5000 + id) carries the
-// bar's number as its parameter; without one the first control found counts. Marking and file commands that
-// the grid shares go through ResultCommands; the rest through ResultWindowActions.
+// its one action. A fixed id runs its handler in the window's command table;
+// the dispatcher adds the window's own handlers there (check marks, bars,
+// its members, the save and close sequence, the grid's shared commands) and
+// the router those of the parts. An entry of a toolbar's own menu (5000 + id)
+// carries the bar's number as its parameter; without one the first control
+// found counts. The per-source-folder families go through ResultWindowActions.
 class CommandDispatcher
 {
 public:
     CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy, DispatcherState &state,
-        ResultCommands &commands, ResultWindowActions &actions)
-        : m_bars(bars)
-        , m_busy(busy)
-        , m_state(state)
-        , m_commands(commands)
-        , m_actions(actions)
-    { }
+        ResultCommands &commands, ResultWindowActions &actions, ResultCommandTable &table);
 
     void cbrMain_Execute(CommandBarControl *control);
 
 private:
+    void addWindowCommands();
     void dispatch(CommandBarControl &control);
-    bool dispatchFixed(CommandBarControl &control, qint32 id);
     void dispatchFolder(CommandBarControl &control, qint32 id);
 
     CommandBars &m_bars;
@@ -125,6 +178,7 @@ private:
     DispatcherState &m_state;
     ResultCommands &m_commands;
     ResultWindowActions &m_actions;
+    ResultCommandTable &m_table;
 };
 
 } // namespace velmor

@@ -2,6 +2,7 @@
 
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
+#include "result/window/logcategory.h"
 #include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "tests/support/temptree.h"
@@ -14,14 +15,45 @@ using namespace velmor;
 
 namespace {
 
-// Every call as "Name(arg, …)", in order.
-QString describe(const CommandCall &c)
+QString argText(bool flag)
 {
-    QStringList args;
-    for (const QVariant &a : c.args)
-        args << (a.typeId() == QMetaType::Bool ? (a.toBool() ? u"T"_s : u"F"_s) : a.toString());
-    return c.name + u'(' + args.join(u',') + u')';
+    return flag ? u"T"_s : u"F"_s;
 }
+QString argText(int number)
+{
+    return QString::number(number);
+}
+QString argText(const QString &text)
+{
+    return text;
+}
+
+// A call as "Name(arg,…)", flags as T and F.
+template<typename... A> QString describe(const char *name, const A &...args)
+{
+    return QString::fromLatin1(name) + u'(' + QStringList { argText(args)... }.join(u',') + u')';
+}
+
+QStringList g_logged;
+
+void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.result")
+        g_logged << text;
+}
+
+// The developers' log of the window while it lives.
+struct LogCapture
+{
+    LogCapture()
+        : previous(qInstallMessageHandler(keepWindowWarnings))
+    {
+        g_logged.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    Q_DISABLE_COPY_MOVE(LogCapture)
+    QtMessageHandler previous;
+};
 
 // The expected text with %1, %2, %3 filled in; absent ones stay.
 std::string fill(const char *format, qint32 id, const QString &folder, qint32 entry = 0)
@@ -72,11 +104,56 @@ public:
     bool previewVisible = false;
     int scrollBars = 2;
 
-    void call(const CommandCall &c) override { calls << describe(c); }
+    void Toolbar_HideAll(bool hide) override { calls << describe("Toolbar_HideAll", hide); }
+    void Dateivorschau_Show() override { calls << describe("Dateivorschau_Show"); }
+    void Report_FilePreview_Show_TopMost(bool on) override
+    {
+        calls << describe("Report_FilePreview_Show_TopMost", on);
+    }
+    void Report_FilePreview_ShowAtTaskBar(bool on) override
+    {
+        calls << describe("Report_FilePreview_ShowAtTaskBar", on);
+    }
+    void Report_FilePreview_Show(bool again, bool noEvents, int force, int button) override
+    {
+        calls << describe("Report_FilePreview_Show", again, noEvents, force, button);
+    }
+    void Report_Resize_Columns(bool automatic, int column) override
+    {
+        calls << describe("Report_Resize_Columns", automatic, column);
+    }
+    void Report_ChangeFileSize(int unit, bool force, bool details) override
+    {
+        calls << describe("Report_ChangeFileSize", unit, force, details);
+    }
+    void Group_ExpandThem(bool a, bool b, int minimum, bool names, bool stems) override
+    {
+        calls << describe("Group_ExpandThem", a, b, minimum, names, stems);
+    }
+    void Select_MatchHigherLower(bool higher, const QString &prompt) override
+    {
+        calls << describe("Select_MatchHigherLower", higher, prompt);
+    }
+    void Select_DupInSameFolderByPath(bool select, bool tree, int id, const QString &folder) override
+    {
+        calls << describe("Select_DupInSameFolderByPath", select, tree, id, folder);
+    }
+    void Select_DupInSameFolderByPathSelection(bool select, int id) override
+    {
+        calls << describe("Select_DupInSameFolderByPathSelection", select, id);
+    }
+    void Select_DupFromFilesOfThisFolder(bool select, const QString &folder, bool pick, int id) override
+    {
+        calls << describe("Select_DupFromFilesOfThisFolder", select, folder, pick, id);
+    }
+    void File_RemoveFromSameFolder(const QString &folder, bool pick) override
+    {
+        calls << describe("File_RemoveFromSameFolder", folder, pick);
+    }
     void RestoreFromTray() override { calls << u"RestoreFromTray()"_s; }
     bool Report_Save(bool askName, bool autoSave) override
     {
-        calls << describe({ u"Report_Save"_s, { askName, autoSave } });
+        calls << describe("Report_Save", askName, autoSave);
         return saveResult;
     }
     void closeWindow() override { calls << u"closeWindow()"_s; }
@@ -87,14 +164,14 @@ public:
     }
     bool filePreviewVisible() const override { return previewVisible; }
     void setGridLines(int s) override { calls << u"setGridLines(%1)"_s.arg(s); }
-    void setPictureHidden(int p, bool h) override { calls << describe({ u"setPictureHidden"_s, { p, h } }); }
+    void setPictureHidden(int p, bool h) override { calls << describe("setPictureHidden", p, h); }
     void setInfoIconDisplay(int v) override { calls << u"setInfoIconDisplay(%1)"_s.arg(v); }
     int textViewScrollBars() const override { return scrollBars; }
     void setTextViewScrollBars(int v) override { calls << u"setTextViewScrollBars(%1)"_s.arg(v); }
     QString textViewSelection() const override { return u"sel"_s; }
     void SetClipboardTextW(const QString &t, bool c) override
     {
-        calls << describe({ u"SetClipboardTextW"_s, { t, c } });
+        calls << describe("SetClipboardTextW", t, c);
     }
     void showExportWindow() override { calls << u"showExportWindow()"_s; }
 };
@@ -141,7 +218,8 @@ protected:
     DispatcherState state;
     RecordingCommands commands;
     RecordingActions actions;
-    CommandDispatcher dispatcher { bars, busy, state, commands, actions };
+    ResultCommandTable table { lcResultWindow };
+    CommandDispatcher dispatcher { bars, busy, state, commands, actions, table };
 };
 
 struct Row
@@ -150,162 +228,21 @@ struct Row
     const char *expected;
 };
 
-// The commands with one call of fixed arguments.
+// The window's own commands that make one call: saving, closing, export,
+// the tray and the grid's shared commands. The parts' commands are checked
+// where the router fills the table with them.
 const Row kCallRows[] = {
-    { 66, "Report_Change_Column_Visible(66)" },
-    { 67, "Report_Change_Column_Visible(67)" },
-    { 68, "Report_Change_Column_Visible(68)" },
-    { 62, "Report_Change_Column_Visible(62)" },
-    { 63, "Report_Change_Column_Visible(63)" },
-    { 64, "Report_Change_Column_Visible(64)" },
-    { 65, "Report_Change_Column_Visible(65)" },
-    { 69, "Report_Change_Column_Visible(69)" },
-    { 413, "Report_Change_Column_Visible(413)" },
-    { 10, "Report_Change_Column_Visible(10)" },
-    { 17, "Report_Change_Column_Visible(17)" },
-    { 19, "Report_Change_Column_Visible(19)" },
-    { 416, "Report_Change_Column_Visible(416)" },
-    { 415, "Report_Change_Column_Visible(415)" },
-    { 417, "Report_Change_Column_Visible(417)" },
-    { 34, "Report_ChangeFileSize(0,F,F)" },
-    { 35, "Report_ChangeFileSize(1,F,F)" },
-    { 36, "Report_ChangeFileSize(2,F,F)" },
-    { 37, "Report_ChangeFileSize(3,F,F)" },
-    { 9, "Report_Resize_Columns(F,-1)" },
-    { 229, "Select_DupByName(T)" },
-    { 231, "Select_DupByName(F)" },
-    { 234, "Select_DupByPath(T)" },
-    { 235, "Select_DupByPath(F)" },
-    { 244, "Select_DupBySize(0)" },
-    { 245, "Select_DupBySize(1)" },
-    { 246, "Select_DupBySize(2)" },
-    { 11, "Select_Velmors(T)" },
-    { 205, "Select_Velmors(T)" },
-    { 12, "Select_Velmors(F)" },
-    { 206, "Select_Velmors(F)" },
-    { 258, "Select_MarkAllFiles()" },
-    { 239, "UNDO()" },
-    { 27, "Select_AllButNotTheNewestOldest(T,T)" },
-    { 41, "Select_AllButNotTheNewestOldest(T,F)" },
-    { 42, "Select_AllButNotTheNewestOldest(F,T)" },
-    { 43, "Select_AllButNotTheNewestOldest(F,F)" },
-    { 32, "Select_OnlyTheFirst()" },
-    { 218, "Select_OnlyTheFirst()" },
-    { 33, "Select_OnlyTheLast()" },
-    { 219, "Select_OnlyTheLast()" },
-    { 53, "Select_AllButNotTheSmallestBiggest(T)" },
-    { 221, "Select_AllButNotTheSmallestBiggest(T)" },
-    { 54, "Select_AllButNotTheSmallestBiggest(F)" },
-    { 222, "Select_AllButNotTheSmallestBiggest(F)" },
-    { 26, "Select_Invert_Selection_All_Groups()" },
-    { 210, "Select_Invert_Selection_All_Groups()" },
-    { 13, "Select_AllButNotTheFirst()" },
-    { 203, "Select_AllButNotTheFirst()" },
-    { 14, "Select_AllButNotTheLast()" },
-    { 204, "Select_AllButNotTheLast()" },
-    { 225, "Select_AllButNotTheShortestLongestFileName(T)" },
-    { 226, "Select_AllButNotTheShortestLongestFileName(F)" },
-    { 227, "Select_AllButNotTheShortestLongestFilePath(T)" },
-    { 228, "Select_AllButNotTheShortestLongestFilePath(F)" },
-    { 238, "Select_AllButNotTheMostMP()" },
-    { 249, "Select_DupByHardlinks()" },
-    { 2, "Group_ExpandAll(F,F)" },
-    { 202, "Group_ExpandAll(F,F)" },
-    { 3, "Group_ExpandAll(T,F)" },
-    { 201, "Group_ExpandAll(T,F)" },
-    { 4, "Group_ExpandThem(T,F,0,F,F)" },
-    { 213, "Group_ExpandThem(T,F,0,F,F)" },
-    { 5, "Group_ExpandThem(F,F,0,F,F)" },
-    { 214, "Group_ExpandThem(F,F,0,F,F)" },
-    { 6, "Group_ExpandThem(T,T,0,F,F)" },
-    { 211, "Group_ExpandThem(T,T,0,F,F)" },
-    { 7, "Group_ExpandThem(F,T,0,F,F)" },
-    { 212, "Group_ExpandThem(F,T,0,F,F)" },
-    { 332, "Group_ExpandThem(F,T,0,T,F)" },
-    { 338, "Group_ExpandThem(F,T,0,F,T)" },
-    { 70, "Group_JumpNextOpen(T)" },
-    { 73, "Group_JumpNextOpen(F)" },
-    { 74, "Group_JumpNext(T)" },
-    { 75, "Group_JumpNext(F)" },
-    { 78, "Report_ShowFile(F,0)" },
-    { 79, "Report_ShowFile(T,0)" },
-    { 97, "Report_ShowFile(F,1)" },
-    { 98, "Report_ShowFile(T,1)" },
-    { 8, "RemoveGroup_WithXfiles()" },
-    { 215, "RemoveGroup_WithXfiles()" },
-    { 217, "Remove_FilesNotExist()" },
-    { 220, "Report_RemoveSelectedFiles()" },
-    { 247, "Remove_Hardlinks()" },
-    { 224, "RemoveGroup_IfHardlinkOnly()" },
-    { 414, "RemoveGroup_ContainOnlyHardlinkWithSameID()" },
-    { 232, "RemoveGroup_DupsNotExistAtAllSourcefolders(F)" },
-    { 233, "RemoveGroup_WithAllFilesSelected()" },
-    { 248, "RemoveGroup_WithSomeFilesSelected()" },
-    { 252, "RemoveGroup_WithAllFilesFromArchives()" },
-    { 23, "FileManager_Show()" },
-    { 207, "FileManager_Show()" },
-    { 18, "ShowLogFile()" },
-    { 100, "ShowLogFile()" },
     { 25, "showExportWindow()" },
-    { 31, "Report_print()" },
-    { 120, "ShowHelpTopic(searchresult.htm)" },
     { 28, "Report_Save(F,F)" },
     { 44, "Report_Save(T,F)" },
-    { 50, "Report_Search(T,F)" },
-    { 51, "Report_Search(F,F)" },
-    { 77, "Report_Search(F,T)" },
-    { 118, "Show_Shortcuts()" },
-    { 38, "Report_ChangeFontSize(F)" },
-    { 39, "Report_ChangeFontSize(T)" },
-    { 253, "Report_Select_Font_Type()" },
-    { 216, "RemoveGroup_Selected()" },
-    { 230, "Group_ChangeCheckoxStatus()" },
-    { 337, "Select_Invert_Selection_Group()" },
-    { 322, "Report_SelectDeselectFile()" },
-    { 385, "File_Move_First_Child()" },
-    { 314, "File_OpenWithAssosiatedProgram(F)" },
-    { 331, "File_OpenWithAssosiatedProgram(T)" },
-    { 380, "File_OpenFileWithExternalApp()" },
-    { 301, "File_Show_Properties()" },
-    { 302, "File_SelectAllOtherFilesFromThisFolder(302)" },
-    { 303, "Select_DupInSameFolderByPath(T,F,303,)" },
-    { 304, "Select_DupInSameFolderByPath(F,F,304,)" },
-    { 305, "Select_DupInSameFolderByPath(T,T,305,)" },
-    { 306, "Select_DupInSameFolderByPath(F,T,306,)" },
     { 307, "File_Delete(F)" },
     { 323, "File_Delete(F)" },
     { 316, "File_Delete(T)" },
-    { 308, "File_DeleteOtherFiles(F)" },
-    { 317, "File_DeleteOtherFiles(T)" },
-    { 309, "File_AddFilerFilter()" },
-    { 310, "File_AddFolderFilter()" },
-    { 311, "File_AddPreviewText()" },
-    { 312, "File_AddPreviewIE()" },
-    { 318, "File_AddPreviewMP()" },
-    { 241, "File_AddPreviewVLC()" },
-    { 422, "File_AddPreviewPics()" },
-    { 240, "File_RemoveFromPluginList()" },
-    { 313, "File_OpenFolderWithExplorer()" },
     { 315, "File_ShowExplorerContextMenu()" },
-    { 325, "SetTextToClipboard(325)" },
-    { 326, "SetTextToClipboard(326)" },
-    { 327, "SetTextToClipboard(327)" },
     { 328, "RemoveMarkedFile()" },
     { 329, "File_Rename()" },
-    { 333, "File_Copying()" },
-    { 383, "File_Copying()" },
-    { 334, "File_Moving()" },
-    { 384, "File_Moving()" },
-    { 320, "RemoveMarkedFiles()" },
-    { 319, "File_Compare_Files()" },
-    { 336, "File_Swap_FileNames()" },
     { 321, "Select_MarkedFiles(T)" },
     { 324, "Select_MarkedFiles(F)" },
-    { 421, "WebBrowser_Select_All()" },
-    { 381, "WebBrowser_Switch_WordWrap()" },
-    { 382, "WebBrowser_Copy_Text_to_Clipboard()" },
-    { 1, "Dateivorschau()" },
-    { 410, "Dateivorschau_Show()" },
     { 424, "RestoreFromTray()" },
     { 22, "closeWindow()" },
     { 102, "closeWindow()" },
@@ -346,9 +283,28 @@ TEST_F(DispatcherTest, BusyIgnoresAllButRestore)
     // The same inside a real bracket, and live again after it.
     busy.setBusy(false);
     busy.DisableControls(false, true);
-    EXPECT_TRUE(run(11).isEmpty());
+    EXPECT_TRUE(run(328).isEmpty());
     busy.EnableControls();
-    EXPECT_EQ(run(11), QStringList { u"Select_Velmors(T)"_s });
+    EXPECT_EQ(run(328), QStringList { u"RemoveMarkedFile()"_s });
+}
+
+TEST_F(DispatcherTest, AnIdWithoutHandlerIsLoggedTheDeliberateNoOpsAreNot)
+{
+    LogCapture capture;
+    for (qint32 id : { 423, 500, 599 })
+        EXPECT_TRUE(run(id, u"spare"_s).isEmpty()) << id;
+    EXPECT_EQ(g_logged,
+        (QStringList { u"Command 423 has no handler"_s, u"Command 500 has no handler"_s,
+            u"Command 599 has no handler"_s }));
+
+    // 52 and the thumbnail box are no-ops; the ids outside the fixed range
+    // are the decoder's to ignore.
+    g_logged.clear();
+    EXPECT_TRUE(run(52, u"spare"_s).isEmpty());
+    EXPECT_TRUE(run(115).isEmpty());
+    for (qint32 id : { 0, -5, 1600, 1899, 4999, 6000, 70000 })
+        EXPECT_TRUE(run(id, u"spare"_s).isEmpty()) << id;
+    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'|').toStdString();
 }
 
 struct FamilyCase

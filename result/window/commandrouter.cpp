@@ -22,6 +22,10 @@
 #include <QDebug>
 #include <QDialog>
 
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+
 using namespace Qt::StringLiterals;
 
 namespace velmor {
@@ -37,39 +41,18 @@ constexpr qint32 kFindIcon = 86;
 constexpr qint32 kHideAll = 122;
 constexpr qint32 kToolbarMenuBase = 5000;
 
-// A call's arguments, already checked against the route's signature.
-class Args
+// An argument as the recorder shows it.
+QString argText(bool flag)
 {
-public:
-    explicit Args(const QVariantList &args)
-        : m_args(args)
-    { }
-    bool flag(int i) const { return m_args.at(i).toBool(); }
-    int number(int i) const { return m_args.at(i).toInt(); }
-    QString text(int i) const { return m_args.at(i).toString(); }
-
-private:
-    const QVariantList &m_args;
-};
-
-// Why the arguments do not fit a signature ("b" flag, "i" number, "s" text);
-// empty when they do.
-QString argumentFault(const QString &signature, const QVariantList &args)
+    return flag ? u"T"_s : u"F"_s;
+}
+QString argText(const QString &text)
 {
-    if (args.size() != signature.size())
-        return u"%1 arguments, %2 expected"_s.arg(args.size()).arg(signature.size());
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const int type = args.at(i).typeId();
-        const QChar want = signature.at(i);
-        const bool fits = want == u'b' ? type == QMetaType::Bool
-            : want == u'i'             ? (type == QMetaType::Int || type == QMetaType::LongLong)
-                                       : type == QMetaType::QString;
-        if (!fits)
-            return u"argument %1 is %2, '%3' expected"_s.arg(i + 1)
-                .arg(QString::fromLatin1(args.at(i).typeName()))
-                .arg(want);
-    }
-    return {};
+    return text;
+}
+template<std::integral T> QString argText(T number)
+{
+    return QString::number(number);
 }
 
 QString ownerName(int owner)
@@ -79,19 +62,23 @@ QString ownerName(int owner)
     return QString::fromLatin1(names[owner]);
 }
 
-struct PartMissing
-{
-    const char *part;
-};
-
-template<class T> T &need(T *part, const char *name)
-{
-    if (!part)
-        throw PartMissing { name };
-    return *part;
-}
-
 } // namespace
+
+template<typename Part, typename Method, typename... A>
+void ResultWindowRouter::carry(
+    Owner owner, const char *procedure, Part *part, Method method, const A &...args)
+{
+    const QString name = QString::fromLatin1(procedure);
+    if (recorded(owner, name, { argText(args)... }))
+        return;
+    if (!part) {
+        unrouted(name, (owner == Owner::Window ? u"frame"_s : ownerName(int(owner))) + u" is not built"_s);
+        return;
+    }
+    syncToParts();
+    std::invoke(method, *part, args...);
+    syncFromParts();
+}
 
 // The grid's file and detail-cell commands after marking: file operations
 // and the detail cells of the parts (marking's own calls, too, when the
@@ -116,18 +103,19 @@ public:
     }
     void Select_MarkedFiles(bool select) override
     {
-        if (!recorded(Owner::Marking, u"Select_MarkedFiles"_s, { select }) && m_parts.marking)
+        if (!recorded(Owner::Marking, u"Select_MarkedFiles"_s, { argText(select) }) && m_parts.marking)
             m_parts.marking->Select_MarkedFiles(select);
     }
     void Report_ChangeCheckboxStatus(TreeListRowId row, bool bSelectNode) override
     {
-        if (!recorded(Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { qint64(row), bSelectNode })
+        if (!recorded(
+                Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { argText(row), argText(bSelectNode) })
             && m_parts.marking)
             m_parts.marking->Report_ChangeCheckboxStatus(row, bSelectNode);
     }
     void File_Delete(bool recycle) override
     {
-        if (!recorded(Owner::FileOps, u"File_Delete"_s, { recycle }) && m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"File_Delete"_s, { argText(recycle) }) && m_parts.fileOps)
             m_parts.fileOps->File_Delete(recycle);
     }
     void File_Rename() override
@@ -142,7 +130,7 @@ public:
     }
     void OpenFolder(const QString &sPath, bool IsFile) override
     {
-        if (!recorded(Owner::FileOps, u"OpenFolder"_s, { sPath, IsFile }) && m_parts.fileOps)
+        if (!recorded(Owner::FileOps, u"OpenFolder"_s, { sPath, argText(IsFile) }) && m_parts.fileOps)
             m_parts.fileOps->OpenFolder(sPath, IsFile);
     }
     void xShellOpen(const QString &file) override
@@ -173,9 +161,9 @@ public:
     }
 
 private:
-    bool recorded(Owner owner, const QString &name, const QVariantList &args = {})
+    bool recorded(Owner owner, const QString &procedure, const QStringList &args = {})
     {
-        return m_router.recorded(owner, name, args);
+        return m_router.recorded(owner, procedure, args);
     }
 
     ResultWindowRouter &m_router;
@@ -188,10 +176,15 @@ ResultWindowRouter::ResultWindowRouter(
     , m_hosts(hosts)
     , m_previewCommands(previewCommands)
     , m_fileCommands(std::make_unique<FileCommands>(*this, parts))
+    , m_table(lcResultWindow)
 {
     if (parts.marking)
         m_markingCommands = std::make_unique<MarkingCommands>(*parts.marking, m_fileCommands.get());
-    buildHandlers();
+    addViewCommands();
+    addMarkingCommands();
+    addFileCommands();
+    addPreviewCommands();
+    addWindowCommands();
 }
 
 ResultWindowRouter::~ResultWindowRouter() = default;
@@ -217,231 +210,314 @@ void ResultWindowRouter::connectBars()
     }
 }
 
-void ResultWindowRouter::buildHandlers()
+// --- the parts' commands ------------------------------------------------------------------------
+
+void ResultWindowRouter::addViewCommands()
 {
-    ResultWindowParts &p = m_parts;
-    auto add = [this](Owner owner, const QString &name, const char *signature,
-                   std::function<void(const Args &)> run) {
-        m_routes.insert(name,
-            Route { owner, QString::fromLatin1(signature), [run](const QVariantList &v) { run(Args(v)); } });
+    using C = ResultCommand;
+    auto add = [this](std::initializer_list<C> ids, const char *procedure, auto method, auto... args) {
+        for (C id : ids) {
+            m_table.add(id, u"ResultView"_s, [=, this](CommandBarControl &) {
+                carry(Owner::View, procedure, m_parts.view, method, args...);
+            });
+        }
     };
-    auto view = [&p]() -> ResultView & { return need(p.view, "ResultView"); };
-    auto marking = [&p]() -> Marking & { return need(p.marking, "Marking"); };
-    auto files = [&p]() -> FileOps & { return need(p.fileOps, "FileOps"); };
-    auto preview = [this]() -> ResultPreviewCommands & {
-        return m_previewCommands ? *m_previewCommands : m_noPreview;
-    };
-
-    // --- the result view: columns, sizes, font, groups, find, preview docking -----------
-    add(Owner::View, u"Report_Change_Column_Visible"_s, "i",
-        [=](const Args &a) { view().Report_Change_Column_Visible(a.number(0)); });
-    add(Owner::View, u"Report_ChangeFileSize"_s, "ibb",
-        [=](const Args &a) { view().Report_ChangeFileSize(a.number(0), a.flag(1), a.flag(2)); });
-    add(Owner::View, u"Report_Resize_Columns"_s, "bi",
-        [=](const Args &a) { view().Report_Resize_Columns(a.flag(0), a.number(1)); });
-    add(Owner::View, u"Report_ChangeFontSize"_s, "b",
-        [=](const Args &a) { view().Report_ChangeFontSize(a.flag(0)); });
-    add(Owner::View, u"Report_Select_Font_Type"_s, "",
-        [=](const Args &) { view().Report_Select_Font_Type(); });
-    add(Owner::View, u"Group_ExpandAll"_s, "bb",
-        [=](const Args &a) { view().Group_ExpandAll(a.flag(0), a.flag(1)); });
-    add(Owner::View, u"Group_ExpandThem"_s, "bbibb", [=](const Args &a) {
-        view().Group_ExpandThem(a.flag(0), a.flag(1), a.number(2), a.flag(3), a.flag(4));
-    });
-    add(Owner::View, u"Group_JumpNextOpen"_s, "b",
-        [=](const Args &a) { view().Group_JumpNextOpen(a.flag(0)); });
-    add(Owner::View, u"Group_JumpNext"_s, "b", [=](const Args &a) { view().Group_JumpNext(a.flag(0)); });
-    add(Owner::View, u"Report_ShowFile"_s, "bi",
-        [=](const Args &a) { view().Report_ShowFile(a.flag(0), a.number(1)); });
-    add(Owner::View, u"Report_Search"_s, "bb",
-        [=](const Args &a) { view().Report_Search(a.flag(0), a.flag(1)); });
-    add(Owner::View, u"ShowLogFile"_s, "", [=](const Args &) { view().ShowLogFile(); });
-    add(Owner::View, u"Show_Shortcuts"_s, "", [=](const Args &) { view().Show_Shortcuts(); });
-    add(Owner::View, u"SetTextToClipboard"_s, "i",
-        [=](const Args &a) { view().SetTextToClipboard(a.number(0)); });
-    add(Owner::View, u"Dateivorschau"_s, "", [=](const Args &) { view().Dateivorschau(); });
-    add(Owner::View, u"Dateivorschau_Show"_s, "", [=](const Args &) { view().Dateivorschau_Show(); });
-    add(Owner::View, u"Report_FilePreview_Show"_s, "bbii", [=](const Args &a) {
-        view().Report_FilePreview_Show(a.flag(0), a.flag(1), a.number(2), a.number(3));
-    });
-    add(Owner::View, u"Report_FilePreview_Show_TopMost"_s, "b",
-        [=](const Args &a) { view().Report_FilePreview_Show_TopMost(a.flag(0)); });
-    add(Owner::View, u"Report_FilePreview_ShowAtTaskBar"_s, "b",
-        [=](const Args &a) { view().Report_FilePreview_ShowAtTaskBar(a.flag(0)); });
-
-    // --- marking: rules, undo, sweeps ----------------------------------------------------
-    add(Owner::Marking, u"Select_DupByName"_s, "b",
-        [=](const Args &a) { marking().Select_DupByName(a.flag(0)); });
-    add(Owner::Marking, u"Select_DupByPath"_s, "b",
-        [=](const Args &a) { marking().Select_DupByPath(a.flag(0)); });
-    add(Owner::Marking, u"Select_DupBySize"_s, "i",
-        [=](const Args &a) { marking().Select_DupBySize(a.number(0)); });
-    add(Owner::Marking, u"Select_Velmors"_s, "b",
-        [=](const Args &a) { marking().Select_Velmors(a.flag(0)); });
-    add(Owner::Marking, u"Select_MarkAllFiles"_s, "", [=](const Args &) { marking().Select_MarkAllFiles(); });
-    add(Owner::Marking, u"UNDO"_s, "", [=](const Args &) { marking().UNDO(); });
-    add(Owner::Marking, u"Select_AllButNotTheNewestOldest"_s, "bb",
-        [=](const Args &a) { marking().Select_AllButNotTheNewestOldest(a.flag(0), a.flag(1)); });
-    add(Owner::Marking, u"Select_OnlyTheFirst"_s, "", [=](const Args &) { marking().Select_OnlyTheFirst(); });
-    add(Owner::Marking, u"Select_OnlyTheLast"_s, "", [=](const Args &) { marking().Select_OnlyTheLast(); });
-    add(Owner::Marking, u"Select_AllButNotTheSmallestBiggest"_s, "b",
-        [=](const Args &a) { marking().Select_AllButNotTheSmallestBiggest(a.flag(0)); });
-    add(Owner::Marking, u"Select_Invert_Selection_All_Groups"_s, "",
-        [=](const Args &) { marking().Select_Invert_Selection_All_Groups(); });
-    add(Owner::Marking, u"Select_AllButNotTheFirst"_s, "",
-        [=](const Args &) { marking().Select_AllButNotTheFirst(); });
-    add(Owner::Marking, u"Select_AllButNotTheLast"_s, "",
-        [=](const Args &) { marking().Select_AllButNotTheLast(); });
-    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFileName"_s, "b",
-        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFileName(a.flag(0)); });
-    add(Owner::Marking, u"Select_AllButNotTheShortestLongestFilePath"_s, "b",
-        [=](const Args &a) { marking().Select_AllButNotTheShortestLongestFilePath(a.flag(0)); });
-    add(Owner::Marking, u"Select_AllButNotTheMostMP"_s, "",
-        [=](const Args &) { marking().Select_AllButNotTheMostMP(); });
-    add(Owner::Marking, u"Select_DupByHardlinks"_s, "",
-        [=](const Args &) { marking().Select_DupByHardlinks(); });
-    add(Owner::Marking, u"Select_MatchHigherLower"_s, "bs",
-        [=](const Args &a) { marking().Select_MatchHigherLower(a.flag(0), a.text(1)); });
-    add(Owner::Marking, u"Select_Invert_Selection_Group"_s, "",
-        [=](const Args &) { marking().Select_Invert_Selection_Group(); });
-    add(Owner::Marking, u"Group_ChangeCheckoxStatus"_s, "",
-        [=](const Args &) { marking().Group_ChangeCheckoxStatus(); });
-    add(Owner::Marking, u"Report_SelectDeselectFile"_s, "",
-        [=](const Args &) { marking().Report_SelectDeselectFile(); });
-    add(Owner::Marking, u"File_SelectAllOtherFilesFromThisFolder"_s, "i",
-        [=](const Args &a) { marking().File_SelectAllOtherFilesFromThisFolder(a.number(0)); });
-    add(Owner::Marking, u"Select_DupInSameFolderByPath"_s, "bbis", [=](const Args &a) {
-        marking().Select_DupInSameFolderByPath(a.flag(0), a.flag(1), a.number(2), a.text(3));
-    });
-    add(Owner::Marking, u"Select_DupInSameFolderByPathSelection"_s, "bi",
-        [=](const Args &a) { marking().Select_DupInSameFolderByPathSelection(a.flag(0), a.number(1)); });
-    add(Owner::Marking, u"Select_DupFromFilesOfThisFolder"_s, "bsbi", [=](const Args &a) {
-        marking().Select_DupFromFilesOfThisFolder(a.flag(0), a.text(1), a.flag(2), a.number(3));
-    });
-    add(Owner::Marking, u"File_RemoveFromSameFolder"_s, "sb", [=](const Args &a) {
-        QString folder = a.text(0);
-        marking().File_RemoveFromSameFolder(folder, a.flag(1));
-    });
-    add(Owner::Marking, u"RemoveGroup_WithXfiles"_s, "",
-        [=](const Args &) { marking().RemoveGroup_WithXfiles(); });
-    add(Owner::Marking, u"Remove_FilesNotExist"_s, "",
-        [=](const Args &) { marking().Remove_FilesNotExist(); });
-    add(Owner::Marking, u"Report_RemoveSelectedFiles"_s, "",
-        [=](const Args &) { marking().Report_RemoveSelectedFiles(); });
-    add(Owner::Marking, u"Remove_Hardlinks"_s, "", [=](const Args &) { marking().Remove_Hardlinks(); });
-    add(Owner::Marking, u"RemoveGroup_IfHardlinkOnly"_s, "",
-        [=](const Args &) { marking().RemoveGroup_IfHardlinkOnly(); });
-    add(Owner::Marking, u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, "",
-        [=](const Args &) { marking().RemoveGroup_ContainOnlyHardlinkWithSameID(); });
-    add(Owner::Marking, u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, "b",
-        [=](const Args &a) { marking().RemoveGroup_DupsNotExistAtAllSourcefolders(a.flag(0)); });
-    add(Owner::Marking, u"RemoveGroup_WithAllFilesSelected"_s, "",
-        [=](const Args &) { marking().RemoveGroup_WithAllFilesSelected(); });
-    add(Owner::Marking, u"RemoveGroup_WithSomeFilesSelected"_s, "",
-        [=](const Args &) { marking().RemoveGroup_WithSomeFilesSelected(); });
-    add(Owner::Marking, u"RemoveGroup_WithAllFilesFromArchives"_s, "",
-        [=](const Args &) { marking().RemoveGroup_WithAllFilesFromArchives(); });
-    add(Owner::Marking, u"RemoveGroup_Selected"_s, "",
-        [=](const Args &) { marking().RemoveGroup_Selected(); });
-    add(Owner::Marking, u"RemoveMarkedFiles"_s, "", [=](const Args &) { marking().RemoveMarkedFiles(); });
-
-    // --- file operations and saved results -----------------------------------------------
-    add(Owner::FileOps, u"FileManager_Show"_s, "", [=](const Args &) { files().FileManager_Show(); });
-    add(Owner::FileOps, u"File_Move_First_Child"_s, "",
-        [=](const Args &) { files().File_Move_First_Child(); });
-    add(Owner::FileOps, u"File_OpenWithAssosiatedProgram"_s, "b",
-        [=](const Args &a) { files().File_OpenWithAssosiatedProgram(a.flag(0)); });
-    add(Owner::FileOps, u"File_OpenFileWithExternalApp"_s, "",
-        [=](const Args &) { files().File_OpenFileWithExternalApp(); });
-    add(Owner::FileOps, u"File_Show_Properties"_s, "", [=](const Args &) { files().File_Show_Properties(); });
-    add(Owner::FileOps, u"File_DeleteOtherFiles"_s, "b",
-        [=](const Args &a) { files().File_DeleteOtherFiles(a.flag(0)); });
-    add(Owner::FileOps, u"File_AddFilerFilter"_s, "", [=](const Args &) { files().File_AddFilerFilter(); });
-    add(Owner::FileOps, u"File_AddFolderFilter"_s, "", [=](const Args &) { files().File_AddFolderFilter(); });
-    add(Owner::FileOps, u"File_OpenFolderWithExplorer"_s, "",
-        [=](const Args &) { files().File_OpenFolderWithExplorer(); });
-    add(Owner::FileOps, u"File_Copying"_s, "", [=](const Args &) { files().File_Copying(); });
-    add(Owner::FileOps, u"File_Moving"_s, "", [=](const Args &) { files().File_Moving(); });
-    add(Owner::FileOps, u"File_Compare_Files"_s, "", [=](const Args &) { files().File_Compare_Files(); });
-    add(Owner::FileOps, u"File_Swap_FileNames"_s, "", [=](const Args &) { files().File_Swap_FileNames(); });
-    add(Owner::SavedResults, u"Report_print"_s, "",
-        [=](const Args &) { need(p.savedResults, "SavedResults").Report_print(); });
-
-    // --- the preview window ------------------------------------------------------------------
-    add(Owner::Preview, u"File_AddPreviewText"_s, "", [=](const Args &) { preview().File_AddPreviewText(); });
-    add(Owner::Preview, u"File_AddPreviewIE"_s, "", [=](const Args &) { preview().File_AddPreviewIE(); });
-    add(Owner::Preview, u"File_AddPreviewMP"_s, "", [=](const Args &) { preview().File_AddPreviewMP(); });
-    add(Owner::Preview, u"File_AddPreviewVLC"_s, "", [=](const Args &) { preview().File_AddPreviewVLC(); });
-    add(Owner::Preview, u"File_AddPreviewPics"_s, "", [=](const Args &) { preview().File_AddPreviewPics(); });
-    add(Owner::Preview, u"File_RemoveFromPluginList"_s, "",
-        [=](const Args &) { preview().File_RemoveFromPluginList(); });
-    add(Owner::Preview, u"WebBrowser_Select_All"_s, "",
-        [=](const Args &) { preview().WebBrowser_Select_All(); });
-    add(Owner::Preview, u"WebBrowser_Switch_WordWrap"_s, "",
-        [=](const Args &) { preview().WebBrowser_Switch_WordWrap(); });
-    add(Owner::Preview, u"WebBrowser_Copy_Text_to_Clipboard"_s, "",
-        [=](const Args &) { preview().WebBrowser_Copy_Text_to_Clipboard(); });
-
-    // --- the window ----------------------------------------------------------------------------
-    add(Owner::Window, u"ShowHelpTopic"_s, "s",
-        [=](const Args &a) { need(p.frame, "frame").ShowHelpTopic(a.text(0)); });
-    add(Owner::Window, u"Toolbar_HideAll"_s, "b", [this](const Args &) { Toolbar_HideAll(); });
+    using V = ResultView;
+    for (C id : { C::ColumnPath, C::ColumnArchivePath, C::ColumnSize, C::ColumnModified, C::ColumnCreated,
+             C::ColumnAttributes, C::ColumnOwner, C::ColumnHardlinks, C::ColumnHardlinkId, C::ColumnMatch,
+             C::ColumnWidth, C::ColumnHeight, C::ColumnBitrate, C::ColumnDuration, C::ColumnSamplingRate })
+        add({ id }, "Report_Change_Column_Visible", &V::Report_Change_Column_Visible, int(id));
+    for (C id : { C::SizeBytes, C::SizeKilobytes, C::SizeMegabytes, C::SizeGigabytes })
+        add({ id }, "Report_ChangeFileSize", &V::Report_ChangeFileSize, int(id) - int(C::SizeBytes), false,
+            false);
+    add({ C::FitColumns }, "Report_Resize_Columns", &V::Report_Resize_Columns, false, -1);
+    add({ C::FontSmaller }, "Report_ChangeFontSize", &V::Report_ChangeFontSize, false);
+    add({ C::FontLarger }, "Report_ChangeFontSize", &V::Report_ChangeFontSize, true);
+    add({ C::SelectFont }, "Report_Select_Font_Type", &V::Report_Select_Font_Type);
+    add({ C::CollapseAll, C::CollapseAllMenu }, "Group_ExpandAll", &V::Group_ExpandAll, false, false);
+    add({ C::ExpandAll, C::ExpandAllMenu }, "Group_ExpandAll", &V::Group_ExpandAll, true, false);
+    add({ C::ExpandAllSelected, C::ExpandAllSelectedMenu }, "Group_ExpandThem", &V::Group_ExpandThem, true,
+        false, 0, false, false);
+    add({ C::ExpandTwoUnselected, C::ExpandTwoUnselectedMenu }, "Group_ExpandThem", &V::Group_ExpandThem,
+        false, false, 0, false, false);
+    add({ C::ExpandWithSelected, C::ExpandWithSelectedMenu }, "Group_ExpandThem", &V::Group_ExpandThem, true,
+        true, 0, false, false);
+    add({ C::ExpandWithoutSelected, C::ExpandWithoutSelectedMenu }, "Group_ExpandThem", &V::Group_ExpandThem,
+        false, true, 0, false, false);
+    add({ C::ExpandDifferentNames }, "Group_ExpandThem", &V::Group_ExpandThem, false, true, 0, true, false);
+    add({ C::ExpandDifferentNamesNoExtension }, "Group_ExpandThem", &V::Group_ExpandThem, false, true, 0,
+        false, true);
+    add({ C::PrevOpenGroup }, "Group_JumpNextOpen", &V::Group_JumpNextOpen, true);
+    add({ C::NextOpenGroup }, "Group_JumpNextOpen", &V::Group_JumpNextOpen, false);
+    add({ C::PrevGroup }, "Group_JumpNext", &V::Group_JumpNext, true);
+    add({ C::NextGroup }, "Group_JumpNext", &V::Group_JumpNext, false);
+    add({ C::PrevUnselectedFile }, "Report_ShowFile", &V::Report_ShowFile, false, 0);
+    add({ C::NextUnselectedFile }, "Report_ShowFile", &V::Report_ShowFile, true, 0);
+    add({ C::PrevSelectedFile }, "Report_ShowFile", &V::Report_ShowFile, false, 1);
+    add({ C::NextSelectedFile }, "Report_ShowFile", &V::Report_ShowFile, true, 1);
+    add({ C::FindBox }, "Report_Search", &V::Report_Search, true, false);
+    add({ C::FindForward }, "Report_Search", &V::Report_Search, false, false);
+    add({ C::FindBackward }, "Report_Search", &V::Report_Search, false, true);
+    add({ C::ShowLog, C::ShowLogMenu }, "ShowLogFile", &V::ShowLogFile);
+    add({ C::EditShortcuts }, "Show_Shortcuts", &V::Show_Shortcuts);
+    for (C id : { C::CopyPathAndName, C::CopyName, C::CopyPath })
+        add({ id }, "SetTextToClipboard", &V::SetTextToClipboard, int(id));
+    add({ C::Preview }, "Dateivorschau", &V::Dateivorschau);
 }
 
-QStringList ResultWindowRouter::routedNames()
+void ResultWindowRouter::addMarkingCommands()
 {
-    static const QStringList names = [] {
-        ResultWindowParts parts;
-        ResultWindowHosts hosts(parts);
-        ResultWindowRouter router(parts, hosts);
-        QStringList n = router.m_routes.keys();
-        n.sort();
-        return n;
-    }();
-    return names;
+    using C = ResultCommand;
+    auto add = [this](std::initializer_list<C> ids, const char *procedure, auto method, auto... args) {
+        for (C id : ids) {
+            m_table.add(id, u"Marking"_s, [=, this](CommandBarControl &) {
+                carry(Owner::Marking, procedure, m_parts.marking, method, args...);
+            });
+        }
+    };
+    using M = Marking;
+    add({ C::SelectByName }, "Select_DupByName", &M::Select_DupByName, true);
+    add({ C::DeselectByName }, "Select_DupByName", &M::Select_DupByName, false);
+    add({ C::SelectByPath }, "Select_DupByPath", &M::Select_DupByPath, true);
+    add({ C::DeselectByPath }, "Select_DupByPath", &M::Select_DupByPath, false);
+    add({ C::SelectSmallerThan }, "Select_DupBySize", &M::Select_DupBySize, 0);
+    add({ C::SelectSameSize }, "Select_DupBySize", &M::Select_DupBySize, 1);
+    add({ C::SelectBiggerThan }, "Select_DupBySize", &M::Select_DupBySize, 2);
+    add({ C::SelectAll, C::SelectAllMenu }, "Select_Velmors", &M::Select_Velmors, true);
+    add({ C::DeselectAll, C::DeselectAllMenu }, "Select_Velmors", &M::Select_Velmors, false);
+    add({ C::MarkAllFiles }, "Select_MarkAllFiles", &M::Select_MarkAllFiles);
+    add({ C::Undo }, "UNDO", &M::UNDO);
+    add({ C::KeepNewestByModified }, "Select_AllButNotTheNewestOldest", &M::Select_AllButNotTheNewestOldest,
+        true, true);
+    add({ C::KeepNewestByCreated }, "Select_AllButNotTheNewestOldest", &M::Select_AllButNotTheNewestOldest,
+        true, false);
+    add({ C::KeepOldestByModified }, "Select_AllButNotTheNewestOldest", &M::Select_AllButNotTheNewestOldest,
+        false, true);
+    add({ C::KeepOldestByCreated }, "Select_AllButNotTheNewestOldest", &M::Select_AllButNotTheNewestOldest,
+        false, false);
+    add({ C::SelectOnlyFirst, C::SelectOnlyFirstMenu }, "Select_OnlyTheFirst", &M::Select_OnlyTheFirst);
+    add({ C::SelectOnlyLast, C::SelectOnlyLastMenu }, "Select_OnlyTheLast", &M::Select_OnlyTheLast);
+    add({ C::KeepSmallest, C::KeepSmallestMenu }, "Select_AllButNotTheSmallestBiggest",
+        &M::Select_AllButNotTheSmallestBiggest, true);
+    add({ C::KeepBiggest, C::KeepBiggestMenu }, "Select_AllButNotTheSmallestBiggest",
+        &M::Select_AllButNotTheSmallestBiggest, false);
+    add({ C::InvertSelection, C::InvertSelectionMenu }, "Select_Invert_Selection_All_Groups",
+        &M::Select_Invert_Selection_All_Groups);
+    add({ C::SelectAllButFirst, C::SelectAllButFirstMenu }, "Select_AllButNotTheFirst",
+        &M::Select_AllButNotTheFirst);
+    add({ C::SelectAllButLast, C::SelectAllButLastMenu }, "Select_AllButNotTheLast",
+        &M::Select_AllButNotTheLast);
+    add({ C::KeepShortestName }, "Select_AllButNotTheShortestLongestFileName",
+        &M::Select_AllButNotTheShortestLongestFileName, true);
+    add({ C::KeepLongestName }, "Select_AllButNotTheShortestLongestFileName",
+        &M::Select_AllButNotTheShortestLongestFileName, false);
+    add({ C::KeepShortestPath }, "Select_AllButNotTheShortestLongestFilePath",
+        &M::Select_AllButNotTheShortestLongestFilePath, true);
+    add({ C::KeepLongestPath }, "Select_AllButNotTheShortestLongestFilePath",
+        &M::Select_AllButNotTheShortestLongestFilePath, false);
+    add({ C::KeepMostMegapixels }, "Select_AllButNotTheMostMP", &M::Select_AllButNotTheMostMP);
+    add({ C::SelectWithoutHardlinks }, "Select_DupByHardlinks", &M::Select_DupByHardlinks);
+    add({ C::InvertGroupSelection }, "Select_Invert_Selection_Group", &M::Select_Invert_Selection_Group);
+    add({ C::ToggleGroup }, "Group_ChangeCheckoxStatus", &M::Group_ChangeCheckoxStatus);
+    add({ C::ToggleFile }, "Report_SelectDeselectFile", &M::Report_SelectDeselectFile);
+    add({ C::SelectOthersInGroup }, "File_SelectAllOtherFilesFromThisFolder",
+        &M::File_SelectAllOtherFilesFromThisFolder, int(C::SelectOthersInGroup));
+    // An empty folder means the folder of the current file row.
+    add({ C::SelectSameFolder }, "Select_DupInSameFolderByPath", &M::Select_DupInSameFolderByPath, true,
+        false, int(C::SelectSameFolder), QString());
+    add({ C::DeselectSameFolder }, "Select_DupInSameFolderByPath", &M::Select_DupInSameFolderByPath, false,
+        false, int(C::DeselectSameFolder), QString());
+    add({ C::SelectFolderTree }, "Select_DupInSameFolderByPath", &M::Select_DupInSameFolderByPath, true, true,
+        int(C::SelectFolderTree), QString());
+    add({ C::DeselectFolderTree }, "Select_DupInSameFolderByPath", &M::Select_DupInSameFolderByPath, false,
+        true, int(C::DeselectFolderTree), QString());
+
+    // Pruning.
+    add({ C::RemoveGroupsWithCount, C::RemoveGroupsWithCountMenu }, "RemoveGroup_WithXfiles",
+        &M::RemoveGroup_WithXfiles);
+    add({ C::RemoveMissingFiles }, "Remove_FilesNotExist", &M::Remove_FilesNotExist);
+    add({ C::RemoveSelectedFiles }, "Report_RemoveSelectedFiles", &M::Report_RemoveSelectedFiles);
+    add({ C::RemoveHardlinks }, "Remove_Hardlinks", &M::Remove_Hardlinks);
+    add({ C::RemoveHardlinkOnlyGroups }, "RemoveGroup_IfHardlinkOnly", &M::RemoveGroup_IfHardlinkOnly);
+    add({ C::RemoveSameHardlinkIdGroups }, "RemoveGroup_ContainOnlyHardlinkWithSameID",
+        &M::RemoveGroup_ContainOnlyHardlinkWithSameID);
+    add({ C::RemoveGroupsNotInAllSources }, "RemoveGroup_DupsNotExistAtAllSourcefolders",
+        &M::RemoveGroup_DupsNotExistAtAllSourcefolders, false);
+    add({ C::RemoveAllSelectedGroups }, "RemoveGroup_WithAllFilesSelected",
+        &M::RemoveGroup_WithAllFilesSelected);
+    add({ C::RemoveSomeSelectedGroups }, "RemoveGroup_WithSomeFilesSelected",
+        &M::RemoveGroup_WithSomeFilesSelected);
+    add({ C::RemoveArchiveOnlyGroups }, "RemoveGroup_WithAllFilesFromArchives",
+        &M::RemoveGroup_WithAllFilesFromArchives);
+    add({ C::RemoveMarkedGroups }, "RemoveGroup_Selected", &M::RemoveGroup_Selected);
+    add({ C::RemoveMarkedFiles }, "RemoveMarkedFiles", &M::RemoveMarkedFiles);
 }
 
-void ResultWindowRouter::unrouted(const CommandCall &call, const QString &why)
+void ResultWindowRouter::addFileCommands()
+{
+    using C = ResultCommand;
+    auto add = [this](std::initializer_list<C> ids, const char *procedure, auto method, auto... args) {
+        for (C id : ids) {
+            m_table.add(id, u"FileOps"_s, [=, this](CommandBarControl &) {
+                carry(Owner::FileOps, procedure, m_parts.fileOps, method, args...);
+            });
+        }
+    };
+    using F = FileOps;
+    add({ C::FileManager, C::FileManagerMenu }, "FileManager_Show", &F::FileManager_Show);
+    add({ C::MoveToTop }, "File_Move_First_Child", &F::File_Move_First_Child);
+    add({ C::OpenFile }, "File_OpenWithAssosiatedProgram", &F::File_OpenWithAssosiatedProgram, false);
+    add({ C::OpenFileWith }, "File_OpenWithAssosiatedProgram", &F::File_OpenWithAssosiatedProgram, true);
+    add({ C::OpenWithExternalProgram }, "File_OpenFileWithExternalApp", &F::File_OpenFileWithExternalApp);
+    add({ C::FileProperties }, "File_Show_Properties", &F::File_Show_Properties);
+    add({ C::DeleteOthers }, "File_DeleteOtherFiles", &F::File_DeleteOtherFiles, false);
+    add({ C::RecycleOthers }, "File_DeleteOtherFiles", &F::File_DeleteOtherFiles, true);
+    add({ C::AddFileFilter }, "File_AddFilerFilter", &F::File_AddFilerFilter);
+    add({ C::AddFolderFilter }, "File_AddFolderFilter", &F::File_AddFolderFilter);
+    add({ C::OpenFolder }, "File_OpenFolderWithExplorer", &F::File_OpenFolderWithExplorer);
+    add({ C::CopyFile, C::CopyMarkedFiles }, "File_Copying", &F::File_Copying);
+    add({ C::MoveFile, C::MoveMarkedFiles }, "File_Moving", &F::File_Moving);
+    add({ C::CompareFiles }, "File_Compare_Files", &F::File_Compare_Files);
+    add({ C::SwapFileNames }, "File_Swap_FileNames", &F::File_Swap_FileNames);
+
+    m_table.add(C::Print, u"SavedResults"_s, [this](CommandBarControl &) {
+        carry(Owner::SavedResults, "Report_print", m_parts.savedResults, &SavedResults::Report_print);
+    });
+}
+
+void ResultWindowRouter::addPreviewCommands()
+{
+    using C = ResultCommand;
+    auto add = [this](C id, const char *procedure, void (ResultPreviewCommands::*method)()) {
+        m_table.add(id, u"Preview"_s,
+            [=, this](CommandBarControl &) { carry(Owner::Preview, procedure, &preview(), method); });
+    };
+    using P = ResultPreviewCommands;
+    add(C::PreviewAddText, "File_AddPreviewText", &P::File_AddPreviewText);
+    add(C::PreviewAddWeb, "File_AddPreviewIE", &P::File_AddPreviewIE);
+    add(C::PreviewAddMedia, "File_AddPreviewMP", &P::File_AddPreviewMP);
+    add(C::PreviewAddVlc, "File_AddPreviewVLC", &P::File_AddPreviewVLC);
+    add(C::PreviewAddPictures, "File_AddPreviewPics", &P::File_AddPreviewPics);
+    add(C::PreviewRemoveExtension, "File_RemoveFromPluginList", &P::File_RemoveFromPluginList);
+    add(C::BrowserSelectAll, "WebBrowser_Select_All", &P::WebBrowser_Select_All);
+    add(C::BrowserWrap, "WebBrowser_Switch_WordWrap", &P::WebBrowser_Switch_WordWrap);
+    add(C::BrowserCopy, "WebBrowser_Copy_Text_to_Clipboard", &P::WebBrowser_Copy_Text_to_Clipboard);
+}
+
+void ResultWindowRouter::addWindowCommands()
+{
+    m_table.add(ResultCommand::Help, u"Window"_s, [this](CommandBarControl &) {
+        carry(Owner::Window, "ShowHelpTopic", m_parts.frame, &ResultWindowFrame::ShowHelpTopic,
+            u"searchresult.htm"_s);
+    });
+}
+
+// --- the dispatcher's calls with worked-out arguments ----------------------------------------
+
+void ResultWindowRouter::Toolbar_HideAll(bool hide)
+{
+    carry(
+        Owner::Window, "Toolbar_HideAll", this, [](ResultWindowRouter &r, bool) { r.Toolbar_HideAll(); },
+        hide);
+}
+
+void ResultWindowRouter::Dateivorschau_Show()
+{
+    carry(Owner::View, "Dateivorschau_Show", m_parts.view, &ResultView::Dateivorschau_Show);
+}
+
+void ResultWindowRouter::Report_FilePreview_Show_TopMost(bool on)
+{
+    carry(Owner::View, "Report_FilePreview_Show_TopMost", m_parts.view,
+        &ResultView::Report_FilePreview_Show_TopMost, on);
+}
+
+void ResultWindowRouter::Report_FilePreview_ShowAtTaskBar(bool on)
+{
+    carry(Owner::View, "Report_FilePreview_ShowAtTaskBar", m_parts.view,
+        &ResultView::Report_FilePreview_ShowAtTaskBar, on);
+}
+
+void ResultWindowRouter::Report_FilePreview_Show(
+    bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton)
+{
+    carry(Owner::View, "Report_FilePreview_Show", m_parts.view, &ResultView::Report_FilePreview_Show,
+        ShowAgain, NoDoEvents, ForceDisplay, MouseButton);
+}
+
+void ResultWindowRouter::Report_Resize_Columns(bool onlyIfAutomatic, int columnIndex)
+{
+    carry(Owner::View, "Report_Resize_Columns", m_parts.view, &ResultView::Report_Resize_Columns,
+        onlyIfAutomatic, columnIndex);
+}
+
+void ResultWindowRouter::Report_ChangeFileSize(int unit, bool force, bool details)
+{
+    carry(Owner::View, "Report_ChangeFileSize", m_parts.view, &ResultView::Report_ChangeFileSize, unit, force,
+        details);
+}
+
+void ResultWindowRouter::Group_ExpandThem(
+    bool check1, bool check2, int minimum, bool namesDiffer, bool stemsDiffer)
+{
+    carry(Owner::View, "Group_ExpandThem", m_parts.view, &ResultView::Group_ExpandThem, check1, check2,
+        minimum, namesDiffer, stemsDiffer);
+}
+
+void ResultWindowRouter::Select_MatchHigherLower(bool higher, const QString &prompt)
+{
+    carry(Owner::Marking, "Select_MatchHigherLower", m_parts.marking, &Marking::Select_MatchHigherLower,
+        higher, prompt);
+}
+
+void ResultWindowRouter::Select_DupInSameFolderByPath(
+    bool bSelect, bool bSubfolders, int lCommandID, const QString &sFolder)
+{
+    carry(Owner::Marking, "Select_DupInSameFolderByPath", m_parts.marking,
+        &Marking::Select_DupInSameFolderByPath, bSelect, bSubfolders, lCommandID, sFolder);
+}
+
+void ResultWindowRouter::Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID)
+{
+    carry(Owner::Marking, "Select_DupInSameFolderByPathSelection", m_parts.marking,
+        &Marking::Select_DupInSameFolderByPathSelection, bSelect, lCommandID);
+}
+
+void ResultWindowRouter::Select_DupFromFilesOfThisFolder(
+    bool bSelect, const QString &sFolder, bool bChooseFolder, int lCommandID)
+{
+    carry(Owner::Marking, "Select_DupFromFilesOfThisFolder", m_parts.marking,
+        &Marking::Select_DupFromFilesOfThisFolder, bSelect, sFolder, bChooseFolder, lCommandID);
+}
+
+void ResultWindowRouter::File_RemoveFromSameFolder(const QString &sFolder, bool bChooseFolder)
+{
+    // Marking takes the folder by reference.
+    carry(
+        Owner::Marking, "File_RemoveFromSameFolder", m_parts.marking,
+        [](Marking &marking, QString folder, bool choose) {
+            marking.File_RemoveFromSameFolder(folder, choose);
+        },
+        sFolder, bChooseFolder);
+}
+
+void ResultWindowRouter::unrouted(const QString &procedure, const QString &why)
 {
     if (m_unrouted) {
-        m_unrouted(call);
+        m_unrouted(procedure);
         return;
     }
-    const QString line = u"cbrMain_Execute: "_s + call.name + u": "_s + why;
+    const QString line = u"cbrMain_Execute: "_s + procedure + u": "_s + why;
     qCWarning(lcResultWindow).noquote() << line;
     if (m_parts.frame)
         m_parts.frame->LogProtokoll(line, true, false);
 }
 
-void ResultWindowRouter::call(const CommandCall &call)
-{
-    const auto it = m_routes.constFind(call.name);
-    if (it == m_routes.cend()) {
-        unrouted(call, u"no part carries this command"_s);
-        return;
-    }
-    if (const QString fault = argumentFault(it->signature, call.args); !fault.isEmpty()) {
-        unrouted(call, fault);
-        return;
-    }
-    if (m_recorder) {
-        m_recorder(ownerName(int(it->owner)), call);
-        return;
-    }
-    syncToParts();
-    try {
-        it->run(call.args);
-    } catch (const PartMissing &missing) {
-        unrouted(call, QString::fromLatin1(missing.part) + u" is not built"_s);
-    }
-    syncFromParts();
-}
-
-bool ResultWindowRouter::recorded(Owner owner, const QString &name, const QVariantList &args)
+bool ResultWindowRouter::recorded(Owner owner, const QString &procedure, const QStringList &args)
 {
     if (!m_recorder)
         return false;
-    m_recorder(ownerName(int(owner)), CommandCall { name, args });
+    m_recorder(ownerName(int(owner)), procedure + u'(' + args.join(u',') + u')');
     return true;
 }
 
@@ -492,10 +568,10 @@ void ResultWindowRouter::RestoreFromTray()
 
 bool ResultWindowRouter::Report_Save(bool askName, bool autoSave)
 {
-    if (recorded(Owner::SavedResults, u"Report_Save"_s, { askName, autoSave }))
+    if (recorded(Owner::SavedResults, u"Report_Save"_s, { argText(askName), argText(autoSave) }))
         return m_recordedSaveResult;
     if (!m_parts.savedResults) {
-        unrouted({ u"Report_Save"_s, { askName, autoSave } }, u"SavedResults is not built"_s);
+        unrouted(u"Report_Save"_s, u"SavedResults is not built"_s);
         return false;
     }
     return m_parts.savedResults->Report_Save(askName, autoSave);

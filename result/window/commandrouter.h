@@ -5,7 +5,6 @@
 #include "result/window/commanddispatcher.h"
 #include "result/window/windowhosts.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -17,16 +16,19 @@ class CommandBar;
 class CommandBarControl;
 class MarkingCommands;
 
-// Routes every command of the dispatcher to the part that carries it out:
-// marking rules, undo and sweeps to Marking; file commands to FileOps;
-// printing and saving to SavedResults; columns, sizes, find, groups and the
-// preview docking to ResultView; viewer lists and the preview's text view and
-// browser to ResultPreviewCommands; the export window and, through the view and
+// Fills the window's command table with the handlers of the parts that
+// carry the commands out: marking rules, undo and sweeps to Marking; file
+// commands to FileOps; printing to SavedResults; columns, sizes, find, groups
+// and the preview docking to ResultView; viewer lists and the preview's
+// browser to ResultPreviewCommands; the help topic to the frame. It also
+// carries the dispatcher's calls whose arguments come from the executed
+// control (ResultWindowActions). The export window and, through the view and
 // the hosts, the shortcut editor run as the frame's modal dialogs, made by the
-// factories in windowfactories.h. Build it after the parts it routes to: marking must
-// exist for commands() to put it first. It also handles the bars' other events: edit-box notifications
-// (thumbnail size, find box), a toolbar's own context menu and toolbar
-// visibility changes.
+// factories in windowfactories.h. Build it after the parts it routes to:
+// marking must exist for commands() to put it first, and before the
+// dispatcher, which adds the window's own handlers to commandTable(). It also
+// handles the bars' other events: edit-box notifications (thumbnail size,
+// find box), a toolbar's own context menu and toolbar visibility changes.
 class ResultWindowRouter final : public ResultWindowActions
 {
 public:
@@ -46,15 +48,17 @@ public:
     // ToolBarContextMenu to the handlers below (Execute stays the dispatcher's).
     void connectBars();
 
-    // A call no part takes: logged as an error; tests install a hook.
-    using UnroutedHook = std::function<void(const CommandCall &call)>;
+    // The window's one table of fixed commands, the parts' handlers in it.
+    ResultCommandTable &commandTable() { return m_table; }
+
+    // A call whose part is not built: logged as an error; tests install a hook.
+    using UnroutedHook = std::function<void(const QString &procedure)>;
     void setUnroutedHook(UnroutedHook hook) { m_unrouted = std::move(hook); }
-    // The names of the calls the router knows.
-    static QStringList routedNames();
-    // Tests: each routed call is handed over with its owner's name
-    // ("ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window")
-    // instead of being carried out; Report_Save then answers saveResult.
-    using Recorder = std::function<void(const QString &owner, const CommandCall &call)>;
+    // Tests: each call is handed over with its owner's name ("ResultView",
+    // "Marking", "FileOps", "SavedResults", "Preview", "Window") and as
+    // "Procedure(arguments)" (flags as T and F) instead of being carried out;
+    // Report_Save then answers saveResult.
+    using Recorder = std::function<void(const QString &owner, const QString &call)>;
     void setRecorder(Recorder recorder, bool saveResult = true)
     {
         m_recorder = std::move(recorder);
@@ -62,7 +66,22 @@ public:
     }
 
     // --- ResultWindowActions -------------------------------------------------------------
-    void call(const CommandCall &call) override;
+    // The bars follow command 122's check mark.
+    void Toolbar_HideAll(bool hide) override;
+    void Dateivorschau_Show() override;
+    void Report_FilePreview_Show_TopMost(bool on) override;
+    void Report_FilePreview_ShowAtTaskBar(bool on) override;
+    void Report_FilePreview_Show(bool ShowAgain, bool NoDoEvents, int ForceDisplay, int MouseButton) override;
+    void Report_Resize_Columns(bool onlyIfAutomatic, int columnIndex) override;
+    void Report_ChangeFileSize(int unit, bool force, bool details) override;
+    void Group_ExpandThem(bool check1, bool check2, int minimum, bool namesDiffer, bool stemsDiffer) override;
+    void Select_MatchHigherLower(bool higher, const QString &prompt) override;
+    void Select_DupInSameFolderByPath(
+        bool bSelect, bool bSubfolders, int lCommandID, const QString &sFolder) override;
+    void Select_DupInSameFolderByPathSelection(bool bSelect, int lCommandID) override;
+    void Select_DupFromFilesOfThisFolder(
+        bool bSelect, const QString &sFolder, bool bChooseFolder, int lCommandID) override;
+    void File_RemoveFromSameFolder(const QString &sFolder, bool bChooseFolder) override;
     void RestoreFromTray() override;
     bool Report_Save(bool askName, bool autoSave) override;
     void closeWindow() override;
@@ -104,17 +123,18 @@ public:
 private:
     class FileCommands;
     enum class Owner { View, Marking, FileOps, SavedResults, Preview, Window };
-    // An owner's procedure: the argument types it takes ("b" flag, "i"
-    // number, "s" text, in order) and the call itself.
-    struct Route
-    {
-        Owner owner;
-        QString signature;
-        std::function<void(const QVariantList &args)> run;
-    };
-    void buildHandlers();
-    void unrouted(const CommandCall &call, const QString &why);
-    bool recorded(Owner owner, const QString &name, const QVariantList &args);
+    // Hands the call to the recorder, or runs method on the part with the
+    // window's members handed over before and taken back after.
+    template<typename Part, typename Method, typename... A>
+    void carry(Owner owner, const char *procedure, Part *part, Method method, const A &...args);
+    void addViewCommands();
+    void addMarkingCommands();
+    void addFileCommands();
+    void addPreviewCommands();
+    void addWindowCommands();
+    ResultPreviewCommands &preview() { return m_previewCommands ? *m_previewCommands : m_noPreview; }
+    void unrouted(const QString &procedure, const QString &why);
+    bool recorded(Owner owner, const QString &procedure, const QStringList &args);
 
     ResultWindowParts &m_parts;
     ResultWindowHosts &m_hosts;
@@ -122,7 +142,7 @@ private:
     ResultPreviewCommands m_noPreview;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<MarkingCommands> m_markingCommands;
-    QHash<QString, Route> m_routes;
+    ResultCommandTable m_table;
     UnroutedHook m_unrouted;
     Recorder m_recorder;
     bool m_recordedSaveResult = true;

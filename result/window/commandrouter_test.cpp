@@ -12,6 +12,7 @@
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"
 #include "result/view/resultview.h"
+#include "result/window/barsdump.h"
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
 #include "tests/support/result/window/realfactories.h"
@@ -32,13 +33,26 @@ using namespace velmor;
 
 namespace {
 
-QString describe(const QString &owner, const CommandCall &c)
+QStringList g_logged;
+
+void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    QStringList args;
-    for (const QVariant &a : c.args)
-        args << (a.typeId() == QMetaType::Bool ? (a.toBool() ? u"T"_s : u"F"_s) : a.toString());
-    return owner + u'.' + c.name + u'(' + args.join(u',') + u')';
+    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.result")
+        g_logged << text;
 }
+
+// The developers' log of the window while it lives.
+struct LogCapture
+{
+    LogCapture()
+        : previous(qInstallMessageHandler(keepWindowWarnings))
+    {
+        g_logged.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    Q_DISABLE_COPY_MOVE(LogCapture)
+    QtMessageHandler previous;
+};
 
 // The window as a test sees it: dialogs answered from scripts, the log kept.
 class FakeFrame final : public ResultWindowFrame
@@ -86,8 +100,8 @@ protected:
         Init_Commandbar(bars, setup);
         m_spare = spareBars.Add(u"spare"_s);
         router.setRecorder(
-            [this](const QString &owner, const CommandCall &c) { calls << describe(owner, c); });
-        router.setUnroutedHook([this](const CommandCall &c) { unrouted << c.name; });
+            [this](const QString &owner, const QString &call) { calls << owner + u'.' + call; });
+        router.setUnroutedHook([this](const QString &procedure) { unrouted << procedure; });
     }
     CommandBarControl *control(qint32 id, const QString &caption = {})
     {
@@ -116,7 +130,7 @@ protected:
     ResultWindowParts parts { .frame = &frame, .bars = &bars, .busy = &busy, .state = &state };
     ResultWindowHosts hosts { parts };
     ResultWindowRouter router { parts, hosts };
-    CommandDispatcher dispatcher { bars, busy, state, router.commands(), router };
+    CommandDispatcher dispatcher { bars, busy, state, router.commands(), router, router.commandTable() };
     QStringList calls, unrouted;
 };
 
@@ -340,37 +354,101 @@ TEST_F(RouterTest, FolderFamiliesReachMarking)
     EXPECT_TRUE(recorder.reports.isEmpty());
 }
 
-TEST_F(RouterTest, UnknownOrMistypedCallsAreReportedNotSwallowed)
+TEST_F(RouterTest, ACallWhosePartIsNotBuiltIsReportedNotSwallowed)
 {
-    router.call({ u"No_Such_Procedure"_s, {} });
-    router.call({ u"Select_Velmors"_s, { 1 } }); // a number where a flag belongs
-    router.call({ u"Group_ExpandAll"_s, { true } }); // one argument short
-    EXPECT_EQ(unrouted, (QStringList { u"No_Such_Procedure"_s, u"Select_Velmors"_s, u"Group_ExpandAll"_s }));
-    EXPECT_TRUE(calls.isEmpty());
-
-    // Without a hook the fault goes to the log; a part not built yet, too.
-    router.setUnroutedHook({});
+    // This window has no marking: its rules reach nothing, in words.
     router.setRecorder({});
-    router.call({ u"No_Such_Procedure"_s, {} });
-    router.call({ u"Select_Velmors"_s, { true } });
-    ASSERT_EQ(frame.log.size(), 2);
-    EXPECT_TRUE(frame.log[0].startsWith(u"ERROR: cbrMain_Execute: No_Such_Procedure"_s));
-    EXPECT_TRUE(frame.log[1].contains(u"Marking is not built"_s));
+    EXPECT_EQ(run(11), "");
+    EXPECT_EQ(run(1700, u"/f"_s), "");
+    EXPECT_EQ(unrouted, (QStringList { u"Select_Velmors"_s, u"Select_DupInSameFolderByPath"_s }));
+
+    // Without a hook the fault goes to the log; the frame's own commands run.
+    router.setUnroutedHook({});
+    run(11);
+    run(120);
+    ASSERT_EQ(frame.log.size(), 1);
+    EXPECT_EQ(frame.log[0], u"ERROR: cbrMain_Execute: Select_Velmors: Marking is not built"_s);
+    EXPECT_EQ(frame.help, QStringList { u"searchresult.htm"_s });
 }
 
-TEST_F(RouterTest, EveryCallTheDispatcherMakesHasARoute)
+// What a dump line of the bars says of its control; nothing for a bar's line.
+struct DumpedControl
 {
-    const QStringList names = ResultWindowRouter::routedNames();
-    for (const Row &row : kRows) {
-        for (const QString &call : QString::fromLatin1(row.expected).split(u'|')) {
-            const QString name = call.section(u'.', 1).section(u'(', 0, 0);
-            if (!call.startsWith(u"Window."_s) && name != u"Report_Save"_s && name != u"File_Delete"_s
-                && name != u"File_Rename"_s && name != u"RemoveMarkedFile"_s
-                && name != u"Select_MarkedFiles"_s && name != u"File_ShowExplorerContextMenu"_s) {
-                EXPECT_TRUE(names.contains(name)) << name.toStdString();
-            }
+    qint32 type = 0;
+    qint32 id = 0;
+    QString caption;
+};
+
+std::optional<DumpedControl> dumpedControl(const QString &line)
+{
+    const QStringList f = line.split(u'\t');
+    if (f.size() != 7)
+        return std::nullopt;
+    return DumpedControl { f[1].toInt(), f[2].toInt(), f[5] };
+}
+
+TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
+{
+    // The window as the bars' dump shows it with everything it can carry:
+    // an external program and source folders, the first number to the last.
+    LogCapture capture;
+    CommandBars full;
+    CommandBarSetup setup {};
+    setup.iniFile = m_tree.path() + u"/full.ini"_s;
+    setup.externalProgram = u"viewer %1"_s;
+    Init_Commandbar(full, setup);
+    DispatcherState fullState;
+    ResultWindowParts fullParts { .bars = &full, .state = &fullState };
+    ResultWindowHosts fullHosts { fullParts };
+    for (int n : { 0, 1, kMaxSourceNumber })
+        fullHosts.addSourceFolder(n, u"/src/%1"_s.arg(n), n == 1);
+    ResultWindowRouter fullRouter { fullParts, fullHosts };
+    CommandDispatcher fullDispatcher { full, busy, fullState, fullRouter.commands(), fullRouter,
+        fullRouter.commandTable() };
+    // Each id is added once: a second handler would be refused in the log.
+    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'|').toStdString();
+
+    const ResultCommandTable &table = fullRouter.commandTable();
+    QStringList faults;
+    int fixed = 0, folders = 0;
+    for (const QString &line : DumpCommandBars(full)) {
+        const std::optional<DumpedControl> c = dumpedControl(line);
+        // Menus that open and labels are never executed.
+        if (!c || c->type == controltype::Popup || c->type == controltype::ButtonPopup
+            || c->type == controltype::Label)
+            continue;
+        const DecodedCommand d = DecodeCommandId(c->id);
+        if (d.kind == DecodedCommand::Fixed) {
+            ++fixed;
+            if (!table.contains(ResultCommand(c->id)))
+                faults << QString::number(c->id) + u' ' + c->caption;
+        } else if (d.kind == DecodedCommand::SourceFolder) {
+            ++folders;
+        } else {
+            faults << u"decoded as ignored: "_s + QString::number(c->id) + u' ' + c->caption;
         }
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_GT(fixed, 0);
+    EXPECT_GT(folders, 0);
+    // Executed on its own, the external-program entry reaches the file operations.
+    EXPECT_EQ(run(380), "FileOps.File_OpenFileWithExternalApp()");
+
+    // The no-ops are the ones the window means.
+    QList<ResultCommand> noOps;
+    for (ResultCommand id : table.ids()) {
+        if (table.isNoOp(id))
+            noOps << id;
+    }
+    EXPECT_EQ(noOps, (QList<ResultCommand> { ResultCommand::Unused, ResultCommand::ThumbnailSize }));
+}
+
+TEST_F(RouterTest, AnIdWithoutHandlerIsLogged)
+{
+    LogCapture capture;
+    EXPECT_EQ(run(423, u"spare"_s), "");
+    EXPECT_EQ(g_logged, QStringList { u"Command 423 has no handler"_s });
+    EXPECT_TRUE(unrouted.isEmpty());
 }
 
 // --- the source folders' entries ---------------------------------------------------------------
@@ -566,10 +644,11 @@ protected:
         parts.savedResults = &saved;
         parts.exportShell = &shell;
         router = std::make_unique<ResultWindowRouter>(parts, hosts, &preview);
-        router->setUnroutedHook([this](const CommandCall &c) { unrouted << c.name; });
+        router->setUnroutedHook([this](const QString &procedure) { unrouted << procedure; });
         hosts.connectParts(&router->commands());
         router->connectBars();
-        dispatcher = std::make_unique<CommandDispatcher>(bars, busy, state, router->commands(), *router);
+        dispatcher = std::make_unique<CommandDispatcher>(
+            bars, busy, state, router->commands(), *router, router->commandTable());
 
         root = hosts.Report_Create_Root_Node();
         hosts.addSourceFolder(0, m_tree.path() + u"/t"_s, false);

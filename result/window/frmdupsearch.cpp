@@ -226,8 +226,8 @@ void frmDupSearch::buildParts()
 
     m_router = std::make_unique<ResultWindowRouter>(m_parts, *m_hosts);
     m_hosts->connectParts(&m_router->commands());
-    m_dispatcher
-        = std::make_unique<CommandDispatcher>(m_bars, m_busy, m_state, m_router->commands(), *m_router);
+    m_dispatcher = std::make_unique<CommandDispatcher>(
+        m_bars, m_busy, m_state, m_router->commands(), *m_router, m_router->commandTable());
     connect(&m_bars, &CommandBars::Execute, this,
         [this](CommandBarControl *control) { m_dispatcher->cbrMain_Execute(control); });
     m_router->connectBars();

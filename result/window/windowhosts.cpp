@@ -14,6 +14,7 @@
 #include "result/view/detailcells.h"
 #include "result/view/resultview.h"
 #include "result/window/commanddispatcher.h"
+#include "result/window/commandids.h"
 #include "result/window/resultwindowbusy.h"
 #include "result/window/windowfactories.h"
 #include "search/compare/comparesettings.h"
@@ -66,7 +67,6 @@ constexpr FolderSlot kFolderSlots[7] = {
     { 153, 800, 1400 },
 };
 constexpr qint32 kProtectionMenu = 1600;
-constexpr int kMaxSourceNumber = 98;
 
 CommandBarControl *addEntry(
     CommandBar *list, qint32 type, qint32 id, const QString &caption, bool closeOnClick)
