@@ -131,8 +131,14 @@ frmMain::frmMain(QWidget *parent)
     m_settingsPages->addCommands(m_commands);
     AddPreviewCommands();
     m_view = new CommandBarsView(&m_bars, this);
-    connect(&m_bars, &CommandBars::Execute, this,
-        [this](CommandBarControl *control) { cbrMenu_Execute(control, m_commands, *this); });
+    connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
+        const bool gridLines = control && control->Id() == qint32(MainCommand::SourceGridLines);
+        cbrMenu_Execute(control, m_commands, *this);
+        // The entry's tick shows the source list's grid lines, whoever toggled them.
+        if (gridLines && !m_unloaded)
+            for (CommandBarControl *c : m_bars.controlsWithId(qint32(MainCommand::SourceGridLines)))
+                c->setChecked(m_pages->lvwSource->GridLines());
+    });
     m_pages->scMain->installEventFilter(this);
     qApp->installEventFilter(this);
     m_starter

@@ -480,6 +480,27 @@ TEST_F(MainWindowTest, LogCommandsThroughTheBars)
     w->close();
 }
 
+// 59 from the bars: the source page first, the grid lines and their key
+// toggled, the entry's tick with them.
+TEST_F(MainWindowTest, GridLinesEntryTogglesTheListAndItsTick)
+{
+    auto w = open();
+    w->m_OptionsNr = 2;
+    w->ShowProperty();
+    CommandBarControl *entry = w->cbrMenu().FindControlAnywhere(59);
+    ASSERT_NE(entry, nullptr);
+    const bool before = w->pages()->lvwSource->GridLines();
+    for (const bool on : { !before, before }) {
+        emit w->cbrMenu().Execute(entry);
+        EXPECT_EQ(w->m_OptionsNr, 0);
+        EXPECT_EQ(w->pages()->lvwSource->GridLines(), on);
+        EXPECT_EQ(entry->Checked(), on);
+        EXPECT_EQ(ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, QString(), g_IniFile),
+            on ? u"1"_s : u"0"_s);
+    }
+    w->close();
+}
+
 TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
 {
     auto w = open();
