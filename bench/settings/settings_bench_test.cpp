@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 int RunBench(const QStringList &args, QString *err = nullptr)
 {
     QProcess p;
-    p.start(U(SETTINGS_BENCH), args);
+    p.start(QString::fromUtf8(SETTINGS_BENCH), args);
     p.waitForFinished(120000);
     if (err)
         *err = QString::fromUtf8(p.readAllStandardError());
@@ -38,8 +35,8 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
 {
     velmor::test::TempTree t;
     const QString data = t.path();
-    QDir().mkpath(data + U("/src"));
-    QFile in(data + U("/apply.txt"));
+    QDir().mkpath(data + u"/src"_s);
+    QFile in(data + u"/apply.txt"_s);
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write(QStringLiteral("chkSuchKriterien(1)\t1\n"
                             "txtCompareBuffer(0)\t0\n"
@@ -55,34 +52,34 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
     in.close();
     QString err;
     ASSERT_EQ(
-        RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("check") }, &err),
+        RunBench({ u"--data"_s, data, u"--apply"_s, data + u"/apply.txt"_s, u"--save"_s, u"check"_s }, &err),
         0)
         << err.toStdString();
-    const QString profile = data + U("/profile/check.pro4");
+    const QString profile = data + u"/profile/check.pro4"_s;
     ASSERT_TRUE(QFile::exists(profile));
-    ASSERT_EQ(RunBench({ U("--data"), data, U("--load"), profile, U("--dump"), data + U("/dump.txt") }), 0);
-    const QStringList dump = Lines(data + U("/dump.txt"));
+    ASSERT_EQ(RunBench({ u"--data"_s, data, u"--load"_s, profile, u"--dump"_s, data + u"/dump.txt"_s }), 0);
+    const QStringList dump = Lines(data + u"/dump.txt"_s);
     for (const QString &expected : {
-             U("chkSuchKriterien(1)\t1"),
-             U("txtCompareBuffer(0)\t16384"), // a 0 buffer never reaches a search
-             U("cboDate\tyyyy-mm-dd hh:nn:ss"),
+             u"chkSuchKriterien(1)\t1"_s,
+             u"txtCompareBuffer(0)\t16384"_s, // a 0 buffer never reaches a search
+             u"cboDate\tyyyy-mm-dd hh:nn:ss"_s,
              QStringLiteral("lvwSource\trow:%1/src|1|0|1|mine").arg(data),
-             U("lvwFiF\trow:*.tmp|1"),
-             U("chkProfileKeineQuellordner\t0"),
-             U("dtpFileDate\t2026-03-04T00:00:00"),
+             u"lvwFiF\trow:*.tmp|1"_s,
+             u"chkProfileKeineQuellordner\t0"_s,
+             u"dtpFileDate\t2026-03-04T00:00:00"_s,
          })
         EXPECT_TRUE(dump.contains(expected)) << expected.toStdString();
-    EXPECT_EQ(dump.filter(QRegularExpression(U("^lbArchive\t\\d+:zip=1$"))).size(), 1);
-    EXPECT_EQ(dump.filter(QRegularExpression(U("^lbArchive\t2:.*=1$"))).size(), 1);
+    EXPECT_EQ(dump.filter(QRegularExpression(u"^lbArchive\t\\d+:zip=1$"_s)).size(), 1);
+    EXPECT_EQ(dump.filter(QRegularExpression(u"^lbArchive\t2:.*=1$"_s)).size(), 1);
 
     // A name the pages do not have is reported and fails the run.
-    QFile bad(data + U("/bad.txt"));
+    QFile bad(data + u"/bad.txt"_s);
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("noSuchControl\t1\n");
     bad.close();
     EXPECT_EQ(
-        RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("x") }, &err), 1);
-    EXPECT_TRUE(err.contains(U("noSuchControl")));
+        RunBench({ u"--data"_s, data, u"--apply"_s, data + u"/bad.txt"_s, u"--save"_s, u"x"_s }, &err), 1);
+    EXPECT_TRUE(err.contains(u"noSuchControl"_s));
 }
 
 // The preview lists go through the list store the main window uses: rows come
@@ -92,7 +89,7 @@ TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
 {
     velmor::test::TempTree t;
     const QString data = t.path();
-    QFile in(data + U("/apply.txt"));
+    QFile in(data + u"/apply.txt"_s);
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write("lstBrowserAnsicht\trow:png|1\n"
              "lstBrowserAnsicht\trow:txt|1\n"
@@ -104,20 +101,20 @@ TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
     in.close();
     QString err;
     ASSERT_EQ(
-        RunBench({ U("--data"), data, U("--apply"), data + U("/apply.txt"), U("--save"), U("lists") }, &err),
+        RunBench({ u"--data"_s, data, u"--apply"_s, data + u"/apply.txt"_s, u"--save"_s, u"lists"_s }, &err),
         0)
         << err.toStdString();
 
-    QFile ini(data + U("/config4.ini"));
+    QFile ini(data + u"/config4.ini"_s);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
     const QString text
         = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-    EXPECT_TRUE(text.contains(U("ShowWizard=\"1\""))) << bytes.size();
+    EXPECT_TRUE(text.contains(u"ShowWizard=\"1\""_s)) << bytes.size();
 
-    const QString profile = data + U("/profile/lists.pro4");
-    ASSERT_EQ(RunBench({ U("--data"), data, U("--load"), profile, U("--dump"), data + U("/dump.txt") }), 0);
-    const QStringList dump = Lines(data + U("/dump.txt"));
+    const QString profile = data + u"/profile/lists.pro4"_s;
+    ASSERT_EQ(RunBench({ u"--data"_s, data, u"--load"_s, profile, u"--dump"_s, data + u"/dump.txt"_s }), 0);
+    const QStringList dump = Lines(data + u"/dump.txt"_s);
     for (const char *expected : {
              "lstBrowserAnsicht\trow:png|1",
              "lstBrowserAnsicht\trow:txt|0",
@@ -127,27 +124,27 @@ TEST(SettingsBench, PreviewListsComeBackAndShowWizardIsWritten)
              "lstWMP\trow:xyz|0",
              "lstVLC\trow:mkv|1",
          })
-        EXPECT_TRUE(dump.contains(U(expected))) << expected;
-    EXPECT_EQ(dump.filter(QRegularExpression(U("^lst"))).size(), 7)
-        << dump.filter(QRegularExpression(U("^lst"))).join(U("\n")).toStdString();
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(dump.filter(QRegularExpression(u"^lst"_s)).size(), 7)
+        << dump.filter(QRegularExpression(u"^lst"_s)).join(u"\n"_s).toStdString();
 
     // The picture list takes rows only, as on the preview page.
-    QFile bad(data + U("/bad.txt"));
+    QFile bad(data + u"/bad.txt"_s);
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("lstPics\tadd:abc|1\nlstVLC\tmkv\n");
     bad.close();
     EXPECT_EQ(
-        RunBench({ U("--data"), data, U("--apply"), data + U("/bad.txt"), U("--save"), U("y") }, &err), 1);
-    EXPECT_TRUE(err.contains(U("line 1: lstPics"))) << err.toStdString();
-    EXPECT_TRUE(err.contains(U("line 2: lstVLC"))) << err.toStdString();
+        RunBench({ u"--data"_s, data, u"--apply"_s, data + u"/bad.txt"_s, u"--save"_s, u"y"_s }, &err), 1);
+    EXPECT_TRUE(err.contains(u"line 1: lstPics"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"line 2: lstVLC"_s)) << err.toStdString();
 }
 
 TEST(SettingsBench, PrintsItsFigures)
 {
     QProcess p;
-    p.start(U(SETTINGS_BENCH), { U("--rows"), U("50") });
+    p.start(QString::fromUtf8(SETTINGS_BENCH), { u"--rows"_s, u"50"_s });
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     for (const char *figure : { "rows: 50", "save_ms: ", "load_ms: ", "file_parses: 1" })
-        EXPECT_TRUE(out.contains(U(figure))) << figure;
+        EXPECT_TRUE(out.contains(QString::fromUtf8(figure))) << figure;
 }

@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray Read(const QString &path)
 {
@@ -33,9 +30,9 @@ void Write(const QString &path, const QByteArray &bytes)
 struct Logs
 {
     test::TempTree tree; // first: the paths below are made from it
-    QString search = tree.path() + U("/search.txt");
-    QString program = tree.path() + U("/Velmor4.txt");
-    QString last = tree.path() + U("/lastsearch.txt");
+    QString search = tree.path() + u"/search.txt"_s;
+    QString program = tree.path() + u"/Velmor4.txt"_s;
+    QString last = tree.path() + u"/lastsearch.txt"_s;
 };
 
 const QByteArray kMark("\xFF\xFE", 2);
@@ -75,9 +72,9 @@ TEST(SaveTmpLog, AFailedMoveKeepsTheSearchLog)
 {
     Logs l;
     Write(l.search, kMark + QByteArray("x\0", 2));
-    QDir().mkpath(l.last + U("/inner")); // neither a move nor a copy can land here
+    QDir().mkpath(l.last + u"/inner"_s); // neither a move nor a copy can land here
     EXPECT_FALSE(SaveTmpLog(l.search, l.program, l.last).isEmpty());
     EXPECT_EQ(Read(l.search), kMark + QByteArray("x\0", 2));
     // No search log at all is no error.
-    EXPECT_EQ(SaveTmpLog(l.tree.path() + U("/none.txt"), l.program, l.tree.path() + U("/l2.txt")), QString());
+    EXPECT_EQ(SaveTmpLog(l.tree.path() + u"/none.txt"_s, l.program, l.tree.path() + u"/l2.txt"_s), QString());
 }

@@ -18,14 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 void Touch(const QString &path, const QByteArray &bytes = "x")
 {
@@ -39,27 +36,27 @@ void Touch(const QString &path, const QByteArray &bytes = "x")
 TEST(ProfileStore, ListsProfileFilesByNameWithComments)
 {
     test::TempTree t;
-    ProfileStore store(t.path() + U("/profile"));
+    ProfileStore store(t.path() + u"/profile"_s);
     EXPECT_TRUE(store.List().isEmpty()); // a missing folder is an empty list
-    QDir().mkpath(store.Folder() + U("/folder.pro4"));
-    Touch(store.Folder() + U("/b.pro4"));
-    Touch(store.Folder() + U("/A.pro4"));
-    Touch(store.Folder() + U("/c.txt"));
-    ProfileWriteItemWide(U("Profile"), U("Comment"), U("note"), store.Folder() + U("/b.pro4"));
+    QDir().mkpath(store.Folder() + u"/folder.pro4"_s);
+    Touch(store.Folder() + u"/b.pro4"_s);
+    Touch(store.Folder() + u"/A.pro4"_s);
+    Touch(store.Folder() + u"/c.txt"_s);
+    ProfileWriteItemWide(u"Profile"_s, u"Comment"_s, u"note"_s, store.Folder() + u"/b.pro4"_s);
     const QList<ProfileRow> rows = store.List();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].name, U("A"));
+    EXPECT_EQ(rows[0].name, u"A"_s);
     EXPECT_EQ(rows[0].comment, QString());
-    EXPECT_EQ(rows[1].name, U("b"));
-    EXPECT_EQ(rows[1].comment, U("note"));
+    EXPECT_EQ(rows[1].name, u"b"_s);
+    EXPECT_EQ(rows[1].comment, u"note"_s);
 }
 
 TEST(ProfileStore, NamesStayInTheirFolder)
 {
-    ProfileStore store(U("/data/profile"));
-    EXPECT_EQ(store.PathOf(U(" work ")), U("/data/profile/work.pro4"));
+    ProfileStore store(u"/data/profile"_s);
+    EXPECT_EQ(store.PathOf(u" work "_s), u"/data/profile/work.pro4"_s);
     for (const char *bad : { "", "  ", "../x", "a/b", "..", "." })
-        EXPECT_EQ(store.PathOf(U(bad)), QString()) << bad;
+        EXPECT_EQ(store.PathOf(QString::fromUtf8(bad)), QString()) << bad;
 }
 
 TEST(ProfileStore, NewSavesTheSettingsAndRefusesAnExistingName)
@@ -68,21 +65,21 @@ TEST(ProfileStore, NewSavesTheSettingsAndRefusesAnExistingName)
     SetupPages pages;
     pages.Init_Controls();
     SettingsFile settings(pages);
-    ProfileStore store(t.path() + U("/profile"));
+    ProfileStore store(t.path() + u"/profile"_s);
     QString path;
-    EXPECT_EQ(store.New(settings, U("Work"), path), QString());
-    EXPECT_EQ(path, store.Folder() + U("/Work.pro4"));
-    EXPECT_TRUE(IniFile::sectionNames(path).contains(U("DupVerz")));
+    EXPECT_EQ(store.New(settings, u"Work"_s, path), QString());
+    EXPECT_EQ(path, store.Folder() + u"/Work.pro4"_s);
+    EXPECT_TRUE(IniFile::sectionNames(path).contains(u"DupVerz"_s));
     QString again;
     EXPECT_EQ(
-        store.New(settings, U("Work"), again), U("Ein Profil mit dem Namen 'Work' ist schon vorhanden!"));
+        store.New(settings, u"Work"_s, again), u"Ein Profil mit dem Namen 'Work' ist schon vorhanden!"_s);
     EXPECT_TRUE(again.isEmpty());
-    EXPECT_FALSE(store.New(settings, U("../escape"), again).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(t.path() + U("/escape.pro4")));
+    EXPECT_FALSE(store.New(settings, u"../escape"_s, again).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(t.path() + u"/escape.pro4"_s));
     // A failed write adds no profile.
-    ProfileStore nowhere(t.path() + U("/file-not-folder"));
+    ProfileStore nowhere(t.path() + u"/file-not-folder"_s);
     Touch(nowhere.Folder());
-    EXPECT_FALSE(nowhere.New(settings, U("x"), again).isEmpty());
+    EXPECT_FALSE(nowhere.New(settings, u"x"_s, again).isEmpty());
     EXPECT_TRUE(again.isEmpty());
 }
 
@@ -90,21 +87,21 @@ TEST(ProfileStore, RenameNeverReplacesAndDeleteTellsTheTruth)
 {
     test::TempTree t;
     ProfileStore store(t.path());
-    Touch(store.PathOf(U("a")), "A");
-    Touch(store.PathOf(U("b")), "B");
-    EXPECT_FALSE(store.Rename(U("a"), U("b"))); // onto an existing name
-    QFile b(store.PathOf(U("b")));
+    Touch(store.PathOf(u"a"_s), "A");
+    Touch(store.PathOf(u"b"_s), "B");
+    EXPECT_FALSE(store.Rename(u"a"_s, u"b"_s)); // onto an existing name
+    QFile b(store.PathOf(u"b"_s));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), QByteArray("B"));
-    EXPECT_TRUE(store.Rename(U("a"), U("c")));
-    EXPECT_FALSE(QFileInfo::exists(store.PathOf(U("a"))));
-    EXPECT_FALSE(store.Rename(U("missing"), U("d")));
-    EXPECT_FALSE(store.Rename(U("c"), U("../up")));
+    EXPECT_TRUE(store.Rename(u"a"_s, u"c"_s));
+    EXPECT_FALSE(QFileInfo::exists(store.PathOf(u"a"_s)));
+    EXPECT_FALSE(store.Rename(u"missing"_s, u"d"_s));
+    EXPECT_FALSE(store.Rename(u"c"_s, u"../up"_s));
 
-    EXPECT_TRUE(store.Delete(U("c")));
-    EXPECT_FALSE(QFileInfo::exists(store.PathOf(U("c"))));
-    EXPECT_TRUE(store.Delete(U("c"))); // already gone
-    EXPECT_FALSE(store.Delete(U("../b")));
+    EXPECT_TRUE(store.Delete(u"c"_s));
+    EXPECT_FALSE(QFileInfo::exists(store.PathOf(u"c"_s)));
+    EXPECT_TRUE(store.Delete(u"c"_s)); // already gone
+    EXPECT_FALSE(store.Delete(u"../b"_s));
 }
 
 TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
@@ -113,34 +110,34 @@ TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
     t.createDir("mnt");
     t.createDir("f");
     t.createDir("g");
-    SetDriveRootsForTest({ t.path() + U("/mnt") });
+    SetDriveRootsForTest({ t.path() + u"/mnt"_s });
     SetupPages pages;
     pages.Init_Controls();
     SettingsFile settings(pages);
-    ProfileStore store(t.path() + U("/profile"));
+    ProfileStore store(t.path() + u"/profile"_s);
     QDir().mkpath(store.Folder());
     QString d;
-    pages.Folder_Add_to_List(t.path() + U("/mnt"), d, true, true, false, false, false);
-    pages.Folder_Add_to_List(t.path() + U("/f"), d, true, true, false, false, false);
-    const QString p = store.PathOf(U("p"));
-    ProfileWriteItemWide(U("Ordnerlist"), U("V0"), t.path() + U("/g"), p);
-    ProfileWriteItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), p);
+    pages.Folder_Add_to_List(t.path() + u"/mnt"_s, d, true, true, false, false, false);
+    pages.Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
+    const QString p = store.PathOf(u"p"_s);
+    ProfileWriteItemWide(u"Ordnerlist"_s, u"V0"_s, t.path() + u"/g"_s, p);
+    ProfileWriteItemWide(u"DupVerz"_s, u"ProfileKeineQuellordner"_s, u"0"_s, p);
 
-    g_ProfileFile = U("config4.ini");
-    EXPECT_FALSE(LoadProfile(settings, pages, store, U("gone")));
+    g_ProfileFile = u"config4.ini"_s;
+    EXPECT_FALSE(LoadProfile(settings, pages, store, u"gone"_s));
     EXPECT_EQ(pages.Sources().Count(), 2);
-    EXPECT_EQ(g_ProfileFile, U("config4.ini"));
+    EXPECT_EQ(g_ProfileFile, u"config4.ini"_s);
 
     // The pages start with ProfileKeineQuellordner set: the sources stay and none is read.
-    EXPECT_TRUE(LoadProfile(settings, pages, store, U("p")));
+    EXPECT_TRUE(LoadProfile(settings, pages, store, u"p"_s));
     EXPECT_EQ(g_ProfileFile, p);
     EXPECT_EQ(pages.Sources().Count(), 2);
     // The profile cleared the option: the next load drops the folder rows, keeps the drive.
     EXPECT_FALSE(settings.KeepSourcesOnProfileLoad());
-    EXPECT_TRUE(LoadProfile(settings, pages, store, U("p")));
+    EXPECT_TRUE(LoadProfile(settings, pages, store, u"p"_s));
     ASSERT_EQ(pages.Sources().Count(), 2);
-    EXPECT_EQ(pages.Sources().Row(1).path, t.path() + U("/mnt"));
-    EXPECT_EQ(pages.Sources().Row(2).path, t.path() + U("/g"));
+    EXPECT_EQ(pages.Sources().Row(1).path, t.path() + u"/mnt"_s);
+    EXPECT_EQ(pages.Sources().Row(2).path, t.path() + u"/g"_s);
     SetDriveRootsForTest({});
 }
 
@@ -154,15 +151,15 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
     SetupPages pages;
     pages.Init_Controls();
     SettingsFile settings(pages);
-    ProfileStore store(t.path() + U("/profile"));
+    ProfileStore store(t.path() + u"/profile"_s);
     QDir().mkpath(store.Folder());
     QString d;
-    pages.Folder_Add_to_List(t.path() + U("/f"), d, true, true, false, false, false);
+    pages.Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
     const auto sources = pages.Sources().Count();
-    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(store.PathOf(U("zero"))).constData()), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(store.PathOf(U("fifo"))).constData(), 0600), 0);
-    ASSERT_EQ(::symlink("fifo.pro4", QFile::encodeName(store.PathOf(U("to-fifo"))).constData()), 0);
-    ProfileWriteItemWide(U("DupVerz"), U("ProfileKeineQuellordner"), U("0"), store.PathOf(U("sound")));
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(store.PathOf(u"zero"_s)).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store.PathOf(u"fifo"_s)).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("fifo.pro4", QFile::encodeName(store.PathOf(u"to-fifo"_s)).constData()), 0);
+    ProfileWriteItemWide(u"DupVerz"_s, u"ProfileKeineQuellordner"_s, u"0"_s, store.PathOf(u"sound"_s));
 
     struct Case
     {
@@ -178,7 +175,7 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name), reason = QString::fromLatin1(c.reason);
-        g_ProfileFile = U("config4.ini");
+        g_ProfileFile = u"config4.ini"_s;
         const test::ChildOutcome outcome = test::RunInChild(
             [&] {
                 ScriptedMsgBox boxes;
@@ -188,9 +185,9 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
                 if (loaded || boxes.count() != 1)
                     return 2;
                 const QString box = boxes.requests()[0].Prompt;
-                if (!box.contains(U("'") + name + U("'")) || !box.contains(reason))
+                if (!box.contains(u"'"_s + name + u"'"_s) || !box.contains(reason))
                     return 3;
-                return g_ProfileFile == U("config4.ini") && pages.Sources().Count() == sources ? 0 : 4;
+                return g_ProfileFile == u"config4.ini"_s && pages.Sources().Count() == sources ? 0 : 4;
             },
             10);
         EXPECT_EQ(outcome.code, 0);
@@ -215,7 +212,7 @@ TEST(ProfileStore, ANameThatIsNotUtf8KeepsItsBytes)
 {
     test::TempTree t;
     t.createFile("profile/caf\xe9.pro4", "x");
-    ProfileStore store(t.path() + U("/profile"));
+    ProfileStore store(t.path() + u"/profile"_s);
     const QList<ProfileRow> rows = store.List();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(store.Delete(rows[0].name));

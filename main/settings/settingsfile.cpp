@@ -13,14 +13,11 @@
 
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct PreviewListKeys
 {
@@ -77,7 +74,8 @@ void SetupStateFile::BadValue(const QString &section, const QString &key, const 
 
 QString SetupStateFile::Read(const SettingsKey &k) const
 {
-    return ProfileGetItemWide(U(k.section), U(k.key), U(k.defaultValue), m_file);
+    return ProfileGetItemWide(
+        QString::fromUtf8(k.section), QString::fromUtf8(k.key), QString::fromUtf8(k.defaultValue), m_file);
 }
 
 bool SetupStateFile::ReadInt(const QString &section, const QString &key, const QString &def, qint32 &value)
@@ -95,12 +93,12 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
     if (k.withMethod && !loadMethod)
         return;
     if (!k.control) {
-        ReadMarker(U(k.key));
+        ReadMarker(QString::fromUtf8(k.key));
         return;
     }
-    const QString section = U(k.section);
-    const QString key = U(k.key);
-    if (key == U("Kontextmenu") && g_IsPortable)
+    const QString section = QString::fromUtf8(k.section);
+    const QString key = QString::fromUtf8(k.key);
+    if (key == u"Kontextmenu"_s && g_IsPortable)
         return;
     const QString name = SetupState::NameOf(k);
     QString value = Read(k);
@@ -108,21 +106,21 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
         qint32 index = 0;
         if (!ParseStoredInt(value, index) || index < 0 || index >= k.entry) {
             BadValue(section, key, value);
-            ParseStoredInt(U(k.defaultValue), index);
+            ParseStoredInt(QString::fromUtf8(k.defaultValue), index);
         }
         m_state.SetValue(name, QString::number(index));
         return;
     }
     // Two paths that load empty are the program's own folders.
-    if (key == U("SoundFileAfterSearch") && value.isEmpty())
+    if (key == u"SoundFileAfterSearch"_s && value.isEmpty())
         value = g_AppPath + QStringLiteral("/sound/4.mp3");
-    if (key == U("TempFolder") && value.isEmpty())
+    if (key == u"TempFolder"_s && value.isEmpty())
         value = g_TempPath;
-    if (g_IsPortable && key == U("SoundFileAfterSearch"))
+    if (g_IsPortable && key == u"SoundFileAfterSearch"_s)
         value = RelocatedSoundFile(value,
             ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file),
             g_AppPath);
-    if (g_IsPortable && key == U("TempFolder"))
+    if (g_IsPortable && key == u"TempFolder"_s)
         value = RelocatedTempFolder(value,
             ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
     qint32 number = 0;
@@ -131,7 +129,7 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
     case KeyForm::Colour:
         if (!numeric || number < 0 || number > 0xFFFFFF) {
             BadValue(section, key, value);
-            ParseStoredInt(U(k.defaultValue), number);
+            ParseStoredInt(QString::fromUtf8(k.defaultValue), number);
         }
         m_state.SetValue(name, QString::number(number));
         break;
@@ -140,7 +138,7 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
     case KeyForm::Code:
         if (!numeric || (k.form == KeyForm::Check && (number < 0 || number > 2))) {
             BadValue(section, key, value);
-            ParseStoredInt(U(k.defaultValue), number);
+            ParseStoredInt(QString::fromUtf8(k.defaultValue), number);
         }
         m_state.SetValue(name, QString::number(number));
         break;
@@ -153,18 +151,18 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
 
 void SetupStateFile::ReadMarker(const QString &marker)
 {
-    if (marker == U("@SimilarImageExtensions")) {
+    if (marker == u"@SimilarImageExtensions"_s) {
         const QString list = QStringLiteral("lbSimilarImageExtensions");
         for (const QString &e : SetupState::DefaultEntries(list)) {
             const QString v = ProfileGetItemWide(
                 QStringLiteral("SimilarImageExtensions"), e, QStringLiteral("-2"), m_file);
             // An extension the file does not name keeps its tick.
-            if (v != U("-2"))
+            if (v != u"-2"_s)
                 m_state.SetValue(SetupState::EntryName(list, e), v);
             else
                 m_state.Remove(SetupState::EntryName(list, e));
         }
-    } else if (marker == U("@ScanArchive")) {
+    } else if (marker == u"@ScanArchive"_s) {
         const QString list = QStringLiteral("lbArchive");
         for (const QString &code : SetupState::DefaultEntries(list))
             m_state.SetValue(SetupState::EntryName(list, code),
@@ -214,7 +212,7 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
     ReadKey(SourceModeKey(), true);
 
     auto readRows = [&](bool folderList, QList<FilterListRow> &rows) {
-        const QString rs = U(FilterModeKey(folderList).section);
+        const QString rs = QString::fromUtf8(FilterModeKey(folderList).section);
         rows.clear();
         for (qint32 n = 0;; ++n) {
             const QString text = ProfileGetItemWide(rs, QStringLiteral("F%1").arg(n), QString(), m_file);
@@ -226,7 +224,7 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
         }
         // Any value but "0" is the exclusive choice.
         const QString v = ProfileGetItemWide(rs, QStringLiteral("Filtertyp"), QStringLiteral("0"), m_file);
-        m_state.SetValue(SetupState::NameOf(FilterModeKey(folderList)), v == U("0") ? U("0") : U("1"));
+        m_state.SetValue(SetupState::NameOf(FilterModeKey(folderList)), v == u"0"_s ? u"0"_s : u"1"_s);
     };
     for (const SettingsKey &k : FileFilterKeys())
         ReadKey(k, true);
@@ -237,7 +235,7 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
 
     // Stored ticks come back as they were: no list hands an extension over here.
     for (const PreviewListKeys &p : kPreviewLists) {
-        const QString section = U(p.section);
+        const QString section = QString::fromUtf8(p.section);
         SetupState::Rows rows;
         for (qint32 n = 0;; ++n) {
             const QString d = ProfileGetItemWide(section, QStringLiteral("D%1").arg(n), QString(), m_file);
@@ -261,10 +259,11 @@ void SetupStateFile::Write(const QString &section, const QString &key, const QSt
 void SetupStateFile::WriteKey(const SettingsKey &k)
 {
     if (!k.control) {
-        WriteMarker(U(k.key));
+        WriteMarker(QString::fromUtf8(k.key));
         return;
     }
-    Write(U(k.section), U(k.key), m_state.Value(SetupState::NameOf(k), U(k.defaultValue)));
+    Write(QString::fromUtf8(k.section), QString::fromUtf8(k.key),
+        m_state.Value(SetupState::NameOf(k), QString::fromUtf8(k.defaultValue)));
 }
 
 void SetupStateFile::WriteMarker(const QString &marker)
@@ -274,19 +273,19 @@ void SetupStateFile::WriteMarker(const QString &marker)
         const QStringList e = m_state.Entries(list);
         return e.isEmpty() ? SetupState::DefaultEntries(list) : e;
     };
-    if (marker == U("@SimilarImageExtensions")) {
+    if (marker == u"@SimilarImageExtensions"_s) {
         const QString list = QStringLiteral("lbSimilarImageExtensions");
         for (const QString &e : entries(list))
             Write(QStringLiteral("SimilarImageExtensions"), e,
                 m_state.Value(SetupState::EntryName(list, e), Flag(SetupState::DefaultTick(list, e))));
-    } else if (marker == U("@ScanArchive")) {
+    } else if (marker == u"@ScanArchive"_s) {
         const QString list = QStringLiteral("lbArchive");
         for (const QString &code : entries(list))
             Write(dup, QStringLiteral("ScanArchive") + code,
                 m_state.Value(SetupState::EntryName(list, code), QStringLiteral("0")));
-    } else if (marker == U("SoundFileAfterSearchOrig")) {
+    } else if (marker == u"SoundFileAfterSearchOrig"_s) {
         Write(dup, marker, g_AppPath + QStringLiteral("/sound/"));
-    } else if (marker == U("TempFolderOrig")) {
+    } else if (marker == u"TempFolderOrig"_s) {
         Write(dup, marker, g_TempPath);
     }
 }
@@ -294,10 +293,10 @@ void SetupStateFile::WriteMarker(const QString &marker)
 void SetupStateFile::WriteFilter(const SettingsKey &use, bool folderList, const QList<FilterListRow> &rows)
 {
     WriteKey(use);
-    const QString rs = U(FilterModeKey(folderList).section);
+    const QString rs = QString::fromUtf8(FilterModeKey(folderList).section);
     ProfileDeleteSectionWide(rs, m_file);
     Write(rs, QStringLiteral("Filtertyp"),
-        m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), U("0")));
+        m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), u"0"_s));
     for (qint32 n = 0; n < rows.size(); ++n) {
         Write(rs, QStringLiteral("F%1").arg(n), rows[n].text);
         Write(rs, QStringLiteral("C%1").arg(n), Flag(rows[n].ticked));
@@ -334,7 +333,8 @@ QString SetupStateFile::WriteKeys(const QString &file)
         WriteKey(files[i]);
     for (const SettingsKey &k : DateAndSizeKeys()) {
         if (k.control == std::string_view("dtpFileDate"))
-            Write(U(k.section), U(k.key), m_state.Value(SetupState::NameOf(k), QString::number(TodayOle())));
+            Write(QString::fromUtf8(k.section), QString::fromUtf8(k.key),
+                m_state.Value(SetupState::NameOf(k), QString::number(TodayOle())));
         else
             WriteKey(k);
     }
@@ -344,7 +344,7 @@ QString SetupStateFile::WriteKeys(const QString &file)
         WriteKey(folders[i]);
 
     for (const PreviewListKeys &p : kPreviewLists) {
-        const QString section = U(p.section);
+        const QString section = QString::fromUtf8(p.section);
         ProfileDeleteSectionWide(section, m_file);
         const SetupState::Rows rows = m_state.previewLists.value(section);
         for (qint32 n = 0; n < rows.size(); ++n) {
@@ -378,7 +378,7 @@ void SettingsFile::StoreAll()
             SetupState::Rows rows;
             for (qint32 n = 0; n < box.count(); ++n)
                 rows.append({ box.itemText(n), box.ticked(n) ? QStringLiteral("-1") : QStringLiteral("0") });
-            m_state.previewLists.insert(U(p.section), rows);
+            m_state.previewLists.insert(QString::fromUtf8(p.section), rows);
         }
 }
 
@@ -389,7 +389,7 @@ QString SettingsFile::Value(const QString &key) const
         return QString();
     SetupState state = m_state;
     m_pages.StoreKey(state, *k);
-    return state.Value(SetupState::NameOf(*k), U(k->defaultValue));
+    return state.Value(SetupState::NameOf(*k), QString::fromUtf8(k->defaultValue));
 }
 
 bool SettingsFile::KeepSourcesOnProfileLoad() const
@@ -444,8 +444,8 @@ void SettingsFile::LoadPreviewLists()
     for (const PreviewListKeys &p : kPreviewLists) {
         ExtensionListBox &box = m_previewLists->box(p.list);
         box.clear();
-        for (const auto &row : m_state.previewLists.value(U(p.section)))
-            box.setTicked(box.addItem(row.first), row.second == U("-1"));
+        for (const auto &row : m_state.previewLists.value(QString::fromUtf8(p.section)))
+            box.setTicked(box.addItem(row.first), row.second == u"-1"_s);
         if (box.count() > 0)
             box.listIndex = 0;
     }
@@ -479,13 +479,13 @@ void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplash
     for (const QString &name : MethodLoadOrder()) {
         if (const SettingsKey *k = FindSettingsKey(name))
             Apply(*k, loadMethod);
-        if (name == U("ContentComparePercent") && loadMethod)
+        if (name == u"ContentComparePercent"_s && loadMethod)
             m_pages.TickNameWhenNoCriterion();
     }
     for (const QString &name : GeneralLoadOrder()) {
         if (const SettingsKey *k = FindSettingsKey(name))
             Apply(*k, loadMethod);
-        if (name == U("HardlinkTextColor") && m_themeHook)
+        if (name == u"HardlinkTextColor"_s && m_themeHook)
             m_themeHook();
     }
     for (const SettingsKey &k : DateAndSizeKeys())

@@ -17,14 +17,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray Utf16File(const QString &text)
 {
@@ -59,7 +56,7 @@ struct Fixture
         g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
         pages.Init_Controls();
     }
-    QString file(const char *name) const { return tree.path() + u'/' + U(name); }
+    QString file(const char *name) const { return tree.path() + u'/' + QString::fromUtf8(name); }
 
     test::TempTree tree;
     SetupPages pages;
@@ -75,12 +72,12 @@ QString GoldenProfile(SetupPages &p, const QString &tempPath)
     for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
         ext += QStringLiteral("%1=\"%2\"\n")
                    .arg(p.lbSimilarImageExtensions->List(i),
-                       p.lbSimilarImageExtensions->Selected(i) ? U("1") : U("0"));
+                       p.lbSimilarImageExtensions->Selected(i) ? u"1"_s : u"0"_s);
     QString arc;
     for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
         arc += QStringLiteral("ScanArchive%1=\"0\"\n").arg(p.lbArchive->ItemData(i));
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    return U(R"([DupVerz]
+    return QString::fromUtf8(R"([DupVerz]
 AudioExt="aac,ac3,aiff,ape,au,dts,flac,m4a,mp2,mp3,ogg,wav,wma,asf,avi,ogv,m2ts,m4v,mkv,mov,mp4,mpg,webm,wmv"
 AudioSeconds="0"
 AudioOnlySameFileName="0"
@@ -181,7 +178,7 @@ Prio="0"
 ScanArchives="0"
 )") + arc
         + QStringLiteral("TempFolder=\"%1\"\nTempFolderOrig=\"%1\"\n").arg(tempPath)
-        + U(R"(DeleteTempFilesAfterCreateChecksum="0"
+        + QString::fromUtf8(R"(DeleteTempFilesAfterCreateChecksum="0"
 LogPasswordProtectedFiles="0"
 ZipSizeFilter="1"
 ZipSizeFilterTyp="2"
@@ -190,7 +187,7 @@ NTFSordner="1"
 SourceFolderCompareMode="0"
 [SimilarImageExtensions]
 )") + ext
-        + U(R"([Optionen]
+        + QString::fromUtf8(R"([Optionen]
 SelectedFilesBackgroundColor="16777215"
 UserSelectedFilesBackgroundColor="16777215"
 GroupBackColor="16316644"
@@ -217,7 +214,7 @@ Aktiv="0"
 Active="0"
 FilterType="0"
 Date=")")
-        + today + U(R"("
+        + today + QString::fromUtf8(R"("
 [FilterGrösse]
 Aktiv="0"
 Art="0"
@@ -269,7 +266,7 @@ namespace {
 
 void WriteIni(const QString &path, const char *text)
 {
-    WriteRaw(path, Utf16File(U(text)));
+    WriteRaw(path, Utf16File(QString::fromUtf8(text)));
 }
 
 QString ProgramLog(const QString &dir)
@@ -312,7 +309,7 @@ TEST(SettingsFile, PictureAlgorithmCodeBecomesItsPosition)
         EXPECT_EQ(algo->ListIndex(), c.position) << c.stored;
         // The save writes the code back, not the position.
         ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("c2.ini")), QString());
-        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("SimiliarImagesAlgo"), QString(), f.file("c2.ini")),
+        EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"SimiliarImagesAlgo"_s, QString(), f.file("c2.ini")),
             QString::number(algo->ItemData(c.position)));
     }
 }
@@ -388,12 +385,12 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
     const QString log = ProgramLog(f.tree.path());
     for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo",
              "[DupVerz] SourceFolderCompareMode", "[FilterFileDate] Date" })
-        EXPECT_TRUE(log.contains(U(named))) << named << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(named))) << named << "\n" << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("[DupVerz] SearchMethod")), 1);
     // A check state outside 0 to 2 is unreadable too, also for a key kept for an absent control.
-    EXPECT_TRUE(log.contains(U("[DupVerz] IgnoreExif")));
+    EXPECT_TRUE(log.contains(u"[DupVerz] IgnoreExif"_s));
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("bad2.ini")), QString());
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("IgnoreExif"), QString(), f.file("bad2.ini")), U("0"));
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"IgnoreExif"_s, QString(), f.file("bad2.ini")), u"0"_s);
 }
 
 TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
@@ -401,7 +398,7 @@ TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
     Fixture f;
     g_LogPath = f.tree.path();
     QByteArray good
-        = Utf16File(U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreText=\"1\"\nCompareFileEndFirst=\"0\"\n"));
+        = Utf16File(u"[DupVerz]\nIgnoreChars=\"1\"\nIgnoreText=\"1\"\nCompareFileEndFirst=\"0\"\n"_s);
     const struct
     {
         const char *name;
@@ -438,7 +435,7 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     QStringList shown;
     f.settings.SetSplashPath([&](const QString &path) { shown.append(path); });
     f.settings.EinstellungenLaden(f.file("l.ini"), false, true, true);
-    EXPECT_EQ(shown, (QStringList { t + U("/a"), t + U("/b") }));
+    EXPECT_EQ(shown, (QStringList { t + u"/a"_s, t + u"/b"_s }));
     const SourceList &s = f.pages.Sources();
     ASSERT_EQ(s.Count(), 2); // V3 after the gap is ignored
     EXPECT_TRUE(s.Row(1).ticked);
@@ -460,7 +457,7 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("l2.ini")), QString());
     EXPECT_EQ(IniFile::keyNames(f.file("l2.ini"), QStringLiteral("Ordnerlist")),
         QStringList(
-            { U("V0"), U("A0"), U("U0"), U("T0"), U("P0"), U("V1"), U("A1"), U("U1"), U("T1"), U("P1") }));
+            { u"V0"_s, u"A0"_s, u"U0"_s, u"T0"_s, u"P0"_s, u"V1"_s, u"A1"_s, u"U1"_s, u"T1"_s, u"P1"_s }));
     f.settings.EinstellungenLaden(f.file("l2.ini"), true, true, false);
     EXPECT_EQ(f.pages.Sources().Count(), 2);
 }
@@ -494,7 +491,7 @@ TEST(SettingsFile, PreviewListsGoThroughTheStore)
     EXPECT_TRUE(lists.box(PreviewList::WMP).ticked(0));
     ASSERT_EQ(lists.box(PreviewList::VLC).count(), 2);
     EXPECT_TRUE(lists.box(PreviewList::VLC).ticked(0));
-    EXPECT_EQ(lists.box(PreviewList::VLC).itemText(1), U("Ogg"));
+    EXPECT_EQ(lists.box(PreviewList::VLC).itemText(1), u"Ogg"_s);
     EXPECT_TRUE(lists.box(PreviewList::Text).ticked(0)); // a missing tick reads as ticked
     EXPECT_EQ(lists.box(PreviewList::Pictures).count(), 0);
 
@@ -502,12 +499,13 @@ TEST(SettingsFile, PreviewListsGoThroughTheStore)
     lists.box(PreviewList::VLC).setTicked(0, false);
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("q.ini")), QString());
     const auto read = [&](const char *section, const char *key) {
-        return ProfileGetItemWide(U(section), U(key), U("?"), f.file("q.ini"));
+        return ProfileGetItemWide(
+            QString::fromUtf8(section), QString::fromUtf8(key), u"?"_s, f.file("q.ini"));
     };
-    EXPECT_EQ(read("VLCendungen", "D1"), U("Ogg"));
-    EXPECT_EQ(read("VLCendungen", "C0"), U("0"));
-    EXPECT_EQ(read("WMPendungen", "C0"), U("-1"));
-    EXPECT_FALSE(IniFile::sectionNames(f.file("q.ini")).contains(U("PICendungen")));
+    EXPECT_EQ(read("VLCendungen", "D1"), u"Ogg"_s);
+    EXPECT_EQ(read("VLCendungen", "C0"), u"0"_s);
+    EXPECT_EQ(read("WMPendungen", "C0"), u"-1"_s);
+    EXPECT_FALSE(IniFile::sectionNames(f.file("q.ini")).contains(u"PICendungen"_s));
 }
 
 TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
@@ -583,11 +581,11 @@ TEST(SettingsFile, OtherSectionsSurviveASave)
     f.settings.EinstellungenLaden(f.file("o.ini"), true, true, false);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("o.ini")), QString());
     const QString o = f.file("o.ini");
-    EXPECT_EQ(ProfileGetItemWide(U("Profile"), U("Comment"), QString(), o), U("mine"));
-    EXPECT_EQ(ProfileGetItemWide(U("Aktionen"), U("X"), QString(), o), U("1"));
-    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("ColumnWidth"), QString(), o), U("77"));
-    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("GroupBackColor"), QString(), o), U("255"));
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("OldKey"), U("gone"), o), U("gone"));
+    EXPECT_EQ(ProfileGetItemWide(u"Profile"_s, u"Comment"_s, QString(), o), u"mine"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"Aktionen"_s, u"X"_s, QString(), o), u"1"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"Optionen"_s, u"ColumnWidth"_s, QString(), o), u"77"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"Optionen"_s, u"GroupBackColor"_s, QString(), o), u"255"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"OldKey"_s, u"gone"_s, o), u"gone"_s);
 }
 
 TEST(SettingsFile, ShowWizardGoesToTheSettingsFileOnly)
@@ -598,8 +596,8 @@ TEST(SettingsFile, ShowWizardGoesToTheSettingsFileOnly)
     SetDefaultIniFile(ini);
     f.settings.SetShowWizard([] { return true; });
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("w.pro4")), QString());
-    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), ini), U("1"));
-    EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(U("Start")));
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), ini), u"1"_s);
+    EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(u"Start"_s));
     SetDefaultIniFile(QString());
 }
 
@@ -622,10 +620,12 @@ TEST(SettingsFile, ShowWizardIsWrittenWithoutTheBar)
         WriteIni(ini, c.stored);
         SetDefaultIniFile(ini);
         ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("w.pro4")), QString());
-        EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), ini), U(c.expected)) << c.stored;
-        EXPECT_EQ(ProfileGetItemWide(U("Start"), U("FirstBib"), U("none"), ini),
-            QString::fromUtf8(c.stored).contains(U("FirstBib")) ? U("1") : U("none"));
-        EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(U("Start")));
+        EXPECT_EQ(
+            ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), ini), QString::fromUtf8(c.expected))
+            << c.stored;
+        EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"FirstBib"_s, u"none"_s, ini),
+            QString::fromUtf8(c.stored).contains(u"FirstBib"_s) ? u"1"_s : u"none"_s);
+        EXPECT_FALSE(IniFile::sectionNames(f.file("w.pro4")).contains(u"Start"_s));
         SetDefaultIniFile(QString());
     }
 }
@@ -651,20 +651,23 @@ TEST(SettingsFile, PortableMovesFollowTheProgram)
         { "/old/velmor/sound/ding.wav", "", "/old/velmor/sound/ding.wav" },
     };
     for (const Case &c : sounds)
-        EXPECT_EQ(RelocatedSoundFile(U(c.loaded), U(c.orig), U("/new/velmor")), U(c.expected)) << c.loaded;
-    EXPECT_EQ(RelocatedTempFolder(U("/old/data/temp"), U("/old/data/temp"), U("/new/data/temp")),
-        U("/new/data/temp"));
-    EXPECT_EQ(RelocatedTempFolder(U("/scratch"), U("/old/data/temp"), U("/new/data/temp")), U("/scratch"));
-    EXPECT_EQ(RelocatedTempFolder(U("/old/data/Temp"), U("/old/data/temp"), U("/new/data/temp")),
-        U("/old/data/Temp"));
+        EXPECT_EQ(
+            RelocatedSoundFile(QString::fromUtf8(c.loaded), QString::fromUtf8(c.orig), u"/new/velmor"_s),
+            QString::fromUtf8(c.expected))
+            << c.loaded;
+    EXPECT_EQ(RelocatedTempFolder(u"/old/data/temp"_s, u"/old/data/temp"_s, u"/new/data/temp"_s),
+        u"/new/data/temp"_s);
+    EXPECT_EQ(RelocatedTempFolder(u"/scratch"_s, u"/old/data/temp"_s, u"/new/data/temp"_s), u"/scratch"_s);
+    EXPECT_EQ(RelocatedTempFolder(u"/old/data/Temp"_s, u"/old/data/temp"_s, u"/new/data/temp"_s),
+        u"/old/data/Temp"_s);
 
     // Through a load and a save, in the portable edition only.
     Fixture f;
     const QString ini = f.file("config4.ini");
-    ProfileWriteItemWide(U("DupVerz"), U("SoundFileAfterSearch"), U("/old/velmor/sound/ding.wav"), ini);
-    ProfileWriteItemWide(U("DupVerz"), U("SoundFileAfterSearchOrig"), U("/old/velmor/sound/"), ini);
-    ProfileWriteItemWide(U("DupVerz"), U("TempFolder"), U("/old/data/temp"), ini);
-    ProfileWriteItemWide(U("DupVerz"), U("TempFolderOrig"), U("/old/data/temp"), ini);
+    ProfileWriteItemWide(u"DupVerz"_s, u"SoundFileAfterSearch"_s, u"/old/velmor/sound/ding.wav"_s, ini);
+    ProfileWriteItemWide(u"DupVerz"_s, u"SoundFileAfterSearchOrig"_s, u"/old/velmor/sound/"_s, ini);
+    ProfileWriteItemWide(u"DupVerz"_s, u"TempFolder"_s, u"/old/data/temp"_s, ini);
+    ProfileWriteItemWide(u"DupVerz"_s, u"TempFolderOrig"_s, u"/old/data/temp"_s, ini);
     for (const bool portable : { false, true }) {
         g_IsPortable = portable;
         SetupPages pages;
@@ -673,10 +676,10 @@ TEST(SettingsFile, PortableMovesFollowTheProgram)
         settings.EinstellungenLaden(ini, true, true, false);
         const QString out = f.file(portable ? "portable.ini" : "installed.ini");
         ASSERT_EQ(settings.EinstellungenSpeichern(out), QString());
-        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("SoundFileAfterSearch"), QString(), out),
-            portable ? U("/opt/velmor/sound/ding.wav") : U("/old/velmor/sound/ding.wav"));
-        EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("TempFolder"), QString(), out),
-            portable ? g_TempPath : U("/old/data/temp"));
+        EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"SoundFileAfterSearch"_s, QString(), out),
+            portable ? u"/opt/velmor/sound/ding.wav"_s : u"/old/velmor/sound/ding.wav"_s);
+        EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"TempFolder"_s, QString(), out),
+            portable ? g_TempPath : u"/old/data/temp"_s);
     }
     g_IsPortable = false;
 }

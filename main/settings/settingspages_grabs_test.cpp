@@ -42,9 +42,9 @@ TEST(SettingsPagesGrabs, PagesSixEightNineFit)
     p.Init_Controls();
     SettingsFile settings(p);
     SettingsPages sp(p, settings);
-    sp.Init_SearchResults();
-    sp.Init_ProfileList();
-    sp.rtfLog->setText(
+    sp.results().Init_SearchResults();
+    sp.profiles().Init_ProfileList();
+    sp.log().rtfLog->setText(
         QStringLiteral("26.12.2026 10:00:00 - Suche gestartet\n26.12.2026 10:00:05 - 12 Duplikate gefunden"));
     p.resize(900, 700);
     p.show();

@@ -19,14 +19,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -78,34 +75,34 @@ TEST(SetupStateFile, ARoundTripWithoutWidgetsGivesTheFileBack)
     UseFolders();
     test::TempTree tree;
     ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    const QString empty = tree.path() + U("/empty.ini"), a = tree.path() + U("/a.pro4"),
-                  b = tree.path() + U("/b.pro4");
+    const QString empty = tree.path() + u"/empty.ini"_s, a = tree.path() + u"/a.pro4"_s,
+                  b = tree.path() + u"/b.pro4"_s;
     WriteText(empty, QString());
 
     SetupState s;
     SetupStateFile(s).Read(empty, false, true);
-    const QString extension = SetupState::DefaultEntries(U("lbSimilarImageExtensions")).first();
-    const QString archive = SetupState::DefaultEntries(U("lbArchive")).last();
+    const QString extension = SetupState::DefaultEntries(u"lbSimilarImageExtensions"_s).first();
+    const QString archive = SetupState::DefaultEntries(u"lbArchive"_s).last();
     const QList<QPair<QString, QString>> values {
-        { U("chkIgnoreChars"), U("1") },
-        { U("txtIgnoreChars"), U(":ab:") },
-        { U("cboSimiliarImagesAlgo"), U("9") },
-        { U("lbFlipRotate#2"), U("1") },
-        { U("optSourceFolderCompareMethod"), U("2") },
-        { U("txtColorMode(0)#0"), U("255") },
-        { U("dtpFileDate"), U("45000") },
-        { SetupState::NameOf(FilterModeKey(true)), U("1") },
-        { SetupState::EntryName(U("lbSimilarImageExtensions"), extension), U("1") },
-        { SetupState::EntryName(U("lbArchive"), archive), U("1") },
-        { U("txtSoundFile"), U("/home/ü/ding.wav") },
+        { u"chkIgnoreChars"_s, u"1"_s },
+        { u"txtIgnoreChars"_s, u":ab:"_s },
+        { u"cboSimiliarImagesAlgo"_s, u"9"_s },
+        { u"lbFlipRotate#2"_s, u"1"_s },
+        { u"optSourceFolderCompareMethod"_s, u"2"_s },
+        { u"txtColorMode(0)#0"_s, u"255"_s },
+        { u"dtpFileDate"_s, u"45000"_s },
+        { SetupState::NameOf(FilterModeKey(true)), u"1"_s },
+        { SetupState::EntryName(u"lbSimilarImageExtensions"_s, extension), u"1"_s },
+        { SetupState::EntryName(u"lbArchive"_s, archive), u"1"_s },
+        { u"txtSoundFile"_s, u"/home/ü/ding.wav"_s },
     };
     for (const auto &[name, value] : values)
         s.SetValue(name, value);
-    s.sources = { { U("/data/a"), true, false, U("Fotos"), true },
-        { U("/data/b ü"), false, true, QString(), false } };
-    s.fileFilters = { { U("*.tmp"), true }, { U("*.bak|*.old"), false } };
-    s.folderFilters = { { U("cache"), true } };
-    s.previewLists.insert(U("VLCendungen"), { { U("MKV"), U("-1") }, { U("AVI"), U("0") } });
+    s.sources = { { u"/data/a"_s, true, false, u"Fotos"_s, true },
+        { u"/data/b ü"_s, false, true, QString(), false } };
+    s.fileFilters = { { u"*.tmp"_s, true }, { u"*.bak|*.old"_s, false } };
+    s.folderFilters = { { u"cache"_s, true } };
+    s.previewLists.insert(u"VLCendungen"_s, { { u"MKV"_s, u"-1"_s }, { u"AVI"_s, u"0"_s } });
     ASSERT_EQ(SetupStateFile(s).Write(a), QString());
 
     SetupState r;
@@ -114,9 +111,9 @@ TEST(SetupStateFile, ARoundTripWithoutWidgetsGivesTheFileBack)
         EXPECT_EQ(r.Value(name), value) << name.toStdString();
     EXPECT_EQ(r.sources, s.sources);
     ASSERT_EQ(r.fileFilters.size(), 2);
-    EXPECT_EQ(r.fileFilters[1].text, U("*.bak|*.old"));
+    EXPECT_EQ(r.fileFilters[1].text, u"*.bak|*.old"_s);
     EXPECT_FALSE(r.fileFilters[1].ticked);
-    EXPECT_EQ(r.previewLists.value(U("VLCendungen")), s.previewLists.value(U("VLCendungen")));
+    EXPECT_EQ(r.previewLists.value(u"VLCendungen"_s), s.previewLists.value(u"VLCendungen"_s));
 
     ASSERT_EQ(SetupStateFile(r).Write(b), QString());
     EXPECT_EQ(ReadAll(b), ReadAll(a));
@@ -127,7 +124,7 @@ TEST(SetupStateFile, UnreadableValuesTakeTheirDefaultInTheState)
 {
     UseFolders();
     test::TempTree tree;
-    const QString file = tree.path() + U("/bad.ini");
+    const QString file = tree.path() + u"/bad.ini"_s;
     const struct
     {
         const char *stored;
@@ -144,10 +141,10 @@ TEST(SetupStateFile, UnreadableValuesTakeTheirDefaultInTheState)
         { "IgnoreCharsText=\":x:\"", "txtIgnoreChars", ":x:" },
     };
     for (const auto &c : cases) {
-        WriteText(file, U("[DupVerz]\n") + U(c.stored) + u'\n');
+        WriteText(file, u"[DupVerz]\n"_s + QString::fromUtf8(c.stored) + u'\n');
         SetupState s;
         SetupStateFile(s).Read(file, true, true);
-        EXPECT_EQ(s.Value(U(c.name)), U(c.expected)) << c.stored;
+        EXPECT_EQ(s.Value(QString::fromUtf8(c.name)), QString::fromUtf8(c.expected)) << c.stored;
     }
 }
 
@@ -160,12 +157,12 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     PreviewExtensionLists firstLists;
     SettingsFile one(first);
     one.SetPreviewLists(&firstLists);
-    const QString empty = tree.path() + U("/empty.ini");
+    const QString empty = tree.path() + u"/empty.ini"_s;
     WriteText(empty, QString());
     one.EinstellungenLaden(empty, false, true, false);
 
     first.chkIgnoreChars->setValue(1);
-    first.txtIgnoreChars->setText(U("ab"));
+    first.txtIgnoreChars->setText(u"ab"_s);
     first.cboSimiliarImagesAlgo->setListIndex(3);
     first.lbFlipRotate->setSelected(2, true);
     first.optSourceFolderCompareMethod[2]->setValue(true);
@@ -173,14 +170,14 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     first.dtpFileDate->setValue(45000.0);
     first.lbArchive->setSelected(1, !first.lbArchive->Selected(1));
     first.lbSimilarImageExtensions->setSelected(0, !first.lbSimilarImageExtensions->Selected(0));
-    QString description = U("Fotos");
-    first.Folder_Add_to_List(U("/data/a"), description, true, false, false, true, false);
-    QString filter = U("*.tmp");
+    QString description = u"Fotos"_s;
+    first.Folder_Add_to_List(u"/data/a"_s, description, true, false, false, true, false);
+    QString filter = u"*.tmp"_s;
     first.Filter_Add_File_to_List(filter, true);
-    firstLists.box(PreviewList::VLC).setTicked(firstLists.box(PreviewList::VLC).addItem(U("MKV")), true);
+    firstLists.box(PreviewList::VLC).setTicked(firstLists.box(PreviewList::VLC).addItem(u"MKV"_s), true);
     const SetupState state = one.StoreState();
     // The lists' order, as the widget-free writer assumes it.
-    for (const QString &list : { U("lbArchive"), U("lbSimilarImageExtensions") })
+    for (const QString &list : { u"lbArchive"_s, u"lbSimilarImageExtensions"_s })
         EXPECT_EQ(state.Entries(list), SetupState::DefaultEntries(list)) << list.toStdString();
 
     SetupPages second;
@@ -190,7 +187,7 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     two.SetPreviewLists(&secondLists);
     two.LoadState(state, false, true, false);
     EXPECT_EQ(second.chkIgnoreChars->Value(), 1);
-    EXPECT_EQ(second.txtIgnoreChars->Text(), U("ab"));
+    EXPECT_EQ(second.txtIgnoreChars->Text(), u"ab"_s);
     EXPECT_TRUE(second.optOrdnerInkEx[1]->Value());
     EXPECT_EQ(two.StoreState(), state);
 }
@@ -201,25 +198,24 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
     test::TempTree tree;
     const SearchSetupValues d = DefaultSearchSetupValues();
     const qint32 code = d.cboSimiliarImagesAlgo.Items.last().ItemData;
-    const QString file = tree.path() + U("/s.ini");
+    const QString file = tree.path() + u"/s.ini"_s;
     WriteText(file,
-        U("[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:"
-          "\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
-          "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*."
-          "tmp\"\nC0=\"1\"\n")
-            .arg(code));
+        u"[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:"
+        "\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
+        "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*."
+        "tmp\"\nC0=\"1\"\n"_s.arg(code));
     SetupState s;
     SetupStateFile(s).Read(file, false, true);
     SearchSetupValues v = d;
     FillSearchSetupValues(s, v);
     EXPECT_EQ(v.chkIgnoreChars.Value, 1);
-    EXPECT_EQ(v.txtIgnoreChars.Text, U("ab"));
-    EXPECT_EQ(v.txtPartialFileNameCompareMethodDelimiterChars.Text, U(";"));
+    EXPECT_EQ(v.txtIgnoreChars.Text, u"ab"_s);
+    EXPECT_EQ(v.txtPartialFileNameCompareMethodDelimiterChars.Text, u";"_s);
     EXPECT_EQ(v.cboSimiliarImagesAlgo.ItemData(), code);
     EXPECT_EQ(v.optSourceFolderCompareMethod, 3);
     EXPECT_FALSE(v.optDateiInkEx0); // exclusive
     EXPECT_TRUE(v.optOrdnerInkEx0);
     ASSERT_EQ(v.lvwFiF.size(), 1);
     EXPECT_TRUE(v.lvwFiF[0].Checked);
-    EXPECT_EQ(v.lvwFiF[0].Text, U("*.tmp"));
+    EXPECT_EQ(v.lvwFiF[0].Text, u"*.tmp"_s);
 }

@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The set-up pages as the command line sees them, recording what it set.
 struct FakePages final : CommandLineTarget
@@ -21,9 +18,9 @@ struct FakePages final : CommandLineTarget
     qint32 m = 0;
     bool crit[7] = { true, false, true, false, false, false, false }; // as loaded: name and size
     qint32 content = 2, partial = 0, algo = 2, size = 0, audioAlgo = 2;
-    QString picsMatch = U("90"), audioMatch = U("80"), audioSeconds = U("30");
+    QString picsMatch = u"90"_s, audioMatch = u"80"_s, audioSeconds = u"30"_s;
     bool removeAdded = false;
-    QList<QPair<QString, bool>> rows { { U("/old"), true } };
+    QList<QPair<QString, bool>> rows { { u"/old"_s, true } };
     QSet<QString> existing;
     QSet<QString> profiles;
     QString loadedProfile;
@@ -92,7 +89,7 @@ struct FakePages final : CommandLineTarget
 
 bool run(FakePages &p, const QStringList &args)
 {
-    return Init_Kommandozeile(args, p, U("/data"));
+    return Init_Kommandozeile(args, p, u"/data"_s);
 }
 
 } // namespace
@@ -100,7 +97,7 @@ bool run(FakePages &p, const QStringList &args)
 TEST(CommandLine, NoCommandLineChangesNothing)
 {
     for (const QStringList &args :
-        { QStringList {}, QStringList { U("-TL") }, QStringList { U("-RESTART") } }) {
+        { QStringList {}, QStringList { u"-TL"_s }, QStringList { u"-RESTART"_s } }) {
         FakePages p;
         EXPECT_FALSE(run(p, args));
         EXPECT_EQ(p.unticked, 0);
@@ -109,7 +106,7 @@ TEST(CommandLine, NoCommandLineChangesNothing)
     }
     // "-TL" with anything else is a command line: the rows are unticked and the search starts.
     FakePages p;
-    EXPECT_TRUE(run(p, { U("-TL"), U("-RESTART") }));
+    EXPECT_TRUE(run(p, { u"-TL"_s, u"-RESTART"_s }));
     EXPECT_EQ(p.unticked, 1);
     EXPECT_EQ(p.started, 1);
 }
@@ -133,10 +130,10 @@ TEST(CommandLine, CriteriaDigits)
     for (const auto &c : cases) {
         FakePages p;
         p.m = 3;
-        p.profiles.insert(U("/data/profile/P.pro4"));
-        EXPECT_TRUE(run(p, { U(c.arg), U("-p:P") })) << c.arg;
+        p.profiles.insert(u"/data/profile/P.pro4"_s);
+        EXPECT_TRUE(run(p, { QString::fromUtf8(c.arg), u"-p:P"_s })) << c.arg;
         EXPECT_EQ(p.m, 0) << c.arg;
-        EXPECT_EQ(p.ticks(), U(c.ticks)) << c.arg;
+        EXPECT_EQ(p.ticks(), QString::fromUtf8(c.ticks)) << c.arg;
         EXPECT_EQ(p.loadMethod, c.loadMethod) << c.arg;
     }
 }
@@ -150,45 +147,45 @@ TEST(CommandLine, SwitchesSeeEarlierSwitches)
     };
     const QList<Case> cases {
         // Content by MD5; "-c" needs the content criterion ticked already.
-        { { U("-s4"), U("-c1") }, [](const FakePages &p) { EXPECT_EQ(p.content, 1); } },
-        { { U("-c1"), U("-s4") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
-        { { U("-s4"), U("-c6") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
-        { { U("-s4"), U("-c12") }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        { { u"-s4"_s, u"-c1"_s }, [](const FakePages &p) { EXPECT_EQ(p.content, 1); } },
+        { { u"-c1"_s, u"-s4"_s }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        { { u"-s4"_s, u"-c6"_s }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
+        { { u"-s4"_s, u"-c12"_s }, [](const FakePages &p) { EXPECT_EQ(p.content, 2); } },
         // Similar audio with match, length and fingerprint entry "4" (position 2).
-        { { U("-sa"), U("-m85"), U("-l20"), U("-a5") },
+        { { u"-sa"_s, u"-m85"_s, u"-l20"_s, u"-a5"_s },
             [](const FakePages &p) {
                 EXPECT_EQ(p.m, 3);
-                EXPECT_EQ(p.audioMatch, U("85"));
-                EXPECT_EQ(p.audioSeconds, U("20"));
+                EXPECT_EQ(p.audioMatch, u"85"_s);
+                EXPECT_EQ(p.audioSeconds, u"20"_s);
                 EXPECT_EQ(p.audioAlgo, 3);
-                EXPECT_EQ(p.picsMatch, U("90"));
+                EXPECT_EQ(p.picsMatch, u"90"_s);
             } },
-        { { U("-sa"), U("-a3"), U("-m0"), U("-m101"), U("-l1000") },
+        { { u"-sa"_s, u"-a3"_s, u"-m0"_s, u"-m101"_s, u"-l1000"_s },
             [](const FakePages &p) {
                 EXPECT_EQ(p.audioAlgo, 2);
-                EXPECT_EQ(p.audioMatch, U("80"));
-                EXPECT_EQ(p.audioSeconds, U("30"));
+                EXPECT_EQ(p.audioMatch, u"80"_s);
+                EXPECT_EQ(p.audioSeconds, u"30"_s);
             } },
         // bHash and size "256x256"; dHash has no size for 3.
-        { { U("-s9"), U("-h1"), U("-d3") },
+        { { u"-s9"_s, u"-h1"_s, u"-d3"_s },
             [](const FakePages &p) {
                 EXPECT_EQ(p.algo, 1);
                 EXPECT_EQ(p.size, 1);
             } },
-        { { U("-s9"), U("-h2"), U("-d3") }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } },
-        { { U("-s9"), U("-h4"), U("-d4") }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } }, // pHash
-        { { U("-s9"), U("-m70") }, [](const FakePages &p) { EXPECT_EQ(p.picsMatch, U("70")); } },
-        { { U("-sc"), U("-f7") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 7); } },
-        { { U("-sc"), U("-f8") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
-        { { U("-f3"), U("-sc") }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
-        { { U("-sb") }, [](const FakePages &p) { EXPECT_EQ(p.m, 4); } },
-        { { U("-s8") }, [](const FakePages &p) { EXPECT_EQ(p.m, 5); } },
-        { { U("-n") }, [](const FakePages &p) { EXPECT_TRUE(p.removeAdded); } },
-        { { U("-nx"), U("-x"), U("Temp") }, [](const FakePages &p) { EXPECT_FALSE(p.removeAdded); } },
+        { { u"-s9"_s, u"-h2"_s, u"-d3"_s }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } },
+        { { u"-s9"_s, u"-h4"_s, u"-d4"_s }, [](const FakePages &p) { EXPECT_EQ(p.size, 0); } }, // pHash
+        { { u"-s9"_s, u"-m70"_s }, [](const FakePages &p) { EXPECT_EQ(p.picsMatch, u"70"_s); } },
+        { { u"-sc"_s, u"-f7"_s }, [](const FakePages &p) { EXPECT_EQ(p.partial, 7); } },
+        { { u"-sc"_s, u"-f8"_s }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
+        { { u"-f3"_s, u"-sc"_s }, [](const FakePages &p) { EXPECT_EQ(p.partial, 0); } },
+        { { u"-sb"_s }, [](const FakePages &p) { EXPECT_EQ(p.m, 4); } },
+        { { u"-s8"_s }, [](const FakePages &p) { EXPECT_EQ(p.m, 5); } },
+        { { u"-n"_s }, [](const FakePages &p) { EXPECT_TRUE(p.removeAdded); } },
+        { { u"-nx"_s, u"-x"_s, u"Temp"_s }, [](const FakePages &p) { EXPECT_FALSE(p.removeAdded); } },
     };
     for (const Case &c : cases) {
         FakePages p;
-        EXPECT_TRUE(run(p, c.args)) << c.args.join(U(" ")).toStdString();
+        EXPECT_TRUE(run(p, c.args)) << c.args.join(u" "_s).toStdString();
         c.check(p);
     }
 }
@@ -196,28 +193,28 @@ TEST(CommandLine, SwitchesSeeEarlierSwitches)
 TEST(CommandLine, FoldersAndProfiles)
 {
     FakePages p;
-    p.rows.append({ U("/srv/photos"), false });
-    p.existing = { U("/srv/photos"), U("/My Files"), U("/new") };
-    p.profiles = { U("/data/profile/My Profile.pro4") };
+    p.rows.append({ u"/srv/photos"_s, false });
+    p.existing = { u"/srv/photos"_s, u"/My Files"_s, u"/new"_s };
+    p.profiles = { u"/data/profile/My Profile.pro4"_s };
     EXPECT_TRUE(run(p,
-        { U("-s4"), U("-c1"), U("\"/My Files\""), U("/srv/photos"), U("/missing"), U("relative"),
-            U("-p:\"My Profile\""), U("/new") }));
+        { u"-s4"_s, u"-c1"_s, u"\"/My Files\""_s, u"/srv/photos"_s, u"/missing"_s, u"relative"_s,
+            u"-p:\"My Profile\""_s, u"/new"_s }));
     QStringList ticked;
     for (const auto &r : p.rows)
         if (r.second)
             ticked << r.first;
-    EXPECT_EQ(ticked, (QStringList { U("/srv/photos"), U("/My Files"), U("/new") }));
+    EXPECT_EQ(ticked, (QStringList { u"/srv/photos"_s, u"/My Files"_s, u"/new"_s }));
     EXPECT_EQ(p.sorted, 1);
-    EXPECT_EQ(p.loadedProfile, U("/data/profile/My Profile.pro4"));
+    EXPECT_EQ(p.loadedProfile, u"/data/profile/My Profile.pro4"_s);
     EXPECT_FALSE(p.loadMethod);
-    EXPECT_EQ(p.caption, U("My Profile"));
+    EXPECT_EQ(p.caption, u"My Profile"_s);
     EXPECT_EQ(p.started, 1);
     // Folders from the command line: a failed start check is not a box.
     EXPECT_TRUE(p.startedWithFolders);
 
     // No folder: every row unticked, nothing sorted; the start check tells what is missing.
     FakePages none;
-    EXPECT_TRUE(run(none, { U("-sa") }));
+    EXPECT_TRUE(run(none, { u"-sa"_s }));
     EXPECT_FALSE(none.rows[0].second);
     EXPECT_EQ(none.sorted, 0);
     EXPECT_EQ(none.started, 1);
@@ -243,10 +240,10 @@ TEST(CommandLine, ProfileAndFolderForms)
         { "-p:\"a b\"", "a b" },
     };
     for (const auto &c : profiles)
-        EXPECT_EQ(CommandLineProfileName(U(c.arg)), U(c.name)) << c.arg;
+        EXPECT_EQ(CommandLineProfileName(QString::fromUtf8(c.arg)), QString::fromUtf8(c.name)) << c.arg;
     // A profile that does not exist is ignored; the caption stays.
     FakePages p;
-    EXPECT_TRUE(run(p, { U("-p:Nope") }));
+    EXPECT_TRUE(run(p, { u"-p:Nope"_s }));
     EXPECT_TRUE(p.loadedProfile.isEmpty());
     EXPECT_TRUE(p.caption.isEmpty());
 
@@ -266,7 +263,7 @@ TEST(CommandLine, ProfileAndFolderForms)
         { "\"/x", "" },
     };
     for (const auto &c : folders)
-        EXPECT_EQ(CommandLineFolder(U(c.arg)), U(c.folder)) << c.arg;
+        EXPECT_EQ(CommandLineFolder(QString::fromUtf8(c.arg)), QString::fromUtf8(c.folder)) << c.arg;
 }
 
 TEST(CommandLine, NonUtf8FolderReachesTheListByteForByte)
@@ -274,27 +271,27 @@ TEST(CommandLine, NonUtf8FolderReachesTheListByteForByte)
     const QString folder = FileNameFromBytes(QByteArrayLiteral("/srv/f\xff\xfeo"));
     FakePages p;
     p.existing = { folder };
-    EXPECT_TRUE(run(p, { U("-s4"), folder }));
+    EXPECT_TRUE(run(p, { u"-s4"_s, folder }));
     ASSERT_EQ(p.rows.size(), 2);
     EXPECT_EQ(FileNameToBytes(p.rows[1].first), QByteArrayLiteral("/srv/f\xff\xfeo"));
 }
 
 TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
 {
-    EXPECT_TRUE(CommandLineAsksHelp({ U("--help") }));
-    EXPECT_TRUE(CommandLineAsksHelp({ U("-s4"), U("-h") }));
-    EXPECT_FALSE(CommandLineAsksHelp({ U("-s9"), U("-h1") }));
+    EXPECT_TRUE(CommandLineAsksHelp({ u"--help"_s }));
+    EXPECT_TRUE(CommandLineAsksHelp({ u"-s4"_s, u"-h"_s }));
+    EXPECT_FALSE(CommandLineAsksHelp({ u"-s9"_s, u"-h1"_s }));
     EXPECT_FALSE(CommandLineAsksHelp({}));
     const QString help = CommandLineHelpText();
     for (const char *sw : { "-sDIGITS", "-sc", "-s9", "-sa", "-sb", "-s8", "-cN", "-fN", "-hN", "-dN", "-mN",
              "-lN", "-aN", "-p:NAME", "-n", "--help" })
-        EXPECT_TRUE(help.contains(U(sw))) << sw;
+        EXPECT_TRUE(help.contains(QString::fromUtf8(sw))) << sw;
 
     // Every form the switch table reads passes, also with a value the table ignores.
     EXPECT_TRUE(
-        CommandLineProblems({ U("-s4"), U("-c1"), U("-sa"), U("-m85"), U("-l20"), U("-a4"), U("-s9"),
-                                U("-h1"), U("-d3"), U("-f2"), U("-c9"), U("-p:Work"), U("-p:\"My Work\""),
-                                U("-n"), U("-TL"), U("-RESTART"), U("/srv/data"), U("\"/srv/a b\""), U("") })
+        CommandLineProblems({ u"-s4"_s, u"-c1"_s, u"-sa"_s, u"-m85"_s, u"-l20"_s, u"-a4"_s, u"-s9"_s,
+                                u"-h1"_s, u"-d3"_s, u"-f2"_s, u"-c9"_s, u"-p:Work"_s, u"-p:\"My Work\""_s,
+                                u"-n"_s, u"-TL"_s, u"-RESTART"_s, u"/srv/data"_s, u"\"/srv/a b\""_s, u""_s })
             .isEmpty());
     const struct
     {
@@ -310,6 +307,7 @@ TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
         { "C:\\Temp", "velmor: the folder 'C:\\Temp' is not an absolute path (give it from \"/\")" },
     };
     for (const auto &c : refused)
-        EXPECT_EQ(CommandLineProblems({ U("-s4"), U(c.arg), U("/srv") }), QStringList { U(c.problem) })
+        EXPECT_EQ(CommandLineProblems({ u"-s4"_s, QString::fromUtf8(c.arg), u"/srv"_s }),
+            QStringList { QString::fromUtf8(c.problem) })
             << c.arg;
 }

@@ -66,29 +66,21 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 Q_LOGGING_CATEGORY(lcMainWindow, "velmor.mainwindow")
 
 namespace {
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString kWindowPos = QStringLiteral("WindowPos");
-
-QHash<QString, MainProcedure> &procedures()
-{
-    static QHash<QString, MainProcedure> registry;
-    return registry;
-}
 
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
+    , m_commands(lcMainWindow)
 {
     // The load step's check of the player library takes a few ms of loading:
     // done meanwhile, the step only collects it.
@@ -132,10 +124,21 @@ frmMain::frmMain(QWidget *parent)
     m_settingsHost = std::make_unique<SettingsHost>(*this);
     m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
-    InstallFrameHelpButtons(*m_pages, [](const QString &topic) { ShowHelpTopic(topic); });
+    InstallFrameHelpButtons(*m_pages, [](const QString &topic) { velmor::ShowHelpTopic(topic); });
+    // One table for every command of the bars, filled by the owners of the handlers.
+    AddWindowCommands(m_commands, *this);
+    m_pages->addCommands(m_commands);
+    m_settingsPages->addCommands(m_commands);
+    AddPreviewCommands();
     m_view = new CommandBarsView(&m_bars, this);
-    connect(&m_bars, &CommandBars::Execute, this,
-        [this](CommandBarControl *control) { cbrMenu_Execute(control, m_bars, *this); });
+    connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
+        const bool gridLines = control && control->Id() == qint32(MainCommand::SourceGridLines);
+        cbrMenu_Execute(control, m_commands, *this);
+        // The entry's tick shows the source list's grid lines, whoever toggled them.
+        if (gridLines && !m_unloaded)
+            for (CommandBarControl *c : m_bars.controlsWithId(qint32(MainCommand::SourceGridLines)))
+                c->setChecked(m_pages->lvwSource->GridLines());
+    });
     m_pages->scMain->installEventFilter(this);
     qApp->installEventFilter(this);
     m_starter
@@ -192,7 +195,7 @@ void frmMain::splashText(const QString &text)
 
 void frmMain::Form_Load()
 {
-    ErrorTrap trap(U("Form_Load"), U("frmMain"));
+    ErrorTrap trap(u"Form_Load"_s, u"frmMain"_s);
     trap.run([&] {
         // Every page and part is built: the settings below find their controls by name.
         m_pages->IndexControls();
@@ -208,10 +211,10 @@ void frmMain::Form_Load()
         m_bActivated = m_bAppNeuStarten = KZ_RemoveAddedFolderFromList = false;
         trap.at(40);
         step("SetAppIcon");
-        SetAppIcon(this, U("AAA"));
+        SetAppIcon(this, u"AAA"_s);
         trap.at(50);
         step("RegisterVlcComponent");
-        splashText(TL(5626, U("Registriere VLC-Komponente '%1'..."), QStringLiteral("libvlc")));
+        splashText(TL(5626, u"Registriere VLC-Komponente '%1'..."_s, QStringLiteral("libvlc")));
         RegisterVlcComponent();
         trap.at(60);
         step("SysImageList");
@@ -227,16 +230,16 @@ void frmMain::Form_Load()
         if (g_LanguageId == 1) {
             m_pages->scMain->setLayoutDirection(Qt::RightToLeft);
             for (const char *name : { "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
-                if (QWidget *w = control(U(name)))
+                if (QWidget *w = control(QString::fromUtf8(name)))
                     w->setLayoutDirection(Qt::RightToLeft);
             for (OptionButtonW *o : m_pages->optSourceFolderCompareMethod)
                 o->setLayoutDirection(Qt::RightToLeft);
         }
         trap.at(90);
-        const QString dup = U("DupVerz"), unicode = U("UnicodeSupport");
-        if (ProfileGetItemWide(dup, unicode, U("-99"), g_IniFile) == U("-99")
+        const QString dup = u"DupVerz"_s, unicode = u"UnicodeSupport"_s;
+        if (ProfileGetItemWide(dup, unicode, u"-99"_s, g_IniFile) == u"-99"_s
             && DoesDisplayLanguageNeedsUnicode())
-            ProfileWriteItemWide(dup, unicode, U("1"), g_IniFile);
+            ProfileWriteItemWide(dup, unicode, u"1"_s, g_IniFile);
         trap.at(100);
         step("Init_App_Title");
         Init_App_Title();
@@ -255,10 +258,10 @@ void frmMain::Form_Load()
         step("Init_Commandbar");
         Init_Commandbar();
         trap.at(160);
-        call(U("Init_Grid_Searchresult"));
+        m_settingsPages->results().Init_Grid_Searchresult();
         trap.at(170);
         step("Init_Dateivorschau");
-        call(U("Init_Dateivorschau"));
+        Init_Dateivorschau();
         trap.at(180);
         step("Init_Toolbar_Drives");
         Init_Toolbar_Drives(m_bars, ReadMainBarsSettings(g_IniFile, g_LanguageId));
@@ -272,13 +275,13 @@ void frmMain::Form_Load()
         m_barsBuilt = true;
         ApplyBarPalette();
         trap.at(190);
-        call(U("Init_SearchResults"));
-        call(U("Init_ProfileList"));
+        m_settingsPages->results().Init_SearchResults();
+        m_settingsPages->profiles().Init_ProfileList();
         trap.at(200);
         step("ShowProperty");
         ShowProperty();
         trap.at(210);
-        call(U("LogfileDEL"));
+        m_settingsPages->log().LogfileDEL();
         trap.at(220);
         step("Init_Fensterposition");
         Init_Fensterposition();
@@ -291,7 +294,7 @@ void frmMain::Form_Load()
         m_pages->Folder_Sort_List();
         trap.at(250);
         step("GetDBinfo");
-        splashText(TL(5623, U("Initialisiere Datenbank...")));
+        splashText(TL(5623, u"Initialisiere Datenbank..."_s));
         m_pages->GetDBinfoWhenShown();
         trap.at(260);
         step("Init_DarkMode");
@@ -315,7 +318,7 @@ void frmMain::Init_App_Title()
 
 void frmMain::Init_Fensterposition()
 {
-    ErrorTrap trap(U("Init_Fensterposition"), U("frmMain"),
+    ErrorTrap trap(u"Init_Fensterposition"_s, u"frmMain"_s,
         { [this] { return QVariant(x()); }, [this] { return QVariant(y()); },
             [this] { return QVariant(width()); }, [this] { return QVariant(height()); } });
     trap.run([&] {
@@ -324,7 +327,7 @@ void frmMain::Init_Fensterposition()
         // The quick-start bar is placed over the window where the window manager put it: when it
         // first shows.
         m_quickStartUnplaced = m_quickStart != nullptr;
-        if (ProfileGetItemWide(U("Start"), U("ShowWizard"), U("1"), g_IniFile) != U("1")
+        if (ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, u"1"_s, g_IniFile) != u"1"_s
             && m_bars.Count() >= 3)
             m_bars.Item(3)->setVisible(false);
     });
@@ -363,7 +366,7 @@ void frmMain::Form_Activate()
 {
     if (m_bActivated)
         return;
-    ErrorTrap trap(U("Form_Activate"), U("frmMain"));
+    ErrorTrap trap(u"Form_Activate"_s, u"frmMain"_s);
     trap.run([&] {
         m_bActivated = true;
         // From here a change on the pages is the user's: the source list fits new rows,
@@ -371,10 +374,10 @@ void frmMain::Form_Activate()
         m_pages->SetFormActivated(true);
         step("Activate");
         ChangeFastExplorerIni(g_LanguageId, true);
-        if (ProfileGetItemWide(kWindowPos, objectName() + U("_WindowState"), U("0"), g_IniFile) == U("2"))
+        if (ProfileGetItemWide(kWindowPos, objectName() + u"_WindowState"_s, u"0"_s, g_IniFile) == u"2"_s)
             showMaximized();
         ListView_AutosizeColumns(m_pages->lvwSource, true);
-        call(U("Log_Show_Last_Search"), true);
+        m_settingsPages->log().Log_Show_Last_Search(true);
         m_OptionsNr = 0;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -419,7 +422,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::Form_QueryUnload()
 {
-    ErrorTrap trap(U("Form_QueryUnload"), U("frmMain"));
+    ErrorTrap trap(u"Form_QueryUnload"_s, u"frmMain"_s);
     trap.run([&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         trap.at(20);
@@ -429,12 +432,12 @@ void frmMain::Form_QueryUnload()
         step("EinstellungenSpeichern");
         const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
         if (!error.isEmpty())
-            LogProtokollMain(U("EinstellungenSpeichern: ") + error);
+            LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
         trap.at(40);
         step("DeleteSearchLog");
         if (!g_SearchLogName.isEmpty()) {
             QString ignored;
-            xDeleteFile_W(g_TempPath + U("/") + g_SearchLogName, true, ignored);
+            xDeleteFile_W(g_TempPath + u"/"_s + g_SearchLogName, true, ignored);
         }
         trap.at(50);
         // Nothing downloaded is run: the verified package is shown in its folder.
@@ -481,7 +484,7 @@ void frmMain::SaveSettings()
     SavePlacement();
     const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
     if (!error.isEmpty())
-        LogProtokollMain(U("EinstellungenSpeichern: ") + error);
+        LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
 }
 
 void frmMain::Form_Unload()
@@ -493,7 +496,7 @@ void frmMain::Form_Unload()
     if (m_bAppNeuStarten) {
         step("Restart");
         m_starter(g_AppFullPath.isEmpty() ? QCoreApplication::applicationFilePath() : g_AppFullPath,
-            { U("-RESTART") });
+            { u"-RESTART"_s });
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -501,6 +504,7 @@ void frmMain::Form_Unload()
 
 void frmMain::unloadMainWindow()
 {
+    m_unloaded = true;
     close();
 }
 
@@ -592,7 +596,7 @@ void frmMain::FillSpecialFolderMenus()
         for (const SpecialFolderEntry &e : m_pages->SpecialFolderEntries()) {
             if (e.separator)
                 continue;
-            const QString caption = e.commandId == 100 ? TL(5547, U("Alle Ordner hinzufügen:")) : e.caption;
+            const QString caption = e.commandId == 100 ? TL(5547, u"Alle Ordner hinzufügen:"_s) : e.caption;
             CommandBarControl *c = popup->Add(controltype::Button, e.commandId, caption);
             c->setTooltipText(e.commandId == 100 ? caption : e.path);
             c->setBeginGroup(e.commandId == 101);
@@ -629,7 +633,7 @@ bool frmMain::ContextMenuVisible() const
 void frmMain::ShowProperty()
 {
     qint32 command = 0;
-    ErrorTrap trap(U("ShowProperty"), U("frmMain"), { debugRef(m_OptionsNr), debugRef(command) });
+    ErrorTrap trap(u"ShowProperty"_s, u"frmMain"_s, { debugRef(m_OptionsNr), debugRef(command) });
     trap.run([&] {
         if (m_OptionsNr > 12 || m_OptionsNr < 0)
             m_OptionsNr = 0;
@@ -646,7 +650,7 @@ void frmMain::ShowProperty()
             = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF", "lstTextansicht",
                   "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
         if (focus[m_OptionsNr])
-            if (QWidget *w = control(U(focus[m_OptionsNr])); w && w->isEnabled())
+            if (QWidget *w = control(QString::fromUtf8(focus[m_OptionsNr])); w && w->isEnabled())
                 w->setFocus();
         command = PageCommandId(m_OptionsNr);
         for (CommandBarControl *c : m_bars.controlsWithId(command))
@@ -674,7 +678,7 @@ void frmMain::LayoutPage()
     in.tag = page->property("Tag").toString();
     const QSize hint = page->minimumSizeHint();
     if (in.tag.isEmpty())
-        in.tag = QString::number(hint.width() * kTwips) + U("|") + QString::number(hint.height() * kTwips);
+        in.tag = QString::number(hint.width() * kTwips) + u"|"_s + QString::number(hint.height() * kTwips);
     in.containerWidth = sc->viewport()->width() * kTwips;
     in.containerHeight = sc->viewport()->height() * kTwips;
     in.pageWidth = stack->width() * kTwips;
@@ -756,7 +760,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 bool frmMain::Form_KeyDown(qint32 keyCode, qint32 shift)
 {
-    ErrorTrap trap(U("Form_KeyDown"), U("frmMain"));
+    ErrorTrap trap(u"Form_KeyDown"_s, u"frmMain"_s);
     return trap.run(
         [&] {
             if (keyCode == 27 && shift == 0) {
@@ -776,7 +780,7 @@ bool frmMain::Form_KeyDown(qint32 keyCode, qint32 shift)
                 const bool hide = keyCode == 'R';
                 for (CommandBarControl *c : m_bars.controlsWithId(21))
                     c->setVisible(!hide);
-                ProfileWriteItemWide(U("Donate"), U("DontShowButton"), hide ? U("1") : U("0"), g_IniFile);
+                ProfileWriteItemWide(u"Donate"_s, u"DontShowButton"_s, hide ? u"1"_s : u"0"_s, g_IniFile);
             }
             return false;
         },
@@ -792,7 +796,7 @@ void frmMain::HilfeAnzeigen()
 
 void frmMain::ShowHelp()
 {
-    ZeigeHelpTopic(U("index.htm"));
+    ZeigeHelpTopic(u"index.htm"_s);
 }
 
 // --- MainWindowActions ---------------------------------------------------------------------
@@ -807,187 +811,99 @@ void frmMain::writeSetting(const QString &section, const QString &key, const QSt
     ProfileWriteItemWide(section, key, value, g_IniFile);
 }
 
-qint32 frmMain::addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select)
+void frmMain::StartSearchForDups()
 {
-    QString d = description;
-    const qint32 row = m_pages->Folder_Add_to_List(path, d, ticked, true, select, false, true);
-    return row;
-}
-
-void frmMain::scrollSourceRowIntoView(qint32 row)
-{
-    if (QTreeWidgetItem *item = m_pages->lvwSource->topLevelItem(row - 1))
-        m_pages->lvwSource->scrollToItem(item);
-}
-
-qint32 frmMain::logScrollBars() const
-{
-    return m_settingsPages->LogWraps() ? 2 : 3;
-}
-
-void frmMain::setLogScrollBars(qint32 mode)
-{
-    if (m_settingsPages->LogWraps() != (mode == 2))
-        m_settingsPages->ToggleLogWrap();
-}
-
-QString frmMain::logText() const
-{
-    return m_settingsPages->rtfLog ? m_settingsPages->rtfLog->toPlainText() : QString();
-}
-
-void frmMain::call(const QString &procedure, const QVariant &argument)
-{
-    SetupPages &p = *m_pages;
-    const QString &n = procedure;
-    if (n == U("StartSearchForDups")) {
-        p.StartSearchForDups();
-        // A failed check showed its page on the pages; the bars follow.
-        if (p.OptionsNr() != m_OptionsNr && isVisible()) {
-            m_OptionsNr = p.OptionsNr();
-            ShowProperty();
-        }
-    } else if (n == U("ShowHelp")) {
-        ShowHelp();
-    } else if (n == U("ShowHelpTopic")) {
-        ShowHelpTopic(argument.toString());
-    } else if (n == U("frmInfo")) {
-        frmInfo info(nullptr, this);
-        info.exec();
-    } else if (n == U("InternetUpdateStarten")) {
-        InternetUpdateStarten(true);
-    } else if (n == U("ShowDonatePage")) {
-        ShowDonatePage(g_LanguageId, QString(), QString());
-    } else if (n == U("StartTranslationPage")) {
-        QString address = ProfileGetItemWide(U("Update"), U("TranslationPage"), QString(), g_IniFile);
-        if (!address.isEmpty())
-            StartURL(address);
-    } else if (n == U("CreateTranslatorFile")) {
-        const QString folder = g_AppPath + U("/lang");
-        if (xExistFile_W(folder + U("/lang.txt"))
-            && MsgBoxW(TL(5088, U("Soll die vorhandene Sprachdatei 'lang.txt' überschrieben werden?")),
-                   MB_YESNO | MB_ICONQUESTION, g_AppCaption)
-                != IDYES)
-            return;
-        const QString error = CreateTranslatorFile(folder);
-        if (!error.isEmpty())
-            MsgBoxW(error, MB_ICONEXCLAMATION, g_AppCaption);
-    } else if (n == U("OpenLangFile")) {
-        xShellOpen(g_AppPath + U("/lang/") + argument.toString(), {}, false);
-    } else if (n == U("OpenLangFolder")) {
-        xExploreFolder(g_AppPath + U("/lang"), true);
-    } else if (n == U("ChangeFastExplorerIni")) {
-        if (p.chkExplorerKontext->Value() == 1)
-            ChangeFastExplorerIni(argument.toInt(), false);
-    } else if (n == U("UnicodeSupportOn")) {
-        chkUnicodeSupport->setValue(1);
-        ProfileWriteItemWide(U("DupVerz"), U("UnicodeSupport"), U("1"), g_IniFile);
-    } else if (n == U("Folder_Add_by_Selection")) {
-        const QString folder = xBrowseW(TL(3613, U("Wählen Sie bitte einen Ordner aus:")), QString(), false);
-        if (!folder.isEmpty()) {
-            QString d;
-            p.Folder_Add_to_List(folder, d, true, true, true, false, true);
-            p.Folder_Sort_List();
-        }
-    } else if (n == U("Folder_Add_Clipboard")) {
-        p.Folder_Add_Clipboard(QGuiApplication::clipboard()->text());
-    } else if (n == U("Folder_Add_Text")) {
-        const QString folder
-            = InputBoxWide(this, TL(3617, U("Bitte einen Ordner eingeben:")), g_AppCaption, QString(), true);
-        if (!folder.isEmpty()) {
-            QString d;
-            p.Folder_Add_to_List(folder, d, true, true, true, false, true);
-            p.Folder_Sort_List();
-        }
-    } else if (n == U("Folder_Deselect_All")) {
-        p.Folder_Deselect_All();
-    } else if (n == U("Folder_Remove_All")) {
-        if (MsgBoxW(
-                TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION, g_AppCaption)
-            == IDYES) {
-            p.Sources().RemoveAllFolders();
-            p.RefreshSourceView();
-        }
-    } else if (n == U("Folder_Remove_NonExist")) {
-        p.Folder_Remove_NonExist();
-    } else if (n == U("Folder_Get_Drives")) {
-        p.Folder_Get_Drives(argument.toBool(), g_IniFile);
-    } else if (n == U("Folder_Sort_List")) {
-        p.Folder_Sort_List();
-    } else if (n == U("ListView_AutosizeColumns")) {
-        ListView_AutosizeColumns(p.lvwSource, true);
-    } else if (n == U("SourceGridLines")) {
-        p.lvwSource->setGridLines(argument.toBool());
-    } else if (n == U("Folder_Remove")) {
-        p.Folder_Remove();
-    } else if (n == U("Filter_Add_File_by_Input")) {
-        p.Filter_Add_by_Input(false);
-    } else if (n == U("Filter_Add_Folder_by_Input")) {
-        p.Filter_Add_by_Input(true);
-    } else if (n == U("Filter_Edit_File")) {
-        p.Filter_Edit(false);
-    } else if (n == U("Filter_Edit_Folder")) {
-        p.Filter_Edit(true);
-    } else if (n == U("Filter_Remove_One_File")) {
-        p.Filter_Remove_One(false);
-    } else if (n == U("Filter_Remove_One_Folder")) {
-        p.Filter_Remove_One(true);
-    } else if (n == U("Add_Standard_Filter_To_File_List")) {
-        p.Add_Standard_Filter_To_File_List();
-    } else if (n == U("Add_Standard_Filter_To_Folder_List")) {
-        p.Add_Standard_Filter_To_Folder_List();
-    } else if (n == U("SetClipboardTextW")) {
-        SetClipboardTextW(argument.toString(), true);
-    } else if (n == U("SelectPicExtensions")) {
-        for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
-            p.lbSimilarImageExtensions->setSelected(i, argument.toBool());
-    } else if (n == U("SelectPicExtensionStandard")) {
-        const QString standard = U(",BMP,GIF,JPG,JPEG,PNG,TIF,WEBP,");
-        for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
-            p.lbSimilarImageExtensions->setSelected(
-                i, standard.contains(U(",") + p.lbSimilarImageExtensions->List(i).toUpper() + U(",")));
-    } else if (m_settingsPages && m_settingsPages->Call(n, argument.toBool())) {
-        // Saved results, profiles and the log page.
-    } else if (const MainProcedure procedure = procedures().value(n)) {
-        // The saved-results, profile, log and preview-list pages register theirs.
-        procedure(*this, argument);
-    } else {
-        PreviewProcedure(n, argument);
+    m_pages->StartSearchForDups();
+    // A failed check showed its page on the pages; the bars follow.
+    if (m_pages->OptionsNr() != m_OptionsNr && isVisible()) {
+        m_OptionsNr = m_pages->OptionsNr();
+        ShowProperty();
     }
 }
 
-bool frmMain::PreviewProcedure(const QString &name, const QVariant &argument)
+void frmMain::ShowHelpTopic(const QString &topic)
 {
-    if (name == U("Init_Dateivorschau")) {
-        PreviewExtensionLists::StartHooks hooks;
-        hooks.addStandardFilters = [this] {
-            m_pages->Add_Standard_Filter_To_Folder_List();
-            m_pages->optOrdnerInkEx[1]->setValue(true);
-            m_pages->Add_Standard_Filter_To_File_List();
-        };
-        m_previewLists.Init_Dateivorschau(g_IniFile, g_LanguageId, hooks);
-        m_previewPage->refresh();
-        return true;
-    }
+    velmor::ShowHelpTopic(topic);
+}
+
+void frmMain::ShowInfo()
+{
+    frmInfo info(nullptr, this);
+    info.exec();
+}
+
+void frmMain::InternetUpdateStarten()
+{
+    velmor::InternetUpdateStarten(true);
+}
+
+void frmMain::ShowDonatePage()
+{
+    velmor::ShowDonatePage(g_LanguageId, QString(), QString());
+}
+
+void frmMain::StartTranslationPage()
+{
+    QString address = ProfileGetItemWide(u"Update"_s, u"TranslationPage"_s, QString(), g_IniFile);
+    if (!address.isEmpty())
+        StartURL(address);
+}
+
+void frmMain::WriteTranslatorFile()
+{
+    const QString folder = g_AppPath + u"/lang"_s;
+    if (xExistFile_W(folder + u"/lang.txt"_s)
+        && MsgBoxW(TL(5088, u"Soll die vorhandene Sprachdatei 'lang.txt' überschrieben werden?"_s),
+               MB_YESNO | MB_ICONQUESTION, g_AppCaption)
+            != IDYES)
+        return;
+    const QString error = CreateTranslatorFile(folder);
+    if (!error.isEmpty())
+        MsgBoxW(error, MB_ICONEXCLAMATION, g_AppCaption);
+}
+
+void frmMain::OpenLangFile(const QString &fileName)
+{
+    xShellOpen(g_AppPath + u"/lang/"_s + fileName, {}, false);
+}
+
+void frmMain::OpenLangFolder()
+{
+    xExploreFolder(g_AppPath + u"/lang"_s, true);
+}
+
+void frmMain::ChangeExplorerMenuLanguage(qint32 languageId)
+{
+    if (m_pages->chkExplorerKontext->Value() == 1)
+        ChangeFastExplorerIni(languageId, false);
+}
+
+void frmMain::UnicodeSupportOn()
+{
+    chkUnicodeSupport->setValue(1);
+    ProfileWriteItemWide(u"DupVerz"_s, u"UnicodeSupport"_s, u"1"_s, g_IniFile);
+}
+
+void frmMain::Init_Dateivorschau()
+{
+    PreviewExtensionLists::StartHooks hooks;
+    hooks.addStandardFilters = [this] {
+        m_pages->Add_Standard_Filter_To_Folder_List();
+        m_pages->optOrdnerInkEx[1]->setValue(true);
+        m_pages->Add_Standard_Filter_To_File_List();
+    };
+    m_previewLists.Init_Dateivorschau(g_IniFile, g_LanguageId, hooks);
+    m_previewPage->refresh();
+}
+
+void frmMain::AddPreviewCommands()
+{
     // Commands 701-705 act on the list whose menu was opened last.
-    qint32 command = 0;
-    if (name == U("Plugin_Add_Ext"))
-        command = 701;
-    else if (name == U("Plugin_Remove_Ext"))
-        command = 702;
-    else if (name == U("Plugin_Reset_Ext"))
-        command = 703;
-    else if (name == U("Dateivorschau_Change_Selection_All"))
-        command = argument.toBool() ? 704 : 705;
-    if (command == 0)
-        return false;
-    m_previewPage->runCommand(command);
-    return true;
-}
-
-void RegisterMainProcedure(const QString &name, MainProcedure procedure)
-{
-    procedures().insert(name, std::move(procedure));
+    for (const MainCommand id : { MainCommand::PreviewAddExtension, MainCommand::PreviewRemoveExtension,
+             MainCommand::PreviewResetExtensions, MainCommand::PreviewSelectAll,
+             MainCommand::PreviewDeselectAll })
+        m_commands.add(
+            id, u"PreviewPage"_s, [this, id](CommandBarControl *) { m_previewPage->runCommand(qint32(id)); });
 }
 
 void InstallMainWindow()

@@ -110,7 +110,7 @@ public:
     bool ContextMenuVisible() const;
     bool Form_KeyDown(qint32 keyCode, qint32 shift);
     void HilfeAnzeigen();
-    void ShowHelp();
+    void ShowHelp() override;
     void Init_App_Title();
     // The boxes' colours as the scheme reads them.
     ColorBoxes colorBoxes() const;
@@ -134,17 +134,24 @@ public:
     void setAppRestart(bool on) override { m_bAppNeuStarten = on; }
     quint8 installMode() const override;
     void unloadMainWindow() override;
+    bool mainWindowUnloaded() const override { return m_unloaded; }
     void showHint(CommandBarControl *control) override;
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue) override;
     void writeSetting(const QString &section, const QString &key, const QString &value) override;
-    qint32 addSpecialFolder(
-        const QString &path, const QString &description, bool ticked, bool select) override;
-    void scrollSourceRowIntoView(qint32 row) override;
-    qint32 logScrollBars() const override;
-    void setLogScrollBars(qint32 mode) override;
-    QString logText() const override;
-    void call(const QString &procedure, const QVariant &argument = {}) override;
-    bool runPageCommand(qint32 id) override { return m_pages->RunCommand(id); }
+    void StartSearchForDups() override;
+    void ShowHelpTopic(const QString &topic) override;
+    void ShowInfo() override;
+    void InternetUpdateStarten() override;
+    void ShowDonatePage() override;
+    void StartTranslationPage() override;
+    void WriteTranslatorFile() override;
+    void OpenLangFile(const QString &fileName) override;
+    void OpenLangFolder() override;
+    void ChangeExplorerMenuLanguage(qint32 languageId) override;
+    void UnicodeSupportOn() override;
+
+    // Every command of the window's bars, filled once by the window and its pages.
+    const MainCommandTable &commands() const { return m_commands; }
 
     // SearchStartHost
     void SetLaden(bool laden) override { m_bLADEN = laden; }
@@ -193,9 +200,11 @@ private:
     void ApplyBarPalette();
     void LayoutPage();
     void splashText(const QString &text);
-    bool PreviewProcedure(const QString &name, const QVariant &argument);
+    void Init_Dateivorschau();
+    void AddPreviewCommands();
     QWidget *control(const QString &name) const;
 
+    MainCommandTable m_commands;
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<SettingsHost> m_settingsHost;
@@ -226,6 +235,7 @@ private:
     bool m_bActivated = false;
     bool m_loaded = false;
     bool m_closing = false;
+    bool m_unloaded = false;
     // A moved or resized window's placement reaches the settings file a
     // moment after the last change.
     QTimer m_placementSave;
@@ -237,13 +247,6 @@ private:
     cVBALSysImageList m_SysImageList;
     qint32 m_themeValue = 0;
 };
-
-// The procedures of pages and windows built later ("Profil_Load",
-// "LogAnzeigen", ...): the main window's load steps and commands call them by
-// name; a registered one comes before the window's own (page 5's
-// "Init_Dateivorschau", "Plugin_Add_Ext", ...); any other name does nothing.
-using MainProcedure = std::function<void(frmMain &window, const QVariant &argument)>;
-void RegisterMainProcedure(const QString &name, MainProcedure procedure);
 
 // Installs the main window as the program's: ShowMainWindow loads and shows it.
 void InstallMainWindow();

@@ -1,6 +1,7 @@
 #include "main/window/frmmain.h"
 
 #include "app/ui/translate.h"
+#include "main/window/maincommandbars.h"
 #include "main/window/themes.h"
 #include "platform/gui/olecolor.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -19,6 +20,7 @@
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
+#include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/richtextbox.h"
@@ -26,6 +28,7 @@
 #include "platform/encoding/unicodefile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -42,14 +45,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A data folder of the test's own with an empty config4.ini.
 class MainWindowTest : public ::testing::Test
@@ -59,12 +59,12 @@ protected:
     {
         g_AppPath = g_DataPath = g_TempPath = g_LogPath = tree.path();
         tree.createDir("profile");
-        g_IniFile = tree.path() + U("/config4.ini");
+        g_IniFile = tree.path() + u"/config4.ini"_s;
         CreateEmptyFileWithUnicodeHeader(g_IniFile);
         SetDefaultIniFile(g_IniFile);
         tree.createDir("db");
         SetDBDataPath(g_DataPath);
-        g_SearchLogName = U("search.txt");
+        g_SearchLogName = u"search.txt"_s;
         tree.createFile("search.txt", "log");
         g_InstallMode = 0;
         g_bDarkMode = false;
@@ -83,7 +83,7 @@ protected:
         auto w = std::make_unique<frmMain>();
         w->SetArguments(args);
         w->SetProgramStarter([this](const QString &program, const QStringList &a) {
-            started << program + U(" ") + a.join(U(" "));
+            started << program + u" "_s + a.join(u" "_s);
         });
         if (!realResults)
             w->SetResultWindowOpener([this](frmMain &m) { ++resultWindows, laden = m.m_bLADEN; });
@@ -103,7 +103,7 @@ protected:
 int IndexOf(const ExtensionListBox &box, const char *text)
 {
     for (int i = 0; i < box.count(); ++i)
-        if (box.itemText(i) == U(text))
+        if (box.itemText(i) == QString::fromUtf8(text))
             return i;
     return -1;
 }
@@ -140,7 +140,7 @@ QString RightClick(frmMain &w, PreviewList list, int row)
 // Grabs carry the scale they were made at: 96 or 192 dots per inch.
 QString grabName(const char *name)
 {
-    return U(name) + (qgetenv("QT_SCALE_FACTOR") == "2" ? U("-192") : U("-96"));
+    return QString::fromUtf8(name) + (qgetenv("QT_SCALE_FACTOR") == "2" ? u"-192"_s : u"-96"_s);
 }
 
 } // namespace
@@ -149,14 +149,14 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
 {
     auto w = open();
     EXPECT_EQ(w->steps(),
-        (QStringList { U("InstallExceptionFilter"), U("frmSplash"), U("SetAppIcon"),
-            U("RegisterVlcComponent"), U("SysImageList"), U("TranslateAllObjects"), U("Init_App_Title"),
-            U("Init_Controls"), U("EinstellungenLaden"), U("Init_Commandbar"), U("Init_Dateivorschau"),
-            U("Init_Toolbar_Drives"), U("ShowProperty"), U("Init_Fensterposition"),
-            U("Folder_Add_SpecialDir"), U("Folder_Sort_List"), U("GetDBinfo"), U("Init_DarkMode"),
-            U("UnloadSplash"), U("Activate"), U("Folder_Get_Drives"), U("Init_Kommandozeile"),
-            U("DailyChecks") }));
-    EXPECT_TRUE(w->windowTitle().startsWith(U("Velmor ")));
+        (QStringList { u"InstallExceptionFilter"_s, u"frmSplash"_s, u"SetAppIcon"_s,
+            u"RegisterVlcComponent"_s, u"SysImageList"_s, u"TranslateAllObjects"_s, u"Init_App_Title"_s,
+            u"Init_Controls"_s, u"EinstellungenLaden"_s, u"Init_Commandbar"_s, u"Init_Dateivorschau"_s,
+            u"Init_Toolbar_Drives"_s, u"ShowProperty"_s, u"Init_Fensterposition"_s,
+            u"Folder_Add_SpecialDir"_s, u"Folder_Sort_List"_s, u"GetDBinfo"_s, u"Init_DarkMode"_s,
+            u"UnloadSplash"_s, u"Activate"_s, u"Folder_Get_Drives"_s, u"Init_Kommandozeile"_s,
+            u"DailyChecks"_s }));
+    EXPECT_TRUE(w->windowTitle().startsWith(u"Velmor "_s));
     EXPECT_EQ(w->centralWidget(), w->pages());
     // Hidden and shown again by a result window: nothing of the activation runs again.
     w->hide();
@@ -164,9 +164,9 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     EXPECT_FALSE(w->quickStartWindow()->isVisible());
     w->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->steps().count(U("Activate")), 1);
+    EXPECT_EQ(w->steps().count(u"Activate"_s), 1);
     EXPECT_TRUE(w->quickStartWindow()->isVisible());
-    EXPECT_EQ(w->quickStartWindow()->windowTitle(), U("Schnellstarthilfe"));
+    EXPECT_EQ(w->quickStartWindow()->windowTitle(), u"Schnellstarthilfe"_s);
 
     // Closing the bar's window by hand hides bar 3 for the next start.
     w->quickStartWindow()->close();
@@ -175,13 +175,13 @@ TEST_F(MainWindowTest, LoadActivationAndCloseInOrder)
     w->m_bAppNeuStarten = true;
     w->close();
     EXPECT_EQ(w->steps().mid(before),
-        (QStringList { U("Save_Form_Position"), U("EinstellungenSpeichern"), U("DeleteSearchLog"),
-            U("RemoveExceptionFilter"), U("FreeNameLocalLibrary"), U("xReleaseAppMutex"), U("Restart") }));
+        (QStringList { u"Save_Form_Position"_s, u"EinstellungenSpeichern"_s, u"DeleteSearchLog"_s,
+            u"RemoveExceptionFilter"_s, u"FreeNameLocalLibrary"_s, u"xReleaseAppMutex"_s, u"Restart"_s }));
     ASSERT_EQ(started.size(), 1);
-    EXPECT_TRUE(started[0].endsWith(U(" -RESTART")));
-    EXPECT_FALSE(QFile::exists(tree.path() + U("/search.txt")));
-    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
-    EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
+    EXPECT_TRUE(started[0].endsWith(u" -RESTART"_s));
+    EXPECT_FALSE(QFile::exists(tree.path() + u"/search.txt"_s));
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), g_IniFile), u"0"_s);
+    EXPECT_FALSE(ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Init"_s, QString(), g_IniFile).isEmpty());
 }
 
 // Whose transient the quick-start window is at the moment it shows, and whether that window is
@@ -194,7 +194,7 @@ struct TransientAtShow : QObject
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Show && w && w->objectName() == U("QuickStartBar")) {
+        if (event->type() == QEvent::Show && w && w->objectName() == u"QuickStartBar"_s) {
             QWindow *parent = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
             seen << parent;
             mainExposed << (parent && parent->isExposed());
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, TheQuickStartWindowShowsAsTheMainWindowsTransient)
     }
     // Hidden at the start and shown later from the menu.
     watch.seen.clear();
-    ProfileWriteItemWide(U("Start"), U("ShowWizard"), U("0"), g_IniFile);
+    ProfileWriteItemWide(u"Start"_s, u"ShowWizard"_s, u"0"_s, g_IniFile);
     auto w = open();
     EXPECT_TRUE(watch.seen.isEmpty());
     w->cbrMenu().Item(3)->setVisible(true);
@@ -237,12 +237,12 @@ TEST_F(MainWindowTest, TheQuickStartWindowShowsAsTheMainWindowsTransient)
 TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)
 {
     auto w = open({}, true);
-    ASSERT_TRUE(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile).isEmpty());
+    ASSERT_TRUE(ProfileGetItemWide(u"DupVerz"_s, u"CheckNewVersion"_s, QString(), g_IniFile).isEmpty());
     w->chkPrgStartVersionPruefen->setValue(1);
     w->ShowNewResultWindow();
     QPointer<QWidget> result;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == U("frmDupSearch"))
+        if (top->objectName() == u"frmDupSearch"_s)
             result = top;
     ASSERT_TRUE(result);
     // A search without a source folder closes its window from the start.
@@ -253,8 +253,8 @@ TEST_F(MainWindowTest, AResultWindowsCloseStoresTheMainWindowsSettings)
     ASSERT_FALSE(result);
     // Stored while the main window is still open: a fault at its end loses nothing.
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("1"));
-    EXPECT_FALSE(ProfileGetItemWide(U("WindowPos"), U("frmMain_Init"), QString(), g_IniFile).isEmpty());
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"CheckNewVersion"_s, QString(), g_IniFile), u"1"_s);
+    EXPECT_FALSE(ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Init"_s, QString(), g_IniFile).isEmpty());
 }
 
 TEST_F(MainWindowTest, ASearchStartStoresTheSettingsAndAHiddenWindowKeepsItsPlace)
@@ -265,17 +265,17 @@ TEST_F(MainWindowTest, ASearchStartStoresTheSettingsAndAHiddenWindowKeepsItsPlac
     w->HideMainWindow();
     ASSERT_FALSE(w->isVisible());
     // Stored as the search starts: a crash during it loses nothing.
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("1"));
-    const QString right = ProfileGetItemWide(U("WindowPos"), U("frmMain_Right"), QString(), g_IniFile);
-    const QString bottom = ProfileGetItemWide(U("WindowPos"), U("frmMain_Bottom"), QString(), g_IniFile);
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"CheckNewVersion"_s, QString(), g_IniFile), u"1"_s);
+    const QString right = ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Right"_s, QString(), g_IniFile);
+    const QString bottom = ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Bottom"_s, QString(), g_IniFile);
     ASSERT_FALSE(right.isEmpty());
     // A save while hidden (a result window's close) stores the options, not a placement without a frame.
-    ProfileWriteItemWide(U("WindowPos"), U("frmMain_Right"), U("1"), g_IniFile, true, false);
+    ProfileWriteItemWide(u"WindowPos"_s, u"frmMain_Right"_s, u"1"_s, g_IniFile, true, false);
     w->chkPrgStartVersionPruefen->setValue(0);
     w->SaveSettings();
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("CheckNewVersion"), QString(), g_IniFile), U("0"));
-    EXPECT_EQ(ProfileGetItemWide(U("WindowPos"), U("frmMain_Right"), QString(), g_IniFile), U("1"));
-    EXPECT_EQ(ProfileGetItemWide(U("WindowPos"), U("frmMain_Bottom"), QString(), g_IniFile), bottom);
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"CheckNewVersion"_s, QString(), g_IniFile), u"0"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Right"_s, QString(), g_IniFile), u"1"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"WindowPos"_s, u"frmMain_Bottom"_s, QString(), g_IniFile), bottom);
 }
 
 TEST_F(MainWindowTest, ComingBackFromAResultWindowItAsksForTheSamePlace)
@@ -297,10 +297,10 @@ TEST_F(MainWindowTest, ComingBackFromAResultWindowItAsksForTheSamePlace)
 
 TEST_F(MainWindowTest, StoredChoicesAtLoad)
 {
-    ProfileWriteItemWide(U("Start"), U("ShowWizard"), U("0"), g_IniFile);
-    ProfileWriteItemWide(U("DupVerz"), U("ToolbarTheme"), U("21"), g_IniFile);
-    ProfileWriteItemWide(U("DupVerz"), U("ColorMode"), U("1"), g_IniFile);
-    ProfileWriteItemWide(U("DupVerz"), U("ToolbarThemeFontSize"), U("4"), g_IniFile);
+    ProfileWriteItemWide(u"Start"_s, u"ShowWizard"_s, u"0"_s, g_IniFile);
+    ProfileWriteItemWide(u"DupVerz"_s, u"ToolbarTheme"_s, u"21"_s, g_IniFile);
+    ProfileWriteItemWide(u"DupVerz"_s, u"ColorMode"_s, u"1"_s, g_IniFile);
+    ProfileWriteItemWide(u"DupVerz"_s, u"ToolbarThemeFontSize"_s, u"4"_s, g_IniFile);
     auto w = open();
     EXPECT_FALSE(w->cbrMenu().Item(3)->Visible());
     EXPECT_FALSE(w->quickStartWindow()->isVisible());
@@ -312,9 +312,9 @@ TEST_F(MainWindowTest, StoredChoicesAtLoad)
     // Box 6 (hardlinks) takes the dark theme's row colour.
     EXPECT_EQ(w->txtColorMode[6]->ForeColor(), 0xFF9933);
     w->close();
-    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("ShowWizard"), QString(), g_IniFile), U("0"));
-    EXPECT_EQ(ProfileGetItemWide(U("DupVerz"), U("ColorMode"), QString(), g_IniFile), U("1"));
-    EXPECT_EQ(ProfileGetItemWide(U("Optionen"), U("HardlinkTextColor"), QString(), g_IniFile),
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), g_IniFile), u"0"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"DupVerz"_s, u"ColorMode"_s, QString(), g_IniFile), u"1"_s);
+    EXPECT_EQ(ProfileGetItemWide(u"Optionen"_s, u"HardlinkTextColor"_s, QString(), g_IniFile),
         QString::number(0xFF9933));
 }
 
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, TheDatabaseFiguresComeWhenTheirPageIsShown)
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->pages()->lvwDBinfo->isVisible());
     ASSERT_EQ(w->pages()->lvwDBinfo->ListCount(), 4);
-    EXPECT_EQ(w->pages()->lvwDBinfo->ListItemAt(3)->SubItem(1), U("0"));
+    EXPECT_EQ(w->pages()->lvwDBinfo->ListItemAt(3)->SubItem(1), u"0"_s);
     w->close();
     ReleaseDBChecksum();
 }
@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, KeysAndPageCommands)
     // Ctrl+Alt+R hides the donation entry for good; Ctrl+Alt+B brings it back.
     QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(w->cbrMenu().FindControl(0, 21)->Visible());
-    EXPECT_EQ(ProfileGetItemWide(U("Donate"), U("DontShowButton"), QString(), g_IniFile), U("1"));
+    EXPECT_EQ(ProfileGetItemWide(u"Donate"_s, u"DontShowButton"_s, QString(), g_IniFile), u"1"_s);
     QTest::keyClick(focus, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(w->cbrMenu().FindControl(0, 21)->Visible());
     // F4 is command 1: the start checks answer first (no source folder ticked).
@@ -380,33 +380,124 @@ TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
     QStringList shown;
     w->SetInstallerShower([&](const QString &path) { shown << path; });
     g_InstallMode = 1;
-    g_InstallerPath = tree.path() + U("/update/Velmor_Update_4.5.3.tar.gz");
+    g_InstallerPath = tree.path() + u"/update/Velmor_Update_4.5.3.tar.gz"_s;
     w->close();
     g_InstallMode = 0;
     EXPECT_EQ(shown, QStringList { g_InstallerPath });
-    EXPECT_TRUE(w->steps().contains(U("ShowInstaller")));
+    EXPECT_TRUE(w->steps().contains(u"ShowInstaller"_s));
     EXPECT_TRUE(started.isEmpty());
 }
 
-TEST_F(MainWindowTest, LaterPagesRegisterTheirProcedures)
+namespace {
+
+QStringList g_windowWarnings;
+
+void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    QStringList ran;
-    const char *names[] = { "Init_Dateivorschau", "Plugin_Add_Ext", "Plugin_Reset_Ext" };
-    for (const char *name : names)
-        RegisterMainProcedure(U(name), [&ran, name](frmMain &, const QVariant &) { ran << U(name); });
+    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.mainwindow")
+        g_windowWarnings << text;
+}
+
+void collectControls(const CommandBar *bar, QList<CommandBarControl *> &out)
+{
+    if (!bar)
+        return;
+    for (CommandBarControl *c : bar->controls()) {
+        out << c;
+        collectControls(c->PopupBar(), out);
+    }
+}
+
+} // namespace
+
+// Every entry of the window's bars and menus reaches a handler through the
+// one table; the language entries and the special-folder split buttons are
+// decoded before it.
+TEST_F(MainWindowTest, EveryCommandOfTheBarsHasAHandler)
+{
     auto w = open();
-    EXPECT_EQ(ran, (QStringList { U("Init_Dateivorschau") }));
-    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 701), w->cbrMenu(), *w);
-    cbrMenu_Execute(w->cbrMenu().FindContextMenu(700)->FindControl(0, 703), w->cbrMenu(), *w);
-    EXPECT_EQ(ran.mid(1), (QStringList { U("Plugin_Add_Ext"), U("Plugin_Reset_Ext") }));
-    for (const char *name : names)
-        RegisterMainProcedure(U(name), {});
-    // The saved-results, profile and log pages answer their own names.
-    w->settingsPages().rtfLog->setPlainText(U("line 1\nline 2"));
-    EXPECT_EQ(w->logText(), U("line 1\nline 2"));
-    const bool wraps = w->settingsPages().LogWraps();
-    cbrMenu_Execute(w->cbrMenu().FindContextMenu(1100)->FindControl(0, 1102), w->cbrMenu(), *w);
-    EXPECT_NE(w->settingsPages().LogWraps(), wraps);
+    CommandBars &bars = w->cbrMenu();
+    QList<CommandBarControl *> all;
+    for (qint32 i = 1; i <= bars.Count(); ++i)
+        collectControls(bars.Item(i), all);
+    for (qint32 i = 1; i <= bars.ContextMenuCount(); ++i)
+        collectControls(bars.ContextMenu(i), all);
+    ASSERT_GT(all.size(), 100);
+    QStringList missing;
+    for (const CommandBarControl *c : all) {
+        const qint32 id = c->Id();
+        if (id <= 0 || LanguageIdOfCommand(id) >= 0)
+            continue;
+        if ((id == 53 || id == 57) && c->Type() == controltype::SplitButtonPopup)
+            continue;
+        if (c->Type() == controltype::Popup)
+            continue; // a menu of the bar, no command
+        if (!w->commands().contains(MainCommand(id)))
+            missing << QString::number(id) + u' ' + c->Caption();
+    }
+    EXPECT_EQ(missing, QStringList {});
+
+    // An id without a handler is logged and changes nothing.
+    const QtMessageHandler before = qInstallMessageHandler(keepWindowWarnings);
+    g_windowWarnings.clear();
+    CommandBarControl *stray = bars.FindContextMenu(1100)->Add(controltype::Button, 9999, u"stray"_s);
+    const qint32 page = w->m_OptionsNr;
+    cbrMenu_Execute(stray, w->commands(), *w);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(g_windowWarnings, QStringList { u"Command 9999 has no handler"_s });
+    EXPECT_EQ(w->m_OptionsNr, page);
+    w->close();
+}
+
+// The log page's commands through the window's bars: 74 shows the page with
+// the last search's log, 1101 copies the whole log, 1102 wraps and ticks.
+TEST_F(MainWindowTest, LogCommandsThroughTheBars)
+{
+    auto w = open();
+    LogPage &log = w->settingsPages().log();
+    w->m_OptionsNr = 2;
+    w->ShowProperty();
+    cbrMenu_Execute(w->cbrMenu().FindControlAnywhere(74), w->commands(), *w);
+    EXPECT_EQ(w->m_OptionsNr, 9);
+    EXPECT_EQ(w->pages()->OptionsNr(), 9);
+    EXPECT_EQ(log.Label2_0->Caption(), u"Es ist keine Protokolldatei vorhanden."_s);
+
+    CommandBar *menu = w->cbrMenu().FindContextMenu(1100);
+    log.rtfLog->setPlainText(u"line 1\nline 2"_s);
+    log.rtfLog->setSelStart(0);
+    log.rtfLog->setSelLength(4);
+    cbrMenu_Execute(menu->FindControl(0, 1101), w->commands(), *w);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"line 1\nline 2"_s);
+
+    const bool wraps = log.LogWraps();
+    CommandBarControl *wrap = menu->FindControl(0, 1102);
+    cbrMenu_Execute(wrap, w->commands(), *w);
+    EXPECT_NE(log.LogWraps(), wraps);
+    EXPECT_EQ(wrap->Checked(), log.LogWraps());
+    cbrMenu_Execute(wrap, w->commands(), *w);
+    EXPECT_EQ(log.LogWraps(), wraps);
+    EXPECT_EQ(wrap->Checked(), wraps);
+    w->close();
+}
+
+// 59 from the bars: the source page first, the grid lines and their key
+// toggled, the entry's tick with them.
+TEST_F(MainWindowTest, GridLinesEntryTogglesTheListAndItsTick)
+{
+    auto w = open();
+    w->m_OptionsNr = 2;
+    w->ShowProperty();
+    CommandBarControl *entry = w->cbrMenu().FindControlAnywhere(59);
+    ASSERT_NE(entry, nullptr);
+    const bool before = w->pages()->lvwSource->GridLines();
+    for (const bool on : { !before, before }) {
+        emit w->cbrMenu().Execute(entry);
+        EXPECT_EQ(w->m_OptionsNr, 0);
+        EXPECT_EQ(w->pages()->lvwSource->GridLines(), on);
+        EXPECT_EQ(entry->Checked(), on);
+        EXPECT_EQ(ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, QString(), g_IniFile),
+            on ? u"1"_s : u"0"_s);
+    }
     w->close();
 }
 
@@ -419,7 +510,7 @@ TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
     SetupPages &p = *w->pages();
     QString d;
     p.Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
-    cbrMenu_Execute(w->cbrMenu().FindContextMenu(800)->FindControl(0, 54), w->cbrMenu(), *w);
+    cbrMenu_Execute(w->cbrMenu().FindContextMenu(800)->FindControl(0, 54), w->commands(), *w);
     EXPECT_EQ(w->m_OptionsNr, 0);
     for (const SourceListRow &r : p.Sources().Rows())
         EXPECT_FALSE(r.ticked) << r.path.toStdString();
@@ -429,10 +520,10 @@ TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
 TEST_F(MainWindowTest, CommandLineStartsTheSearchAndSkipsTheDailyChecks)
 {
     tree.createFile("photos/a.jpg", "x");
-    auto w = open({ U("-s4"), U("-c1"), tree.path() + U("/photos") });
+    auto w = open({ u"-s4"_s, u"-c1"_s, tree.path() + u"/photos"_s });
     EXPECT_EQ(resultWindows, 1);
     EXPECT_FALSE(laden);
-    EXPECT_FALSE(w->steps().contains(U("DailyChecks")));
+    EXPECT_FALSE(w->steps().contains(u"DailyChecks"_s));
     EXPECT_EQ(w->pages()->cboContentCompare->ListIndex(), 1);
     EXPECT_EQ(w->pages()->Sources().Rows().size() >= 1, true);
     qint32 ticked = 0;
@@ -463,8 +554,8 @@ TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
     QCoreApplication::processEvents();
     EXPECT_TRUE(g_bDarkMode);
     const QString path = test::saveGrab(w.get(), grabName("mainwindow-page1-dark-theme21"));
-    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("krFrame(10)")));
-    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(U("fraUpdateChecks")));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(u"krFrame(10)"_s));
+    EXPECT_CAPTIONS_FIT(w->findChild<QWidget *>(u"fraUpdateChecks"_s));
     EXPECT_CAPTIONS_FIT(w->quickStartWindow());
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
@@ -492,7 +583,7 @@ TEST_F(MainWindowTest, TheSimilarPicturesPanelIsLaidOutWhenTheMethodIsChosen)
     QCoreApplication::processEvents();
     const QString path = test::saveGrab(w.get(), grabName("mainwindow-page7-similar-pictures"));
     EXPECT_FALSE(path.isEmpty());
-    auto *panel = w->findChild<QWidget *>(U("fraProp(4)"));
+    auto *panel = w->findChild<QWidget *>(u"fraProp(4)"_s);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
     EXPECT_GE(panel->height(), panel->minimumSizeHint().height());
@@ -522,7 +613,7 @@ TEST_F(MainWindowTest, TheResultWindowReadsTheSearchDescriptionFromThePages)
     EXPECT_FALSE(texts->cboCompareMethod(2).isEmpty());
     EXPECT_EQ(texts->cboCompareMethod(2), w->pages()->cboCompareMethod->List(2));
     EXPECT_EQ(texts->chkSuchKriterien(3), w->pages()->chkSuchKriterien[3]->text());
-    EXPECT_EQ(texts->txtSimilarPicsMatchPercent(), U("91"));
+    EXPECT_EQ(texts->txtSimilarPicsMatchPercent(), u"91"_s);
     w->close();
 }
 
@@ -536,9 +627,9 @@ TEST_F(MainWindowTest, SourceFoldersAndThePagesTextsShowWhole)
     w->resize(1000, 700);
     SetupPages &p = *w->pages();
     QString d;
-    p.Folder_Add_to_List(tree.path() + U("/ab"), d, true, true, false, false, true);
+    p.Folder_Add_to_List(tree.path() + u"/ab"_s, d, true, true, false, false, true);
     p.Folder_Add_to_List(
-        tree.path() + U("/Fotos vom Sommerurlaub 2026 am Meer"), d, true, true, false, false, true);
+        tree.path() + u"/Fotos vom Sommerurlaub 2026 am Meer"_s, d, true, true, false, false, true);
     w->m_OptionsNr = 0;
     w->ShowProperty();
     QCoreApplication::processEvents();
@@ -572,8 +663,8 @@ TEST_F(MainWindowTest, PageFiveHoldsTheFirstStartListsAndTheUsersTicks)
     EXPECT_EQ(w->previewPage()->listBox(PreviewList::Pictures)->count(), 52);
     EXPECT_EQ(w->previewPage()->listBox(PreviewList::VLC)->count(), 108);
     for (const char *key : { "Update15", "First", "FirstWMP", "FirstVLC" })
-        EXPECT_EQ(ProfileGetItemWide(U("Start"), U(key), U("?"), g_IniFile), U("0")) << key;
-    EXPECT_EQ(ProfileGetItemWide(U("Start"), U("FirstPIC"), U("?"), g_IniFile), U("1"));
+        EXPECT_EQ(ProfileGetItemWide(u"Start"_s, QString::fromUtf8(key), u"?"_s, g_IniFile), u"0"_s) << key;
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"FirstPIC"_s, u"?"_s, g_IniFile), u"1"_s);
     // Update15 also brought the standard folder filters in exclusive mode.
     EXPECT_GT(w->pages()->FolderFilterRows().Count(), 0);
     EXPECT_TRUE(w->pages()->optOrdnerInkEx[1]->Value());
@@ -602,28 +693,28 @@ TEST_F(MainWindowTest, PageFiveMenuCommandsAndTheSettingsRoundTrip)
     auto w = open();
     w->m_OptionsNr = 5;
     w->ShowProperty();
-    QStringList answers { U("  Foo "), U("PNG"), U("") };
+    QStringList answers { u"  Foo "_s, u"PNG"_s, u""_s };
     QStringList prompts;
     w->SetInputBox([&](const QString &prompt, const QString &title) {
-        prompts << title + U(": ") + prompt;
+        prompts << title + u": "_s + prompt;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     });
     CommandBar *menu = w->cbrMenu().FindContextMenu(700);
-    const auto run = [&](qint32 id) { cbrMenu_Execute(menu->FindControl(0, id), w->cbrMenu(), *w); };
+    const auto run = [&](qint32 id) { cbrMenu_Execute(menu->FindControl(0, id), w->commands(), *w); };
 
     // The picture list's menu has Add and Remove off for that opening only.
-    EXPECT_EQ(RightClick(*w, PreviewList::Pictures, 0), U("0 0"));
+    EXPECT_EQ(RightClick(*w, PreviewList::Pictures, 0), u"0 0"_s);
     EXPECT_TRUE(menu->FindControl(0, 701)->Enabled() && menu->FindControl(0, 702)->Enabled());
     EXPECT_EQ(w->previewPage()->m_PluginListContext, PreviewList::Pictures);
-    EXPECT_EQ(RightClick(*w, PreviewList::Text, -1), U("1 0")); // below the last item
-    EXPECT_EQ(RightClick(*w, PreviewList::Text, 0), U("1 1"));
+    EXPECT_EQ(RightClick(*w, PreviewList::Text, -1), u"1 0"_s); // below the last item
+    EXPECT_EQ(RightClick(*w, PreviewList::Text, 0), u"1 1"_s);
     EXPECT_EQ(w->previewPage()->m_PluginListContext, PreviewList::Text);
 
     // 701 asks and adds trimmed, ticked; an extension another list holds ticked moves here.
     const int textCount = w->previewLists().box(PreviewList::Text).count();
     run(701);
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_EQ(prompts[0], U("Dateiendung hinzufügen: Hinweis: Dateiendung ohne Punkt eingeben."));
+    EXPECT_EQ(prompts[0], u"Dateiendung hinzufügen: Hinweis: Dateiendung ohne Punkt eingeben."_s);
     EXPECT_EQ(Tick(*w, PreviewList::Text, "Foo"), 1);
     run(701);
     EXPECT_EQ(Tick(*w, PreviewList::Text, "PNG"), 1);
@@ -649,7 +740,7 @@ TEST_F(MainWindowTest, PageFiveMenuCommandsAndTheSettingsRoundTrip)
     EXPECT_EQ(Tick(*w, PreviewList::Text, "log"), -1);
     EXPECT_EQ(Tick(*w, PreviewList::Browser, "png"), 0);
     EXPECT_EQ(text->count(), textCount + 1);
-    EXPECT_EQ(text->findItems(U("Foo"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(text->findItems(u"Foo"_s, Qt::MatchExactly).size(), 1);
     w->close();
 
     // The next start fills nothing: the lists are as the close stored them.
@@ -660,15 +751,15 @@ TEST_F(MainWindowTest, PageFiveMenuCommandsAndTheSettingsRoundTrip)
     EXPECT_EQ(Tick(*again, PreviewList::Text, "log"), -1);
 
     // Tick-all on the VLC list hands the shared extensions to VLC; reset refills.
-    EXPECT_EQ(RightClick(*again, PreviewList::VLC, 0), U("1 1"));
-    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 704), again->cbrMenu(), *again);
+    EXPECT_EQ(RightClick(*again, PreviewList::VLC, 0), u"1 1"_s);
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 704), again->commands(), *again);
     EXPECT_EQ(Tick(*again, PreviewList::WMP, "mp3"), 0);
     EXPECT_EQ(Tick(*again, PreviewList::WMP, "wav"), 0);
     EXPECT_EQ(Tick(*again, PreviewList::WMP, "midi"), 1);
-    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 705), again->cbrMenu(), *again);
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 705), again->commands(), *again);
     EXPECT_EQ(Tick(*again, PreviewList::VLC, "mp3"), 0);
-    EXPECT_EQ(RightClick(*again, PreviewList::Text, 0), U("1 1"));
-    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 703), again->cbrMenu(), *again);
+    EXPECT_EQ(RightClick(*again, PreviewList::Text, 0), u"1 1"_s);
+    cbrMenu_Execute(again->cbrMenu().FindContextMenu(700)->FindControl(0, 703), again->commands(), *again);
     EXPECT_EQ(Tick(*again, PreviewList::Text, "Foo"), -1);
     EXPECT_EQ(Tick(*again, PreviewList::Text, "log"), 1);
     again->close();
@@ -680,8 +771,8 @@ TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
     QMainWindow other;
     CommandBars bars;
     CommandBarsView view(&bars, &other);
-    CommandBar *bar = bars.Add(U("Datei"));
-    bar->Add(controltype::Button, 1, U("Eins"));
+    CommandBar *bar = bars.Add(u"Datei"_s);
+    bar->Add(controltype::Button, 1, u"Eins"_s);
     other.show();
     QColor before;
     for (qint32 index : { 21, 0 }) {
@@ -699,10 +790,10 @@ TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
     // The grid's own cell tooltips show in the program's tooltip colours.
     TreeListModel grid;
     grid.setColumnCount(1);
-    grid.addRow(U("bild.jpg"));
+    grid.addRow(u"bild.jpg"_s);
     TreeListView list(&grid);
     QObject::connect(
-        &list, &TreeListView::ShowTooltip, &list, [](int, int, QString &text) { text = U("Tipp"); });
+        &list, &TreeListView::ShowTooltip, &list, [](int, int, QString &text) { text = u"Tipp"_s; });
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     const QPoint at = list.itemRect(0, 0).center();
@@ -710,7 +801,7 @@ TEST_F(MainWindowTest, AnotherWindowsBarsAndGridTipsFollowTheColourSetting)
     QCoreApplication::sendEvent(list.viewport(), &help);
     QWidget *tip = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (t->objectName() == U("qtooltip_label") && t->isVisible())
+        if (t->objectName() == u"qtooltip_label"_s && t->isVisible())
             tip = t;
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(246, 247, 250));

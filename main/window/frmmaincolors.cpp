@@ -27,14 +27,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The button of each colour: box and side (0 back, 1 text).
 struct ButtonTarget
@@ -63,22 +60,22 @@ void frmMain::BuildDesignFrame()
     if (!layout)
         return;
     // The pages may bring these controls themselves one day; then they are used.
-    cboTheme = m_pages->findChild<ComboBoxW *>(U("cboTheme"));
+    cboTheme = m_pages->findChild<ComboBoxW *>(u"cboTheme"_s);
     if (cboTheme)
         return;
-    auto *frame = Named(new FrameW(TL(5612, U("Schrift- und Hintergrundfarbe"))), Indexed("krFrame", 10));
+    auto *frame = Named(new FrameW(TL(5612, u"Schrift- und Hintergrundfarbe"_s)), Indexed("krFrame", 10));
     auto *g = new QGridLayout(frame);
-    g->addWidget(Named(new LabelW, U("lblToolbarTheme")), 0, 0);
-    static_cast<LabelW *>(g->itemAtPosition(0, 0)->widget())->setCaption(TL(5130, U("Symbolleisten")));
-    cboTheme = Named(ComboBoxW::NewList(), U("cboTheme"));
-    cboToolbarFontSize = Named(ComboBoxW::NewList(), U("cboToolbarFontSize"));
+    g->addWidget(Named(new LabelW, u"lblToolbarTheme"_s), 0, 0);
+    static_cast<LabelW *>(g->itemAtPosition(0, 0)->widget())->setCaption(TL(5130, u"Symbolleisten"_s));
+    cboTheme = Named(ComboBoxW::NewList(), u"cboTheme"_s);
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), u"cboToolbarFontSize"_s);
     g->addWidget(cboTheme, 0, 1);
     g->addWidget(cboToolbarFontSize, 0, 2);
     const std::pair<qint32, const char *> modes[3]
         = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
     for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i]
-            = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, QString::fromUtf8(modes[i].second))),
+            Indexed("optColorMode", i));
         vb::setIndex(optColorMode[i], i);
         g->addWidget(optColorMode[i], 1 + i, 0);
         connect(optColorMode[i], &OptionButtonW::Click, this, [this] { Init_ColorScheme(); });
@@ -87,26 +84,26 @@ void frmMain::BuildDesignFrame()
     const std::pair<qint32, const char *> labels[7] = { { 0, "" }, { 5242, "Ausgewählte Dateien" },
         { 5614, "Vom Anwender ausgewählte Dateien" }, { 3797, "Gruppen" }, { 5615, "Komprimierte Dateien" },
         { 5616, "Referenzdateien" }, { 4070, "Hardlinks" } };
-    auto *heading = Named(new LabelW, U("lblSuchergebnis"));
-    heading->setCaption(TL(3559, U("Suchergebnis")));
+    auto *heading = Named(new LabelW, u"lblSuchergebnis"_s);
+    heading->setCaption(TL(3559, u"Suchergebnis"_s));
     g->addWidget(heading, 4, 0);
     for (qint32 i = 0; i < 7; ++i) {
         txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
         txtColorMode[i]->setLocked(true);
-        txtColorMode[i]->setText(U("Velmor_Color-Test+123"));
+        txtColorMode[i]->setText(u"Velmor_Color-Test+123"_s);
         const qint32 row = i == 0 ? 3 : 4 + i;
         if (i > 0) {
             auto *l = Named(new LabelW, Indexed("lblColorMode", i));
-            l->setCaption(TL(labels[i].first, U(labels[i].second)));
+            l->setCaption(TL(labels[i].first, QString::fromUtf8(labels[i].second)));
             g->addWidget(l, row, 0);
         }
         g->addWidget(txtColorMode[i], row, 1);
     }
     auto *buttons = new QHBoxLayout;
     for (qint32 i = 0; i < 9; ++i) {
-        cmdColorModeFont[i] = Named(new CommandButtonW(U("...")), Indexed("cmdColorModeFont", i));
+        cmdColorModeFont[i] = Named(new CommandButtonW(u"..."_s), Indexed("cmdColorModeFont", i));
         cmdColorModeFont[i]->setToolTip(
-            kButtons[i].side == 1 ? TL(5610, U("Schriftfarbe")) : TL(5611, U("Hintergrundfarbe")));
+            kButtons[i].side == 1 ? TL(5610, u"Schriftfarbe"_s) : TL(5611, u"Hintergrundfarbe"_s));
         cmdColorModeFont[i]->setVisible(false);
         connect(cmdColorModeFont[i], &CommandButtonW::Click, this, [this, i] { cmdColorModeFont_Click(i); });
         const qint32 box = kButtons[i].box;
@@ -123,23 +120,23 @@ void frmMain::BuildDesignFrame()
         txtColorMode[i]->setForeColor(defaults[i][1]);
     }
     for (qint32 i = 1; i <= 22; ++i)
-        cboTheme->AddItem(TL(5015, U("Design %1"), i));
+        cboTheme->AddItem(TL(5015, u"Design %1"_s, i));
     for (qint32 i = 8; i <= 12; ++i)
-        cboToolbarFontSize->AddItem(TL(5617, U("Schriftgröße: %1"), i));
+        cboToolbarFontSize->AddItem(TL(5617, u"Schriftgröße: %1"_s, i));
     cboToolbarFontSize->setListIndex(2);
     connect(cboTheme, &ComboBoxW::Click, this, &frmMain::cboTheme_Click);
     connect(cboToolbarFontSize, &ComboBoxW::Click, this, &frmMain::cboToolbarFontSize_Click);
 
-    auto *general = Named(new FrameW(TL(3913, U("Allgemein"))), U("fraUpdateChecks"));
+    auto *general = Named(new FrameW(TL(3913, u"Allgemein"_s)), u"fraUpdateChecks"_s);
     auto *gl = new QVBoxLayout(general);
-    chkUnicodeSupport = Named(new CheckBoxW(U("Unicode-Text Support")), U("chkUnicodeSupport"));
+    chkUnicodeSupport = Named(new CheckBoxW(u"Unicode-Text Support"_s), u"chkUnicodeSupport"_s);
     chkPrgStartVersionPruefen = Named(
         new CheckBoxW(
-            TL(5190, U("Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"))),
-        U("chkPrgStartVersionPruefen"));
+            TL(5190, u"Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht"_s)),
+        u"chkPrgStartVersionPruefen"_s);
     chkCheckForBetaVersion = Named(
-        new CheckBoxW(TL(5319, U("Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"))),
-        U("chkCheckForBetaVersion"));
+        new CheckBoxW(TL(5319, u"Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist"_s)),
+        u"chkCheckForBetaVersion"_s);
     gl->addWidget(chkUnicodeSupport);
     gl->addWidget(chkPrgStartVersionPruefen);
     gl->addWidget(chkCheckForBetaVersion);
@@ -168,7 +165,7 @@ qint32 frmMain::colorMode() const
 
 void frmMain::Init_ColorScheme()
 {
-    ErrorTrap trap(U("Init_ColorScheme"), U("frmMain"));
+    ErrorTrap trap(u"Init_ColorScheme"_s, u"frmMain"_s);
     trap.run([&] {
         ColorBoxes boxes = colorBoxes();
         const qint32 mode = colorMode();
@@ -195,7 +192,7 @@ void frmMain::Init_DarkMode()
         return;
     qint32 position = 0;
     QString typeName;
-    ErrorTrap trap(U("Init_DarkMode"), U("frmMain"), { debugRef(position), debugRef(typeName) });
+    ErrorTrap trap(u"Init_DarkMode"_s, u"frmMain"_s, { debugRef(position), debugRef(typeName) });
     // One repaint for the whole walk.
     setUpdatesEnabled(false);
     const auto unlock = qScopeGuard([this] { setUpdatesEnabled(true); });
@@ -208,32 +205,32 @@ void frmMain::Init_DarkMode()
                 setPageBack(page, g_BackColor, g_TextColor);
         if (QWidget *stack = m_pages->scMain->widget())
             setPageBack(stack, g_BackColor, g_TextColor);
-        if (QWidget *log = findChild<QWidget *>(U("rtfLog")))
+        if (QWidget *log = findChild<QWidget *>(u"rtfLog"_s))
             vb::setBackColor(log, back);
         const QList<QWidget *> all = findChildren<QWidget *>();
         for (QWidget *w : all) {
             ++position;
             typeName = ControlTypeName(w);
-            if (typeName == U("Frame") || typeName == U("FrameW") || typeName == U("LabelW")
-                || typeName == U("ListView") || typeName == U("ListBoxW")
-                || (typeName == U("TextBoxW") && !w->objectName().startsWith(U("txtColorMode(")))) {
+            if (typeName == u"Frame"_s || typeName == u"FrameW"_s || typeName == u"LabelW"_s
+                || typeName == u"ListView"_s || typeName == u"ListBoxW"_s
+                || (typeName == u"TextBoxW"_s && !w->objectName().startsWith(u"txtColorMode("_s))) {
                 w->setProperty("BackColor", back);
                 w->setProperty("ForeColor", text);
-            } else if (typeName == U("CheckBoxW") || typeName == U("OptionButtonW")) {
+            } else if (typeName == u"CheckBoxW"_s || typeName == u"OptionButtonW"_s) {
                 w->setProperty("BackColor", back);
                 w->setProperty("ForeColor", text);
                 w->setProperty("VisualStyles", !g_bDarkMode);
-            } else if (typeName == U("krFrame")) {
+            } else if (typeName == u"krFrame"_s) {
                 w->setProperty("BackColor", back);
                 w->setProperty("FillColor", back);
                 w->setProperty("TextColor", text);
                 w->setProperty("FrameColor", qint64(g_FrameColor));
-            } else if (typeName == U("ComboBoxW")) {
+            } else if (typeName == u"ComboBoxW"_s) {
                 w->setProperty("BackColor", back);
                 w->setProperty("ListBackColor", back);
                 w->setProperty("ForeColor", text);
                 w->setProperty("ListForeColor", text);
-            } else if (typeName == U("DTPicker")) {
+            } else if (typeName == u"DTPicker"_s) {
                 w->setProperty("CalendarBackColor", back);
                 w->setProperty("CalendarForeColor", text);
             }
@@ -244,7 +241,7 @@ void frmMain::Init_DarkMode()
 
 void frmMain::cmdColorModeFont_Click(qint32 index)
 {
-    ErrorTrap trap(U("cmdColorModeFont_Click"), U("frmMain"));
+    ErrorTrap trap(u"cmdColorModeFont_Click"_s, u"frmMain"_s);
     trap.run([&] {
         if (index < 0 || index > 8)
             return;
@@ -272,7 +269,7 @@ void frmMain::cboTheme_Click()
 
 void frmMain::cboToolbarFontSize_Click()
 {
-    ErrorTrap trap(U("cboToolbarFontSize_Click"), U("frmMain"));
+    ErrorTrap trap(u"cboToolbarFontSize_Click"_s, u"frmMain"_s);
     trap.run([&] { m_bars.setFontSize(ToolbarFontPoints(qMax(0, cboToolbarFontSize->ListIndex()))); });
 }
 
@@ -293,7 +290,7 @@ void frmMain::Change_Theme(CommandBars &bars)
 
 void frmMain::Init_Commandbar()
 {
-    ErrorTrap trap(U("Init_Commandbar"), U("frmMain"));
+    ErrorTrap trap(u"Init_Commandbar"_s, u"frmMain"_s);
     trap.run([&] {
         if (g_LanguageId == 1)
             m_bars.setRightToLeft(true);

@@ -1,6 +1,7 @@
 #include "main/window/frmmainhosts.h"
 
 #include "app/base/globals.h"
+#include "main/settings/logfiles.h"
 #include "platform/filename.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
@@ -21,16 +22,9 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
-
-namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 // --- CommandLine ----------------------------------------------------------------------
 
@@ -147,7 +141,7 @@ void frmMain::CommandLine::loadProfile(const QString &path, bool loadMethod)
 
 void frmMain::CommandLine::setProfileCaption(const QString &profileName)
 {
-    SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+    SetFormCaptionW(&m_w, g_AppCaption + u" - "_s + profileName, false);
 }
 
 void frmMain::CommandLine::startSearch(bool foldersGiven)
@@ -304,17 +298,17 @@ void frmMain::ResultLink::Change_Theme(CommandBars &bars)
 
 void frmMain::ResultLink::Log_Show_Last_Search(bool ShowEmpty)
 {
-    m_w.call(U("Log_Show_Last_Search"), ShowEmpty);
+    m_w.m_settingsPages->log().Log_Show_Last_Search(ShowEmpty);
 }
 
 void frmMain::ResultLink::Init_SearchResults()
 {
-    m_w.call(U("Init_SearchResults"));
+    m_w.m_settingsPages->results().Init_SearchResults();
 }
 
 void frmMain::ResultLink::SaveTmpLog()
 {
-    m_w.call(U("SaveTmpLog"));
+    velmor::SaveTmpLog();
 }
 
 void frmMain::ResultLink::GetDBinfo()
@@ -375,6 +369,18 @@ void frmMain::SettingsHost::ShowContextMenu(qint32 barId, const QPoint &screenPo
     menu->ShowPopup(screenPoint);
 }
 
+void frmMain::SettingsHost::ShowPage(qint32 page)
+{
+    // The command's tail shows it.
+    m_w.m_OptionsNr = page;
+}
+
+void frmMain::SettingsHost::TickUnicodeSupport()
+{
+    if (m_w.chkUnicodeSupport && m_w.chkUnicodeSupport->Value() != 1)
+        m_w.chkUnicodeSupport->setValue(1);
+}
+
 bool frmMain::SettingsHost::ContextMenuVisible() const
 {
     return m_w.ContextMenuVisible();
@@ -382,7 +388,7 @@ bool frmMain::SettingsHost::ContextMenuVisible() const
 
 void frmMain::SettingsHost::SetProfileCaption(const QString &profileName)
 {
-    SetFormCaptionW(&m_w, g_AppCaption + U(" - ") + profileName, false);
+    SetFormCaptionW(&m_w, g_AppCaption + u" - "_s + profileName, false);
 }
 
 // --- PreviewHost ----------------------------------------------------------------------

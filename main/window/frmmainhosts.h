@@ -86,6 +86,8 @@ public:
     explicit SettingsHost(frmMain &w);
     void OpenSavedResult(const QString &reportFileName) override;
     void ShowContextMenu(qint32 barId, const QPoint &screenPoint) override;
+    void ShowPage(qint32 page) override;
+    void TickUnicodeSupport() override;
     bool ContextMenuVisible() const override;
     void SetProfileCaption(const QString &profileName) override;
 

@@ -11,14 +11,11 @@
 
 #include <QProcessEnvironment>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr qint32 kButton = controltype::Button;
 constexpr qint32 kDropDown = controltype::ButtonPopup;
@@ -41,8 +38,8 @@ struct Entry
 
 CommandBarControl *add(CommandBar *bar, const Entry &e)
 {
-    const QString caption = TL(e.captionId, U(e.caption));
-    const QString tip = e.tipId ? TL(e.tipId, U(e.tip)) : QString();
+    const QString caption = TL(e.captionId, QString::fromUtf8(e.caption));
+    const QString tip = e.tipId ? TL(e.tipId, QString::fromUtf8(e.tip)) : QString();
     return AddControl(bar, e.kind, e.id, caption, e.picture, e.group, tip);
 }
 
@@ -107,12 +104,12 @@ qint32 englishPicture(qint32 locale)
 void fillLanguages(CommandBar *bar, const MainBarsSettings &s)
 {
     for (const Language &l : kLanguages) {
-        const QString caption = U(l.caption);
+        const QString caption = QString::fromUtf8(l.caption);
         const qint32 picture = l.id == 24 ? englishPicture(s.localeId) : l.picture;
-        const QString description = l.description ? U(l.description) : QString();
+        const QString description = l.description ? QString::fromUtf8(l.description) : QString();
         // A language whose file does not ship would run in English: it is not offered.
         const bool ships = s.langFolder.isEmpty() || LanguageShips(l.languageId, s.langFolder);
-        AddControl(bar, kButton, l.id, caption, picture, l.group, {}, 0, U("Controls"), true, 0, nullptr,
+        AddControl(bar, kButton, l.id, caption, picture, l.group, {}, 0, u"Controls"_s, true, 0, nullptr,
             ships, true, s.languageId == l.languageId, true, description);
     }
     addAll(bar,
@@ -134,11 +131,11 @@ void fillLanguages(CommandBar *bar, const MainBarsSettings &s)
 
 void fillMenuBar(CommandBar *bar, const MainBarsSettings &s)
 {
-    QString f4 = U("F4");
-    AddControl(bar, kButton, 1, TL(3929, U("Suche starten")), 26, true,
+    QString f4 = u"F4"_s;
+    AddControl(bar, kButton, 1, TL(3929, u"Suche starten"_s), 26, true,
         TL(5118,
-            U("Ausgewählte Quellordner anhand der festgelegten Suchmethode nach Duplikaten durchsuchen")),
-        0, U("Controls"), true, 0, &f4);
+            u"Ausgewählte Quellordner anhand der festgelegten Suchmethode nach Duplikaten durchsuchen"_s),
+        0, u"Controls"_s, true, 0, &f4);
     addAll(bar,
         {
             { kButton, 17, 3995, "Suchergebnisse", 5117, "Gespeicherte Suchergebnisse laden", 38, true },
@@ -280,12 +277,12 @@ const Entry *menuEntry(qint32 id)
 // A context menu: its id, name and entries; a negative id starts a group.
 void fillContextMenu(CommandBars &bars, qint32 menuId, const char *name, std::initializer_list<qint32> ids)
 {
-    CommandBar *menu = bars.AddContextMenu(menuId, U(name));
+    CommandBar *menu = bars.AddContextMenu(menuId, QString::fromUtf8(name));
     for (const qint32 signedId : ids) {
         const qint32 id = signedId < 0 ? -signedId : signedId;
         if (id == 1203) {
             // A fixed text, not translated.
-            AddControl(menu, kButton, 1203, U("BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"), 93, signedId < 0);
+            AddControl(menu, kButton, 1203, u"BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"_s, 93, signedId < 0);
             continue;
         }
         const Entry *e = menuEntry(id);
@@ -320,13 +317,13 @@ void fillContextMenus(CommandBars &bars)
 qint32 LocaleIdOfLang(const QString &lang)
 {
     const QString code = lang.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    if (code == U("en_AU"))
+    if (code == u"en_AU"_s)
         return 3081;
-    if (code == U("en_US"))
+    if (code == u"en_US"_s)
         return 1033;
-    if (code == U("en_CA"))
+    if (code == u"en_CA"_s)
         return 4105;
-    if (code == U("en_IE"))
+    if (code == u"en_IE"_s)
         return 6153;
     return 0;
 }
@@ -335,13 +332,13 @@ MainBarsSettings ReadMainBarsSettings(const QString &iniFile, qint32 languageId)
 {
     MainBarsSettings s;
     s.languageId = languageId;
-    s.langFolder = g_AppPath + U("/lang");
-    s.localeId = LocaleIdOfLang(QProcessEnvironment::systemEnvironment().value(U("LANG")));
+    s.langFolder = g_AppPath + u"/lang"_s;
+    s.localeId = LocaleIdOfLang(QProcessEnvironment::systemEnvironment().value(u"LANG"_s));
     const auto get = [&](const char *section, const char *key) {
-        return ProfileGetItemWide(U(section), U(key), U("0"), iniFile);
+        return ProfileGetItemWide(QString::fromUtf8(section), QString::fromUtf8(key), u"0"_s, iniFile);
     };
     s.useLangTxt = Val(get("Allgemein", "UseLangTxt")) == 1;
-    s.donateHidden = get("Donate", "DontShowButton") == U("1");
+    s.donateHidden = get("Donate", "DontShowButton") == u"1"_s;
     s.gridLines = Val(get("Allgemein", "SourceGridLines")) == 1;
     return s;
 }
@@ -349,7 +346,7 @@ MainBarsSettings ReadMainBarsSettings(const QString &iniFile, qint32 languageId)
 void Init_Toolbar_Drives(CommandBars &bars, const MainBarsSettings &settings)
 {
     qint16 line = 0;
-    ErrorTrap trap(U("Init_Toolbar_Drives"), U("frmMain"));
+    ErrorTrap trap(u"Init_Toolbar_Drives"_s, u"frmMain"_s);
     trap.run([&] {
         line = 10;
         trap.at(line);
@@ -358,13 +355,13 @@ void Init_Toolbar_Drives(CommandBars &bars, const MainBarsSettings &settings)
             if (CommandBarControl *donate = bars.FindControl(0, 21, false, true))
                 donate->setVisible(false);
         trap.at(20);
-        CommandBar *pages = bars.Add(U("title"), barposition::Top);
+        CommandBar *pages = bars.Add(u"title"_s, barposition::Top);
         fillPageBar(pages, settings);
         bars.RecalcLayout();
         trap.at(30);
         fillContextMenus(bars);
         trap.at(40);
-        CommandBar *quick = bars.Add(TL(5123, U("Schnellstarthilfe")), barposition::Floating);
+        CommandBar *quick = bars.Add(TL(5123, u"Schnellstarthilfe"_s), barposition::Floating);
         addAll(quick,
             {
                 { kButton, 70, 5124, "1. Quellordner auswählen", 5127,

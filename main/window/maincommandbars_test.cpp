@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // One line per control: id, kind, icon, group start and check mark, nested by popup.
 QStringList walk(const CommandBar *bar, const QString &indent = {})
@@ -27,11 +24,11 @@ QStringList walk(const CommandBar *bar, const QString &indent = {})
                       .arg(c->Id())
                       .arg(c->Type())
                       .arg(c->IconId())
-                      .arg(c->BeginGroup() ? U(" +") : QString())
-                      .arg(c->Checked() ? U(" v") : QString())
-                      .arg(c->Visible() ? QString() : U(" hidden"));
+                      .arg(c->BeginGroup() ? u" +"_s : QString())
+                      .arg(c->Checked() ? u" v"_s : QString())
+                      .arg(c->Visible() ? QString() : u" hidden"_s);
         if (c->PopupBar())
-            lines << walk(c->PopupBar(), indent + U("  "));
+            lines << walk(c->PopupBar(), indent + u"  "_s);
     }
     return lines;
 }
@@ -47,29 +44,29 @@ TEST(MainCommandBars, BarsMenusAndKeys)
     ASSERT_EQ(bars.Count(), 3);
     const QStringList menu = walk(bars.Item(1));
     EXPECT_EQ(menu.mid(0, 7),
-        (QStringList { U("1 k1 i26 +"), U("17 k1 i38 +"), U("19 k1 i41 +"), U("9 k1 i29 +"), U("74 k4 i16 +"),
-            U("  10 k1 i9999 +"), U("  16 k1 i211 +") }));
-    EXPECT_EQ(menu[7], U("22 k3 i80 +"));
+        (QStringList { u"1 k1 i26 +"_s, u"17 k1 i38 +"_s, u"19 k1 i41 +"_s, u"9 k1 i29 +"_s, u"74 k4 i16 +"_s,
+            u"  10 k1 i9999 +"_s, u"  16 k1 i211 +"_s }));
+    EXPECT_EQ(menu[7], u"22 k3 i80 +"_s);
     // Only the current language carries the mark; the English entry takes the default picture.
-    EXPECT_TRUE(menu.contains(U("  39 k1 i129 v")));
-    EXPECT_TRUE(menu.contains(U("  24 k1 i121")));
-    EXPECT_TRUE(menu.contains(U("  32 k1 i9999")));
-    EXPECT_TRUE(menu.contains(U("21 k1 i53 +")));
-    EXPECT_EQ(menu.filter(U(" v")).size(), 1);
-    EXPECT_EQ(bars.Item(2)->Title(), U("title"));
+    EXPECT_TRUE(menu.contains(u"  39 k1 i129 v"_s));
+    EXPECT_TRUE(menu.contains(u"  24 k1 i121"_s));
+    EXPECT_TRUE(menu.contains(u"  32 k1 i9999"_s));
+    EXPECT_TRUE(menu.contains(u"21 k1 i53 +"_s));
+    EXPECT_EQ(menu.filter(u" v"_s).size(), 1);
+    EXPECT_EQ(bars.Item(2)->Title(), u"title"_s);
     EXPECT_EQ(walk(bars.Item(2)).mid(0, 3),
-        (QStringList { U("5 k4 i19 +"), U("  50 k1 i214"), U("  51 k1 i219") }));
-    EXPECT_EQ(bars.Item(3)->Title(), U("Schnellstarthilfe"));
+        (QStringList { u"5 k4 i19 +"_s, u"  50 k1 i214"_s, u"  51 k1 i219"_s }));
+    EXPECT_EQ(bars.Item(3)->Title(), u"Schnellstarthilfe"_s);
     EXPECT_EQ(bars.Item(3)->Position(), barposition::Floating);
-    EXPECT_EQ(walk(bars.Item(3)), (QStringList { U("70 k1 i19"), U("71 k1 i18 +"), U("1 k1 i26 +") }));
+    EXPECT_EQ(walk(bars.Item(3)), (QStringList { u"70 k1 i19"_s, u"71 k1 i18 +"_s, u"1 k1 i26 +"_s }));
     // Captions and tooltips through TL; the caption stands in for a missing tooltip.
     const CommandBarControl *start = bars.FindControl(0, 70);
-    EXPECT_EQ(start->Caption(), U("1. Quellordner auswählen"));
+    EXPECT_EQ(start->Caption(), u"1. Quellordner auswählen"_s);
     EXPECT_EQ(start->TooltipText(),
-        U("Klicken Sie hier um die Ordner auszuwählen, welche nach Duplikaten durchsucht werden sollen"));
-    EXPECT_EQ(bars.FindControl(0, 9)->TooltipText(), U("Optionen"));
-    EXPECT_EQ(bars.FindControl(0, 48, false, true)->DescriptionText(), U("Greek"));
-    EXPECT_EQ(bars.FindControl(0, 24, false, true)->DescriptionText(), U("English"));
+        u"Klicken Sie hier um die Ordner auszuwählen, welche nach Duplikaten durchsucht werden sollen"_s);
+    EXPECT_EQ(bars.FindControl(0, 9)->TooltipText(), u"Optionen"_s);
+    EXPECT_EQ(bars.FindControl(0, 48, false, true)->DescriptionText(), u"Greek"_s);
+    EXPECT_EQ(bars.FindControl(0, 24, false, true)->DescriptionText(), u"English"_s);
     // F4 runs command 1, and only that.
     ASSERT_EQ(bars.keyBindings().Count(), 1);
     EXPECT_EQ(bars.keyBindings().bindings()[0].commandId, 1);
@@ -81,14 +78,14 @@ TEST(MainCommandBars, BarsMenusAndKeys)
     ASSERT_EQ(bars.ContextMenuCount(), 12);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(bars.ContextMenu(i + 1)->BarId(), ids[i]);
-    EXPECT_EQ(walk(bars.FindContextMenu(1100)), (QStringList { U("1101 k1 i9999"), U("1102 k1 i9999 + v") }));
+    EXPECT_EQ(walk(bars.FindContextMenu(1100)), (QStringList { u"1101 k1 i9999"_s, u"1102 k1 i9999 + v"_s }));
     EXPECT_EQ(walk(bars.FindContextMenu(800)),
-        (QStringList { U("50 k1 i214"), U("51 k1 i219"), U("52 k1 i203"), U("58 k1 i212 +"), U("57 k4 i220"),
-            U("54 k1 i92 +"), U("55 k1 i211 +"), U("56 k1 i9999") }));
+        (QStringList { u"50 k1 i214"_s, u"51 k1 i219"_s, u"52 k1 i203"_s, u"58 k1 i212 +"_s, u"57 k4 i220"_s,
+            u"54 k1 i92 +"_s, u"55 k1 i211 +"_s, u"56 k1 i9999"_s }));
     EXPECT_EQ(walk(bars.FindContextMenu(1200)),
-        (QStringList { U("1201 k1 i93 +"), U("1202 k1 i92"), U("1203 k1 i93 +") }));
+        (QStringList { u"1201 k1 i93 +"_s, u"1202 k1 i92"_s, u"1203 k1 i93 +"_s }));
     EXPECT_EQ(bars.FindContextMenu(1200)->FindControl(0, 1203)->Caption(),
-        U("BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"));
+        u"BMP, GIF, JPG, JPEG, PNG, TIF, WEBP"_s);
     EXPECT_EQ(walk(bars.FindContextMenu(200)).size(), 7);
 }
 
@@ -110,11 +107,11 @@ TEST(MainCommandBars, SettingsMarksAndLocalePictures)
         EXPECT_TRUE(bars.FindControl(0, 32, false, true)->Checked());
         EXPECT_TRUE(bars.FindControl(0, 59, false, true)->Checked());
         EXPECT_FALSE(bars.FindControl(0, 21)->Visible());
-        EXPECT_EQ(walk(bars.Item(1)).filter(U(" v")).size(), 1); // 32 alone: no language matches 999999
+        EXPECT_EQ(walk(bars.Item(1)).filter(u" v"_s).size(), 1); // 32 alone: no language matches 999999
     }
-    EXPECT_EQ(LocaleIdOfLang(U("en_US.UTF-8")), 1033);
-    EXPECT_EQ(LocaleIdOfLang(U("en_IE@euro")), 6153);
-    EXPECT_EQ(LocaleIdOfLang(U("en_GB.UTF-8")), 0);
+    EXPECT_EQ(LocaleIdOfLang(u"en_US.UTF-8"_s), 1033);
+    EXPECT_EQ(LocaleIdOfLang(u"en_IE@euro"_s), 6153);
+    EXPECT_EQ(LocaleIdOfLang(u"en_GB.UTF-8"_s), 0);
     EXPECT_EQ(LanguageIdOfCommand(57), 31);
     EXPECT_EQ(LanguageIdOfCommand(39), 888888);
     EXPECT_EQ(LanguageIdOfCommand(31), -1);
@@ -125,7 +122,7 @@ TEST(MainCommandBars, LanguagesWithoutTheirFileAreNotOffered)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile english(dir.path() + U("/lang_eng.txt"));
+    QFile english(dir.path() + u"/lang_eng.txt"_s);
     ASSERT_TRUE(english.open(QIODevice::WriteOnly));
     english.close();
     CommandBars bars;
@@ -140,9 +137,9 @@ TEST(MainCommandBars, LanguagesWithoutTheirFileAreNotOffered)
         if (LanguageIdOfCommand(c->Id()) >= 0)
             (c->Enabled() ? offered : greyed) << c->Caption();
     }
-    EXPECT_EQ(offered, (QStringList { U("Deutsch"), U("English") }));
+    EXPECT_EQ(offered, (QStringList { u"Deutsch"_s, u"English"_s }));
     EXPECT_EQ(greyed.size(), 21);
-    EXPECT_TRUE(greyed.contains(U("Français")));
+    EXPECT_TRUE(greyed.contains(u"Français"_s));
     // The translators' entries stay.
     EXPECT_TRUE(bars.FindControl(0, 31, false, true)->Enabled());
 }
@@ -178,8 +175,8 @@ TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
         EXPECT_EQ(control->Caption(), QStringLiteral("#%1").arg(c.caption)) << c.id;
         EXPECT_EQ(control->TooltipText(), QStringLiteral("#%1").arg(c.tip)) << c.id;
     }
-    EXPECT_EQ(bars.Item(3)->Title(), U("#5123"));
-    EXPECT_EQ(bars.Item(3)->FindControl(0, 1)->Caption(), U("#5126"));
-    EXPECT_EQ(bars.FindContextMenu(400)->FindControl(0, 405)->Caption(), U("#4041"));
-    EXPECT_EQ(bars.FindControl(0, 23, false, true)->Caption(), U("Deutsch")); // languages stay as written
+    EXPECT_EQ(bars.Item(3)->Title(), u"#5123"_s);
+    EXPECT_EQ(bars.Item(3)->FindControl(0, 1)->Caption(), u"#5126"_s);
+    EXPECT_EQ(bars.FindContextMenu(400)->FindControl(0, 405)->Caption(), u"#4041"_s);
+    EXPECT_EQ(bars.FindControl(0, 23, false, true)->Caption(), u"Deutsch"_s); // languages stay as written
 }

@@ -3,24 +3,16 @@
 #include "main/window/maincommandbars.h"
 #include "main/window/mainpages.h"
 #include "platform/compat/errortrap.h"
-#include "platform/compat/vbval.h"
-#include "platform/filename.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
-
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Shows page N first when another is shown, so the action works on the visible list.
 void pageFirst(qint32 page, MainWindowActions &w)
@@ -31,359 +23,127 @@ void pageFirst(qint32 page, MainWindowActions &w)
     }
 }
 
+// The page a command of the set-up pages' lists acts on, shown by the window
+// before the pages' handler runs; -1 for the others.
+qint32 listCommandPage(qint32 id)
+{
+    if ((id >= 50 && id <= 59 && id != 53 && id != 57) || (id >= 100 && id <= 200))
+        return 0;
+    if (id >= 201 && id <= 203)
+        return 3;
+    if (id == 301 || id == 302 || id == 307)
+        return 4;
+    return -1;
+}
+
 // A page button with a one-time hint: the hint runs while its page shows, or
 // once more while its key still reads "1".
-void hintedPage(CommandBarControl *control, const char *key, qint32 page, MainWindowActions &w)
+void hintedPage(CommandBarControl *control, const QString &key, qint32 page, MainWindowActions &w)
 {
     bool run = w.optionsNr() == page;
     if (!run) {
-        const QString section = U("ShowMenuHelp");
-        run = w.readSetting(section, U(key), U("1")) == U("1");
+        const QString section = u"ShowMenuHelp"_s;
+        run = w.readSetting(section, key, u"1"_s) == u"1"_s;
         if (run)
-            w.writeSetting(section, U(key), U("0"));
+            w.writeSetting(section, key, u"0"_s);
     }
     if (run)
         w.showHint(control);
     w.setOptionsNr(page);
 }
 
-void specialFolders(CommandBarControl *control, CommandBars &bars, MainWindowActions &w)
+void toggleSetting(CommandBarControl *control, const QString &key, MainWindowActions &w)
 {
-    pageFirst(0, w);
-    qint32 rowToShow = 0;
-    const auto descriptionOf = [](const QString &caption) {
-        const qsizetype at = caption.indexOf(U(" = "));
-        return at < 0 ? caption : caption.left(at);
-    };
-    if (control->Id() == 100) {
-        if (CommandBarControl *menu = bars.FindControl(0, 53, false, true); menu && menu->PopupBar()) {
-            for (CommandBarControl *entry : menu->PopupBar()->controls()) {
-                if (entry->Id() <= 100)
-                    continue;
-                const qint32 row
-                    = w.addSpecialFolder(entry->TooltipText(), descriptionOf(entry->Caption()), false, false);
-                if (row > 0)
-                    rowToShow = row;
-            }
-        }
-    } else {
-        const qint32 row
-            = w.addSpecialFolder(control->TooltipText(), descriptionOf(control->Caption()), true, true);
-        if (row >= 1)
-            rowToShow = row;
-    }
-    w.call(U("Folder_Sort_List"));
-    w.call(U("ListView_AutosizeColumns"));
-    if (rowToShow > 0)
-        w.scrollSourceRowIntoView(rowToShow);
-}
-
-// False: the command ended the window; no tail.
-bool runCommand(CommandBarControl *control, CommandBars &bars, MainWindowActions &w)
-{
-    const qint32 id = control->Id();
-    const auto call = [&](const char *name, const QVariant &arg = {}) { w.call(U(name), arg); };
-    const auto page = [&](qint32 n) { w.setOptionsNr(n); };
-    // The special-folder split buttons (53, and 57 in menu 800) raise nothing:
-    // 57 is also the Turkish entry, which must not switch the language from there.
-    if ((id == 53 || id == 57) && control->Type() == controltype::SplitButtonPopup)
-        return true;
-    // The lists' commands: their page first, then the set-up pages' own action.
-    const bool listCommand = (id >= 50 && id <= 58) || (id >= 100 && id <= 99999);
-    if (listCommand && LanguageIdOfCommand(id) < 0) {
-        const bool onSources = (id >= 50 && id <= 58 && id != 53 && id != 57) || (id >= 100 && id <= 200);
-        if (onSources)
-            pageFirst(0, w);
-        else if (id >= 201 && id <= 203)
-            pageFirst(3, w);
-        else if (id == 301 || id == 302 || id == 307)
-            pageFirst(4, w);
-        const bool pages = (id >= 50 && id <= 58) || (id >= 100 && id <= 308) || (id >= 401 && id <= 405)
-            || id == 451 || (id >= 1201 && id <= 1203);
-        if (pages && w.runPageCommand(id))
-            return true;
-    }
-    if (const qint32 language = LanguageIdOfCommand(id); language >= 0) {
-        ChangeLanguage(language, w);
-        return true;
-    }
-    switch (id) {
-    case 5:
-    case 70:
-        hintedPage(control, "LW", 0, w);
-        break;
-    case 9:
-        page(1);
-        break;
-    case 18:
-        page(2);
-        break;
-    case 6:
-        hintedPage(control, "FOF", 3, w);
-        break;
-    case 7:
-        hintedPage(control, "FIF", 4, w);
-        break;
-    case 8:
-        page(5);
-        break;
-    case 17:
-        page(6);
-        break;
-    case 4:
-    case 71:
-        page(7);
-        break;
-    case 19:
-        hintedPage(control, "P", 8, w);
-        break;
-    case 74:
-        page(9);
-        call("Log_Show_Last_Search", false);
-        break;
-    case 75:
-        page(10);
-        break;
-    case 76:
-        page(11);
-        break;
-    case 22:
-        w.showHint(control);
-        break;
-    case 1:
-        call("StartSearchForDups");
-        break;
-    case 10:
-        call("LogAnzeigen");
-        break;
-    case 16:
-        call("LogLöschen");
-        break;
-    case 13:
-        call("ShowHelp");
-        break;
-    case 84: {
-        const QString topic = PageHelpTopic(w.optionsNr());
-        if (topic.isEmpty())
-            call("ShowHelp");
-        else
-            call("ShowHelpTopic", topic);
-        break;
-    }
-    case 14:
-        call("frmInfo");
-        break;
-    case 15:
-        call("InternetUpdateStarten");
-        if (w.installMode() != 0) {
-            w.unloadMainWindow();
-            return false;
-        }
-        break;
-    case 20:
-        w.unloadMainWindow();
-        return false;
-    case 21:
-        call("ShowDonatePage");
-        break;
-    case 2:
-        call("StartTranslationPage");
-        break;
-    case 31:
-        call("CreateTranslatorFile");
-        break;
-    case 32: {
-        const bool on = !control->Checked();
-        control->setChecked(on);
-        w.writeSetting(U("Allgemein"), U("UseLangTxt"), on ? U("1") : U("0"));
-        w.setAppRestart(true);
-        break;
-    }
-    case 33:
-        call("OpenLangFile", U("lang.txt"));
-        break;
-    case 62:
-        call("OpenLangFile", U("installer.txt"));
-        break;
-    case 35:
-        call("OpenLangFolder");
-        break;
-    case 34:
-        w.setAppRestart(true);
-        break;
-    case 50:
-    case 51:
-    case 52:
-    case 54:
-    case 55:
-    case 56: {
-        static const char *const names[]
-            = { "Folder_Add_by_Selection", "Folder_Add_Text", "Folder_Add_Clipboard", nullptr,
-                  "Folder_Deselect_All", "Folder_Remove_All", "Folder_Remove_NonExist" };
-        pageFirst(0, w);
-        call(names[id - 50]);
-        break;
-    }
-    case 58:
-        pageFirst(0, w);
-        call("Folder_Get_Drives", true);
-        call("Folder_Sort_List");
-        break;
-    case 59: {
-        pageFirst(0, w);
-        const bool on = !control->Checked();
-        control->setChecked(on);
-        w.writeSetting(U("Allgemein"), U("SourceGridLines"), on ? U("1") : U("0"));
-        call("SourceGridLines", on);
-        break;
-    }
-    case 401:
-        call("Folder_Replace", false);
-        break;
-    case 402:
-        call("Folder_Replace", true);
-        break;
-    case 403:
-    case 451:
-        call("Folder_Remove");
-        break;
-    case 404:
-        call("Folder_Open");
-        break;
-    case 405:
-        call("Folder_Add_Filter");
-        break;
-    case 201:
-        pageFirst(3, w);
-        call("Filter_Add_File_by_Selection");
-        break;
-    case 202:
-        pageFirst(3, w);
-        call("Filter_Add_File_by_Input");
-        break;
-    case 203:
-        pageFirst(3, w);
-        call("Filter_Remove_All_Files");
-        break;
-    case 204:
-        call("Filter_Edit_File");
-        break;
-    case 205:
-        call("Filter_Remove_One_File");
-        break;
-    case 206:
-    case 305:
-        call("Filter_Escape_Wildcards");
-        break;
-    case 207:
-    case 306:
-        call("Filter_Unescape_Wildcards");
-        break;
-    case 208:
-        call("Add_Standard_Filter_To_File_List");
-        break;
-    case 301:
-        pageFirst(4, w);
-        call("Filter_Add_Folder_by_Selection");
-        break;
-    case 302:
-        pageFirst(4, w);
-        call("Filter_Add_Folder_by_Input");
-        break;
-    case 307:
-        pageFirst(4, w);
-        call("Filter_Remove_All_Folder");
-        break;
-    case 303:
-        call("Filter_Edit_Folder");
-        break;
-    case 304:
-        call("Filter_Remove_One_Folder");
-        break;
-    case 308:
-        call("Add_Standard_Filter_To_Folder_List");
-        break;
-    case 501:
-        call("Searchresult_Load");
-        break;
-    case 502:
-        call("Searchresult_Delete");
-        break;
-    case 503:
-        call("Searchresult_Rename");
-        break;
-    case 504:
-        call("Searchresult_open_log");
-        break;
-    case 601:
-        call("Profil_Load");
-        break;
-    case 602:
-        call("Profil_Save");
-        break;
-    case 603:
-        call("Profil_Rename");
-        break;
-    case 604:
-        call("Profil_Delete");
-        break;
-    case 701:
-        call("Plugin_Add_Ext");
-        break;
-    case 702:
-        call("Plugin_Remove_Ext");
-        break;
-    case 703:
-        call("Plugin_Reset_Ext");
-        break;
-    case 704:
-        call("Dateivorschau_Change_Selection_All", true);
-        break;
-    case 705:
-        call("Dateivorschau_Change_Selection_All", false);
-        break;
-    case 1101:
-        if (!w.logText().isEmpty())
-            call("SetClipboardTextW", w.logText());
-        break;
-    case 1102:
-        if (w.logScrollBars() == 2) {
-            w.setLogScrollBars(3);
-            control->setChecked(false);
-        } else {
-            w.setLogScrollBars(2);
-            control->setChecked(true);
-        }
-        break;
-    case 1201:
-        call("SelectPicExtensions", true);
-        break;
-    case 1202:
-        call("SelectPicExtensions", false);
-        break;
-    case 1203:
-        call("SelectPicExtensionStandard");
-        break;
-    default:
-        if (id > 99)
-            specialFolders(control, bars, w);
-        break;
-    }
-    return true;
+    const bool on = !control->Checked();
+    control->setChecked(on);
+    w.writeSetting(u"Allgemein"_s, key, on ? u"1"_s : u"0"_s);
 }
 
 } // namespace
 
-void cbrMenu_Execute(CommandBarControl *control, CommandBars &bars, MainWindowActions &w)
+void AddWindowCommands(MainCommandTable &table, MainWindowActions &w)
+{
+    const QString owner = u"frmMain"_s;
+    const auto add = [&](MainCommand id, MainCommandTable::Handler handler) {
+        table.add(id, owner, std::move(handler));
+    };
+    const auto page
+        = [&](MainCommand id, qint32 n) { add(id, [&w, n](CommandBarControl *) { w.setOptionsNr(n); }); };
+    const auto hinted = [&](MainCommand id, const QString &key, qint32 n) {
+        add(id, [&w, key, n](CommandBarControl *c) { hintedPage(c, key, n, w); });
+    };
+    hinted(MainCommand::PageSources, u"LW"_s, 0);
+    hinted(MainCommand::PageSourcesFromTools, u"LW"_s, 0);
+    page(MainCommand::PageSearchSettings, 1);
+    page(MainCommand::PageArchives, 2);
+    hinted(MainCommand::PageFileFilters, u"FOF"_s, 3);
+    hinted(MainCommand::PageFolderFilters, u"FIF"_s, 4);
+    page(MainCommand::PageFilterSettings, 5);
+    page(MainCommand::PageSavedResults, 6);
+    page(MainCommand::PageMethodFromTools, 7);
+    page(MainCommand::PageMethod, 7);
+    hinted(MainCommand::PageProfiles, u"P"_s, 8);
+    page(MainCommand::PageGeneral, 10);
+    page(MainCommand::PageDatabase, 11);
+    add(MainCommand::Hint, [&w](CommandBarControl *c) { w.showHint(c); });
+
+    add(MainCommand::StartSearch, [&w](CommandBarControl *) { w.StartSearchForDups(); });
+    add(MainCommand::Help, [&w](CommandBarControl *) { w.ShowHelp(); });
+    add(MainCommand::PageHelp, [&w](CommandBarControl *) {
+        const QString topic = PageHelpTopic(w.optionsNr());
+        if (topic.isEmpty())
+            w.ShowHelp();
+        else
+            w.ShowHelpTopic(topic);
+    });
+    add(MainCommand::About, [&w](CommandBarControl *) { w.ShowInfo(); });
+    // With a prepared update package the window closes for the installer.
+    add(MainCommand::InternetUpdate, [&w](CommandBarControl *) {
+        w.InternetUpdateStarten();
+        if (w.installMode() != 0)
+            w.unloadMainWindow();
+    });
+    add(MainCommand::Exit, [&w](CommandBarControl *) { w.unloadMainWindow(); });
+    add(MainCommand::Donate, [&w](CommandBarControl *) { w.ShowDonatePage(); });
+
+    add(MainCommand::TranslationPage, [&w](CommandBarControl *) { w.StartTranslationPage(); });
+    add(MainCommand::CreateTranslatorFile, [&w](CommandBarControl *) { w.WriteTranslatorFile(); });
+    add(MainCommand::UseLangTxt, [&w](CommandBarControl *c) {
+        toggleSetting(c, u"UseLangTxt"_s, w);
+        w.setAppRestart(true);
+    });
+    add(MainCommand::OpenLangFile, [&w](CommandBarControl *) { w.OpenLangFile(u"lang.txt"_s); });
+    add(MainCommand::OpenInstallerLangFile,
+        [&w](CommandBarControl *) { w.OpenLangFile(u"installer.txt"_s); });
+    add(MainCommand::OpenLangFolder, [&w](CommandBarControl *) { w.OpenLangFolder(); });
+    add(MainCommand::RestartForLanguage, [&w](CommandBarControl *) { w.setAppRestart(true); });
+}
+
+void cbrMenu_Execute(CommandBarControl *control, const MainCommandTable &table, MainWindowActions &w)
 {
     if (!control)
         return;
     const qint32 entryPage = w.optionsNr();
     const qint32 id = control->Id();
-    ErrorTrap trap(U("cbrMenu_Execute"), U("frmMain"),
+    ErrorTrap trap(u"cbrMenu_Execute"_s, u"frmMain"_s,
         { [&] { return QVariant(w.optionsNr()); }, [&] { return QVariant(entryPage); },
             [&] { return QVariant(id); } });
-    const bool tail = trap.run([&] { return runCommand(control, bars, w); }, false);
+    const bool tail = trap.run(
+        [&] {
+            // The special-folder split buttons (53, and 57 in menu 800) raise nothing:
+            // 57 is also the Turkish entry, which must not switch the language from there.
+            if ((id == 53 || id == 57) && control->Type() == controltype::SplitButtonPopup)
+                return true;
+            if (const qint32 language = LanguageIdOfCommand(id); language >= 0) {
+                ChangeLanguage(language, w);
+                return true;
+            }
+            if (const qint32 page = listCommandPage(id); page >= 0)
+                pageFirst(page, w);
+            table.run(MainCommand(id), control);
+            return !w.mainWindowUnloaded();
+        },
+        false);
     if (!tail)
         return;
     if (w.appRestart())
@@ -394,31 +154,31 @@ void cbrMenu_Execute(CommandBarControl *control, CommandBars &bars, MainWindowAc
 
 void ChangeLanguage(qint32 languageId, MainWindowActions &w)
 {
-    ErrorTrap trap(U("ChangeLanguage"), U("frmMain"));
+    ErrorTrap trap(u"ChangeLanguage"_s, u"frmMain"_s);
     trap.run([&] {
-        w.writeSetting(U("Allgemein"), U("Lang"), QString::number(languageId));
-        w.call(U("ChangeFastExplorerIni"), languageId);
-        w.writeSetting(U("Allgemein"), U("UseLangTxt"), U("0"));
+        w.writeSetting(u"Allgemein"_s, u"Lang"_s, QString::number(languageId));
+        w.ChangeExplorerMenuLanguage(languageId);
+        w.writeSetting(u"Allgemein"_s, u"UseLangTxt"_s, u"0"_s);
         if (LanguageTurnsUnicodeOn(languageId))
-            w.call(U("UnicodeSupportOn"));
+            w.UnicodeSupportOn();
         w.setAppRestart(true);
     });
 }
 
 QString CreateTranslatorFile(const QString &langFolder)
 {
-    const QString source = langFolder + U("/lang_eng.txt");
-    const QString target = langFolder + U("/lang.txt");
+    const QString source = langFolder + u"/lang_eng.txt"_s;
+    const QString target = langFolder + u"/lang.txt"_s;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return source + U(": ") + in.errorString();
+        return source + u": "_s + in.errorString();
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return source + U(": ") + in.errorString();
+        return source + u": "_s + in.errorString();
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return target + U(": ") + out.errorString();
+        return target + u": "_s + out.errorString();
     return {};
 }
 

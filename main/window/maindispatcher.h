@@ -1,16 +1,16 @@
 #pragma once
 
+#include "main/setup/maincommandids.h"
+
 #include <QString>
-#include <QVariant>
 
 namespace velmor {
 
 class CommandBarControl;
-class CommandBars;
 
-// What the main window's commands act on. frmMain implements it over its
-// pages and settings; tests record the calls. Procedures of the set-up pages,
-// settings, help and preview lists arrive through call() by their names.
+// What the main window's own commands act on. frmMain implements it over its
+// pages and settings; tests record the calls. The commands of the set-up,
+// settings and preview pages are added to the table by those pages.
 class MainWindowActions
 {
 public:
@@ -22,35 +22,42 @@ public:
     virtual void setAppRestart(bool on) = 0;
     virtual quint8 installMode() const = 0; // g_InstallMode
     virtual void unloadMainWindow() = 0;
+    // True once unloadMainWindow ran: the command ends without the tail.
+    virtual bool mainWindowUnloaded() const = 0;
     // Opens the entry's drop-down once as a hint, queued: after the handler
     // has returned and the page of the tail shows.
     virtual void showHint(CommandBarControl *control) = 0;
     // [ShowMenuHelp] and the other keys of config4.ini.
     virtual QString readSetting(const QString &section, const QString &key, const QString &defaultValue) = 0;
     virtual void writeSetting(const QString &section, const QString &key, const QString &value) = 0;
-    // Folder_Add_to_List for a special folder: the row added, 0 when listed already.
-    virtual qint32 addSpecialFolder(const QString &path, const QString &description, bool ticked, bool select)
-        = 0;
-    virtual void scrollSourceRowIntoView(qint32 row) = 0;
-    // rtfLog's scroll-bar setting: 2 vertical only (lines wrap), 3 both.
-    virtual qint32 logScrollBars() const = 0;
-    virtual void setLogScrollBars(qint32 mode) = 0;
-    virtual QString logText() const = 0;
-    // A command of the set-up pages' lists and menus (RunCommand); false
-    // when the pages do not own it, and the dispatcher's own form runs.
-    virtual bool runPageCommand(qint32 id)
-    {
-        Q_UNUSED(id)
-        return false;
-    }
-    // A named procedure with at most one argument.
-    virtual void call(const QString &procedure, const QVariant &argument = {}) = 0;
+
+    // The window's own actions.
+    virtual void StartSearchForDups() = 0;
+    virtual void ShowHelp() = 0;
+    virtual void ShowHelpTopic(const QString &topic) = 0;
+    virtual void ShowInfo() = 0; // frmInfo
+    virtual void InternetUpdateStarten() = 0;
+    virtual void ShowDonatePage() = 0;
+    virtual void StartTranslationPage() = 0;
+    // Command 31 after asking whether an existing lang.txt goes.
+    virtual void WriteTranslatorFile() = 0;
+    // A file of the language folder ("lang.txt", "installer.txt").
+    virtual void OpenLangFile(const QString &fileName) = 0;
+    virtual void OpenLangFolder() = 0;
+    // The file manager's context entry follows the language, when it is on.
+    virtual void ChangeExplorerMenuLanguage(qint32 languageId) = 0;
+    virtual void UnicodeSupportOn() = 0;
 };
 
-// The execute handler of cbrMenu: the command's action, then the tail (a
-// restart, or ShowProperty when the page changed). An error ends the
-// command without the tail.
-void cbrMenu_Execute(CommandBarControl *control, CommandBars &bars, MainWindowActions &w);
+// The window's own commands: the page buttons, help, the language files, the
+// program's start, update and end.
+void AddWindowCommands(MainCommandTable &table, MainWindowActions &w);
+
+// The execute handler of cbrMenu: the command's handler from the table, then
+// the tail (a restart, or ShowProperty when the page changed). The language
+// entries and the special-folder split buttons are decoded first; an id
+// without a handler is logged. An error ends the command without the tail.
+void cbrMenu_Execute(CommandBarControl *control, const MainCommandTable &table, MainWindowActions &w);
 
 // The language switch: stores the language and asks for the restart.
 void ChangeLanguage(qint32 languageId, MainWindowActions &w);

@@ -6,14 +6,11 @@
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/framew.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr qint32 kMargin = 225;
 
@@ -49,19 +46,19 @@ QString KeyHelpTopic(qint32 page)
 {
     switch (page) {
     case 0:
-        return U("sourcefolder.htm");
+        return u"sourcefolder.htm"_s;
     case 1:
-        return U("options.htm");
+        return u"options.htm"_s;
     case 2:
-        return U("searchoptions.htm");
+        return u"searchoptions.htm"_s;
     case 3:
-        return U("filter_file.htm");
+        return u"filter_file.htm"_s;
     case 4:
-        return U("filter_folder.htm");
+        return u"filter_folder.htm"_s;
     case 5:
-        return U("filepreview.htm");
+        return u"filepreview.htm"_s;
     case 7:
-        return U("search.htm");
+        return u"search.htm"_s;
     default:
         return {};
     }
@@ -71,13 +68,13 @@ QString PageHelpTopic(qint32 page)
 {
     switch (page) {
     case 6:
-        return U("stored_search_results.htm");
+        return u"stored_search_results.htm"_s;
     case 8:
-        return U("profiles.htm");
+        return u"profiles.htm"_s;
     case 10:
-        return U("search_archive.htm");
+        return u"search_archive.htm"_s;
     case 11:
-        return U("search_database.htm");
+        return u"search_database.htm"_s;
     default:
         return KeyHelpTopic(page);
     }
@@ -87,36 +84,36 @@ QString FrameHelpTopic(qint32 frameIndex, qint32 methodIndex)
 {
     switch (frameIndex) {
     case 0:
-        return U("filter_file.htm#filesize");
+        return u"filter_file.htm#filesize"_s;
     case 2:
-        return U("filter_file.htm#options");
+        return u"filter_file.htm#options"_s;
     case 3:
-        return U("filter_folder.htm#options");
+        return u"filter_folder.htm#options"_s;
     case 4:
-        return U("searchoptions.htm#during");
+        return u"searchoptions.htm#during"_s;
     case 5:
-        return U("searchoptions.htm#after");
+        return u"searchoptions.htm#after"_s;
     case 6: {
         static const char *const topics[] = { "search.htm", "search_file_name.htm",
             "search_similar_pictures.htm", "search_similar_music.htm", "search.htm#audio", "search.htm" };
-        return methodIndex >= 0 && methodIndex <= 5 ? U(topics[methodIndex]) : QString();
+        return methodIndex >= 0 && methodIndex <= 5 ? QString::fromUtf8(topics[methodIndex]) : QString();
     }
     case 7:
-        return U("options.htm");
+        return u"options.htm"_s;
     case 8:
-        return U("searchoptions.htm");
+        return u"searchoptions.htm"_s;
     case 9:
-        return U("options.htm#log");
+        return u"options.htm#log"_s;
     case 10:
-        return U("options.htm#design");
+        return u"options.htm#design"_s;
     case 11:
-        return U("search_file_content.htm");
+        return u"search_file_content.htm"_s;
     case 12:
-        return U("search_archive.htm");
+        return u"search_archive.htm"_s;
     case 22:
-        return U("options.htm#list");
+        return u"options.htm#list"_s;
     case 24:
-        return U("search.htm#options");
+        return u"search.htm#options"_s;
     default:
         return {};
     }

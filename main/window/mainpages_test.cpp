@@ -10,14 +10,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmor;
+using namespace Qt::StringLiterals;
 
-namespace {
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
+using namespace velmor;
 
 TEST(MainPages, F3CyclesThroughThePagesAndHelpTopics)
 {
@@ -30,18 +25,18 @@ TEST(MainPages, F3CyclesThroughThePagesAndHelpTopics)
     EXPECT_EQ(seen, (QList<qint32> { 7, 2, 3, 4, 5, 6, 8, 1, 0, 7 }));
     for (qint32 p : { 9, 10, 11, 12 })
         EXPECT_EQ(NextOptionsPage(p), p);
-    EXPECT_EQ(KeyHelpTopic(0), U("sourcefolder.htm"));
-    EXPECT_EQ(KeyHelpTopic(7), U("search.htm"));
+    EXPECT_EQ(KeyHelpTopic(0), u"sourcefolder.htm"_s);
+    EXPECT_EQ(KeyHelpTopic(7), u"search.htm"_s);
     for (qint32 p : { 6, 8, 9, 10, 11, 12 })
         EXPECT_TRUE(KeyHelpTopic(p).isEmpty()) << p;
-    EXPECT_EQ(PageHelpTopic(6), U("stored_search_results.htm"));
-    EXPECT_EQ(PageHelpTopic(11), U("search_database.htm"));
+    EXPECT_EQ(PageHelpTopic(6), u"stored_search_results.htm"_s);
+    EXPECT_EQ(PageHelpTopic(11), u"search_database.htm"_s);
     EXPECT_TRUE(PageHelpTopic(9).isEmpty());
-    EXPECT_EQ(FrameHelpTopic(6, 3), U("search_similar_music.htm"));
-    EXPECT_EQ(FrameHelpTopic(6, 5), U("search.htm"));
+    EXPECT_EQ(FrameHelpTopic(6, 3), u"search_similar_music.htm"_s);
+    EXPECT_EQ(FrameHelpTopic(6, 5), u"search.htm"_s);
     EXPECT_TRUE(FrameHelpTopic(6, 6).isEmpty());
     EXPECT_TRUE(FrameHelpTopic(1, 0).isEmpty());
-    EXPECT_EQ(FrameHelpTopic(22, 0), U("options.htm#list"));
+    EXPECT_EQ(FrameHelpTopic(22, 0), u"options.htm#list"_s);
     EXPECT_EQ(PageCommandId(12), 3);
     EXPECT_EQ(PageCommandId(0), 5);
     EXPECT_TRUE(LanguageTurnsUnicodeOn(8));
@@ -76,7 +71,7 @@ TEST(MainPages, LayoutFillsOnlyWhenStrictlyWider)
     for (const auto &c : cases) {
         PageLayoutInput in;
         in.page = c.page;
-        in.tag = U(c.tag);
+        in.tag = QString::fromUtf8(c.tag);
         in.containerWidth = c.container;
         in.containerHeight = 5000;
         in.pageLeft = 50;
@@ -90,8 +85,8 @@ TEST(MainPages, LayoutFillsOnlyWhenStrictlyWider)
         EXPECT_EQ(l.left, c.left) << c.page;
         EXPECT_EQ(l.height, PageFillsContainer(c.page) ? 5000 : 7000) << c.page;
     }
-    EXPECT_EQ(TagDesignWidth(U("10635|6765")), 10635);
-    EXPECT_EQ(TagDesignWidth(U("x|1")), 0);
+    EXPECT_EQ(TagDesignWidth(u"10635|6765"_s), 10635);
+    EXPECT_EQ(TagDesignWidth(u"x|1"_s), 0);
 }
 
 TEST(MainPages, SourcePageMargins)
@@ -133,7 +128,7 @@ TEST(MainPages, FrameHelpButtonsShowTheirTopics)
     p.krFrame.value(12)->helpButton()->click();
     p.cboCompareMethod->setListIndex(3);
     p.krFrame.value(6)->helpButton()->click();
-    EXPECT_EQ(shown, (QStringList { U("search_archive.htm"), U("search_similar_music.htm") }));
+    EXPECT_EQ(shown, (QStringList { u"search_archive.htm"_s, u"search_similar_music.htm"_s }));
     if (FrameW *one = p.krFrame.value(1)) {
         EXPECT_FALSE(one->ShowHelpButton()); // frame 1 has none
     }

@@ -26,14 +26,11 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 using Groups = std::set<std::set<QString>>;
 
@@ -42,7 +39,7 @@ std::string Text(const Groups &groups)
 {
     QStringList lines;
     for (const std::set<QString> &g : groups)
-        lines << QStringList(g.begin(), g.end()).join(U(" | "));
+        lines << QStringList(g.begin(), g.end()).join(u" | "_s);
     return lines.join(u'\n').toStdString();
 }
 
@@ -52,7 +49,7 @@ bool sevenZip(const QString &folder, const QStringList &args)
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(U("7z"), QStringList { U("a"), U("-bd"), U("-spd") } + args);
+    p.start(u"7z"_s, QStringList { u"a"_s, u"-bd"_s, u"-spd"_s } + args);
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -71,7 +68,7 @@ Groups GridGroups(TreeListModel &grid)
             const TreeListRowId row = grid.child(group, f);
             const QString name = grid.cellText(row, grid.keyId(u"dupname"));
             if (grid.cell(row, u"archiv").toInt() != 0)
-                files.insert(grid.cellText(row, grid.keyId(u"path")) + U(" --> ")
+                files.insert(grid.cellText(row, grid.keyId(u"path")) + u" --> "_s
                     + JoinPath(grid.cellText(row, grid.keyId(u"pathA")), name));
             else
                 files.insert(JoinPath(grid.cellText(row, grid.keyId(u"path")), name));
@@ -84,12 +81,12 @@ Groups GridGroups(TreeListModel &grid)
 // The groups the headless search bench finds in the folder.
 Groups BenchGroups(const QString &folder, const QString &scratch)
 {
-    const QString out = scratch + U("/bench-groups.txt");
+    const QString out = scratch + u"/bench-groups.txt"_s;
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(U(VELMOR_SEARCH_BENCH),
-        { U("--criteria"), U("size,content"), U("--content"), U("md5"), U("--archives"), U("zip"),
-            U("--temp"), scratch + U("/bench-temp"), U("--groups"), out, folder });
+    p.start(QString::fromUtf8(VELMOR_SEARCH_BENCH),
+        { u"--criteria"_s, u"size,content"_s, u"--content"_s, u"md5"_s, u"--archives"_s, u"zip"_s,
+            u"--temp"_s, scratch + u"/bench-temp"_s, u"--groups"_s, out, folder });
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
     QFile f(out);
@@ -123,14 +120,14 @@ protected:
         g_AppPath = g_DataPath = g_TempPath = g_LogPath = data.path();
         data.createDir("profile");
         data.createDir("db");
-        g_IniFile = data.path() + U("/config4.ini");
+        g_IniFile = data.path() + u"/config4.ini"_s;
         CreateEmptyFileWithUnicodeHeader(g_IniFile);
         SetDefaultIniFile(g_IniFile);
         SetDBDataPath(g_DataPath);
         QString error;
         Create_Checksum_Database(error, false, true);
-        g_SearchLogName = U("search.txt");
-        g_SearchLogFile = data.path() + U("/search.txt");
+        g_SearchLogName = u"search.txt"_s;
+        g_SearchLogFile = data.path() + u"/search.txt"_s;
         data.createFile("search.txt", "log");
         g_InstallMode = 0;
         UpdateChecks().releaseOptionTicked = [] { return false; };
@@ -156,7 +153,7 @@ TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
     staging.createFile("docs/a.txt", a);
     staging.createFile("b.txt", b);
     ASSERT_TRUE(
-        sevenZip(staging.path(), { U("--"), tree.path() + U("/pack.zip"), U("docs/a.txt"), U("b.txt") }));
+        sevenZip(staging.path(), { u"--"_s, tree.path() + u"/pack.zip"_s, u"docs/a.txt"_s, u"b.txt"_s }));
 
     ScriptedMsgBox boxes({ IDNO });
     auto w = std::make_unique<frmMain>();
@@ -171,8 +168,8 @@ TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
     p.cboContentCompare->setListIndex(1);
     p.chkScanArchives->setValue(1);
     for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
-        p.lbArchive->setSelected(i, p.lbArchive->List(i) == U("zip"));
-    p.txtTempFolder->setText(data.path() + U("/archive-temp"));
+        p.lbArchive->setSelected(i, p.lbArchive->List(i) == u"zip"_s);
+    p.txtTempFolder->setText(data.path() + u"/archive-temp"_s);
     p.Sources().Clear();
     QString description;
     p.Folder_Add_to_List(tree.path(), description, true, true, false, false, false);
@@ -190,15 +187,15 @@ TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
     ASSERT_TRUE(result->isActivated());
 
     const QString root = tree.path();
-    const Groups expected { { root + U("/plain/a.txt"), root + U("/pack.zip --> docs/a.txt") },
-        { root + U("/plain/b.txt"), root + U("/pack.zip --> b.txt") },
-        { root + U("/plain/c1.txt"), root + U("/plain/c2.txt") } };
+    const Groups expected { { root + u"/plain/a.txt"_s, root + u"/pack.zip --> docs/a.txt"_s },
+        { root + u"/plain/b.txt"_s, root + u"/pack.zip --> b.txt"_s },
+        { root + u"/plain/c1.txt"_s, root + u"/plain/c2.txt"_s } };
     EXPECT_EQ(Text(GridGroups(result->grid())), Text(expected));
     EXPECT_EQ(Text(BenchGroups(root, data.path())), Text(expected));
     EXPECT_EQ(boxes.count(), 0) << boxes.requests().value(0).Prompt.toStdString();
     result->close();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.requests()[0].Prompt, U("Soll das Suchergebnis gespeichert werden?"));
+    EXPECT_EQ(boxes.requests()[0].Prompt, u"Soll das Suchergebnis gespeichert werden?"_s);
     w->close();
 }
