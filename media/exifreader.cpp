@@ -1,17 +1,19 @@
 #include "media/exifreader.h"
 
+#include "media/logcategory.h"
 #include "platform/lazylibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QtDebug>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace velmor {
+
+Q_LOGGING_CATEGORY(lcMedia, "velmor.media")
 
 namespace {
 
@@ -59,8 +61,10 @@ ExifReadFunction ExifReader()
             g_Module = module.release();
         } else {
             g_Module = nullptr;
-            qWarning().noquote() << QStringLiteral("The EXIF component %1 cannot be loaded: %2")
-                                        .arg(QFile::decodeName(file), QString::fromLocal8Bit(dlerror()));
+            // The module took the loader's text: dlerror() is empty by now.
+            qCWarning(lcMedia).noquote()
+                << QStringLiteral("The EXIF component %1 cannot be loaded: %2")
+                       .arg(QFile::decodeName(file), QString::fromLocal8Bit(module->failure.c_str()));
         }
     }
     return g_Module ? &FromModule : nullptr;

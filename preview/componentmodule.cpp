@@ -1,5 +1,6 @@
 #include "preview/componentmodule.h"
 
+#include "preview/logcategory.h"
 #include "search/run/panel/soundplayback.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QtDebug>
 
 #include <unistd.h>
 
@@ -77,8 +77,8 @@ std::unique_ptr<SoundPlayback> SoundPlaybackFromModule(const QString &folder)
         component = static_cast<const QtPlayerComponent *>(
             LoadComponentModule(folder, kQtPlayerModule, kQtPlayerEntry, error));
         if (!component)
-            qWarning().noquote() << QStringLiteral("The sound component %1 cannot be loaded: %2")
-                                        .arg(QString::fromLatin1(kQtPlayerModule), error);
+            qCWarning(lcPreview).noquote() << QStringLiteral("The sound component %1 cannot be loaded: %2")
+                                                  .arg(QString::fromLatin1(kQtPlayerModule), error);
     }
     if (!component || !component->createSound)
         return nullptr;

@@ -44,6 +44,33 @@ QString folderWith(const QTemporaryDir &dir, Module module)
     return dir.path();
 }
 
+// The program's own warnings given while it lives, each as "category: text"
+// (the libraries' categories left out).
+class WarningsSeen
+{
+public:
+    WarningsSeen()
+    {
+        seen().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtWarningMsg && qstrncmp(context.category, "velmor.", 7) == 0)
+                    seen() << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+            });
+    }
+    ~WarningsSeen() { qInstallMessageHandler(m_previous); }
+    WarningsSeen(const WarningsSeen &) = delete;
+    WarningsSeen &operator=(const WarningsSeen &) = delete;
+    static QStringList &seen()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
 // A tenth of a second of silence as 8 kHz 16-bit mono PCM.
 void writeWav(const QString &path)
 {
@@ -100,8 +127,22 @@ TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
         auto w = std::make_unique<frmPreview>(host, ModulePreviewComponents(folder));
         EXPECT_EQ(w->MPlayerOK == 2, c.there && backEnd);
         IPreviewPlayer &player = w->wmpPlayer();
+        const WarningsSeen warnings;
         player.load(dir.filePath(QStringLiteral("none.wav"))); // the first file makes the player
         const bool made = player.widget() != nullptr;
+        // A module that was tried and did not load is said once, with the reason.
+        const QStringList expected = c.there && backEnd && !c.loads
+            ? QStringList { QStringLiteral("velmor.preview: The preview component ")
+                  + QString::fromLatin1(kQtPlayerModule) + QStringLiteral(" cannot be loaded: ") }
+            : QStringList {};
+        ASSERT_EQ(WarningsSeen::seen().size(), expected.size())
+            << WarningsSeen::seen().join(u'\n').toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_TRUE(WarningsSeen::seen()[i].startsWith(expected[i]))
+                << WarningsSeen::seen()[i].toStdString();
+            EXPECT_TRUE(WarningsSeen::seen()[i].contains(QString::fromLatin1(c.reason)))
+                << WarningsSeen::seen()[i].toStdString();
+        }
         EXPECT_EQ(made, c.loads && backEnd);
         const bool missing = host.log.contains(kMissingPlayer);
         EXPECT_EQ(missing, !(c.loads && backEnd)) << host.log.join(u'\n').toStdString();
@@ -131,8 +172,20 @@ TEST(ComponentModules, TheSoundComesFromThePlayerModuleOnly)
         SCOPED_TRACE(int(module));
         QTemporaryDir dir;
         const QString folder = folderWith(dir, module);
-        // A module that does not load gives no sound, and nothing fails.
-        std::unique_ptr<SoundPlayback> sound = SoundPlaybackFromModule(folder);
+        // A module that does not load gives no sound, and nothing fails; it is
+        // said once, in the preview's category.
+        std::unique_ptr<SoundPlayback> sound;
+        {
+            const WarningsSeen warnings;
+            sound = SoundPlaybackFromModule(folder);
+            EXPECT_EQ(SoundPlaybackFromModule(folder) != nullptr, module == Module::Built);
+            const QStringList seen = WarningsSeen::seen();
+            ASSERT_EQ(seen.size(), module == Module::Built ? 0 : 1) << seen.join(u'\n').toStdString();
+            for (const QString &line : seen)
+                EXPECT_TRUE(line.startsWith(QStringLiteral("velmor.preview: The sound component ")
+                    + QString::fromLatin1(kQtPlayerModule) + QStringLiteral(" cannot be loaded: ")))
+                    << line.toStdString();
+        }
         EXPECT_EQ(sound != nullptr, module == Module::Built);
         if (!sound || !QtMultimediaBackendThere())
             continue;

@@ -3,12 +3,12 @@
 #include "app/ui/translate.h"
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
+#include "preview/logcategory.h"
 #include "preview/vlcplayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QtDebug>
 
 #include <memory>
 
@@ -32,8 +32,9 @@ std::function<const Component *()> FromModule(const QString &folder, const char 
             QString error;
             once->component = static_cast<const Component *>(LoadComponentModule(folder, file, entry, error));
             if (!once->component)
-                qWarning().noquote() << QStringLiteral("The preview component %1 cannot be loaded: %2")
-                                            .arg(QString::fromLatin1(file), error);
+                qCWarning(lcPreview).noquote()
+                    << QStringLiteral("The preview component %1 cannot be loaded: %2")
+                           .arg(QString::fromLatin1(file), error);
         }
         return once->component;
     };
