@@ -91,7 +91,7 @@ bool SearchRun::Search_Start()
         m_SearchStartClock = Clock::now();
 
         trap.at(40);
-        m_Plan.writeParameterLog(m_Window.GetSearchDescription(false));
+        m_Plan.writeParameterLog();
         if (m_Setup.chkPrio.Value == 1)
             SetAppThreadPriority(-2);
         m_Plan.buildStepList();

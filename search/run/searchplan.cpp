@@ -531,14 +531,15 @@ void PlanStage::buildStepList()
     setLabel(RunLabel::lblStep, m_State.StepTexts.value(0));
 }
 
-void PlanStage::writeParameterLog(const QString &description)
+void PlanStage::writeParameterLog()
 {
     LogProtokoll(QString(50, u'-'), false, false, false);
     LogProtokoll(g_AppTitle, false, false, false);
     const bool open = DBChecksumOpen();
     if (m_Settings.UseDatabase && !open)
         m_Settings.UseDatabase = false;
-    for (const QString &line : SearchParameterLines(m_Setup, m_Settings, m_State.Sources, description, open))
+    for (const QString &line : SearchParameterLines(
+             m_Setup, m_Settings, m_State.Sources, m_Host.window().GetSearchDescription(false), open))
         LogProtokoll(line, false, false, true);
 }
 

@@ -21,7 +21,7 @@ public:
     bool collectSourceFolders();
     // The folders collectSourceFolders would take, as they are now ("" for the root).
     QStringList checkedSourceFolders() const;
-    void writeParameterLog(const QString &description);
+    void writeParameterLog();
     void buildStepList();
     // Deletes the archive temporary folder the plan made, and only that one
     // (not a folder that took its place).

@@ -151,7 +151,7 @@ TEST_F(SearchStageTest, ThePlanTakesTheSourcesThatExistAndSaysWhichAreMissing)
     EXPECT_EQ(m_host.win.status[1], missing);
     EXPECT_EQ(stage.checkedSourceFolders(), QStringList { at("a") });
 
-    stage.writeParameterLog(u"Inhalt"_s);
+    stage.writeParameterLog();
     EXPECT_TRUE(m_host.lines.contains(u"1.Quellordner: "_s + at("a")))
         << m_host.lines.join(u'\n').toStdString();
 
