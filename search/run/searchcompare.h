@@ -57,7 +57,8 @@ public:
     // The transaction and the store for the search's sources (or the start
     // ahead, read again when what its rows were read for changed since).
     void openDatabase(bool ahead);
-    // Its saves end before the transaction does.
+    // Whatever ended the search: the store's saves end, then an open
+    // transaction is closed (committed, else rolled back).
     void finishStore();
     // Commits the search's transaction; the store's figures go to the counters.
     void endDatabase();
