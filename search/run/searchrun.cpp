@@ -17,12 +17,11 @@
 #include "platform/sysinfo.h"
 #include "platform/taskbarprogress.h"
 #include "records/searchstate.h"
-#include "search/checksumdb/checksumcache.h"
-#include "search/compare/checkhandoff.h"
-#include "search/compare/checksumcachestore.h"
-#include "search/compare/folderreadahead.h"
+#include "records/wildcardfilters.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/compare/folderreadahead.h"
+#include "search/run/searchfilters.h"
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
@@ -40,14 +39,10 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-QString grouped(qint64 n)
-{
-    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
-}
 // Grouped from 1,000 on, plain digits below.
 QString groupedFrom1000(qint64 n)
 {
-    return n > 999 ? grouped(n) : QString::number(n);
+    return n > 999 ? GroupedNumber(n) : QString::number(n);
 }
 
 // jemalloc (where the program is linked with it) keeps freed pages for ten
@@ -78,12 +73,6 @@ void ReturnFreedPagesSooner()
 
 } // namespace
 
-QList<quint8> &ProtectedSourceFlags()
-{
-    static QList<quint8> flags;
-    return flags;
-}
-
 SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
     : m_Window(window)
     , m_Setup(setup)
@@ -98,27 +87,36 @@ SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
 
 SearchRun::~SearchRun()
 {
-    dropDatabaseAhead();
+    m_Compare.dropDatabaseAhead();
     if (m_Scanner)
         m_Scanner->releaseArchives();
-    m_HandOff.reset();
-    m_CountLister.reset();
-    m_Lister.reset();
-    m_Search.reset();
-    removeArchiveTempFolder();
+    m_Count.reset();
+    m_Walk.reset();
+    m_Compare.reset();
+    m_Plan.removeArchiveTempFolder();
 }
 
 void SearchRun::setArchiveScanner(ArchiveScanner *scanner)
 {
     m_Scanner = scanner;
-    if (m_Search)
-        m_Search->setArchive(scanner ? scanner->tempFiles() : nullptr);
+    m_Compare.setArchive(scanner ? scanner->tempFiles() : nullptr);
 }
 
 CompareCounters &SearchRun::compareCounters()
 {
-    static CompareCounters none;
-    return m_Search ? m_Search->counters() : none;
+    return m_Compare.counters();
+}
+
+void SearchRun::Init_FilterOptionen()
+{
+    velmor::Init_FilterOptionen(m_Setup);
+}
+
+bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
+    qint32 date2, bool datesGiven, bool dosDateTime)
+{
+    return CheckFileFilter(FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, nullptr, date1,
+        date2, datesGiven, dosDateTime);
 }
 
 // --- run controls ---------------------------------------------------------------------
@@ -227,11 +225,6 @@ void SearchRun::LogProtokoll(
 
 // --- the message pump -----------------------------------------------------------------------
 
-void SearchRun::pump()
-{
-    pumpAt(Clock::now());
-}
-
 void SearchRun::pumpAt(Clock::time_point now)
 {
     if (now - m_LastPump < m_PumpInterval)
@@ -313,7 +306,7 @@ void SearchRun::showCounts()
         if (m_CountShown[i])
             continue;
         m_CountShown[i] = true;
-        setCounter(Counter(i), grouped(m_Counts[i]));
+        setCounter(Counter(i), GroupedNumber(m_Counts[i]));
     }
 }
 
@@ -333,21 +326,10 @@ void SearchRun::setStopEnabled(int index, bool enabled)
     m_Window.setStopEnabled(index, enabled);
 }
 
-void SearchRun::clearLabel(RunLabel label)
-{
-    setLabel(label, QStringLiteral("-"));
-}
-
 void SearchRun::Search_CheckFile(const QString &folder, const QString &fileName, const QString &fullPath,
     qint64 size, double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind)
 {
-    if (!m_Search)
-        return;
-    // A member is checked at once, while its archive is open; the plain
-    // files waiting before it go first, so the order stays the walk's.
-    flushHandOff();
-    m_Search->m_CurrentSourceNr = CurrentSourceNr;
-    m_Search->Search_CheckFile(
+    m_Compare.checkMember(
         folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind);
 }
 
@@ -368,6 +350,12 @@ void SearchRun::DrawProgressBar(qint32 percent)
         return;
     m_ProgressBarTag = QString::number(p);
     m_Window.drawProgressBar(p);
+}
+
+void SearchRun::resetProgressBar()
+{
+    m_ProgressBarTag.clear();
+    DrawProgressBar(0);
 }
 
 void SearchRun::Search_ShowProgress()
@@ -395,7 +383,7 @@ void SearchRun::Search_ShowProgress()
         }
         trap.at(30);
         const QString gesamt
-            = grouped(cc.FilesFound) + QStringLiteral(" / ") + grouped(m_Counters.FilesTotal);
+            = GroupedNumber(cc.FilesFound) + QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
         setLabel(RunLabel::lblGesamt, gesamt);
         if (m_Counters.ArchivesTotal >= 1)
             setLabel(RunLabel::lblGesamtArchive,

@@ -4,7 +4,13 @@
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 #include "search/run/archivescanner.h"
+#include "search/run/searchcompare.h"
+#include "search/run/searchcount.h"
 #include "search/run/searchcounters.h"
+#include "search/run/searchfinish.h"
+#include "search/run/searchplan.h"
+#include "search/run/searchstage.h"
+#include "search/run/searchwalk.h"
 
 #include <QList>
 #include <QSet>
@@ -20,60 +26,26 @@
 namespace velmor {
 
 class DuplicateSearch;
-class CheckHandOff;
-class FolderReadAhead;
 class KeptNames;
-struct FolderListing;
-struct WalkFile;
-class ChecksumCache;
-class ChecksumCacheStore;
-struct ChecksumCacheSettings;
-class SearchWindow;
 struct SearchSetupValues;
-struct FindData;
 
-// What the count's read of a folder follows: the source's options.
-struct CountRules
-{
-    bool includeSubfolders = false;
-    bool skipJunctions = false;
-    bool scanArchives = false; // archives are counted
-    std::array<bool, 17> archiveKinds {};
-    bool keepNames = false; // the names travel on, for the walk
-};
-// The count's read of one folder ("/" for the root): its identity, names,
-// files and archives, and the subfolders the count enters, in listing order.
-// Thread-safe.
-FolderListing CountFolder(const QString &listed, const CountRules &rules);
-// Whether the folder filter excludes the folder name in the listed folder
-// ("/" for the root), as the walk asks it. Thread-safe.
-bool WalkFolderFiltered(const QString &listed, const QString &name);
-
-// One ticked source folder that existed when the search started.
-struct SourceFolderEntry
-{
-    QString SourcePath; // no trailing "/"; the root is "/"
-    qint32 SourcePathLength = 0;
-    quint8 IncludeSubfolders = 0;
-    qint64 SourceDupFiles = 0;
-    qint64 SourceDupBytes = 0;
-    qint32 SourceVolumeSerial = 0;
-};
-
-// Program-wide protection flags by source number (the last search owns them).
-QList<quint8> &ProtectedSourceFlags();
-
-// The search of one result window: settings from the set-up pages, filters,
-// count and walk of the source folders, the per-file check of every admitted
-// file, progress, run controls, the search log, the end of the search and
-// the after-search actions. Runs on the GUI thread and reports up through
-// the SearchWindow; without a display it runs over a HeadlessSearchWindow.
+// The search of one result window, run as its stages in turn: plan (the
+// settings from the set-up pages, the sources), count, walk, compare (the
+// per-file check of every admitted file) and finish (the end of the search
+// and the after-search actions). The run itself keeps the run controls,
+// the progress display, the message pump and the search log, which every
+// stage reports through. Runs on the GUI thread and reports up through the
+// SearchWindow; without a display it runs over a HeadlessSearchWindow.
 //
 //   SearchRun run(window, setup);
 //   run.Init_Variablen();          // at the window's load
 //   run.Init_FilterOptionen();     // at its first activation
 //   bool close = run.Search_Start();
-class SearchRun final : public SearchProgress, public SearchLog, public ArchiveScanHost
+class SearchRun final : public SearchRunState,
+                        public SearchProgress,
+                        public SearchLog,
+                        public ArchiveScanHost,
+                        public SearchStageHost
 {
 public:
     SearchRun(SearchWindow &window, SearchSetupValues &setup);
@@ -90,7 +62,7 @@ public:
     // (on by default; off, it reads every folder again).
     void setShareCountListings(bool on) { m_ShareCountListings = on; }
     // Threads that read the count's folders ahead of it (0: it reads them itself).
-    void setCountListers(int threads) { m_CountListers = threads; }
+    void setCountListers(int threads) { m_Count.setListers(threads); }
     // The pump's least spacing and the refresh intervals (tests shorten them).
     void setPumpInterval(std::chrono::milliseconds interval) { m_PumpInterval = interval; }
     void setRefreshIntervals(std::chrono::milliseconds refresh, std::chrono::milliseconds refreshLong)
@@ -100,7 +72,7 @@ public:
     }
 
     // --- settings and filters ---------------------------------------------------------------
-    void Init_Variablen();
+    void Init_Variablen() { m_Plan.Init_Variablen(); }
     void Init_FilterOptionen();
 
     // --- the search ------------------------------------------------------------------------------
@@ -126,28 +98,21 @@ public:
         LogProtokoll(text, Fehlermeldung, false, true);
     }
 
-    // --- walk, count, filter ----------------------------------------------------------------------------
-    void Search_GetFiles(const QString &folder);
-    void Search_GetSourceFolderFileCount(const QString &folder);
-    CountRules countRules() const;
+    // --- filter -------------------------------------------------------------------------------------
     bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
         qint32 date2, bool datesGiven, bool dosDateTime) override;
-    // The plain-file form: dates from the find record.
-    bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, const FindData &fd);
 
     // --- progress ----------------------------------------------------------------------------------------
     void Search_ShowProgress() override;
     void Search_ShowProgress2();
-    void DrawProgressBar(qint32 percent);
+    void DrawProgressBar(qint32 percent) override;
+    void resetProgressBar() override;
 
     // --- end of the search -----------------------------------------------------------------------------
-    void Search_ShowOnlyFilesWithoutDups();
-    void Search_LogFilesWithoutDups(QString &ErrorText);
-    void Search_DeleteTempFiles();
-    void Search_DeleteFileCollection();
+    void Search_DeleteFileCollection() { m_Finish.Search_DeleteFileCollection(); }
     // Deletes the archive temporary folder this run made, and only that one
     // (not a folder that took its place); the window's close calls it.
-    void RemoveArchiveTempFolder() { removeArchiveTempFolder(); }
+    void RemoveArchiveTempFolder() { m_Plan.removeArchiveTempFolder(); }
 
     // --- SearchProgress (the comparison's panel) ------------------------------------------------------
     void setLabel(Label label, const QString &text) override;
@@ -176,113 +141,35 @@ public:
         qint64 size, double dateModified, double dateCreated, qint32 &attributes,
         quint8 archiveKind) override;
 
-    // --- state other windows read -------------------------------------------------------------------
-    CompareSettings m_Settings;
-    SearchCounters m_Counters;
-    QList<SourceFolderEntry> Sources;
-    qint32 SourceCount = 0;
-    qint32 CurrentSourceNr = 0;
-    quint8 CurrentIncludeSubfolders = 0;
-    bool m_TempFolderInSource = false;
-    bool QuellSerialsAllSame = true;
+    // --- SearchStageHost -----------------------------------------------------------------------------
+    SearchWindow &window() override { return m_Window; }
+    void pumpAt(Clock::time_point now) override;
+    bool pausedOrStopped() override;
+    bool progressRefreshDueAt(Clock::time_point now, bool longInterval = false) const override;
+    QString elapsedText() override;
+    std::chrono::milliseconds refreshIntervalLong() const override { return m_RefreshIntervalLong; }
+
+    // --- state other windows read (besides SearchRunState) ------------------------------------------
     qint32 m_ProgressPercent = 0;
     qint32 m_ProgressPercentShown = 0;
     qint32 m_ElapsedSeconds = 0;
-    bool ResultWindowBusy = false;
-    QString m_WindowTitle;
-    QString ReportFileName;
-    QString m_sLastVorschauDatei;
-    QStringList StepTexts;
-    quint8 StepNr = 0;
     qint64 pumpCalls() const { return m_PumpCalls; }
-    qint64 countMilliseconds() const { return m_CountMilliseconds; }
-    DuplicateSearch *search() const { return m_Search.get(); }
+    qint64 countMilliseconds() const { return m_Count.milliseconds(); }
+    DuplicateSearch *search() const { return m_Compare.search(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct FolderId
-    {
-        dev_t device;
-        quint64 inode;
-        bool operator==(const FolderId &) const = default;
-        friend size_t qHash(const FolderId &k, size_t seed = 0)
-        {
-            return qHashMulti(seed, quint64(k.device), k.inode);
-        }
-    };
-
-    void initMethodAndCriteria();
-    void initSourcesAndArchives();
-    void initDisplay();
-    bool openDatabase();
-    void makeArchiveTempFolder();
-    void removeArchiveTempFolder();
-
-    bool collectSourceFolders();
-    // The folder a source row names as the search takes it; empty when it
-    // does not exist.
-    static QString sourceFolderOf(const QString &rowText);
-    ChecksumCacheSettings cacheSettings(const QStringList &sourceFolders) const;
-    // The search's transaction, then the cache and its store's thread.
-    void startDatabase(const QStringList &sourceFolders);
-    void openCache(const QStringList &sourceFolders);
-    // Ends a start ahead that no search took: its thread, its transaction.
-    void dropDatabaseAhead();
-    void writeParameterLog();
-    void buildStepList();
-    void showStep();
-    void countSources();
-    CountRules countRulesFor(quint8 includeSubfolders) const;
-    void startCountLister(qint32 source);
-    void startWalkLister();
-    void walkSources();
-    void endOfSearch(bool &result);
-    void closeRun();
-    void afterSearchActions();
-    void clearLabel(RunLabel label);
-    void pump();
-    void pumpAt(Clock::time_point now);
-    bool progressRefreshDueAt(Clock::time_point now, bool longInterval = false) const;
+    void showStart(const QString &description);
     void showCounts();
-    // The run-state protocol of a loop: holds while paused; true on a stop.
-    bool pausedOrStopped();
-    bool collectionLoopStep(qint32 position, qint32 count);
-    QString elapsedText();
-    void archiveDispatch(const QString &fullPath, const QString &name, const QString &extension);
-    bool enterFolder(const QString &folder, const FolderId &id, QSet<FolderId> &entered);
-    void walkFolder(const QString &folder, const FolderId &id);
-    FolderListing listFolder(const QString &folder);
-    void prefetchFolders(const QStringList &folders);
-    void handOff(const QString &folder, const QString &name, const QString &fullPath, const FindData &fd);
-    void checkHandedFile(WalkFile &file);
-    void flushHandOff();
-    bool progressRefreshDueCount() const;
-    bool isTempFolder(dev_t device, quint64 inode) const;
-    void noteUnreadableFolder(const QString &folder, int error);
-    // A listed folder whose entries gave no records: when it may be listed but
-    // not entered, each of its files and folders is said to be unreadable.
-    void noteUnenterableFolder(const QString &folder);
-    // Files a comparison could not read (an error flag and no group): not
-    // "without duplicates", and not checked.
-    qint64 unreadableRecords() const;
 
     SearchWindow &m_Window;
     SearchSetupValues &m_Setup;
-    ArchiveScanner *m_Scanner = nullptr;
-    std::unique_ptr<DuplicateSearch> m_Search;
-    std::unique_ptr<FolderReadAhead> m_Lister;
-    std::unique_ptr<FolderReadAhead> m_CountLister;
+    CompareStage m_Compare { *this, *this };
+    PlanStage m_Plan { *this, m_Setup, *this };
+    CountStage m_Count { *this, *this };
+    WalkStage m_Walk { *this, *this, m_Compare };
+    FinishStage m_Finish { *this, m_Setup, *this, m_Compare };
     std::unique_ptr<KeptNames> m_KeptNames;
     bool m_ShareCountListings = true;
-    int m_CountListers = 4;
-    QSet<QString> m_UnreadableFolders;
-    std::unique_ptr<CheckHandOff> m_HandOff;
-    std::unique_ptr<ChecksumCache> m_Cache;
-    std::unique_ptr<ChecksumCacheStore> m_CacheStore;
-    // The search's transaction as it began (logged where the search uses the store).
-    bool m_TransactionFailed = false;
-    QString m_TransactionError;
-    bool m_DatabaseAhead = false; // started by startDatabaseAhead, not yet taken
     std::function<qint64()> m_MemoryMeasure;
     int m_PrefetchThreads = 0;
 
@@ -296,17 +183,11 @@ private:
     Clock::time_point m_SearchStartClock {};
     double m_StartTime = 0; // OLE date of the call
     qint64 m_PumpCalls = 0;
-    qint64 m_CountMilliseconds = 0;
     QString m_ProgressBarTag;
     std::array<QString, RunLabelCount> m_LastLabels;
     std::array<qint64, 4> m_Counts {};
     std::array<bool, 4> m_CountShown { true, true, true, true };
     bool m_CountsPending = false;
-    QSet<FolderId> m_EnteredFolders;
-    QSet<FolderId> m_CountedFolders;
-    FolderId m_TempFolderId { 0, 0 };
-    bool m_HaveTempFolderId = false;
-    bool m_InitDone = false;
 };
 
 } // namespace velmor

@@ -31,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -41,6 +42,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -251,6 +253,57 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     ASSERT_EQ(m_run->StepTexts.size(), 6);
     EXPECT_EQ(m_run->StepTexts[1], u"2 von 6 - Vergleiche Dateien und erstelle Suchergebnis"_s);
     EXPECT_EQ(m_window.labels[RunLabel::lblStep], m_run->StepTexts.last());
+}
+
+// What each stage left goes to the developers' category, never to the
+// user's search log or its pane.
+TEST_F(SearchRunTest, EachStageSaysWhatItLeftInTheDevelopersCategory)
+{
+    const QByteArray a = bytes(3000, 1);
+    make("a1", a);
+    make("sub/a2", a);
+    make("b", bytes(3000, 2)); // same size, other content
+    make("u", bytes(77, 3));
+    make("empty", {});
+    addSource(m_tree.path());
+    m_setup.chkIgnore0byteFiles.Value = 1;
+    static QStringList messages;
+    messages.clear();
+    QLoggingCategory::setFilterRules(u"velmor.search.info=true"_s);
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+              if (context.category && std::strcmp(context.category, "velmor.search") == 0)
+                  messages << text;
+          });
+    ScriptedMsgBox box;
+    search();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    const QStringList expected = {
+        u"5 files and 0 archives counted in 2 folders (0 unreadable)"_s,
+        u"5 files in 2 folders walked, 1 left out by the filters, 0 folders left out"_s,
+        u"5 files found, 1 left out by the filters, 4 compared (0 unreadable)"_s,
+        u"3 candidates after size"_s,
+        u"2 in 1 groups after content"_s,
+    };
+    EXPECT_EQ(messages, expected);
+    const QStringList lines = log();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &m : expected) {
+        EXPECT_FALSE(lines.contains(m)) << m.toStdString();
+        EXPECT_FALSE(m_window.pane.join(u'\n').contains(m)) << m.toStdString();
+    }
+
+    // Off (as by default), nothing is said there.
+    messages.clear();
+    const QtMessageHandler again
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+              if (context.category && std::strcmp(context.category, "velmor.search") == 0)
+                  messages << text;
+          });
+    search();
+    qInstallMessageHandler(again);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 TEST_F(SearchRunTest, MissingSourcesAreLoggedAndNumberedAway)

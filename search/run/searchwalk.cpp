@@ -1,30 +1,31 @@
-// The count and the walk of the source folders, the file filter and the
-// archive dispatch.
-#include "search/run/searchrun.h"
+// The walk over the source folders: the folder and file filters, each
+// folder once, the archive dispatch, and the hand-off of what the filters
+// admitted.
+#include "search/run/searchwalk.h"
 
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/compat/vbformat.h"
 #include "platform/filename.h"
 #include "platform/finddata.h"
+#include "platform/formatting.h"
+#include "platform/globals.h"
 #include "platform/pathhelpers.h"
 #include "records/searchstate.h"
-#include "records/wildcardfilters.h"
-#include "search/compare/comparecounters.h"
 #include "search/compare/checkhandoff.h"
-#include "search/compare/duplicatesearch.h"
+#include "search/compare/comparecounters.h"
 #include "search/compare/folderreadahead.h"
+#include "search/run/archivescanner.h"
+#include "search/run/logcategory.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchprogresstext.h"
+#include "search/run/searchwindow.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace velmor {
 
@@ -32,43 +33,6 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
-
-QString grouped(qint64 n)
-{
-    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
-}
-
-// The lower-case extension of a name: the text after its last dot.
-QString lowerExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
-bool folderFiltered(const QString &name, const QString &path)
-{
-    const FilterList &folders = FolderFilters();
-    if (folders.Collected <= 0)
-        return false;
-    const bool match = Check_Filter_Ordner(name, path) != 0;
-    return folders.Inclusive == 0 ? match : !match;
-}
-
-// An entry's path in a folder the walk names; the root is the empty folder,
-// whose entries are "/name" (not a name relative to the current folder).
-QString entryPath(const QString &folder, const QString &name)
-{
-    return folder.isEmpty() ? u'/' + name : JoinPath(folder, name);
-}
-
-} // namespace
-
-bool WalkFolderFiltered(const QString &listed, const QString &name)
-{
-    return folderFiltered(name, entryPath(listed == u"/" ? QString() : listed, name));
-}
-
-namespace {
 
 // The identity of the folder a path names, following a link.
 bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
@@ -83,221 +47,47 @@ bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
 
 } // namespace
 
-bool SearchRun::isTempFolder(dev_t device, quint64 inode) const
+bool WalkFolderFiltered(const QString &listed, const QString &name)
 {
-    return m_HaveTempFolderId && device == m_TempFolderId.device && inode == m_TempFolderId.inode;
+    return FolderFiltered(name, EntryPath(listed == u"/" ? QString() : listed, name));
 }
 
-bool SearchRun::enterFolder(const QString &folder, const FolderId &id, QSet<FolderId> &entered)
+WalkStage::WalkStage(SearchRunState &state, SearchStageHost &host, WalkSink &sink)
+    : SearchStage(state, host)
+    , m_Sink(sink)
+{ }
+
+WalkStage::~WalkStage() = default;
+
+void WalkStage::reset()
 {
-    Q_UNUSED(folder)
+    m_Lister.reset();
+}
+
+bool WalkStage::enterFolder(const FolderId &id)
+{
     // A folder reached a second time (a link to a folder already walked,
     // a bind mount, a loop) is not entered again: each file is met once.
-    if (entered.contains(id))
+    if (m_EnteredFolders.contains(id))
         return false;
-    entered.insert(id);
+    m_EnteredFolders.insert(id);
     return true;
 }
 
-// --- the file filter ---------------------------------------------------------------------
-
-bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,
-    qint32 date2, bool datesGiven, bool dosDateTime)
+bool WalkStage::isTempFolder(dev_t device, quint64 inode) const
 {
-    return CheckFileFilter(FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, nullptr, date1,
-        date2, datesGiven, dosDateTime);
+    return m_State.m_HaveTempFolderId && device == m_State.m_TempFolderId.device
+        && inode == m_State.m_TempFolderId.inode;
 }
 
-bool SearchRun::Search_CheckFileFilter(
+bool WalkStage::Search_CheckFileFilter(
     qint64 size, const QString &name, const QString &path, const FindData &fd)
 {
     return CheckFileFilter(
         FilterSettings(), m_Settings.m_IgnoreEmptyFiles, size, name, path, &fd, 0, 0, false, false);
 }
 
-// --- the count -------------------------------------------------------------------------------
-
-namespace {
-
-// What the count read of one folder found: its names for the walk, its files
-// and archives (the subfolders to count travel in the listing).
-struct CountedFolder
-{
-    QByteArray names; // every name, each followed by a NUL, in listing order
-    qint64 files = 0;
-    qint64 archives = 0;
-    bool identified = false; // its identity was read (else it is passed over)
-};
-
-} // namespace
-
-// Reads one folder for the count: on a lister's thread, so it uses only the
-// rules it was given and the folder filter, which stays put while a search runs.
-FolderListing CountFolder(const QString &listed, const CountRules &rules)
-{
-    FolderListing out;
-    auto counted = std::make_shared<CountedFolder>();
-    out.extra = counted;
-    const QByteArray path = FileNameToBytes(listed);
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        out.error = errno;
-        return out;
-    }
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        out.listed = true;
-        return out;
-    }
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        out.error = errno;
-        ::close(fd);
-        return out;
-    }
-    out.listed = true;
-    counted->identified = true;
-    out.device = st.st_dev;
-    out.inode = quint64(st.st_ino);
-    // The folder's path as the walk joins it: the root is the empty folder.
-    const QString folder = listed == u"/" ? QString() : listed;
-    while (const dirent *e = ::readdir(dir)) {
-        const char *raw = e->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        const qsizetype length = qsizetype(std::strlen(raw));
-        if (rules.keepNames)
-            counted->names.append(raw, length + 1);
-        // The entry's type without a stat where the listing tells it;
-        // only links and unknown types cost a call.
-        unsigned char type = e->d_type;
-        bool isLink = false;
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat es = {};
-            if (::fstatat(fd, raw, &es, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            isLink = S_ISLNK(es.st_mode);
-            if (isLink) {
-                if (::fstatat(fd, raw, &es, 0) != 0)
-                    continue;
-                // A link to a file is passed over; to a folder it is a junction.
-                if (!S_ISDIR(es.st_mode))
-                    continue;
-            }
-            type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type == DT_DIR) {
-            if (!rules.includeSubfolders || (isLink && rules.skipJunctions))
-                continue;
-            const QString name = FileNameFromBytes(QByteArrayView(raw, length));
-            const QString full = entryPath(folder, name);
-            if (folderFiltered(name, full))
-                continue;
-            out.subfolders.append(full);
-            continue;
-        }
-        if (type != DT_REG)
-            continue; // FIFOs, devices and sockets never reach the check
-        ++counted->files;
-        if (rules.scanArchives) {
-            const char *dot = std::strrchr(raw, '.');
-            if (!dot || dot[1] == 0)
-                continue;
-            const QString name = FileNameFromBytes(QByteArrayView(raw, length));
-            const QString ext = lowerExtension(name);
-            if (!ext.isEmpty()
-                && ArchiveDispatch(name, ext, rules.archiveKinds).scanner != ArchiveChoice::None)
-                ++counted->archives;
-        }
-    }
-    ::closedir(dir);
-    return out;
-}
-
-void SearchRun::Search_GetSourceFolderFileCount(const QString &folder)
-{
-    ErrorTrap trap(QStringLiteral("Search_GetSourceFolderFileCount"), kModule,
-        { debugRef(folder), debugRef(CurrentIncludeSubfolders), debugRef(m_Counters.FilesTotal) });
-    trap.run([&] {
-        trap.at(10);
-        const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
-        // Read ahead on the count's listers, or here.
-        const FolderListing listing
-            = m_CountLister ? m_CountLister->take(listed) : CountFolder(listed, countRules());
-        const auto *counted = static_cast<const CountedFolder *>(listing.extra.get());
-        if (!listing.listed) {
-            noteUnreadableFolder(listed, listing.error);
-            if (m_KeptNames)
-                m_KeptNames->keep(listed, {}, listing.error);
-            return;
-        }
-        if (!counted || !counted->identified
-            || !enterFolder(folder, { listing.device, listing.inode }, m_CountedFolders))
-            return;
-        FolderReads().fetch_add(1, std::memory_order_relaxed);
-        // A folder read here (not ahead) has its subfolders read ahead now,
-        // while the refresh below paints the window.
-        if (m_CountLister && !listing.subfoldersQueued && !listing.subfolders.isEmpty())
-            m_CountLister->prefetch(listing.subfolders);
-        trap.at(20);
-        if (progressRefreshDueCount()) {
-            setLabel(RunLabel::lblDauer, elapsedText());
-            setLabel(RunLabel::lblGesamt, grouped(m_Counters.FilesTotal));
-            setLabel(RunLabel::lblGesamtArchive, grouped(m_Counters.ArchivesTotal));
-            setLabel(RunLabel::lblAktuellerOrdner, folder + QStringLiteral("/..."));
-            doEvents();
-            m_LastCountRefresh = Clock::now();
-        } else {
-            pump();
-        }
-        if (pausedOrStopped())
-            return;
-        m_Counters.FilesTotal += counted->files;
-        m_Counters.ArchivesTotal += counted->archives;
-        // Every name, for the walk: it makes the folder's records from them
-        // instead of reading the folder a second time.
-        if (m_KeptNames)
-            m_KeptNames->keep(listed, counted->names);
-        trap.at(30);
-        for (const QString &sub : std::as_const(listing.subfolders)) {
-            if (SearchState == SearchStop)
-                return;
-            Search_GetSourceFolderFileCount(sub);
-        }
-    });
-}
-
-CountRules SearchRun::countRules() const
-{
-    return countRulesFor(CurrentIncludeSubfolders);
-}
-
-CountRules SearchRun::countRulesFor(quint8 includeSubfolders) const
-{
-    CountRules rules;
-    rules.includeSubfolders = includeSubfolders == 1;
-    rules.skipJunctions = m_Settings.m_SkipJunctions;
-    rules.scanArchives = m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink;
-    rules.archiveKinds = m_Settings.m_ArchiveKinds;
-    rules.keepNames = m_KeptNames != nullptr;
-    return rules;
-}
-
-// Said once per folder, by the count or else the walk: a refused folder
-// must not look like an empty one.
-void SearchRun::noteUnreadableFolder(const QString &folder, int error)
-{
-    if (m_UnreadableFolders.contains(folder))
-        return;
-    m_UnreadableFolders.insert(folder);
-    ++m_Counters.FoldersUnreadable;
-    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"),
-                     LogPathText(folder), ErrnoText(error)),
-        true, false, true);
-}
-
-void SearchRun::noteUnenterableFolder(const QString &folder)
+void WalkStage::noteUnenterableFolder(const QString &folder)
 {
     if (::faccessat(AT_FDCWD, FileNameToBytes(folder).constData(), X_OK, AT_EACCESS) == 0 || errno != EACCES)
         return;
@@ -306,9 +96,9 @@ void SearchRun::noteUnenterableFolder(const QString &folder)
     ListDirectoryKinds(
         folder,
         [&](const QString &name, EntryKind kind) {
-            const QString full = entryPath(parent, name);
+            const QString full = EntryPath(parent, name);
             if (kind == EntryKind::Folder) {
-                if (CurrentIncludeSubfolders == 1)
+                if (m_State.CurrentIncludeSubfolders == 1)
                     noteUnreadableFolder(full, EACCES);
             } else if (kind == EntryKind::File) {
                 ++m_Counters.FilesUnreadable;
@@ -322,16 +112,87 @@ void SearchRun::noteUnenterableFolder(const QString &folder)
         error);
 }
 
-bool SearchRun::progressRefreshDueCount() const
+void WalkStage::startLister(KeptNames *kept)
 {
-    return Clock::now() - m_LastCountRefresh > m_RefreshIntervalLong;
+    // Listings held ahead are a few megabytes: the search's memory, not its time.
+    m_Lister = std::make_unique<FolderReadAhead>(256, true, 3, 16384);
+    m_Lister->setKeptNames(kept);
+    m_Lister->setFolderFilter(WalkFolderFiltered);
+    m_Lister->setEntryPaths(true);
+    // Only sources the walk will list: with no file counted it lists none.
+    if (m_Counters.FilesTotal == 0)
+        return;
+    // A source that holds the search log, at any depth, is listed as the walk
+    // reaches it: the read-ahead descends, and the log must be listed after
+    // the lines written before, so that its size there stays what it was.
+    const QString logFolder = CanonicalFolder(xGetPath(g_SearchLogFile));
+    const auto holdsLog = [&logFolder](const QString &source) {
+        if (logFolder.isEmpty())
+            return false;
+        if (source == u"/")
+            return true;
+        return logFolder == source || (logFolder.startsWith(source) && logFolder.at(source.size()) == u'/');
+    };
+    QStringList roots;
+    for (const SourceFolderEntry &e : std::as_const(m_State.Sources)) {
+        if (!holdsLog(e.SourcePath))
+            roots << e.SourcePath;
+    }
+    m_Lister->prefetch(roots);
 }
 
-// --- the walk ------------------------------------------------------------------------------------
+void WalkStage::run(qint64 foldersCounted)
+{
+    m_EnteredFolders.clear();
+    const CompareCounters &cc = m_Sink.counters();
+    qint64 filesExcludedBefore = 0;
+    qint64 foldersExcludedBefore = 0;
+    // Without a counted file nothing is walked, but the folders the count opened were searched.
+    if (m_Counters.FilesTotal == 0)
+        m_Counters.FoldersSearched = foldersCounted;
+    for (qint32 i = 0; i < m_State.SourceCount; ++i) {
+        const SourceFolderEntry &e = m_State.Sources[i];
+        m_State.CurrentSourceNr = i;
+        m_Sink.setSource(i);
+        setLabel(RunLabel::lblSourceNr,
+            TL(5177, QStringLiteral("%1 von %2"), i + 1, m_State.SourceCount) + QStringLiteral(" - ")
+                + e.SourcePath);
+        m_Sink.counters().ExcludedBytes = 0;
+        LogProtokoll(
+            TL(3685, QStringLiteral("Durchsuche: %1"), LogPathText(e.SourcePath)), false, false, true);
+        m_State.CurrentIncludeSubfolders = e.IncludeSubfolders;
+        m_State.m_TempFolderInSource = false;
+        if (m_Settings.m_ScanArchives) {
+            const QString prefix = e.SourcePath == u"/" ? QStringLiteral("/") : e.SourcePath + u'/';
+            m_State.m_TempFolderInSource = m_Settings.m_ZipTempPath.startsWith(prefix);
+        }
+        if (m_Counters.FilesTotal > 0) {
+            Search_GetFiles(e.SourcePath == u"/" ? QString() : e.SourcePath);
+            m_Sink.flush();
+        }
+        m_Host.window().Init_CreateSourceFolderMenu(i, e.SourcePath);
+        if (cc.ExcludedFiles - filesExcludedBefore > 0)
+            LogProtokoll(TL(5133, QStringLiteral("Dateien ausgeschlossen: %1 (%2)"),
+                             FormatSizeInUnit(SizeUnitBytes, cc.ExcludedFiles - filesExcludedBefore, false),
+                             FormatSizeInUnit(SizeUnitAuto, cc.ExcludedBytes, true)),
+                false, false, true);
+        if (m_Counters.FoldersExcluded - foldersExcludedBefore > 0)
+            LogProtokoll(TL(5134, QStringLiteral("Ordner ausgeschlossen: %1"),
+                             GroupedNumber(m_Counters.FoldersExcluded - foldersExcludedBefore)),
+                false, false, true);
+        foldersExcludedBefore = m_Counters.FoldersExcluded;
+        filesExcludedBefore = cc.ExcludedFiles;
+        if (SearchState == SearchStop)
+            break;
+    }
+    qCInfo(lcSearch, "%lld files in %lld folders walked, %lld left out by the filters, %lld folders left out",
+        static_cast<long long>(cc.FilesFound), static_cast<long long>(m_Counters.FoldersSearched),
+        static_cast<long long>(cc.ExcludedFiles), static_cast<long long>(m_Counters.FoldersExcluded));
+}
 
 // Folders are read ahead on a thread of the comparison core; without a
 // lister (no search running) the folder is read here.
-FolderListing SearchRun::listFolder(const QString &folder)
+FolderListing WalkStage::listFolder(const QString &folder)
 {
     if (m_Lister)
         return m_Lister->take(folder);
@@ -346,15 +207,13 @@ FolderListing SearchRun::listFolder(const QString &folder)
     return listing;
 }
 
-void SearchRun::prefetchFolders(const QStringList &folders)
+void WalkStage::prefetchFolders(const QStringList &folders)
 {
     if (m_Lister && !folders.isEmpty())
         m_Lister->prefetch(folders);
 }
 
-// Files reach the check through the batched hand-off, in walk order, once
-// their content has been read ahead on the worker threads.
-void SearchRun::handOff(
+void WalkStage::handOff(
     const QString &folder, const QString &name, const QString &fullPath, const FindData &fd)
 {
     WalkFile file;
@@ -365,34 +224,15 @@ void SearchRun::handOff(
     file.dateModified = fd.lastWriteDate();
     file.dateCreated = fd.creationDate();
     file.attributes = qint32(fd.attributes);
-    file.sourceNr = CurrentSourceNr;
+    file.sourceNr = m_State.CurrentSourceNr;
     file.device = quint64(fd.device);
     file.inode = fd.inode;
     file.mtimeNs = fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds;
     file.ctimeNs = fd.changeTime.seconds * 1000000000 + fd.changeTime.nanoseconds;
-    if (m_HandOff)
-        m_HandOff->add(std::move(file));
-    else
-        checkHandedFile(file);
+    m_Sink.take(std::move(file));
 }
 
-void SearchRun::checkHandedFile(WalkFile &f)
-{
-    m_Search->m_CurrentSourceNr = f.sourceNr;
-    m_Search->Search_CheckFile(f);
-    if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonMaxDuplicates;
-    }
-}
-
-void SearchRun::flushHandOff()
-{
-    if (m_HandOff)
-        m_HandOff->flush();
-}
-
-void SearchRun::Search_GetFiles(const QString &folder)
+void WalkStage::Search_GetFiles(const QString &folder)
 {
     dev_t device = 0;
     quint64 inode = 0;
@@ -401,7 +241,7 @@ void SearchRun::Search_GetFiles(const QString &folder)
     walkFolder(folder, { device, inode });
 }
 
-void SearchRun::walkFolder(const QString &folder, const FolderId &id)
+void WalkStage::walkFolder(const QString &folder, const FolderId &id)
 {
     QString name, fullPath;
     qint64 size = 0;
@@ -412,7 +252,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         trap.at(10);
         if (SearchState == SearchStop)
             return;
-        if (!enterFolder(folder, id, m_EnteredFolders))
+        if (!enterFolder(id))
             return;
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
         FolderListing listing = listFolder(listed);
@@ -421,7 +261,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             return;
         }
         ++m_Counters.FoldersSearched;
-        CompareCounters &cc = m_Search->counters();
+        CompareCounters &cc = m_Sink.counters();
         const QList<FindData> &entries = listing.entries;
         if (entries.isEmpty())
             noteUnenterableFolder(listed);
@@ -444,14 +284,15 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const FindData &fd = entries[i];
             Verdict &v = verdicts[size_t(i)];
-            v.full = pathsGiven ? std::move(listing.paths[i]) : entryPath(folder, fd.name);
+            v.full = pathsGiven ? std::move(listing.paths[i]) : EntryPath(folder, fd.name);
             const QString &full = v.full;
             if (fd.isDirectory()) {
-                if (CurrentIncludeSubfolders != 1 || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
+                if (m_State.CurrentIncludeSubfolders != 1
+                    || (fd.isSymbolicLink() && m_Settings.m_SkipJunctions))
                     continue;
                 const bool filtered = size_t(entries.size()) == listing.filtered.size()
                     ? listing.filtered[size_t(i)] != 0
-                    : folderFiltered(fd.name, full);
+                    : FolderFiltered(fd.name, full);
                 if (filtered) {
                     v.kind = ExcludedFolder;
                     continue;
@@ -475,7 +316,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             v.kind = File;
             v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);
             if (!v.excluded && (m_Settings.m_Suche_SimPic || m_Settings.m_Suche_SimAudio)) {
-                const QString ext = QLatin1Char('/') + lowerExtension(fd.name) + QLatin1Char('/');
+                const QString ext = QLatin1Char('/') + LowerExtension(fd.name) + QLatin1Char('/');
                 const QString &list
                     = m_Settings.m_Suche_SimPic ? m_Settings.m_PictureExtensions : kAudioExtensions;
                 v.gated = ext == u"//" || !list.contains(ext, Qt::CaseInsensitive);
@@ -493,11 +334,11 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
             fullPath = std::move(v.full);
             // One reading of the clock per entry for both intervals.
             const Clock::time_point now = Clock::now();
-            if (progressRefreshDueAt(now)) {
+            if (m_Host.progressRefreshDueAt(now)) {
                 setLabel(RunLabel::lblAktuellerOrdner, folder);
-                Search_ShowProgress();
+                m_Host.Search_ShowProgress();
             } else {
-                pumpAt(now);
+                m_Host.pumpAt(now);
             }
             if (pausedOrStopped())
                 return;
@@ -507,7 +348,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
                 ++m_Counters.FoldersExcluded;
                 continue;
             case TempFolder:
-                m_TempFolderInSource = false;
+                m_State.m_TempFolderInSource = false;
                 continue;
             case Folder:
                 walkFolder(fullPath, v.sub);
@@ -529,7 +370,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
                     return;
             }
             if ((!v.excluded || v.gated) && m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink) {
-                archiveDispatch(fullPath, name, lowerExtension(name));
+                archiveDispatch(fullPath, name, LowerExtension(name));
                 if (SearchState == SearchStop)
                     return;
             }
@@ -537,7 +378,7 @@ void SearchRun::walkFolder(const QString &folder, const FolderId &id)
     });
 }
 
-void SearchRun::archiveDispatch(const QString &fullPath, const QString &name, const QString &extension)
+void WalkStage::archiveDispatch(const QString &fullPath, const QString &name, const QString &extension)
 {
     if (extension.isEmpty())
         return;
@@ -545,13 +386,13 @@ void SearchRun::archiveDispatch(const QString &fullPath, const QString &name, co
     if (choice.scanner == ArchiveChoice::None)
         return;
     ++m_Counters.ArchivesScanned;
-    setLabel(RunLabel::lblArchive, grouped(m_Counters.ArchivesScanned));
-    if (!m_Scanner)
+    setLabel(RunLabel::lblArchive, GroupedNumber(m_Counters.ArchivesScanned));
+    if (!m_State.m_Scanner)
         return;
     if (choice.scanner == ArchiveChoice::Rar)
-        m_Scanner->Search_ScanRAR(fullPath);
+        m_State.m_Scanner->Search_ScanRAR(fullPath);
     else
-        m_Scanner->Search_Scan7ZIP(fullPath, extension, choice.innerKind);
+        m_State.m_Scanner->Search_Scan7ZIP(fullPath, extension, choice.innerKind);
 }
 
 } // namespace velmor

@@ -1,6 +1,6 @@
-// Init_Variablen: the settings of one search, taken from the set-up pages
-// when the result window loads.
-#include "search/run/searchrun.h"
+// The plan of a search: its settings from the set-up pages, its sources,
+// its parameters in the search log and its step list.
+#include "search/run/searchplan.h"
 
 #include "app/base/colorscheme.h"
 #include "platform/compat/errortrap.h"
@@ -18,7 +18,12 @@
 #include "search/compare/duplicatesearch.h"
 #include "media/fingerprints.h"
 #include "search/compare/similarpictures.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/volumes.h"
+#include "search/checksumdb/checksumdatabase.h"
 #include "search/run/searchfilters.h"
+#include "search/run/searchparameterlog.h"
+#include "search/run/searchprogresstext.h"
 #include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 
@@ -75,7 +80,18 @@ QString uniqueChars(const QString &text)
 
 } // namespace
 
-void SearchRun::Init_Variablen()
+QList<quint8> &ProtectedSourceFlags()
+{
+    static QList<quint8> flags;
+    return flags;
+}
+
+PlanStage::PlanStage(SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host)
+    : SearchStage(state, host)
+    , m_Setup(setup)
+{ }
+
+void PlanStage::Init_Variablen()
 {
     ErrorTrap trap(QStringLiteral("Init_Variablen"), kModule);
     CompareSettings &s = m_Settings;
@@ -83,16 +99,16 @@ void SearchRun::Init_Variablen()
     trap.run([&] {
         // 1. run flags, archive names, search counters
         trap.at(10);
-        ResultWindowBusy = false;
+        m_State.ResultWindowBusy = false;
         g_ArchiveExtraction.VolumeName.clear();
 
         // 2. after-search frame
         trap.at(20);
-        m_Window.fillActionAfterSearch(
+        m_Host.window().fillActionAfterSearch(
             { QStringLiteral("-"), TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
                 TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
         if (ticked(m_Setup.chkPlaySoundAfterSearch) && xExistFileByAttributes(m_Setup.txtSoundFile.Text))
-            m_Window.setPlaySoundChecked(true);
+            m_Host.window().setPlaySoundChecked(true);
 
         // 3. taskbar and the preview's picture lists
         trap.at(30);
@@ -141,8 +157,8 @@ void SearchRun::Init_Variablen()
         s.m_LogStatisticsInterval = number(m_Setup.txtLogStatisticMinutes) * 60 * 0.000011574;
         s.m_MaxDuplicates
             = ticked(m_Setup.chkCancelSearchMaxDupCount) ? number(m_Setup.txtMaxDupCount) : 2000000;
-        ReportFileName.clear();
-        m_sLastVorschauDatei.clear();
+        m_State.ReportFileName.clear();
+        m_State.m_sLastVorschauDatei.clear();
         m_Counters = SearchCounters {};
         s.m_OpenFolderExternal = on(m_Setup.chkExternalPrgOpenFolder);
         s.m_ExternalFolderProgram = m_Setup.txtExternalPrgOpenFolder.Text.trimmed();
@@ -201,15 +217,9 @@ void SearchRun::Init_Variablen()
                                   .toInt()
             != 0;
     });
-    m_InitDone = true;
 }
 
-void SearchRun::Init_FilterOptionen()
-{
-    velmor::Init_FilterOptionen(m_Setup);
-}
-
-void SearchRun::initMethodAndCriteria()
+void PlanStage::initMethodAndCriteria()
 {
     CompareSettings &s = m_Settings;
     HashingState &hash = CurrentHashingState();
@@ -371,7 +381,7 @@ void SearchRun::initMethodAndCriteria()
     }
 }
 
-bool SearchRun::openDatabase()
+bool PlanStage::openDatabase()
 {
     QString error;
     if (Init_Database_Checksum(error)) {
@@ -382,7 +392,7 @@ bool SearchRun::openDatabase()
     return false;
 }
 
-void SearchRun::initSourcesAndArchives()
+void PlanStage::initSourcesAndArchives()
 {
     CompareSettings &s = m_Settings;
     s.m_ScanArchives = false;
@@ -411,7 +421,7 @@ void SearchRun::initSourcesAndArchives()
     }
 }
 
-void SearchRun::initDisplay()
+void PlanStage::initDisplay()
 {
     CompareSettings &s = m_Settings;
     s.ShowOwner = on(m_Setup.chkShowOwner);
@@ -423,7 +433,117 @@ void SearchRun::initDisplay()
         s.ShowAudioProperties = false;
 }
 
-void SearchRun::makeArchiveTempFolder()
+QString PlanStage::sourceFolderOf(const QString &rowText)
+{
+    const QString path = RemoveBackslash(rowText);
+    const QString real = path.isEmpty() ? QString() : CanonicalFolder(path);
+    return !real.isEmpty() && xExistFolder_W(real) ? real : QString();
+}
+
+QStringList PlanStage::checkedSourceFolders() const
+{
+    QStringList folders;
+    for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
+        if (!row.Checked)
+            continue;
+        const QString real = sourceFolderOf(row.Text);
+        if (!real.isEmpty())
+            folders.append(real == u"/" ? QString() : real);
+    }
+    return folders;
+}
+
+bool PlanStage::collectSourceFolders()
+{
+    QString missing;
+    m_State.Sources.clear();
+    m_State.SourceCount = 0;
+    ProtectedSourceFlags().clear();
+    m_Settings.SourceFolders.clear();
+    for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
+        if (!row.Checked)
+            continue;
+        const QString real = sourceFolderOf(row.Text);
+        if (!real.isEmpty()) {
+            SourceFolderEntry e;
+            e.SourcePath = real;
+            e.SourcePathLength = qint32(real.size());
+            e.IncludeSubfolders = quint8(row.SubfoldersTag.trimmed().toInt());
+            e.SourceVolumeSerial = xGetVolumeSerialNumber(real);
+            if (e.SourceVolumeSerial == 0)
+                e.SourceVolumeSerial = m_State.SourceCount;
+            m_State.Sources.append(e);
+            ProtectedSourceFlags().append(row.ProtectIcon == 6 ? 1 : 0);
+            m_Settings.SourceFolders.append(real == u"/" ? QString() : real);
+            ++m_State.SourceCount;
+        } else {
+            const QString message
+                = TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"),
+                    LogPathText(RemoveBackslash(row.Text)));
+            if (!missing.isEmpty())
+                missing += QStringLiteral("\r\n");
+            missing += message;
+            LogProtokoll(message, true, false, true);
+            m_Host.window().setStatusPane(1, message);
+        }
+    }
+    if (m_State.SourceCount == 0) {
+        MsgBoxW(missing, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void PlanStage::buildStepList()
+{
+    const bool noDups = m_Settings.ShowOnlyFilesWithoutDups;
+    const bool logNoDups = m_Setup.chkLogFilesWithNoDups.Value == 1;
+    const bool remove = m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1;
+    const bool expand = m_Setup.chkAlleGruppenAufklappen.Value == 1;
+    QStringList steps;
+    steps << TL(5178, QStringLiteral("Dateianzahl von allen Quellordnern wird ermittelt"));
+    if (noDups)
+        steps << TL(5179, QStringLiteral("Vergleiche Dateien"));
+    else
+        steps << TL(5180, QStringLiteral("Vergleiche Dateien und erstelle Suchergebnis"));
+    if (noDups)
+        steps << TL(5181, QStringLiteral("Erstelle Suchergebnis mit Dateien ohne Duplikate"));
+    steps << TL(5182, QStringLiteral("Formatiere Dateigröße"))
+          << TL(5183, QStringLiteral("Sortiere Gruppen"));
+    if (logNoDups)
+        steps << TL(5184, QStringLiteral("Protokolliere Dateien ohne Duplikate"));
+    if (m_Settings.m_ScanArchives)
+        steps << TL(5322, QStringLiteral("Lösche temporäre Dateien aus Archiven von Dateien ohne Duplikate"));
+    steps << TL(5347, QStringLiteral("Lösche Liste mit Dateien ohne Duplikate"));
+    if (remove)
+        steps << TL(5354,
+            QStringLiteral("Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern "
+                           "vorhanden sind"));
+    if (expand)
+        steps << TL(5355, QStringLiteral("Alle Gruppen im Suchergebnis werden aufgeklappt"));
+    steps << TL(5356, QStringLiteral("Die Breite von allen Spalten wird optimiert"));
+    m_State.StepTexts.clear();
+    const qsizetype count = steps.size();
+    for (qsizetype k = 0; k < count; ++k)
+        m_State.StepTexts << TL(5177, QStringLiteral("%1 von %2"), k + 1, count) + QStringLiteral(" - ")
+                + steps[k];
+    m_State.StepNr = 1;
+    setLabel(RunLabel::lblStep, m_State.StepTexts.value(0));
+}
+
+void PlanStage::writeParameterLog()
+{
+    LogProtokoll(QString(50, u'-'), false, false, false);
+    LogProtokoll(g_AppTitle, false, false, false);
+    const bool open = DBChecksumOpen();
+    if (m_Settings.UseDatabase && !open)
+        m_Settings.UseDatabase = false;
+    for (const QString &line : SearchParameterLines(
+             m_Setup, m_Settings, m_State.Sources, m_Host.window().GetSearchDescription(false), open))
+        LogProtokoll(line, false, false, true);
+}
+
+void PlanStage::makeArchiveTempFolder()
 {
     removeArchiveTempFolder();
     // A private folder of our own (0700), never a fixed shared one that is
@@ -444,28 +564,28 @@ void SearchRun::makeArchiveTempFolder()
     if (folder.isEmpty()) {
         LogProtokoll(error, true, false, true);
         m_Settings.m_ZipTempPath.clear();
-        m_HaveTempFolderId = false;
+        m_State.m_HaveTempFolderId = false;
         return;
     }
     m_Settings.m_ZipTempPath = folder.endsWith(u'/') ? folder : folder + u'/';
     struct stat st = {};
-    m_HaveTempFolderId = ::lstat(FileNameToBytes(folder).constData(), &st) == 0;
-    m_TempFolderId = { st.st_dev, quint64(st.st_ino) };
+    m_State.m_HaveTempFolderId = ::lstat(FileNameToBytes(folder).constData(), &st) == 0;
+    m_State.m_TempFolderId = { st.st_dev, quint64(st.st_ino) };
 }
 
-void SearchRun::removeArchiveTempFolder()
+void PlanStage::removeArchiveTempFolder()
 {
-    if (m_Settings.m_ZipTempPath.isEmpty() || !m_HaveTempFolderId)
+    if (m_Settings.m_ZipTempPath.isEmpty() || !m_State.m_HaveTempFolderId)
         return;
     // Only the folder we made: not when something else took its place.
     const QString folder = RemoveBackslash(m_Settings.m_ZipTempPath);
     struct stat st = {};
     if (::lstat(FileNameToBytes(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-        && st.st_dev == m_TempFolderId.device && quint64(st.st_ino) == m_TempFolderId.inode) {
+        && st.st_dev == m_State.m_TempFolderId.device && quint64(st.st_ino) == m_State.m_TempFolderId.inode) {
         QString error;
         xDeleteFolderR_W(folder, error, true);
     }
-    m_HaveTempFolderId = false;
+    m_State.m_HaveTempFolderId = false;
 }
 
 } // namespace velmor

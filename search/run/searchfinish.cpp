@@ -1,0 +1,496 @@
+// The end of a search and the after-search actions; the files without
+// duplicates: the result of only those files, their list in the search
+// log, and the extracted copies of archive members among them.
+#include "search/run/searchfinish.h"
+
+#include "app/base/logs.h"
+#include "platform/apierror.h"
+#include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbformat.h"
+#include "platform/filename.h"
+#include "platform/fileprimitives.h"
+#include "platform/compat/msgboxhook.h"
+#include "platform/filequeries.h"
+#include "platform/formatting.h"
+#include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/pathhelpers.h"
+#include "platform/power.h"
+#include "platform/processes.h"
+#include "platform/taskbarprogress.h"
+#include "records/searchstate.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
+#include "search/run/archivescanner.h"
+#include "search/run/searchcompare.h"
+#include "search/run/searchsetupvalues.h"
+#include "platform/encoding/rtfescape.h"
+#include "search/run/searchprogresstext.h"
+#include "search/run/searchwindow.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmor {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmDupSearch");
+
+} // namespace
+
+FinishStage::FinishStage(
+    SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host, CompareStage &compare)
+    : SearchStage(state, host)
+    , m_Setup(setup)
+    , m_Compare(compare)
+{ }
+
+bool FinishStage::collectionLoopStep(qint32 position, qint32 count)
+{
+    if (m_Host.progressRefreshDueAt(Clock::now(), true)) {
+        setLabel(RunLabel::lblDauer, m_Host.elapsedText());
+        m_Host.DrawProgressBar(qint32(100.0 / count * position));
+        setLabel(RunLabel::lblGesamt, GroupedNumber(position) + QStringLiteral(" / ") + GroupedNumber(count));
+        doEvents();
+        m_Host.markProgressRefreshed();
+    } else {
+        pump();
+    }
+    return pausedOrStopped();
+}
+
+void FinishStage::Search_ShowOnlyFilesWithoutDups()
+{
+    ErrorTrap trap(QStringLiteral("Search_ShowOnlyFilesWithoutDups"), kModule);
+    trap.run([&] {
+        TreeListModel &grid = m_Host.window().tvwPL();
+        CompareCounters &cc = m_Compare.search()->counters();
+        CStringCollection2 &files = m_Compare.search()->collection();
+        m_Host.resetProgressBar();
+        clearLabel(RunLabel::lblSourceNr);
+        clearLabel(RunLabel::lblGesamt);
+        clearLabel(RunLabel::lblAktuellerOrdner);
+        grid.clear();
+        cc.DupCount = 0;
+        cc.FilesizeAll = 0;
+        const TreeListRowId root = m_Compare.search()->rows().Report_Create_Root_Node();
+        const QString caption = TL(3156, QStringLiteral("Dateien ohne Duplikate"));
+        const TreeListRowId group = grid.addChild(
+            root, m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(caption, true) : caption);
+        grid.setCell(group, u"dupname", caption);
+        grid.setCell(group, u"size", 0);
+        ++cc.Groups;
+        grid.setBackColour(group, TreeListColour(m_Settings.m_GroupBackColor));
+        grid.setTextColour(group, TreeListColour(m_Settings.m_GroupTextColor));
+        m_Settings.m_bShowFileSize = m_Settings.m_bShowFileDateModified = m_Settings.m_bShowFileDateCreated
+            = m_Settings.m_bShowFileAttributes = true;
+        const qint32 count = files.Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            if (files.GroupID(i) == -1 && !files.HaveErrorMessage(i)) {
+                FileInfoRecord record = files.GetRecord(i);
+                m_Compare.search()->rows().Search_AddNodeFromCollection(record, group);
+            }
+            if (collectionLoopStep(i, count))
+                break;
+        }
+        grid.setCell(group, u"anz", cc.DupCount);
+    });
+}
+
+void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
+{
+    ErrorText.clear();
+    bool headerWritten = false;
+    qint32 position = 0;
+    int fd = -1;
+    ErrorTrap trap(QStringLiteral("Search_LogFilesWithoutDups"), kModule,
+        { debugRef(ErrorText), debugRef(headerWritten), debugRef(position) });
+    trap.run([&] {
+        clearLabel(RunLabel::lblGesamt);
+        clearLabel(RunLabel::lblSourceNr);
+        clearLabel(RunLabel::lblAktuellerOrdner);
+        const CStringCollection2 &files = m_Compare.search()->collection();
+        const qint32 count = files.Count();
+        fd = ::open(
+            FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            int error = errno;
+            ErrorText = QStringLiteral("CreateFileWide: ") + GetAPIErrorText(true, error);
+            return;
+        }
+        for (position = 1; position <= count; ++position) {
+            // A file that could not be read is not known to be without duplicates.
+            if (files.GroupID(position) == -1 && !files.HaveErrorMessage(position)) {
+                const FileInfoRecord &r = files.Record(position);
+                const QString source = m_Settings.SourceFolders.value(r.SourceNr);
+                const QString name = files.GetFileNameWithExtension(position);
+                QString path;
+                if (r.ArchiveType != 0)
+                    path = source + r.Path + QStringLiteral(" --> ") + JoinPath(r.PathInsideZip, name);
+                else
+                    path = source + r.Path + u'/' + name;
+                QString writeError;
+                if (!headerWritten) {
+                    Write_To_Log(fd, TL(3147, QStringLiteral("Dateien ohne Duplikate:")), false, writeError);
+                    if (!writeError.isEmpty()) {
+                        int error = errno;
+                        ErrorText = QStringLiteral("WriteFile1: ") + GetAPIErrorText(true, error);
+                        break;
+                    }
+                    headerWritten = true;
+                }
+                Write_To_Log(fd, LogPathText(path), false, writeError);
+                if (!writeError.isEmpty()) {
+                    int error = errno;
+                    ErrorText = QStringLiteral("WriteFile2: ") + GetAPIErrorText(true, error);
+                }
+            }
+            if (collectionLoopStep(position, count))
+                break;
+        }
+    });
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void FinishStage::Search_DeleteTempFiles()
+{
+    qint32 position = 0;
+    ErrorTrap trap(QStringLiteral("Search_DeleteTempFiles"), kModule, { debugRef(position) });
+    trap.run([&] {
+        if (m_State.m_Scanner)
+            m_State.m_Scanner->releaseArchives();
+        const CStringCollection2 &files = m_Compare.search()->collection();
+        const qint32 count = files.Count();
+        for (position = 1; position <= count; ++position) {
+            if (Clock::now() - m_LastRefresh > m_Host.refreshIntervalLong()) {
+                m_Host.DrawProgressBar(qint32(100.0 / count * position));
+                setLabel(RunLabel::lblGesamt,
+                    QString::number(position) + QStringLiteral(" / ") + QString::number(count));
+                doEvents();
+                m_LastRefresh = Clock::now();
+            } else {
+                pump();
+            }
+            const FileInfoRecord &r = files.Record(position);
+            if (r.ArchiveType == 0 || r.GroupID != -1 || r.ArchiveTempFileNr.isEmpty())
+                continue;
+            QString error;
+            xDeleteFile_W(
+                m_Settings.m_ZipTempPath + r.ArchiveTempFileNr + files.GetFileNameWithExtension(position),
+                true, error);
+        }
+    });
+}
+
+void FinishStage::Search_DeleteFileCollection()
+{
+    ErrorTrap trap(QStringLiteral("Search_DeleteFileCollection"), kModule);
+    trap.run([&] {
+        if (m_Compare.search())
+            m_Compare.search()->collection().Clear();
+    });
+}
+
+void FinishStage::run(bool &result, Clock::time_point searchStart)
+{
+    CompareCounters &cc = m_Compare.search()->counters();
+    TreeListModel &grid = m_Host.window().tvwPL();
+    // 1. database
+    m_Compare.endDatabase();
+    // 2. labels
+    for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
+             RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })
+        clearLabel(l);
+    setLabel(RunLabel::lblGruppen, GroupedNumber(cc.Groups));
+    // 3. duration
+    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
+        ElapsedTimeText(
+            qint64(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - searchStart).count())));
+    // 4. stop reason
+    switch (SearchStopReason.load()) {
+    case StopReasonUser:
+        LogProtokoll(
+            TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
+        break;
+    case StopReasonMaxDuplicates:
+        LogProtokoll(
+            TL(5227,
+                QStringLiteral("Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von %1 "
+                               "Duplikaten gefunden wurde."),
+                m_Settings.m_MaxDuplicates),
+            false, false, true);
+        break;
+    case StopReasonMemory:
+        LogProtokoll(
+            TL(5411,
+                QStringLiteral("Die Suche wurde abgebrochen, da die maximale Speichernutzung für 32-bit "
+                               "Anwendungen erreicht wurde.")),
+            false, false, true);
+        break;
+    default:
+        break;
+    }
+    // 5.
+    m_Host.window().setStopEnabled(2, false);
+    // 6. result mode
+    if (m_Settings.ShowOnlyFilesWithoutDups) {
+        showStep();
+        Search_ShowOnlyFilesWithoutDups();
+        LogProtokoll(TL(3157, QStringLiteral("Es wurden %1 Dateien ohne Duplikate gefunden."), cc.DupCount),
+            false, false, true);
+        if (const qint64 files = m_Compare.unreadableRecords() + m_Counters.FilesUnreadable; files > 0)
+            LogProtokoll(
+                TL(9758,
+                    QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                    GroupedNumber(files)),
+                true, false, true);
+    } else if (grid.rowCount() >= 2) {
+        for (qint32 n = 0; n < m_State.SourceCount && n < qint32(cc.SourceDupCount.size()); ++n) {
+            if (cc.SourceDupCount[size_t(n)] <= 0)
+                continue;
+            LogProtokoll(
+                TL(4100, QStringLiteral("%1 Duplikate mit insgesamt %3 in '%2' gefunden"),
+                    GroupedNumber(cc.SourceDupCount[size_t(n)]), LogPathText(m_State.Sources[n].SourcePath),
+                    FormatSizeAuto(cc.SourceDupBytes[size_t(n)], true)),
+                false, false, true);
+        }
+    }
+    for (qint32 n = 0; n < m_State.SourceCount; ++n) {
+        m_State.Sources[n].SourceDupFiles
+            = n < qint32(cc.SourceDupCount.size()) ? cc.SourceDupCount[size_t(n)] : 0;
+        m_State.Sources[n].SourceDupBytes
+            = n < qint32(cc.SourceDupBytes.size()) ? cc.SourceDupBytes[size_t(n)] : 0;
+    }
+    // 7. size unit
+    showStep();
+    clearLabel(RunLabel::lblGesamt);
+    clearLabel(RunLabel::lblGesamtArchive);
+    const qint32 unit = ProfileGetItemWide(QStringLiteral("Optionen"), QStringLiteral("FormatSize"),
+        QString::number(m_Settings.m_FormatSizeType))
+                            .toInt();
+    m_Host.window().Report_ChangeFileSize(unit, false, false);
+    // 8. sorting
+    showStep();
+    for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
+             RunLabel::lblAktuellerOrdner })
+        clearLabel(l);
+    doEvents();
+    grid.sortLevel(1);
+    doEvents();
+    grid.sortLevel(2);
+    if (grid.rowCount() > 0) {
+        grid.setExpanded(grid.rowAt(0), true);
+        grid.setCurrentIndex(0);
+    }
+    // 9. statistics
+    if (!m_Settings.ShowOnlyFilesWithoutDups) {
+        // A file that could not be read was not checked.
+        const qint64 unreadRecords = m_Compare.unreadableRecords();
+        const qint64 checkedFiles = cc.FilesFound - unreadRecords;
+        QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), GroupedNumber(checkedFiles));
+        if (checkedFiles < m_Counters.FilesTotal)
+            checked += QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
+        LogProtokoll(checked, false, false, true);
+        // Folders and files that could not be read are said in the end
+        // message: a refused folder must not pass for an empty one, nor an
+        // unreadable file for one without duplicates.
+        QString unreadable = m_Counters.FoldersUnreadable > 0
+            ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                GroupedNumber(m_Counters.FoldersUnreadable))
+            : QString();
+        if (const qint64 files = unreadRecords + m_Counters.FilesUnreadable; files > 0) {
+            if (!unreadable.isEmpty())
+                unreadable += u' ';
+            unreadable += TL(9758,
+                QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+                GroupedNumber(files));
+        }
+        QString paneExtra;
+        if (grid.rowCount() < 2) {
+            QString tag = TL(3687,
+                QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
+                m_Counters.FoldersSearched, cc.FilesFound);
+            if (!unreadable.isEmpty())
+                tag += u' ' + unreadable;
+            grid.setTag(tag);
+        } else {
+            if (!unreadable.isEmpty())
+                paneExtra = u' ' + unreadable;
+            grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
+                ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
+                FormatSizeAuto(cc.FilesizeAll, true)));
+            LogProtokoll(
+                TL(4038, QStringLiteral("Gruppen: %1"), GroupedNumber(cc.Groups)), false, false, true);
+        }
+        auto line = [this](qint32 id, const char16_t *text, qint64 value, qint64 total) {
+            QString l = TL(id, QString::fromUtf16(text), GroupedNumber(value));
+            if (total >= 0 && value < total)
+                l += QStringLiteral(" / ") + GroupedNumber(total);
+            LogProtokoll(l, false, false, true);
+        };
+        if (m_Counters.ArchivesScanned > 0)
+            line(4051, u"Durchsuchte Archive: %1", m_Counters.ArchivesScanned, m_Counters.ArchivesTotal);
+        if (m_Counters.ArchiveMembersFound > 0)
+            line(5358, u"Dateien aus Archiven: %1", m_Counters.ArchiveMembersFound,
+                m_Counters.ArchiveMembersTotal);
+        if (m_Counters.FilesExtracted > 0)
+            line(5330, u"Entpackte Dateien: %1", m_Counters.FilesExtracted, -1);
+        if (cc.Comparisons > 0)
+            line(5043, u"Dateivergleiche: %1", cc.Comparisons, -1);
+        if (cc.ChecksumsCreated > 0)
+            line(5087, u"Prüfsummen erstellt: %1", cc.ChecksumsCreated, -1);
+        if (cc.DBChecksumsUsed > 0)
+            line(5566, u"Datenbank-Prüfsummen verwendet: %1", cc.DBChecksumsUsed, -1);
+        if (m_Counters.DbChecksumsSaved > 0)
+            line(5567, u"Datenbank-Prüfsummen gespeichert: %1", m_Counters.DbChecksumsSaved, -1);
+        if (m_Counters.DbChecksumsUpdated > 0)
+            line(5568, u"Datenbank-Prüfsummen aktualisiert: %1", m_Counters.DbChecksumsUpdated, -1);
+        m_Host.window().setStatusPane(
+            1, grid.tag().toString() + paneExtra + QStringLiteral("     ") + duration);
+        LogProtokoll(grid.tag().toString(), false, false, true);
+        if (!paneExtra.isEmpty())
+            LogProtokoll(unreadable, true, false, true);
+    }
+    // 10.
+    LogProtokoll(duration, false, false, true);
+    // The records are read again only for files without duplicates and the
+    // archive copies; otherwise the grid alone goes on. Freed after the
+    // search's figures are out: freeing them takes a while.
+    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+        && !m_Settings.m_ScanArchives)
+        m_Compare.search()->releaseAfterWalk();
+    // 11. files without duplicates in the log
+    if (m_Setup.chkLogFilesWithNoDups.Value == 1) {
+        if (grid.rowCount() > 2) {
+            showStep();
+            QString error;
+            Search_LogFilesWithoutDups(error);
+            if (!error.isEmpty())
+                LogProtokoll(
+                    TL(5167,
+                        QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
+                                       "aufgetreten: %1"),
+                        error),
+                    true, false, true);
+        } else {
+            ++m_State.StepNr;
+        }
+    }
+    // 12. temporary files
+    if (m_Settings.m_ScanArchives) {
+        showStep();
+        clearLabel(RunLabel::lblGesamt);
+        clearLabel(RunLabel::lblGesamtArchive);
+        doEvents();
+        Search_DeleteTempFiles();
+    }
+    // 13. run buttons
+    m_Host.window().setStopEnabled(0, false);
+    m_Host.window().setStopEnabled(1, false);
+    m_Host.window().setStopEnabled(3, false);
+    // 14. the collection
+    showStep();
+    clearLabel(RunLabel::lblGesamt);
+    clearLabel(RunLabel::lblGesamtArchive);
+    doEvents();
+    Search_DeleteFileCollection();
+    m_Host.window().setStatusPane(1, QString());
+    // 15. grid post-processing
+    if (!result) {
+        if (m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1) {
+            showStep();
+            clearLabel(RunLabel::lblGesamt);
+            doEvents();
+            m_Host.window().RemoveGroup_DupsNotExistAtAllSourcefolders(true);
+        }
+        if (m_Setup.chkAlleGruppenAufklappen.Value == 1) {
+            showStep();
+            clearLabel(RunLabel::lblGesamt);
+            doEvents();
+            m_Host.window().Group_ExpandAll(true, true);
+        }
+        showStep();
+        clearLabel(RunLabel::lblGesamt);
+        doEvents();
+        m_State.ResultWindowBusy = false;
+        m_Host.window().Report_Resize_Columns(false, -1);
+        m_Host.window().ShowDupCount();
+    }
+    // 16.
+    closeRun();
+    // 17.
+    afterSearchActions();
+    // 18.
+    if (grid.rowCount() < 2) {
+        const QString tag = grid.tag().toString();
+        if (!tag.isEmpty())
+            MsgBoxW(tag, MB_OK | MB_ICONINFORMATION);
+        result = true;
+    }
+    // 19.
+    m_Host.window().focusGrid();
+}
+
+void FinishStage::closeRun()
+{
+    m_State.ResultWindowBusy = false;
+    if (m_State.m_Scanner)
+        m_State.m_Scanner->releaseArchives();
+    SetAppThreadPriority(0);
+    m_Host.window().setCaption(m_State.m_WindowTitle);
+    if (m_Settings.m_TaskbarProgress)
+        TaskbarProgress::SetProgressTaskbar(m_Host.window().windowId(), 0, 0, TaskbarProgress::None);
+    m_Host.window().EnableControls();
+}
+
+void FinishStage::afterSearchActions()
+{
+    if (SearchStopReason == StopReasonUser)
+        return;
+    // 1. sound
+    if (m_Host.window().playSoundChecked()) {
+        const QString chosen = m_Setup.txtSoundFile.Text;
+        const QString fallback = JoinPath(g_AppPath, QStringLiteral("1.mp3"));
+        if (!chosen.isEmpty() && xExistFileByAttributes(chosen))
+            m_Host.window().PlaySoundFile(chosen);
+        else if (xExistFileByAttributes(fallback))
+            m_Host.window().PlaySoundFile(fallback);
+    }
+    // 2. automatic saving
+    if (m_Host.window().saveReportChecked())
+        m_Host.window().Report_Save(false, true);
+    // 3. power action after a count-down
+    const qint32 action = m_Host.window().actionAfterSearch();
+    if (action != 1 && action != 2)
+        return;
+    const QString prompt = action == 1
+        ? TL(5412, QStringLiteral("Der StandBy-Modus wird in %1 Sekunden aktiviert..."), 20)
+        : TL(5413, QStringLiteral("Der PC wird in %1 Sekunden in den Ruhezustand versetzt..."), 20);
+    const qint32 answer = MsgBoxW(prompt, MB_OKCANCEL | MB_ICONINFORMATION, {}, {}, 20, true);
+    if (answer != IDOK && answer != IDABORT)
+        return;
+    const qint32 code = action == 1 ? 4 : 5;
+    const qint32 ok = ExecuteSystemAction(
+        code, true, [this](const QString &line) { LogProtokoll(line, false, false, true); });
+    if (ok == 0) {
+        int error = -1;
+        const QString text = GetAPIErrorText(true, error);
+        if (action == 1)
+            LogProtokoll(
+                TL(5390, QStringLiteral("Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: %1"),
+                    text),
+                true, false, true);
+        else
+            LogProtokoll(TL(5391,
+                             QStringLiteral(
+                                 "Beim Versetzen des PCs in den Ruhezustand ist ein Fehler aufgetreten: %1"),
+                             text),
+                true, false, true);
+    }
+}
+
+} // namespace velmor

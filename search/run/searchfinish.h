@@ -1,0 +1,41 @@
+#pragma once
+
+#include "search/run/searchstage.h"
+
+namespace velmor {
+
+class CompareStage;
+struct SearchSetupValues;
+
+// The end of a search: the database's commit, the stop reason, the result
+// of files without duplicates or the figures per source, the size unit,
+// sorting, the statistics and their lines in the search log, the list of
+// files without duplicates, the archive copies, the grid's last touches;
+// then the after-search actions (sound, saving, stand-by or hibernation).
+class FinishStage final : public SearchStage
+{
+public:
+    FinishStage(
+        SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host, CompareStage &compare);
+
+    // After the walk; result becomes true when the window must close.
+    void run(bool &result, Clock::time_point searchStart);
+    // The window leaves its busy state (also when a search ends early).
+    void closeRun();
+    void afterSearchActions();
+    void Search_DeleteFileCollection();
+
+private:
+    void Search_ShowOnlyFilesWithoutDups();
+    void Search_LogFilesWithoutDups(QString &ErrorText);
+    void Search_DeleteTempFiles();
+    // The refresh and run-state test between two records of the collection
+    // loops; true when a stop ends the loop.
+    bool collectionLoopStep(qint32 position, qint32 count);
+
+    SearchSetupValues &m_Setup;
+    CompareStage &m_Compare;
+    Clock::time_point m_LastRefresh {};
+};
+
+} // namespace velmor

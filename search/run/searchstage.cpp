@@ -1,0 +1,72 @@
+// What the stages of a search share.
+#include "search/run/searchstage.h"
+
+#include "platform/apierror.h"
+#include "platform/compat/tl.h"
+#include "platform/compat/vbformat.h"
+#include "platform/filename.h"
+#include "platform/pathhelpers.h"
+#include "records/wildcardfilters.h"
+#include "search/run/searchfilters.h"
+#include "search/run/logcategory.h"
+#include "search/run/searchprogresstext.h"
+
+#include <cstdlib>
+
+namespace velmor {
+
+Q_LOGGING_CATEGORY(lcSearch, "velmor.search", QtWarningMsg)
+
+QString GroupedNumber(qint64 n)
+{
+    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+}
+
+QString EntryPath(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? u'/' + name : JoinPath(folder, name);
+}
+
+QString LowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+bool FolderFiltered(const QString &name, const QString &path)
+{
+    const FilterList &folders = FolderFilters();
+    if (folders.Collected <= 0)
+        return false;
+    const bool match = Check_Filter_Ordner(name, path) != 0;
+    return folders.Inclusive == 0 ? match : !match;
+}
+
+QString CanonicalFolder(const QString &path)
+{
+    char *resolved = ::realpath(FileNameToBytes(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString out = FileNameFromBytes(QByteArray(resolved));
+    std::free(resolved);
+    return out;
+}
+
+void SearchStage::showStep()
+{
+    ++m_State.StepNr;
+    setLabel(RunLabel::lblStep, m_State.StepTexts.value(m_State.StepNr - 1));
+}
+
+void SearchStage::noteUnreadableFolder(const QString &folder, int error)
+{
+    if (m_State.m_UnreadableFolders.contains(folder))
+        return;
+    m_State.m_UnreadableFolders.insert(folder);
+    ++m_Counters.FoldersUnreadable;
+    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"),
+                     LogPathText(folder), ErrnoText(error)),
+        true, false, true);
+}
+
+} // namespace velmor

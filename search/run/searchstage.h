@@ -1,0 +1,159 @@
+#pragma once
+
+#include "search/compare/comparesettings.h"
+#include "search/run/runlabel.h"
+#include "search/run/searchcounters.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <chrono>
+
+namespace velmor {
+
+class ArchiveScanner;
+class SearchWindow;
+
+// One ticked source folder that existed when the search started.
+struct SourceFolderEntry
+{
+    QString SourcePath; // no trailing "/"; the root is "/"
+    qint32 SourcePathLength = 0;
+    quint8 IncludeSubfolders = 0;
+    qint64 SourceDupFiles = 0;
+    qint64 SourceDupBytes = 0;
+    qint32 SourceVolumeSerial = 0;
+};
+
+// A folder as the count and the walk know it: each is entered once.
+struct FolderId
+{
+    dev_t device;
+    quint64 inode;
+    bool operator==(const FolderId &) const = default;
+    friend size_t qHash(const FolderId &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, quint64(k.device), k.inode);
+    }
+};
+
+// Program-wide protection flags by source number (the last search owns them).
+QList<quint8> &ProtectedSourceFlags();
+
+// What the stages of one search share: the settings the plan made, the
+// sources, the counters and the step list. SearchRun holds it (other
+// windows read it there); a stage's test makes one of its own.
+struct SearchRunState
+{
+    CompareSettings m_Settings;
+    SearchCounters m_Counters;
+    QList<SourceFolderEntry> Sources;
+    qint32 SourceCount = 0;
+    qint32 CurrentSourceNr = 0;
+    quint8 CurrentIncludeSubfolders = 0;
+    bool m_TempFolderInSource = false;
+    bool QuellSerialsAllSame = true;
+    bool ResultWindowBusy = false;
+    QString m_WindowTitle;
+    QString ReportFileName;
+    QString m_sLastVorschauDatei;
+    QStringList StepTexts;
+    quint8 StepNr = 0;
+
+    ArchiveScanner *m_Scanner = nullptr;
+    // The archive temporary folder the plan made, which the walk passes over.
+    FolderId m_TempFolderId { 0, 0 };
+    bool m_HaveTempFolderId = false;
+    // Folders said to be unreadable, by the count or the walk: each once.
+    QSet<QString> m_UnreadableFolders;
+};
+
+// What a stage reports through: the user's search log, the panel, the
+// message pump and the run state. SearchRun is it; a stage's test passes a
+// recording one.
+class SearchStageHost
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    virtual ~SearchStageHost() = default;
+
+    virtual SearchWindow &window() = 0;
+    virtual void LogProtokoll(
+        const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow)
+        = 0;
+    virtual void setLabel(RunLabel label, const QString &text) = 0;
+    // The percent bar, drawn only when its figure changes.
+    virtual void DrawProgressBar(qint32 percent) = 0;
+    // Draws 0 % even when it shows 0 already.
+    virtual void resetProgressBar() = 0;
+    virtual void doEvents() = 0;
+    // Lets input through, at most once a pump interval.
+    virtual void pumpAt(Clock::time_point now) = 0;
+    // The run-state protocol of a loop: holds while paused; true on a stop.
+    virtual bool pausedOrStopped() = 0;
+    virtual bool progressRefreshDueAt(Clock::time_point now, bool longInterval = false) const = 0;
+    virtual void markProgressRefreshed() = 0;
+    // Refreshes the whole panel, lets input through, marks the refresh.
+    virtual void Search_ShowProgress() = 0;
+    virtual QString elapsedText() = 0;
+    virtual std::chrono::milliseconds refreshIntervalLong() const = 0;
+
+    void pump() { pumpAt(Clock::now()); }
+};
+
+// A stage of the search: its inputs are the shared state and the host it
+// reports through; what it keeps of its own are its members.
+class SearchStage
+{
+public:
+    // The next line of the step list.
+    void showStep();
+
+protected:
+    using Clock = SearchStageHost::Clock;
+
+    SearchStage(SearchRunState &state, SearchStageHost &host)
+        : m_State(state)
+        , m_Host(host)
+        , m_Settings(state.m_Settings)
+        , m_Counters(state.m_Counters)
+    { }
+
+    void LogProtokoll(const QString &text, bool error, bool showAtProgress, bool showAtLogWindow)
+    {
+        m_Host.LogProtokoll(text, error, showAtProgress, showAtLogWindow);
+    }
+    void setLabel(RunLabel label, const QString &text) { m_Host.setLabel(label, text); }
+    void clearLabel(RunLabel label) { m_Host.setLabel(label, QStringLiteral("-")); }
+    void doEvents() { m_Host.doEvents(); }
+    void pump() { m_Host.pump(); }
+    bool pausedOrStopped() { return m_Host.pausedOrStopped(); }
+    // Said once per folder, by the count or else the walk: a refused folder
+    // must not look like an empty one.
+    void noteUnreadableFolder(const QString &folder, int error);
+
+    SearchRunState &m_State;
+    SearchStageHost &m_Host;
+    CompareSettings &m_Settings;
+    SearchCounters &m_Counters;
+};
+
+// "1,234,567": the grouped form of the search's figures.
+QString GroupedNumber(qint64 n);
+// An entry's path in a folder the walk names; the root is the empty folder,
+// whose entries are "/name" (not a name relative to the current folder).
+QString EntryPath(const QString &folder, const QString &name);
+// The lower-case extension of a name: the text after its last dot.
+QString LowerExtension(const QString &name);
+// Whether the folder filter leaves the folder out. Thread-safe: the filter
+// stays put while a search runs.
+bool FolderFiltered(const QString &name, const QString &path);
+// The path with its links resolved; empty when it does not exist.
+QString CanonicalFolder(const QString &path);
+
+} // namespace velmor
