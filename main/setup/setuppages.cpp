@@ -42,12 +42,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Combo and list boxes are filled alike: text, then item data.
 template<class Box> void Fill(Box *box, const OptionList &list)
@@ -609,15 +606,15 @@ void SetupPages::EnsureInterfaceControls()
             m_hooks->ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
     });
     auto *colours = Named(new LabelW, Indexed("Label1", 106));
-    colours->setCaption(TL(5612, U("Schrift- und Hintergrundfarbe")));
+    colours->setCaption(TL(5612, u"Schrift- und Hintergrundfarbe"_s));
     Label1[106] = colours;
     l->addWidget(colours);
     const std::pair<qint32, const char *> modes[3]
         = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
     auto *modeLine = new QHBoxLayout;
     for (qint32 i = 0; i < 3; ++i) {
-        optColorMode[i]
-            = Named(new OptionButtonW(TL(modes[i].first, U(modes[i].second))), Indexed("optColorMode", i));
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, QString::fromUtf8(modes[i].second))),
+            Indexed("optColorMode", i));
         modeLine->addWidget(optColorMode[i]);
         connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { m_hooks->ColorModeChanged(i); });
     }
@@ -837,7 +834,7 @@ void SetupPages::Init_Controls()
     }
     for (TextBoxW *t : txtColorMode) // 21
         if (t)
-            t->setText(U(kColorModeSample));
+            t->setText(QString::fromUtf8(kColorModeSample));
     for (const OptionEntry &e : FlipRotateList().entries) // 22
         lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
     // Tick lists whose hidden rows would hide ticks that decide the search.

@@ -30,12 +30,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Key codes and shift bits as the lists report them.
 constexpr qint32 kVkF2 = 113, kVkV = 86, kVkDelete = 46, kVkApps = 93;
@@ -50,14 +47,14 @@ public:
         if (!m_player)
             m_player = CreateSoundPlayback();
         if (!m_player) {
-            error = TL(5627, U("Die Datei '%1' konnte nicht geladen werden."), file);
+            error = TL(5627, u"Die Datei '%1' konnte nicht geladen werden."_s, file);
             number = 0;
             return false;
         }
         m_player->stop();
         if (!m_player->load(file, 3000, error, number)) {
             if (error.isEmpty())
-                error = TL(5627, U("Die Datei '%1' konnte nicht geladen werden."), file);
+                error = TL(5627, u"Die Datei '%1' konnte nicht geladen werden."_s, file);
             return false;
         }
         return true;
@@ -281,7 +278,8 @@ void SetupPages::ShowMenu(qint32 menuId, const QPoint &globalPos)
     for (const SetupMenuEntry &e : SetupContextMenuEntries(menuId)) {
         if (e.separatorBefore)
             menu->addSeparator();
-        QAction *a = menu->addAction(e.textId ? TL(e.textId, U(e.caption)) : U(e.caption));
+        QAction *a = menu->addAction(
+            e.textId ? TL(e.textId, QString::fromUtf8(e.caption)) : QString::fromUtf8(e.caption));
         if (e.id == 57) {
             auto *sub = new QMenu(menu);
             for (const SpecialFolderEntry &s : m_sourcePage->SpecialFolderEntries()) {

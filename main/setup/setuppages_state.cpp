@@ -17,12 +17,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QString Flag(bool on)
 {
@@ -31,7 +28,7 @@ QString Flag(bool on)
 
 bool EmptyBecomesZero(const QString &key)
 {
-    return key == U("ZipSizeFilterSize") || key == U("Grösse") || key == U("Grösse2");
+    return key == u"ZipSizeFilterSize"_s || key == u"Grösse"_s || key == u"Grösse2"_s;
 }
 
 } // namespace
@@ -50,7 +47,7 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
             o->setValue(true);
         return o != nullptr;
     }
-    QWidget *w = Control(U(k.control));
+    QWidget *w = Control(QString::fromUtf8(k.control));
     if (k.form == KeyForm::Colour) {
         auto *box = qobject_cast<TextBoxW *>(w);
         if (!box)
@@ -111,7 +108,7 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
         else if (k.form == KeyForm::Starred)
             value = UnstarDelimiters(value);
         else if (k.notNumber && !numeric)
-            value = U(k.notNumber);
+            value = QString::fromUtf8(k.notNumber);
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
             t->setText(value);
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
@@ -147,9 +144,9 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
             state.SetValue(name, QStringLiteral("0"));
         return;
     }
-    QWidget *w = Control(U(k.control));
+    QWidget *w = Control(QString::fromUtf8(k.control));
     if (w)
-        state.SetEnabled(U(k.control), !w->testAttribute(Qt::WA_ForceDisabled));
+        state.SetEnabled(QString::fromUtf8(k.control), !w->testAttribute(Qt::WA_ForceDisabled));
     // A colour box on the page is the colour's store (entry 0 back, 1 text).
     if (k.form == KeyForm::Colour) {
         if (auto *box = qobject_cast<TextBoxW *>(w))
@@ -175,14 +172,15 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
         break;
     case KeyForm::Tick:
         if (auto *l = qobject_cast<ListBoxW *>(w))
-            state.SetValue(name, k.entry < l->ListCount() ? Flag(l->Selected(k.entry)) : U(k.defaultValue));
+            state.SetValue(name,
+                k.entry < l->ListCount() ? Flag(l->Selected(k.entry)) : QString::fromUtf8(k.defaultValue));
         break;
     case KeyForm::Text:
     case KeyForm::Framed:
     case KeyForm::Starred: {
         QString text;
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
-            if (zeroEmptyNumbers && EmptyBecomesZero(U(k.key)) && t->Text().isEmpty())
+            if (zeroEmptyNumbers && EmptyBecomesZero(QString::fromUtf8(k.key)) && t->Text().isEmpty())
                 t->setText(QStringLiteral("0"));
             text = t->Text();
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {

@@ -22,12 +22,10 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
@@ -42,7 +40,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     , m_services(std::move(services))
 {
     auto *page = new QVBoxLayout(pageWidget);
-    krFrame7 = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
+    krFrame7 = Named(new FrameW(TL(3913, u"Allgemein"_s)), Indexed("krFrame", 7));
     auto *l = new QVBoxLayout(krFrame7);
     page->addWidget(krFrame7);
     chkExplorerKontext
@@ -52,7 +50,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
 
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *w = Named(new LabelW, Indexed("Label1", index));
-        w->setCaption(TL(id, U(text)));
+        w->setCaption(TL(id, QString::fromUtf8(text)));
         Label1[index] = w;
         return w;
     };
@@ -78,7 +76,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
         cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdSelectArchiveTempPath_Click);
     connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdOpenArchivTempPath_Click);
 
-    krFrame9 = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
+    krFrame9 = Named(new FrameW(TL(3914, u"Protokoll"_s)), Indexed("krFrame", 9));
     chkOptProtokollEinträgeLöschen = Check("chkOptProtokollEinträgeLöschen", 3555,
         "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
     chkOptProtokollEinträgeLöschen->setValue(1);
@@ -89,7 +87,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     static_cast<QVBoxLayout *>(krFrame9->layout())->addLayout(logLine);
     page->addWidget(krFrame9);
 
-    krFrame22 = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
+    krFrame22 = Named(new FrameW(TL(3559, u"Suchergebnis"_s)), Indexed("krFrame", 22));
     auto *r = new QVBoxLayout(krFrame22);
     page->addWidget(krFrame22);
     r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));

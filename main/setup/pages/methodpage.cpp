@@ -15,12 +15,10 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
@@ -29,20 +27,20 @@ MethodPage::MethodPage(QWidget *pageWidget)
 {
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *l = Named(new LabelW, Indexed("Label1", index));
-        l->setCaption(id ? TL(id, U(text)) : U(text));
+        l->setCaption(id ? TL(id, QString::fromUtf8(text)) : QString::fromUtf8(text));
         Label1[index] = l;
         return l;
     };
     auto number = [](const char *name) {
-        auto *t = Named(new TextBoxW, U(name));
+        auto *t = Named(new TextBoxW, QString::fromUtf8(name));
         t->setNumbersOnly(true);
         t->setVbAlignment(1);
-        if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+        if (const NumericBoxRule *r = NumericBoxRuleOf(QString::fromUtf8(name)))
             t->setMaxLength(r->maxLength);
         return t;
     };
     auto check = [](const char *name, qint32 id, const char *text) {
-        return Named(new CheckBoxW(TL(id, U(text))), U(name));
+        return Named(new CheckBoxW(TL(id, QString::fromUtf8(text))), QString::fromUtf8(name));
     };
     auto row = [](QGridLayout *g, qint32 r, QWidget *a, QWidget *b, QWidget *c = nullptr) {
         g->addWidget(a, r, 0);
@@ -52,7 +50,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     };
 
     auto *page = new QVBoxLayout(pageWidget);
-    krFrame6 = Named(new FrameW(TL(3932, U("Suchmethode"))), Indexed("krFrame", 6));
+    krFrame6 = Named(new FrameW(TL(3932, u"Suchmethode"_s)), Indexed("krFrame", 6));
     page->addWidget(krFrame6);
     auto *ml = new QVBoxLayout(krFrame6);
     cboCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboCompareMethod"));
@@ -69,9 +67,9 @@ MethodPage::MethodPage(QWidget *pageWidget)
         auto *g = new QGridLayout(fraProp[0]);
         const auto &c = SearchCriteriaCaptions();
         for (qint32 i = 0; i < 7; ++i) {
-            chkSuchKriterien[i]
-                = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
-            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, U(c[i].tooltip)));
+            chkSuchKriterien[i] = Named(new CheckBoxW(TL(c[i].captionId, QString::fromUtf8(c[i].caption))),
+                Indexed("chkSuchKriterien", i));
+            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, QString::fromUtf8(c[i].tooltip)));
             g->addWidget(chkSuchKriterien[i], i % 4, i / 4);
         }
         g->addWidget(label(51, 1850, "Optionen"), 0, 2);
@@ -94,7 +92,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
         g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
         // Hidden, but a child of the page, so the settings find it.
         txtAudioExt = Named(new TextBoxW(fraProp[1]), QStringLiteral("txtAudioExt"));
-        txtAudioExt->setToolTip(TL(5466, U("Dateiendungen der Audio- und Videodateien")));
+        txtAudioExt->setToolTip(TL(5466, u"Dateiendungen der Audio- und Videodateien"_s));
         txtAudioExt->setVisible(false);
     }
     // Similar audio.
@@ -184,7 +182,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
         chkIgnoreText = check("chkIgnoreText", 5422, "Ignoriere folgende Texte im Dateinamen:");
         txtIgnoreText = Named(new TextBoxW, QStringLiteral("txtIgnoreText"));
         txtIgnoreText->setToolTip(
-            TL(5423, U("Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden")));
+            TL(5423, u"Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden"_s));
         txtIgnoreChars->setEnabled(false);
         txtIgnoreText->setEnabled(false);
         g->addWidget(chkIgnoreChars, 2, 0, 1, 2);
@@ -195,7 +193,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     ml->addWidget(fraFileName);
 
     // Content.
-    krFrame11 = Named(new FrameW(TL(4008, U("Dateiinhalt"))), Indexed("krFrame", 11));
+    krFrame11 = Named(new FrameW(TL(4008, u"Dateiinhalt"_s)), Indexed("krFrame", 11));
     page->addWidget(krFrame11);
     {
         auto *g = new QGridLayout(krFrame11);
@@ -219,7 +217,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
             txtCompareBuffer[i]->setMaxLength(7);
         }
         row(g, 6, label(1, 4004, "Blockgröße:"), txtCompareBuffer[3], label(0, 3927, "Bytes"));
-        krFrame1 = Named(new FrameW(TL(3900, U("Blockgröße des Lesepuffers"))), Indexed("krFrame", 1));
+        krFrame1 = Named(new FrameW(TL(3900, u"Blockgröße des Lesepuffers"_s)), Indexed("krFrame", 1));
         auto *b = new QGridLayout(krFrame1);
         row(b, 0, label(16, 3901, "Startwert:"), txtCompareBuffer[0], label(14, 3927, "Bytes"));
         row(b, 1, label(20, 3903, "Schrittgröße:"), txtCompareBuffer[2], label(19, 3925, "Bytes"));
@@ -234,7 +232,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
                  txtCompareBuffer[3] })
             w->setEnabled(false);
     }
-    krFrame24 = Named(new FrameW(TL(1850, U("Optionen"))), Indexed("krFrame", 24));
+    krFrame24 = Named(new FrameW(TL(1850, u"Optionen"_s)), Indexed("krFrame", 24));
     {
         auto *l = new QVBoxLayout(krFrame24);
         chkDontCompareHardlinks
@@ -269,7 +267,7 @@ void MethodPage::UpdateFlipRotateNote()
     const bool show = chkSearchForRotatedAndFlippedPics->Value() == 1 && quarterTurn && blocked;
     if (show)
         lblFlipRotateNote->setCaption(TL(9781,
-            U("Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."),
+            u"Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."_s,
             lbSimilarPicProperties->List(3), lbSimilarPicProperties->List(4)));
     lblFlipRotateNote->setVisible(show);
 }

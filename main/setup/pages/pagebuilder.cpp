@@ -17,36 +17,33 @@ namespace velmor::setuppage {
 
 namespace {
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
 CheckBoxW *Check(const char *name, qint32 id, const char *text)
 {
-    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
+    return Named(new CheckBoxW(id ? TL(id, QString::fromUtf8(text)) : QString::fromUtf8(text)),
+        QString::fromUtf8(name));
 }
 
 TextBoxW *NumberBox(const char *name)
 {
-    auto *t = Named(new TextBoxW, U(name));
+    auto *t = Named(new TextBoxW, QString::fromUtf8(name));
     t->setNumbersOnly(true);
     t->setVbAlignment(1);
-    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+    if (const NumericBoxRule *r = NumericBoxRuleOf(QString::fromUtf8(name)))
         t->setMaxLength(r->maxLength);
-    t->setText(NumericBoxDefault(U(name)));
+    t->setText(NumericBoxDefault(QString::fromUtf8(name)));
     t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
     return t;
 }
 
 CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
 {
-    auto *b = Named(new CommandButtonW(caption), U(name));
+    auto *b = Named(new CommandButtonW(caption), QString::fromUtf8(name));
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tipId)
-        b->setToolTip(TL(tipId, U(tip)));
+        b->setToolTip(TL(tipId, QString::fromUtf8(tip)));
     return b;
 }
 

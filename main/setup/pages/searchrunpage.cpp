@@ -17,6 +17,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 using setuppage::Button;
 using setuppage::Check;
 using setuppage::Line;
@@ -27,9 +29,8 @@ SearchRunPage::SearchRunPage(QWidget *page, Services services)
     , m_page(page)
     , m_services(std::move(services))
 {
-    auto U = [](const char *text) { return QString::fromUtf8(text); };
     auto *layout = new QVBoxLayout(page);
-    krFrame4 = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
+    krFrame4 = Named(new FrameW(TL(9300, u"Während der Suche"_s)), Indexed("krFrame", 4));
     auto *l = new QVBoxLayout(krFrame4);
     layout->addWidget(krFrame4);
     chkCancelSearchMaxDupCount
@@ -59,7 +60,7 @@ SearchRunPage::SearchRunPage(QWidget *page, Services services)
              chkShowAudioProperties, txtShowAudioProperties })
         l->addWidget(w);
 
-    krFrame5 = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
+    krFrame5 = Named(new FrameW(TL(5153, u"Nach Abschluß der Suche"_s)), Indexed("krFrame", 5));
     auto *a = new QVBoxLayout(krFrame5);
     layout->addWidget(krFrame5);
     chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");
