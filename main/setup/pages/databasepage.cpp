@@ -38,7 +38,7 @@ namespace {
 } // namespace
 
 DatabasePage::DatabasePage(QWidget *page)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
 {
     auto *l = new QVBoxLayout(page);

@@ -2,7 +2,8 @@
 
 #include "main/setup/pages/pagebuilder.h"
 #include "search/run/setupoptions.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
@@ -37,7 +38,7 @@ constexpr qint32 kVkF2 = 113, kVkDelete = 46, kVkApps = 93;
 } // namespace
 
 FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services services)
-    : QObject(filePage)
+    : SetupPage(filePage, filePage)
     , m_filePage(filePage)
     , m_services(std::move(services))
 {
@@ -171,6 +172,91 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
         lvwFiF->setLayoutDirection(Qt::RightToLeft);
         lvwFoF->setLayoutDirection(Qt::RightToLeft);
     }
+    for (TextBoxW *box : txtFilterGröße)
+        setuppage::SizeBox(box);
+}
+
+void FiltersPage::AddToFilterList(qint32 list, const QString &entry)
+{
+    QString text = entry;
+    if (list == 1)
+        Filter_Add_File_to_List(text, true);
+    else
+        Filter_Add_Folder_to_List(text, true);
+}
+
+void FiltersPage::Init_Controls()
+{
+    for (ComboBoxW *units : cboFilterGrößeTyp) {
+        for (const QString &unit : SizeUnitTexts())
+            units->AddItem(unit);
+        units->setListIndex(0);
+    }
+    setuppage::Fill(cboFilterDateType, FilterDateTypeList());
+    cboFilterDateType->setListIndex(0);
+    for (ComboBoxW *box : cboFilterGröße)
+        setuppage::Fill(box, FilterSizeCompareList());
+    cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
+}
+
+void FiltersPage::LoadRows(const SetupState &state, bool folderList)
+{
+    const QList<FilterListRow> &rows = folderList ? state.folderFilters : state.fileFilters;
+    const CheckBoxW *asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1];
+    SetupFilterList &list = FilterRows(folderList);
+    for (const FilterListRow &r : rows) {
+        QString text = r.text;
+        bool ticked = r.ticked;
+        if (ticked && asText->Value() != 1 && !Filter_Check_Wildcards(text, false))
+            ticked = false;
+        list.Add(text, ticked);
+    }
+}
+
+void FiltersPage::load(const SetupState &state)
+{
+    LoadRows(state, false);
+    LoadRows(state, true);
+    RefreshFilterViews();
+}
+
+void FiltersPage::store(SetupState &state) const
+{
+    state.fileFilters = m_fileFilters.Rows();
+    state.folderFilters = m_folderFilters.Rows();
+}
+
+void FiltersPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("FiltersPage");
+    // page: the list's page, shown first (-1: none).
+    const auto add = [&](MainCommand id, qint32 page, std::function<void()> run) {
+        table.add(id, owner, [this, page, run = std::move(run)](CommandBarControl *) {
+            if (page >= 0)
+                showFirst(page);
+            run();
+        });
+    };
+    // The wildcard commands of both menus work on the list in view.
+    const auto inView = [this] { return shownPage() == 4; };
+    add(MainCommand::FileFilterAddBySelection, 3, [this] { Filter_Add_by_Selection(false); });
+    add(MainCommand::FileFilterAddByInput, 3, [this] { Filter_Add_by_Input(false); });
+    add(MainCommand::FileFilterRemoveAll, 3, [this] { Filter_Remove_All(false); });
+    add(MainCommand::FileFilterEdit, -1, [this] { Filter_Edit(false); });
+    add(MainCommand::FileFilterRemoveOne, -1, [this] { Filter_Remove_One(false); });
+    add(MainCommand::FileFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FileFilterUnescapeWildcards, -1,
+        [this, inView] { Filter_Unescape_Wildcards(inView()); });
+    add(MainCommand::FileFilterAddStandard, -1, [this] { Add_Standard_Filter_To_File_List(); });
+    add(MainCommand::FolderFilterAddBySelection, 4, [this] { Filter_Add_by_Selection(true); });
+    add(MainCommand::FolderFilterAddByInput, 4, [this] { Filter_Add_by_Input(true); });
+    add(MainCommand::FolderFilterRemoveAll, 4, [this] { Filter_Remove_All(true); });
+    add(MainCommand::FolderFilterEdit, -1, [this] { Filter_Edit(true); });
+    add(MainCommand::FolderFilterRemoveOne, -1, [this] { Filter_Remove_One(true); });
+    add(MainCommand::FolderFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FolderFilterUnescapeWildcards, -1,
+        [this, inView] { Filter_Unescape_Wildcards(inView()); });
+    add(MainCommand::FolderFilterAddStandard, -1, [this] { Add_Standard_Filter_To_Folder_List(); });
 }
 
 void FiltersPage::WireLists()

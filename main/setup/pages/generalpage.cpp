@@ -2,7 +2,9 @@
 
 #include "main/setup/pages/pagebuilder.h"
 #include "search/run/setupoptions.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupmainwindowhooks.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/folderentry.h"
@@ -15,8 +17,10 @@
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -24,18 +28,13 @@ namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-} // namespace
-
 using setuppage::Button;
 using setuppage::Check;
 using setuppage::Line;
 using setuppage::NumberBox;
 
 GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
-    : QObject(pageWidget)
+    : SetupPage(pageWidget, pageWidget)
     , m_page(pageWidget)
     , m_services(std::move(services))
 {
@@ -184,6 +183,108 @@ void GeneralPage::cmdAppDataFolderOpen_Click()
 {
     if (!txtAppDataFolder->Text().isEmpty())
         xExploreFolder(txtAppDataFolder->Text(), true);
+}
+
+SetupMainWindowHooks &GeneralPage::Hooks() const
+{
+    static SetupMainWindowHooks none;
+    return m_services.hooks ? m_services.hooks() : none;
+}
+
+void GeneralPage::Init_Controls()
+{
+    // The file-manager entry needs no elevation; the portable edition leaves it alone.
+    if (g_IsPortable) {
+        chkExplorerKontext->setValue(0);
+        chkExplorerKontext->setEnabled(false);
+    }
+}
+
+void GeneralPage::EnsureInterfaceControls(const QWidget &scope)
+{
+    cboTheme = scope.findChild<ComboBoxW *>(QStringLiteral("cboTheme"));
+    cboToolbarFontSize = scope.findChild<ComboBoxW *>(QStringLiteral("cboToolbarFontSize"));
+    chkUnicodeSupport = scope.findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = scope.findChild<CheckBoxW *>(QStringLiteral("chkPrgStartVersionPruefen"));
+    chkCheckForBetaVersion = scope.findChild<CheckBoxW *>(QStringLiteral("chkCheckForBetaVersion"));
+    for (qint32 i = 0; i < 3; ++i)
+        optColorMode[i] = scope.findChild<OptionButtonW *>(Indexed("optColorMode", i));
+    for (qint32 i = 0; i < 7; ++i)
+        txtColorMode[i] = scope.findChild<TextBoxW *>(Indexed("txtColorMode", i));
+    if (cboTheme && chkUnicodeSupport)
+        return;
+    auto *l = static_cast<QVBoxLayout *>(krFrame7->layout());
+    if (!chkUnicodeSupport) {
+        chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
+            "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
+        chkCheckForBetaVersion = Check("chkCheckForBetaVersion", 5319,
+            "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
+        chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 chkPrgStartVersionPruefen, chkCheckForBetaVersion, chkUnicodeSupport })
+            l->addWidget(w);
+    }
+    if (cboTheme)
+        return;
+
+    cboTheme = Named(ComboBoxW::NewList(), QStringLiteral("cboTheme"));
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), QStringLiteral("cboToolbarFontSize"));
+    l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
+    connect(cboTheme, &ComboBoxW::Click, this, [this] { Hooks().ThemeChanged(cboTheme->ListIndex()); });
+    connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
+        if (cboToolbarFontSize->ListIndex() >= 0)
+            Hooks().ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
+    });
+    auto *colours = Named(new LabelW, Indexed("Label1", 106));
+    colours->setCaption(TL(5612, u"Schrift- und Hintergrundfarbe"_s));
+    Label1[106] = colours;
+    l->addWidget(colours);
+    const std::pair<qint32, const char *> modes[3]
+        = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
+    auto *modeLine = new QHBoxLayout;
+    for (qint32 i = 0; i < 3; ++i) {
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, QString::fromUtf8(modes[i].second))),
+            Indexed("optColorMode", i));
+        modeLine->addWidget(optColorMode[i]);
+        connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { Hooks().ColorModeChanged(i); });
+    }
+    optColorMode[0]->setValue(true);
+    modeLine->addStretch(1);
+    l->addLayout(modeLine);
+    auto *samples = new QGridLayout;
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
+        txtColorMode[i]->setLocked(true);
+        samples->addWidget(txtColorMode[i], i / 4, i % 4);
+    }
+    l->addLayout(samples);
+}
+
+void GeneralPage::FillInterfaceLists()
+{
+    if (cboTheme->ListCount() == 0) // a main window's own frame comes filled
+        for (const QString &t : ThemeTexts())
+            cboTheme->AddItem(t);
+    if (cboToolbarFontSize && cboToolbarFontSize->ListCount() == 0) {
+        for (const QString &t : ToolbarFontSizeTexts())
+            cboToolbarFontSize->AddItem(t);
+        cboToolbarFontSize->setListIndex(kToolbarFontSizePreselected);
+    }
+    for (TextBoxW *t : txtColorMode)
+        if (t)
+            t->setText(QString::fromUtf8(kColorModeSample));
+}
+
+void GeneralPage::store(SetupState &state) const
+{
+    for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
+        if (const TextBoxW *box = txtColorMode[i]) {
+            const QString name = Indexed("txtColorMode", i);
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
+        }
 }
 
 } // namespace velmor

@@ -1,6 +1,7 @@
 #include "main/setup/pages/methodpage.h"
 
 #include "search/run/setupoptions.h"
+#include "main/setup/pages/pagebuilder.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -17,13 +18,9 @@ namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-} // namespace
-
-MethodPage::MethodPage(QWidget *pageWidget)
-    : QObject(pageWidget)
+MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
+    : SetupPage(pageWidget, pageWidget)
+    , m_showMenu(std::move(showMenu))
 {
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *l = Named(new LabelW, Indexed("Label1", index));
@@ -252,6 +249,145 @@ MethodPage::MethodPage(QWidget *pageWidget)
     txtSimilarAudioSeconds->setText(QStringLiteral("30"));
     txtSimilarAudioMatch->setText(QStringLiteral("90"));
     txtAudioSecondsDiff->setText(QStringLiteral("0"));
+    connect(lbSimilarImageExtensions, &ListBoxW::MouseUp, this,
+        [this](qint32 button, qint32, const QPoint &p) { lbSimilarImageExtensions_MouseUp(button, p); });
+}
+
+void MethodPage::Init_Controls()
+{
+    using setuppage::Fill;
+    // The method frames share one place (the layout stacks them).
+    for (FrameW *f : fraProp)
+        f->setBorderStyle(0);
+    cboCompareMethod->setVisible(true);
+    Fill(cboCompareMethod, CompareMethodList());
+    cboCompareMethod->setListIndex(CompareMethodList().preselected);
+    Fill(lbSimilarPicProperties, SimilarPicPropertiesList());
+    Fill(lbAudioFileProps, AudioFilePropsList());
+    Fill(cboFileNameCompareMethod, FileNameCompareMethodList());
+    cboFileNameCompareMethod->setListIndex(FileNameCompareMethodList().preselected);
+    lbSimilarImageExtensions->setSorted(true);
+    for (const QString &e : PictureExtensions()) {
+        lbSimilarImageExtensions->AddItem(e);
+        if (PictureExtensionFirstTick(e))
+            lbSimilarImageExtensions->setSelected(lbSimilarImageExtensions->NewIndex(), true);
+    }
+    Fill(cboSimiliarImagesAlgo, SimilarImagesAlgoList());
+    cboSimiliarImagesAlgo->setListIndex(SimilarImagesAlgoList().preselected);
+    Fill(cboSimilarImagesChecksumOption, SimilarImagesChecksumOptionList());
+    cboSimilarImagesChecksumOption->setListIndex(0);
+    Fill(cboSimilarPicturesSource, SimilarPicturesSourceList());
+    cboSimilarPicturesSource->setListIndex(0);
+    Fill(cboSimilarAudioAlgo, SimilarAudioAlgoList());
+    cboSimilarAudioAlgo->setListIndex(SimilarAudioAlgoList().preselected);
+    Init_CompareSizes();
+    Init_ChecksumBits();
+    Fill(cboContentCompare, ContentCompareList());
+    cboContentCompare->setListIndex(ContentCompareList().preselected);
+    Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList());
+    cboPartialFilenameCompareMethod->setListIndex(PartialFilenameCompareMethodList().preselected);
+}
+
+void MethodPage::FillTickLists()
+{
+    for (const OptionEntry &e : FlipRotateList().entries)
+        lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
+    // Tick lists whose hidden rows would hide ticks that decide the search.
+    for (ListBoxW *list : { lbSimilarPicProperties, lbFlipRotate, lbAudioFileProps })
+        setuppage::ShowEveryRow(list);
+    UpdateFlipRotateNote();
+}
+
+qint32 MethodPage::PictureAlgo() const
+{
+    const qint32 i = cboSimiliarImagesAlgo->currentIndex();
+    return i >= 0 ? qint32(cboSimiliarImagesAlgo->ItemData(i)) : 0;
+}
+
+void MethodPage::Init_CompareSizes()
+{
+    const DependentList l = CompareSizesFor(PictureAlgo());
+    cboSimilarImagesCompareSize->Clear();
+    for (const QString &e : l.entries)
+        cboSimilarImagesCompareSize->AddItem(e);
+    // The choice runs the compare-size rule at once, as a user's would.
+    cboSimilarImagesCompareSize->setListIndex(l.select);
+    if (l.entries.size() == 2 && l.entries[0] == QLatin1String("8x8"))
+        Set_PicSourceSize();
+}
+
+void MethodPage::Init_ChecksumBits()
+{
+    const DependentList l = ChecksumBitsFor(PictureAlgo(), cboSimilarImagesCompareSize->ListIndex());
+    cboSimilarImagesChecksumBits->Clear();
+    cboSimilarImagesChecksumBits->setEnabled(false);
+    for (const QString &e : l.entries)
+        cboSimilarImagesChecksumBits->AddItem(e);
+    if (l.enabled)
+        cboSimilarImagesChecksumBits->setEnabled(true);
+    cboSimilarImagesChecksumBits->setListIndex(l.select);
+}
+
+void MethodPage::Set_PicSourceSize()
+{
+    if (const auto edge = PicSourceSizeFor(PictureAlgo(), cboSimilarImagesCompareSize->Text()))
+        txtSimilarPicSourceSize->setText(*edge);
+}
+
+void MethodPage::SelectPicExtensions(bool state)
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(i, state);
+}
+
+void MethodPage::SelectPicExtensionStandard()
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(
+            i, PictureExtensionIsStandard(lbSimilarImageExtensions->List(i)));
+}
+
+void MethodPage::lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point)
+{
+    if (button == 2 && m_showMenu)
+        m_showMenu(1200, lbSimilarImageExtensions->viewport()->mapToGlobal(point));
+}
+
+QList<qint32> MethodPage::SearchCriteriaStates() const
+{
+    QList<qint32> states;
+    for (const CheckBoxW *c : chkSuchKriterien)
+        states << c->Value();
+    return states;
+}
+
+void MethodPage::TickNameWhenNoCriterion()
+{
+    for (const CheckBoxW *c : chkSuchKriterien)
+        if (c->Value() == 1)
+            return;
+    chkSuchKriterien[0]->setValue(1);
+}
+
+void MethodPage::load(const SetupState &state)
+{
+    setuppage::LoadEntryTicks(state, *lbSimilarImageExtensions, true);
+}
+
+void MethodPage::store(SetupState &state) const
+{
+    setuppage::StoreEntryTicks(state, *lbSimilarImageExtensions, true);
+}
+
+void MethodPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("MethodPage");
+    table.add(MainCommand::PictureExtensionsSelectAll, owner,
+        [this](CommandBarControl *) { SelectPicExtensions(true); });
+    table.add(MainCommand::PictureExtensionsDeselectAll, owner,
+        [this](CommandBarControl *) { SelectPicExtensions(false); });
+    table.add(MainCommand::PictureExtensionsStandard, owner,
+        [this](CommandBarControl *) { SelectPicExtensionStandard(); });
 }
 
 void MethodPage::UpdateFlipRotateNote()

@@ -3,7 +3,10 @@
 #include "search/run/setupoptions.h"
 #include "main/setup/sourcelist.h"
 #include "platform/compat/tl.h"
+#include "main/setup/setupstate.h"
 #include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -14,11 +17,6 @@
 #include <QUrl>
 
 namespace velmor::setuppage {
-
-namespace {
-
-
-} // namespace
 
 CheckBoxW *Check(const char *name, qint32 id, const char *text)
 {
@@ -73,6 +71,69 @@ QStringList DroppedPaths(const QMimeData *data)
         if (u.isLocalFile())
             paths << SourceKeyOf(u.toLocalFile());
     return paths;
+}
+
+void SizeBox(TextBoxW *box)
+{
+    box->setNumbersOnly(true);
+    box->setVbAlignment(1);
+    box->setMaxLength(NumericBoxRuleOf(box->objectName())->maxLength);
+    box->setText(NumericBoxDefault(box->objectName()));
+}
+
+template<class Box> void FillBox(Box *box, const OptionList &list)
+{
+    for (const OptionEntry &e : list.entries) {
+        box->AddItem(e.Text());
+        box->setItemData(box->NewIndex(), e.itemData);
+    }
+}
+
+void Fill(ComboBoxW *box, const OptionList &list)
+{
+    FillBox(box, list);
+}
+
+void Fill(ListBoxW *box, const OptionList &list)
+{
+    FillBox(box, list);
+}
+
+void ShowEveryRow(ListBoxW *list)
+{
+    if (!list || list->ListCount() == 0)
+        return;
+    list->setMinimumHeight(list->sizeHintForRow(0) * list->ListCount() + 2 * list->frameWidth());
+}
+
+namespace {
+
+QString EntryKey(const ListBoxW &list, qint32 i, bool byText)
+{
+    return byText ? list.List(i) : QString::number(list.ItemData(i));
+}
+
+} // namespace
+
+void LoadEntryTicks(const SetupState &state, ListBoxW &list, bool byText)
+{
+    for (qint32 i = 0; i < list.ListCount(); ++i) {
+        const QString name = SetupState::EntryName(list.objectName(), EntryKey(list, i, byText));
+        // An entry the file does not name keeps its tick.
+        if (state.Has(name))
+            list.setSelected(i, StoredTruth(state.Value(name)));
+    }
+}
+
+void StoreEntryTicks(SetupState &state, const ListBoxW &list, bool byText)
+{
+    QStringList entries;
+    for (qint32 i = 0; i < list.ListCount(); ++i) {
+        entries.append(EntryKey(list, i, byText));
+        state.SetValue(SetupState::EntryName(list.objectName(), entries.last()),
+            list.Selected(i) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    state.SetEntries(list.objectName(), entries);
 }
 
 } // namespace velmor::setuppage

@@ -1,7 +1,8 @@
 #include "main/setup/pages/searchrunpage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupsoundplayer.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -25,7 +26,7 @@ using setuppage::Line;
 using setuppage::NumberBox;
 
 SearchRunPage::SearchRunPage(QWidget *page, Services services)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
     , m_services(std::move(services))
 {

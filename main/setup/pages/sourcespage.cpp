@@ -1,8 +1,9 @@
 #include "main/setup/pages/sourcespage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
 #include "app/base/logs.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/knownfolders.h"
 #include "platform/shellops.h"
 #include "platform/volumes.h"
+#include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/framew.h"
@@ -17,6 +19,7 @@
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/toolkit/sysimagelist.h"
+#include "ui/toolkit/widehelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +54,7 @@ constexpr qint32 kShiftCtrl = 2;
 } // namespace
 
 SourcesPage::SourcesPage(QWidget *page, Services services)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
     , m_services(std::move(services))
 {
@@ -312,11 +315,87 @@ void SourcesPage::Init_Grid_Folders(const QString &configFile)
         lvwSource->setLayoutDirection(Qt::RightToLeft);
 }
 
+void SourcesPage::SetSystemImageList(cVBALSysImageList *list)
+{
+    m_imageList = list;
+    RefreshSourceView();
+}
+
 void SourcesPage::ToggleSourceGridLines(const QString &configFile)
 {
-    lvwSource->setGridLines(!lvwSource->GridLines());
+    SetSourceGridLines(!lvwSource->GridLines(), configFile);
+}
+
+void SourcesPage::SetSourceGridLines(bool on, const QString &configFile)
+{
+    lvwSource->setGridLines(on);
     ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-        lvwSource->GridLines() ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+        on ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+}
+
+void SourcesPage::LoadRows(
+    const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
+{
+    for (const SetupSourceRow &r : rows) {
+        if (progress)
+            progress(r.path);
+        QString description = r.description;
+        // Rows go into the list first and the view is filled once, so a long list loads in linear time.
+        m_sources.Add(r.path, description, { r.ticked, r.subfolders, false, r.protection, false });
+    }
+    RefreshSourceView();
+    ListView_AutosizeColumns(lvwSource, true);
+}
+
+void SourcesPage::load(const SetupState &state)
+{
+    LoadRows(state.sources, {});
+}
+
+void SourcesPage::store(SetupState &state) const
+{
+    state.sources.clear();
+    for (const SourceListRow &r : m_sources.Rows())
+        state.sources.append({ r.path, r.ticked, r.subfolders, r.description, r.protection });
+}
+
+void SourcesPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("SourcesPage");
+    // The list's commands bring the list into view first.
+    const auto onList = [&](MainCommand id, std::function<void()> run) {
+        table.add(id, owner, [this, run = std::move(run)](CommandBarControl *) {
+            showFirst(0);
+            run();
+        });
+    };
+    onList(MainCommand::FolderAddBySelection, [this] { Folder_Add_by_Selection(); });
+    onList(MainCommand::FolderAddText, [this] { Folder_Add_Text(); });
+    onList(
+        MainCommand::FolderAddClipboard, [this] { Folder_Add_Clipboard(QApplication::clipboard()->text()); });
+    onList(MainCommand::FolderDeselectAll, [this] { Folder_Deselect_All(); });
+    onList(MainCommand::FolderRemoveAll, [this] { Folder_Remove_All(); });
+    onList(MainCommand::FolderRemoveNonExisting, [this] { Folder_Remove_NonExist(); });
+    onList(MainCommand::FolderGetDrives, [this] { Folder_Get_Drives(true, g_IniFile); });
+    for (qint32 id = qint32(MainCommand::SpecialFolderAll); id <= qint32(MainCommand::SpecialFolderLast);
+         ++id)
+        onList(MainCommand(id), [this, id] { Folder_Add_Special(id); });
+    // The bar's check button carries the state; without one the list does.
+    table.add(MainCommand::SourceGridLines, owner, [this](CommandBarControl *control) {
+        showFirst(0);
+        const bool on = control ? !control->Checked() : !lvwSource->GridLines();
+        if (control)
+            control->setChecked(on);
+        SetSourceGridLines(on, g_IniFile);
+    });
+    const auto add = [&](MainCommand id, std::function<void()> run) {
+        table.add(id, owner, [run = std::move(run)](CommandBarControl *) { run(); });
+    };
+    add(MainCommand::FolderReplace, [this] { Folder_Replace(false); });
+    add(MainCommand::FolderReplaceWithSubfolder, [this] { Folder_Replace(true); });
+    add(MainCommand::FolderRemove, [this] { Folder_Remove(); });
+    add(MainCommand::FolderRemoveFromMenu450, [this] { Folder_Remove(); });
+    add(MainCommand::FolderOpen, [this] { Folder_Open(); });
 }
 
 void SourcesPage::SyncSourceSelection()
