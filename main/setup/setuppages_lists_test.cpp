@@ -587,3 +587,38 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
     p.searchRun().cmdSoundFile_Click(1);
     EXPECT_EQ(script.count(), 1);
 }
+
+// The pages fill the main window's table: every id the bars send them, each
+// once, by the page whose list it works on (405 spans two pages).
+TEST(SetupPagesLists, ThePagesAddEachOfTheirCommandsOnce)
+{
+    SetupPages p;
+    MainCommandTable table(lcSetup);
+    p.addCommands(table);
+    QList<qint32> expected { 50, 51, 52, 54, 55, 56, 58, 59 };
+    for (qint32 id = 100; id <= 208; ++id) // the special folders, then the file filters
+        expected << id;
+    for (qint32 id = 301; id <= 308; ++id)
+        expected << id;
+    expected << QList<qint32> { 401, 402, 403, 404, 405, 451, 1201, 1202, 1203 };
+    QList<qint32> ids;
+    for (const MainCommand id : table.ids())
+        ids << qint32(id);
+    EXPECT_EQ(ids, expected);
+    const struct
+    {
+        MainCommand id;
+        const char *owner;
+    } owners[] = {
+        { MainCommand::FolderAddBySelection, "SourcesPage" },
+        { MainCommand::SourceGridLines, "SourcesPage" },
+        { MainCommand::SpecialFolderLast, "SourcesPage" },
+        { MainCommand::FolderRemoveFromMenu450, "SourcesPage" },
+        { MainCommand::FileFilterAddStandard, "FiltersPage" },
+        { MainCommand::FolderFilterRemoveAll, "FiltersPage" },
+        { MainCommand::FolderAddFilter, "SetupPages" },
+        { MainCommand::PictureExtensionsStandard, "MethodPage" },
+    };
+    for (const auto &o : owners)
+        EXPECT_EQ(table.ownerOf(o.id), QString::fromUtf8(o.owner)) << qint32(o.id);
+}
