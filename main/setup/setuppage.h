@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace velmor {
@@ -33,12 +35,31 @@ public:
     // The page's commands, added once when the window builds its table.
     virtual void addCommands(MainCommandTable &table) { Q_UNUSED(table) }
 
+    // The container's page switch: shown gives the page on show (m_OptionsNr),
+    // show brings one up. A page alone has none and shows nothing.
+    void setPageSwitch(std::function<qint32()> shown, std::function<void(qint32)> show)
+    {
+        m_shown = std::move(shown);
+        m_show = std::move(show);
+    }
+
 Q_SIGNALS:
     // A control of the page was changed by the user.
     void changed();
 
+protected:
+    qint32 shownPage() const { return m_shown ? m_shown() : -1; }
+    // A list's command works on the list in view: its page comes up first.
+    void showFirst(qint32 page) const
+    {
+        if (m_show && shownPage() != page)
+            m_show(page);
+    }
+
 private:
     QWidget *m_page;
+    std::function<qint32()> m_shown;
+    std::function<void(qint32)> m_show;
 };
 
 } // namespace velmor

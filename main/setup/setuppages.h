@@ -1,141 +1,45 @@
 #pragma once
 
-#include "main/setup/filterrows.h"
+#include "main/setup/logcategory.h"
 #include "main/setup/maincommandids.h"
-#include "main/setup/firstrun.h"
-#include "main/setup/methodrules.h"
-#include "main/setup/sourcelist.h"
+#include "main/setup/pages/archivespage.h"
+#include "main/setup/pages/databasepage.h"
+#include "main/setup/pages/filterspage.h"
+#include "main/setup/pages/generalpage.h"
+#include "main/setup/pages/methodpage.h"
+#include "main/setup/pages/searchrunpage.h"
+#include "main/setup/pages/sourcespage.h"
+#include "main/setup/searchstarthost.h"
+#include "main/setup/setupcontrolindex.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setuplistmenus.h"
+#include "main/setup/setupmainwindowhooks.h"
+#include "main/setup/setupsoundplayer.h"
 #include "main/setup/startchecks.h"
 
-#include <QHash>
 #include <QMap>
-#include <QPointer>
-#include <QPoint>
-#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
 
 namespace velmor {
-struct ListPageServices;
 
-class ArchivesPage;
-class DatabasePage;
-class FiltersPage;
-class GeneralPage;
-class MethodPage;
-class SearchRunPage;
-class SourcesPage;
-class CheckBoxW;
-class CommandButtonW;
-class CTooltip;
 class cVBALSysImageList;
-class ComboBoxW;
 class DTPicker;
-class FrameW;
-class LabelW;
-class ListBoxW;
-class ListView;
-class OptionButtonW;
-class TextBoxW;
 struct SearchSetupValues;
 struct SettingsKey;
-struct SetupSourceRow;
-class SetupState;
-
-// What the start command needs of the main window and the result window;
-// the main window implements it. The default does nothing.
-class SearchStartHost
-{
-public:
-    virtual ~SearchStartHost() = default;
-    // m_bLADEN false: the next result window runs a search.
-    virtual void SetLaden(bool /*laden*/) { }
-    virtual void HideMainWindow() { }
-    // A new result window, shown without waiting.
-    virtual void ShowNewResultWindow() { }
-};
-
-// The folder picker behind the pages' folder commands.
-class SetupFolderPicker
-{
-public:
-    virtual ~SetupFolderPicker() = default;
-    // The chosen folder, empty when cancelled; by default xBrowseW.
-    virtual QString BrowseFolder(const QString &title, const QString &startFolder);
-    // One line of text, trimmed; empty when cancelled. By default InputBoxWide.
-    virtual QString AskText(
-        QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
-    // One existing file, empty when cancelled.
-    virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
-    // The folder and file picker with its members: the chosen paths, none
-    // when cancelled. By default the paths of FolderPathsPickerRequest, or
-    // files through the file dialog.
-    struct Request
-    {
-        bool checkboxes = false; // m_Checkboxes: several paths
-        bool showFiles = false; // m_ShowFiles
-        bool createFoldersAllowed = false; // m_CreateFoldersAllowed
-        bool showUseLocalizedNames = true; // m_ShowUseLocalizedNames
-        QString startFolder; // m_Ordnervorgabe
-        bool showCtrlKeyInfo = true; // m_ShowCTRLkeyInfo
-    };
-    virtual QStringList PickPaths(QWidget *owner, const Request &request);
-    // One line of text, not trimmed; nothing when cancelled.
-    virtual std::optional<QString> AskRaw(QWidget *owner, const QString &defaultText);
-};
-
-// Plays the end-of-search sound; errors come back as text and number.
-class SetupSoundPlayer
-{
-public:
-    virtual ~SetupSoundPlayer() = default;
-    // Sets the file; false with an error text and number when it cannot be used.
-    virtual bool SetFileName(const QString &file, QString &error, qint32 &number) = 0;
-    virtual void Play() = 0;
-    virtual void Stop() = 0;
-};
-
-// The main window's command bars as the pages use them: its context menus
-// (ids 200, 300, 400, 450, 800, 900, 1000, 1200) and its theme and colour
-// handling. The main window implements it; without one the pages open
-// their own menus and change no theme.
-class SetupMainWindowHooks
-{
-public:
-    virtual ~SetupMainWindowHooks() = default;
-    // Opens the context menu at a global point; its commands come back
-    // through SetupPages::RunCommand. False: the pages open their own.
-    virtual bool ShowContextMenu(qint32 /*menuId*/, const QPoint & /*globalPos*/) { return false; }
-    virtual bool ContextMenuVisible() const { return false; }
-    // cboTheme, cboToolbarFontSize and optColorMode changed (also by a load).
-    virtual void ThemeChanged(qint32 /*position*/) { }
-    virtual void ToolbarFontSizeChanged(qint32 /*points*/) { }
-    virtual void ColorModeChanged(qint32 /*index*/) { }
-};
-
-// One entry of a context menu of the lists.
-struct SetupMenuEntry
-{
-    qint32 id;
-    qint32 textId;
-    const char *caption;
-    bool separatorBefore;
-};
-// The entries of menu 200, 300, 400, 450, 800 (without the special
-// folders), 900, 1000 or 1200; empty for other ids.
-QList<SetupMenuEntry> SetupContextMenuEntries(qint32 menuId);
 
 // The main window's set-up pages: the page container scMain with the pages
-// picOptionen(0..12), every control a member of its own name.
-class SetupPages final : public QWidget, private MethodPageControls
+// picOptionen(0..12). Each page owns its controls, handlers and commands;
+// here are the list of pages, the rules that span them (MethodPageRules)
+// and the index of controls by name that the settings are read and
+// written through.
+class SetupPages final : public QWidget
 {
     Q_OBJECT
 
@@ -150,20 +54,24 @@ public:
     // The pages are whole (the window has added its parts): the controls the
     // settings and rules look up by name are found through an index from now
     // on, not by a walk of the whole tree for each.
-    void IndexControls();
+    void IndexControls() { m_controls.Rebuild(); }
 
-    // Runs a command of the pages' menus and buttons (50-58, 100 and the
-    // special folders, 201-208, 301-308, 401-405, 451, 1201-1203); false
-    // for an id the pages do not own. Commands of one page show it first.
-    bool RunCommand(qint32 id);
-    // The pages' commands into the main window's table.
+    SourcesPage &sources() const { return *m_sourcesPage; }
+    FiltersPage &filters() const { return *m_filtersPage; }
+    MethodPage &method() const { return *m_methodPage; }
+    ArchivesPage &archives() const { return *m_archivesPage; }
+    DatabasePage &database() const { return *m_databasePage; }
+    GeneralPage &general() const { return *m_generalPage; }
+    SearchRunPage &searchRun() const { return *m_searchRunPage; }
+    // The lists' menus and their one tip.
+    const SetupListMenus &menus() const { return m_menus; }
+    // Every page with a class, in the order they are built.
+    const QList<SetupPage *> &pages() const { return m_pages; }
+
+    // Every page's commands into the main window's table.
     void addCommands(MainCommandTable &table);
-    // The pages' state for the error report: the criteria check states.
-    QList<qint32> SearchCriteriaStates() const;
-    // Installs SearchCriteriaStates as the error report's reader.
+    // Installs the criteria check states as the error report's reader.
     void InstallErrorReportReader();
-    // The result window's filter-list command: 0 folder list, 1 file list.
-    void AddToFilterList(qint32 list, const QString &entry);
 
     // Fills the fixed option lists and chooses their start entries; the
     // page rules run from those choices.
@@ -171,6 +79,8 @@ public:
     // Shows page n (m_OptionsNr).
     void ShowProperty(qint32 page);
     qint32 OptionsNr() const { return m_OptionsNr; }
+    // False while the start-up load sets the controls.
+    void SetFormActivated(bool on) { m_bFormActivated = on; }
 
     // The start command: checks the pages, then hands over to the host.
     // Returns the verdict it acted on.
@@ -191,13 +101,6 @@ public:
     void StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers = true) const;
     // The ticks of lbSimilarImageExtensions (by text) and lbArchive (by item data).
     void LoadEntryTicks(const SetupState &state, const QString &list);
-    void StoreEntryTicks(SetupState &state, const QString &list) const;
-    // Adds the rows to the source list (progress sees each path first).
-    void LoadSourceRows(
-        const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
-    // Adds the state's filter rows; a malformed pattern loads unticked unless
-    // the list takes its patterns as text.
-    void LoadFilterRows(const SetupState &state, bool folderList);
     // The source rows, filter rows and entry ticks into the state.
     void StoreLists(SetupState &state) const;
     // Every key and list into the state; with zeroEmptyNumbers a text box
@@ -205,290 +108,158 @@ public:
     void StoreState(SetupState &state, bool zeroEmptyNumbers = true) const;
     // Before a load: a method list without a choice takes the first.
     void BeginStateLoad();
-    // After the method loads: with no criterion exactly 1, the name is ticked.
-    void TickNameWhenNoCriterion();
-
-    // Source list.
-    SourceList &Sources();
-    void Init_Grid_Folders(const QString &configFile);
-    // The main window's system image list for the source rows' icons; the
-    // rows shown are drawn again with it.
-    void SetSystemImageList(cVBALSysImageList *list);
-    void Folder_Add_by_Selection();
-    void Folder_Add_Text();
-    void Folder_Replace(bool byPicker);
-    void Folder_Remove_All();
-    void Folder_Open();
-    void Folder_Unmark_All_Items();
-    // Command 59: grid lines on or off, written to [Allgemein] SourceGridLines.
-    void ToggleSourceGridLines(const QString &configFile);
-    // Commands 100 (all) and 101.. (one) of the special-folder sub-menus.
-    void Folder_Add_Special(qint32 id);
-    qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
-        bool select, bool protection, bool alone);
-    void Folder_Add_Clipboard(const QString &text);
-    void Folder_Sort_List();
-    void Folder_Remove();
-    void Folder_Deselect_All();
-    void Folder_Remove_NonExist();
-    void RefreshSourceView();
-    // The special folders and shares: sub-menu entries at every start, rows on
-    // the first (FirstBib of [Start] in configFile, always config4.ini).
-    void Folder_Add_SpecialDir(const QString &configFile);
-    // Adds the drives not listed: on the first activation (FirstDrive) or always.
-    void Folder_Get_Drives(bool always, const QString &configFile);
-    const QList<SpecialFolderEntry> &SpecialFolderEntries() const;
-    void SetSpecialFolderEntries(const QList<SpecialFolderEntry> &entries);
-
-    // Filter lists.
-    SetupFilterList &FileFilterRows();
-    SetupFilterList &FolderFilterRows();
-    void Filter_Add_File_to_List(QString &text, bool ticked);
-    void Filter_Add_Folder_to_List(QString &text, bool ticked);
-    void Filter_Add_Path(const QString &path, bool folderList);
-    // Asks for a filter (again while its wildcards are malformed) and adds it ticked.
-    void Filter_Add_by_Input(bool folderList);
-    // Edits the selected row's text; the tick stays.
-    void Filter_Edit(bool folderList);
-    // Removes the selected row and selects its neighbour.
-    void Filter_Remove_One(bool folderList);
-    // True when the text is a usable pattern; otherwise message 5659 when report is set.
-    bool Filter_Check_Wildcards(const QString &text, bool report);
-    void Add_Standard_Filter_To_Folder_List();
-    void Add_Standard_Filter_To_File_List();
-    void RefreshFilterViews();
-    void Filter_Add_by_Selection(bool folderList);
-    void Filter_Remove_All(bool folderList);
-    // By the page shown: the folder list on page 4, else the file list.
-    void Filter_Escape_Wildcards();
-    void Filter_Unescape_Wildcards();
-    void Folder_Add_Filter();
-    void FilterAuswählenOrdner(const QString &startFolder);
-
-    // List interaction (mouse, keys, drops, tips) on lvwSource, lvwFiF, lvwFoF.
-    void lvwSource_ColumnClick(qint32 column);
-    void lvwFilter_ColumnClick(bool folderList);
-    void lvwSource_KeyUp(qint32 keyCode, qint32 shift);
-    void lvwFilter_KeyUp(bool folderList, qint32 keyCode, qint32 shift);
-    // Point in the list's viewport.
-    void lvwSource_MouseUp(qint32 button, const QPoint &point);
-    void lvwFilter_MouseUp(bool folderList, qint32 button, const QPoint &point);
-    void lvwSource_DblClick(const QPoint &point);
-    void lvwSource_MouseMove(const QPoint &point);
-    void lvwFilter_MouseMove(bool folderList, const QPoint &point);
-    void lvwSource_OLEDragDrop(const QStringList &paths);
-    void lvwFilter_OLEDragDrop(bool folderList, const QStringList &paths);
-    void lvwFilter_ItemCheck(bool folderList, qint32 position);
-    // The tip text shown (empty: none) and m_TipItemIndex.
-    QString ListTipText() const { return m_tipText; }
-    qint32 TipItemIndex() const { return m_TipItemIndex; }
-    // The last menu opened and where (global), for the host-less pages.
-    qint32 LastMenuId() const { return m_lastMenuId; }
-    QPoint LastMenuPos() const { return m_lastMenuPos; }
-
-    // Similar pictures.
-    void Init_CompareSizes();
-    void Init_ChecksumBits();
-    void Set_PicSourceSize();
-    void SelectPicExtensions(bool state);
-    void SelectPicExtensionStandard();
-    void lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point);
-
-    // Archive page.
-    void chkScanArchives_MouseDown(qint32 button);
-    void chkZipSizeFilter_Click();
-    void cmdSelectArchiveTempPath_Click();
-    void cmdOpenArchivTempPath_Click();
-    void cmdAppDataFolderOpen_Click();
-    // 0 choose, 1 play, 2 stop.
-    void cmdSoundFile_Click(qint32 index);
-
-    // General page.
-    void SetFormActivated(bool on) { m_bFormActivated = on; }
-    void chkExplorerKontext_Click();
-    void cmdPrgVergleich_Click();
-    void cboDate_Change();
-
-    // Database page.
-    void GetDBinfo();
-    // GetDBinfo whose figures wait until the database page is shown.
-    void GetDBinfoWhenShown();
-    void cmdDBclean_Click();
-    void cmdDBclear_Click();
-    void cmdDBnew_Click();
 
     // --- controls, by their names ---------------------------------------------------
     QScrollArea *scMain = nullptr;
-    std::array<QWidget *, 13> picOptionen {};
-    QMap<qint32, LabelW *> Label1;
-    QMap<qint32, FrameW *> krFrame;
-    std::array<FrameW *, 5> fraProp {};
-    FrameW *fraFileName = nullptr;
-
-    ListView *lvwSource = nullptr;
-    CommandButtonW *butSourceAdd = nullptr;
-    std::array<OptionButtonW *, 4> optSourceFolderCompareMethod {};
-
-    ComboBoxW *cboCompareMethod = nullptr;
-    std::array<CheckBoxW *, 7> chkSuchKriterien {};
-    CheckBoxW *chkZeitstempelIgnorieren = nullptr, *chkIgnoreSeconds = nullptr;
-    ComboBoxW *cboFileNameCompareMethod = nullptr;
-    TextBoxW *txtFileNameCompareOnlyFirstChars = nullptr;
-    CheckBoxW *chkIgnoreChars = nullptr, *chkIgnoreText = nullptr;
-    TextBoxW *txtIgnoreChars = nullptr, *txtIgnoreText = nullptr;
-    ComboBoxW *cboPartialFilenameCompareMethod = nullptr;
-    TextBoxW *txtPartialFilenameCompare = nullptr, *txtPartialFileNameCompareMethodDelimiterChars = nullptr;
-    ComboBoxW *cboSimiliarImagesAlgo = nullptr, *cboSimilarImagesChecksumOption = nullptr;
-    ListBoxW *lbSimilarImageExtensions = nullptr;
-    TextBoxW *txtSimilarPicsMatchPercent = nullptr, *txtSimilarPicSourceSize = nullptr;
-    ComboBoxW *cboSimilarPicturesSource = nullptr, *cboSimilarImagesCompareSize = nullptr,
-              *cboSimilarImagesChecksumBits = nullptr;
-    ListBoxW *lbSimilarPicProperties = nullptr, *lbFlipRotate = nullptr;
-    CheckBoxW *chkSearchForRotatedAndFlippedPics = nullptr;
-    // Shown while a 90° variant is ticked that the property ticks can never let match.
-    LabelW *lblFlipRotateNote = nullptr;
-    TextBoxW *txtSimilarAudioSeconds = nullptr, *txtSimilarAudioMatch = nullptr;
-    ComboBoxW *cboSimilarAudioAlgo = nullptr;
-    CheckBoxW *chkSimAudioSameExt = nullptr;
-    TextBoxW *txtAudioSecondsDiff = nullptr, *txtAudioExt = nullptr;
-    ListBoxW *lbAudioFileProps = nullptr;
-    ComboBoxW *cboContentCompare = nullptr;
-    TextBoxW *txtContentComparePercent = nullptr;
-    CheckBoxW *chkIgnoreMP3Tags = nullptr, *chkIgnoreExif = nullptr, *chkIgnoreFlacMetadata = nullptr,
-              *chkCompareFileEndFirst = nullptr;
-    std::array<TextBoxW *, 4> txtCompareBuffer {};
-    CheckBoxW *chkDontCompareHardlinks = nullptr;
-
-    ListView *lvwFiF = nullptr, *lvwFoF = nullptr;
-    CheckBoxW *chkDateifilterVerwenden = nullptr, *chkOrdnerfilter = nullptr;
-    std::array<OptionButtonW *, 2> optDateiInkEx {}, optOrdnerInkEx {};
-    std::array<CheckBoxW *, 2> chkOptFilterPlatzhalterVerwenden {}, chkOptFilterGrossKleinBeachten {};
-    CheckBoxW *chkOptFilterOrdnerUnterordnerNichtFiltern = nullptr;
-    CheckBoxW *chkOptFilterGröße = nullptr, *chkOptFilterGröße2 = nullptr;
-    std::array<ComboBoxW *, 2> cboFilterGröße {};
-    std::array<TextBoxW *, 3> txtFilterGröße {};
-    std::array<ComboBoxW *, 3> cboFilterGrößeTyp {};
-    CheckBoxW *chkIgnore0byteFiles = nullptr, *chkFilterDate = nullptr;
-    ComboBoxW *cboFilterDateType = nullptr;
-    DTPicker *dtpFileDate = nullptr;
-
-    CheckBoxW *chkUseDB = nullptr, *chkUseDBfilecontent = nullptr, *chkUseDBpictures = nullptr,
-              *chkUseDBAudio = nullptr, *chkDBcheckFileSize = nullptr, *chkDBcheckDate = nullptr;
-    CommandButtonW *cmdDBclean = nullptr, *cmdDBclear = nullptr, *cmdDBnew = nullptr;
-    QProgressBar *pgbDB = nullptr;
-    ListView *lvwDBinfo = nullptr;
-
-    CheckBoxW *chkExplorerKontext = nullptr;
-    TextBoxW *txtPrgVergleich = nullptr;
-    CommandButtonW *cmdPrgVergleich = nullptr;
-    ComboBoxW *cboDate = nullptr;
-    LabelW *lblDate = nullptr;
-
-    CheckBoxW *chkScanArchives = nullptr;
-    ListBoxW *lbArchive = nullptr;
-    CheckBoxW *chkZipDeleteTempFilesAfterCreateChecksum = nullptr, *chkZipLogPasswordProtectedFiles = nullptr,
-              *chkZipSizeFilter = nullptr;
-
-    // General page.
-    ComboBoxW *cboTheme = nullptr, *cboToolbarFontSize = nullptr;
-    std::array<OptionButtonW *, 3> optColorMode {};
-    std::array<TextBoxW *, 7> txtColorMode {};
-    CheckBoxW *chkOptProtokollEinträgeLöschen = nullptr;
-    TextBoxW *txtTageProtokollLöschen = nullptr;
-    TextBoxW *txtAppDataFolder = nullptr, *txtTempFolder = nullptr;
-    CommandButtonW *cmdAppDataFolderOpen = nullptr, *cmdSelectArchiveTempPath = nullptr,
-                   *cmdOpenArchivTempPath = nullptr;
-    CheckBoxW *chkUnicodeSupport = nullptr, *chkPrgStartVersionPruefen = nullptr,
-              *chkCheckForBetaVersion = nullptr;
-    CheckBoxW *chkCompareWithWord = nullptr, *chkExternalPrgOpenFolder = nullptr,
-              *chkExternalPrgOpenFiles = nullptr;
-    TextBoxW *txtPrgVergleichWord = nullptr, *txtExternalPrgOpenFolder = nullptr,
-             *txtExternalAppForOpenFiles = nullptr;
-
-    // Search-run page.
-    CheckBoxW *chkCancelSearchMaxDupCount = nullptr, *chkLogStatistic = nullptr, *chkPrio = nullptr,
-              *chkLogFilesWithNoDups = nullptr, *chkShowOnlyFilesWithoutDups = nullptr,
-              *chkShowOwner = nullptr, *chkShowPicWidthHeight = nullptr, *chkShowHardlinks = nullptr,
-              *chkShowAudioProperties = nullptr, *chkAlleGruppenAufklappen = nullptr,
-              *chkRemoveGroupsDupsNotInsideAllSources = nullptr, *chkFilterverwendung = nullptr,
-              *chkNTFSAbzweigungspunkte = nullptr;
-    TextBoxW *txtMaxDupCount = nullptr, *txtLogStatisticMinutes = nullptr, *txtShowAudioProperties = nullptr;
-    CheckBoxW *chkPlaySoundAfterSearch = nullptr;
-    TextBoxW *txtSoundFile = nullptr;
-    std::array<CommandButtonW *, 3> cmdSoundFile {};
+    std::array<QWidget *, 13> picOptionen = BuildContainer();
 
 private:
-    // MethodPageControls, by object name.
-    bool IsEnabled(const QString &name) const override;
-    void SetEnabled(const QString &name, bool on) override;
-    void SetVisible(const QString &name, bool on) override;
-    qint32 Value(const QString &name) const override;
-    void SetValue(const QString &name, qint32 value) override;
-    qint32 ItemData(const QString &name) const override;
-    void SetText(const QString &name, const QString &text) override;
-    void SetAllTicks(const QString &list, bool on) override;
-    void InitCompareSizes() override { Init_CompareSizes(); }
-    void InitChecksumBits() override { Init_ChecksumBits(); }
-    void SetPicSourceSize() override { Set_PicSourceSize(); }
-
+    // scMain, its stack and the 13 page widgets.
+    std::array<QWidget *, 13> BuildContainer();
+    QStackedWidget *Stack() const;
+    SetupListMenus::Wiring MenuWiring();
+    SourcesPage::Services SourceServices();
+    GeneralPage::Services GeneralServices();
+    SearchRunPage::Services SearchRunServices();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QWidget *Control(const QString &name) const;
-    // The first descendant of type T named name, as findChild gives it.
-    template<typename T> T *ControlOfType(const QString &name) const;
     // The installed player, else the media player made at first use.
     SetupSoundPlayer &SoundPlayer();
-    // The list pages' hooks into the container's menus and tip.
-    ListPageServices ListServices();
-    void BuildSourcePage();
-    void BuildFilterPages();
-    void BuildMethodPage();
-    void BuildArchivePage();
-    void BuildDatabasePage();
-    void BuildGeneralPage();
-    void BuildSearchRunPage();
-    void BuildPreviewPage();
-    void EnsureInterfaceControls();
-    // Tall enough for every entry of a tick list.
-    static void ShowEveryRow(ListBoxW *list);
-    void UpdateFlipRotateNote();
     void SetUpPageContainer();
-    void WireLists();
-    void ShowMenu(qint32 menuId, const QPoint &globalPos);
-    void ShowMenuAtKey(QWidget *list, qint32 menuId);
-    void SetTip(QWidget *list, const QString &text);
-    void DestroyTip();
-    void SyncSourceSelection();
-    SetupFilterList &FilterRows(bool folderList) const;
     void WireRules();
     void ValidateBox(TextBoxW *box);
+    // 405: a folder filter for the selected source, on the folder filters' page.
+    void Folder_Add_Filter();
 
-    QStackedWidget *m_stack = nullptr;
-    // The pages with classes of their own; their controls are members above too.
-    ArchivesPage *m_archives = nullptr;
-    DatabasePage *m_database = nullptr;
-    FiltersPage *m_filters = nullptr;
-    SourcesPage *m_sourcePage = nullptr;
-    SearchRunPage *m_searchRun = nullptr;
-    GeneralPage *m_general = nullptr;
-    MethodPage *m_method = nullptr;
-    MethodPageRules m_rules;
     SearchStartHost m_defaultHost;
     SetupFolderPicker m_defaultPicker;
+    SetupMainWindowHooks m_defaultHooks;
     SearchStartHost *m_host = &m_defaultHost;
     SetupFolderPicker *m_picker = &m_defaultPicker;
-    SetupMainWindowHooks m_defaultHooks;
     SetupMainWindowHooks *m_hooks = &m_defaultHooks;
     std::unique_ptr<SetupSoundPlayer> m_defaultSound;
     SetupSoundPlayer *m_sound = nullptr;
-    // Names held once in the tree, to their control; empty before IndexControls().
-    QHash<QString, QPointer<QWidget>> m_controlIndex;
-    qint32 m_TipItemIndex = -2;
-    QString m_tipText;
-    std::unique_ptr<CTooltip> m_ListTooltip;
-    qint32 m_lastMenuId = 0;
-    QPoint m_lastMenuPos;
     qint32 m_OptionsNr = 0;
     bool m_bFormActivated = false;
+    // The pages' own commands, for the menus the pages open without the main window.
+    MainCommandTable m_commands { lcSetup };
+    SetupListMenus m_menus { MenuWiring() };
+    // In the order the pages were always built: a page's construction may
+    // set controls whose handlers reach those built before it.
+    SourcesPage *m_sourcesPage = new SourcesPage(picOptionen[0], SourceServices());
+    FiltersPage *m_filtersPage = new FiltersPage(picOptionen[3], picOptionen[4], m_menus.Services());
+    MethodPage *m_methodPage = new MethodPage(
+        picOptionen[7], [this](qint32 menuId, const QPoint &pos) { m_menus.ShowMenu(menuId, pos); });
+    ArchivesPage *m_archivesPage = new ArchivesPage(picOptionen[10]);
+    DatabasePage *m_databasePage = new DatabasePage(picOptionen[11]);
+    GeneralPage *m_generalPage = new GeneralPage(picOptionen[1], GeneralServices());
+    SearchRunPage *m_searchRunPage = new SearchRunPage(picOptionen[2], SearchRunServices());
+    QList<SetupPage *> m_pages;
+    SetupControlIndex m_controls { *this, *m_methodPage };
+    MethodPageRules m_rules { m_controls };
+
+public:
+    // --- for callers not yet moved to the pages' own members; to be removed -----------
+    // Each name is the page's own control (a reference, not a copy), each
+    // function a forwarder to the page that owns it.
+    bool RunCommand(qint32 id)
+    {
+        return m_commands.contains(MainCommand(id)) && m_commands.run(MainCommand(id), nullptr);
+    }
+    SourceList &Sources() { return m_sourcesPage->Sources(); }
+    void Init_Grid_Folders(const QString &configFile) { m_sourcesPage->Init_Grid_Folders(configFile); }
+    void SetSystemImageList(cVBALSysImageList *list) { m_sourcesPage->SetSystemImageList(list); }
+    qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
+        bool select, bool protection, bool alone)
+    {
+        return m_sourcesPage->Folder_Add_to_List(
+            path, description, ticked, subfolders, select, protection, alone);
+    }
+    void Folder_Add_Clipboard(const QString &text) { m_sourcesPage->Folder_Add_Clipboard(text); }
+    void Folder_Add_SpecialDir(const QString &configFile)
+    {
+        m_sourcesPage->Folder_Add_SpecialDir(configFile);
+    }
+    void Folder_Get_Drives(bool always, const QString &configFile)
+    {
+        m_sourcesPage->Folder_Get_Drives(always, configFile);
+    }
+    void Folder_Deselect_All() { m_sourcesPage->Folder_Deselect_All(); }
+    void Folder_Remove() { m_sourcesPage->Folder_Remove(); }
+    void Folder_Remove_NonExist() { m_sourcesPage->Folder_Remove_NonExist(); }
+    void Folder_Sort_List() { m_sourcesPage->Folder_Sort_List(); }
+    void RefreshSourceView() { m_sourcesPage->RefreshSourceView(); }
+    const QList<SpecialFolderEntry> &SpecialFolderEntries() const
+    {
+        return m_sourcesPage->SpecialFolderEntries();
+    }
+    void LoadSourceRows(
+        const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
+    {
+        m_sourcesPage->LoadRows(rows, progress);
+    }
+    SetupFilterList &FileFilterRows() { return m_filtersPage->FileFilterRows(); }
+    SetupFilterList &FolderFilterRows() { return m_filtersPage->FolderFilterRows(); }
+    void Filter_Add_File_to_List(QString &text, bool ticked)
+    {
+        m_filtersPage->Filter_Add_File_to_List(text, ticked);
+    }
+    void Filter_Add_Folder_to_List(QString &text, bool ticked)
+    {
+        m_filtersPage->Filter_Add_Folder_to_List(text, ticked);
+    }
+    void Filter_Add_by_Input(bool folderList) { m_filtersPage->Filter_Add_by_Input(folderList); }
+    void Filter_Edit(bool folderList) { m_filtersPage->Filter_Edit(folderList); }
+    void Filter_Remove_One(bool folderList) { m_filtersPage->Filter_Remove_One(folderList); }
+    void Add_Standard_Filter_To_File_List() { m_filtersPage->Add_Standard_Filter_To_File_List(); }
+    void Add_Standard_Filter_To_Folder_List() { m_filtersPage->Add_Standard_Filter_To_Folder_List(); }
+    void RefreshFilterViews() { m_filtersPage->RefreshFilterViews(); }
+    void LoadFilterRows(const SetupState &state, bool folderList)
+    {
+        m_filtersPage->LoadRows(state, folderList);
+    }
+    void TickNameWhenNoCriterion() { m_methodPage->TickNameWhenNoCriterion(); }
+    void GetDBinfoWhenShown() { m_databasePage->GetDBinfoWhenShown(); }
+    QMap<qint32, FrameW *> krFrame; // filled once, from the pages' frames
+    ListView *&lvwSource = m_sourcesPage->lvwSource;
+    std::array<OptionButtonW *, 4> &optSourceFolderCompareMethod
+        = m_sourcesPage->optSourceFolderCompareMethod;
+    ListView *&lvwFiF = m_filtersPage->lvwFiF, *&lvwFoF = m_filtersPage->lvwFoF;
+    std::array<OptionButtonW *, 2> &optDateiInkEx = m_filtersPage->optDateiInkEx,
+                                   &optOrdnerInkEx = m_filtersPage->optOrdnerInkEx;
+    std::array<TextBoxW *, 2> &txtFilterGröße = m_filtersPage->txtFilterGröße;
+    ComboBoxW *&cboFilterDateType = m_filtersPage->cboFilterDateType;
+    DTPicker *&dtpFileDate = m_filtersPage->dtpFileDate;
+    ComboBoxW *&cboCompareMethod = m_methodPage->cboCompareMethod,
+              *&cboContentCompare = m_methodPage->cboContentCompare,
+              *&cboPartialFilenameCompareMethod = m_methodPage->cboPartialFilenameCompareMethod,
+              *&cboSimilarAudioAlgo = m_methodPage->cboSimilarAudioAlgo,
+              *&cboSimilarImagesChecksumBits = m_methodPage->cboSimilarImagesChecksumBits,
+              *&cboSimilarImagesCompareSize = m_methodPage->cboSimilarImagesCompareSize,
+              *&cboSimiliarImagesAlgo = m_methodPage->cboSimiliarImagesAlgo;
+    std::array<CheckBoxW *, 7> &chkSuchKriterien = m_methodPage->chkSuchKriterien;
+    CheckBoxW *&chkIgnoreChars = m_methodPage->chkIgnoreChars, *&chkIgnoreText = m_methodPage->chkIgnoreText;
+    ListBoxW *&lbFlipRotate = m_methodPage->lbFlipRotate,
+             *&lbSimilarImageExtensions = m_methodPage->lbSimilarImageExtensions;
+    std::array<TextBoxW *, 4> &txtCompareBuffer = m_methodPage->txtCompareBuffer;
+    TextBoxW *&txtAudioSecondsDiff = m_methodPage->txtAudioSecondsDiff,
+             *&txtContentComparePercent = m_methodPage->txtContentComparePercent,
+             *&txtIgnoreChars = m_methodPage->txtIgnoreChars, *&txtIgnoreText = m_methodPage->txtIgnoreText,
+             *&txtPartialFileNameCompareMethodDelimiterChars
+        = m_methodPage->txtPartialFileNameCompareMethodDelimiterChars,
+             *&txtSimilarAudioMatch = m_methodPage->txtSimilarAudioMatch,
+             *&txtSimilarAudioSeconds = m_methodPage->txtSimilarAudioSeconds,
+             *&txtSimilarPicsMatchPercent = m_methodPage->txtSimilarPicsMatchPercent;
+    CheckBoxW *&chkScanArchives = m_archivesPage->chkScanArchives;
+    ListBoxW *&lbArchive = m_archivesPage->lbArchive;
+    ListView *&lvwDBinfo = m_databasePage->lvwDBinfo;
+    CheckBoxW *&chkExplorerKontext = m_generalPage->chkExplorerKontext,
+              *&chkPrgStartVersionPruefen = m_generalPage->chkPrgStartVersionPruefen;
+    ComboBoxW *&cboDate = m_generalPage->cboDate, *&cboTheme = m_generalPage->cboTheme;
+    TextBoxW *&txtAppDataFolder = m_generalPage->txtAppDataFolder,
+             *&txtTempFolder = m_generalPage->txtTempFolder,
+             *&txtPrgVergleich = m_generalPage->txtPrgVergleich;
+    std::array<OptionButtonW *, 3> &optColorMode = m_generalPage->optColorMode;
+    std::array<TextBoxW *, 7> &txtColorMode = m_generalPage->txtColorMode;
 };
 
 } // namespace velmor

@@ -35,6 +35,14 @@ using namespace velmor;
 
 namespace {
 
+// A command as the main window runs it: through a table the pages filled.
+bool RunCommand(SetupPages &pages, qint32 id)
+{
+    MainCommandTable table(lcSetup);
+    pages.addCommands(table);
+    return table.run(MainCommand(id), nullptr);
+}
+
 struct Hooks final : SetupMainWindowHooks
 {
     bool ShowContextMenu(qint32 menuId, const QPoint &pos) override
@@ -90,7 +98,7 @@ struct Page
         for (const char *name : { "a", "b", "c" }) {
             QDir(dir.path()).mkdir(QLatin1String(name));
             QString d;
-            p.Folder_Add_to_List(
+            p.sources().Folder_Add_to_List(
                 dir.path() + QLatin1Char('/') + QLatin1String(name), d, false, true, false, false, false);
         }
         p.resize(900, 700);
@@ -101,20 +109,21 @@ struct Page
     // The middle of the cell of a row (1-based) and column (1-based).
     QPoint Cell(qint32 row, qint32 column) const
     {
-        const QRect r = p.lvwSource->visualItemRect(p.lvwSource->ListItemAt(row));
-        const QHeaderView *h = p.lvwSource->header();
+        const QRect r = p.sources().lvwSource->visualItemRect(p.sources().lvwSource->ListItemAt(row));
+        const QHeaderView *h = p.sources().lvwSource->header();
         return { h->sectionViewportPosition(column - 1) + h->sectionSize(column - 1) / 2, r.center().y() };
     }
     // The middle of a row's tick box (column 1), where a person clicks.
     QPoint TickBox(qint32 row) const
     {
         QStyleOptionViewItem option;
-        option.initFrom(p.lvwSource->viewport());
-        option.rect = p.lvwSource->visualRect(p.lvwSource->model()->index(row - 1, 0));
+        option.initFrom(p.sources().lvwSource->viewport());
+        option.rect = p.sources().lvwSource->visualRect(p.sources().lvwSource->model()->index(row - 1, 0));
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.widget = p.lvwSource;
-        return p.lvwSource->style()
-            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.lvwSource)
+        option.widget = p.sources().lvwSource;
+        return p.sources()
+            .lvwSource->style()
+            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.sources().lvwSource)
             .center();
     }
     QTemporaryDir dir;
@@ -128,47 +137,47 @@ struct Page
 TEST(SetupPagesLists, SourceHeaderClicksSetEveryRowOppositeToTheFirst)
 {
     Page t;
-    SourceList &s = t.p.Sources();
+    SourceList &s = t.p.sources().Sources();
     s.SetSubfolders(2, false);
-    t.p.lvwSource_ColumnClick(2);
+    t.p.sources().lvwSource_ColumnClick(2);
     for (const SourceListRow &r : s.Rows())
         EXPECT_FALSE(r.subfolders);
-    t.p.lvwSource_ColumnClick(2);
+    t.p.sources().lvwSource_ColumnClick(2);
     for (const SourceListRow &r : s.Rows())
         EXPECT_TRUE(r.subfolders);
-    t.p.lvwSource_ColumnClick(1); // the first row is unticked
+    t.p.sources().lvwSource_ColumnClick(1); // the first row is unticked
     for (qint32 i = 1; i <= 3; ++i) {
         EXPECT_TRUE(s.Row(i).ticked);
-        EXPECT_TRUE(t.p.lvwSource->ListItemAt(i)->Checked());
+        EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(i)->Checked());
     }
-    t.p.lvwSource_ColumnClick(5);
-    EXPECT_EQ(t.p.lvwSource->ListItemAt(3)->SubItemTag(4), QStringLiteral("1"));
+    t.p.sources().lvwSource_ColumnClick(5);
+    EXPECT_EQ(t.p.sources().lvwSource->ListItemAt(3)->SubItemTag(4), QStringLiteral("1"));
     // An empty list changes nothing.
     SetupPages empty;
-    empty.lvwSource_ColumnClick(1);
-    EXPECT_EQ(empty.Sources().Count(), 0);
+    empty.sources().lvwSource_ColumnClick(1);
+    EXPECT_EQ(empty.sources().Sources().Count(), 0);
 }
 
 TEST(SetupPagesLists, SourceTicksFollowTheMouseAndSpace)
 {
     Page t;
-    const SourceList &s = t.p.Sources();
-    QWidget *viewport = t.p.lvwSource->viewport();
+    const SourceList &s = t.p.sources().Sources();
+    QWidget *viewport = t.p.sources().lvwSource->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(2));
     EXPECT_TRUE(s.Row(2).ticked);
-    EXPECT_TRUE(t.p.lvwSource->ListItemAt(2)->Checked());
+    EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(2)->Checked());
     // The second click lands on the row the first one selected.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(2));
     EXPECT_FALSE(s.Row(2).ticked);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, t.TickBox(3));
     EXPECT_TRUE(s.Row(3).ticked);
 
-    t.p.lvwSource->setCurrentItem(t.p.lvwSource->ListItemAt(1));
-    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+    t.p.sources().lvwSource->setCurrentItem(t.p.sources().lvwSource->ListItemAt(1));
+    QTest::keyClick(t.p.sources().lvwSource, Qt::Key_Space);
     EXPECT_TRUE(s.Row(1).ticked);
-    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+    QTest::keyClick(t.p.sources().lvwSource, Qt::Key_Space);
     EXPECT_FALSE(s.Row(1).ticked);
-    QTest::keyClick(t.p.lvwSource, Qt::Key_Space);
+    QTest::keyClick(t.p.sources().lvwSource, Qt::Key_Space);
 
     // The rows the settings and the search take carry the ticks.
     EXPECT_TRUE(s.Row(1).ticked);
@@ -182,7 +191,7 @@ TEST(SetupPagesLists, SourceTicksFollowTheMouseAndSpace)
     EXPECT_TRUE(v.lvwSource[2].Checked);
     // A click on a path selects its row and leaves the tick.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, t.Cell(2, 1));
-    EXPECT_TRUE(t.p.lvwSource->ListItemAt(2)->Selected());
+    EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(2)->Selected());
     EXPECT_FALSE(s.Row(2).ticked);
 }
 
@@ -191,50 +200,50 @@ TEST(SetupPagesLists, SourceKeysAndMouse)
     Page t;
     ScriptedMsgBox script({ IDOK, IDOK, IDOK });
     // F2 with Ctrl does nothing; Ctrl+Shift+V does not paste; Shift+Delete removes.
-    t.p.lvwSource_KeyUp(113, 2);
+    t.p.sources().lvwSource_KeyUp(113, 2);
     EXPECT_EQ(t.picker.asked, 0);
-    t.p.lvwSource_KeyUp(86, 3);
-    EXPECT_EQ(t.p.Sources().Count(), 3);
+    t.p.sources().lvwSource_KeyUp(86, 3);
+    EXPECT_EQ(t.p.sources().Sources().Count(), 3);
     // The context-menu key: none, one, three selected rows.
-    t.p.lvwSource_KeyUp(93, 0);
-    t.p.lvwSource->ListItemAt(1)->setSelected(true);
-    t.p.lvwSource_KeyUp(93, 0);
+    t.p.sources().lvwSource_KeyUp(93, 0);
+    t.p.sources().lvwSource->ListItemAt(1)->setSelected(true);
+    t.p.sources().lvwSource_KeyUp(93, 0);
     for (qint32 i = 1; i <= 3; ++i)
-        t.p.lvwSource->ListItemAt(i)->setSelected(true);
-    t.p.lvwSource_KeyUp(93, 0);
+        t.p.sources().lvwSource->ListItemAt(i)->setSelected(true);
+    t.p.sources().lvwSource_KeyUp(93, 0);
     EXPECT_EQ(t.hooks.menus, (QList<qint32> { 800, 400, 450 }));
-    const QRect r(t.p.lvwSource->mapToGlobal(QPoint(0, 0)), t.p.lvwSource->size());
+    const QRect r(t.p.sources().lvwSource->mapToGlobal(QPoint(0, 0)), t.p.sources().lvwSource->size());
     EXPECT_EQ(t.hooks.lastPos, QPoint(r.left() + r.width() / 3, r.top() + r.height() / 3));
 
     // Right button: on one of three selected rows the many-rows menu; on an
     // unselected row the selection is reset; on the description nothing.
     t.hooks.menus.clear();
-    t.p.lvwSource_MouseUp(2, t.Cell(2, 1));
-    t.p.lvwSource->ListItemAt(1)->setSelected(false);
-    t.p.lvwSource->ListItemAt(3)->setSelected(true);
-    t.p.lvwSource->ListItemAt(2)->setSelected(false);
-    t.p.lvwSource_MouseUp(2, t.Cell(2, 1));
-    EXPECT_FALSE(t.p.lvwSource->ListItemAt(3)->Selected());
-    EXPECT_TRUE(t.p.lvwSource->ListItemAt(2)->Selected());
-    t.p.lvwSource_MouseUp(2, t.Cell(2, 6));
+    t.p.sources().lvwSource_MouseUp(2, t.Cell(2, 1));
+    t.p.sources().lvwSource->ListItemAt(1)->setSelected(false);
+    t.p.sources().lvwSource->ListItemAt(3)->setSelected(true);
+    t.p.sources().lvwSource->ListItemAt(2)->setSelected(false);
+    t.p.sources().lvwSource_MouseUp(2, t.Cell(2, 1));
+    EXPECT_FALSE(t.p.sources().lvwSource->ListItemAt(3)->Selected());
+    EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(2)->Selected());
+    t.p.sources().lvwSource_MouseUp(2, t.Cell(2, 6));
     EXPECT_EQ(t.hooks.menus, (QList<qint32> { 450, 400 }));
 
     // Left button on the columns of the flags; the notice only once per run.
-    t.p.lvwSource_MouseUp(1, t.Cell(1, 2));
-    EXPECT_FALSE(t.p.Sources().Row(1).subfolders);
-    t.p.lvwSource_MouseUp(1, t.Cell(1, 5));
-    t.p.lvwSource_MouseUp(1, t.Cell(2, 5));
-    t.p.lvwSource_MouseUp(1, t.Cell(1, 5));
-    t.p.lvwSource_MouseUp(1, t.Cell(1, 5));
+    t.p.sources().lvwSource_MouseUp(1, t.Cell(1, 2));
+    EXPECT_FALSE(t.p.sources().Sources().Row(1).subfolders);
+    t.p.sources().lvwSource_MouseUp(1, t.Cell(1, 5));
+    t.p.sources().lvwSource_MouseUp(1, t.Cell(2, 5));
+    t.p.sources().lvwSource_MouseUp(1, t.Cell(1, 5));
+    t.p.sources().lvwSource_MouseUp(1, t.Cell(1, 5));
     EXPECT_EQ(script.count(), 1);
-    EXPECT_TRUE(script.requests().first().Prompt.contains(t.p.Sources().Row(1).path));
-    EXPECT_TRUE(t.p.Sources().Row(1).protection);
-    EXPECT_TRUE(t.p.Sources().Row(2).protection);
+    EXPECT_TRUE(script.requests().first().Prompt.contains(t.p.sources().Sources().Row(1).path));
+    EXPECT_TRUE(t.p.sources().Sources().Row(1).protection);
+    EXPECT_TRUE(t.p.sources().Sources().Row(2).protection);
 
     // Shift+Delete removes the selected rows like Delete.
-    t.p.lvwSource->ListItemAt(2)->setSelected(true);
-    t.p.lvwSource_KeyUp(46, 1);
-    EXPECT_EQ(t.p.Sources().Count(), 2);
+    t.p.sources().lvwSource->ListItemAt(2)->setSelected(true);
+    t.p.sources().lvwSource_KeyUp(46, 1);
+    EXPECT_EQ(t.p.sources().Sources().Count(), 2);
 }
 
 TEST(SetupPagesLists, DescriptionTipsAndDrops)
@@ -242,40 +251,40 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     Page t;
     // A description can be changed, not cleared.
     t.picker.answers = { QStringLiteral("Fotos") };
-    t.p.lvwSource_DblClick(t.Cell(1, 6));
-    EXPECT_EQ(t.p.Sources().Row(1).description, QStringLiteral("Fotos"));
+    t.p.sources().lvwSource_DblClick(t.Cell(1, 6));
+    EXPECT_EQ(t.p.sources().Sources().Row(1).description, QStringLiteral("Fotos"));
     t.picker.answers = { QString() };
-    t.p.lvwSource_DblClick(t.Cell(1, 6));
-    EXPECT_EQ(t.p.Sources().Row(1).description, QStringLiteral("Fotos"));
-    t.p.lvwSource_DblClick(t.Cell(1, 1)); // not the description: no question
+    t.p.sources().lvwSource_DblClick(t.Cell(1, 6));
+    EXPECT_EQ(t.p.sources().Sources().Row(1).description, QStringLiteral("Fotos"));
+    t.p.sources().lvwSource_DblClick(t.Cell(1, 1)); // not the description: no question
     EXPECT_TRUE(t.picker.answers.isEmpty());
 
     // Tips: the protection column, then the empty area, then an open menu.
-    t.p.lvwSource_MouseMove(t.Cell(1, 5));
-    EXPECT_TRUE(t.p.ListTipText().startsWith(QStringLiteral("Der Dateischutz ist DEAKTIVIERT:")));
-    EXPECT_EQ(t.p.TipItemIndex(), 1);
-    t.p.lvwSource_MouseMove(t.Cell(1, 1)); // the spare text is empty: no tip
-    EXPECT_TRUE(t.p.ListTipText().isEmpty());
-    t.p.lvwSource_MouseMove(QPoint(5, t.p.lvwSource->viewport()->height() - 3));
-    EXPECT_TRUE(t.p.ListTipText().startsWith(QStringLiteral("Klicken Sie hier die rechte Maustaste")));
-    EXPECT_EQ(t.p.TipItemIndex(), -1);
+    t.p.sources().lvwSource_MouseMove(t.Cell(1, 5));
+    EXPECT_TRUE(t.p.menus().TipText().startsWith(QStringLiteral("Der Dateischutz ist DEAKTIVIERT:")));
+    EXPECT_EQ(t.p.menus().TipItemIndex(), 1);
+    t.p.sources().lvwSource_MouseMove(t.Cell(1, 1)); // the spare text is empty: no tip
+    EXPECT_TRUE(t.p.menus().TipText().isEmpty());
+    t.p.sources().lvwSource_MouseMove(QPoint(5, t.p.sources().lvwSource->viewport()->height() - 3));
+    EXPECT_TRUE(t.p.menus().TipText().startsWith(QStringLiteral("Klicken Sie hier die rechte Maustaste")));
+    EXPECT_EQ(t.p.menus().TipItemIndex(), -1);
     t.hooks.menuOpen = true;
-    t.p.lvwSource_MouseMove(t.Cell(2, 2));
-    EXPECT_TRUE(t.p.ListTipText().isEmpty());
+    t.p.sources().lvwSource_MouseMove(t.Cell(2, 2));
+    EXPECT_TRUE(t.p.menus().TipText().isEmpty());
     t.hooks.menuOpen = false;
     t.p.ShowProperty(3);
-    EXPECT_EQ(t.p.TipItemIndex(), -2);
+    EXPECT_EQ(t.p.menus().TipItemIndex(), -2);
 
     // Drops: a folder and a file on the source list; the file is passed over.
     test::TempTree tree;
     tree.createFile("f.txt", "x");
     QDir(tree.path()).mkdir(QStringLiteral("new"));
-    t.p.lvwSource->ListItemAt(1)->setSelected(true);
-    t.p.lvwSource_OLEDragDrop(
+    t.p.sources().lvwSource->ListItemAt(1)->setSelected(true);
+    t.p.sources().lvwSource_OLEDragDrop(
         { tree.path() + QStringLiteral("/new"), tree.path() + QStringLiteral("/f.txt") });
-    EXPECT_EQ(t.p.Sources().Count(), 4);
+    EXPECT_EQ(t.p.sources().Sources().Count(), 4);
     qint32 selected = 0;
-    for (const SourceListRow &r : t.p.Sources().Rows()) {
+    for (const SourceListRow &r : t.p.sources().Sources().Rows()) {
         selected += r.selected;
         if (r.path.endsWith(QLatin1String("/new"))) {
             EXPECT_TRUE(r.ticked && r.subfolders && r.selected);
@@ -283,10 +292,10 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     }
     EXPECT_EQ(selected, 1);
     // A file on the file list becomes a ticked filter, once; bracketed while wildcards are on.
-    t.p.lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
-    t.p.lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
-    ASSERT_EQ(t.p.FileFilterRows().Count(), 1);
-    EXPECT_TRUE(t.p.FileFilterRows().Row(1).ticked);
+    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
+    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
+    ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 1);
+    EXPECT_TRUE(t.p.filters().FileFilterRows().Row(1).ticked);
 }
 
 TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
@@ -295,59 +304,61 @@ TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
     ScriptedMsgBox script({ IDOK, IDOK });
     for (const char *f : { "b", "a", "c" }) {
         QString text = QLatin1String(f);
-        t.p.Filter_Add_File_to_List(text, true);
+        t.p.filters().Filter_Add_File_to_List(text, true);
     }
     // The first header click sorts descending, the second ascending; a later row goes to the end.
-    t.p.lvwFilter_ColumnClick(false);
-    EXPECT_EQ(t.p.lvwFiF->ListItemAt(1)->Text(), QStringLiteral("c"));
-    t.p.lvwFilter_ColumnClick(false);
-    EXPECT_EQ(t.p.lvwFiF->ListItemAt(1)->Text(), QStringLiteral("a"));
+    t.p.filters().lvwFilter_ColumnClick(false);
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("c"));
+    t.p.filters().lvwFilter_ColumnClick(false);
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("a"));
     QString late = QStringLiteral("[x");
-    t.p.Filter_Add_File_to_List(late, false);
-    EXPECT_EQ(t.p.lvwFiF->ListItemAt(4)->Text(), QStringLiteral("[x"));
+    t.p.filters().Filter_Add_File_to_List(late, false);
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(4)->Text(), QStringLiteral("[x"));
     // Ticking a malformed pattern: message, row unticked; treated as text it stays.
-    t.p.lvwFiF->ListItemAt(4)->setChecked(true);
+    t.p.filters().lvwFiF->ListItemAt(4)->setChecked(true);
     EXPECT_EQ(script.count(), 1);
-    EXPECT_FALSE(t.p.FileFilterRows().Row(4).ticked);
-    EXPECT_FALSE(t.p.lvwFiF->ListItemAt(4)->Checked());
-    t.p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
-    t.p.lvwFiF->ListItemAt(4)->setChecked(true);
+    EXPECT_FALSE(t.p.filters().FileFilterRows().Row(4).ticked);
+    EXPECT_FALSE(t.p.filters().lvwFiF->ListItemAt(4)->Checked());
+    t.p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    t.p.filters().lvwFiF->ListItemAt(4)->setChecked(true);
     EXPECT_EQ(script.count(), 1);
-    EXPECT_TRUE(t.p.FileFilterRows().Row(4).ticked);
+    EXPECT_TRUE(t.p.filters().FileFilterRows().Row(4).ticked);
 
     // Menus: the key with and without a selected row; the right button.
-    t.p.FileFilterRows().Select(0);
-    t.p.lvwFilter_KeyUp(false, 93, 0);
-    t.p.FileFilterRows().Select(1);
-    t.p.lvwFilter_KeyUp(true, 93, 0);
+    t.p.filters().FileFilterRows().Select(0);
+    t.p.filters().lvwFilter_KeyUp(false, 93, 0);
+    t.p.filters().FileFilterRows().Select(1);
+    t.p.filters().lvwFilter_KeyUp(true, 93, 0);
     t.p.ShowProperty(4);
     QApplication::processEvents();
-    t.p.lvwFilter_MouseUp(true, 2, QPoint(5, 5));
-    t.p.lvwFilter_MouseUp(true, 1, QPoint(5, 5));
+    t.p.filters().lvwFilter_MouseUp(true, 2, QPoint(5, 5));
+    t.p.filters().lvwFilter_MouseUp(true, 1, QPoint(5, 5));
     EXPECT_EQ(t.hooks.menus, (QList<qint32> { 900, 1000, 1000 }));
 
     // Bracketing picks the list by the page shown.
     QString star = QStringLiteral("*.jp?");
-    t.p.Filter_Add_Folder_to_List(star, true);
-    EXPECT_TRUE(t.p.RunCommand(305));
-    EXPECT_EQ(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).text, QStringLiteral("[*].jp[?]"));
-    EXPECT_TRUE(t.p.RunCommand(306));
-    EXPECT_EQ(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).text, QStringLiteral("*.jp?"));
+    t.p.filters().Filter_Add_Folder_to_List(star, true);
+    EXPECT_TRUE(RunCommand(t.p, 305));
+    EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
+        QStringLiteral("[*].jp[?]"));
+    EXPECT_TRUE(RunCommand(t.p, 306));
+    EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
+        QStringLiteral("*.jp?"));
     // 203 shows the file page and empties the list without a question.
-    EXPECT_TRUE(t.p.RunCommand(203));
+    EXPECT_TRUE(RunCommand(t.p, 203));
     EXPECT_EQ(t.p.OptionsNr(), 3);
-    EXPECT_EQ(t.p.FileFilterRows().Count(), 0);
-    EXPECT_FALSE(t.p.RunCommand(999));
+    EXPECT_EQ(t.p.filters().FileFilterRows().Count(), 0);
+    EXPECT_FALSE(RunCommand(t.p, 999));
 
     // Command 405: the picker starts in the selected source folder, on page 4.
-    t.p.lvwSource->ListItemAt(2)->setSelected(true);
+    t.p.sources().lvwSource->ListItemAt(2)->setSelected(true);
     t.picker.picked = { t.dir.path() + QStringLiteral("/x[1]") };
-    EXPECT_TRUE(t.p.RunCommand(405));
+    EXPECT_TRUE(RunCommand(t.p, 405));
     EXPECT_EQ(t.p.OptionsNr(), 4);
     ASSERT_FALSE(t.picker.requests.isEmpty());
-    EXPECT_EQ(t.picker.requests.last().startFolder, t.p.Sources().Row(2).path);
+    EXPECT_EQ(t.picker.requests.last().startFolder, t.p.sources().Sources().Row(2).path);
     EXPECT_TRUE(t.picker.requests.last().createFoldersAllowed);
-    EXPECT_EQ(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).text,
+    EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
         t.dir.path() + QStringLiteral("/x[[]1]"));
 }
 
@@ -356,47 +367,47 @@ TEST(SetupPagesLists, SourceCommands)
     Page t;
     ScriptedMsgBox script({ IDOK, IDNO, IDYES });
     // Replace by text into another row's path: message, nothing changes.
-    t.p.lvwSource->setCurrentItem(t.p.lvwSource->ListItemAt(1));
-    t.picker.answers = { t.p.Sources().Row(2).path + QLatin1Char('/') };
-    t.p.Folder_Replace(false);
+    t.p.sources().lvwSource->setCurrentItem(t.p.sources().lvwSource->ListItemAt(1));
+    t.picker.answers = { t.p.sources().Sources().Row(2).path + QLatin1Char('/') };
+    t.p.sources().Folder_Replace(false);
     EXPECT_EQ(script.count(), 1);
     EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("schon vorhanden")));
     // Remove all: No keeps everything, Yes keeps only the drive rows.
     QString d;
-    t.p.Folder_Add_to_List(QStringLiteral("/"), d, false, true, false, false, false);
-    t.p.Folder_Remove_All();
-    EXPECT_EQ(t.p.Sources().Count(), 4);
-    t.p.Folder_Remove_All();
-    ASSERT_EQ(t.p.Sources().Count(), 1);
-    EXPECT_EQ(t.p.Sources().Row(1).path, QStringLiteral("/"));
+    t.p.sources().Folder_Add_to_List(QStringLiteral("/"), d, false, true, false, false, false);
+    t.p.sources().Folder_Remove_All();
+    EXPECT_EQ(t.p.sources().Sources().Count(), 4);
+    t.p.sources().Folder_Remove_All();
+    ASSERT_EQ(t.p.sources().Sources().Count(), 1);
+    EXPECT_EQ(t.p.sources().Sources().Row(1).path, QStringLiteral("/"));
     // Typed: one new row, ticked and the only one selected.
     t.picker.answers = { t.dir.path() + QStringLiteral("/a") };
-    EXPECT_TRUE(t.p.RunCommand(51));
-    ASSERT_EQ(t.p.Sources().Count(), 2);
-    EXPECT_TRUE(t.p.Sources().Row(2).ticked && t.p.Sources().Row(2).selected);
+    EXPECT_TRUE(RunCommand(t.p, 51));
+    ASSERT_EQ(t.p.sources().Sources().Count(), 2);
+    EXPECT_TRUE(t.p.sources().Sources().Row(2).ticked && t.p.sources().Sources().Row(2).selected);
     // Replace by the folder dialog: it starts on the current row's path.
-    t.p.lvwSource->setCurrentItem(t.p.lvwSource->ListItemAt(2));
+    t.p.sources().lvwSource->setCurrentItem(t.p.sources().lvwSource->ListItemAt(2));
     t.picker.answers = { t.dir.path() + QStringLiteral("/b") };
-    EXPECT_TRUE(t.p.RunCommand(402));
+    EXPECT_TRUE(RunCommand(t.p, 402));
     EXPECT_EQ(t.picker.starts.last(), t.dir.path() + QStringLiteral("/a"));
-    EXPECT_GT(t.p.Sources().Find(t.dir.path() + QStringLiteral("/b")), 0);
-    EXPECT_EQ(t.p.Sources().Find(t.dir.path() + QStringLiteral("/a")), 0);
+    EXPECT_GT(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/b")), 0);
+    EXPECT_EQ(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/a")), 0);
     // Grid lines: read from [Allgemein] SourceGridLines, toggled and written back.
     QTemporaryDir ini;
     const QString file = ini.path() + QStringLiteral("/config4.ini");
     ProfileWriteItemWide(
         QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("1"), file);
-    t.p.Init_Grid_Folders(file);
-    EXPECT_TRUE(t.p.lvwSource->GridLines());
-    t.p.ToggleSourceGridLines(file);
-    EXPECT_FALSE(t.p.lvwSource->GridLines());
+    t.p.sources().Init_Grid_Folders(file);
+    EXPECT_TRUE(t.p.sources().lvwSource->GridLines());
+    t.p.sources().ToggleSourceGridLines(file);
+    EXPECT_FALSE(t.p.sources().lvwSource->GridLines());
     EXPECT_EQ(
         ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), file),
         QStringLiteral("0"));
     // The picker with check boxes, no Ctrl hint; a listed folder is not added twice.
     t.picker.picked = { t.dir.path() + QStringLiteral("/b"), t.dir.path() + QStringLiteral("/c") };
-    EXPECT_TRUE(t.p.RunCommand(50));
-    EXPECT_EQ(t.p.Sources().Count(), 3);
+    EXPECT_TRUE(RunCommand(t.p, 50));
+    EXPECT_EQ(t.p.sources().Sources().Count(), 3);
     EXPECT_TRUE(t.picker.requests.last().checkboxes);
     EXPECT_FALSE(t.picker.requests.last().showCtrlKeyInfo);
 }
@@ -405,35 +416,35 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
 {
     Page t;
     // Right-clicking the archive switch flips every kind to the first one's opposite.
-    t.p.lbArchive->setSelected(3, true);
-    t.p.chkScanArchives_MouseDown(2);
-    EXPECT_EQ(t.p.lbArchive->SelCount(), 16);
-    t.p.chkScanArchives_MouseDown(2);
-    EXPECT_EQ(t.p.lbArchive->SelCount(), 0);
-    t.p.chkScanArchives_MouseDown(1);
-    EXPECT_EQ(t.p.lbArchive->SelCount(), 0);
-    EXPECT_EQ(t.p.chkScanArchives->Value(), 0);
+    t.p.archives().lbArchive->setSelected(3, true);
+    t.p.archives().chkScanArchives_MouseDown(2);
+    EXPECT_EQ(t.p.archives().lbArchive->SelCount(), 16);
+    t.p.archives().chkScanArchives_MouseDown(2);
+    EXPECT_EQ(t.p.archives().lbArchive->SelCount(), 0);
+    t.p.archives().chkScanArchives_MouseDown(1);
+    EXPECT_EQ(t.p.archives().lbArchive->SelCount(), 0);
+    EXPECT_EQ(t.p.archives().chkScanArchives->Value(), 0);
     // The size limit follows its switch.
-    EXPECT_FALSE(t.p.txtFilterGröße[2]->isEnabledTo(&t.p));
-    t.p.chkZipSizeFilter->setValue(1);
-    EXPECT_TRUE(t.p.txtFilterGröße[2]->isEnabledTo(&t.p));
-    EXPECT_TRUE(t.p.cboFilterGrößeTyp[2]->isEnabledTo(&t.p));
+    EXPECT_FALSE(t.p.archives().txtZipSize->isEnabledTo(&t.p));
+    t.p.archives().chkZipSizeFilter->setValue(1);
+    EXPECT_TRUE(t.p.archives().txtZipSize->isEnabledTo(&t.p));
+    EXPECT_TRUE(t.p.archives().cboZipSizeUnit->isEnabledTo(&t.p));
     // The temporary folder: the picker starts in the expanded folder.
     qputenv("VELMOR_TEST_TEMP", QFile::encodeName(t.dir.path()));
-    t.p.txtTempFolder->setText(QStringLiteral("%VELMOR_TEST_TEMP%/sub"));
+    t.p.general().txtTempFolder->setText(QStringLiteral("%VELMOR_TEST_TEMP%/sub"));
     t.picker.picked = { t.dir.path() + QStringLiteral("/a") };
-    t.p.cmdSelectArchiveTempPath_Click();
+    t.p.general().cmdSelectArchiveTempPath_Click();
     EXPECT_EQ(t.picker.requests.last().startFolder, t.dir.path() + QStringLiteral("/sub"));
-    EXPECT_EQ(t.p.txtTempFolder->Text(), t.dir.path() + QStringLiteral("/a"));
+    EXPECT_EQ(t.p.general().txtTempFolder->Text(), t.dir.path() + QStringLiteral("/a"));
     qunsetenv("VELMOR_TEST_TEMP");
     // The theme and font-size choices reach the main window.
-    t.p.cboTheme->setListIndex(4);
-    t.p.cboToolbarFontSize->setListIndex(0);
+    t.p.general().cboTheme->setListIndex(4);
+    t.p.general().cboToolbarFontSize->setListIndex(0);
     EXPECT_EQ(t.hooks.themes, (QList<qint32> { 4 }));
     EXPECT_EQ(t.hooks.fontSizes.last(), 8);
     // The error report's reader and the result window's filter command.
-    t.p.chkSuchKriterien[2]->setValue(1);
-    EXPECT_EQ(t.p.SearchCriteriaStates(), (QList<qint32> { 0, 0, 1, 0, 0, 0, 0 }));
+    t.p.method().chkSuchKriterien[2]->setValue(1);
+    EXPECT_EQ(t.p.method().SearchCriteriaStates(), (QList<qint32> { 0, 0, 1, 0, 0, 0, 0 }));
     {
         QWidget main;
         main.setObjectName(QStringLiteral("frmMain"));
@@ -447,12 +458,13 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
     // The add button opens the source list's add menu.
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(t.p.butSourceAdd, &release);
+    QApplication::sendEvent(t.p.sources().butSourceAdd, &release);
     EXPECT_EQ(t.hooks.menus.last(), 800);
-    t.p.AddToFilterList(1, QStringLiteral(" a.txt "));
-    t.p.AddToFilterList(0, QStringLiteral("/tmp/x"));
-    EXPECT_EQ(t.p.FileFilterRows().Row(t.p.FileFilterRows().Count()).text, QStringLiteral("a.txt"));
-    EXPECT_TRUE(t.p.FolderFilterRows().Row(t.p.FolderFilterRows().Count()).ticked);
+    t.p.filters().AddToFilterList(1, QStringLiteral(" a.txt "));
+    t.p.filters().AddToFilterList(0, QStringLiteral("/tmp/x"));
+    EXPECT_EQ(t.p.filters().FileFilterRows().Row(t.p.filters().FileFilterRows().Count()).text,
+        QStringLiteral("a.txt"));
+    EXPECT_TRUE(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).ticked);
 }
 
 TEST(SetupPagesLists, SpecialFolderCommandsAndTheLastThreeNumberBoxes)
@@ -461,32 +473,36 @@ TEST(SetupPagesLists, SpecialFolderCommandsAndTheLastThreeNumberBoxes)
     // Two special-folder entries as the sub-menus hold them.
     QDir(t.dir.path()).mkdir(QStringLiteral("docs"));
     QDir(t.dir.path()).mkdir(QStringLiteral("music"));
-    t.p.SetSpecialFolderEntries({ { 100, QStringLiteral("Alle Ordner hinzufügen:"), QString(), false },
-        { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"),
-            t.dir.path() + QStringLiteral("/docs"), true },
-        { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"),
-            t.dir.path() + QStringLiteral("/music"), false } });
-    EXPECT_TRUE(t.p.RunCommand(102));
-    const qint32 music = t.p.Sources().Find(t.dir.path() + QStringLiteral("/music"));
+    t.p.sources().SetSpecialFolderEntries(
+        { { 100, QStringLiteral("Alle Ordner hinzufügen:"), QString(), false },
+            { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"),
+                t.dir.path() + QStringLiteral("/docs"), true },
+            { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"),
+                t.dir.path() + QStringLiteral("/music"), false } });
+    EXPECT_TRUE(RunCommand(t.p, 102));
+    const qint32 music = t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/music"));
     ASSERT_GT(music, 0);
-    EXPECT_TRUE(t.p.Sources().Row(music).ticked);
-    EXPECT_TRUE(t.p.Sources().Row(music).selected);
-    EXPECT_EQ(t.p.Sources().Row(music).description, QStringLiteral("Musik"));
+    EXPECT_TRUE(t.p.sources().Sources().Row(music).ticked);
+    EXPECT_TRUE(t.p.sources().Sources().Row(music).selected);
+    EXPECT_EQ(t.p.sources().Sources().Row(music).description, QStringLiteral("Musik"));
     // All of them: unticked and unselected, the listed one too.
-    EXPECT_TRUE(t.p.RunCommand(100));
-    const qint32 docs = t.p.Sources().Find(t.dir.path() + QStringLiteral("/docs"));
+    EXPECT_TRUE(RunCommand(t.p, 100));
+    const qint32 docs = t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/docs"));
     ASSERT_GT(docs, 0);
-    EXPECT_FALSE(t.p.Sources().Row(docs).ticked);
-    EXPECT_FALSE(t.p.Sources().Row(t.p.Sources().Find(t.dir.path() + QStringLiteral("/music"))).ticked);
+    EXPECT_FALSE(t.p.sources().Sources().Row(docs).ticked);
+    EXPECT_FALSE(t.p.sources()
+                     .Sources()
+                     .Row(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/music")))
+                     .ticked);
 
     // The search-run and general pages' number boxes are checked like the others.
-    t.p.txtMaxDupCount->setText(QStringLiteral("0"));
-    t.p.txtLogStatisticMinutes->setText(QString());
-    t.p.txtTageProtokollLöschen->setText(QStringLiteral("0"));
+    t.p.searchRun().txtMaxDupCount->setText(QStringLiteral("0"));
+    t.p.searchRun().txtLogStatisticMinutes->setText(QString());
+    t.p.general().txtTageProtokollLöschen->setText(QStringLiteral("0"));
     t.p.ValidateAllNumericBoxes();
-    EXPECT_EQ(t.p.txtMaxDupCount->Text(), QStringLiteral("999"));
-    EXPECT_EQ(t.p.txtLogStatisticMinutes->Text(), QStringLiteral("5"));
-    EXPECT_EQ(t.p.txtTageProtokollLöschen->Text(), QStringLiteral("30"));
+    EXPECT_EQ(t.p.searchRun().txtMaxDupCount->Text(), QStringLiteral("999"));
+    EXPECT_EQ(t.p.searchRun().txtLogStatisticMinutes->Text(), QStringLiteral("5"));
+    EXPECT_EQ(t.p.general().txtTageProtokollLöschen->Text(), QStringLiteral("30"));
 }
 
 TEST(SetupPagesLists, SoundChoosePlayAndStop)
@@ -526,22 +542,22 @@ TEST(SetupPagesLists, SoundChoosePlayAndStop)
     ScriptedMsgBox script({ IDOK });
     const QString good = tree.path() + QStringLiteral("/a/good.wav"),
                   bad = tree.path() + QStringLiteral("/b/x.bad");
-    p.txtSoundFile->setText(QStringLiteral("  ") + good + QStringLiteral(" "));
+    p.searchRun().txtSoundFile->setText(QStringLiteral("  ") + good + QStringLiteral(" "));
     // A refused file: the message, the old text kept, the dialog again in its folder.
     files.answers = { bad, QString() };
-    p.cmdSoundFile_Click(0);
+    p.searchRun().cmdSoundFile_Click(0);
     EXPECT_EQ(script.count(), 1);
     EXPECT_EQ(script.requests().first().Prompt, QStringLiteral("kein Ton (263)"));
     EXPECT_EQ(files.starts,
         (QStringList { tree.path() + QStringLiteral("/a"), tree.path() + QStringLiteral("/b") }));
-    EXPECT_EQ(p.txtSoundFile->Text(), good);
-    p.cmdSoundFile_Click(1);
+    EXPECT_EQ(p.searchRun().txtSoundFile->Text(), good);
+    p.searchRun().cmdSoundFile_Click(1);
     EXPECT_EQ(player.played, 1);
-    p.txtSoundFile->setText(tree.path() + QStringLiteral("/missing.wav"));
-    p.cmdSoundFile_Click(1); // a missing file: nothing, no message
+    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/missing.wav"));
+    p.searchRun().cmdSoundFile_Click(1); // a missing file: nothing, no message
     EXPECT_EQ(player.played, 1);
     EXPECT_EQ(script.count(), 1);
-    p.cmdSoundFile_Click(2);
+    p.searchRun().cmdSoundFile_Click(2);
     EXPECT_EQ(player.stopped, 1);
 }
 
@@ -563,11 +579,46 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
     const auto restore = qScopeGuard([&before] { SetSoundPlaybackFactory(before); });
     SetupPages p;
     ScriptedMsgBox script({ IDOK });
-    p.txtSoundFile->setText(tree.path() + QStringLiteral("/ok.wav"));
-    p.cmdSoundFile_Click(1);
-    p.cmdSoundFile_Click(2);
+    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/ok.wav"));
+    p.searchRun().cmdSoundFile_Click(1);
+    p.searchRun().cmdSoundFile_Click(2);
     EXPECT_EQ(script.count(), 0);
-    p.txtSoundFile->setText(tree.path() + QStringLiteral("/broken.wav"));
-    p.cmdSoundFile_Click(1);
+    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/broken.wav"));
+    p.searchRun().cmdSoundFile_Click(1);
     EXPECT_EQ(script.count(), 1);
+}
+
+// The pages fill the main window's table: every id the bars send them, each
+// once, by the page whose list it works on (405 spans two pages).
+TEST(SetupPagesLists, ThePagesAddEachOfTheirCommandsOnce)
+{
+    SetupPages p;
+    MainCommandTable table(lcSetup);
+    p.addCommands(table);
+    QList<qint32> expected { 50, 51, 52, 54, 55, 56, 58, 59 };
+    for (qint32 id = 100; id <= 208; ++id) // the special folders, then the file filters
+        expected << id;
+    for (qint32 id = 301; id <= 308; ++id)
+        expected << id;
+    expected << QList<qint32> { 401, 402, 403, 404, 405, 451, 1201, 1202, 1203 };
+    QList<qint32> ids;
+    for (const MainCommand id : table.ids())
+        ids << qint32(id);
+    EXPECT_EQ(ids, expected);
+    const struct
+    {
+        MainCommand id;
+        const char *owner;
+    } owners[] = {
+        { MainCommand::FolderAddBySelection, "SourcesPage" },
+        { MainCommand::SourceGridLines, "SourcesPage" },
+        { MainCommand::SpecialFolderLast, "SourcesPage" },
+        { MainCommand::FolderRemoveFromMenu450, "SourcesPage" },
+        { MainCommand::FileFilterAddStandard, "FiltersPage" },
+        { MainCommand::FolderFilterRemoveAll, "FiltersPage" },
+        { MainCommand::FolderAddFilter, "SetupPages" },
+        { MainCommand::PictureExtensionsStandard, "MethodPage" },
+    };
+    for (const auto &o : owners)
+        EXPECT_EQ(table.ownerOf(o.id), QString::fromUtf8(o.owner)) << qint32(o.id);
 }

@@ -2,7 +2,7 @@
 // (its handlers run as on a user's change) and comes back in stored form.
 #include "main/setup/setuppages.h"
 
-#include "main/setup/pages/sourcespage.h"
+#include "main/setup/pages/pagebuilder.h"
 #include "main/setup/settingskeys.h"
 #include "main/setup/setupstate.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -17,12 +17,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QString Flag(bool on)
 {
@@ -31,7 +28,7 @@ QString Flag(bool on)
 
 bool EmptyBecomesZero(const QString &key)
 {
-    return key == U("ZipSizeFilterSize") || key == U("Grösse") || key == U("Grösse2");
+    return key == u"ZipSizeFilterSize"_s || key == u"Grösse"_s || key == u"Grösse2"_s;
 }
 
 } // namespace
@@ -45,12 +42,12 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
     qint32 number = 0;
     const bool numeric = ParseStoredInt(value, number);
     if (k.form == KeyForm::Option) {
-        auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, number));
+        auto *o = m_controls.ControlOfType<OptionButtonW>(Indexed(k.control, number));
         if (o)
             o->setValue(true);
         return o != nullptr;
     }
-    QWidget *w = Control(U(k.control));
+    QWidget *w = m_controls.Control(QString::fromUtf8(k.control));
     if (k.form == KeyForm::Colour) {
         auto *box = qobject_cast<TextBoxW *>(w);
         if (!box)
@@ -111,7 +108,7 @@ bool SetupPages::LoadKey(const SetupState &state, const SettingsKey &k)
         else if (k.form == KeyForm::Starred)
             value = UnstarDelimiters(value);
         else if (k.notNumber && !numeric)
-            value = U(k.notNumber);
+            value = QString::fromUtf8(k.notNumber);
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
             t->setText(value);
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
@@ -136,20 +133,20 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
     if (k.form == KeyForm::Option) {
         // Each button too: before any choice none of a pair is on.
         for (qint32 i = 0; i < k.entry; ++i)
-            if (auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, i)))
+            if (auto *o = m_controls.ControlOfType<OptionButtonW>(Indexed(k.control, i)))
                 state.SetValue(Indexed(k.control, i), Flag(o->Value()));
         for (qint32 i = 0; i < k.entry; ++i)
-            if (auto *o = ControlOfType<OptionButtonW>(Indexed(k.control, i)); o && o->Value()) {
+            if (auto *o = m_controls.ControlOfType<OptionButtonW>(Indexed(k.control, i)); o && o->Value()) {
                 state.SetValue(name, QString::number(i));
                 return;
             }
-        if (ControlOfType<OptionButtonW>(Indexed(k.control, 0)))
+        if (m_controls.ControlOfType<OptionButtonW>(Indexed(k.control, 0)))
             state.SetValue(name, QStringLiteral("0"));
         return;
     }
-    QWidget *w = Control(U(k.control));
+    QWidget *w = m_controls.Control(QString::fromUtf8(k.control));
     if (w)
-        state.SetEnabled(U(k.control), !w->testAttribute(Qt::WA_ForceDisabled));
+        state.SetEnabled(QString::fromUtf8(k.control), !w->testAttribute(Qt::WA_ForceDisabled));
     // A colour box on the page is the colour's store (entry 0 back, 1 text).
     if (k.form == KeyForm::Colour) {
         if (auto *box = qobject_cast<TextBoxW *>(w))
@@ -175,14 +172,15 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
         break;
     case KeyForm::Tick:
         if (auto *l = qobject_cast<ListBoxW *>(w))
-            state.SetValue(name, k.entry < l->ListCount() ? Flag(l->Selected(k.entry)) : U(k.defaultValue));
+            state.SetValue(name,
+                k.entry < l->ListCount() ? Flag(l->Selected(k.entry)) : QString::fromUtf8(k.defaultValue));
         break;
     case KeyForm::Text:
     case KeyForm::Framed:
     case KeyForm::Starred: {
         QString text;
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
-            if (zeroEmptyNumbers && EmptyBecomesZero(U(k.key)) && t->Text().isEmpty())
+            if (zeroEmptyNumbers && EmptyBecomesZero(QString::fromUtf8(k.key)) && t->Text().isEmpty())
                 t->setText(QStringLiteral("0"));
             text = t->Text();
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
@@ -204,72 +202,15 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
 
 void SetupPages::LoadEntryTicks(const SetupState &state, const QString &list)
 {
-    auto *l = ControlOfType<ListBoxW>(list);
-    if (!l)
-        return;
-    const bool byText = list == u"lbSimilarImageExtensions";
-    for (qint32 i = 0; i < l->ListCount(); ++i) {
-        const QString name
-            = SetupState::EntryName(list, byText ? l->List(i) : QString::number(l->ItemData(i)));
-        // An entry the file does not name keeps its tick.
-        if (state.Has(name))
-            l->setSelected(i, StoredTruth(state.Value(name)));
-    }
-}
-
-void SetupPages::StoreEntryTicks(SetupState &state, const QString &list) const
-{
-    auto *l = ControlOfType<ListBoxW>(list);
-    if (!l)
-        return;
-    const bool byText = list == u"lbSimilarImageExtensions";
-    QStringList entries;
-    for (qint32 i = 0; i < l->ListCount(); ++i) {
-        entries.append(byText ? l->List(i) : QString::number(l->ItemData(i)));
-        state.SetValue(SetupState::EntryName(list, entries.last()), Flag(l->Selected(i)));
-    }
-    state.SetEntries(list, entries);
-}
-
-void SetupPages::LoadSourceRows(
-    const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
-{
-    for (const SetupSourceRow &r : rows) {
-        if (progress)
-            progress(r.path);
-        QString description = r.description;
-        // Rows go into the list first and the view is filled once, so a long list loads in linear time.
-        m_sourcePage->Sources().Add(
-            r.path, description, { r.ticked, r.subfolders, false, r.protection, false });
-    }
-    RefreshSourceView();
-    if (lvwSource)
-        ListView_AutosizeColumns(lvwSource, true);
-}
-
-void SetupPages::LoadFilterRows(const SetupState &state, bool folderList)
-{
-    const QList<FilterListRow> &rows = folderList ? state.folderFilters : state.fileFilters;
-    const CheckBoxW *asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1];
-    SetupFilterList &list = FilterRows(folderList);
-    for (const FilterListRow &r : rows) {
-        QString text = r.text;
-        bool ticked = r.ticked;
-        if (ticked && !(asText && asText->Value() == 1) && !Filter_Check_Wildcards(text, false))
-            ticked = false;
-        list.Add(text, ticked);
-    }
+    if (auto *l = m_controls.ControlOfType<ListBoxW>(list))
+        setuppage::LoadEntryTicks(state, *l, list == u"lbSimilarImageExtensions");
 }
 
 void SetupPages::StoreLists(SetupState &state) const
 {
-    state.sources.clear();
-    for (const SourceListRow &r : m_sourcePage->Sources().Rows())
-        state.sources.append({ r.path, r.ticked, r.subfolders, r.description, r.protection });
-    state.fileFilters = FilterRows(false).Rows();
-    state.folderFilters = FilterRows(true).Rows();
-    StoreEntryTicks(state, QStringLiteral("lbSimilarImageExtensions"));
-    StoreEntryTicks(state, QStringLiteral("lbArchive"));
+    for (const SetupPage *page : std::initializer_list<const SetupPage *> {
+             m_sourcesPage, m_filtersPage, m_methodPage, m_archivesPage })
+        page->store(state);
 }
 
 void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
@@ -284,15 +225,7 @@ void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
             StoreKey(state, k, zeroEmptyNumbers);
     StoreKey(state, FilterModeKey(false), zeroEmptyNumbers);
     StoreKey(state, FilterModeKey(true), zeroEmptyNumbers);
-    // Both colours of every box, also the sides no file stores.
-    for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
-        if (const TextBoxW *box = txtColorMode[i]) {
-            const QString name = Indexed("txtColorMode", i);
-            state.SetValue(
-                SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
-            state.SetValue(
-                SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
-        }
+    m_generalPage->store(state);
     StoreLists(state);
 }
 
@@ -305,17 +238,8 @@ void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
 
 void SetupPages::BeginStateLoad()
 {
-    if (cboCompareMethod && cboCompareMethod->ListIndex() < 0)
-        cboCompareMethod->setListIndex(0);
-}
-
-void SetupPages::TickNameWhenNoCriterion()
-{
-    for (const CheckBoxW *c : chkSuchKriterien)
-        if (c && c->Value() == 1)
-            return;
-    if (chkSuchKriterien[0])
-        chkSuchKriterien[0]->setValue(1);
+    if (m_methodPage->cboCompareMethod->ListIndex() < 0)
+        m_methodPage->cboCompareMethod->setListIndex(0);
 }
 
 } // namespace velmor

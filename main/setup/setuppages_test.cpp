@@ -37,6 +37,14 @@ using namespace velmor;
 
 namespace {
 
+// A command as the main window runs it: through a table the pages filled.
+bool RunCommand(SetupPages &pages, qint32 id)
+{
+    MainCommandTable table(lcSetup);
+    pages.addCommands(table);
+    return table.run(MainCommand(id), nullptr);
+}
+
 struct Host final : SearchStartHost
 {
     void SetLaden(bool laden) override { this->laden = laden ? 1 : 0; }
@@ -51,27 +59,28 @@ TEST(SetupPages, InitControlsSnapshot)
 {
     SetupPages p;
     p.Init_Controls();
-    EXPECT_EQ(
-        p.cboCompareMethod->Text(), QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
-    EXPECT_EQ(p.cboCompareMethod->ListCount(), 6);
-    EXPECT_EQ(p.cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
-    EXPECT_EQ(p.cboFileNameCompareMethod->Text(), QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
-    EXPECT_EQ(p.cboPartialFilenameCompareMethod->Text(), QStringLiteral("SmartMatch"));
-    EXPECT_EQ(p.cboSimilarAudioAlgo->Text(), QStringLiteral("4"));
-    EXPECT_EQ(p.lbAudioFileProps->ListCount(), 2);
-    EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("chkSuchKriterien(3)")), p.chkSuchKriterien[3]);
+    EXPECT_EQ(p.method().cboCompareMethod->Text(),
+        QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
+    EXPECT_EQ(p.method().cboCompareMethod->ListCount(), 6);
+    EXPECT_EQ(p.method().cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
+    EXPECT_EQ(p.method().cboFileNameCompareMethod->Text(),
+        QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
+    EXPECT_EQ(p.method().cboPartialFilenameCompareMethod->Text(), QStringLiteral("SmartMatch"));
+    EXPECT_EQ(p.method().cboSimilarAudioAlgo->Text(), QStringLiteral("4"));
+    EXPECT_EQ(p.method().lbAudioFileProps->ListCount(), 2);
+    EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("chkSuchKriterien(3)")), p.method().chkSuchKriterien[3]);
     // Method 0 with nothing ticked: criteria shown, content and names off.
-    EXPECT_FALSE(p.fraProp[0]->isHidden());
-    EXPECT_TRUE(p.fraProp[4]->isHidden());
-    EXPECT_FALSE(p.krFrame[11]->isEnabledTo(&p));
-    EXPECT_FALSE(p.fraFileName->isEnabledTo(&p));
+    EXPECT_FALSE(p.method().fraProp[0]->isHidden());
+    EXPECT_TRUE(p.method().fraProp[4]->isHidden());
+    EXPECT_FALSE(p.method().krFrame11->isEnabledTo(&p));
+    EXPECT_FALSE(p.method().fraFileName->isEnabledTo(&p));
     // The rules follow choices made by code.
-    p.cboCompareMethod->setListIndex(5);
-    EXPECT_FALSE(p.krFrame[12]->isEnabledTo(&p));
-    p.cboCompareMethod->setListIndex(0);
-    p.chkSuchKriterien[3]->setValue(1);
-    p.cboContentCompare->setListIndex(0);
-    EXPECT_TRUE(p.txtCompareBuffer[0]->isEnabledTo(&p));
+    p.method().cboCompareMethod->setListIndex(5);
+    EXPECT_FALSE(p.archives().krFrame12->isEnabledTo(&p));
+    p.method().cboCompareMethod->setListIndex(0);
+    p.method().chkSuchKriterien[3]->setValue(1);
+    p.method().cboContentCompare->setListIndex(0);
+    EXPECT_TRUE(p.method().txtCompareBuffer[0]->isEnabledTo(&p));
 
     SearchSetupValues v;
     p.FillSearchSetupValues(v);
@@ -104,25 +113,25 @@ TEST(SetupPages, StartChecksAndNumericBoxes)
     Host host;
     p.SetHost(&host);
     p.Init_Controls();
-    p.txtCompareBuffer[0]->setText(QStringLiteral("0"));
-    p.txtSimilarAudioSeconds->setText(QStringLiteral("3"));
+    p.method().txtCompareBuffer[0]->setText(QStringLiteral("0"));
+    p.method().txtSimilarAudioSeconds->setText(QStringLiteral("3"));
     StartVerdict v = p.StartSearchForDups();
     EXPECT_EQ(v.textId, 3626);
     EXPECT_EQ(p.OptionsNr(), 7);
-    EXPECT_EQ(p.txtCompareBuffer[0]->Text(), QStringLiteral("16384"));
-    EXPECT_EQ(p.txtSimilarAudioSeconds->Text(), QStringLiteral("15"));
+    EXPECT_EQ(p.method().txtCompareBuffer[0]->Text(), QStringLiteral("16384"));
+    EXPECT_EQ(p.method().txtSimilarAudioSeconds->Text(), QStringLiteral("15"));
 
     test::TempTree t;
     t.createDir("a");
     t.createDir("b");
-    p.chkSuchKriterien[2]->setValue(1);
+    p.method().chkSuchKriterien[2]->setValue(1);
     v = p.StartSearchForDups();
     EXPECT_EQ(v.textId, 3627);
     EXPECT_EQ(p.OptionsNr(), 0);
     QString d;
-    p.Folder_Add_to_List(t.path() + QStringLiteral("/a"), d, true, true, false, false, false);
-    p.Folder_Add_to_List(t.path() + QStringLiteral("/b"), d, true, true, false, false, false);
-    EXPECT_EQ(p.lvwSource->ListCount(), 2);
+    p.sources().Folder_Add_to_List(t.path() + QStringLiteral("/a"), d, true, true, false, false, false);
+    p.sources().Folder_Add_to_List(t.path() + QStringLiteral("/b"), d, true, true, false, false, false);
+    EXPECT_EQ(p.sources().lvwSource->ListCount(), 2);
     v = p.StartSearchForDups();
     EXPECT_TRUE(v.ok());
     EXPECT_EQ(host.laden, 0);
@@ -135,65 +144,65 @@ TEST(SetupPages, FilterRules)
     ScriptedMsgBox script;
     SetupPages p;
     p.Init_Controls();
-    p.optOrdnerInkEx[0]->setValue(true);
-    EXPECT_TRUE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
-    p.chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(1);
-    p.optOrdnerInkEx[1]->setValue(true);
-    EXPECT_FALSE(p.chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
-    EXPECT_EQ(p.chkOptFilterOrdnerUnterordnerNichtFiltern->Value(), 0);
+    p.filters().optOrdnerInkEx[0]->setValue(true);
+    EXPECT_TRUE(p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->setValue(1);
+    p.filters().optOrdnerInkEx[1]->setValue(true);
+    EXPECT_FALSE(p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
+    EXPECT_EQ(p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->Value(), 0);
 
-    p.Filter_Add_Path(QStringLiteral("/m/a[1]"), true);
-    EXPECT_EQ(p.FolderFilterRows().Row(1).text, QStringLiteral("/m/a[[]1]"));
-    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    p.filters().Filter_Add_Path(QStringLiteral("/m/a[1]"), true);
+    EXPECT_EQ(p.filters().FolderFilterRows().Row(1).text, QStringLiteral("/m/a[[]1]"));
+    p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
     QString bad = QStringLiteral("[abc");
-    p.Filter_Add_File_to_List(bad, true);
-    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(0);
-    EXPECT_FALSE(p.FileFilterRows().Row(1).ticked);
-    EXPECT_FALSE(p.lvwFiF->ListItemAt(1)->Checked());
+    p.filters().Filter_Add_File_to_List(bad, true);
+    p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(0);
+    EXPECT_FALSE(p.filters().FileFilterRows().Row(1).ticked);
+    EXPECT_FALSE(p.filters().lvwFiF->ListItemAt(1)->Checked());
     ASSERT_EQ(script.count(), 1);
     EXPECT_TRUE(script.requests()[0].Prompt.contains(QStringLiteral("[abc")));
-    p.Add_Standard_Filter_To_Folder_List();
-    p.Add_Standard_Filter_To_Folder_List();
-    EXPECT_EQ(p.lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
+    p.filters().Add_Standard_Filter_To_Folder_List();
+    p.filters().Add_Standard_Filter_To_Folder_List();
+    EXPECT_EQ(p.filters().lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
 }
 
 TEST(SetupPages, SizeAndDateFilters)
 {
     SetupPages p;
     p.Init_Controls();
-    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
-    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 1);
-    p.chkOptFilterGröße->setValue(1);
-    EXPECT_TRUE(p.txtFilterGröße[0]->isEnabledTo(&p));
-    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
-    p.chkOptFilterGröße2->setValue(1);
-    EXPECT_TRUE(p.txtFilterGröße[1]->isEnabledTo(&p));
-    p.chkOptFilterGröße->setValue(0);
-    EXPECT_EQ(p.chkOptFilterGröße2->Value(), 0);
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { p.cboFilterGröße[0], p.txtFilterGröße[0], p.cboFilterGrößeTyp[0],
-            p.chkOptFilterGröße2, p.cboFilterGröße[1], p.txtFilterGröße[1], p.cboFilterGrößeTyp[1] })
+    EXPECT_EQ(p.filters().cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.filters().cboFilterGröße[1]->ListIndex(), 1);
+    p.filters().chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.filters().txtFilterGröße[0]->isEnabledTo(&p));
+    EXPECT_FALSE(p.filters().txtFilterGröße[1]->isEnabledTo(&p));
+    p.filters().chkOptFilterGröße2->setValue(1);
+    EXPECT_TRUE(p.filters().txtFilterGröße[1]->isEnabledTo(&p));
+    p.filters().chkOptFilterGröße->setValue(0);
+    EXPECT_EQ(p.filters().chkOptFilterGröße2->Value(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *> { p.filters().cboFilterGröße[0],
+             p.filters().txtFilterGröße[0], p.filters().cboFilterGrößeTyp[0], p.filters().chkOptFilterGröße2,
+             p.filters().cboFilterGröße[1], p.filters().txtFilterGröße[1], p.filters().cboFilterGrößeTyp[1] })
         EXPECT_FALSE(w->isEnabledTo(&p)) << w->objectName().toStdString();
-    p.chkOptFilterGröße->setValue(1);
-    EXPECT_TRUE(p.chkOptFilterGröße2->isEnabledTo(&p));
-    EXPECT_FALSE(p.txtFilterGröße[1]->isEnabledTo(&p));
+    p.filters().chkOptFilterGröße->setValue(1);
+    EXPECT_TRUE(p.filters().chkOptFilterGröße2->isEnabledTo(&p));
+    EXPECT_FALSE(p.filters().txtFilterGröße[1]->isEnabledTo(&p));
     // The comparisons are held opposite, whichever is chosen.
-    p.cboFilterGröße[0]->setListIndex(1);
-    EXPECT_EQ(p.cboFilterGröße[1]->ListIndex(), 0);
-    p.cboFilterGröße[1]->setListIndex(1);
-    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
+    p.filters().cboFilterGröße[0]->setListIndex(1);
+    EXPECT_EQ(p.filters().cboFilterGröße[1]->ListIndex(), 0);
+    p.filters().cboFilterGröße[1]->setListIndex(1);
+    EXPECT_EQ(p.filters().cboFilterGröße[0]->ListIndex(), 0);
     // Units change nothing else; the archive limit keeps its own state.
-    const bool archiveLimit = p.txtFilterGröße[2]->isEnabledTo(&p);
-    p.cboFilterGrößeTyp[0]->setListIndex(3);
-    EXPECT_EQ(p.cboFilterGröße[0]->ListIndex(), 0);
-    EXPECT_EQ(p.txtFilterGröße[2]->isEnabledTo(&p), archiveLimit);
-    p.cboFilterDateType->setListIndex(2);
-    p.chkFilterDate->setValue(1);
-    EXPECT_TRUE(p.dtpFileDate->isEnabledTo(&p));
-    p.chkFilterDate->setValue(0);
-    EXPECT_FALSE(p.cboFilterDateType->isEnabledTo(&p));
-    EXPECT_FALSE(p.dtpFileDate->isEnabledTo(&p));
-    EXPECT_EQ(p.cboFilterDateType->ListIndex(), 2);
+    const bool archiveLimit = p.archives().txtZipSize->isEnabledTo(&p);
+    p.filters().cboFilterGrößeTyp[0]->setListIndex(3);
+    EXPECT_EQ(p.filters().cboFilterGröße[0]->ListIndex(), 0);
+    EXPECT_EQ(p.archives().txtZipSize->isEnabledTo(&p), archiveLimit);
+    p.filters().cboFilterDateType->setListIndex(2);
+    p.filters().chkFilterDate->setValue(1);
+    EXPECT_TRUE(p.filters().dtpFileDate->isEnabledTo(&p));
+    p.filters().chkFilterDate->setValue(0);
+    EXPECT_FALSE(p.filters().cboFilterDateType->isEnabledTo(&p));
+    EXPECT_FALSE(p.filters().dtpFileDate->isEnabledTo(&p));
+    EXPECT_EQ(p.filters().cboFilterDateType->ListIndex(), 2);
 }
 
 TEST(SetupPages, DatabasePage)
@@ -207,11 +216,11 @@ TEST(SetupPages, DatabasePage)
         SetupPages p;
         p.Init_Controls();
         // New when missing: no question, a fresh database.
-        p.cmdDBnew_Click();
+        p.database().cmdDBnew_Click();
         ASSERT_EQ(script.count(), 1);
         EXPECT_TRUE(QFileInfo::exists(DBChecksumFile()));
-        ASSERT_EQ(p.lvwDBinfo->ListCount(), 4);
-        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        ASSERT_EQ(p.database().lvwDBinfo->ListCount(), 4);
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
         DBChecksum()->execute(
             QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
         DBChecksum()->execute(
@@ -220,12 +229,12 @@ TEST(SetupPages, DatabasePage)
         DBChecksum()->execute(
             QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"));
         ASSERT_EQ(DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0), 2);
-        p.GetDBinfo();
-        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
-        p.cmdDBclean_Click();
+        p.database().GetDBinfo();
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        p.database().cmdDBclean_Click();
         EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien mit insgesamt 1")));
-        EXPECT_EQ(p.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
-        p.cmdDBclear_Click(); // asks, then resets
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        p.database().cmdDBclear_Click(); // asks, then resets
         EXPECT_EQ(script.count(), 4);
         EXPECT_EQ(script.requests().last().Prompt,
             QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
@@ -240,27 +249,27 @@ TEST(SetupPages, FirstRunMarkers)
     const QString config = dir.path() + QStringLiteral("/config4.ini");
     SetupPages p;
     p.Init_Controls();
-    p.Folder_Add_SpecialDir(config);
-    const qint32 rows = p.Sources().Count();
+    p.sources().Folder_Add_SpecialDir(config);
+    const qint32 rows = p.sources().Sources().Count();
     EXPECT_EQ(
         ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
         QStringLiteral("1"));
-    p.Sources().Clear();
-    p.Folder_Add_SpecialDir(config); // later starts: entries only
-    EXPECT_EQ(p.Sources().Count(), 0);
+    p.sources().Sources().Clear();
+    p.sources().Folder_Add_SpecialDir(config); // later starts: entries only
+    EXPECT_EQ(p.sources().Sources().Count(), 0);
     if (rows > 0) {
-        EXPECT_EQ(p.SpecialFolderEntries().first().commandId, 100);
+        EXPECT_EQ(p.sources().SpecialFolderEntries().first().commandId, 100);
     }
 
-    p.Folder_Get_Drives(false, config);
-    const qint32 drives = p.Sources().Count();
+    p.sources().Folder_Get_Drives(false, config);
+    const qint32 drives = p.sources().Sources().Count();
     EXPECT_GE(drives, 1); // "/" at least
-    EXPECT_EQ(p.lvwSource->ListCount(), drives);
-    p.Sources().Clear();
-    p.Folder_Get_Drives(false, config);
-    EXPECT_EQ(p.Sources().Count(), 0);
-    p.Folder_Get_Drives(true, config);
-    EXPECT_EQ(p.Sources().Count(), drives);
+    EXPECT_EQ(p.sources().lvwSource->ListCount(), drives);
+    p.sources().Sources().Clear();
+    p.sources().Folder_Get_Drives(false, config);
+    EXPECT_EQ(p.sources().Sources().Count(), 0);
+    p.sources().Folder_Get_Drives(true, config);
+    EXPECT_EQ(p.sources().Sources().Count(), drives);
 }
 
 TEST(SetupPages, GeneralPage)
@@ -277,24 +286,25 @@ TEST(SetupPages, GeneralPage)
     SetupPages p;
     p.SetFolderPicker(&picker);
     p.Init_Controls();
-    p.txtPrgVergleich->setText(QStringLiteral("\"/usr/bin/kdiff3\" %1 %2"));
-    p.cmdPrgVergleich_Click();
+    p.general().txtPrgVergleich->setText(QStringLiteral("\"/usr/bin/kdiff3\" %1 %2"));
+    p.general().cmdPrgVergleich_Click();
     EXPECT_EQ(picker.startSeen, QStringLiteral("/usr/bin"));
-    EXPECT_EQ(p.txtPrgVergleich->Text(), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+    EXPECT_EQ(p.general().txtPrgVergleich->Text(), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
 
-    p.cboDate->setText(QStringLiteral("yyyy"));
-    EXPECT_EQ(p.lblDate->Caption(), QStringLiteral("= ") + QString::number(QDate::currentDate().year()));
+    p.general().cboDate->setText(QStringLiteral("yyyy"));
+    EXPECT_EQ(
+        p.general().lblDate->Caption(), QStringLiteral("= ") + QString::number(QDate::currentDate().year()));
 
     QTemporaryDir home;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    p.chkExplorerKontext->setValue(1); // before the first activation: nothing
+    p.general().chkExplorerKontext->setValue(1); // before the first activation: nothing
     EXPECT_FALSE(FolderContextMenuEntryExists());
-    p.chkExplorerKontext->setValue(0);
+    p.general().chkExplorerKontext->setValue(0);
     p.SetFormActivated(true);
-    p.chkExplorerKontext->setValue(1);
+    p.general().chkExplorerKontext->setValue(1);
     EXPECT_TRUE(FolderContextMenuEntryExists());
-    p.chkExplorerKontext->setValue(0);
+    p.general().chkExplorerKontext->setValue(0);
     EXPECT_FALSE(FolderContextMenuEntryExists());
     if (previous.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -319,23 +329,23 @@ TEST(SetupPages, FilterInputAndEdit)
     p.Init_Controls();
     // A malformed pattern is refused and offered again; cancelling adds nothing.
     input.answers = { QStringLiteral("[abc"), QString() };
-    p.Filter_Add_by_Input(false);
-    EXPECT_EQ(p.FileFilterRows().Count(), 0);
+    p.filters().Filter_Add_by_Input(false);
+    EXPECT_EQ(p.filters().FileFilterRows().Count(), 0);
     EXPECT_EQ(script.count(), 1);
     EXPECT_EQ(input.defaults.last(), QStringLiteral("[abc"));
     // Treated as text, it is added at once.
-    p.chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
+    p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
     input.answers = { QStringLiteral(" [abc ") };
-    p.Filter_Add_by_Input(false);
-    ASSERT_EQ(p.FileFilterRows().Count(), 1);
-    EXPECT_EQ(p.FileFilterRows().Row(1).text, QStringLiteral("[abc"));
+    p.filters().Filter_Add_by_Input(false);
+    ASSERT_EQ(p.filters().FileFilterRows().Count(), 1);
+    EXPECT_EQ(p.filters().FileFilterRows().Row(1).text, QStringLiteral("[abc"));
     // Editing into other letter case changes the row and keeps the tick.
     input.answers = { QStringLiteral("[ABC") };
-    p.Filter_Edit(false);
-    EXPECT_EQ(p.lvwFiF->ListItemAt(1)->Text(), QStringLiteral("[ABC"));
-    EXPECT_TRUE(p.FileFilterRows().Row(1).ticked);
-    p.Filter_Remove_One(false);
-    EXPECT_EQ(p.lvwFiF->ListCount(), 0);
+    p.filters().Filter_Edit(false);
+    EXPECT_EQ(p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("[ABC"));
+    EXPECT_TRUE(p.filters().FileFilterRows().Row(1).ticked);
+    p.filters().Filter_Remove_One(false);
+    EXPECT_EQ(p.filters().lvwFiF->ListCount(), 0);
 }
 
 TEST(SetupPages, PictureAndPageListsAfterInitControls)
@@ -343,40 +353,41 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
     SetupPages p;
     p.Init_Controls();
     // Similar pictures: dHash, 16x16 and 256 bits, whole picture, fast.
-    EXPECT_EQ(p.cboSimiliarImagesAlgo->Text(), QStringLiteral("dHash"));
-    EXPECT_EQ(p.cboSimiliarImagesAlgo->ListCount(), 10);
-    EXPECT_EQ(p.cboSimiliarImagesAlgo->ItemData(3), 9); // mHash sits fourth
-    EXPECT_EQ(p.cboSimilarImagesCompareSize->Text(), QStringLiteral("16x16"));
-    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
-    EXPECT_FALSE(p.cboSimilarImagesChecksumBits->isEnabledTo(&p));
-    EXPECT_EQ(p.cboSimilarPicturesSource->Text(), QStringLiteral("komplettes Bild"));
-    EXPECT_EQ(p.cboSimilarImagesChecksumOption->Text(), QStringLiteral("Schnell"));
-    ASSERT_EQ(p.lbSimilarImageExtensions->ListCount(), 42);
+    EXPECT_EQ(p.method().cboSimiliarImagesAlgo->Text(), QStringLiteral("dHash"));
+    EXPECT_EQ(p.method().cboSimiliarImagesAlgo->ListCount(), 10);
+    EXPECT_EQ(p.method().cboSimiliarImagesAlgo->ItemData(3), 9); // mHash sits fourth
+    EXPECT_EQ(p.method().cboSimilarImagesCompareSize->Text(), QStringLiteral("16x16"));
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
+    EXPECT_FALSE(p.method().cboSimilarImagesChecksumBits->isEnabledTo(&p));
+    EXPECT_EQ(p.method().cboSimilarPicturesSource->Text(), QStringLiteral("komplettes Bild"));
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumOption->Text(), QStringLiteral("Schnell"));
+    ASSERT_EQ(p.method().lbSimilarImageExtensions->ListCount(), 42);
     QStringList ticked;
     for (qint32 i = 0; i < 42; ++i)
-        if (p.lbSimilarImageExtensions->Selected(i))
-            ticked << p.lbSimilarImageExtensions->List(i);
+        if (p.method().lbSimilarImageExtensions->Selected(i))
+            ticked << p.method().lbSimilarImageExtensions->List(i);
     EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png"));
-    EXPECT_EQ(p.lbFlipRotate->List(0), QStringLiteral("90° nach rechts gedreht "));
-    EXPECT_EQ(p.lbSimilarPicProperties->ListCount(), 5);
+    EXPECT_EQ(p.method().lbFlipRotate->List(0), QStringLiteral("90° nach rechts gedreht "));
+    EXPECT_EQ(p.method().lbSimilarPicProperties->ListCount(), 5);
     // Archive kinds sorted, each with its own code.
-    ASSERT_EQ(p.lbArchive->ListCount(), 16);
-    EXPECT_EQ(p.lbArchive->List(0), QStringLiteral("7z"));
-    EXPECT_EQ(p.lbArchive->List(15), QStringLiteral("zip"));
+    ASSERT_EQ(p.archives().lbArchive->ListCount(), 16);
+    EXPECT_EQ(p.archives().lbArchive->List(0), QStringLiteral("7z"));
+    EXPECT_EQ(p.archives().lbArchive->List(15), QStringLiteral("zip"));
     for (qint32 i = 0; i < 16; ++i)
-        if (p.lbArchive->List(i) == QLatin1String("rar")) {
-            EXPECT_EQ(p.lbArchive->ItemData(i), 2);
+        if (p.archives().lbArchive->List(i) == QLatin1String("rar")) {
+            EXPECT_EQ(p.archives().lbArchive->ItemData(i), 2);
         }
-    for (qint32 i = 0; i < 3; ++i) {
-        EXPECT_EQ(p.cboFilterGrößeTyp[i]->ListCount(), 5);
-        EXPECT_EQ(p.cboFilterGrößeTyp[i]->List(4), QStringLiteral("TB"));
+    for (ComboBoxW *units :
+        { p.filters().cboFilterGrößeTyp[0], p.filters().cboFilterGrößeTyp[1], p.archives().cboZipSizeUnit }) {
+        EXPECT_EQ(units->ListCount(), 5);
+        EXPECT_EQ(units->List(4), QStringLiteral("TB"));
     }
-    EXPECT_EQ(p.cboFilterDateType->Text(), QStringLiteral("geändert vor dem"));
-    EXPECT_EQ(p.cboFilterGröße[1]->Text(), QStringLiteral("größer als"));
-    EXPECT_EQ(p.cboTheme->ListCount(), 22);
-    EXPECT_EQ(p.cboTheme->ListIndex(), -1);
-    EXPECT_EQ(p.cboToolbarFontSize->Text(), QStringLiteral("Schriftgröße: 10"));
-    EXPECT_EQ(p.txtColorMode[6]->Text(), QStringLiteral("Velmor_Color-Test+123"));
+    EXPECT_EQ(p.filters().cboFilterDateType->Text(), QStringLiteral("geändert vor dem"));
+    EXPECT_EQ(p.filters().cboFilterGröße[1]->Text(), QStringLiteral("größer als"));
+    EXPECT_EQ(p.general().cboTheme->ListCount(), 22);
+    EXPECT_EQ(p.general().cboTheme->ListIndex(), -1);
+    EXPECT_EQ(p.general().cboToolbarFontSize->Text(), QStringLiteral("Schriftgröße: 10"));
+    EXPECT_EQ(p.general().txtColorMode[6]->Text(), QStringLiteral("Velmor_Color-Test+123"));
     // Without a colour scheme every page is white and carries its size.
     for (QWidget *page : p.picOptionen) {
         EXPECT_EQ(page->palette().color(QPalette::Window), QColor(Qt::white));
@@ -408,16 +419,16 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
     SetupPages p;
     p.Init_Controls();
     auto choose = [&](const char *text) {
-        for (qint32 i = 0; i < p.cboSimiliarImagesAlgo->ListCount(); ++i)
-            if (p.cboSimiliarImagesAlgo->List(i) == QLatin1String(text))
-                p.cboSimiliarImagesAlgo->setListIndex(i);
+        for (qint32 i = 0; i < p.method().cboSimiliarImagesAlgo->ListCount(); ++i)
+            if (p.method().cboSimiliarImagesAlgo->List(i) == QLatin1String(text))
+                p.method().cboSimiliarImagesAlgo->setListIndex(i);
     };
     struct Case
     {
         const char *algo, *sizes, *size, *bits, *bitsShown, *edge;
         bool bitsEnabled;
     };
-    p.txtSimilarPicSourceSize->setText(QStringLiteral("99"));
+    p.method().txtSimilarPicSourceSize->setText(QStringLiteral("99"));
     const Case cases[] = {
         { "bHash", "128x128|256x256|512x512", "256x256", "64|256", "256", "99", true },
         { "pHash", "32x32", "32x32", "64", "64", "32", false },
@@ -429,43 +440,43 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
     for (const Case &c : cases) {
         choose(c.algo);
         QStringList sizes, bits;
-        for (qint32 i = 0; i < p.cboSimilarImagesCompareSize->ListCount(); ++i)
-            sizes << p.cboSimilarImagesCompareSize->List(i);
-        for (qint32 i = 0; i < p.cboSimilarImagesChecksumBits->ListCount(); ++i)
-            bits << p.cboSimilarImagesChecksumBits->List(i);
+        for (qint32 i = 0; i < p.method().cboSimilarImagesCompareSize->ListCount(); ++i)
+            sizes << p.method().cboSimilarImagesCompareSize->List(i);
+        for (qint32 i = 0; i < p.method().cboSimilarImagesChecksumBits->ListCount(); ++i)
+            bits << p.method().cboSimilarImagesChecksumBits->List(i);
         EXPECT_EQ(sizes.join(QLatin1Char('|')), QLatin1String(c.sizes)) << c.algo;
-        EXPECT_EQ(p.cboSimilarImagesCompareSize->Text(), QLatin1String(c.size)) << c.algo;
+        EXPECT_EQ(p.method().cboSimilarImagesCompareSize->Text(), QLatin1String(c.size)) << c.algo;
         EXPECT_EQ(bits.join(QLatin1Char('|')), QLatin1String(c.bits)) << c.algo;
-        EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QLatin1String(c.bitsShown)) << c.algo;
-        EXPECT_EQ(p.cboSimilarImagesChecksumBits->isEnabledTo(&p), c.bitsEnabled) << c.algo;
-        EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QLatin1String(c.edge)) << c.algo;
+        EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QLatin1String(c.bitsShown)) << c.algo;
+        EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->isEnabledTo(&p), c.bitsEnabled) << c.algo;
+        EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), QLatin1String(c.edge)) << c.algo;
     }
     // dHash: the bits and the area follow the compare size.
     choose("dHash");
-    p.cboSimilarImagesCompareSize->setListIndex(0);
-    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("64"));
-    EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QStringLiteral("8"));
-    p.cboSimilarImagesCompareSize->setListIndex(1);
-    EXPECT_EQ(p.cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
-    EXPECT_EQ(p.txtSimilarPicSourceSize->Text(), QStringLiteral("16"));
+    p.method().cboSimilarImagesCompareSize->setListIndex(0);
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("64"));
+    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), QStringLiteral("8"));
+    p.method().cboSimilarImagesCompareSize->setListIndex(1);
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
+    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), QStringLiteral("16"));
 
     // The pick-list menu's commands.
-    EXPECT_TRUE(p.RunCommand(1202));
-    EXPECT_EQ(p.lbSimilarImageExtensions->SelCount(), 0);
-    p.lbSimilarImageExtensions->setSelected(0, true); // 3fr
-    EXPECT_TRUE(p.RunCommand(1203));
+    EXPECT_TRUE(RunCommand(p, 1202));
+    EXPECT_EQ(p.method().lbSimilarImageExtensions->SelCount(), 0);
+    p.method().lbSimilarImageExtensions->setSelected(0, true); // 3fr
+    EXPECT_TRUE(RunCommand(p, 1203));
     QStringList ticked;
-    for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
-        if (p.lbSimilarImageExtensions->Selected(i))
-            ticked << p.lbSimilarImageExtensions->List(i);
+    for (qint32 i = 0; i < p.method().lbSimilarImageExtensions->ListCount(); ++i)
+        if (p.method().lbSimilarImageExtensions->Selected(i))
+            ticked << p.method().lbSimilarImageExtensions->List(i);
     EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png,tif,webp"));
-    EXPECT_TRUE(p.RunCommand(1201));
-    EXPECT_EQ(p.lbSimilarImageExtensions->SelCount(), 42);
+    EXPECT_TRUE(RunCommand(p, 1201));
+    EXPECT_EQ(p.method().lbSimilarImageExtensions->SelCount(), 42);
     // Only the right button opens the menu.
-    p.lbSimilarImageExtensions_MouseUp(1, QPoint(2, 2));
-    EXPECT_EQ(p.LastMenuId(), 0);
-    p.lbSimilarImageExtensions_MouseUp(2, QPoint(2, 2));
-    EXPECT_EQ(p.LastMenuId(), 1200);
+    p.method().lbSimilarImageExtensions_MouseUp(1, QPoint(2, 2));
+    EXPECT_EQ(p.menus().LastMenuId(), 0);
+    p.method().lbSimilarImageExtensions_MouseUp(2, QPoint(2, 2));
+    EXPECT_EQ(p.menus().LastMenuId(), 1200);
 }
 
 TEST(SetupPages, PortableEditionAndColourSchemeAtInitControls)
@@ -474,13 +485,13 @@ TEST(SetupPages, PortableEditionAndColourSchemeAtInitControls)
     g_ColorSchemeActive = true;
     g_ColorSchemeBack = 0x202020;
     SetupPages p;
-    p.chkExplorerKontext->setValue(1);
+    p.general().chkExplorerKontext->setValue(1);
     p.Init_Controls();
     g_IsPortable = false;
     g_ColorSchemeActive = false;
     g_ColorSchemeBack = 0xFFFFFF;
-    EXPECT_EQ(p.chkExplorerKontext->Value(), 0);
-    EXPECT_FALSE(p.chkExplorerKontext->isEnabledTo(&p));
+    EXPECT_EQ(p.general().chkExplorerKontext->Value(), 0);
+    EXPECT_FALSE(p.general().chkExplorerKontext->isEnabledTo(&p));
     for (QWidget *page : p.picOptionen)
         EXPECT_EQ(page->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
 }
@@ -494,39 +505,39 @@ TEST(SetupPages, QuarterTurnsAndThePropertyTicksThatBlockThem)
     p.resize(900, 700);
     p.show();
     p.ShowProperty(7);
-    p.cboCompareMethod->setListIndex(2);
+    p.method().cboCompareMethod->setListIndex(2);
     QApplication::processEvents();
-    for (ListBoxW *list : { p.lbSimilarPicProperties, p.lbFlipRotate }) {
+    for (ListBoxW *list : { p.method().lbSimilarPicProperties, p.method().lbFlipRotate }) {
         ASSERT_GT(list->ListCount(), 0);
         EXPECT_GE(list->viewport()->height(), list->sizeHintForRow(0) * list->ListCount())
             << list->objectName().toStdString();
     }
 
     // As a fresh settings file loads them: orientation and aspect ratio ticked.
-    p.lbSimilarPicProperties->setSelected(3, true);
-    p.lbSimilarPicProperties->setSelected(4, true);
-    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
-    p.chkSearchForRotatedAndFlippedPics->setValue(1); // ticks every variant
-    ASSERT_TRUE(p.lbFlipRotate->Selected(0));
-    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
-    EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(3)));
-    EXPECT_TRUE(p.lblFlipRotateNote->Caption().contains(p.lbSimilarPicProperties->List(4)));
+    p.method().lbSimilarPicProperties->setSelected(3, true);
+    p.method().lbSimilarPicProperties->setSelected(4, true);
+    EXPECT_FALSE(p.method().lblFlipRotateNote->isVisibleTo(&p));
+    p.method().chkSearchForRotatedAndFlippedPics->setValue(1); // ticks every variant
+    ASSERT_TRUE(p.method().lbFlipRotate->Selected(0));
+    EXPECT_TRUE(p.method().lblFlipRotateNote->isVisibleTo(&p));
+    EXPECT_TRUE(p.method().lblFlipRotateNote->Caption().contains(p.method().lbSimilarPicProperties->List(3)));
+    EXPECT_TRUE(p.method().lblFlipRotateNote->Caption().contains(p.method().lbSimilarPicProperties->List(4)));
     QApplication::processEvents();
-    test::saveGrab(p.fraProp[4], QStringLiteral("setup-similar-pictures-note"));
-    EXPECT_CAPTIONS_FIT(p.fraProp[4]);
-    p.lbSimilarPicProperties->setSelected(3, false);
-    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p)); // the ratio alone still blocks
-    p.lbSimilarPicProperties->setSelected(4, false);
-    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
-    p.lbSimilarPicProperties->setSelected(4, true);
+    test::saveGrab(p.method().fraProp[4], QStringLiteral("setup-similar-pictures-note"));
+    EXPECT_CAPTIONS_FIT(p.method().fraProp[4]);
+    p.method().lbSimilarPicProperties->setSelected(3, false);
+    EXPECT_TRUE(p.method().lblFlipRotateNote->isVisibleTo(&p)); // the ratio alone still blocks
+    p.method().lbSimilarPicProperties->setSelected(4, false);
+    EXPECT_FALSE(p.method().lblFlipRotateNote->isVisibleTo(&p));
+    p.method().lbSimilarPicProperties->setSelected(4, true);
     // Only turns by 180° and mirrors keep width and height: nothing to say.
     for (const qint32 i : { 0, 2, 4, 6 })
-        p.lbFlipRotate->setSelected(i, false);
-    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
-    p.lbFlipRotate->setSelected(2, true);
-    EXPECT_TRUE(p.lblFlipRotateNote->isVisibleTo(&p));
-    p.chkSearchForRotatedAndFlippedPics->setValue(0);
-    EXPECT_FALSE(p.lblFlipRotateNote->isVisibleTo(&p));
+        p.method().lbFlipRotate->setSelected(i, false);
+    EXPECT_FALSE(p.method().lblFlipRotateNote->isVisibleTo(&p));
+    p.method().lbFlipRotate->setSelected(2, true);
+    EXPECT_TRUE(p.method().lblFlipRotateNote->isVisibleTo(&p));
+    p.method().chkSearchForRotatedAndFlippedPics->setValue(0);
+    EXPECT_FALSE(p.method().lblFlipRotateNote->isVisibleTo(&p));
 }
 
 TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
@@ -539,16 +550,16 @@ TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
         p.StoreState(state);
         return state.Value(name);
     };
-    p.chkPlaySoundAfterSearch->setValue(1);
+    p.searchRun().chkPlaySoundAfterSearch->setValue(1);
     EXPECT_EQ(stored(), QStringLiteral("1"));
 
     // The indexed box renamed away no longer answers; the box now named so does.
-    QWidget *parent = p.chkPlaySoundAfterSearch->parentWidget();
-    CheckBoxW *first = p.chkPlaySoundAfterSearch;
+    QWidget *parent = p.searchRun().chkPlaySoundAfterSearch->parentWidget();
+    CheckBoxW *first = p.searchRun().chkPlaySoundAfterSearch;
     first->setObjectName(QStringLiteral("chkRenamed"));
     auto *second = new CheckBoxW(parent);
     second->setObjectName(name);
-    p.chkPlaySoundAfterSearch = second;
+    p.searchRun().chkPlaySoundAfterSearch = second;
     second->setValue(0);
     EXPECT_EQ(stored(), QStringLiteral("0"));
 
@@ -557,7 +568,7 @@ TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
     delete second;
     auto *third = new CheckBoxW(parent);
     third->setObjectName(name);
-    p.chkPlaySoundAfterSearch = third;
+    p.searchRun().chkPlaySoundAfterSearch = third;
     third->setValue(1);
     EXPECT_EQ(stored(), QStringLiteral("1"));
 }

@@ -2,6 +2,7 @@
 
 #include "main/setup/pages/pagebuilder.h"
 #include "platform/compat/tl.h"
+#include "search/run/setupoptions.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/controlnames.h"
@@ -20,7 +21,7 @@ using setuppage::Check;
 using setuppage::Line;
 
 ArchivesPage::ArchivesPage(QWidget *page)
-    : QObject(page)
+    : SetupPage(page, page)
 {
     auto *l = new QVBoxLayout(page);
     krFrame12 = Named(new FrameW(TL(4036, QStringLiteral("Archivdateien"))), Indexed("krFrame", 12));
@@ -48,6 +49,28 @@ ArchivesPage::ArchivesPage(QWidget *page)
     l->addStretch(1);
     connect(chkZipSizeFilter, &CheckBoxW::Click, this, &ArchivesPage::chkZipSizeFilter_Click);
     chkScanArchives->installEventFilter(this);
+    setuppage::SizeBox(txtZipSize);
+    txtZipSize->setEnabled(false);
+    cboZipSizeUnit->setEnabled(false);
+}
+
+void ArchivesPage::Init_Controls()
+{
+    lbArchive->setSorted(true); // the item data travels with the sorted entry
+    setuppage::Fill(lbArchive, ArchiveKindList());
+    for (const QString &unit : SizeUnitTexts())
+        cboZipSizeUnit->AddItem(unit);
+    cboZipSizeUnit->setListIndex(0);
+}
+
+void ArchivesPage::load(const SetupState &state)
+{
+    setuppage::LoadEntryTicks(state, *lbArchive, false);
+}
+
+void ArchivesPage::store(SetupState &state) const
+{
+    setuppage::StoreEntryTicks(state, *lbArchive, false);
 }
 
 void ArchivesPage::chkScanArchives_MouseDown(qint32 button)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "main/setup/setuppage.h"
 
 class QWidget;
 
@@ -14,12 +14,18 @@ class TextBoxW;
 
 // Page 10, the archives: which kinds the search opens, what it does with
 // their temporary files and the size above which it leaves one packed.
-class ArchivesPage final : public QObject
+class ArchivesPage final : public SetupPage
 {
     Q_OBJECT
 public:
     // Builds the page's controls into page (picOptionen(10)).
     explicit ArchivesPage(QWidget *page);
+
+    // Fills the kinds (sorted, each with its code) and the size units.
+    void Init_Controls();
+    // The kinds' ticks, each under its code.
+    void load(const SetupState &state) override;
+    void store(SetupState &state) const override;
 
     // A right click on the check: every kind on, or all off when the first is on.
     void chkScanArchives_MouseDown(qint32 button);

@@ -30,26 +30,24 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
 DatabasePage::DatabasePage(QWidget *page)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
 {
     auto *l = new QVBoxLayout(page);
     auto *title = Named(new LabelW, Indexed("Label1", 101));
-    title->setCaption(TL(5565, U("Prüfsummen in eine Datenbank speichern")));
+    title->setCaption(TL(5565, u"Prüfsummen in eine Datenbank speichern"_s));
     Label1[101] = title;
     l->addWidget(title);
     auto check = [&](CheckBoxW *&c, const char *name, qint32 id, const char *text, int indent) {
-        c = Named(new CheckBoxW(TL(id, U(text))), U(name));
+        c = Named(new CheckBoxW(TL(id, QString::fromUtf8(text))), QString::fromUtf8(name));
         c->setContentsMargins(indent, 0, 0, 0);
         l->addWidget(c);
     };
@@ -58,7 +56,7 @@ DatabasePage::DatabasePage(QWidget *page)
     check(chkUseDBpictures, "chkUseDBpictures", 5556, "ähnliche Bilder", 20);
     check(chkUseDBAudio, "chkUseDBAudio", 5557, "ähnliche Musik", 20);
     auto *opts = Named(new LabelW, Indexed("Label1", 102));
-    opts->setCaption(TL(1850, U("Optionen")));
+    opts->setCaption(TL(1850, u"Optionen"_s));
     Label1[102] = opts;
     l->addWidget(opts);
     check(chkDBcheckFileSize, "chkDBcheckFileSize", 5558,
@@ -66,14 +64,14 @@ DatabasePage::DatabasePage(QWidget *page)
     check(chkDBcheckDate, "chkDBcheckDate", 5559,
         "Prüfsumme neu berechnen wenn das Änderungsdatum der Datei geändert wurde", 0);
     auto *tools = Named(new LabelW, Indexed("Label1", 103));
-    tools->setCaption(TL(5560, U("Datenbank-Werkzeuge")));
+    tools->setCaption(TL(5560, u"Datenbank-Werkzeuge"_s));
     Label1[103] = tools;
     l->addWidget(tools);
     auto *h = new QHBoxLayout;
     auto button = [&](CommandButtonW *&b, const char *name, qint32 id, const char *text, qint32 tipId,
                       const char *tip) {
-        b = Named(new CommandButtonW(TL(id, U(text))), U(name));
-        b->setToolTip(TL(tipId, U(tip)));
+        b = Named(new CommandButtonW(TL(id, QString::fromUtf8(text))), QString::fromUtf8(name));
+        b->setToolTip(TL(tipId, QString::fromUtf8(tip)));
         h->addWidget(b);
     };
     button(cmdDBclean, "cmdDBclean", 5561, "Aufräumen", 5562,
@@ -88,7 +86,7 @@ DatabasePage::DatabasePage(QWidget *page)
     pgbDB->setTextVisible(true);
     l->addWidget(pgbDB);
     auto *info = Named(new LabelW, Indexed("Label1", 104));
-    info->setCaption(TL(5596, U("Datenbank-Info")));
+    info->setCaption(TL(5596, u"Datenbank-Info"_s));
     Label1[104] = info;
     l->addWidget(info);
     lvwDBinfo = Named(new ListView, QStringLiteral("lvwDBinfo"));
@@ -148,7 +146,7 @@ void DatabasePage::FillDBinfo()
     cConnection &db = *DBChecksum();
     lvwDBinfo->ListItemsClear();
     auto add = [this](qint32 id, const char *caption, const QString &value) {
-        if (ListItem *item = lvwDBinfo->ListItemAdd(0, QString(), TL(id, U(caption))))
+        if (ListItem *item = lvwDBinfo->ListItemAdd(0, QString(), TL(id, QString::fromUtf8(caption))))
             item->setSubItem(1, value);
     };
     auto count = [&db](const char *table, const QString &where = QString()) -> qint64 {
@@ -212,7 +210,7 @@ void DatabasePage::cmdDBclean_Click()
         MsgBoxW(r.error, MB_ICONEXCLAMATION);
         return;
     }
-    MsgBoxW(TL(5571, U("Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."),
+    MsgBoxW(TL(5571, u"Es wurden %1 Dateien mit insgesamt %2 Prüfsummen aus der Datenbank entfernt."_s,
                 r.filesRemoved, r.checksumsRemoved),
         MB_ICONINFORMATION);
 }
@@ -224,7 +222,7 @@ void DatabasePage::cmdDBclear_Click()
         MsgBoxW(error, MB_ICONEXCLAMATION);
         return;
     }
-    if (MsgBoxW(TL(5572, U("Sollen alle Prüfsummen in der Datenbank gelöscht werden?")),
+    if (MsgBoxW(TL(5572, u"Sollen alle Prüfsummen in der Datenbank gelöscht werden?"_s),
             MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
         return;
@@ -234,7 +232,7 @@ void DatabasePage::cmdDBclear_Click()
     QApplication::restoreOverrideCursor();
     // Success is told only when every delete went through.
     if (ok)
-        MsgBoxW(TL(5573, U("Die Datenbank wurde erfolgreich zurückgesetzt.")), MB_ICONINFORMATION);
+        MsgBoxW(TL(5573, u"Die Datenbank wurde erfolgreich zurückgesetzt."_s), MB_ICONINFORMATION);
     else
         MsgBoxW(error, MB_ICONEXCLAMATION);
 }
@@ -243,14 +241,14 @@ void DatabasePage::cmdDBnew_Click()
 {
     if (QFileInfo::exists(DBChecksumFile())
         && MsgBoxW(
-               TL(5637, U("Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?")),
+               TL(5637, u"Soll die vorhandene Datenbank gelöscht und eine neue Datenbank erstellt werden?"_s),
                MB_OKCANCEL | MB_ICONQUESTION)
             != IDOK)
         return;
     QString error;
     if (Create_Checksum_Database(error, true, false)) {
         GetDBinfo();
-        MsgBoxW(TL(5582, U("Die Datenbank wurde neu erstellt.")), MB_ICONINFORMATION);
+        MsgBoxW(TL(5582, u"Die Datenbank wurde neu erstellt."_s), MB_ICONINFORMATION);
     } else {
         MsgBoxW(error, MB_ICONEXCLAMATION);
     }

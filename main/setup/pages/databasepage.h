@@ -1,7 +1,8 @@
 #pragma once
 
+#include "main/setup/setuppage.h"
+
 #include <QMap>
-#include <QObject>
 
 class QProgressBar;
 class QWidget;
@@ -15,7 +16,7 @@ class ListView;
 
 // Page 11, the checksum database: which methods use it, when a kept checksum
 // is computed again, and its upkeep (clean, reset, new) with its figures.
-class DatabasePage final : public QObject
+class DatabasePage final : public SetupPage
 {
     Q_OBJECT
 public:

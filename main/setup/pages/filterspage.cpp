@@ -2,7 +2,8 @@
 
 #include "main/setup/pages/pagebuilder.h"
 #include "search/run/setupoptions.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
@@ -27,12 +28,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Key codes and shift bits as the lists report them.
 constexpr qint32 kVkF2 = 113, kVkDelete = 46, kVkApps = 93;
@@ -40,7 +38,7 @@ constexpr qint32 kVkF2 = 113, kVkDelete = 46, kVkApps = 93;
 } // namespace
 
 FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services services)
-    : QObject(filePage)
+    : SetupPage(filePage, filePage)
     , m_filePage(filePage)
     , m_services(std::move(services))
 {
@@ -70,7 +68,7 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
     };
     for (Side &s : sides) {
         auto *l = new QVBoxLayout(s.page == 3 ? filePage : folderPage);
-        s.sw = Named(new CheckBoxW(TL(s.swId, U(s.swText))), U(s.swName));
+        s.sw = Named(new CheckBoxW(TL(s.swId, QString::fromUtf8(s.swText))), QString::fromUtf8(s.swName));
         auto *swLine = new QHBoxLayout;
         swLine->addWidget(s.sw);
         swLine->addStretch(1);
@@ -78,25 +76,25 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
             s.page == 3 ? QStringLiteral("filter_file.htm#list") : QStringLiteral("filter_folder.htm#list")));
         l->addLayout(swLine);
         s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
-        s.list->ColumnHeaderAdd(QString(), TL(5206, U("Filterliste:")), 300);
+        s.list->ColumnHeaderAdd(QString(), TL(5206, u"Filterliste:"_s), 300);
         s.list->setCheckboxes(true);
         l->addWidget(s.list, 1);
-        s.modes[0] = Named(new OptionButtonW(TL(s.incId, U(s.inc))), Indexed(s.modeName, 0));
-        s.modes[1] = Named(new OptionButtonW(TL(s.excId, U(s.exc))), Indexed(s.modeName, 1));
+        s.modes[0] = Named(new OptionButtonW(TL(s.incId, QString::fromUtf8(s.inc))), Indexed(s.modeName, 0));
+        s.modes[1] = Named(new OptionButtonW(TL(s.excId, QString::fromUtf8(s.exc))), Indexed(s.modeName, 1));
         l->addWidget(s.modes[0]);
         l->addWidget(s.modes[1]);
         s.modes[0]->setValue(true);
-        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, U("Optionen"))),
+        auto *opts = Named(new FrameW(TL(s.page == 3 ? 3537 : 3523, u"Optionen"_s)),
             Indexed("krFrame", s.page == 3 ? 2 : 3));
         krFrame[s.page == 3 ? 2 : 3] = opts;
         auto *ol = new QVBoxLayout(opts);
         const qint32 i = s.optIndex;
         chkOptFilterPlatzhalterVerwenden[i] = Named(
-            new CheckBoxW(TL(s.page == 3 ? 3536 : 3521, U("Platzhalter im Filter als Text behandeln"))),
+            new CheckBoxW(TL(s.page == 3 ? 3536 : 3521, u"Platzhalter im Filter als Text behandeln"_s)),
             Indexed("chkOptFilterPlatzhalterVerwenden", i));
         chkOptFilterGrossKleinBeachten[i] = Named(
             new CheckBoxW(
-                TL(s.page == 3 ? 3535 : 3520, U("Groß- und Kleinschreibung der Filter berücksichtigen"))),
+                TL(s.page == 3 ? 3535 : 3520, u"Groß- und Kleinschreibung der Filter berücksichtigen"_s)),
             Indexed("chkOptFilterGrossKleinBeachten", i));
         auto *helpLine = new QHBoxLayout;
         helpLine->addStretch(1);
@@ -107,7 +105,7 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
         ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
         if (s.page == 4) {
             chkOptFilterOrdnerUnterordnerNichtFiltern
-                = Named(new CheckBoxW(TL(3522, U("Unterordner nicht filtern"))),
+                = Named(new CheckBoxW(TL(3522, u"Unterordner nicht filtern"_s)),
                     QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
             chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
             ol->addWidget(chkOptFilterOrdnerUnterordnerNichtFiltern);
@@ -128,16 +126,16 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
         connect(optOrdnerInkEx[i], &OptionButtonW::Click, this, [this, i] { optOrdnerInkEx_Click(i); });
 
     // Size and date filters below the file filters.
-    auto *props = Named(new FrameW(TL(5540, U("Filter für Dateieigenschaften"))), Indexed("krFrame", 0));
+    auto *props = Named(new FrameW(TL(5540, u"Filter für Dateieigenschaften"_s)), Indexed("krFrame", 0));
     auto *g = new QGridLayout(props);
     chkIgnore0byteFiles
-        = Named(new CheckBoxW(TL(3579, U("Dateien mit 0 Byte ignorieren"))), U("chkIgnore0byteFiles"));
+        = Named(new CheckBoxW(TL(3579, u"Dateien mit 0 Byte ignorieren"_s)), u"chkIgnore0byteFiles"_s);
     g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
     g->addWidget(setuppage::HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
     chkOptFilterGröße = Named(
-        new CheckBoxW(TL(3526, U("Dateien anhand Ihrer Größe ausschließen:"))), U("chkOptFilterGröße"));
+        new CheckBoxW(TL(3526, u"Dateien anhand Ihrer Größe ausschließen:"_s)), u"chkOptFilterGröße"_s);
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
-    chkOptFilterGröße2 = Named(new CheckBoxW, U("chkOptFilterGröße2"));
+    chkOptFilterGröße2 = Named(new CheckBoxW, u"chkOptFilterGröße2"_s);
     for (qint32 i = 0; i < 2; ++i) {
         cboFilterGröße[i] = Named(ComboBoxW::NewList(), Indexed("cboFilterGröße", i));
         txtFilterGröße[i] = Named(new TextBoxW, Indexed("txtFilterGröße", i));
@@ -153,10 +151,10 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
     }
     chkOptFilterGröße2->setEnabled(false);
     chkFilterDate
-        = Named(new CheckBoxW(TL(5539, U("Dateien anhand Ihrem Datum ausschließen:"))), U("chkFilterDate"));
+        = Named(new CheckBoxW(TL(5539, u"Dateien anhand Ihrem Datum ausschließen:"_s)), u"chkFilterDate"_s);
     g->addWidget(chkFilterDate, 4, 0, 1, 4);
-    cboFilterDateType = Named(ComboBoxW::NewList(), U("cboFilterDateType"));
-    dtpFileDate = Named(new DTPicker, U("dtpFileDate"));
+    cboFilterDateType = Named(ComboBoxW::NewList(), u"cboFilterDateType"_s);
+    dtpFileDate = Named(new DTPicker, u"dtpFileDate"_s);
     dtpFileDate->setValue(std::floor(OleNow()));
     cboFilterDateType->setEnabled(false);
     dtpFileDate->setEnabled(false);
@@ -174,6 +172,91 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
         lvwFiF->setLayoutDirection(Qt::RightToLeft);
         lvwFoF->setLayoutDirection(Qt::RightToLeft);
     }
+    for (TextBoxW *box : txtFilterGröße)
+        setuppage::SizeBox(box);
+}
+
+void FiltersPage::AddToFilterList(qint32 list, const QString &entry)
+{
+    QString text = entry;
+    if (list == 1)
+        Filter_Add_File_to_List(text, true);
+    else
+        Filter_Add_Folder_to_List(text, true);
+}
+
+void FiltersPage::Init_Controls()
+{
+    for (ComboBoxW *units : cboFilterGrößeTyp) {
+        for (const QString &unit : SizeUnitTexts())
+            units->AddItem(unit);
+        units->setListIndex(0);
+    }
+    setuppage::Fill(cboFilterDateType, FilterDateTypeList());
+    cboFilterDateType->setListIndex(0);
+    for (ComboBoxW *box : cboFilterGröße)
+        setuppage::Fill(box, FilterSizeCompareList());
+    cboFilterGröße[0]->setListIndex(0); // the rule holds the second one opposite
+}
+
+void FiltersPage::LoadRows(const SetupState &state, bool folderList)
+{
+    const QList<FilterListRow> &rows = folderList ? state.folderFilters : state.fileFilters;
+    const CheckBoxW *asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1];
+    SetupFilterList &list = FilterRows(folderList);
+    for (const FilterListRow &r : rows) {
+        QString text = r.text;
+        bool ticked = r.ticked;
+        if (ticked && asText->Value() != 1 && !Filter_Check_Wildcards(text, false))
+            ticked = false;
+        list.Add(text, ticked);
+    }
+}
+
+void FiltersPage::load(const SetupState &state)
+{
+    LoadRows(state, false);
+    LoadRows(state, true);
+    RefreshFilterViews();
+}
+
+void FiltersPage::store(SetupState &state) const
+{
+    state.fileFilters = m_fileFilters.Rows();
+    state.folderFilters = m_folderFilters.Rows();
+}
+
+void FiltersPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("FiltersPage");
+    // page: the list's page, shown first (-1: none).
+    const auto add = [&](MainCommand id, qint32 page, std::function<void()> run) {
+        table.add(id, owner, [this, page, run = std::move(run)](CommandBarControl *) {
+            if (page >= 0)
+                showFirst(page);
+            run();
+        });
+    };
+    // The wildcard commands of both menus work on the list in view.
+    const auto inView = [this] { return shownPage() == 4; };
+    add(MainCommand::FileFilterAddBySelection, 3, [this] { Filter_Add_by_Selection(false); });
+    add(MainCommand::FileFilterAddByInput, 3, [this] { Filter_Add_by_Input(false); });
+    add(MainCommand::FileFilterRemoveAll, 3, [this] { Filter_Remove_All(false); });
+    add(MainCommand::FileFilterEdit, -1, [this] { Filter_Edit(false); });
+    add(MainCommand::FileFilterRemoveOne, -1, [this] { Filter_Remove_One(false); });
+    add(MainCommand::FileFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FileFilterUnescapeWildcards, -1,
+        [this, inView] { Filter_Unescape_Wildcards(inView()); });
+    add(MainCommand::FileFilterAddStandard, -1, [this] { Add_Standard_Filter_To_File_List(); });
+    add(MainCommand::FolderFilterAddBySelection, 4, [this] { Filter_Add_by_Selection(true); });
+    add(MainCommand::FolderFilterAddByInput, 4, [this] { Filter_Add_by_Input(true); });
+    add(MainCommand::FolderFilterRemoveAll, 4, [this] { Filter_Remove_All(true); });
+    add(MainCommand::FolderFilterEdit, -1, [this] { Filter_Edit(true); });
+    add(MainCommand::FolderFilterRemoveOne, -1, [this] { Filter_Remove_One(true); });
+    add(MainCommand::FolderFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FolderFilterUnescapeWildcards, -1,
+        [this, inView] { Filter_Unescape_Wildcards(inView()); });
+    add(MainCommand::FolderFilterAddStandard, -1, [this] { Add_Standard_Filter_To_Folder_List(); });
 }
 
 void FiltersPage::WireLists()
@@ -272,7 +355,7 @@ bool FiltersPage::Filter_Check_Wildcards(const QString &text, bool report)
     if (FilterPatternIsValid(text))
         return true;
     if (report)
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), text),
+        MsgBoxW(TL(5659, u"Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"_s, text),
             MB_ICONEXCLAMATION);
     return false;
 }
@@ -280,7 +363,7 @@ bool FiltersPage::Filter_Check_Wildcards(const QString &text, bool report)
 void FiltersPage::Filter_Add_by_Input(bool folderList)
 {
     const QString title
-        = folderList ? TL(4041, U("Neuen Ordnerfilter hinzufügen")) : TL(3622, U("Dateifilter hinzufügen"));
+        = folderList ? TL(4041, u"Neuen Ordnerfilter hinzufügen"_s) : TL(3622, u"Dateifilter hinzufügen"_s);
     const bool asText = chkOptFilterPlatzhalterVerwenden[folderList ? 0 : 1]->Value() == 1;
     QString answer;
     for (;;) {
@@ -304,7 +387,7 @@ void FiltersPage::Filter_Edit(bool folderList)
     QString answer = rows.Row(pos).text;
     for (;;) {
         answer = Picker()
-                     .AskText(m_services.owner, QString(), TL(3620, U("Filter bearbeiten")), answer)
+                     .AskText(m_services.owner, QString(), TL(3620, u"Filter bearbeiten"_s), answer)
                      .trimmed();
         if (answer.isEmpty() || answer == rows.Row(pos).text)
             return;
@@ -407,7 +490,7 @@ void FiltersPage::chkOptFilterPlatzhalterVerwenden_Click(qint32 index)
         return;
     SetupFilterList &rows = index == 1 ? m_fileFilters : m_folderFilters;
     for (const QString &bad : rows.UntickMalformed())
-        MsgBoxW(TL(5659, U("Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"), bad),
+        MsgBoxW(TL(5659, u"Die Verwendung der Platzhalter im Filtertext '%1' ist ungültig!"_s, bad),
             MB_ICONEXCLAMATION);
     RefreshFilterViews();
 }
@@ -501,20 +584,18 @@ void FiltersPage::lvwFilter_MouseMove(bool folderList, const QPoint &point)
     if (!item) {
         if (TipItemIndex() != -1 && view->ListCount() > 0)
             SetTip(view,
-                folderList ? TL(5047,
-                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder "
-                      "klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."))
-                           : TL(5049,
-                               U("Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter "
-                                 "hinzuzufügen%!oder "
-                                 "klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'.")));
+                folderList
+                    ? TL(5047,
+                        u"Klicken Sie hier die rechte Maustaste um einen neuen Ordnerfilter hinzuzufügen%!oder klicken Sie in der Symbolleiste auf die Schaltfläche 'Ordnerfilter'."_s)
+                    : TL(5049,
+                        u"Klicken Sie hier die rechte Maustaste um einen neuen Dateifilter hinzuzufügen%!oder klicken Sie in der Symbolleiste auf die Schaltfläche 'Dateifilter'."_s));
         TipItemIndex() = -1;
         return;
     }
     if (TipItemIndex() != item->Index())
         SetTip(view,
-            folderList ? TL(5048, U("Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."))
-                       : TL(5050, U("Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten.")));
+            folderList ? TL(5048, u"Klicken Sie die rechte Maustaste um den Ordnerfilter zu bearbeiten."_s)
+                       : TL(5050, u"Klicken Sie die rechte Maustaste um den Dateifilter zu bearbeiten."_s));
     TipItemIndex() = item->Index();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "main/setup/setuppage.h"
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/filterrows.h"
 
 #include <QMap>
-#include <QObject>
 #include <QPoint>
 
 #include <array>
@@ -27,7 +27,7 @@ class TextBoxW;
 // menus, keys, tips and drops, their options, and below the file filters the
 // size and date filters. The lists' menus and the one list tip belong to the
 // container, which hands them in.
-class FiltersPage final : public QObject
+class FiltersPage final : public SetupPage
 {
     Q_OBJECT
 public:
@@ -47,6 +47,8 @@ public:
     void Filter_Add_File_to_List(QString &text, bool ticked);
     void Filter_Add_Folder_to_List(QString &text, bool ticked);
     void Filter_Add_Path(const QString &path, bool folderList);
+    // The result window's filter-list command: 0 folder list, 1 file list.
+    void AddToFilterList(qint32 list, const QString &entry);
     // Asks for a filter (again while its wildcards are malformed) and adds it ticked.
     void Filter_Add_by_Input(bool folderList);
     // Edits the selected row's text; the tick stays.
@@ -79,6 +81,17 @@ public:
     void cboFilterGröße_Click(qint32 index);
     void chkFilterDate_Click();
     void chkOptFilterPlatzhalterVerwenden_Click(qint32 index);
+
+    // Fills the size units and the date and size compare lists.
+    void Init_Controls();
+    // Adds the state's rows of one list; a malformed pattern loads unticked
+    // unless the list takes its patterns as text.
+    void LoadRows(const SetupState &state, bool folderList);
+    void load(const SetupState &state) override;
+    void store(SetupState &state) const override;
+    // 201 to 208 and 301 to 308; the wildcard commands work on the list in
+    // view: the folder filters on page 4, else the file filters.
+    void addCommands(MainCommandTable &table) override;
 
     QMap<qint32, FrameW *> krFrame; // 2 and 3, the options frames
     ListView *lvwFiF = nullptr, *lvwFoF = nullptr;

@@ -1,6 +1,6 @@
 #include "main/setup/pages/filterspage.h"
 
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
 #include "platform/compat/msgboxhook.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/listview.h"

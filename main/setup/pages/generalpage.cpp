@@ -2,7 +2,9 @@
 
 #include "main/setup/pages/pagebuilder.h"
 #include "search/run/setupoptions.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupmainwindowhooks.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/folderentry.h"
@@ -15,21 +17,16 @@
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/framew.h"
 #include "ui/runtime/controls/labelw.h"
+#include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/runtime/controls/textboxw.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velmor {
 
-namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 using setuppage::Button;
 using setuppage::Check;
@@ -37,12 +34,12 @@ using setuppage::Line;
 using setuppage::NumberBox;
 
 GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
-    : QObject(pageWidget)
+    : SetupPage(pageWidget, pageWidget)
     , m_page(pageWidget)
     , m_services(std::move(services))
 {
     auto *page = new QVBoxLayout(pageWidget);
-    krFrame7 = Named(new FrameW(TL(3913, U("Allgemein"))), Indexed("krFrame", 7));
+    krFrame7 = Named(new FrameW(TL(3913, u"Allgemein"_s)), Indexed("krFrame", 7));
     auto *l = new QVBoxLayout(krFrame7);
     page->addWidget(krFrame7);
     chkExplorerKontext
@@ -52,7 +49,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
 
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *w = Named(new LabelW, Indexed("Label1", index));
-        w->setCaption(TL(id, U(text)));
+        w->setCaption(TL(id, QString::fromUtf8(text)));
         Label1[index] = w;
         return w;
     };
@@ -78,7 +75,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
         cmdSelectArchiveTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdSelectArchiveTempPath_Click);
     connect(cmdOpenArchivTempPath, &CommandButtonW::Click, this, &GeneralPage::cmdOpenArchivTempPath_Click);
 
-    krFrame9 = Named(new FrameW(TL(3914, U("Protokoll"))), Indexed("krFrame", 9));
+    krFrame9 = Named(new FrameW(TL(3914, u"Protokoll"_s)), Indexed("krFrame", 9));
     chkOptProtokollEinträgeLöschen = Check("chkOptProtokollEinträgeLöschen", 3555,
         "Einträge aus der Protokolldatei löschen, wenn diese älter sind als");
     chkOptProtokollEinträgeLöschen->setValue(1);
@@ -89,7 +86,7 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     static_cast<QVBoxLayout *>(krFrame9->layout())->addLayout(logLine);
     page->addWidget(krFrame9);
 
-    krFrame22 = Named(new FrameW(TL(3559, U("Suchergebnis"))), Indexed("krFrame", 22));
+    krFrame22 = Named(new FrameW(TL(3559, u"Suchergebnis"_s)), Indexed("krFrame", 22));
     auto *r = new QVBoxLayout(krFrame22);
     page->addWidget(krFrame22);
     r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
@@ -186,6 +183,108 @@ void GeneralPage::cmdAppDataFolderOpen_Click()
 {
     if (!txtAppDataFolder->Text().isEmpty())
         xExploreFolder(txtAppDataFolder->Text(), true);
+}
+
+SetupMainWindowHooks &GeneralPage::Hooks() const
+{
+    static SetupMainWindowHooks none;
+    return m_services.hooks ? m_services.hooks() : none;
+}
+
+void GeneralPage::Init_Controls()
+{
+    // The file-manager entry needs no elevation; the portable edition leaves it alone.
+    if (g_IsPortable) {
+        chkExplorerKontext->setValue(0);
+        chkExplorerKontext->setEnabled(false);
+    }
+}
+
+void GeneralPage::EnsureInterfaceControls(const QWidget &scope)
+{
+    cboTheme = scope.findChild<ComboBoxW *>(QStringLiteral("cboTheme"));
+    cboToolbarFontSize = scope.findChild<ComboBoxW *>(QStringLiteral("cboToolbarFontSize"));
+    chkUnicodeSupport = scope.findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
+    chkPrgStartVersionPruefen = scope.findChild<CheckBoxW *>(QStringLiteral("chkPrgStartVersionPruefen"));
+    chkCheckForBetaVersion = scope.findChild<CheckBoxW *>(QStringLiteral("chkCheckForBetaVersion"));
+    for (qint32 i = 0; i < 3; ++i)
+        optColorMode[i] = scope.findChild<OptionButtonW *>(Indexed("optColorMode", i));
+    for (qint32 i = 0; i < 7; ++i)
+        txtColorMode[i] = scope.findChild<TextBoxW *>(Indexed("txtColorMode", i));
+    if (cboTheme && chkUnicodeSupport)
+        return;
+    auto *l = static_cast<QVBoxLayout *>(krFrame7->layout());
+    if (!chkUnicodeSupport) {
+        chkPrgStartVersionPruefen = Check("chkPrgStartVersionPruefen", 5190,
+            "Einmal täglich beim Start prüfen ob einen neues Updates zur Verfügung steht");
+        chkCheckForBetaVersion = Check("chkCheckForBetaVersion", 5319,
+            "Einmal täglich beim Start prüfen ob eine neue Betaversion vorhanden ist");
+        chkUnicodeSupport = Check("chkUnicodeSupport", 0, "Unicode-Text Support");
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 chkPrgStartVersionPruefen, chkCheckForBetaVersion, chkUnicodeSupport })
+            l->addWidget(w);
+    }
+    if (cboTheme)
+        return;
+
+    cboTheme = Named(ComboBoxW::NewList(), QStringLiteral("cboTheme"));
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), QStringLiteral("cboToolbarFontSize"));
+    l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
+    connect(cboTheme, &ComboBoxW::Click, this, [this] { Hooks().ThemeChanged(cboTheme->ListIndex()); });
+    connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
+        if (cboToolbarFontSize->ListIndex() >= 0)
+            Hooks().ToolbarFontSizeChanged(cboToolbarFontSize->ListIndex() + 8);
+    });
+    auto *colours = Named(new LabelW, Indexed("Label1", 106));
+    colours->setCaption(TL(5612, u"Schrift- und Hintergrundfarbe"_s));
+    Label1[106] = colours;
+    l->addWidget(colours);
+    const std::pair<qint32, const char *> modes[3]
+        = { { 5613, "Standard" }, { 5608, "Dunkelmodus" }, { 5252, "Benutzerdefiniert" } };
+    auto *modeLine = new QHBoxLayout;
+    for (qint32 i = 0; i < 3; ++i) {
+        optColorMode[i] = Named(new OptionButtonW(TL(modes[i].first, QString::fromUtf8(modes[i].second))),
+            Indexed("optColorMode", i));
+        modeLine->addWidget(optColorMode[i]);
+        connect(optColorMode[i], &OptionButtonW::Click, this, [this, i] { Hooks().ColorModeChanged(i); });
+    }
+    optColorMode[0]->setValue(true);
+    modeLine->addStretch(1);
+    l->addLayout(modeLine);
+    auto *samples = new QGridLayout;
+    for (qint32 i = 0; i < 7; ++i) {
+        txtColorMode[i] = Named(new TextBoxW, Indexed("txtColorMode", i));
+        txtColorMode[i]->setLocked(true);
+        samples->addWidget(txtColorMode[i], i / 4, i % 4);
+    }
+    l->addLayout(samples);
+}
+
+void GeneralPage::FillInterfaceLists()
+{
+    if (cboTheme->ListCount() == 0) // a main window's own frame comes filled
+        for (const QString &t : ThemeTexts())
+            cboTheme->AddItem(t);
+    if (cboToolbarFontSize && cboToolbarFontSize->ListCount() == 0) {
+        for (const QString &t : ToolbarFontSizeTexts())
+            cboToolbarFontSize->AddItem(t);
+        cboToolbarFontSize->setListIndex(kToolbarFontSizePreselected);
+    }
+    for (TextBoxW *t : txtColorMode)
+        if (t)
+            t->setText(QString::fromUtf8(kColorModeSample));
+}
+
+void GeneralPage::store(SetupState &state) const
+{
+    for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
+        if (const TextBoxW *box = txtColorMode[i]) {
+            const QString name = Indexed("txtColorMode", i);
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
+            state.SetValue(
+                SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
+        }
 }
 
 } // namespace velmor

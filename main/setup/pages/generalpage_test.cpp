@@ -1,6 +1,6 @@
 #include "main/setup/pages/generalpage.h"
 
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
 #include "platform/globals.h"
 #include "ui/runtime/controls/textboxw.h"
 
@@ -29,7 +29,10 @@ TEST(GeneralPage, TheTempFolderTakesOnePickedFolder)
     g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
     QWidget host;
     Picker picker;
-    GeneralPage page(&host, { [&]() -> SetupFolderPicker & { return picker; }, [] { return false; } });
+    GeneralPage::Services services;
+    services.picker = [&]() -> SetupFolderPicker & { return picker; };
+    services.formActivated = [] { return false; };
+    GeneralPage page(&host, std::move(services));
     const struct
     {
         const char *box;

@@ -1,6 +1,7 @@
 #include "main/setup/pages/methodpage.h"
 
 #include "search/run/setupoptions.h"
+#include "main/setup/pages/pagebuilder.h"
 #include "platform/compat/tl.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -15,34 +16,28 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
-MethodPage::MethodPage(QWidget *pageWidget)
-    : QObject(pageWidget)
+MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
+    : SetupPage(pageWidget, pageWidget)
+    , m_showMenu(std::move(showMenu))
 {
     auto label = [this](qint32 index, qint32 id, const char *text) {
         auto *l = Named(new LabelW, Indexed("Label1", index));
-        l->setCaption(id ? TL(id, U(text)) : U(text));
+        l->setCaption(id ? TL(id, QString::fromUtf8(text)) : QString::fromUtf8(text));
         Label1[index] = l;
         return l;
     };
     auto number = [](const char *name) {
-        auto *t = Named(new TextBoxW, U(name));
+        auto *t = Named(new TextBoxW, QString::fromUtf8(name));
         t->setNumbersOnly(true);
         t->setVbAlignment(1);
-        if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+        if (const NumericBoxRule *r = NumericBoxRuleOf(QString::fromUtf8(name)))
             t->setMaxLength(r->maxLength);
         return t;
     };
     auto check = [](const char *name, qint32 id, const char *text) {
-        return Named(new CheckBoxW(TL(id, U(text))), U(name));
+        return Named(new CheckBoxW(TL(id, QString::fromUtf8(text))), QString::fromUtf8(name));
     };
     auto row = [](QGridLayout *g, qint32 r, QWidget *a, QWidget *b, QWidget *c = nullptr) {
         g->addWidget(a, r, 0);
@@ -52,7 +47,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     };
 
     auto *page = new QVBoxLayout(pageWidget);
-    krFrame6 = Named(new FrameW(TL(3932, U("Suchmethode"))), Indexed("krFrame", 6));
+    krFrame6 = Named(new FrameW(TL(3932, u"Suchmethode"_s)), Indexed("krFrame", 6));
     page->addWidget(krFrame6);
     auto *ml = new QVBoxLayout(krFrame6);
     cboCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboCompareMethod"));
@@ -69,9 +64,9 @@ MethodPage::MethodPage(QWidget *pageWidget)
         auto *g = new QGridLayout(fraProp[0]);
         const auto &c = SearchCriteriaCaptions();
         for (qint32 i = 0; i < 7; ++i) {
-            chkSuchKriterien[i]
-                = Named(new CheckBoxW(TL(c[i].captionId, U(c[i].caption))), Indexed("chkSuchKriterien", i));
-            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, U(c[i].tooltip)));
+            chkSuchKriterien[i] = Named(new CheckBoxW(TL(c[i].captionId, QString::fromUtf8(c[i].caption))),
+                Indexed("chkSuchKriterien", i));
+            chkSuchKriterien[i]->setToolTip(TL(c[i].tooltipId, QString::fromUtf8(c[i].tooltip)));
             g->addWidget(chkSuchKriterien[i], i % 4, i / 4);
         }
         g->addWidget(label(51, 1850, "Optionen"), 0, 2);
@@ -94,7 +89,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
         g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
         // Hidden, but a child of the page, so the settings find it.
         txtAudioExt = Named(new TextBoxW(fraProp[1]), QStringLiteral("txtAudioExt"));
-        txtAudioExt->setToolTip(TL(5466, U("Dateiendungen der Audio- und Videodateien")));
+        txtAudioExt->setToolTip(TL(5466, u"Dateiendungen der Audio- und Videodateien"_s));
         txtAudioExt->setVisible(false);
     }
     // Similar audio.
@@ -184,7 +179,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
         chkIgnoreText = check("chkIgnoreText", 5422, "Ignoriere folgende Texte im Dateinamen:");
         txtIgnoreText = Named(new TextBoxW, QStringLiteral("txtIgnoreText"));
         txtIgnoreText->setToolTip(
-            TL(5423, U("Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden")));
+            TL(5423, u"Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden"_s));
         txtIgnoreChars->setEnabled(false);
         txtIgnoreText->setEnabled(false);
         g->addWidget(chkIgnoreChars, 2, 0, 1, 2);
@@ -195,7 +190,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
     ml->addWidget(fraFileName);
 
     // Content.
-    krFrame11 = Named(new FrameW(TL(4008, U("Dateiinhalt"))), Indexed("krFrame", 11));
+    krFrame11 = Named(new FrameW(TL(4008, u"Dateiinhalt"_s)), Indexed("krFrame", 11));
     page->addWidget(krFrame11);
     {
         auto *g = new QGridLayout(krFrame11);
@@ -219,7 +214,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
             txtCompareBuffer[i]->setMaxLength(7);
         }
         row(g, 6, label(1, 4004, "Blockgröße:"), txtCompareBuffer[3], label(0, 3927, "Bytes"));
-        krFrame1 = Named(new FrameW(TL(3900, U("Blockgröße des Lesepuffers"))), Indexed("krFrame", 1));
+        krFrame1 = Named(new FrameW(TL(3900, u"Blockgröße des Lesepuffers"_s)), Indexed("krFrame", 1));
         auto *b = new QGridLayout(krFrame1);
         row(b, 0, label(16, 3901, "Startwert:"), txtCompareBuffer[0], label(14, 3927, "Bytes"));
         row(b, 1, label(20, 3903, "Schrittgröße:"), txtCompareBuffer[2], label(19, 3925, "Bytes"));
@@ -234,7 +229,7 @@ MethodPage::MethodPage(QWidget *pageWidget)
                  txtCompareBuffer[3] })
             w->setEnabled(false);
     }
-    krFrame24 = Named(new FrameW(TL(1850, U("Optionen"))), Indexed("krFrame", 24));
+    krFrame24 = Named(new FrameW(TL(1850, u"Optionen"_s)), Indexed("krFrame", 24));
     {
         auto *l = new QVBoxLayout(krFrame24);
         chkDontCompareHardlinks
@@ -254,6 +249,145 @@ MethodPage::MethodPage(QWidget *pageWidget)
     txtSimilarAudioSeconds->setText(QStringLiteral("30"));
     txtSimilarAudioMatch->setText(QStringLiteral("90"));
     txtAudioSecondsDiff->setText(QStringLiteral("0"));
+    connect(lbSimilarImageExtensions, &ListBoxW::MouseUp, this,
+        [this](qint32 button, qint32, const QPoint &p) { lbSimilarImageExtensions_MouseUp(button, p); });
+}
+
+void MethodPage::Init_Controls()
+{
+    using setuppage::Fill;
+    // The method frames share one place (the layout stacks them).
+    for (FrameW *f : fraProp)
+        f->setBorderStyle(0);
+    cboCompareMethod->setVisible(true);
+    Fill(cboCompareMethod, CompareMethodList());
+    cboCompareMethod->setListIndex(CompareMethodList().preselected);
+    Fill(lbSimilarPicProperties, SimilarPicPropertiesList());
+    Fill(lbAudioFileProps, AudioFilePropsList());
+    Fill(cboFileNameCompareMethod, FileNameCompareMethodList());
+    cboFileNameCompareMethod->setListIndex(FileNameCompareMethodList().preselected);
+    lbSimilarImageExtensions->setSorted(true);
+    for (const QString &e : PictureExtensions()) {
+        lbSimilarImageExtensions->AddItem(e);
+        if (PictureExtensionFirstTick(e))
+            lbSimilarImageExtensions->setSelected(lbSimilarImageExtensions->NewIndex(), true);
+    }
+    Fill(cboSimiliarImagesAlgo, SimilarImagesAlgoList());
+    cboSimiliarImagesAlgo->setListIndex(SimilarImagesAlgoList().preselected);
+    Fill(cboSimilarImagesChecksumOption, SimilarImagesChecksumOptionList());
+    cboSimilarImagesChecksumOption->setListIndex(0);
+    Fill(cboSimilarPicturesSource, SimilarPicturesSourceList());
+    cboSimilarPicturesSource->setListIndex(0);
+    Fill(cboSimilarAudioAlgo, SimilarAudioAlgoList());
+    cboSimilarAudioAlgo->setListIndex(SimilarAudioAlgoList().preselected);
+    Init_CompareSizes();
+    Init_ChecksumBits();
+    Fill(cboContentCompare, ContentCompareList());
+    cboContentCompare->setListIndex(ContentCompareList().preselected);
+    Fill(cboPartialFilenameCompareMethod, PartialFilenameCompareMethodList());
+    cboPartialFilenameCompareMethod->setListIndex(PartialFilenameCompareMethodList().preselected);
+}
+
+void MethodPage::FillTickLists()
+{
+    for (const OptionEntry &e : FlipRotateList().entries)
+        lbFlipRotate->AddItem(e.Text() + QLatin1Char(' '));
+    // Tick lists whose hidden rows would hide ticks that decide the search.
+    for (ListBoxW *list : { lbSimilarPicProperties, lbFlipRotate, lbAudioFileProps })
+        setuppage::ShowEveryRow(list);
+    UpdateFlipRotateNote();
+}
+
+qint32 MethodPage::PictureAlgo() const
+{
+    const qint32 i = cboSimiliarImagesAlgo->currentIndex();
+    return i >= 0 ? qint32(cboSimiliarImagesAlgo->ItemData(i)) : 0;
+}
+
+void MethodPage::Init_CompareSizes()
+{
+    const DependentList l = CompareSizesFor(PictureAlgo());
+    cboSimilarImagesCompareSize->Clear();
+    for (const QString &e : l.entries)
+        cboSimilarImagesCompareSize->AddItem(e);
+    // The choice runs the compare-size rule at once, as a user's would.
+    cboSimilarImagesCompareSize->setListIndex(l.select);
+    if (l.entries.size() == 2 && l.entries[0] == QLatin1String("8x8"))
+        Set_PicSourceSize();
+}
+
+void MethodPage::Init_ChecksumBits()
+{
+    const DependentList l = ChecksumBitsFor(PictureAlgo(), cboSimilarImagesCompareSize->ListIndex());
+    cboSimilarImagesChecksumBits->Clear();
+    cboSimilarImagesChecksumBits->setEnabled(false);
+    for (const QString &e : l.entries)
+        cboSimilarImagesChecksumBits->AddItem(e);
+    if (l.enabled)
+        cboSimilarImagesChecksumBits->setEnabled(true);
+    cboSimilarImagesChecksumBits->setListIndex(l.select);
+}
+
+void MethodPage::Set_PicSourceSize()
+{
+    if (const auto edge = PicSourceSizeFor(PictureAlgo(), cboSimilarImagesCompareSize->Text()))
+        txtSimilarPicSourceSize->setText(*edge);
+}
+
+void MethodPage::SelectPicExtensions(bool state)
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(i, state);
+}
+
+void MethodPage::SelectPicExtensionStandard()
+{
+    for (qint32 i = 0; i < lbSimilarImageExtensions->ListCount(); ++i)
+        lbSimilarImageExtensions->setSelected(
+            i, PictureExtensionIsStandard(lbSimilarImageExtensions->List(i)));
+}
+
+void MethodPage::lbSimilarImageExtensions_MouseUp(qint32 button, const QPoint &point)
+{
+    if (button == 2 && m_showMenu)
+        m_showMenu(1200, lbSimilarImageExtensions->viewport()->mapToGlobal(point));
+}
+
+QList<qint32> MethodPage::SearchCriteriaStates() const
+{
+    QList<qint32> states;
+    for (const CheckBoxW *c : chkSuchKriterien)
+        states << c->Value();
+    return states;
+}
+
+void MethodPage::TickNameWhenNoCriterion()
+{
+    for (const CheckBoxW *c : chkSuchKriterien)
+        if (c->Value() == 1)
+            return;
+    chkSuchKriterien[0]->setValue(1);
+}
+
+void MethodPage::load(const SetupState &state)
+{
+    setuppage::LoadEntryTicks(state, *lbSimilarImageExtensions, true);
+}
+
+void MethodPage::store(SetupState &state) const
+{
+    setuppage::StoreEntryTicks(state, *lbSimilarImageExtensions, true);
+}
+
+void MethodPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("MethodPage");
+    table.add(MainCommand::PictureExtensionsSelectAll, owner,
+        [this](CommandBarControl *) { SelectPicExtensions(true); });
+    table.add(MainCommand::PictureExtensionsDeselectAll, owner,
+        [this](CommandBarControl *) { SelectPicExtensions(false); });
+    table.add(MainCommand::PictureExtensionsStandard, owner,
+        [this](CommandBarControl *) { SelectPicExtensionStandard(); });
 }
 
 void MethodPage::UpdateFlipRotateNote()
@@ -269,7 +403,7 @@ void MethodPage::UpdateFlipRotateNote()
     const bool show = chkSearchForRotatedAndFlippedPics->Value() == 1 && quarterTurn && blocked;
     if (show)
         lblFlipRotateNote->setCaption(TL(9781,
-            U("Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."),
+            u"Um 90° gedrehte Bilder werden nur gefunden, wenn weder '%1' noch '%2' ausgewählt ist."_s,
             lbSimilarPicProperties->List(3), lbSimilarPicProperties->List(4)));
     lblFlipRotateNote->setVisible(show);
 }

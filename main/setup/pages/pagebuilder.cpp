@@ -3,7 +3,10 @@
 #include "search/run/setupoptions.h"
 #include "main/setup/sourcelist.h"
 #include "platform/compat/tl.h"
+#include "main/setup/setupstate.h"
 #include "ui/runtime/controls/checkboxw.h"
+#include "ui/runtime/controls/comboboxw.h"
+#include "ui/runtime/controls/listboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/textboxw.h"
@@ -15,38 +18,30 @@
 
 namespace velmor::setuppage {
 
-namespace {
-
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 CheckBoxW *Check(const char *name, qint32 id, const char *text)
 {
-    return Named(new CheckBoxW(id ? TL(id, U(text)) : U(text)), U(name));
+    return Named(new CheckBoxW(id ? TL(id, QString::fromUtf8(text)) : QString::fromUtf8(text)),
+        QString::fromUtf8(name));
 }
 
 TextBoxW *NumberBox(const char *name)
 {
-    auto *t = Named(new TextBoxW, U(name));
+    auto *t = Named(new TextBoxW, QString::fromUtf8(name));
     t->setNumbersOnly(true);
     t->setVbAlignment(1);
-    if (const NumericBoxRule *r = NumericBoxRuleOf(U(name)))
+    if (const NumericBoxRule *r = NumericBoxRuleOf(QString::fromUtf8(name)))
         t->setMaxLength(r->maxLength);
-    t->setText(NumericBoxDefault(U(name)));
+    t->setText(NumericBoxDefault(QString::fromUtf8(name)));
     t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 9 + 12);
     return t;
 }
 
 CommandButtonW *Button(const char *name, const QString &caption, qint32 tipId, const char *tip)
 {
-    auto *b = Named(new CommandButtonW(caption), U(name));
+    auto *b = Named(new CommandButtonW(caption), QString::fromUtf8(name));
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tipId)
-        b->setToolTip(TL(tipId, U(tip)));
+        b->setToolTip(TL(tipId, QString::fromUtf8(tip)));
     return b;
 }
 
@@ -76,6 +71,69 @@ QStringList DroppedPaths(const QMimeData *data)
         if (u.isLocalFile())
             paths << SourceKeyOf(u.toLocalFile());
     return paths;
+}
+
+void SizeBox(TextBoxW *box)
+{
+    box->setNumbersOnly(true);
+    box->setVbAlignment(1);
+    box->setMaxLength(NumericBoxRuleOf(box->objectName())->maxLength);
+    box->setText(NumericBoxDefault(box->objectName()));
+}
+
+template<class Box> void FillBox(Box *box, const OptionList &list)
+{
+    for (const OptionEntry &e : list.entries) {
+        box->AddItem(e.Text());
+        box->setItemData(box->NewIndex(), e.itemData);
+    }
+}
+
+void Fill(ComboBoxW *box, const OptionList &list)
+{
+    FillBox(box, list);
+}
+
+void Fill(ListBoxW *box, const OptionList &list)
+{
+    FillBox(box, list);
+}
+
+void ShowEveryRow(ListBoxW *list)
+{
+    if (!list || list->ListCount() == 0)
+        return;
+    list->setMinimumHeight(list->sizeHintForRow(0) * list->ListCount() + 2 * list->frameWidth());
+}
+
+namespace {
+
+QString EntryKey(const ListBoxW &list, qint32 i, bool byText)
+{
+    return byText ? list.List(i) : QString::number(list.ItemData(i));
+}
+
+} // namespace
+
+void LoadEntryTicks(const SetupState &state, ListBoxW &list, bool byText)
+{
+    for (qint32 i = 0; i < list.ListCount(); ++i) {
+        const QString name = SetupState::EntryName(list.objectName(), EntryKey(list, i, byText));
+        // An entry the file does not name keeps its tick.
+        if (state.Has(name))
+            list.setSelected(i, StoredTruth(state.Value(name)));
+    }
+}
+
+void StoreEntryTicks(SetupState &state, const ListBoxW &list, bool byText)
+{
+    QStringList entries;
+    for (qint32 i = 0; i < list.ListCount(); ++i) {
+        entries.append(EntryKey(list, i, byText));
+        state.SetValue(SetupState::EntryName(list.objectName(), entries.last()),
+            list.Selected(i) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    state.SetEntries(list.objectName(), entries);
 }
 
 } // namespace velmor::setuppage

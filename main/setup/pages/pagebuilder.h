@@ -14,9 +14,13 @@ class QWidget;
 namespace velmor {
 
 class CheckBoxW;
+class ComboBoxW;
 class CommandButtonW;
+class ListBoxW;
 class SetupFolderPicker;
+class SetupState;
 class TextBoxW;
+struct OptionList;
 
 // What the container hands to the pages that hold lists: the lists' menus
 // and the one list tip are the container's.
@@ -49,6 +53,17 @@ QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch = true)
 CommandButtonW *HelpButton(const QString &topic);
 // The local paths of a drop on a list, in the source list's key form.
 QStringList DroppedPaths(const QMimeData *data);
+// A size box of the filter and archive pages: digits by its name's rule and default.
+void SizeBox(TextBoxW *box);
+// Each entry's text with its item data.
+void Fill(ComboBoxW *box, const OptionList &list);
+void Fill(ListBoxW *box, const OptionList &list);
+// Tall enough for every entry of a tick list.
+void ShowEveryRow(ListBoxW *list);
+// The ticks of a list's entries in the state, each named by the entry's
+// text (byText) or its item data; an entry the state does not name keeps its tick.
+void LoadEntryTicks(const SetupState &state, ListBoxW &list, bool byText);
+void StoreEntryTicks(SetupState &state, const ListBoxW &list, bool byText);
 
 } // namespace setuppage
 

@@ -1,7 +1,8 @@
 #include "main/setup/pages/searchrunpage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupsoundplayer.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -17,19 +18,20 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 using setuppage::Button;
 using setuppage::Check;
 using setuppage::Line;
 using setuppage::NumberBox;
 
 SearchRunPage::SearchRunPage(QWidget *page, Services services)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
     , m_services(std::move(services))
 {
-    auto U = [](const char *text) { return QString::fromUtf8(text); };
     auto *layout = new QVBoxLayout(page);
-    krFrame4 = Named(new FrameW(TL(9300, U("Während der Suche"))), Indexed("krFrame", 4));
+    krFrame4 = Named(new FrameW(TL(9300, u"Während der Suche"_s)), Indexed("krFrame", 4));
     auto *l = new QVBoxLayout(krFrame4);
     layout->addWidget(krFrame4);
     chkCancelSearchMaxDupCount
@@ -59,7 +61,7 @@ SearchRunPage::SearchRunPage(QWidget *page, Services services)
              chkShowAudioProperties, txtShowAudioProperties })
         l->addWidget(w);
 
-    krFrame5 = Named(new FrameW(TL(5153, U("Nach Abschluß der Suche"))), Indexed("krFrame", 5));
+    krFrame5 = Named(new FrameW(TL(5153, u"Nach Abschluß der Suche"_s)), Indexed("krFrame", 5));
     auto *a = new QVBoxLayout(krFrame5);
     layout->addWidget(krFrame5);
     chkLogFilesWithNoDups = Check("chkLogFilesWithNoDups", 5184, "Protokolliere Dateien ohne Duplikate");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "main/setup/setuppage.h"
 
 #include <array>
 #include <functional>
@@ -18,7 +18,7 @@ class TextBoxW;
 
 // Page 2, the search run: what the search does while it runs and after it
 // ends, with the end-of-search sound.
-class SearchRunPage final : public QObject
+class SearchRunPage final : public SetupPage
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "main/setup/pages/searchrunpage.h"
 
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
+#include "main/setup/setupsoundplayer.h"
 #include "platform/globals.h"
 #include "ui/runtime/controls/textboxw.h"
 

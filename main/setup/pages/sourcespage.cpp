@@ -1,8 +1,9 @@
 #include "main/setup/pages/sourcespage.h"
 
 #include "main/setup/pages/pagebuilder.h"
-#include "main/setup/setuppages.h"
+#include "main/setup/setupfolderpicker.h"
 #include "app/base/logs.h"
+#include "main/setup/setupstate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/knownfolders.h"
 #include "platform/shellops.h"
 #include "platform/volumes.h"
+#include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/framew.h"
@@ -17,6 +19,7 @@
 #include "ui/runtime/controls/listview.h"
 #include "ui/runtime/controls/optionbuttonw.h"
 #include "ui/toolkit/sysimagelist.h"
+#include "ui/toolkit/widehelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,12 +34,9 @@
 
 namespace velmor {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString U(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // The list's fixed pictures: the two column headers and the on/off
 // states of the sub-folder and protection columns (9999 shows none).
@@ -54,7 +54,7 @@ constexpr qint32 kShiftCtrl = 2;
 } // namespace
 
 SourcesPage::SourcesPage(QWidget *page, Services services)
-    : QObject(page)
+    : SetupPage(page, page)
     , m_page(page)
     , m_services(std::move(services))
 {
@@ -62,27 +62,27 @@ SourcesPage::SourcesPage(QWidget *page, Services services)
     l->addWidget(Named(new LabelW, Indexed("Label1", 100)));
     Label1[100] = static_cast<LabelW *>(l->itemAt(0)->widget());
     Label1[100]->setCaption(
-        TL(3912, U("Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?")));
+        TL(3912, u"Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?"_s));
     Label1[100]->setWordWrap(true);
     lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
-    lvwSource->ColumnHeaderAdd(QString(), TL(3960, U("Laufwerke / Ordner")), 300);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), U("SortCol"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U("TTT"), 0);
-    lvwSource->ColumnHeaderAdd(QString(), U(" "), 27, 2);
-    lvwSource->ColumnHeaderAdd(QString(), TL(5588, U("Beschreibung")), 150);
+    lvwSource->ColumnHeaderAdd(QString(), TL(3960, u"Laufwerke / Ordner"_s), 300);
+    lvwSource->ColumnHeaderAdd(QString(), u" "_s, 27, 2);
+    lvwSource->ColumnHeaderAdd(QString(), u"SortCol"_s, 0);
+    lvwSource->ColumnHeaderAdd(QString(), u"TTT"_s, 0);
+    lvwSource->ColumnHeaderAdd(QString(), u" "_s, 27, 2);
+    lvwSource->ColumnHeaderAdd(QString(), TL(5588, u"Beschreibung"_s), 150);
     lvwSource->setColumnHeaderIcon(2, kIconSubfoldersHeader);
     lvwSource->setColumnHeaderIcon(5, kIconProtectionHeader);
     lvwSource->setCheckboxes(true);
     lvwSource->setMultiSelect(true);
     l->addWidget(lvwSource, 1);
     butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
-    butSourceAdd->setToolTip(TL(3605, U("Neuen Ordner hinzufügen")));
+    butSourceAdd->setToolTip(TL(3605, u"Neuen Ordner hinzufügen"_s));
     butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     butSourceAdd->installEventFilter(this);
     l->addWidget(butSourceAdd);
     // The compare-mode frame is frameW(0); krFrame(2) is the file filter's options frame.
-    auto *modes = Named(new FrameW(TL(5027, U("Vergleichsmethode"))), Indexed("frameW", 0));
+    auto *modes = Named(new FrameW(TL(5027, u"Vergleichsmethode"_s)), Indexed("frameW", 0));
     auto *ml = new QVBoxLayout(modes);
     const std::pair<qint32, const char *> captions[4] = {
         { 5188, "Vergleiche Dateien aus allen Quellordnern" },
@@ -92,7 +92,7 @@ SourcesPage::SourcesPage(QWidget *page, Services services)
     };
     for (qint32 i = 0; i < 4; ++i) {
         optSourceFolderCompareMethod[i]
-            = Named(new OptionButtonW(TL(captions[i].first, U(captions[i].second))),
+            = Named(new OptionButtonW(TL(captions[i].first, QString::fromUtf8(captions[i].second))),
                 Indexed("optSourceFolderCompareMethod", i));
         ml->addWidget(optSourceFolderCompareMethod[i]);
     }
@@ -243,7 +243,7 @@ void SourcesPage::Folder_Add_SpecialDir(const QString &configFile)
     QStringList leftOut;
     m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
     for (const QString &entry : leftOut)
-        LogProtokollMain(U("Spezialordner ohne Menüeintrag (höchstens 100): ") + entry);
+        LogProtokollMain(u"Spezialordner ohne Menüeintrag (höchstens 100): "_s + entry);
     if (firstRun)
         Folder_Sort_List();
 }
@@ -315,11 +315,87 @@ void SourcesPage::Init_Grid_Folders(const QString &configFile)
         lvwSource->setLayoutDirection(Qt::RightToLeft);
 }
 
+void SourcesPage::SetSystemImageList(cVBALSysImageList *list)
+{
+    m_imageList = list;
+    RefreshSourceView();
+}
+
 void SourcesPage::ToggleSourceGridLines(const QString &configFile)
 {
-    lvwSource->setGridLines(!lvwSource->GridLines());
+    SetSourceGridLines(!lvwSource->GridLines(), configFile);
+}
+
+void SourcesPage::SetSourceGridLines(bool on, const QString &configFile)
+{
+    lvwSource->setGridLines(on);
     ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-        lvwSource->GridLines() ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+        on ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+}
+
+void SourcesPage::LoadRows(
+    const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
+{
+    for (const SetupSourceRow &r : rows) {
+        if (progress)
+            progress(r.path);
+        QString description = r.description;
+        // Rows go into the list first and the view is filled once, so a long list loads in linear time.
+        m_sources.Add(r.path, description, { r.ticked, r.subfolders, false, r.protection, false });
+    }
+    RefreshSourceView();
+    ListView_AutosizeColumns(lvwSource, true);
+}
+
+void SourcesPage::load(const SetupState &state)
+{
+    LoadRows(state.sources, {});
+}
+
+void SourcesPage::store(SetupState &state) const
+{
+    state.sources.clear();
+    for (const SourceListRow &r : m_sources.Rows())
+        state.sources.append({ r.path, r.ticked, r.subfolders, r.description, r.protection });
+}
+
+void SourcesPage::addCommands(MainCommandTable &table)
+{
+    const QString owner = QStringLiteral("SourcesPage");
+    // The list's commands bring the list into view first.
+    const auto onList = [&](MainCommand id, std::function<void()> run) {
+        table.add(id, owner, [this, run = std::move(run)](CommandBarControl *) {
+            showFirst(0);
+            run();
+        });
+    };
+    onList(MainCommand::FolderAddBySelection, [this] { Folder_Add_by_Selection(); });
+    onList(MainCommand::FolderAddText, [this] { Folder_Add_Text(); });
+    onList(
+        MainCommand::FolderAddClipboard, [this] { Folder_Add_Clipboard(QApplication::clipboard()->text()); });
+    onList(MainCommand::FolderDeselectAll, [this] { Folder_Deselect_All(); });
+    onList(MainCommand::FolderRemoveAll, [this] { Folder_Remove_All(); });
+    onList(MainCommand::FolderRemoveNonExisting, [this] { Folder_Remove_NonExist(); });
+    onList(MainCommand::FolderGetDrives, [this] { Folder_Get_Drives(true, g_IniFile); });
+    for (qint32 id = qint32(MainCommand::SpecialFolderAll); id <= qint32(MainCommand::SpecialFolderLast);
+         ++id)
+        onList(MainCommand(id), [this, id] { Folder_Add_Special(id); });
+    // The bar's check button carries the state; without one the list does.
+    table.add(MainCommand::SourceGridLines, owner, [this](CommandBarControl *control) {
+        showFirst(0);
+        const bool on = control ? !control->Checked() : !lvwSource->GridLines();
+        if (control)
+            control->setChecked(on);
+        SetSourceGridLines(on, g_IniFile);
+    });
+    const auto add = [&](MainCommand id, std::function<void()> run) {
+        table.add(id, owner, [run = std::move(run)](CommandBarControl *) { run(); });
+    };
+    add(MainCommand::FolderReplace, [this] { Folder_Replace(false); });
+    add(MainCommand::FolderReplaceWithSubfolder, [this] { Folder_Replace(true); });
+    add(MainCommand::FolderRemove, [this] { Folder_Remove(); });
+    add(MainCommand::FolderRemoveFromMenu450, [this] { Folder_Remove(); });
+    add(MainCommand::FolderOpen, [this] { Folder_Open(); });
 }
 
 void SourcesPage::SyncSourceSelection()
@@ -364,7 +440,7 @@ void SourcesPage::Folder_Add_by_Selection()
 void SourcesPage::Folder_Add_Text()
 {
     const QString answer = Picker().AskText(
-        m_services.owner, TL(3617, U("Bitte einen Ordner eingeben:")), QString(), QString());
+        m_services.owner, TL(3617, u"Bitte einen Ordner eingeben:"_s), QString(), QString());
     if (answer.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -383,14 +459,14 @@ void SourcesPage::Folder_Replace(bool byPicker)
         return;
     const QString current = m_sources.Row(pos).path;
     const QString answer = byPicker
-        ? Picker().BrowseFolder(TL(3613, U("Wählen Sie bitte einen Ordner aus:")), current)
-        : Picker().AskText(m_services.owner, QString(), TL(3614, U("Ordner bearbeiten")), current);
+        ? Picker().BrowseFolder(TL(3613, u"Wählen Sie bitte einen Ordner aus:"_s), current)
+        : Picker().AskText(m_services.owner, QString(), TL(3614, u"Ordner bearbeiten"_s), current);
     switch (m_sources.Replace(pos, answer)) {
     case SourceList::ReplaceResult::Unchanged:
         return;
     case SourceList::ReplaceResult::Duplicate:
-        MsgBoxW(TL(3615, U("Der Ordner '%1' ist schon vorhanden!"), answer), MB_ICONEXCLAMATION,
-            TL(3616, U("HINWEIS")));
+        MsgBoxW(TL(3615, u"Der Ordner '%1' ist schon vorhanden!"_s, answer), MB_ICONEXCLAMATION,
+            TL(3616, u"HINWEIS"_s));
         return;
     case SourceList::ReplaceResult::Replaced:
         Folder_Sort_List();
@@ -400,7 +476,7 @@ void SourcesPage::Folder_Replace(bool byPicker)
 
 void SourcesPage::Folder_Remove_All()
 {
-    if (MsgBoxW(TL(5002, U("Alle Ordner aus der Liste entfernen?")), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MsgBoxW(TL(5002, u"Alle Ordner aus der Liste entfernen?"_s), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_sources.RemoveAllFolders();
     RefreshSourceView();
@@ -487,17 +563,15 @@ void SourcesPage::lvwSource_MouseUp(qint32 button, const QPoint &point)
             RefreshSourceView();
             if (on && m_ProtectionNoticeCount == 0) {
                 ++m_ProtectionNoticeCount;
-                MsgBoxW(TL(5634, U("Der Dateischutz für den Quellordner '%1' wurde aktiviert!"),
+                MsgBoxW(TL(5634, u"Der Dateischutz für den Quellordner '%1' wurde aktiviert!"_s,
                             m_sources.Row(pos).path)
                         + QStringLiteral("\r\n\r\n")
                         + TL(5635,
-                            U("Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, "
-                              "verschoben oder umbenannt werden."))
+                            u"Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, verschoben oder umbenannt werden."_s)
                         + QStringLiteral("\r\n\r\n")
                         + TL(5636,
-                            U("Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' "
-                              "ausgeschaltet werden.")),
-                    MB_ICONINFORMATION, TL(5371, U("Dateischutz")));
+                            u"Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' ausgeschaltet werden."_s),
+                    MB_ICONINFORMATION, TL(5371, u"Dateischutz"_s));
             }
         }
     } else if (button == 2) {
@@ -551,9 +625,7 @@ void SourcesPage::lvwSource_MouseMove(const QPoint &point)
         if (TipItemIndex() != -1 && m_sources.Count() > 0)
             SetTip(lvwSource,
                 TL(5045,
-                    U("Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder "
-                      "klicken "
-                      "Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'.")));
+                    u"Klicken Sie hier die rechte Maustaste um einen neuen Ordner hinzuzufügen%!oder klicken Sie in der Symbolleiste auf die Schaltfläche 'Quellordner'."_s));
         TipItemIndex() = -1;
         return;
     }
@@ -565,21 +637,19 @@ void SourcesPage::lvwSource_MouseMove(const QPoint &point)
         break;
     case 2:
         text = r.subfolders ? TL(3553,
-                   U("Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten "
-                     "durchsucht."))
-                            : TL(5656, U("Die Unterordner des Quellordners werden nicht durchsucht."));
+                   u"Alle Unterordner des Quellordners werden rekursiv nach Dateiduplikaten durchsucht."_s)
+                            : TL(5656, u"Die Unterordner des Quellordners werden nicht durchsucht."_s);
         break;
     case 5:
-        text = r.protection ? TL(5652, U("Der Dateischutz ist AKTIVIERT:")) + QStringLiteral("\r\n")
+        text = r.protection ? TL(5652, u"Der Dateischutz ist AKTIVIERT:"_s) + QStringLiteral("\r\n")
                 + TL(5653,
-                    U("Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt "
-                      "werden."))
-                            : TL(5651, U("Der Dateischutz ist DEAKTIVIERT:")) + QStringLiteral("\r\n")
+                    u"Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt werden."_s)
+                            : TL(5651, u"Der Dateischutz ist DEAKTIVIERT:"_s) + QStringLiteral("\r\n")
                 + TL(5657,
-                    U("Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."));
+                    u"Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."_s);
         break;
     case 6:
-        text = TL(5658, U("Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten."));
+        text = TL(5658, u"Doppelklicken Sie auf das Infofeld, um den Inhalt zu bearbeiten."_s);
         break;
     default:
         break;

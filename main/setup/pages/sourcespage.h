@@ -1,11 +1,11 @@
 #pragma once
 
+#include "main/setup/setuppage.h"
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/firstrun.h"
 #include "main/setup/sourcelist.h"
 
 #include <QMap>
-#include <QObject>
 #include <QPoint>
 #include <QStringList>
 
@@ -22,12 +22,13 @@ class LabelW;
 class ListView;
 class OptionButtonW;
 class SetupFolderPicker;
+struct SetupSourceRow;
 
 // Page 0, the sources: the list of drives and folders to search with its
 // commands, menus, keys, tips and drops, and how the sources are compared.
 // The lists' menus and the one list tip belong to the container, which
 // hands them in.
-class SourcesPage final : public QObject
+class SourcesPage final : public SetupPage
 {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ public:
     void Folder_Unmark_All_Items();
     // Grid lines on or off, written to [Allgemein] SourceGridLines.
     void ToggleSourceGridLines(const QString &configFile);
+    void SetSourceGridLines(bool on, const QString &configFile);
     // Commands 100 (all) and 101.. (one) of the special-folder sub-menus.
     void Folder_Add_Special(qint32 id);
     qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
@@ -65,8 +67,9 @@ public:
     void Folder_Remove_NonExist();
     void RefreshSourceView();
     // The main window's system image list: each row gets its folder's or
-    // drive's own icon from it. None: one icon for drives, one for folders.
-    void SetSystemImageList(cVBALSysImageList *list) { m_imageList = list; }
+    // drive's own icon from it, the rows shown at once. None: one icon for
+    // drives, one for folders.
+    void SetSystemImageList(cVBALSysImageList *list);
     // The special folders and shares: sub-menu entries at every start, rows on
     // the first (FirstBib of [Start] in configFile).
     void Folder_Add_SpecialDir(const QString &configFile);
@@ -82,6 +85,14 @@ public:
     void lvwSource_DblClick(const QPoint &point);
     void lvwSource_MouseMove(const QPoint &point);
     void lvwSource_OLEDragDrop(const QStringList &paths);
+
+    // The rows, added to the list (progress sees each path
+    // first); the view is filled once at the end.
+    void LoadRows(const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
+    void load(const SetupState &state) override;
+    void store(SetupState &state) const override;
+    // 50 to 59, the special folders (100 to 200), 401 to 404 and 451.
+    void addCommands(MainCommandTable &table) override;
 
     QMap<qint32, LabelW *> Label1; // 100
     ListView *lvwSource = nullptr;

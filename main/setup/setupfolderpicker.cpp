@@ -1,0 +1,47 @@
+#include "main/setup/setupfolderpicker.h"
+
+#include "platform/shellops.h"
+#include "ui/toolkit/inputbox.h"
+
+#include <QFileDialog>
+
+namespace velmor {
+
+QString SetupFolderPicker::BrowseFolder(const QString &title, const QString &startFolder)
+{
+    return xBrowseW(title, startFolder, false);
+}
+
+QString SetupFolderPicker::AskText(
+    QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return InputBoxWide(owner, prompt, title, defaultText, true);
+}
+
+QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner, QString(), startFolder, filter);
+}
+
+QStringList SetupFolderPicker::PickPaths(QWidget *owner, const Request &request)
+{
+    if (request.showFiles) {
+        return QFileDialog::getOpenFileNames(owner, QString(), request.startFolder);
+    }
+    FolderPickerArgs args;
+    args.startFolder = request.startFolder;
+    args.createFolders = request.createFoldersAllowed;
+    args.ctrlKeyInfo = request.showCtrlKeyInfo;
+    args.checkboxes = request.checkboxes;
+    return FolderPathsPickerRequest(args);
+}
+
+std::optional<QString> SetupFolderPicker::AskRaw(QWidget *owner, const QString &defaultText)
+{
+    const QString answer = InputBoxWide(owner, QString(), QString(), defaultText, false);
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
+} // namespace velmor
