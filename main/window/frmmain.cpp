@@ -382,18 +382,19 @@ void frmMain::Form_Activate()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
-        m_pages->sources().Folder_Get_Drives(false, g_IniFile);
-        m_pages->sources().Folder_Sort_List();
-        m_pages->sources().Sources().UnmarkAll();
-        m_pages->sources().RefreshSourceView();
-        for (qint32 i = 0; i < m_pages->sources().lvwSource->ListCount(); ++i) {
-            if (QTreeWidgetItem *item = m_pages->sources().lvwSource->topLevelItem(i);
+        SourcesPage &sources = m_pages->sources();
+        sources.Folder_Get_Drives(false, g_IniFile);
+        sources.Folder_Sort_List();
+        sources.Sources().UnmarkAll();
+        sources.RefreshSourceView();
+        for (qint32 i = 0; i < sources.lvwSource->ListCount(); ++i) {
+            if (QTreeWidgetItem *item = sources.lvwSource->topLevelItem(i);
                 item && item->checkState(0) == Qt::Checked) {
-                m_pages->sources().lvwSource->scrollToItem(item);
+                sources.lvwSource->scrollToItem(item);
                 break;
             }
         }
-        m_pages->sources().lvwSource->setFocus();
+        sources.lvwSource->setFocus();
         step("Init_Kommandozeile");
         CommandLine target(*this);
         if (Init_Kommandozeile(m_arguments, target, g_DataPath))
