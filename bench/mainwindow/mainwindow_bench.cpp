@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         for (qint32 i = 0; i < paths.size(); ++i) {
             const QString &path = paths[i];
             QString description;
-            pages.Folder_Add_to_List(path, description, i % 2 == 0, true, false, false, false);
+            pages.sources().Folder_Add_to_List(path, description, i % 2 == 0, true, false, false, false);
         }
         SettingsFile settings(pages);
         settings.EinstellungenSpeichern(g_IniFile);
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     w->show();
     watch.wait();
     bench::print("load_ms", double(t.nsecsElapsed()) / 1e6);
-    bench::printCount("source_rows", w->pages()->Sources().Count());
+    bench::printCount("source_rows", w->pages()->sources().Sources().Count());
 
     double worst = 0;
     for (qint32 round = 0; round < 2; ++round) {

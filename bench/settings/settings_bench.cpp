@@ -94,15 +94,15 @@ int RunRows(qint32 rows)
     Pages a;
     for (qint32 i = 0; i < rows; ++i) {
         QString description = QStringLiteral("row %1").arg(i);
-        a.pages.Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description,
+        a.pages.sources().Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description,
             { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
         QString file = QStringLiteral("*.f%1").arg(i);
-        a.pages.FileFilterRows().Add(file, i % 2 == 0);
+        a.pages.filters().FileFilterRows().Add(file, i % 2 == 0);
         QString folder = QStringLiteral("*/skip%1").arg(i);
-        a.pages.FolderFilterRows().Add(folder, i % 2 != 0);
+        a.pages.filters().FolderFilterRows().Add(folder, i % 2 != 0);
     }
-    a.pages.RefreshSourceView();
-    a.pages.RefreshFilterViews();
+    a.pages.sources().RefreshSourceView();
+    a.pages.filters().RefreshFilterViews();
     // Every option away from its start value.
     for (CheckBoxW *c : a.pages.findChildren<CheckBoxW *>())
         if (c->isEnabled())
@@ -133,10 +133,12 @@ int RunRows(qint32 rows)
     b.settings.EinstellungenLaden(copy, false, true, false);
     const double loadMs = double(t.nsecsElapsed()) / 1e6;
     const quint64 fileParses = IniFile::parseCount() - parses;
-    if (b.pages.Sources().Count() != rows || b.pages.FileFilterRows().Count() != rows
-        || b.pages.FolderFilterRows().Count() != rows) {
-        std::fprintf(stderr, "load gave %d sources, %d file and %d folder filters\n",
-            b.pages.Sources().Count(), b.pages.FileFilterRows().Count(), b.pages.FolderFilterRows().Count());
+    SourceList &sources = b.pages.sources().Sources();
+    FiltersPage &filters = b.pages.filters();
+    if (sources.Count() != rows || filters.FileFilterRows().Count() != rows
+        || filters.FolderFilterRows().Count() != rows) {
+        std::fprintf(stderr, "load gave %d sources, %d file and %d folder filters\n", sources.Count(),
+            filters.FileFilterRows().Count(), filters.FolderFilterRows().Count());
         return 1;
     }
     printCount("rows", rows);
@@ -281,17 +283,19 @@ bool ApplyLine(
             return false;
         }
         const QStringList p = value.mid(4).split(u'|');
-        if (v == pages.lvwSource) {
+        SourcesPage &sources = pages.sources();
+        FiltersPage &filters = pages.filters();
+        if (v == sources.lvwSource) {
             QString description = p.value(4);
-            pages.Folder_Add_to_List(p.value(0), description, p.value(1) == QStringLiteral("1"),
+            sources.Folder_Add_to_List(p.value(0), description, p.value(1) == QStringLiteral("1"),
                 p.value(2, QStringLiteral("1")) == QStringLiteral("1"), false,
                 p.value(3) == QStringLiteral("1"), false);
-        } else if (v == pages.lvwFiF || v == pages.lvwFoF) {
+        } else if (v == filters.lvwFiF || v == filters.lvwFoF) {
             QString text = p.value(0);
-            if (v == pages.lvwFiF)
-                pages.Filter_Add_File_to_List(text, p.value(1) == QStringLiteral("1"));
+            if (v == filters.lvwFiF)
+                filters.Filter_Add_File_to_List(text, p.value(1) == QStringLiteral("1"));
             else
-                pages.Filter_Add_Folder_to_List(text, p.value(1) == QStringLiteral("1"));
+                filters.Filter_Add_Folder_to_List(text, p.value(1) == QStringLiteral("1"));
         } else {
             why = QStringLiteral("%1 takes no rows").arg(name);
             return false;
@@ -309,6 +313,8 @@ bool ApplyLine(
 // the preview lists.
 void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &out)
 {
+    SourcesPage &sources = pages.sources();
+    FiltersPage &filters = pages.filters();
     for (QWidget *w : pages.findChildren<QWidget *>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name == QStringLiteral("txtCommentEdit"))
@@ -334,13 +340,13 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
         } else if (auto *l = qobject_cast<ListBoxW *>(w)) {
             for (qint32 i = 0; i < l->ListCount(); ++i)
                 line(QStringLiteral("%1:%2=%3").arg(i).arg(l->List(i), Flag(l->Selected(i))));
-        } else if (w == pages.lvwSource) {
-            for (const SourceListRow &r : pages.Sources().Rows())
+        } else if (w == sources.lvwSource) {
+            for (const SourceListRow &r : sources.Sources().Rows())
                 line(QStringLiteral("row:%1|%2|%3|%4|%5")
                          .arg(r.path, Flag(r.ticked), Flag(r.subfolders), Flag(r.protection), r.description));
-        } else if (w == pages.lvwFiF || w == pages.lvwFoF) {
+        } else if (w == filters.lvwFiF || w == filters.lvwFoF) {
             for (const FilterListRow &r :
-                (w == pages.lvwFiF ? pages.FileFilterRows() : pages.FolderFilterRows()).Rows())
+                (w == filters.lvwFiF ? filters.FileFilterRows() : filters.FolderFilterRows()).Rows())
                 line(QStringLiteral("row:%1|%2").arg(r.text, Flag(r.ticked)));
         }
     }

@@ -120,8 +120,8 @@ bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &
     }
     const bool keep = settings.KeepSourcesOnProfileLoad();
     if (!keep) {
-        pages.Sources().RemoveAllFolders();
-        pages.RefreshSourceView();
+        pages.sources().Sources().RemoveAllFolders();
+        pages.sources().RefreshSourceView();
     }
     g_ProfileFile = path;
     settings.EinstellungenLaden(path, keep, true, false);

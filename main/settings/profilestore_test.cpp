@@ -117,27 +117,27 @@ TEST(ProfileStore, LoadKeepsDriveRowsAndIgnoresAMissingFile)
     ProfileStore store(t.path() + u"/profile"_s);
     QDir().mkpath(store.Folder());
     QString d;
-    pages.Folder_Add_to_List(t.path() + u"/mnt"_s, d, true, true, false, false, false);
-    pages.Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
+    pages.sources().Folder_Add_to_List(t.path() + u"/mnt"_s, d, true, true, false, false, false);
+    pages.sources().Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
     const QString p = store.PathOf(u"p"_s);
     ProfileWriteItemWide(u"Ordnerlist"_s, u"V0"_s, t.path() + u"/g"_s, p);
     ProfileWriteItemWide(u"DupVerz"_s, u"ProfileKeineQuellordner"_s, u"0"_s, p);
 
     g_ProfileFile = u"config4.ini"_s;
     EXPECT_FALSE(LoadProfile(settings, pages, store, u"gone"_s));
-    EXPECT_EQ(pages.Sources().Count(), 2);
+    EXPECT_EQ(pages.sources().Sources().Count(), 2);
     EXPECT_EQ(g_ProfileFile, u"config4.ini"_s);
 
     // The pages start with ProfileKeineQuellordner set: the sources stay and none is read.
     EXPECT_TRUE(LoadProfile(settings, pages, store, u"p"_s));
     EXPECT_EQ(g_ProfileFile, p);
-    EXPECT_EQ(pages.Sources().Count(), 2);
+    EXPECT_EQ(pages.sources().Sources().Count(), 2);
     // The profile cleared the option: the next load drops the folder rows, keeps the drive.
     EXPECT_FALSE(settings.KeepSourcesOnProfileLoad());
     EXPECT_TRUE(LoadProfile(settings, pages, store, u"p"_s));
-    ASSERT_EQ(pages.Sources().Count(), 2);
-    EXPECT_EQ(pages.Sources().Row(1).path, t.path() + u"/mnt"_s);
-    EXPECT_EQ(pages.Sources().Row(2).path, t.path() + u"/g"_s);
+    ASSERT_EQ(pages.sources().Sources().Count(), 2);
+    EXPECT_EQ(pages.sources().Sources().Row(1).path, t.path() + u"/mnt"_s);
+    EXPECT_EQ(pages.sources().Sources().Row(2).path, t.path() + u"/g"_s);
     SetDriveRootsForTest({});
 }
 
@@ -154,8 +154,8 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
     ProfileStore store(t.path() + u"/profile"_s);
     QDir().mkpath(store.Folder());
     QString d;
-    pages.Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
-    const auto sources = pages.Sources().Count();
+    pages.sources().Folder_Add_to_List(t.path() + u"/f"_s, d, true, true, false, false, false);
+    const auto sources = pages.sources().Sources().Count();
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(store.PathOf(u"zero"_s)).constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(store.PathOf(u"fifo"_s)).constData(), 0600), 0);
     ASSERT_EQ(::symlink("fifo.pro4", QFile::encodeName(store.PathOf(u"to-fifo"_s)).constData()), 0);
@@ -187,7 +187,8 @@ TEST(ProfileStore, AProfileThatIsNoRegularFileIsRefused)
                 const QString box = boxes.requests()[0].Prompt;
                 if (!box.contains(u"'"_s + name + u"'"_s) || !box.contains(reason))
                     return 3;
-                return g_ProfileFile == u"config4.ini"_s && pages.Sources().Count() == sources ? 0 : 4;
+                return g_ProfileFile == u"config4.ini"_s && pages.sources().Sources().Count() == sources ? 0
+                                                                                                         : 4;
             },
             10);
         EXPECT_EQ(outcome.code, 0);

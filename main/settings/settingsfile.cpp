@@ -480,7 +480,7 @@ void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplash
         if (const SettingsKey *k = FindSettingsKey(name))
             Apply(*k, loadMethod);
         if (name == u"ContentComparePercent"_s && loadMethod)
-            m_pages.TickNameWhenNoCriterion();
+            m_pages.method().TickNameWhenNoCriterion();
     }
     for (const QString &name : GeneralLoadOrder()) {
         if (const SettingsKey *k = FindSettingsKey(name))
@@ -491,22 +491,22 @@ void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplash
     for (const SettingsKey &k : DateAndSizeKeys())
         Apply(k, true);
     if (!keepSources)
-        m_pages.LoadSourceRows(
+        m_pages.sources().LoadRows(
             m_state.sources, showSplashProgress ? m_splashPath : std::function<void(const QString &)>());
     Apply(JunctionKey(), true);
     Apply(SourceModeKey(), true);
 
-    m_pages.FileFilterRows().RemoveAll();
+    m_pages.filters().FileFilterRows().RemoveAll();
     for (const SettingsKey &k : FileFilterKeys())
         Apply(k, true);
-    m_pages.LoadFilterRows(m_state, false);
+    m_pages.filters().LoadRows(m_state, false);
     Apply(FilterModeKey(false), true);
     for (const SettingsKey &k : FolderFilterKeys())
         Apply(k, true);
-    m_pages.FolderFilterRows().RemoveAll();
-    m_pages.LoadFilterRows(m_state, true);
+    m_pages.filters().FolderFilterRows().RemoveAll();
+    m_pages.filters().LoadRows(m_state, true);
     Apply(FilterModeKey(true), true);
-    m_pages.RefreshFilterViews();
+    m_pages.filters().RefreshFilterViews();
     LoadPreviewLists();
     // A hand-edited number never reaches a search.
     m_pages.ValidateAllNumericBoxes();

@@ -69,13 +69,13 @@ struct Fixture
 QString GoldenProfile(SetupPages &p, const QString &tempPath)
 {
     QString ext;
-    for (qint32 i = 0; i < p.lbSimilarImageExtensions->ListCount(); ++i)
+    for (qint32 i = 0; i < p.method().lbSimilarImageExtensions->ListCount(); ++i)
         ext += QStringLiteral("%1=\"%2\"\n")
-                   .arg(p.lbSimilarImageExtensions->List(i),
-                       p.lbSimilarImageExtensions->Selected(i) ? u"1"_s : u"0"_s);
+                   .arg(p.method().lbSimilarImageExtensions->List(i),
+                       p.method().lbSimilarImageExtensions->Selected(i) ? u"1"_s : u"0"_s);
     QString arc;
-    for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
-        arc += QStringLiteral("ScanArchive%1=\"0\"\n").arg(p.lbArchive->ItemData(i));
+    for (qint32 i = 0; i < p.archives().lbArchive->ListCount(); ++i)
+        arc += QStringLiteral("ScanArchive%1=\"0\"\n").arg(p.archives().lbArchive->ItemData(i));
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     return QString::fromUtf8(R"([DupVerz]
 AudioExt="aac,ac3,aiff,ape,au,dts,flac,m4a,mp2,mp3,ogg,wav,wma,asf,avi,ogv,m2ts,m4v,mkv,mov,mp4,mpg,webm,wmv"
@@ -283,7 +283,7 @@ QString ProgramLog(const QString &dir)
 TEST(SettingsFile, PictureAlgorithmCodeBecomesItsPosition)
 {
     Fixture f;
-    ComboBoxW *algo = f.pages.cboSimiliarImagesAlgo;
+    ComboBoxW *algo = f.pages.method().cboSimiliarImagesAlgo;
     ASSERT_EQ(algo->ListCount(), 10);
     auto positionOf = [&](qint64 code) {
         for (qint32 i = 0; i < algo->ListCount(); ++i)
@@ -321,15 +321,15 @@ TEST(SettingsFile, FramedTextsAndDelimiters)
         "[DupVerz]\nIgnoreCharsText=\":x:\"\nIgnoreTextText=\":\"\n"
         "PartialFilenameCompareMethodDelimiterChars=\"**\"\n");
     f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
-    EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QStringLiteral("x"));
-    EXPECT_EQ(f.pages.txtIgnoreText->Text(), QStringLiteral(":"));
-    EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QStringLiteral("*"));
+    EXPECT_EQ(f.pages.method().txtIgnoreChars->Text(), QStringLiteral("x"));
+    EXPECT_EQ(f.pages.method().txtIgnoreText->Text(), QStringLiteral(":"));
+    EXPECT_EQ(f.pages.method().txtPartialFileNameCompareMethodDelimiterChars->Text(), QStringLiteral("*"));
 
     WriteIni(f.file("t.ini"),
         "[DupVerz]\nIgnoreCharsText=\"::\"\nPartialFilenameCompareMethodDelimiterChars=\"*\"\n");
     f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
-    EXPECT_EQ(f.pages.txtIgnoreChars->Text(), QString());
-    EXPECT_EQ(f.pages.txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
+    EXPECT_EQ(f.pages.method().txtIgnoreChars->Text(), QString());
+    EXPECT_EQ(f.pages.method().txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
 }
 
 TEST(SettingsFile, CriterionRuleOnlyWithTheMethod)
@@ -337,19 +337,19 @@ TEST(SettingsFile, CriterionRuleOnlyWithTheMethod)
     Fixture f;
     WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien0=\"0\"\nSuchkriterien2=\"1\"\n");
     f.settings.EinstellungenLaden(f.file("k.ini"), true, true, false);
-    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 0);
-    EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[0]->Value(), 0);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[2]->Value(), 1);
 
     WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien1=\"2\"\n");
     f.settings.EinstellungenLaden(f.file("k.ini"), true, true, false);
-    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1); // none is exactly 1: the name is ticked
-    EXPECT_EQ(f.pages.chkSuchKriterien[1]->Value(), 2);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[0]->Value(), 1); // none is exactly 1: the name is ticked
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[1]->Value(), 2);
 
     // Without the method the criteria stay as they are.
     WriteIni(f.file("k.ini"), "[DupVerz]\nSuchkriterien0=\"0\"\nSuchkriterien4=\"1\"\n");
     f.settings.EinstellungenLaden(f.file("k.ini"), true, false, false);
-    EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1);
-    EXPECT_EQ(f.pages.chkSuchKriterien[4]->Value(), 0);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[0]->Value(), 1);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[4]->Value(), 0);
 }
 
 TEST(SettingsFile, DateFormatListAfterTwoLoads)
@@ -358,8 +358,8 @@ TEST(SettingsFile, DateFormatListAfterTwoLoads)
     WriteIni(f.file("d.ini"), "[DupVerz]\nDateFormat3=\"yyyy mm\"\n");
     f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
     f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
-    EXPECT_EQ(f.pages.cboDate->ListCount(), 9);
-    EXPECT_EQ(f.pages.cboDate->Text(), QStringLiteral("yyyy mm"));
+    EXPECT_EQ(f.pages.general().cboDate->ListCount(), 9);
+    EXPECT_EQ(f.pages.general().cboDate->Text(), QStringLiteral("yyyy mm"));
 }
 
 TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
@@ -373,15 +373,16 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
         "garbage line without equals\n[FilterFileDate]\nDate=\"soon\"\n"
         "[DupFilter]\nF0=\"*.tmp\"\nC0=\"1\"\n");
     f.settings.EinstellungenLaden(f.file("bad.ini"), true, true, false);
-    EXPECT_EQ(f.pages.cboCompareMethod->ListIndex(), 0);
-    EXPECT_EQ(f.pages.chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
-    EXPECT_EQ(f.pages.cboSimilarAudioAlgo->ListIndex(), 2);
-    EXPECT_EQ(f.pages.txtSimilarAudioMatch->Text(), QStringLiteral("85"));
-    EXPECT_TRUE(f.pages.optSourceFolderCompareMethod[0]->Value());
-    EXPECT_EQ(f.pages.txtCompareBuffer[0]->Text(), QStringLiteral("16384")); // the numeric check ran
-    EXPECT_EQ(qint32(f.pages.dtpFileDate->Value()), qint32(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
-    ASSERT_EQ(f.pages.FileFilterRows().Count(), 1);
-    EXPECT_TRUE(f.pages.FileFilterRows().Row(1).ticked);
+    EXPECT_EQ(f.pages.method().cboCompareMethod->ListIndex(), 0);
+    EXPECT_EQ(f.pages.method().chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
+    EXPECT_EQ(f.pages.method().cboSimilarAudioAlgo->ListIndex(), 2);
+    EXPECT_EQ(f.pages.method().txtSimilarAudioMatch->Text(), QStringLiteral("85"));
+    EXPECT_TRUE(f.pages.sources().optSourceFolderCompareMethod[0]->Value());
+    EXPECT_EQ(f.pages.method().txtCompareBuffer[0]->Text(), QStringLiteral("16384")); // the numeric check ran
+    EXPECT_EQ(qint32(f.pages.filters().dtpFileDate->Value()),
+        qint32(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    ASSERT_EQ(f.pages.filters().FileFilterRows().Count(), 1);
+    EXPECT_TRUE(f.pages.filters().FileFilterRows().Row(1).ticked);
     const QString log = ProgramLog(f.tree.path());
     for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo",
              "[DupVerz] SourceFolderCompareMode", "[FilterFileDate] Date" })
@@ -412,11 +413,11 @@ TEST(SettingsFile, DamagedFilesLoadWhatTheyCan)
     for (const auto &c : cases) {
         WriteRaw(f.file("damaged.ini"), c.bytes);
         f.settings.EinstellungenLaden(f.file("damaged.ini"), false, true, false);
-        EXPECT_EQ(f.pages.chkSuchKriterien[0]->Value(), 1) << c.name;
-        EXPECT_EQ(f.pages.FolderFilterRows().Count(), 0) << c.name;
+        EXPECT_EQ(f.pages.method().chkSuchKriterien[0]->Value(), 1) << c.name;
+        EXPECT_EQ(f.pages.filters().FolderFilterRows().Count(), 0) << c.name;
     }
-    EXPECT_EQ(f.pages.chkIgnoreChars->Value(), 1); // the truncated file's whole keys loaded
-    EXPECT_EQ(f.pages.chkIgnoreText->Value(), 1);
+    EXPECT_EQ(f.pages.method().chkIgnoreChars->Value(), 1); // the truncated file's whole keys loaded
+    EXPECT_EQ(f.pages.method().chkIgnoreText->Value(), 1);
 }
 
 TEST(SettingsFile, SourceRowsAndFilterRows)
@@ -436,7 +437,7 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     f.settings.SetSplashPath([&](const QString &path) { shown.append(path); });
     f.settings.EinstellungenLaden(f.file("l.ini"), false, true, true);
     EXPECT_EQ(shown, (QStringList { t + u"/a"_s, t + u"/b"_s }));
-    const SourceList &s = f.pages.Sources();
+    const SourceList &s = f.pages.sources().Sources();
     ASSERT_EQ(s.Count(), 2); // V3 after the gap is ignored
     EXPECT_TRUE(s.Row(1).ticked);
     EXPECT_TRUE(s.Row(1).subfolders); // missing U: sub-folders included
@@ -444,14 +445,14 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     EXPECT_FALSE(s.Row(2).subfolders);
     EXPECT_TRUE(s.Row(2).protection);
     EXPECT_EQ(s.Row(2).description, QStringLiteral("desc"));
-    const SetupFilterList &files = f.pages.FileFilterRows();
+    const SetupFilterList &files = f.pages.filters().FileFilterRows();
     ASSERT_EQ(files.Count(), 2); // the case duplicate is one row
     EXPECT_TRUE(files.Row(1).ticked);
     EXPECT_EQ(files.Row(2).text, QStringLiteral("[a"));
     EXPECT_FALSE(files.Row(2).ticked); // an invalid pattern loads unticked
-    EXPECT_TRUE(f.pages.optDateiInkEx[1]->Value());
-    ASSERT_EQ(f.pages.FolderFilterRows().Count(), 1);
-    EXPECT_FALSE(f.pages.FolderFilterRows().Row(1).ticked);
+    EXPECT_TRUE(f.pages.filters().optDateiInkEx[1]->Value());
+    ASSERT_EQ(f.pages.filters().FolderFilterRows().Count(), 1);
+    EXPECT_FALSE(f.pages.filters().FolderFilterRows().Row(1).ticked);
 
     // The save writes rows without gaps; keepSources leaves the list alone.
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("l2.ini")), QString());
@@ -459,7 +460,7 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
         QStringList(
             { u"V0"_s, u"A0"_s, u"U0"_s, u"T0"_s, u"P0"_s, u"V1"_s, u"A1"_s, u"U1"_s, u"T1"_s, u"P1"_s }));
     f.settings.EinstellungenLaden(f.file("l2.ini"), true, true, false);
-    EXPECT_EQ(f.pages.Sources().Count(), 2);
+    EXPECT_EQ(f.pages.sources().Sources().Count(), 2);
 }
 
 TEST(SettingsFile, EmptyListsLeaveNoSection)
@@ -514,47 +515,48 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
     SetupPages &p = f.pages;
     WriteRaw(f.file("start.ini"), QByteArray());
     f.settings.EinstellungenLaden(f.file("start.ini"), false, true, false); // as at start-up
-    p.cboCompareMethod->setListIndex(1);
-    p.chkSuchKriterien[3]->setValue(1);
-    p.chkIgnoreChars->setValue(1);
-    p.txtIgnoreChars->setText(QString());
-    p.txtPartialFileNameCompareMethodDelimiterChars->setText(QString());
-    p.cboSimiliarImagesAlgo->setListIndex(3);
-    p.lbFlipRotate->setSelected(4, true);
-    p.lbArchive->setSelected(2, true);
-    p.optSourceFolderCompareMethod[2]->setValue(true);
-    p.cboFilterDateType->setListIndex(3);
-    p.dtpFileDate->setValue(45000.75); // an afternoon stays its own day
-    p.txtFilterGröße[0]->setText(QString());
+    p.method().cboCompareMethod->setListIndex(1);
+    p.method().chkSuchKriterien[3]->setValue(1);
+    p.method().chkIgnoreChars->setValue(1);
+    p.method().txtIgnoreChars->setText(QString());
+    p.method().txtPartialFileNameCompareMethodDelimiterChars->setText(QString());
+    p.method().cboSimiliarImagesAlgo->setListIndex(3);
+    p.method().lbFlipRotate->setSelected(4, true);
+    p.archives().lbArchive->setSelected(2, true);
+    p.sources().optSourceFolderCompareMethod[2]->setValue(true);
+    p.filters().cboFilterDateType->setListIndex(3);
+    p.filters().dtpFileDate->setValue(45000.75); // an afternoon stays its own day
+    p.filters().txtFilterGröße[0]->setText(QString());
     QString text = QStringLiteral("*.bak");
-    p.Filter_Add_File_to_List(text, true);
+    p.filters().Filter_Add_File_to_List(text, true);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r.pro4")), QString());
-    EXPECT_EQ(p.txtFilterGröße[0]->Text(), QStringLiteral("0")); // an emptied size box is saved as 0
+    EXPECT_EQ(
+        p.filters().txtFilterGröße[0]->Text(), QStringLiteral("0")); // an emptied size box is saved as 0
     EXPECT_EQ(ProfileGetItemWide(
                   QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString(), f.file("r.pro4")),
         QStringLiteral("45000"));
     // A size of 0 fails the numeric check after a load; keep the comparison to valid sizes.
-    p.txtFilterGröße[0]->setText(QStringLiteral("5"));
+    p.filters().txtFilterGröße[0]->setText(QStringLiteral("5"));
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r1.pro4")), QString());
 
     Fixture g;
     g.settings.EinstellungenLaden(f.file("r1.pro4"), false, true, false);
     SetupPages &q = g.pages;
-    EXPECT_EQ(q.cboCompareMethod->ListIndex(), 1);
-    EXPECT_EQ(q.chkSuchKriterien[3]->Value(), 1);
-    EXPECT_EQ(q.chkIgnoreChars->Value(), 1);
-    EXPECT_EQ(q.txtIgnoreChars->Text(), QString());
-    EXPECT_EQ(q.txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
-    EXPECT_EQ(q.cboSimiliarImagesAlgo->ListIndex(), 3);
-    EXPECT_TRUE(q.lbFlipRotate->Selected(4));
-    EXPECT_TRUE(q.lbArchive->Selected(2));
-    EXPECT_FALSE(q.lbArchive->Selected(1));
-    EXPECT_TRUE(q.optSourceFolderCompareMethod[2]->Value());
-    EXPECT_EQ(q.cboFilterDateType->ListIndex(), 3);
-    EXPECT_EQ(q.dtpFileDate->Value(), 45000.0);
-    EXPECT_EQ(q.txtFilterGröße[0]->Text(), QStringLiteral("5"));
-    ASSERT_EQ(q.FileFilterRows().Count(), 1);
-    EXPECT_TRUE(q.FileFilterRows().Row(1).ticked);
+    EXPECT_EQ(q.method().cboCompareMethod->ListIndex(), 1);
+    EXPECT_EQ(q.method().chkSuchKriterien[3]->Value(), 1);
+    EXPECT_EQ(q.method().chkIgnoreChars->Value(), 1);
+    EXPECT_EQ(q.method().txtIgnoreChars->Text(), QString());
+    EXPECT_EQ(q.method().txtPartialFileNameCompareMethodDelimiterChars->Text(), QString());
+    EXPECT_EQ(q.method().cboSimiliarImagesAlgo->ListIndex(), 3);
+    EXPECT_TRUE(q.method().lbFlipRotate->Selected(4));
+    EXPECT_TRUE(q.archives().lbArchive->Selected(2));
+    EXPECT_FALSE(q.archives().lbArchive->Selected(1));
+    EXPECT_TRUE(q.sources().optSourceFolderCompareMethod[2]->Value());
+    EXPECT_EQ(q.filters().cboFilterDateType->ListIndex(), 3);
+    EXPECT_EQ(q.filters().dtpFileDate->Value(), 45000.0);
+    EXPECT_EQ(q.filters().txtFilterGröße[0]->Text(), QStringLiteral("5"));
+    ASSERT_EQ(q.filters().FileFilterRows().Count(), 1);
+    EXPECT_TRUE(q.filters().FileFilterRows().Row(1).ticked);
     // A second save of the loaded pages writes the same bytes.
     ASSERT_EQ(g.settings.EinstellungenSpeichern(f.file("r2.pro4")), QString());
     const QByteArray first = ReadAll(f.file("r1.pro4")), second = ReadAll(f.file("r2.pro4"));

@@ -216,8 +216,8 @@ TEST(SettingsPages, ProfileLoadKeepsDriveRowsAndSetsTheCaption)
     const QString folder = f.tree.path() + u"/src"_s;
     QDir().mkpath(folder);
     QString d;
-    f.pages.Folder_Add_to_List(folder, d, true, true, false, false, false);
-    f.pages.Folder_Add_to_List(u"/"_s, d, true, true, false, false, false);
+    f.pages.sources().Folder_Add_to_List(folder, d, true, true, false, false, false);
+    f.pages.sources().Folder_Add_to_List(u"/"_s, d, true, true, false, false, false);
     f.host.answers = { u"P"_s };
     f.sp.profiles().Profil_New();
     f.sp.profiles().chkProfileKeineQuellordner->setValue(0);
@@ -226,7 +226,7 @@ TEST(SettingsPages, ProfileLoadKeepsDriveRowsAndSetsTheCaption)
     f.sp.profiles().Profil_Load();
     EXPECT_EQ(f.host.caption, u"P"_s);
     QStringList paths;
-    for (const SourceListRow &r : f.pages.Sources().Rows())
+    for (const SourceListRow &r : f.pages.sources().Sources().Rows())
         paths.append(r.path);
     EXPECT_EQ(paths.count(u"/"_s), 1); // the drive row stayed and was not added twice
     EXPECT_EQ(paths.count(folder), 1); // the folder row came back from the profile

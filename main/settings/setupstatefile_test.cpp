@@ -161,19 +161,20 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     WriteText(empty, QString());
     one.EinstellungenLaden(empty, false, true, false);
 
-    first.chkIgnoreChars->setValue(1);
-    first.txtIgnoreChars->setText(u"ab"_s);
-    first.cboSimiliarImagesAlgo->setListIndex(3);
-    first.lbFlipRotate->setSelected(2, true);
-    first.optSourceFolderCompareMethod[2]->setValue(true);
-    first.optOrdnerInkEx[1]->setValue(true);
-    first.dtpFileDate->setValue(45000.0);
-    first.lbArchive->setSelected(1, !first.lbArchive->Selected(1));
-    first.lbSimilarImageExtensions->setSelected(0, !first.lbSimilarImageExtensions->Selected(0));
+    first.method().chkIgnoreChars->setValue(1);
+    first.method().txtIgnoreChars->setText(u"ab"_s);
+    first.method().cboSimiliarImagesAlgo->setListIndex(3);
+    first.method().lbFlipRotate->setSelected(2, true);
+    first.sources().optSourceFolderCompareMethod[2]->setValue(true);
+    first.filters().optOrdnerInkEx[1]->setValue(true);
+    first.filters().dtpFileDate->setValue(45000.0);
+    first.archives().lbArchive->setSelected(1, !first.archives().lbArchive->Selected(1));
+    first.method().lbSimilarImageExtensions->setSelected(
+        0, !first.method().lbSimilarImageExtensions->Selected(0));
     QString description = u"Fotos"_s;
-    first.Folder_Add_to_List(u"/data/a"_s, description, true, false, false, true, false);
+    first.sources().Folder_Add_to_List(u"/data/a"_s, description, true, false, false, true, false);
     QString filter = u"*.tmp"_s;
-    first.Filter_Add_File_to_List(filter, true);
+    first.filters().Filter_Add_File_to_List(filter, true);
     firstLists.box(PreviewList::VLC).setTicked(firstLists.box(PreviewList::VLC).addItem(u"MKV"_s), true);
     const SetupState state = one.StoreState();
     // The lists' order, as the widget-free writer assumes it.
@@ -186,9 +187,9 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     SettingsFile two(second);
     two.SetPreviewLists(&secondLists);
     two.LoadState(state, false, true, false);
-    EXPECT_EQ(second.chkIgnoreChars->Value(), 1);
-    EXPECT_EQ(second.txtIgnoreChars->Text(), u"ab"_s);
-    EXPECT_TRUE(second.optOrdnerInkEx[1]->Value());
+    EXPECT_EQ(second.method().chkIgnoreChars->Value(), 1);
+    EXPECT_EQ(second.method().txtIgnoreChars->Text(), u"ab"_s);
+    EXPECT_TRUE(second.filters().optOrdnerInkEx[1]->Value());
     EXPECT_EQ(two.StoreState(), state);
 }
 

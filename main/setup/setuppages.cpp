@@ -55,9 +55,6 @@ SetupPages::SetupPages(QWidget *parent)
     // picOptionen(5): the main window puts it there when it is built.
     new QVBoxLayout(picOptionen[5]);
     picOptionen[5]->layout()->setContentsMargins(0, 0, 0, 0);
-    for (FrameW *frame : findChildren<FrameW *>())
-        if (const QString name = frame->objectName(); name.startsWith(u"krFrame("))
-            krFrame[name.mid(8).chopped(1).toInt()] = frame;
     WireRules();
     InstallErrorReportReader();
 }

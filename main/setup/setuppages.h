@@ -17,11 +17,9 @@
 #include "main/setup/setupsoundplayer.h"
 #include "main/setup/startchecks.h"
 
-#include <QMap>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -29,8 +27,6 @@ class QStackedWidget;
 
 namespace velmor {
 
-class cVBALSysImageList;
-class DTPicker;
 struct SearchSetupValues;
 struct SettingsKey;
 
@@ -156,110 +152,6 @@ private:
     QList<SetupPage *> m_pages;
     SetupControlIndex m_controls { *this, *m_methodPage };
     MethodPageRules m_rules { m_controls };
-
-public:
-    // --- for callers not yet moved to the pages' own members; to be removed -----------
-    // Each name is the page's own control (a reference, not a copy), each
-    // function a forwarder to the page that owns it.
-    bool RunCommand(qint32 id)
-    {
-        return m_commands.contains(MainCommand(id)) && m_commands.run(MainCommand(id), nullptr);
-    }
-    SourceList &Sources() { return m_sourcesPage->Sources(); }
-    void Init_Grid_Folders(const QString &configFile) { m_sourcesPage->Init_Grid_Folders(configFile); }
-    void SetSystemImageList(cVBALSysImageList *list) { m_sourcesPage->SetSystemImageList(list); }
-    qint32 Folder_Add_to_List(const QString &path, QString &description, bool ticked, bool subfolders,
-        bool select, bool protection, bool alone)
-    {
-        return m_sourcesPage->Folder_Add_to_List(
-            path, description, ticked, subfolders, select, protection, alone);
-    }
-    void Folder_Add_Clipboard(const QString &text) { m_sourcesPage->Folder_Add_Clipboard(text); }
-    void Folder_Add_SpecialDir(const QString &configFile)
-    {
-        m_sourcesPage->Folder_Add_SpecialDir(configFile);
-    }
-    void Folder_Get_Drives(bool always, const QString &configFile)
-    {
-        m_sourcesPage->Folder_Get_Drives(always, configFile);
-    }
-    void Folder_Deselect_All() { m_sourcesPage->Folder_Deselect_All(); }
-    void Folder_Remove() { m_sourcesPage->Folder_Remove(); }
-    void Folder_Remove_NonExist() { m_sourcesPage->Folder_Remove_NonExist(); }
-    void Folder_Sort_List() { m_sourcesPage->Folder_Sort_List(); }
-    void RefreshSourceView() { m_sourcesPage->RefreshSourceView(); }
-    const QList<SpecialFolderEntry> &SpecialFolderEntries() const
-    {
-        return m_sourcesPage->SpecialFolderEntries();
-    }
-    void LoadSourceRows(
-        const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress)
-    {
-        m_sourcesPage->LoadRows(rows, progress);
-    }
-    SetupFilterList &FileFilterRows() { return m_filtersPage->FileFilterRows(); }
-    SetupFilterList &FolderFilterRows() { return m_filtersPage->FolderFilterRows(); }
-    void Filter_Add_File_to_List(QString &text, bool ticked)
-    {
-        m_filtersPage->Filter_Add_File_to_List(text, ticked);
-    }
-    void Filter_Add_Folder_to_List(QString &text, bool ticked)
-    {
-        m_filtersPage->Filter_Add_Folder_to_List(text, ticked);
-    }
-    void Filter_Add_by_Input(bool folderList) { m_filtersPage->Filter_Add_by_Input(folderList); }
-    void Filter_Edit(bool folderList) { m_filtersPage->Filter_Edit(folderList); }
-    void Filter_Remove_One(bool folderList) { m_filtersPage->Filter_Remove_One(folderList); }
-    void Add_Standard_Filter_To_File_List() { m_filtersPage->Add_Standard_Filter_To_File_List(); }
-    void Add_Standard_Filter_To_Folder_List() { m_filtersPage->Add_Standard_Filter_To_Folder_List(); }
-    void RefreshFilterViews() { m_filtersPage->RefreshFilterViews(); }
-    void LoadFilterRows(const SetupState &state, bool folderList)
-    {
-        m_filtersPage->LoadRows(state, folderList);
-    }
-    void TickNameWhenNoCriterion() { m_methodPage->TickNameWhenNoCriterion(); }
-    void GetDBinfoWhenShown() { m_databasePage->GetDBinfoWhenShown(); }
-    QMap<qint32, FrameW *> krFrame; // filled once, from the pages' frames
-    ListView *&lvwSource = m_sourcesPage->lvwSource;
-    std::array<OptionButtonW *, 4> &optSourceFolderCompareMethod
-        = m_sourcesPage->optSourceFolderCompareMethod;
-    ListView *&lvwFiF = m_filtersPage->lvwFiF, *&lvwFoF = m_filtersPage->lvwFoF;
-    std::array<OptionButtonW *, 2> &optDateiInkEx = m_filtersPage->optDateiInkEx,
-                                   &optOrdnerInkEx = m_filtersPage->optOrdnerInkEx;
-    std::array<TextBoxW *, 2> &txtFilterGröße = m_filtersPage->txtFilterGröße;
-    ComboBoxW *&cboFilterDateType = m_filtersPage->cboFilterDateType;
-    DTPicker *&dtpFileDate = m_filtersPage->dtpFileDate;
-    ComboBoxW *&cboCompareMethod = m_methodPage->cboCompareMethod,
-              *&cboContentCompare = m_methodPage->cboContentCompare,
-              *&cboPartialFilenameCompareMethod = m_methodPage->cboPartialFilenameCompareMethod,
-              *&cboSimilarAudioAlgo = m_methodPage->cboSimilarAudioAlgo,
-              *&cboSimilarImagesChecksumBits = m_methodPage->cboSimilarImagesChecksumBits,
-              *&cboSimilarImagesCompareSize = m_methodPage->cboSimilarImagesCompareSize,
-              *&cboSimiliarImagesAlgo = m_methodPage->cboSimiliarImagesAlgo;
-    std::array<CheckBoxW *, 7> &chkSuchKriterien = m_methodPage->chkSuchKriterien;
-    CheckBoxW *&chkIgnoreChars = m_methodPage->chkIgnoreChars, *&chkIgnoreText = m_methodPage->chkIgnoreText;
-    ListBoxW *&lbFlipRotate = m_methodPage->lbFlipRotate,
-             *&lbSimilarImageExtensions = m_methodPage->lbSimilarImageExtensions;
-    std::array<TextBoxW *, 4> &txtCompareBuffer = m_methodPage->txtCompareBuffer;
-    TextBoxW *&txtAudioSecondsDiff = m_methodPage->txtAudioSecondsDiff,
-             *&txtContentComparePercent = m_methodPage->txtContentComparePercent,
-             *&txtIgnoreChars = m_methodPage->txtIgnoreChars, *&txtIgnoreText = m_methodPage->txtIgnoreText,
-             *&txtPartialFileNameCompareMethodDelimiterChars
-        = m_methodPage->txtPartialFileNameCompareMethodDelimiterChars,
-             *&txtSimilarAudioMatch = m_methodPage->txtSimilarAudioMatch,
-             *&txtSimilarAudioSeconds = m_methodPage->txtSimilarAudioSeconds,
-             *&txtSimilarPicsMatchPercent = m_methodPage->txtSimilarPicsMatchPercent;
-    CheckBoxW *&chkScanArchives = m_archivesPage->chkScanArchives;
-    ListBoxW *&lbArchive = m_archivesPage->lbArchive;
-    ListView *&lvwDBinfo = m_databasePage->lvwDBinfo;
-    CheckBoxW *&chkExplorerKontext = m_generalPage->chkExplorerKontext,
-              *&chkPrgStartVersionPruefen = m_generalPage->chkPrgStartVersionPruefen;
-    ComboBoxW *&cboDate = m_generalPage->cboDate, *&cboTheme = m_generalPage->cboTheme;
-    TextBoxW *&txtAppDataFolder = m_generalPage->txtAppDataFolder,
-             *&txtTempFolder = m_generalPage->txtTempFolder,
-             *&txtPrgVergleich = m_generalPage->txtPrgVergleich;
-    std::array<OptionButtonW *, 3> &optColorMode = m_generalPage->optColorMode;
-    std::array<TextBoxW *, 7> &txtColorMode = m_generalPage->txtColorMode;
 };
 
 } // namespace velmor

@@ -137,7 +137,7 @@ frmMain::frmMain(QWidget *parent)
         // The entry's tick shows the source list's grid lines, whoever toggled them.
         if (gridLines && !m_unloaded)
             for (CommandBarControl *c : m_bars.controlsWithId(qint32(MainCommand::SourceGridLines)))
-                c->setChecked(m_pages->lvwSource->GridLines());
+                c->setChecked(m_pages->sources().lvwSource->GridLines());
     });
     m_pages->scMain->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -222,7 +222,7 @@ void frmMain::Form_Load()
         m_iconSize = g_DpiScaleFactor >= 1.5 ? 32 : 16;
         m_SysImageList.IconSizeX = m_SysImageList.IconSizeY = m_iconSize;
         m_SysImageList.Create();
-        m_pages->SetSystemImageList(&m_SysImageList);
+        m_pages->sources().SetSystemImageList(&m_SysImageList);
         trap.at(70);
         step("TranslateAllObjects");
         TranslateAllObjects(this);
@@ -232,7 +232,7 @@ void frmMain::Form_Load()
             for (const char *name : { "frameW(0)", "frameW(1)", "chkNTFSAbzweigungspunkte", "chkWOW64" })
                 if (QWidget *w = control(QString::fromUtf8(name)))
                     w->setLayoutDirection(Qt::RightToLeft);
-            for (OptionButtonW *o : m_pages->optSourceFolderCompareMethod)
+            for (OptionButtonW *o : m_pages->sources().optSourceFolderCompareMethod)
                 o->setLayoutDirection(Qt::RightToLeft);
         }
         trap.at(90);
@@ -247,10 +247,10 @@ void frmMain::Form_Load()
         step("Init_Controls");
         m_pages->Init_Controls();
         trap.at(120);
-        m_pages->txtAppDataFolder->setText(g_DataPath);
+        m_pages->general().txtAppDataFolder->setText(g_DataPath);
         trap.at(130);
         // The profile and saved-result columns are made with their pages.
-        m_pages->Init_Grid_Folders(g_IniFile);
+        m_pages->sources().Init_Grid_Folders(g_IniFile);
         trap.at(140);
         step("EinstellungenLaden");
         m_settings->EinstellungenLaden(g_IniFile, false, true, true);
@@ -287,15 +287,15 @@ void frmMain::Form_Load()
         Init_Fensterposition();
         trap.at(230);
         step("Folder_Add_SpecialDir");
-        m_pages->Folder_Add_SpecialDir(g_IniFile);
+        m_pages->sources().Folder_Add_SpecialDir(g_IniFile);
         FillSpecialFolderMenus();
         trap.at(240);
         step("Folder_Sort_List");
-        m_pages->Folder_Sort_List();
+        m_pages->sources().Folder_Sort_List();
         trap.at(250);
         step("GetDBinfo");
         splashText(TL(5623, u"Initialisiere Datenbank..."_s));
-        m_pages->GetDBinfoWhenShown();
+        m_pages->database().GetDBinfoWhenShown();
         trap.at(260);
         step("Init_DarkMode");
         Init_DarkMode();
@@ -376,24 +376,25 @@ void frmMain::Form_Activate()
         ChangeFastExplorerIni(g_LanguageId, true);
         if (ProfileGetItemWide(kWindowPos, objectName() + u"_WindowState"_s, u"0"_s, g_IniFile) == u"2"_s)
             showMaximized();
-        ListView_AutosizeColumns(m_pages->lvwSource, true);
+        ListView_AutosizeColumns(m_pages->sources().lvwSource, true);
         m_settingsPages->log().Log_Show_Last_Search(true);
         m_OptionsNr = 0;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
-        m_pages->Folder_Get_Drives(false, g_IniFile);
-        m_pages->Folder_Sort_List();
-        m_pages->Sources().UnmarkAll();
-        m_pages->RefreshSourceView();
-        for (qint32 i = 0; i < m_pages->lvwSource->ListCount(); ++i) {
-            if (QTreeWidgetItem *item = m_pages->lvwSource->topLevelItem(i);
+        SourcesPage &sources = m_pages->sources();
+        sources.Folder_Get_Drives(false, g_IniFile);
+        sources.Folder_Sort_List();
+        sources.Sources().UnmarkAll();
+        sources.RefreshSourceView();
+        for (qint32 i = 0; i < sources.lvwSource->ListCount(); ++i) {
+            if (QTreeWidgetItem *item = sources.lvwSource->topLevelItem(i);
                 item && item->checkState(0) == Qt::Checked) {
-                m_pages->lvwSource->scrollToItem(item);
+                sources.lvwSource->scrollToItem(item);
                 break;
             }
         }
-        m_pages->lvwSource->setFocus();
+        sources.lvwSource->setFocus();
         step("Init_Kommandozeile");
         CommandLine target(*this);
         if (Init_Kommandozeile(m_arguments, target, g_DataPath))
@@ -593,7 +594,7 @@ void frmMain::FillSpecialFolderMenus()
             continue;
         CommandBar *popup = menu->PopupBar();
         popup->DeleteAll();
-        for (const SpecialFolderEntry &e : m_pages->SpecialFolderEntries()) {
+        for (const SpecialFolderEntry &e : m_pages->sources().SpecialFolderEntries()) {
             if (e.separator)
                 continue;
             const QString caption = e.commandId == 100 ? TL(5547, u"Alle Ordner hinzufügen:"_s) : e.caption;
@@ -874,7 +875,7 @@ void frmMain::OpenLangFolder()
 
 void frmMain::ChangeExplorerMenuLanguage(qint32 languageId)
 {
-    if (m_pages->chkExplorerKontext->Value() == 1)
+    if (m_pages->general().chkExplorerKontext->Value() == 1)
         ChangeFastExplorerIni(languageId, false);
 }
 
@@ -888,9 +889,9 @@ void frmMain::Init_Dateivorschau()
 {
     PreviewExtensionLists::StartHooks hooks;
     hooks.addStandardFilters = [this] {
-        m_pages->Add_Standard_Filter_To_Folder_List();
-        m_pages->optOrdnerInkEx[1]->setValue(true);
-        m_pages->Add_Standard_Filter_To_File_List();
+        m_pages->filters().Add_Standard_Filter_To_Folder_List();
+        m_pages->filters().optOrdnerInkEx[1]->setValue(true);
+        m_pages->filters().Add_Standard_Filter_To_File_List();
     };
     m_previewLists.Init_Dateivorschau(g_IniFile, g_LanguageId, hooks);
     m_previewPage->refresh();

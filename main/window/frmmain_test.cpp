@@ -327,13 +327,13 @@ TEST_F(MainWindowTest, TheDatabaseFiguresComeWhenTheirPageIsShown)
     ReleaseDBChecksum();
     auto w = open();
     EXPECT_TRUE(DBChecksumOpen());
-    EXPECT_EQ(w->pages()->lvwDBinfo->ListCount(), 0);
+    EXPECT_EQ(w->pages()->database().lvwDBinfo->ListCount(), 0);
     w->m_OptionsNr = 11;
     w->ShowProperty();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(w->pages()->lvwDBinfo->isVisible());
-    ASSERT_EQ(w->pages()->lvwDBinfo->ListCount(), 4);
-    EXPECT_EQ(w->pages()->lvwDBinfo->ListItemAt(3)->SubItem(1), u"0"_s);
+    ASSERT_TRUE(w->pages()->database().lvwDBinfo->isVisible());
+    ASSERT_EQ(w->pages()->database().lvwDBinfo->ListCount(), 4);
+    EXPECT_EQ(w->pages()->database().lvwDBinfo->ListItemAt(3)->SubItem(1), u"0"_s);
     w->close();
     ReleaseDBChecksum();
 }
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, KeysAndPageCommands)
 {
     auto w = open();
     EXPECT_TRUE(w->cbrMenu().FindControl(0, 5)->Checked());
-    QWidget *focus = w->pages()->lvwSource;
+    QWidget *focus = w->pages()->sources().lvwSource;
     QTest::keyClick(focus, Qt::Key_F3);
     EXPECT_EQ(w->m_OptionsNr, 7);
     EXPECT_TRUE(w->cbrMenu().FindControl(0, 4)->Checked());
@@ -489,11 +489,11 @@ TEST_F(MainWindowTest, GridLinesEntryTogglesTheListAndItsTick)
     w->ShowProperty();
     CommandBarControl *entry = w->cbrMenu().FindControlAnywhere(59);
     ASSERT_NE(entry, nullptr);
-    const bool before = w->pages()->lvwSource->GridLines();
+    const bool before = w->pages()->sources().lvwSource->GridLines();
     for (const bool on : { !before, before }) {
         emit w->cbrMenu().Execute(entry);
         EXPECT_EQ(w->m_OptionsNr, 0);
-        EXPECT_EQ(w->pages()->lvwSource->GridLines(), on);
+        EXPECT_EQ(w->pages()->sources().lvwSource->GridLines(), on);
         EXPECT_EQ(entry->Checked(), on);
         EXPECT_EQ(ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, QString(), g_IniFile),
             on ? u"1"_s : u"0"_s);
@@ -509,10 +509,10 @@ TEST_F(MainWindowTest, ListCommandsReachTheSetupPages)
     // 54 (deselect all folders): the source page first, then the pages' own action.
     SetupPages &p = *w->pages();
     QString d;
-    p.Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
+    p.sources().Folder_Add_to_List(tree.path(), d, true, true, false, false, true);
     cbrMenu_Execute(w->cbrMenu().FindContextMenu(800)->FindControl(0, 54), w->commands(), *w);
     EXPECT_EQ(w->m_OptionsNr, 0);
-    for (const SourceListRow &r : p.Sources().Rows())
+    for (const SourceListRow &r : p.sources().Sources().Rows())
         EXPECT_FALSE(r.ticked) << r.path.toStdString();
     w->close();
 }
@@ -524,10 +524,10 @@ TEST_F(MainWindowTest, CommandLineStartsTheSearchAndSkipsTheDailyChecks)
     EXPECT_EQ(resultWindows, 1);
     EXPECT_FALSE(laden);
     EXPECT_FALSE(w->steps().contains(u"DailyChecks"_s));
-    EXPECT_EQ(w->pages()->cboContentCompare->ListIndex(), 1);
-    EXPECT_EQ(w->pages()->Sources().Rows().size() >= 1, true);
+    EXPECT_EQ(w->pages()->method().cboContentCompare->ListIndex(), 1);
+    EXPECT_EQ(w->pages()->sources().Sources().Rows().size() >= 1, true);
     qint32 ticked = 0;
-    for (const SourceListRow &r : w->pages()->Sources().Rows())
+    for (const SourceListRow &r : w->pages()->sources().Sources().Rows())
         ticked += r.ticked ? 1 : 0;
     EXPECT_EQ(ticked, 1);
     w->close();
@@ -578,7 +578,7 @@ TEST_F(MainWindowTest, TheSimilarPicturesPanelIsLaidOutWhenTheMethodIsChosen)
     w->m_OptionsNr = 7;
     w->ShowProperty();
     QCoreApplication::processEvents();
-    w->pages()->cboCompareMethod->setListIndex(2);
+    w->pages()->method().cboCompareMethod->setListIndex(2);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QString path = test::saveGrab(w.get(), grabName("mainwindow-page7-similar-pictures"));
@@ -611,8 +611,8 @@ TEST_F(MainWindowTest, TheResultWindowReadsTheSearchDescriptionFromThePages)
     const SearchSetupTexts *texts = w->resultLink().searchSetupTexts();
     ASSERT_NE(texts, nullptr);
     EXPECT_FALSE(texts->cboCompareMethod(2).isEmpty());
-    EXPECT_EQ(texts->cboCompareMethod(2), w->pages()->cboCompareMethod->List(2));
-    EXPECT_EQ(texts->chkSuchKriterien(3), w->pages()->chkSuchKriterien[3]->text());
+    EXPECT_EQ(texts->cboCompareMethod(2), w->pages()->method().cboCompareMethod->List(2));
+    EXPECT_EQ(texts->chkSuchKriterien(3), w->pages()->method().chkSuchKriterien[3]->text());
     EXPECT_EQ(texts->txtSimilarPicsMatchPercent(), u"91"_s);
     w->close();
 }
@@ -627,14 +627,14 @@ TEST_F(MainWindowTest, SourceFoldersAndThePagesTextsShowWhole)
     w->resize(1000, 700);
     SetupPages &p = *w->pages();
     QString d;
-    p.Folder_Add_to_List(tree.path() + u"/ab"_s, d, true, true, false, false, true);
-    p.Folder_Add_to_List(
+    p.sources().Folder_Add_to_List(tree.path() + u"/ab"_s, d, true, true, false, false, true);
+    p.sources().Folder_Add_to_List(
         tree.path() + u"/Fotos vom Sommerurlaub 2026 am Meer"_s, d, true, true, false, false, true);
     w->m_OptionsNr = 0;
     w->ShowProperty();
     QCoreApplication::processEvents();
     EXPECT_FALSE(test::saveGrab(w.get(), grabName("mainwindow-sources")).isEmpty());
-    EXPECT_TEXTS_FIT(p.lvwSource);
+    EXPECT_TEXTS_FIT(p.sources().lvwSource);
     EXPECT_CAPTIONS_FIT(w.get());
     EXPECT_TEXTS_FIT(w.get());
     for (qint32 page = 1; page < 13; ++page) {
@@ -666,8 +666,8 @@ TEST_F(MainWindowTest, PageFiveHoldsTheFirstStartListsAndTheUsersTicks)
         EXPECT_EQ(ProfileGetItemWide(u"Start"_s, QString::fromUtf8(key), u"?"_s, g_IniFile), u"0"_s) << key;
     EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"FirstPIC"_s, u"?"_s, g_IniFile), u"1"_s);
     // Update15 also brought the standard folder filters in exclusive mode.
-    EXPECT_GT(w->pages()->FolderFilterRows().Count(), 0);
-    EXPECT_TRUE(w->pages()->optOrdnerInkEx[1]->Value());
+    EXPECT_GT(w->pages()->filters().FolderFilterRows().Count(), 0);
+    EXPECT_TRUE(w->pages()->filters().optOrdnerInkEx[1]->Value());
 
     // Space on a VLC item ticks it as the user: the WMP list lets mp3 go.
     w->m_OptionsNr = 5;

@@ -35,68 +35,68 @@ frmMain::CommandLine::CommandLine(frmMain &w)
 
 qint32 frmMain::CommandLine::method() const
 {
-    return m_p.cboCompareMethod->ListIndex();
+    return m_p.method().cboCompareMethod->ListIndex();
 }
 
 void frmMain::CommandLine::setMethod(qint32 method)
 {
-    m_p.cboCompareMethod->setListIndex(method);
+    m_p.method().cboCompareMethod->setListIndex(method);
 }
 
 bool frmMain::CommandLine::criterion(qint32 index) const
 {
-    return m_p.chkSuchKriterien[index]->Value() == 1;
+    return m_p.method().chkSuchKriterien[index]->Value() == 1;
 }
 
 void frmMain::CommandLine::setCriterion(qint32 index, bool on)
 {
-    m_p.chkSuchKriterien[index]->setValue(on ? 1 : 0);
+    m_p.method().chkSuchKriterien[index]->setValue(on ? 1 : 0);
 }
 
 void frmMain::CommandLine::setContentCompare(qint32 position)
 {
-    m_p.cboContentCompare->setListIndex(position);
+    m_p.method().cboContentCompare->setListIndex(position);
 }
 
 void frmMain::CommandLine::setPartialFilenameCompareMethod(qint32 position)
 {
-    m_p.cboPartialFilenameCompareMethod->setListIndex(position);
+    m_p.method().cboPartialFilenameCompareMethod->setListIndex(position);
 }
 
 void frmMain::CommandLine::setPictureAlgo(qint32 position)
 {
-    m_p.cboSimiliarImagesAlgo->setListIndex(position);
+    m_p.method().cboSimiliarImagesAlgo->setListIndex(position);
 }
 
 qint32 frmMain::CommandLine::pictureAlgoItemData() const
 {
-    const ComboBoxW *c = m_p.cboSimiliarImagesAlgo;
+    const ComboBoxW *c = m_p.method().cboSimiliarImagesAlgo;
     return c->ListIndex() >= 0 ? qint32(c->ItemData(c->ListIndex())) : -1;
 }
 
 void frmMain::CommandLine::setPictureCompareSize(qint32 position)
 {
-    m_p.cboSimilarImagesCompareSize->setListIndex(position);
+    m_p.method().cboSimilarImagesCompareSize->setListIndex(position);
 }
 
 void frmMain::CommandLine::setSimilarPicsMatchPercent(const QString &text)
 {
-    m_p.txtSimilarPicsMatchPercent->setText(text);
+    m_p.method().txtSimilarPicsMatchPercent->setText(text);
 }
 
 void frmMain::CommandLine::setSimilarAudioMatch(const QString &text)
 {
-    m_p.txtSimilarAudioMatch->setText(text);
+    m_p.method().txtSimilarAudioMatch->setText(text);
 }
 
 void frmMain::CommandLine::setSimilarAudioSeconds(const QString &text)
 {
-    m_p.txtSimilarAudioSeconds->setText(text);
+    m_p.method().txtSimilarAudioSeconds->setText(text);
 }
 
 void frmMain::CommandLine::setSimilarAudioAlgo(qint32 position)
 {
-    m_p.cboSimilarAudioAlgo->setListIndex(position);
+    m_p.method().cboSimilarAudioAlgo->setListIndex(position);
 }
 
 void frmMain::CommandLine::setRemoveAddedFolders()
@@ -106,9 +106,9 @@ void frmMain::CommandLine::setRemoveAddedFolders()
 
 void frmMain::CommandLine::untickAllSources()
 {
-    for (qint32 i = 1; i <= m_p.Sources().Count(); ++i)
-        m_p.Sources().SetTicked(i, false);
-    m_p.RefreshSourceView();
+    for (qint32 i = 1; i <= m_p.sources().Sources().Count(); ++i)
+        m_p.sources().Sources().SetTicked(i, false);
+    m_p.sources().RefreshSourceView();
 }
 
 bool frmMain::CommandLine::folderExists(const QString &path) const
@@ -119,13 +119,13 @@ bool frmMain::CommandLine::folderExists(const QString &path) const
 void frmMain::CommandLine::addFolder(const QString &path)
 {
     QString description;
-    m_p.Folder_Add_to_List(path, description, true, true, true, false, true);
+    m_p.sources().Folder_Add_to_List(path, description, true, true, true, false, true);
 }
 
 void frmMain::CommandLine::sortAndSizeSources()
 {
-    m_p.Folder_Sort_List();
-    ListView_AutosizeColumns(m_p.lvwSource, true);
+    m_p.sources().Folder_Sort_List();
+    ListView_AutosizeColumns(m_p.sources().lvwSource, true);
 }
 
 bool frmMain::CommandLine::profileExists(const QString &path) const
@@ -160,37 +160,44 @@ void frmMain::CommandLine::startSearch(bool foldersGiven)
 class frmMain::ResultLink::SetupTexts final : public SearchSetupTexts
 {
 public:
-    explicit SetupTexts(const SetupPages &p)
-        : m_p(p)
+    explicit SetupTexts(const MethodPage &method)
+        : m_method(method)
     { }
     QString cboCompareMethod(int index) const override
     {
-        return m_p.cboCompareMethod ? m_p.cboCompareMethod->List(index) : QString();
+        return m_method.cboCompareMethod ? m_method.cboCompareMethod->List(index) : QString();
     }
     QString chkSuchKriterien(int index) const override
     {
-        return index >= 0 && index < int(m_p.chkSuchKriterien.size()) && m_p.chkSuchKriterien[size_t(index)]
-            ? m_p.chkSuchKriterien[size_t(index)]->text()
+        return index >= 0 && index < int(m_method.chkSuchKriterien.size())
+                && m_method.chkSuchKriterien[size_t(index)]
+            ? m_method.chkSuchKriterien[size_t(index)]->text()
             : QString();
     }
-    QString cboContentCompare() const override { return text(m_p.cboContentCompare); }
-    QString txtContentComparePercent() const override { return text(m_p.txtContentComparePercent); }
+    QString cboContentCompare() const override { return text(m_method.cboContentCompare); }
+    QString txtContentComparePercent() const override { return text(m_method.txtContentComparePercent); }
     bool txtContentComparePercentEnabled() const override
     {
-        return m_p.txtContentComparePercent && m_p.txtContentComparePercent->isEnabled();
+        return m_method.txtContentComparePercent && m_method.txtContentComparePercent->isEnabled();
     }
-    QString cboSimiliarImagesAlgo() const override { return text(m_p.cboSimiliarImagesAlgo); }
-    QString txtSimilarPicsMatchPercent() const override { return text(m_p.txtSimilarPicsMatchPercent); }
-    QString cboSimilarImagesCompareSize() const override { return text(m_p.cboSimilarImagesCompareSize); }
-    QString cboSimilarImagesChecksumBits() const override { return text(m_p.cboSimilarImagesChecksumBits); }
-    QString txtSimilarAudioSeconds() const override { return text(m_p.txtSimilarAudioSeconds); }
-    QString txtSimilarAudioMatch() const override { return text(m_p.txtSimilarAudioMatch); }
-    QString cboSimilarAudioAlgo() const override { return text(m_p.cboSimilarAudioAlgo); }
-    QString txtAudioSecondsDiff() const override { return text(m_p.txtAudioSecondsDiff); }
+    QString cboSimiliarImagesAlgo() const override { return text(m_method.cboSimiliarImagesAlgo); }
+    QString txtSimilarPicsMatchPercent() const override { return text(m_method.txtSimilarPicsMatchPercent); }
+    QString cboSimilarImagesCompareSize() const override
+    {
+        return text(m_method.cboSimilarImagesCompareSize);
+    }
+    QString cboSimilarImagesChecksumBits() const override
+    {
+        return text(m_method.cboSimilarImagesChecksumBits);
+    }
+    QString txtSimilarAudioSeconds() const override { return text(m_method.txtSimilarAudioSeconds); }
+    QString txtSimilarAudioMatch() const override { return text(m_method.txtSimilarAudioMatch); }
+    QString cboSimilarAudioAlgo() const override { return text(m_method.cboSimilarAudioAlgo); }
+    QString txtAudioSecondsDiff() const override { return text(m_method.txtAudioSecondsDiff); }
 
 private:
     template<typename Box> static QString text(const Box *box) { return box ? box->Text() : QString(); }
-    const SetupPages &m_p;
+    const MethodPage &m_method;
 };
 
 frmMain::ResultLink::ResultLink(frmMain &w)
@@ -202,7 +209,7 @@ frmMain::ResultLink::~ResultLink() = default;
 const SearchSetupTexts *frmMain::ResultLink::searchSetupTexts() const
 {
     if (!m_texts && m_w.m_pages)
-        m_texts = std::make_unique<SetupTexts>(*m_w.m_pages);
+        m_texts = std::make_unique<SetupTexts>(m_w.m_pages->method());
     return m_texts.get();
 }
 
@@ -241,37 +248,37 @@ PreviewExtensionLists *frmMain::ResultLink::previewExtensionLists()
 
 qint32 frmMain::ResultLink::sourceRowCount() const
 {
-    return m_w.m_pages->Sources().Count();
+    return m_w.m_pages->sources().Sources().Count();
 }
 
 bool frmMain::ResultLink::sourceRowTicked(qint32 row) const
 {
-    return row >= 1 && row <= sourceRowCount() && m_w.m_pages->Sources().Row(row).ticked;
+    return row >= 1 && row <= sourceRowCount() && m_w.m_pages->sources().Sources().Row(row).ticked;
 }
 
 void frmMain::ResultLink::removeSourceRow(qint32 row)
 {
-    SourceList &s = m_w.m_pages->Sources();
+    SourceList &s = m_w.m_pages->sources().Sources();
     if (row < 1 || row > s.Count())
         return;
     s.UnmarkAll();
     s.SetSelected(row, true);
-    m_w.m_pages->Folder_Remove();
+    m_w.m_pages->sources().Folder_Remove();
 }
 
 void frmMain::ResultLink::addToFilterList(qint32 list, const QString &entry)
 {
     QString text = entry;
     if (list == 0)
-        m_w.m_pages->Filter_Add_Folder_to_List(text, true);
+        m_w.m_pages->filters().Filter_Add_Folder_to_List(text, true);
     else
-        m_w.m_pages->Filter_Add_File_to_List(text, true);
+        m_w.m_pages->filters().Filter_Add_File_to_List(text, true);
 }
 
 FileOpsHost::CompareProgram frmMain::ResultLink::compareProgram() const
 {
     FileOpsHost::CompareProgram p;
-    p.compareTemplate = m_w.m_pages->txtPrgVergleich->Text();
+    p.compareTemplate = m_w.m_pages->general().txtPrgVergleich->Text();
     return p;
 }
 
@@ -313,7 +320,7 @@ void frmMain::ResultLink::SaveTmpLog()
 
 void frmMain::ResultLink::GetDBinfo()
 {
-    m_w.m_pages->GetDBinfoWhenShown();
+    m_w.m_pages->database().GetDBinfoWhenShown();
 }
 
 void frmMain::ResultLink::showMainWindow()

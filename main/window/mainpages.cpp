@@ -129,7 +129,8 @@ void InstallFrameHelpButtons(SetupPages &pages, const std::function<void(const Q
             continue;
         frame->setShowHelpButton(true);
         QObject::connect(frame, &FrameW::HelpButtonClick, frame, [&pages, index, showTopic] {
-            const qint32 method = pages.cboCompareMethod ? pages.cboCompareMethod->ListIndex() : -1;
+            const qint32 method
+                = pages.method().cboCompareMethod ? pages.method().cboCompareMethod->ListIndex() : -1;
             const QString topic = FrameHelpTopic(index, method);
             if (!topic.isEmpty())
                 showTopic(topic);

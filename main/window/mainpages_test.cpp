@@ -124,12 +124,10 @@ TEST(MainPages, FrameHelpButtonsShowTheirTopics)
     p.Init_Controls();
     QStringList shown;
     InstallFrameHelpButtons(p, [&shown](const QString &topic) { shown << topic; });
-    ASSERT_TRUE(p.krFrame.value(12) && p.krFrame.value(12)->helpButton());
-    p.krFrame.value(12)->helpButton()->click();
-    p.cboCompareMethod->setListIndex(3);
-    p.krFrame.value(6)->helpButton()->click();
+    ASSERT_TRUE(p.archives().krFrame12->helpButton());
+    p.archives().krFrame12->helpButton()->click();
+    p.method().cboCompareMethod->setListIndex(3);
+    p.method().krFrame6->helpButton()->click();
     EXPECT_EQ(shown, (QStringList { u"search_archive.htm"_s, u"search_similar_music.htm"_s }));
-    if (FrameW *one = p.krFrame.value(1)) {
-        EXPECT_FALSE(one->ShowHelpButton()); // frame 1 has none
-    }
+    EXPECT_FALSE(p.method().krFrame1->ShowHelpButton()); // frame 1 has none
 }

@@ -162,17 +162,17 @@ TEST_F(WindowArchiveSearch, MembersOfAZipJoinTheirGroups)
     QCoreApplication::processEvents();
     SetupPages &p = *w->pages();
     // A content search by MD5 over the tree, zip archives opened.
-    p.cboCompareMethod->setListIndex(0);
+    p.method().cboCompareMethod->setListIndex(0);
     for (qint32 i = 0; i < 7; ++i)
-        p.chkSuchKriterien[i]->setValue(i == 2 || i == 3 ? 1 : 0);
-    p.cboContentCompare->setListIndex(1);
-    p.chkScanArchives->setValue(1);
-    for (qint32 i = 0; i < p.lbArchive->ListCount(); ++i)
-        p.lbArchive->setSelected(i, p.lbArchive->List(i) == u"zip"_s);
-    p.txtTempFolder->setText(data.path() + u"/archive-temp"_s);
-    p.Sources().Clear();
+        p.method().chkSuchKriterien[i]->setValue(i == 2 || i == 3 ? 1 : 0);
+    p.method().cboContentCompare->setListIndex(1);
+    p.archives().chkScanArchives->setValue(1);
+    for (qint32 i = 0; i < p.archives().lbArchive->ListCount(); ++i)
+        p.archives().lbArchive->setSelected(i, p.archives().lbArchive->List(i) == u"zip"_s);
+    p.general().txtTempFolder->setText(data.path() + u"/archive-temp"_s);
+    p.sources().Sources().Clear();
     QString description;
-    p.Folder_Add_to_List(tree.path(), description, true, true, false, false, false);
+    p.sources().Folder_Add_to_List(tree.path(), description, true, true, false, false, false);
     p.StartSearchForDups();
 
     frmDupSearch *result = nullptr;
