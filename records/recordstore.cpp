@@ -1,6 +1,8 @@
 #include "records/recordstore.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace velmor {
 
@@ -15,6 +17,7 @@ struct RecordStore::Extra
     QList<qint32> hashAudio;
     QList<QByteArray> hashes;
     qint64 sizeKey = 0;
+    double modified = 0, created = 0; // with DatesApart only
     double picRatio = 0;
     qint32 extensionLength = 0;
     qint32 volumeSerial = 0, indexHigh = 0, indexLow = 0, links = 0;
@@ -86,9 +89,45 @@ quint32 RecordStore::folderOf(const FileInfoRecord &r, quint32 current)
     return m_LastFolder;
 }
 
-bool RecordStore::needsExtra(const FileInfoRecord &r)
+namespace {
+// OLE day of 1970-01-01, and the seconds of a day.
+constexpr qint64 kUnixDay = 25569;
+constexpr qint64 kDaySeconds = 86400;
+} // namespace
+
+bool RecordStore::packDate(double date, quint32 &packed)
 {
-    return (!r.NameKey.isEmpty() && r.NameKey != r.Name) || r.SizeKey != r.SIZE
+    packed = 0;
+    if (date == 0 && !std::signbit(date))
+        return true;
+    // Days past the last the code can hold fail below.
+    if (!(date >= double(kUnixDay) && date < double(kUnixDay + quint32(-1) / kDaySeconds + 1)))
+        return false;
+    const qint64 days = qint64(date);
+    const qint64 second = std::llround((date - double(days)) * double(kDaySeconds));
+    if (second >= kDaySeconds)
+        return false;
+    const quint64 code = quint64(days - kUnixDay) * kDaySeconds + quint64(second) + 1;
+    if (code > quint32(-1))
+        return false;
+    packed = quint32(code);
+    // Kept only when it reads back bit for bit.
+    const double back = unpackDate(packed);
+    return std::memcmp(&back, &date, sizeof date) == 0;
+}
+
+double RecordStore::unpackDate(quint32 packed)
+{
+    if (packed == 0)
+        return 0;
+    const quint32 seconds = packed - 1;
+    // As the walk makes a date: whole days plus the day's fraction.
+    return double(qint64(seconds / kDaySeconds) + kUnixDay) + double(seconds % kDaySeconds) / 86400.0;
+}
+
+bool RecordStore::needsExtra(const FileInfoRecord &r, bool datesApart)
+{
+    return datesApart || (!r.NameKey.isEmpty() && r.NameKey != r.Name) || r.SizeKey != r.SIZE
         || r.ExtensionLength != r.Extension.size() || (r.PicWidth != 0 && r.PicWidth != -1)
         || r.PicHeight != 0 || r.PicFormat != 0 || r.PicRatio != 0 || r.CutFromFileStart != 0
         || r.CutFromFileEnd != 0 || r.AudioDuration != 0 || r.AudioBitRate != 0 || r.AudioSamplingRate != 0
@@ -130,8 +169,6 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.WalkDevice = f.device;
     r.GroupID = p.groupId;
     r.SIZE = p.size;
-    r.DateLastModified = p.modified;
-    r.DateCreated = p.created;
     r.Attributes = p.attributes;
     r.ArchiveType = p.archiveType;
     for (int i = 0; i < kHashSlots; ++i)
@@ -142,6 +179,13 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.WalkMtimeNs = p.mtimeNs;
     r.WalkCtimeNs = p.ctimeNs;
     const Extra *x = p.extra ? m_Extras[p.extra].get() : nullptr;
+    if (x && (p.flags & DatesApart)) {
+        r.DateLastModified = x->modified;
+        r.DateCreated = x->created;
+    } else {
+        r.DateLastModified = unpackDate(p.modified);
+        r.DateCreated = unpackDate(p.created);
+    }
     if (x && x->longText) {
         r.Name = x->name;
         r.Extension = x->extension;
@@ -213,8 +257,9 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     }
     p.groupId = r.GroupID;
     p.size = r.SIZE;
-    p.modified = r.DateLastModified;
-    p.created = r.DateCreated;
+    const bool modifiedPacked = packDate(r.DateLastModified, p.modified);
+    const bool createdPacked = packDate(r.DateCreated, p.created);
+    const bool datesApart = !modifiedPacked || !createdPacked;
     p.attributes = r.Attributes;
     p.archiveType = r.ArchiveType;
     p.hashCreated = 0;
@@ -224,8 +269,8 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     p.mtimeNs = r.WalkMtimeNs;
     p.ctimeNs = r.WalkCtimeNs;
     p.flags = quint8((r.HaveErrorMessage ? HaveError : 0) | (r.IsReferenceFile ? Reference : 0)
-        | (narrow ? NarrowText : 0));
-    if (!needsExtra(r)) {
+        | (narrow ? NarrowText : 0) | (datesApart ? DatesApart : 0));
+    if (!needsExtra(r, datesApart)) {
         dropExtra(p);
         if (r.PicWidth == -1)
             p.flags |= WidthMinusOne;
@@ -255,6 +300,8 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     x.hashAudio = r.HashAudioArray;
     x.hashes = r.HashArray;
     x.sizeKey = r.SizeKey;
+    x.modified = r.DateLastModified;
+    x.created = r.DateCreated;
     x.picRatio = r.PicRatio;
     x.extensionLength = r.ExtensionLength;
     x.picWidth = r.PicWidth;

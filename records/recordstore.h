@@ -69,8 +69,6 @@ private:
     struct Packed
     {
         qint64 size = 0;
-        double modified = 0;
-        double created = 0;
         quint64 inode = 0;
         qint64 mtimeNs = 0;
         qint64 ctimeNs = 0;
@@ -81,6 +79,9 @@ private:
         quint32 extra = 0; // 0: none
         qint32 groupId = 0;
         qint32 attributes = 0;
+        // The dates as whole seconds (PackedDate), unless DatesApart.
+        quint32 modified = 0;
+        quint32 created = 0;
         quint8 archiveType = 0;
         quint8 hashCreated = 0; // a bit per slot
         quint8 flags = 0;
@@ -89,7 +90,7 @@ private:
         quint8 hashLength = 0;
         std::array<char, 20> hash {};
     };
-    static_assert(sizeof(Packed) == 96, "a million records: every byte here is a megabyte");
+    static_assert(sizeof(Packed) == 88, "a million records: every byte here is a megabyte");
     static constexpr qsizetype kInlineHash = 20;
     enum Flag : quint8 {
         HaveError = 1,
@@ -101,13 +102,19 @@ private:
         // record with an identity keeps it in its side entry.
         OneLink = 32,
         NarrowText = 64, // name and extension kept as Latin-1
+        DatesApart = 128, // a date PackedDate cannot hold: both in the side entry
     };
+    // A file's OLE date of a whole second from 1970 to 2106 (as the walk
+    // makes them) in 32 bits, 0 for the date 0; false for any other date,
+    // which must then be kept whole.
+    static bool packDate(double date, quint32 &packed);
+    static double unpackDate(quint32 packed);
     // Names and extensions up to this long live in the arena.
     static constexpr qsizetype kLongestText = 0xFFFF;
 
     quint32 folderOf(const FileInfoRecord &r, quint32 current);
     bool textIs(const Packed &p, QStringView name, QStringView extension) const;
-    static bool needsExtra(const FileInfoRecord &r);
+    static bool needsExtra(const FileInfoRecord &r, bool datesApart);
     quint32 takeExtra();
     void dropExtra(Packed &p);
 

@@ -1,10 +1,12 @@
 #include "records/cstringcollection2.h"
 #include "records/recordstore.h"
+#include "platform/compat/oledate.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 
+#include <bit>
 #include <functional>
 #include <vector>
 
@@ -25,8 +27,9 @@ void expectSame(const FileInfoRecord &a, const FileInfoRecord &b, const std::str
     EXPECT_EQ(a.Name, b.Name);
     EXPECT_EQ(a.Extension, b.Extension);
     EXPECT_EQ(a.SIZE, b.SIZE);
-    EXPECT_EQ(a.DateLastModified, b.DateLastModified);
-    EXPECT_EQ(a.DateCreated, b.DateCreated);
+    // Bit for bit: -0 and 0 compare equal but are written apart.
+    EXPECT_EQ(std::bit_cast<quint64>(a.DateLastModified), std::bit_cast<quint64>(b.DateLastModified));
+    EXPECT_EQ(std::bit_cast<quint64>(a.DateCreated), std::bit_cast<quint64>(b.DateCreated));
     EXPECT_EQ(a.PicRatio, b.PicRatio);
     EXPECT_EQ(a.ExtensionLength, b.ExtensionLength);
     EXPECT_EQ(a.Attributes, b.Attributes);
@@ -182,6 +185,30 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
                 r.WalkMtimeNs = r.WalkCtimeNs = 0;
             } },
         { "source folder itself", [](FileInfoRecord &r) { r.Path.clear(); } },
+        { "no dates", [](FileInfoRecord &r) { r.DateLastModified = r.DateCreated = 0; } },
+        { "dates of a day's first and last second",
+            [](FileInfoRecord &r) {
+                r.DateLastModified = OleDateFromParts(2026, 12, 28);
+                r.DateCreated = OleDateFromParts(2026, 12, 28, 23, 59, 59);
+            } },
+        { "first and last second kept short",
+            [](FileInfoRecord &r) {
+                r.DateLastModified = OleDateFromParts(1970, 1, 1);
+                r.DateCreated = OleDateFromParts(2106, 2, 7, 6, 28, 14);
+            } },
+        { "date past the short form",
+            [](FileInfoRecord &r) { r.DateCreated = OleDateFromParts(2106, 2, 7, 6, 28, 15); } },
+        { "date before 1970",
+            [](FileInfoRecord &r) { r.DateLastModified = OleDateFromParts(1969, 12, 31, 23, 59, 59); } },
+        { "date before 1899", [](FileInfoRecord &r) { r.DateCreated = OleDateFromParts(1850, 6, 1, 12); } },
+        { "date of a fraction of a second", [](FileInfoRecord &r) { r.DateLastModified = 46000.123456789; } },
+        { "minus zero", [](FileInfoRecord &r) { r.DateCreated = -0.0; } },
+        { "apart dates beside a side entry",
+            [](FileInfoRecord &r) {
+                r.DateLastModified = 12.5;
+                r.PicWidth = 640;
+                r.setHashSlot(0, QByteArray(32, '\x22'));
+            } },
     };
     CStringCollection2 c;
     std::vector<FileInfoRecord> stored;

@@ -124,7 +124,8 @@ int main(int argc, char **argv)
     const char *apart = std::getenv("CHECKFILE_ANNOUNCE_THREAD");
     // CHECKFILE_WINDOW: how many files the announcements may run ahead of the check.
     const char *window = std::getenv("CHECKFILE_WINDOW");
-    CheckHandOff handOff(search, {}, window ? std::atoi(window) : 16384, !apart || std::atoi(apart) != 0);
+    CheckHandOff handOff(search, {}, window ? std::atoi(window) : CheckHandOff::kDefaultMaxWaiting,
+        !apart || std::atoi(apart) != 0);
     Walker walker { lister, handOff, {}, 0 };
     // The processor time of the walking thread alongside the wall time: on a
     // busy machine it shows the check's own cost better than the clock does.

@@ -88,11 +88,15 @@ class CheckHandOff
 {
 public:
     using Check = std::function<void(WalkFile &)>;
+    // How far the announcements may run ahead of the check by default: the
+    // whole checksum of a large file needs a lead (25 MB take 40 ms, some
+    // 4,000 small files' checks), and every file waiting holds its names,
+    // keys and paths (some 10 MB for 16,384 files).
+    static constexpr int kDefaultMaxWaiting = 4096;
     // announceApart false keeps the announcements on the walk's thread.
-    // maxWaiting: how far the announcements may run ahead of the check; the
-    // whole checksum of a large file needs that lead (25 MB take 40 ms).
-    explicit CheckHandOff(
-        DuplicateSearch &search, Check check = {}, int maxWaiting = 16384, bool announceApart = true);
+    // maxWaiting: how far the announcements may run ahead of the check.
+    explicit CheckHandOff(DuplicateSearch &search, Check check = {}, int maxWaiting = kDefaultMaxWaiting,
+        bool announceApart = true);
     ~CheckHandOff();
     CheckHandOff(const CheckHandOff &) = delete;
     CheckHandOff &operator=(const CheckHandOff &) = delete;
