@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <optional>
 
@@ -175,11 +176,20 @@ int main(int argc, char **argv)
     scanners.emplace(run);
     run.setArchiveScanner(&*scanners);
     run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
+    // The processor time of the search's own thread beside the wall time: on
+    // a busy machine it shows the work on the walk's thread better.
+    const auto threadSeconds = [] {
+        timespec ts = {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    };
+    const double cpu0 = threadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     run.Init_Variablen();
     run.Init_FilterOptionen();
     run.Search_Start();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double mainCpu = threadSeconds() - cpu0;
 
     const CompareCounters &cc = run.compareCounters();
     std::printf("files: %lld\n", static_cast<long long>(cc.FilesFound));
@@ -193,6 +203,7 @@ int main(int argc, char **argv)
     std::printf("seconds: %.3f\n", seconds);
     std::printf("pump_calls: %lld\n", static_cast<long long>(run.pumpCalls()));
     std::printf("rss_mb: %.1f\n", double(GetProcessMemoryUsage()) / 1048576.0);
+    std::printf("main_cpu_s: %.3f\n", mainCpu);
 
     if (!groupsFile.isEmpty()) {
         QFile out(groupsFile);
