@@ -1,12 +1,13 @@
 // search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...]
 //              [--skip-links] [--ignore-empty] [--db DIR] [--temp DIR]
-//              [--groups FILE] DIR...
+//              [--groups FILE] [--log FILE] DIR...
 // Runs a whole search headless over the folders: set-up values as given,
 // Init_Variablen, Init_FilterOptionen and Search_Start. Prints its figures;
 // with --groups writes one line per file of a group: the group number, a tab
 // and the file's path as its original bytes (an archive member as the
 // archive's path, " --> " and its path inside). An error report ends the
-// program with 1.
+// program with 1. --log keeps the search log in FILE (else it goes to a
+// temporary folder).
 #include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
@@ -54,7 +55,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...] [--skip-links]\n"
-        "                    [--ignore-empty] [--db DIR] [--temp DIR] [--groups FILE] DIR...\n");
+        "                    [--ignore-empty] [--db DIR] [--temp DIR] [--groups FILE] [--log FILE] DIR...\n");
     return 2;
 }
 
@@ -115,7 +116,7 @@ int main(int argc, char **argv)
     setup.cboCompareMethod.ListIndex = 0;
     setCriteria(setup, QStringLiteral("size,content"));
     setup.cboContentCompare.ListIndex = 1;
-    QString dbDir, groupsFile;
+    QString dbDir, groupsFile, logFile;
     QStringList folders;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
             dbDir = FileNameFromBytes(argv[++i]);
         } else if (a == "--temp" && hasValue) {
             setup.txtTempFolder.Text = FileNameFromBytes(argv[++i]);
+        } else if (a == "--log" && hasValue) {
+            logFile = FileNameFromBytes(argv[++i]);
         } else if (a == "--groups" && hasValue) {
             groupsFile = FileNameFromBytes(argv[++i]);
         } else if (a.startsWith("--")) {
@@ -151,7 +154,7 @@ int main(int argc, char **argv)
         setup.lvwSource.append({ true, f, QStringLiteral("1"), 5 });
 
     QTemporaryDir scratch;
-    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    g_SearchLogFile = logFile.isEmpty() ? scratch.filePath(QStringLiteral("search.txt")) : logFile;
     QString error;
     if (!InitCryptoProvider(error)) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
