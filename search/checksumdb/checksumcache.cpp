@@ -582,6 +582,7 @@ void ChecksumCache::save(Kind kind, const QString &procedure, const QString &pat
 {
     if (m_disabled)
         return;
+    restoreCacheSize();
     QByteArray own;
     if (!identity && rec.ArchiveType != 0 && rec.WalkInode == 0) {
         // The archive as its look-up saw it, before the member was read.
@@ -923,13 +924,18 @@ void ChecksumCache::endSteps(quint8 state)
         if (s == 3)
             s = state;
     }
-    if (m_stepCacheSize != 0) {
-        const qint64 size = std::exchange(m_stepCacheSize, 0);
-        try {
-            m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size));
-        } catch (...) {
-            // The connection's size only: the next statement meets any failure.
-        }
+    restoreCacheSize();
+}
+
+void ChecksumCache::restoreCacheSize()
+{
+    if (m_stepCacheSize == 0)
+        return;
+    const qint64 size = std::exchange(m_stepCacheSize, 0);
+    try {
+        m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size));
+    } catch (...) {
+        // The connection's size only: the next statement meets any failure.
     }
 }
 
@@ -1297,6 +1303,8 @@ void ChecksumCache::DB_Save_First_Block(
 
 void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
 {
+    // Saves go through the connection's own page cache, not the load's small one.
+    restoreCacheSize();
     std::vector<Pending> run;
     run.reserve(SaveRunRows);
     size_t i = 0;

@@ -362,6 +362,8 @@ private:
     void takeRow(StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
         QByteArrayView identity);
     void endSteps(quint8 state);
+    // The connection's page cache as it was before the load in steps.
+    void restoreCacheSize();
     bool m_inSteps = false;
     bool m_answeredLater = false;
     qint64 m_stepNext = 0;

@@ -941,6 +941,11 @@ TEST_F(ChecksumCacheTest, TheLoadInStepsAnswersWhatWasWrittenMeanwhile)
                                      .arg(3 * ChecksumCache::LoadStepIds)));
         writer.DB_Save_Hash(QStringLiteral("/src0/late.bin"), rec);
     }
+    const auto cacheSize = [this] {
+        cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
+        return rows.atEnd() ? qint64(0) : rows.int64Value(0);
+    };
+    ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=-65536;")));
     ChecksumCache cache(db(), m_settings);
     ASSERT_TRUE(cache.beginLoadInSteps());
     const auto ask = [&](const QString &path, FileInfoRecord &rec) {
@@ -958,6 +963,8 @@ TEST_F(ChecksumCacheTest, TheLoadInStepsAnswersWhatWasWrittenMeanwhile)
     FileInfoRecord late = file(5000, 45000.5);
     late.setHashSlot(0, kMd5New);
     cache.DB_Save_Hash(QStringLiteral("/src0/late.bin"), late);
+    // The saves have the connection's page cache, not the load's.
+    EXPECT_EQ(cacheSize(), -65536);
     FileInfoRecord fresh = file(6000, 45000.5);
     fresh.setHashSlot(0, kMd5New);
     cache.DB_Save_Hash(QStringLiteral("/src0/fresh.bin"), fresh);
