@@ -355,15 +355,18 @@ private:
     // The connection's change count as the loaded rows know it: a write by
     // anyone but this cache drops them (the table is asked from then on).
     qint64 m_storedChanges = 0;
-    // The load in steps: the next id to read, the last one there is, and the
-    // page cache's size to restore at its end (0: left alone).
+    // Sizes the sources' states and prefixes once.
     void sizeSources();
     bool inSources(QByteArrayView file) const;
+    // Keeps a content row of a stored file (the first of each type counts).
     void takeRow(StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
         QByteArrayView identity);
+    // The steps are over: the sources in steps become state.
     void endSteps(quint8 state);
     // The connection's page cache as it was before the load in steps.
     void restoreCacheSize();
+    // The load in steps: the next id to read, the last one there is, and the
+    // page cache's size to restore (0: left alone).
     bool m_inSteps = false;
     bool m_answeredLater = false;
     qint64 m_stepNext = 0;

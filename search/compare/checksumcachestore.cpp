@@ -207,8 +207,11 @@ bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool a
             m_saveFailed.store(true, std::memory_order_release);
         if (!m_cache.answeredLater())
             return found;
-        // The file lies in a step of the load still to come: read it now.
+        // The file lies in a step of the load still to come: read it now. A
+        // failure there is kept, as the load's on the save thread is.
         m_cache.loadNextStep();
+        if (m_cache.isDisabled())
+            m_saveFailed.store(true, std::memory_order_release);
     }
 }
 
