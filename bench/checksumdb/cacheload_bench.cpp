@@ -1,9 +1,11 @@
-// cacheload_bench DATABASE FOLDER: opens a copy of the checksum database file
+// cacheload_bench DATABASE FOLDER [--steps]: opens a copy of the checksum database file
 // DATABASE (in a temporary data folder) as a search does, and reads the stored
 // rows of the files below FOLDER once, as the search's store does before its
 // first look-up (MD5 checksums and their first blocks). Prints "load_ms: N"
 // (the read), "open_ms: N" and "peak_rss_mb: N". Run it once per figure: a
-// second read in one process would find SQLite's page cache filled.
+// second read in one process would find SQLite's page cache filled. With
+// --steps the rows are read as the search's store reads them, in steps of
+// ids; "first_step_ms: N" is when the first step was done.
 #include "bench/support/benchprint.h"
 #include "platform/filename.h"
 #include "search/checksumdb/checksumcache.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace velmor;
 
@@ -32,8 +35,9 @@ double msSince(std::chrono::steady_clock::time_point start)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: cacheload_bench DATABASE FOLDER\n");
+    const bool steps = argc == 4 && std::strcmp(argv[3], "--steps") == 0;
+    if (argc != 3 && !steps) {
+        std::fprintf(stderr, "usage: cacheload_bench DATABASE FOLDER [--steps]\n");
         return 2;
     }
     QTemporaryDir data;
@@ -59,13 +63,25 @@ int main(int argc, char **argv)
     settings.SourceFolders = { folder };
     ChecksumCache cache(*DBChecksum(), settings);
     const auto loadStart = std::chrono::steady_clock::now();
-    cache.loadSources();
+    double firstStepMs = 0;
+    if (steps) {
+        bool more = cache.beginLoadInSteps();
+        if (more)
+            more = cache.loadNextStep();
+        firstStepMs = msSince(loadStart);
+        while (more)
+            more = cache.loadNextStep();
+    } else {
+        cache.loadSources();
+    }
     const double loadMs = msSince(loadStart);
     if (cache.isDisabled()) {
         std::fprintf(stderr, "the load failed\n");
         return 1;
     }
     std::printf("open_ms: %.1f\nload_ms: %.1f\npeak_rss_mb: %.1f\n", openMs, loadMs, bench::peakRssMb());
+    if (steps)
+        std::printf("first_step_ms: %.1f\n", firstStepMs);
     ReleaseDBChecksum();
     return 0;
 }

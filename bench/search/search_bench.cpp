@@ -1,12 +1,13 @@
 // search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...]
 //              [--skip-links] [--ignore-empty] [--db DIR] [--temp DIR]
-//              [--groups FILE] DIR...
+//              [--groups FILE] [--log FILE] DIR...
 // Runs a whole search headless over the folders: set-up values as given,
 // Init_Variablen, Init_FilterOptionen and Search_Start. Prints its figures;
 // with --groups writes one line per file of a group: the group number, a tab
 // and the file's path as its original bytes (an archive member as the
 // archive's path, " --> " and its path inside). An error report ends the
-// program with 1.
+// program with 1. --log keeps the search log in FILE (else it goes to a
+// temporary folder).
 #include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <optional>
 
@@ -53,7 +55,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: search_bench [--criteria LIST] [--content MODE] [--archives zip,rar,...] [--skip-links]\n"
-        "                    [--ignore-empty] [--db DIR] [--temp DIR] [--groups FILE] DIR...\n");
+        "                    [--ignore-empty] [--db DIR] [--temp DIR] [--groups FILE] [--log FILE] DIR...\n");
     return 2;
 }
 
@@ -114,7 +116,7 @@ int main(int argc, char **argv)
     setup.cboCompareMethod.ListIndex = 0;
     setCriteria(setup, QStringLiteral("size,content"));
     setup.cboContentCompare.ListIndex = 1;
-    QString dbDir, groupsFile;
+    QString dbDir, groupsFile, logFile;
     QStringList folders;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
             dbDir = FileNameFromBytes(argv[++i]);
         } else if (a == "--temp" && hasValue) {
             setup.txtTempFolder.Text = FileNameFromBytes(argv[++i]);
+        } else if (a == "--log" && hasValue) {
+            logFile = FileNameFromBytes(argv[++i]);
         } else if (a == "--groups" && hasValue) {
             groupsFile = FileNameFromBytes(argv[++i]);
         } else if (a.startsWith("--")) {
@@ -150,7 +154,7 @@ int main(int argc, char **argv)
         setup.lvwSource.append({ true, f, QStringLiteral("1"), 5 });
 
     QTemporaryDir scratch;
-    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    g_SearchLogFile = logFile.isEmpty() ? scratch.filePath(QStringLiteral("search.txt")) : logFile;
     QString error;
     if (!InitCryptoProvider(error)) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
@@ -175,11 +179,20 @@ int main(int argc, char **argv)
     scanners.emplace(run);
     run.setArchiveScanner(&*scanners);
     run.setPrefetchThreads(int(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))));
+    // The processor time of the search's own thread beside the wall time: on
+    // a busy machine it shows the work on the walk's thread better.
+    const auto threadSeconds = [] {
+        timespec ts = {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    };
+    const double cpu0 = threadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     run.Init_Variablen();
     run.Init_FilterOptionen();
     run.Search_Start();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double mainCpu = threadSeconds() - cpu0;
 
     const CompareCounters &cc = run.compareCounters();
     std::printf("files: %lld\n", static_cast<long long>(cc.FilesFound));
@@ -193,6 +206,7 @@ int main(int argc, char **argv)
     std::printf("seconds: %.3f\n", seconds);
     std::printf("pump_calls: %lld\n", static_cast<long long>(run.pumpCalls()));
     std::printf("rss_mb: %.1f\n", double(GetProcessMemoryUsage()) / 1048576.0);
+    std::printf("main_cpu_s: %.3f\n", mainCpu);
 
     if (!groupsFile.isEmpty()) {
         QFile out(groupsFile);

@@ -89,7 +89,7 @@ TEST(SearchBench, GroupsEqualJdupes)
     ASSERT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().constData();
     const QByteArray figures = bench.readAllStandardOutput();
     for (const char *name : { "files:", "files_total:", "folders:", "groups:", "duplicates:", "archives:",
-             "members:", "count_seconds:", "seconds:", "pump_calls:", "rss_mb:" })
+             "members:", "count_seconds:", "seconds:", "pump_calls:", "rss_mb:", "main_cpu_s:" })
         EXPECT_TRUE(
             figures.contains(QByteArray(QByteArray("\n") + QByteArray(name))) || figures.startsWith(name))
             << name;

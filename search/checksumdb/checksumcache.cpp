@@ -106,6 +106,14 @@ const char *const kLastContentRow = "SELECT max(id) FROM hashc";
 const char *const kContentRowsInOrder
     = "SELECT fileid, checksum, fsize, fdate, ctype, fid FROM hashc WHERE id <= ?1";
 
+// The load in steps: the files rows of a span of ids. Files rows it looks at
+// first, spread over the ids: when fewer than half of them lie below the
+// source folders, the table holds mostly other trees, and its path index
+// finds the sources' rows sooner than a pass over every id.
+const char *const kLastFile = "SELECT max(id) FROM files";
+const char *const kFilesOfIds = "SELECT id, file FROM files WHERE id >= ?1 AND id < ?2 AND archive IS NULL";
+constexpr int kStepSamples = 64;
+
 const KindSql &sqlOf(int kind)
 {
     static const KindSql *const all[] = { &kContentSql, &kPictureSql, &kAudioSql };
@@ -232,7 +240,7 @@ size_t ChecksumCache::identityHash(QByteArrayView stored)
 QList<const char *> ChecksumCache::lookupStatements()
 {
     QList<const char *> all { kFindPlain, kFindMember, kGetWithFirst, kGetPlainWithFirst, kLoadPlainBelow,
-        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder, kFileOfId };
+        kFilesBelow, kRowsOfIds, kLastContentRow, kContentRowsInOrder, kFileOfId, kLastFile, kFilesOfIds };
     for (const KindSql *k : { &kContentSql, &kPictureSql, &kAudioSql })
         all << k->get << k->find << k->update;
     return all;
@@ -492,6 +500,7 @@ bool ChecksumCache::usable(Kind kind, const QByteArray &stored) const
 bool ChecksumCache::get(
     Kind kind, const QString &procedure, const QString &path, FileInfoRecord &rec, int slot, bool deferReport)
 {
+    m_answeredLater = false;
     if (m_disabled)
         return false;
     bool found = false;
@@ -507,7 +516,8 @@ bool ChecksumCache::get(
         if (kind == Kind::Content && !key.member) {
             const StoredFile *stored = nullptr;
             const Stored answer = storedRows(rec.SourceNr, key.file, stored);
-            if (answer == Stored::None)
+            m_answeredLater = answer == Stored::Later;
+            if (answer == Stored::None || answer == Stored::Later)
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
@@ -572,6 +582,7 @@ void ChecksumCache::save(Kind kind, const QString &procedure, const QString &pat
 {
     if (m_disabled)
         return;
+    restoreCacheSize();
     QByteArray own;
     if (!identity && rec.ArchiveType != 0 && rec.WalkInode == 0) {
         // The archive as its look-up saw it, before the member was read.
@@ -694,7 +705,7 @@ ChecksumCache::Stored ChecksumCache::storedRows(int sourceNr, const QByteArray &
         return Stored::AskTable;
     const StoredFile *f = findStored(file, qHash(QByteArrayView(file)));
     if (!f)
-        return Stored::None;
+        return m_inSteps ? Stored::Later : Stored::None;
     if (f->askTable)
         return Stored::AskTable;
     out = f;
@@ -732,17 +743,25 @@ void ChecksumCache::loadSources()
     }
 }
 
+void ChecksumCache::sizeSources()
+{
+    if (m_sourceLoaded.size() >= size_t(m_settings.SourceFolders.size()))
+        return;
+    m_sourceLoaded.resize(size_t(m_settings.SourceFolders.size()), 0);
+    m_sourcePrefix.resize(size_t(m_settings.SourceFolders.size()));
+    for (qsizetype n = 0; n < m_settings.SourceFolders.size(); ++n)
+        m_sourcePrefix[size_t(n)] = FileNameToBytes(m_settings.SourceFolders.at(n)) + '/';
+    m_storedChanges = m_db.totalChanges();
+}
+
 bool ChecksumCache::sourceLoaded(int sourceNr)
 {
     if (sourceNr < 0 || sourceNr >= m_settings.SourceFolders.size())
         return false;
-    if (m_sourceLoaded.size() <= size_t(sourceNr)) {
-        m_sourceLoaded.resize(size_t(m_settings.SourceFolders.size()), 0);
-        m_sourcePrefix.resize(size_t(m_settings.SourceFolders.size()));
-        m_storedChanges = m_db.totalChanges();
-    }
+    sizeSources();
     if (m_db.totalChanges() != m_storedChanges) {
         // Written beside this cache: the loaded rows may be old.
+        endSteps(2);
         std::fill(m_sourceLoaded.begin(), m_sourceLoaded.end(), quint8(2));
         m_storedFiles = {};
         m_storedSlots = {};
@@ -754,7 +773,170 @@ bool ChecksumCache::sourceLoaded(int sourceNr)
         loadSource(sourceNr);
         m_sourceLoaded[size_t(sourceNr)] = 1;
     }
-    return m_sourceLoaded[size_t(sourceNr)] == 1;
+    const quint8 state = m_sourceLoaded[size_t(sourceNr)];
+    return state == 1 || state == 3;
+}
+
+bool ChecksumCache::inSources(QByteArrayView file) const
+{
+    for (const QByteArray &prefix : m_sourcePrefix) {
+        if (file.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+void ChecksumCache::takeRow(
+    StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date, QByteArrayView identity)
+{
+    // The first row of each type counts, as in a look-up of one file.
+    StoredRow &row = rowType == hashType(Kind::Content, 0) ? f.checksum : f.first;
+    if (row.length >= 0)
+        return;
+    row.size = size;
+    row.date = date;
+    row.identity = identityHash(identity);
+    row.at = qsizetype(m_storedBytes.size());
+    row.length = qint32(value.size());
+    m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
+}
+
+bool ChecksumCache::beginLoadInSteps()
+{
+    if (m_disabled)
+        return false;
+    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    try {
+        if (m_settings.SourceFolders.isEmpty())
+            return false;
+        sizeSources();
+        if (m_db.totalChanges() != m_storedChanges
+            || std::any_of(m_sourceLoaded.begin(), m_sourceLoaded.end(), [](quint8 s) { return s != 0; })) {
+            loadSources();
+            return false;
+        }
+        qint64 last = 0;
+        {
+            cRecordset rows = m_db.selectCommand(kLastFile).execute();
+            if (!rows.atEnd())
+                last = rows.int64Value(0);
+        }
+        const qint64 samples = std::min<qint64>(kStepSamples, last);
+        qint64 inside = 0;
+        for (qint64 k = 0; k < samples; ++k) {
+            cSelectCommand &one = m_db.selectCommand(kFileOfId);
+            one.setInt64(1, samples == 1 ? 1 : 1 + (last - 1) * k / (samples - 1));
+            cRecordset rows = one.execute();
+            if (!rows.atEnd() && inSources(rows.bytesView(0)))
+                ++inside;
+        }
+        if (samples == 0 || inside * 2 < samples) {
+            loadSources();
+            return false;
+        }
+        // Read once, in order, as loadSources reads: a small page cache.
+        qint64 cacheSize = 0;
+        {
+            cRecordset size = m_db.selectCommand("PRAGMA cache_size").execute();
+            if (!size.atEnd())
+                cacheSize = size.int64Value(0);
+        }
+        if (cacheSize < -kLoadCacheKb || cacheSize > kLoadCacheKb / 4) {
+            m_db.execute(QStringLiteral("PRAGMA cache_size=-%1;").arg(kLoadCacheKb));
+            m_stepCacheSize = cacheSize;
+        }
+        const size_t room = std::clamp<qint64>(m_db.fileSize(), 1 << 20, kLoadRoomBytes);
+        m_storedBytes.reserve(room);
+        m_storedFiles.reserve(size_t(std::min<qint64>(last, qint64(room / kLeastFileRowBytes))));
+        std::fill(m_sourceLoaded.begin(), m_sourceLoaded.end(), quint8(3));
+        m_inSteps = true;
+        m_stepNext = 1;
+        m_stepLast = last;
+        return true;
+    } catch (...) {
+        if (!m_deferred)
+            m_deferred = trap.request(std::current_exception());
+        m_disabled = true;
+        endSteps(2);
+        return false;
+    }
+}
+
+bool ChecksumCache::loadNextStep()
+{
+    if (!m_inSteps)
+        return false;
+    if (m_disabled || m_db.totalChanges() != m_storedChanges) {
+        // The look-ups see the write (or the failure) and answer as without a load.
+        endSteps(2);
+        return false;
+    }
+    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    try {
+        const qint64 low = m_stepNext;
+        const qint64 high = std::min(m_stepLast, low + LoadStepIds - 1);
+        // The file of each id of the step, + 1 (0: none below the sources).
+        std::vector<quint32> byId(size_t(high - low + 1), 0);
+        {
+            cSelectCommand &files = m_db.selectCommand(kFilesOfIds);
+            files.setInt64(1, low);
+            files.setInt64(2, high + 1);
+            for (cRecordset rows = files.execute(); !rows.atEnd(); rows.moveNext()) {
+                const QByteArrayView file = rows.bytesView(1);
+                if (!inSources(file))
+                    continue;
+                const qint64 id = rows.int64Value(0);
+                // A path met twice keeps the bytes of its first row.
+                const StoredFile &f = storedOf(file, qHash(file));
+                byId[size_t(id - low)] = quint32(&f - m_storedFiles.data()) + 1;
+            }
+        }
+        const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
+        cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
+        query.setInt64(1, low);
+        query.setInt64(2, high);
+        query.setInt32(3, type);
+        query.setInt32(4, firstType);
+        for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
+            const quint32 index = byId[size_t(rows.int64Value(0) - low)];
+            if (index != 0)
+                takeRow(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
+                    rows.doubleValue(3), rows.bytesView(5));
+        }
+        m_stepNext = high + 1;
+        if (m_stepNext > m_stepLast)
+            endSteps(1);
+    } catch (...) {
+        if (!m_deferred)
+            m_deferred = trap.request(std::current_exception());
+        m_disabled = true;
+        endSteps(2);
+    }
+    return m_inSteps;
+}
+
+void ChecksumCache::endSteps(quint8 state)
+{
+    if (!m_inSteps)
+        return;
+    m_inSteps = false;
+    for (quint8 &s : m_sourceLoaded) {
+        if (s == 3)
+            s = state;
+    }
+    restoreCacheSize();
+}
+
+void ChecksumCache::restoreCacheSize()
+{
+    if (m_stepCacheSize == 0)
+        return;
+    const qint64 size = std::exchange(m_stepCacheSize, 0);
+    try {
+        m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size));
+    } catch (...) {
+        // The connection's size only: the next statement meets any failure.
+    }
 }
 
 void ChecksumCache::loadSource(int sourceNr)
@@ -764,19 +946,8 @@ void ChecksumCache::loadSource(int sourceNr)
     to.back() = '0'; // the character after "/"
     m_sourcePrefix[size_t(sourceNr)] = from;
     const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-    // The first row of each type counts, as in a look-up of one file.
-    const auto take = [&](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
-                          QByteArrayView identity) {
-        StoredRow &row = rowType == type ? f.checksum : f.first;
-        if (row.length >= 0)
-            return;
-        row.size = size;
-        row.date = date;
-        row.identity = identityHash(identity);
-        row.at = qsizetype(m_storedBytes.size());
-        row.length = qint32(value.size());
-        m_storedBytes.insert(m_storedBytes.end(), value.begin(), value.end());
-    };
+    const auto take = [this](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
+                          QByteArrayView identity) { takeRow(f, rowType, value, size, date, identity); };
     std::vector<ListedFile> listed;
     // Every path and value the loads read is also in the database file, so
     // its size bounds what they keep: room for that much at once is only
@@ -1028,6 +1199,7 @@ bool ChecksumCache::DB_Get_Hash_With_First(
     const QString &path, FileInfoRecord &rec, QByteArray &first, bool deferReport)
 {
     first.clear();
+    m_answeredLater = false;
     if (m_disabled)
         return false;
     bool found = false;
@@ -1048,7 +1220,8 @@ bool ChecksumCache::DB_Get_Hash_With_First(
                 return;
             const StoredFile *stored = nullptr;
             const Stored answer = storedRows(rec.SourceNr, key.file, stored);
-            if (answer == Stored::None)
+            m_answeredLater = answer == Stored::Later;
+            if (answer == Stored::None || answer == Stored::Later)
                 return;
             if (answer == Stored::Rows) {
                 QByteArray value;
@@ -1130,6 +1303,8 @@ void ChecksumCache::DB_Save_First_Block(
 
 void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
 {
+    // Saves go through the connection's own page cache, not the load's small one.
+    restoreCacheSize();
     std::vector<Pending> run;
     run.reserve(SaveRunRows);
     size_t i = 0;

@@ -155,6 +155,23 @@ public:
     // first look-up of one of its files (for a thread that is idle as the
     // walk begins). A failure is kept as a deferred save's is.
     void loadSources();
+    // The same read in steps of ids, in the order the files' rows were
+    // stored: a search saves them in its walk's order, which the next walk
+    // of an unchanged tree follows, so the first files it asks for are read
+    // first. Between two steps the connection serves the look-ups; one of a
+    // file no step read yet is answered later (answeredLater()). Taken when
+    // most of the files table lies below the source folders; otherwise this
+    // reads everything now, as loadSources, and returns false.
+    bool beginLoadInSteps();
+    // Reads the next step; false once the load is complete (or ended by a
+    // failure or by a write beside the cache).
+    bool loadNextStep();
+    // True when the last look-up stopped at a file the steps have not
+    // reached: ask again after the next step. The record then holds nothing
+    // found.
+    bool answeredLater() const { return m_answeredLater; }
+    // Ids a step of the load reads.
+    static constexpr qint64 LoadStepIds = 4096;
 
     // The SQL of every lookup the cache runs, for checks of their query plans.
     static QList<const char *> lookupStatements();
@@ -290,7 +307,7 @@ private:
         bool askTable = false;
         StoredRow checksum, first;
     };
-    enum class Stored { AskTable, None, Rows };
+    enum class Stored { AskTable, None, Rows, Later };
     // What the loaded rows say of a plain file; Rows sets out.
     Stored storedRows(int sourceNr, const QByteArray &file, const StoredFile *&out);
     // False when the source's rows are not (to be) in memory.
@@ -332,11 +349,29 @@ private:
         quint32 index = 0; // + 1; 0: free
     };
     std::vector<StoredSlot> m_storedSlots;
-    std::vector<quint8> m_sourceLoaded; // by SourceNr: 0 not yet, 1 loaded, 2 not to be loaded
+    // By SourceNr: 0 not yet, 1 loaded, 2 not to be loaded, 3 being read in steps.
+    std::vector<quint8> m_sourceLoaded;
     std::vector<QByteArray> m_sourcePrefix; // by SourceNr: the folder's bytes and "/"
     // The connection's change count as the loaded rows know it: a write by
     // anyone but this cache drops them (the table is asked from then on).
     qint64 m_storedChanges = 0;
+    // Sizes the sources' states and prefixes once.
+    void sizeSources();
+    bool inSources(QByteArrayView file) const;
+    // Keeps a content row of a stored file (the first of each type counts).
+    void takeRow(StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
+        QByteArrayView identity);
+    // The steps are over: the sources in steps become state.
+    void endSteps(quint8 state);
+    // The connection's page cache as it was before the load in steps.
+    void restoreCacheSize();
+    // The load in steps: the next id to read, the last one there is, and the
+    // page cache's size to restore (0: left alone).
+    bool m_inSteps = false;
+    bool m_answeredLater = false;
+    qint64 m_stepNext = 0;
+    qint64 m_stepLast = 0;
+    qint64 m_stepCacheSize = 0;
 };
 
 } // namespace velmor

@@ -807,7 +807,13 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
         "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
         "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000');");
-    const auto writeRows = [&](bool spread, bool crowded) {
+    // Many files of the source without rows before each: its ids span
+    // several steps of a load in steps.
+    const QString padded
+        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                         "INSERT INTO files (file) SELECT '/src0/pad/' || hex(randomblob(8)) FROM n;")
+              .arg(ChecksumCache::LoadStepIds / 2);
+    const auto writeRows = [&](bool spread, bool crowded, bool pad) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
         ChecksumCacheSettings beside = m_settings;
         beside.SourceFolders.clear();
@@ -815,6 +821,9 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         for (const Row &r : rows) {
             if (spread) {
                 ASSERT_TRUE(db().execute(others));
+            }
+            if (pad) {
+                ASSERT_TRUE(db().execute(padded));
             }
             FileInfoRecord rec = file(r.size, r.date);
             if (!r.checksum.isEmpty()) {
@@ -829,31 +838,63 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
             ASSERT_TRUE(db().execute(crowd));
         }
     };
-    for (const auto &[spread, crowded] :
-        { std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true) }) {
-        writeRows(spread, crowded);
+    struct Layout
+    {
+        bool spread, crowded, pad;
+    };
+    for (const auto &[spread, crowded, pad] :
+        { Layout { false, false, false }, Layout { true, false, false }, Layout { false, true, false },
+            Layout { true, true, false }, Layout { false, false, true }, Layout { false, true, true } }) {
+        writeRows(spread, crowded, pad);
         for (const bool checks : { true, false }) {
             ChecksumCacheSettings s = m_settings;
             s.checkdate = s.checksize = checks;
             ChecksumCacheSettings single = s;
             single.SourceFolders.clear(); // no source: each file asks the table
-            ChecksumCache loaded(db(), s), one(db(), single);
+            ChecksumCache loaded(db(), s), one(db(), single), stepped(db(), s);
             if (!checks)
                 loaded.loadSources(); // ahead of the first look-up, as the save thread does
+            // In steps, as the store reads them: a look-up answered later
+            // reads the next step and asks again.
+            const bool inSteps = stepped.beginLoadInSteps();
+            EXPECT_EQ(inSteps, !spread); // the others' ids: the table is mostly theirs
+            int later = 0;
+            const auto ask = [&](const std::function<bool()> &lookUp) {
+                for (;;) {
+                    const bool found = lookUp();
+                    if (!stepped.answeredLater())
+                        return found;
+                    ++later;
+                    stepped.loadNextStep();
+                }
+            };
             for (const char *p : looked) {
-                SCOPED_TRACE(testing::Message()
-                    << p << " checks " << checks << " spread " << spread << " crowded " << crowded);
+                SCOPED_TRACE(testing::Message() << p << " checks " << checks << " spread " << spread
+                                                << " crowded " << crowded << " pad " << pad);
                 const QString path = QString::fromLatin1(p);
-                FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a;
-                a.SourceNr = c.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
-                QByteArray firstA, firstB;
-                EXPECT_EQ(loaded.DB_Get_Hash_With_First(path, a, firstA),
-                    one.DB_Get_Hash_With_First(path, b, firstB));
+                FileInfoRecord a = file(5000, 45000.5), b = a, c = a, d = a, e = a, f = a;
+                a.SourceNr = c.SourceNr = e.SourceNr = f.SourceNr = path.startsWith(u"/src1/") ? 1 : 0;
+                QByteArray firstA, firstB, firstE;
+                const bool found = one.DB_Get_Hash_With_First(path, b, firstB);
+                EXPECT_EQ(loaded.DB_Get_Hash_With_First(path, a, firstA), found);
                 EXPECT_EQ(a.hashSlot(0), b.hashSlot(0));
                 EXPECT_EQ(firstA, firstB);
-                EXPECT_EQ(loaded.DB_Get_Hash(path, c), one.DB_Get_Hash(path, d));
+                EXPECT_EQ(ask([&] { return stepped.DB_Get_Hash_With_First(path, e, firstE); }), found);
+                EXPECT_EQ(e.hashSlot(0), b.hashSlot(0));
+                EXPECT_EQ(firstE, firstB);
+                const bool foundAlone = one.DB_Get_Hash(path, d);
+                EXPECT_EQ(loaded.DB_Get_Hash(path, c), foundAlone);
                 EXPECT_EQ(c.hashSlot(0), d.hashSlot(0));
+                EXPECT_EQ(ask([&] { return stepped.DB_Get_Hash(path, f); }), foundAlone);
+                EXPECT_EQ(f.hashSlot(0), d.hashSlot(0));
             }
+            // The first look-up came before any step; a file past the first step's ids waited for its own.
+            EXPECT_EQ(later > 0, inSteps);
+            if (pad) {
+                EXPECT_GT(later, 1);
+            }
+            EXPECT_FALSE(stepped.answeredLater());
+            EXPECT_FALSE(stepped.isDisabled());
         }
     }
 
@@ -884,6 +925,70 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     EXPECT_EQ(b.hashSlot(0), kMd5New);
 }
 
+// A load in steps answers as the table would whatever was written since it
+// began: the cache's own saves (a file of a step still to come among them)
+// and a write beside it, which ends the steps.
+TEST_F(ChecksumCacheTest, TheLoadInStepsAnswersWhatWasWrittenMeanwhile)
+{
+    {
+        ChecksumCache writer(db(), m_settings);
+        FileInfoRecord rec = file(5000, 45000.5);
+        rec.setHashSlot(0, kMd5);
+        writer.DB_Save_Hash(QStringLiteral("/src0/a.bin"), rec);
+        ASSERT_TRUE(db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                "FROM n WHERE i < %1) INSERT INTO files (file) "
+                                                "SELECT '/src0/pad/' || i FROM n;")
+                                     .arg(3 * ChecksumCache::LoadStepIds)));
+        writer.DB_Save_Hash(QStringLiteral("/src0/late.bin"), rec);
+    }
+    const auto cacheSize = [this] {
+        cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
+        return rows.atEnd() ? qint64(0) : rows.int64Value(0);
+    };
+    ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=-65536;")));
+    ChecksumCache cache(db(), m_settings);
+    ASSERT_TRUE(cache.beginLoadInSteps());
+    const auto ask = [&](const QString &path, FileInfoRecord &rec) {
+        for (;;) {
+            const bool found = cache.DB_Get_Hash(path, rec);
+            if (!cache.answeredLater())
+                return found;
+            cache.loadNextStep();
+        }
+    };
+    FileInfoRecord a = file(5000, 45000.5);
+    ASSERT_TRUE(ask(QStringLiteral("/src0/a.bin"), a));
+    EXPECT_EQ(a.hashSlot(0), kMd5);
+    // Saved again before its step: its step's row is the old one.
+    FileInfoRecord late = file(5000, 45000.5);
+    late.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QStringLiteral("/src0/late.bin"), late);
+    // The saves have the connection's page cache, not the load's.
+    EXPECT_EQ(cacheSize(), -65536);
+    FileInfoRecord fresh = file(6000, 45000.5);
+    fresh.setHashSlot(0, kMd5New);
+    cache.DB_Save_Hash(QStringLiteral("/src0/fresh.bin"), fresh);
+    for (const char *path : { "/src0/late.bin", "/src0/fresh.bin" }) {
+        SCOPED_TRACE(path);
+        FileInfoRecord found = file(QByteArray(path).endsWith("fresh.bin") ? 6000 : 5000, 45000.5);
+        ASSERT_TRUE(ask(QString::fromLatin1(path), found));
+        EXPECT_EQ(found.hashSlot(0), kMd5New);
+    }
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO files (file) VALUES ('/src0/beside.bin');"
+        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+        "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
+    FileInfoRecord beside = file(1000, 45000.25);
+    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/beside.bin"), beside));
+    EXPECT_FALSE(cache.answeredLater());
+    EXPECT_EQ(beside.hashSlot(0), QByteArray(16, '\x22'));
+    EXPECT_FALSE(cache.loadNextStep());
+    FileInfoRecord again = file(5000, 45000.5);
+    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), again));
+    EXPECT_FALSE(cache.answeredLater());
+}
+
 // The load reads the stored rows through a small page cache of its own; the
 // connection's cache size is what it was afterwards, and the rows are found.
 TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
@@ -896,16 +1001,23 @@ TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
         cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
         return rows.atEnd() ? qint64(0) : rows.int64Value(0);
     };
-    for (const qint64 size : { qint64(-65536), qint64(3000), qint64(-100), qint64(100) }) {
-        SCOPED_TRACE(size);
-        ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size)));
-        ChecksumCache cache(db(), m_settings);
-        cache.loadSources();
-        EXPECT_FALSE(cache.isDisabled());
-        EXPECT_EQ(cacheSize(), size);
-        FileInfoRecord found = file(5000, 45000.5);
-        ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), found));
-        EXPECT_EQ(found.hashSlot(0), kMd5);
+    for (const bool inSteps : { false, true }) {
+        for (const qint64 size : { qint64(-65536), qint64(3000), qint64(-100), qint64(100) }) {
+            SCOPED_TRACE(testing::Message() << size << " in steps " << inSteps);
+            ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size)));
+            ChecksumCache cache(db(), m_settings);
+            if (inSteps) {
+                ASSERT_TRUE(cache.beginLoadInSteps());
+                while (cache.loadNextStep()) { }
+            } else {
+                cache.loadSources();
+            }
+            EXPECT_FALSE(cache.isDisabled());
+            EXPECT_EQ(cacheSize(), size);
+            FileInfoRecord found = file(5000, 45000.5);
+            ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), found));
+            EXPECT_EQ(found.hashSlot(0), kMd5);
+        }
     }
 }
 

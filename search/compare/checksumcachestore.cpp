@@ -19,6 +19,7 @@ void ChecksumCacheStore::startSaveThread()
     if (m_thread.joinable())
         return;
     m_stop = false;
+    m_lookedUp = false;
     m_cache.setSaveReportsDeferred(true);
     m_missFromMemory = m_cache.holdsNoFiles();
     // Value-initialised: every bit clear. Only misses from memory ask them.
@@ -27,10 +28,17 @@ void ChecksumCacheStore::startSaveThread()
     const bool load = !m_missFromMemory;
     m_thread = std::thread([this, load] {
         // The stored rows are read while the walk lists its first folders,
-        // not at the first look-up (the check would wait for them there).
+        // not at the first look-up (the check would wait for them there),
+        // in steps: once the look-ups begin, each reads the steps up to its
+        // own file itself (they come in about the order the steps read), so
+        // that no look-up waits for the whole load, nor for a step of this
+        // thread between two of its own.
         if (load) {
             std::lock_guard db(m_connection);
-            m_cache.loadSources();
+            bool more = m_cache.beginLoadInSteps();
+            while (more && m_lookups.load(std::memory_order_acquire) == 0
+                && !m_lookedUp.load(std::memory_order_acquire))
+                more = m_cache.loadNextStep();
             if (m_cache.isDisabled())
                 m_saveFailed.store(true, std::memory_order_release);
         }
@@ -185,15 +193,26 @@ bool ChecksumCacheStore::lookUp(const QString &path, FileInfoRecord &rec, bool a
     m_lookups.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard db(m_connection);
     m_lookups.fetch_sub(1, std::memory_order_acq_rel);
-    if (first)
-        return m_cache.DB_Get_Hash_With_First(path, rec, *first, ahead);
-    if (!ahead)
-        return m_cache.DB_Get_Hash(path, rec);
-    const bool found = m_cache.DB_Get_Hash_Deferred(path, rec);
-    // Reported by the next call on the check's thread.
-    if (m_cache.isDisabled())
-        m_saveFailed.store(true, std::memory_order_release);
-    return found;
+    m_lookedUp.store(true, std::memory_order_release);
+    for (;;) {
+        bool found = false;
+        if (first)
+            found = m_cache.DB_Get_Hash_With_First(path, rec, *first, ahead);
+        else if (!ahead)
+            found = m_cache.DB_Get_Hash(path, rec);
+        else
+            found = m_cache.DB_Get_Hash_Deferred(path, rec);
+        // Reported by the next call on the check's thread.
+        if (ahead && m_cache.isDisabled())
+            m_saveFailed.store(true, std::memory_order_release);
+        if (!m_cache.answeredLater())
+            return found;
+        // The file lies in a step of the load still to come: read it now. A
+        // failure there is kept, as the load's on the save thread is.
+        m_cache.loadNextStep();
+        if (m_cache.isDisabled())
+            m_saveFailed.store(true, std::memory_order_release);
+    }
 }
 
 bool ChecksumCacheStore::DB_Get_Hash(const QString &path, FileInfoRecord &rec)

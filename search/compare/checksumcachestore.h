@@ -92,6 +92,8 @@ private:
     std::unique_ptr<std::atomic<quint64>[]> m_savedBits;
     void noteSaved(const QString &path);
     bool savedHere(const QString &path) const;
+    // Set by the first look-up: the load's steps are the look-ups' from then on.
+    std::atomic<bool> m_lookedUp { false };
     std::thread m_thread;
 };
 

@@ -504,18 +504,34 @@ void keepSmallest(SmallIndex<qint32> &index, const QByteArray &key, qint32 nr)
 
 } // namespace
 
+DuplicateSearch::IndexedParts DuplicateSearch::indexedParts(
+    const FileInfoRecord &r, int stage, const QByteArray &tag) const
+{
+    IndexedParts parts;
+    if (m_Settings.DontCompareHardlinks && r.ArchiveType == 0 && r.NumberOfLinks > 1)
+        parts.identity = identityOf(r) + tag;
+    if (ContentComparer::Stage(stage) == ContentComparer::Stage::Whole)
+        parts.whole = checksumPart(r, CurrentHashingState().HashLength);
+    return parts;
+}
+
 void DuplicateSearch::indexRecord(
     StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first)
 {
     const QByteArray tag = tagOf(r);
+    indexParts(k, nr, tag, indexedParts(r, stage, tag), stage, first);
+}
+
+void DuplicateSearch::indexParts(StagedKey &k, qint32 nr, const QByteArray &tag, const IndexedParts &parts,
+    int stage, const QByteArray &first)
+{
     if (m_Settings.SourceFolderCompareMode == 3)
         keepSmallest(k.firstOfTag, tag, nr);
-    if (m_Settings.DontCompareHardlinks && r.ArchiveType == 0 && r.NumberOfLinks > 1)
-        keepSmallest(k.byIdentity, identityOf(r) + tag, nr);
+    if (!parts.identity.isEmpty())
+        keepSmallest(k.byIdentity, parts.identity, nr);
     const auto st = ContentComparer::Stage(stage);
     if (st == ContentComparer::Stage::Whole) {
-        const qint32 n = CurrentHashingState().HashLength;
-        keepSmallest(k.byWhole, tagged(checksumPart(r, n), tag), nr);
+        keepSmallest(k.byWhole, tagged(parts.whole, tag), nr);
         if (first.isEmpty())
             k.wholeOnly = true;
     }
@@ -728,6 +744,9 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
 
     const qint32 nr = qint32(k.nodes.size()) + 1;
     FileInfoRecord taken;
+    // What the index takes of the file, before it moves in: the collection
+    // stores it as it is, and reading it back there would copy it out again.
+    const IndexedParts parts = indexedParts(rec, int(st), tag);
     // The file is done with once stored: it moves in.
     // The file's own folded key (from its announcement) is the key's, and at hand.
     const QString &baseKey = storeKey && !storeKey->isEmpty() ? *storeKey : k.storeKey;
@@ -735,16 +754,15 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     if (node == 0)
         return false; // the running number was taken outside the index: cannot happen
     k.nodes.push_back(node);
-    const FileInfoRecord &stored = m_Collection.Record(m_Collection.PositionOfNode(node));
     if (st == Stage::Interrupted) {
         k.unresolved[tag].push_back(nr);
         // Its identity is known already; only its content waits.
-        if (m_Settings.DontCompareHardlinks && stored.ArchiveType == 0 && stored.NumberOfLinks > 1)
-            keepSmallest(k.byIdentity, identityOf(stored) + tag, nr);
+        if (!parts.identity.isEmpty())
+            keepSmallest(k.byIdentity, parts.identity, nr);
         if (mode3)
             keepSmallest(k.firstOfTag, tag, nr);
     } else {
-        indexRecord(k, nr, stored, int(st), firstDigest);
+        indexParts(k, nr, tag, parts, int(st), firstDigest);
     }
     return false;
 }

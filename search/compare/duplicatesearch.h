@@ -168,6 +168,17 @@ private:
     void stagedPartner(qint32 at, FileInfoRecord &partner) const;
     void resolveStored(StagedKey &k, qint32 nr);
     void indexRecord(StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first);
+    // What indexRecord reads of a record besides its folder's tag: the
+    // identity key of a file with other names (hard links counted), and the
+    // checksum of a whole one.
+    struct IndexedParts
+    {
+        QByteArray identity;
+        QByteArray whole;
+    };
+    IndexedParts indexedParts(const FileInfoRecord &r, int stage, const QByteArray &tag) const;
+    void indexParts(StagedKey &k, qint32 nr, const QByteArray &tag, const IndexedParts &parts, int stage,
+        const QByteArray &first);
     void promote(StagedKey &k, qint32 nr);
     QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
