@@ -20,6 +20,9 @@ struct CompareCounters : ResultCounters
     qint64 ExcludedBytes = 0;
     qint64 ChecksumsCreated = 0;
     qint64 DBChecksumsUsed = 0;
+    // Files that met another past their first block (by its digest, their
+    // identity or being empty); the developers' log shows it beside the groups.
+    qint64 PastFirstBlock = 0;
     // Duplicates and their bytes by source number.
     std::vector<qint64> SourceDupCount;
     std::vector<qint64> SourceDupBytes;

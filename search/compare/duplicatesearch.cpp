@@ -562,11 +562,24 @@ void DuplicateSearch::resolveStored(StagedKey &k, qint32 nr)
     indexRecord(k, nr, r, int(st), first);
 }
 
+void DuplicateSearch::notePastFirst(qint32 node)
+{
+    if (node < 0)
+        return;
+    if (size_t(node) >= m_PastFirst.size())
+        m_PastFirst.resize(size_t(node) + 1, false);
+    if (!m_PastFirst[size_t(node)]) {
+        m_PastFirst[size_t(node)] = true;
+        ++m_Counters.PastFirstBlock;
+    }
+}
+
 void DuplicateSearch::promote(StagedKey &k, qint32 nr)
 {
     const qint32 node = k.nodes[size_t(nr - 1)];
     if (m_Collection.HaveErrorMessage(node))
         return;
+    notePastFirst(node);
     const qint32 hashLength = CurrentHashingState().HashLength;
     // Made already (most often): read the checksum, not the whole record.
     if (m_Collection.HashCreated(node, 0) && m_Settings.SourceFolderCompareMode != 3) {
@@ -661,6 +674,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     // Files of nothing (or nothing but cut tags) are equal without a read.
     if (rec.SizeKey == 0 && firstNr != 0) {
         ++m_Counters.Comparisons;
+        notePastFirst(k.nodes[size_t(firstNr - 1)]);
+        ++m_Counters.PastFirstBlock;
         stagedPartner(k.nodes[size_t(firstNr - 1)], partner);
         return true;
     }
@@ -680,6 +695,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     qint32 match = 0;
     Stage st = Stage::Interrupted;
     QByteArray firstDigest;
+    bool pastFirst = false; // this file's content was needed past its first block
     // A second name of the first candidate is its partner without a read.
     if (byIdentity == 0 || byIdentity != firstNr) {
         // Candidates stored without being looked at (the first of the key; in
@@ -693,6 +709,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
         if (firstNr != 0)
             st = m_Content.firstStage(rec, diskPath, false, firstDigest);
         const auto whole = [&] {
+            pastFirst = true;
             if (m_Content.makeWhole(rec, diskPath))
                 return Stage::Whole;
             return rec.HaveErrorMessage ? Stage::Error : Stage::Interrupted;
@@ -715,6 +732,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
             if (!candidates || candidates->empty()) {
                 st = Stage::First; // nothing to meet: indexed as a first block that met none
             } else {
+                pastFirst = true;
                 const Numbers same = *candidates;
                 m_Counters.Comparisons += qint64(same.size());
                 for (qint32 nr : same)
@@ -738,6 +756,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     if (SearchState.load() == SearchStop)
         return false;
     if (match != 0) {
+        notePastFirst(k.nodes[size_t(match - 1)]);
+        ++m_Counters.PastFirstBlock;
         stagedPartner(k.nodes[size_t(match - 1)], partner);
         return true;
     }
@@ -754,6 +774,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     if (node == 0)
         return false; // the running number was taken outside the index: cannot happen
     k.nodes.push_back(node);
+    if (pastFirst)
+        notePastFirst(node);
     if (st == Stage::Interrupted) {
         k.unresolved[tag].push_back(nr);
         // Its identity is known already; only its content waits.

@@ -114,6 +114,8 @@ public:
     // Off: every new file meets every running number of its key with whole
     // checksums, or byte for byte (the plain comparison the staged one must equal).
     void setStagedComparison(bool on) { m_StagedOff = !on; }
+    // Whether this search compares content in stages (first block, then whole).
+    bool comparesInStages() const { return stagedApplies(); }
     // Worker threads at work now (0 once a stop has taken effect).
     int busyWorkers() const;
 
@@ -180,6 +182,8 @@ private:
     void indexParts(StagedKey &k, qint32 nr, const QByteArray &tag, const IndexedParts &parts, int stage,
         const QByteArray &first);
     void promote(StagedKey &k, qint32 nr);
+    // Counts a stored file once as met past its first block.
+    void notePastFirst(qint32 node);
     QByteArray tagOf(const FileInfoRecord &r) const;
     void checkFile(const QString &folder, const QString &fileName, const QString &fullPath, qint64 size,
         double dateModified, double dateCreated, qint32 &attributes, quint8 archiveKind, WalkFile *walk);
@@ -212,6 +216,7 @@ private:
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;
     CompareCounters m_Counters;
+    std::vector<bool> m_PastFirst; // by node: counted in PastFirstBlock
     ResultRows m_Rows;
     ByteComparer m_Bytes;
     ContentComparer m_Content;

@@ -234,6 +234,8 @@ void CompareStage::endWalk()
         static_cast<long long>(n.files), static_cast<long long>(n.unreadable));
     if (m_Settings.m_Suche_Size || m_Settings.m_Suche_Content)
         qCInfo(lcSearch, "%lld candidates after size", static_cast<long long>(n.afterSize));
+    if (m_Search->comparesInStages())
+        qCInfo(lcSearch, "%lld after first block", static_cast<long long>(n.afterFirstBlock));
     qCInfo(lcSearch, "%lld in %lld groups after %s", static_cast<long long>(n.grouped),
         static_cast<long long>(n.groups), m_Settings.m_Suche_Content ? "content" : "the comparison");
 }
@@ -245,6 +247,7 @@ CompareNarrowing CompareStage::narrowing() const
         return n;
     n.files = m_FilesTaken;
     n.unreadable = unreadableRecords();
+    n.afterFirstBlock = m_Search->counters().PastFirstBlock;
     for (const qint64 files : std::as_const(m_FilesBySize)) {
         if (files > 1)
             n.afterSize += files;

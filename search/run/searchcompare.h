@@ -25,6 +25,7 @@ struct CompareNarrowing
     qint64 files = 0; // handed to the comparison
     qint64 unreadable = 0; // could not be read: no group
     qint64 afterSize = 0; // share their size with another file handed on
+    qint64 afterFirstBlock = 0; // met another past their first block
     qint64 grouped = 0; // in a group when the walk ended
     qint64 groups = 0;
 };

@@ -265,6 +265,11 @@ TEST_F(SearchRunTest, EachStageSaysWhatItLeftInTheDevelopersCategory)
     make("b", bytes(3000, 2)); // same size, other content
     make("u", bytes(77, 3));
     make("empty", {});
+    // Past the first block: equal at the start, not at the end.
+    const QByteArray start = bytes(40000, 5);
+    make("c1", start + "A");
+    make("c2", start + "B");
+    make("c3", bytes(40001, 6));
     addSource(m_tree.path());
     m_setup.chkIgnore0byteFiles.Value = 1;
     static QStringList messages;
@@ -280,10 +285,11 @@ TEST_F(SearchRunTest, EachStageSaysWhatItLeftInTheDevelopersCategory)
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
     const QStringList expected = {
-        u"5 files and 0 archives counted in 2 folders (0 unreadable)"_s,
-        u"5 files in 2 folders walked, 1 left out by the filters, 0 folders left out"_s,
-        u"5 files found, 1 left out by the filters, 4 compared (0 unreadable)"_s,
-        u"3 candidates after size"_s,
+        u"8 files and 0 archives counted in 2 folders (0 unreadable)"_s,
+        u"8 files in 2 folders walked, 1 left out by the filters, 0 folders left out"_s,
+        u"8 files found, 1 left out by the filters, 7 compared (0 unreadable)"_s,
+        u"6 candidates after size"_s,
+        u"4 after first block"_s,
         u"2 in 1 groups after content"_s,
     };
     EXPECT_EQ(messages, expected);
