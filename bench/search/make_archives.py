@@ -66,7 +66,8 @@ def main():
         args = args[2:]
     if not args:
         sys.exit(__doc__)
-    root = args[0]
+    # 7z runs in the members folder: a relative DIR would put the archives inside it.
+    root = os.path.abspath(args[0])
     items = members(int(args[1]) if len(args) > 1 else 2000, max_size)
     src = os.path.join(root, "members")
     shutil.rmtree(src, ignore_errors=True)
