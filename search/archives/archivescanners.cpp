@@ -86,6 +86,8 @@ void ArchiveScanners::releaseArchives()
     releaseRar();
     closeRarPartners();
     m_RarOffsets.clear();
+    m_SizesChecked.clear();
+    m_ScanSizes.clear();
 }
 
 void ArchiveScanners::closeRarPartners()
@@ -327,6 +329,7 @@ void ArchiveScanners::Search_Scan7ZIP(
                 continue;
             trap.at(50);
             m_7ZipScanItems.insert(path, i);
+            m_ScanSizes.insert(m.size);
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
             checkDuplicateLimit();
         }
@@ -335,6 +338,8 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
     });
     dropAhead(true);
+    m_SizesChecked.unite(m_ScanSizes);
+    m_ScanSizes.clear();
     release7Zip();
 }
 
@@ -510,6 +515,11 @@ void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int co
         const QString path = info[0].toString();
         if (path.isEmpty())
             continue;
+        // A size an earlier archive handed to the check has its partner already.
+        if (m_SizesChecked.contains(size)) {
+            order.push_back({ i, path, size });
+            continue;
+        }
         const auto first = firstOfSize.find(size);
         if (first == firstOfSize.end()) {
             firstOfSize.insert(size, i);
@@ -843,6 +853,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                         offsets.insert(full, offset);
                     if (m_RarScanSolid)
                         m_RarScanItems.insert(full);
+                    m_SizesChecked.insert(size);
                     folder = folderOf(full);
                     date = DosDateTimeToDate(quint16(hd.FileTime >> 16), quint16(hd.FileTime & 0xffff));
                     m_RarMemberExtracted = false;

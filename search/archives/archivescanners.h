@@ -127,6 +127,10 @@ private:
     std::unique_ptr<MemberAhead> m_Ahead;
     QString m_AheadFolder;
     qint32 m_AheadFolders = 0;
+    // The sizes of the members handed to the check by the archives scanned
+    // before (for the whole search) and by the one being scanned.
+    QSet<qint64> m_SizesChecked;
+    QSet<qint64> m_ScanSizes;
     // Where the headers of the members handed to the check start, by archive
     // and member (archives that can be read from a header's offset), for the
     // whole search; the handle that reads from there.

@@ -664,12 +664,16 @@ TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
         int index;
         bool copy;
     } cases[] = {
-        { 0, true }, { 0, false }, // handed out already
+        { 199, false }, // far ahead of the thread: the caller takes it out itself
+        { 0, true },
+        { 0, false }, // handed out already
         { 5, false }, // the listing names another member there
         { 6, false }, // nor one of that size
         { 999, false }, // not in the order
-        { 150, true }, // far ahead of the last one asked for
-        { 100, true }, // behind it, but within reach
+        { 60, true }, // ahead, within reach of the thread
+        { 124, true },
+        { 100, true }, // behind the last one asked for, within reach
+        { 199, false },
     };
     for (const auto &c : cases) {
         const QString copy = ahead.take(c.index, goOn);
@@ -687,8 +691,7 @@ TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
     // within reach of it.
     const QStringList left = QDir(folder).entryList(QDir::Files);
     for (const QString &f : left)
-        EXPECT_GE(f.toInt(), 151 - MemberAhead::kWindow) << f.toStdString();
-    EXPECT_FALSE(left.contains(u"100"_qs));
-    EXPECT_FALSE(left.contains(u"0"_qs));
-    EXPECT_FALSE(left.contains(u"150"_qs));
+        EXPECT_GE(f.toInt(), 125 - MemberAhead::kWindow) << f.toStdString();
+    for (const char *gone : { "100", "124", "199" })
+        EXPECT_FALSE(left.contains(QLatin1String(gone))) << gone;
 }

@@ -107,6 +107,16 @@ QString MemberAhead::take(int index, const std::function<bool()> &poll)
     std::unique_lock lock(m_Lock);
     if (m_Taken[size_t(p)])
         return {};
+    if (p >= m_Done + kWindow) {
+        // Far ahead of the thread (asked for sooner than expected, or the
+        // thread lags): the caller takes it out at once, the thread passes it by.
+        m_Taken[size_t(p)] = 1;
+        if (p == m_Asked) {
+            m_Asked = p + 1;
+            m_Changed.notify_all();
+        }
+        return {};
+    }
     if (p + 1 > m_Asked) {
         m_Asked = p + 1;
         m_Changed.notify_all();
@@ -154,15 +164,19 @@ void MemberAhead::run()
                 ::unlink(FileNameToBytes(copyPath(p)).constData());
             }
         }
+        // Lagging far behind the check: what lies between it asks for itself.
+        if (m_Done < m_Asked - kWindow)
+            m_Done = m_Asked - kWindow;
         const int first = m_Done;
         const int end = std::min({ n, m_Asked + kWindow, first + kBatch });
+        const std::vector<char> taken(m_Taken.begin() + first, m_Taken.begin() + end);
         lock.unlock();
         // One run over members in listing order; a lower index ends the batch.
         QList<QPair<int, QString>> items;
         int last = first;
         for (int lastIndex = -1; last < end && m_Order[size_t(last)].index > lastIndex; ++last) {
             lastIndex = m_Order[size_t(last)].index;
-            if (same[size_t(last)])
+            if (same[size_t(last)] && !taken[size_t(last - first)])
                 items.append({ lastIndex, copyPath(last) });
         }
         if (!items.isEmpty())
@@ -170,7 +184,7 @@ void MemberAhead::run()
         std::vector<char> made(size_t(last - first), 0);
         for (int p = first; p < last; ++p) {
             struct stat st;
-            made[size_t(p - first)] = same[size_t(p)]
+            made[size_t(p - first)] = same[size_t(p)] && !taken[size_t(p - first)]
                 && ::lstat(FileNameToBytes(copyPath(p)).constData(), &st) == 0 && S_ISREG(st.st_mode)
                 && st.st_size == m_Order[size_t(p)].size;
         }
