@@ -140,19 +140,25 @@ QString MemberAhead::take(int index, const std::function<bool()> &poll)
 void MemberAhead::run()
 {
     const int n = int(m_Order.size());
-    std::unique_ptr<MemberArchive> archive = m_Open();
     // The listing must still be the scan's: a member is known by its index.
     std::vector<char> same(size_t(n), 0);
-    if (archive && archive->OpenArchive(m_ArchivePath)) {
-        for (int p = 0; p < n; ++p) {
-            const Item &item = m_Order[size_t(p)];
-            const QVariantList info = archive->FileInfo(item.index).toList();
-            same[size_t(p)] = info.size() >= 9 && info[0].toString() == item.path
-                && qint64(info[2].toDouble()) == item.size;
+    std::unique_ptr<MemberArchive> archive;
+    bool broken = false; // the engine threw: nothing more is taken out here
+    try {
+        archive = m_Open();
+        if (archive && archive->OpenArchive(m_ArchivePath)) {
+            for (int p = 0; p < n; ++p) {
+                const Item &item = m_Order[size_t(p)];
+                const QVariantList info = archive->FileInfo(item.index).toList();
+                same[size_t(p)] = info.size() >= 9 && info[0].toString() == item.path
+                    && qint64(info[2].toDouble()) == item.size;
+            }
         }
+    } catch (...) {
+        broken = true;
     }
     std::unique_lock lock(m_Lock);
-    while (!m_Stop && m_Done < n && SearchState.load() != SearchStop) {
+    while (!broken && !m_Stop && m_Done < n && SearchState.load() != SearchStop) {
         if (m_Done >= m_Asked + kWindow) {
             m_Changed.wait(lock);
             continue;
@@ -179,12 +185,16 @@ void MemberAhead::run()
             if (same[size_t(last)] && !taken[size_t(last - first)])
                 items.append({ lastIndex, copyPath(last) });
         }
-        if (!items.isEmpty())
-            archive->ExtractItemsTo(items);
+        try {
+            if (!items.isEmpty())
+                archive->ExtractItemsTo(items);
+        } catch (...) {
+            broken = true;
+        }
         std::vector<char> made(size_t(last - first), 0);
         for (int p = first; p < last; ++p) {
             struct stat st;
-            made[size_t(p - first)] = same[size_t(p)] && !taken[size_t(p - first)]
+            made[size_t(p - first)] = !broken && same[size_t(p)] && !taken[size_t(p - first)]
                 && ::lstat(FileNameToBytes(copyPath(p)).constData(), &st) == 0 && S_ISREG(st.st_mode)
                 && st.st_size == m_Order[size_t(p)].size;
         }
