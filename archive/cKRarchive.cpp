@@ -1216,10 +1216,17 @@ bool cKRarchive::ExtractItemsTo(const QList<QPair<int, QString>> &Items)
     }
     if (outputs.isEmpty())
         return false;
-    // The items between go by unwritten: a solid block is decoded once for all of them.
+    // In a solid archive the items between go by unwritten: a solid block is
+    // decoded once for all of them. Elsewhere each item is read on its own.
     std::vector<std::uint32_t> indices;
-    for (int i = first; i <= last; ++i)
-        indices.push_back(std::uint32_t(i));
+    if (d->m_solid) {
+        for (int i = first; i <= last; ++i)
+            indices.push_back(std::uint32_t(i));
+    } else {
+        for (auto it = outputs.cbegin(); it != outputs.cend(); ++it)
+            indices.push_back(std::uint32_t(it.key()));
+        std::sort(indices.begin(), indices.end());
+    }
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
         d->m_items[std::size_t(it.key())].positionMark = d->m_items[std::size_t(it.key())].size;
         d->m_marked.push_back(it.key());

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""make_archives.py DIR [MEMBERS]: archives for search_bench --archives and a peer side by side.
+"""make_archives.py [--max-size BYTES] [--kinds zip,7z,rar] DIR [MEMBERS]: archives for
+search_bench --archives and a peer side by side.
 
 Writes DIR/zip/a.zip (stored), DIR/7z/solid.7z (one solid block) and
 DIR/rar/stored.rar (RAR4, stored; there is no RAR writer on Debian, so the
 archive is written here), each holding the same MEMBERS (default 2,000)
-members of 1 to 32 KiB in 20 folders: about half are copies of another
+members of 1 byte to 32 KiB (--max-size: to BYTES) in 20 folders: about half are copies of another
 member, a tenth share a size with a member of other content. The peer
 extracts an archive ("7z x") and runs "jdupes -r" over what came out. The
-same seed gives the same archives.
+same seed gives the same archives. --kinds writes only the kinds named.
 """
 import os
 import random
@@ -18,7 +19,7 @@ import sys
 import zlib
 
 
-def members(count):
+def members(count, max_size=32768):
     rng = random.Random(11)
     contents, out = [], []
     for i in range(count):
@@ -29,7 +30,7 @@ def members(count):
             size = len(rng.choice(contents))
             data = rng.randbytes(size)
         else:
-            data = rng.randbytes(rng.randint(1, 32768))
+            data = rng.randbytes(rng.randint(1, max_size))
         contents.append(data)
         out.append(("f%02d/m%05d.bin" % (i % 20, i), data))
     return out
@@ -54,10 +55,20 @@ def rar4(items):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args, max_size, kinds = sys.argv[1:], 32768, {"zip", "7z", "rar"}
+    while args and args[0].startswith("--"):
+        if len(args) < 2 or args[0] not in ("--max-size", "--kinds"):
+            sys.exit(__doc__)
+        if args[0] == "--max-size":
+            max_size = int(args[1])
+        else:
+            kinds = set(args[1].split(","))
+        args = args[2:]
+    if not args:
         sys.exit(__doc__)
-    root = sys.argv[1]
-    items = members(int(sys.argv[2]) if len(sys.argv) > 2 else 2000)
+    # 7z runs in the members folder: a relative DIR would put the archives inside it.
+    root = os.path.abspath(args[0])
+    items = members(int(args[1]) if len(args) > 1 else 2000, max_size)
     src = os.path.join(root, "members")
     shutil.rmtree(src, ignore_errors=True)
     for name, data in items:
@@ -67,15 +78,18 @@ def main():
             f.write(data)
     names = [name for name, _ in items]
     for kind, options, archive in (("zip", ["-tzip", "-mx0"], "a.zip"), ("7z", ["-t7z", "-ms=on", "-mx1"], "solid.7z")):
+        if kind not in kinds:
+            continue
         folder = os.path.join(root, kind)
         os.makedirs(folder, exist_ok=True)
         target = os.path.join(folder, archive)
         if os.path.exists(target):
             os.remove(target)
         subprocess.run(["7z", "a", "-bd", "-bso0", *options, target, *names], cwd=src, check=True)
-    os.makedirs(os.path.join(root, "rar"), exist_ok=True)
-    with open(os.path.join(root, "rar", "stored.rar"), "wb") as f:
-        f.write(rar4(items))
+    if "rar" in kinds:
+        os.makedirs(os.path.join(root, "rar"), exist_ok=True)
+        with open(os.path.join(root, "rar", "stored.rar"), "wb") as f:
+            f.write(rar4(items))
     shutil.rmtree(src)
 
 

@@ -86,6 +86,8 @@ void ArchiveScanners::releaseArchives()
     releaseRar();
     closeRarPartners();
     m_RarOffsets.clear();
+    m_SizesChecked.clear();
+    m_ScanSizes.clear();
 }
 
 void ArchiveScanners::closeRarPartners()
@@ -105,8 +107,31 @@ void ArchiveScanners::dropSolidCopies()
     m_SolidCopies.clear();
 }
 
+void ArchiveScanners::logFailedDeletes()
+{
+    for (const auto &[path, errorText] : m_Ahead->failedDeletes())
+        m_Host.LogProtokoll(
+            TL(5331, QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
+                path, errorText),
+            false);
+}
+
+void ArchiveScanners::dropAhead(bool log)
+{
+    if (m_Ahead) {
+        m_Ahead->finish();
+        if (log)
+            logFailedDeletes();
+    }
+    m_Ahead.reset();
+    if (!m_AheadFolder.isEmpty())
+        QDir(m_AheadFolder).removeRecursively();
+    m_AheadFolder.clear();
+}
+
 void ArchiveScanners::release7Zip()
 {
+    dropAhead();
     dropSolidCopies();
     x7zip.reset();
     m_7ZipScanArchive.clear();
@@ -271,6 +296,7 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.searchCounters().ArchiveMembersTotal += count;
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
+        startAhead(archivePath, kind, count);
         for (i = 0; i < count; ++i) {
             trap.at(30);
             if (!meetMember(i + 1, count, total))
@@ -303,6 +329,7 @@ void ArchiveScanners::Search_Scan7ZIP(
                 continue;
             trap.at(50);
             m_7ZipScanItems.insert(path, i);
+            m_ScanSizes.insert(m.size);
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
             checkDuplicateLimit();
         }
@@ -310,6 +337,9 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
         m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
     });
+    dropAhead(true);
+    m_SizesChecked.unite(m_ScanSizes);
+    m_ScanSizes.clear();
     release7Zip();
 }
 
@@ -378,7 +408,9 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
         const int scanIndex
             = archivePath == m_7ZipScanArchive && x7zip ? m_7ZipScanItems.value(member, -1) : -1;
-        if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
+        if (scanIndex >= 0 && m_Ahead && takeAhead(scanIndex, target)) {
+            errorText.clear();
+        } else if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
             errorText.clear();
         } else if (archivePath == m_7ZipScanArchive && x7zip) {
             x7zip->setEvents(events);
@@ -457,6 +489,73 @@ bool ArchiveScanners::takeFromSolidBlock(int index, const QString &target)
         }
     }
     return linkCopy(m_SolidCopies.value(index), target);
+}
+
+void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int count)
+{
+    const CompareSettings &s = m_Host.settings();
+    if (!s.m_Suche_Content || s.m_Suche_SimPic || s.m_Suche_SimAudio || kind == 10 || x7zip->IsSolid()
+        || tempPath().isEmpty())
+        return;
+    // The check asks for a member when a second one of its size turns up:
+    // the first of a size together with the second, each later one alone.
+    // Empty members need no bytes; large ones come out with their progress.
+    std::vector<MemberAhead::Item> order;
+    QHash<qint64, int> firstOfSize; // -1 once that first one is in the order
+    QHash<qint64, QString> firstPath;
+    for (int i = 0; i < count; ++i) {
+        const QVariantList info = x7zip->FileInfo(i).toList();
+        if (info.size() < 9)
+            continue;
+        const qint32 attributes = info[1].toInt();
+        const qint64 size = qint64(info[2].toDouble());
+        if ((attributes & 16) || isLinkOrDevice(attributes) || info[3].toBool() || size == 0
+            || size >= kProgressEventsFrom || (s.m_ZipSizeFilter && size >= s.m_ZipSizeFilterSize))
+            continue;
+        const QString path = info[0].toString();
+        if (path.isEmpty())
+            continue;
+        // A size an earlier archive handed to the check has its partner already.
+        if (m_SizesChecked.contains(size)) {
+            order.push_back({ i, path, size });
+            continue;
+        }
+        const auto first = firstOfSize.find(size);
+        if (first == firstOfSize.end()) {
+            firstOfSize.insert(size, i);
+            firstPath.insert(size, path);
+            continue;
+        }
+        if (*first >= 0) {
+            order.push_back({ *first, firstPath.value(size), size });
+            *first = -1;
+        }
+        order.push_back({ i, path, size });
+    }
+    // A thread is not worth it for a few members.
+    if (order.size() < 8)
+        return;
+    const QString folder = tempPath() + u".ahead" + QString::number(++m_AheadFolders) + u'/';
+    if (!QDir().mkdir(folder))
+        return;
+    m_AheadFolder = folder;
+    m_Ahead = std::make_unique<MemberAhead>(
+        archivePath, [kind] { return CreateMemberArchive(kind); }, folder, std::move(order));
+}
+
+bool ArchiveScanners::takeAhead(int index, const QString &target)
+{
+    const QString copy = m_Ahead->take(index, [this] {
+        m_Host.DoEventsIfInput();
+        return SearchState.load() != SearchStop;
+    });
+    if (copy.isEmpty())
+        return false;
+    if (RenameNoReplace(copy, target) == 0)
+        return true;
+    QString ignored;
+    xDeleteFile_W(copy, true, ignored);
+    return false;
 }
 
 bool ArchiveScanners::makeSolidFolder()
@@ -567,6 +666,12 @@ bool ArchiveScanners::Search_Delete_Archive_Temp_File(const QString &path)
     const QString folder = tempPath();
     if (folder.isEmpty() || !path.startsWith(folder) || path.mid(folder.size()).contains(u'/'))
         return false;
+    if (m_Ahead) {
+        // The name is not used again (each copy has a prefix of its own).
+        m_Ahead->discard(path);
+        logFailedDeletes();
+        return true;
+    }
     QString errorText;
     if (xDeleteFile_W(path, true, errorText) != 0)
         return true;
@@ -748,6 +853,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                         offsets.insert(full, offset);
                     if (m_RarScanSolid)
                         m_RarScanItems.insert(full);
+                    m_SizesChecked.insert(size);
                     folder = folderOf(full);
                     date = DosDateTimeToDate(quint16(hd.FileTime >> 16), quint16(hd.FileTime & 0xffff));
                     m_RarMemberExtracted = false;

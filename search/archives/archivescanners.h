@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/cKRarchiveEvents.h"
+#include "search/archives/memberahead.h"
 #include "search/archives/memberarchive.h"
 #include "search/archives/unrar/unrar.h"
 #include "search/compare/archivetempfiles.h"
@@ -66,6 +67,14 @@ private:
     // passedGate is called once size limit and extension gate are passed.
     bool admit(const Member &m, const QString &archivePath, const std::function<void()> &passedGate = {});
     void release7Zip();
+    // A non-solid archive being scanned: its members that will be compared
+    // (those sharing a size) are taken out ahead on a thread of their own.
+    void startAhead(const QString &archivePath, quint8 kind, int count);
+    // The ahead copy of the member as the target; false: extract it the usual way.
+    bool takeAhead(int index, const QString &target);
+    // Ends the ahead threads; log: the deletions that failed go to the log.
+    void dropAhead(bool log = false);
+    void logFailedDeletes();
     void releaseRar();
     void exclude(qint64 size);
     // Counts the n-th member met, refreshes the scan's labels when due and
@@ -115,6 +124,13 @@ private:
     QSet<int> m_SolidBlocksDone;
     QHash<int, QString> m_SolidCopies;
     qint32 m_SolidFolders = 0;
+    std::unique_ptr<MemberAhead> m_Ahead;
+    QString m_AheadFolder;
+    qint32 m_AheadFolders = 0;
+    // The sizes of the members handed to the check by the archives scanned
+    // before (for the whole search) and by the one being scanned.
+    QSet<qint64> m_SizesChecked;
+    QSet<qint64> m_ScanSizes;
     // Where the headers of the members handed to the check start, by archive
     // and member (archives that can be read from a header's offset), for the
     // whole search; the handle that reads from there.

@@ -2,6 +2,7 @@
 
 #include "records/searchstate.h"
 #include "search/archives/archivekinds.h"
+#include "search/archives/memberahead.h"
 #include "search/archives/memberarchive.h"
 #include "tests/support/search/archives/rarfixtures.h"
 #include "search/archives/unrar/libarchivecalls.h"
@@ -629,4 +630,68 @@ TEST_F(ArchiveScannersTest, PartnersInARarAreFoundWithoutReadingItFromItsStartAg
         }
     }
     host.partners = false;
+}
+
+TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
+{
+    // 200 members of distinct sizes; the order names two members as a changed
+    // archive would (another path, another size).
+    QMap<QString, QByteArray> files;
+    std::vector<MemberAhead::Item> order;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = u"m"_qs + QString::number(1000 + i) + u".bin"_qs;
+        files.insert(name, QByteArray(100 + i, char('a' + i % 26)));
+    }
+    const QString zip = sevenZip(QStringLiteral("many.zip"), files, { u"-mx0"_qs });
+    const auto listing = CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs));
+    ASSERT_TRUE(listing->OpenArchive(zip));
+    ASSERT_EQ(listing->FileCount(), 200);
+    QStringList names;
+    for (int i = 0; i < 200; ++i) {
+        names << listing->FileInfo(i).toList().value(0).toString();
+        order.push_back({ i, names[i], qint64(files.value(names[i]).size()) });
+    }
+    order[5].path = u"elsewhere.bin"_qs;
+    order[6].size = 1;
+    const QString folder = host.s.m_ZipTempPath + u".ahead/"_qs;
+    ASSERT_TRUE(QDir().mkdir(folder));
+    MemberAhead ahead(
+        zip, [] { return CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs)); }, folder, order);
+    const auto goOn = [] { return true; };
+
+    const struct
+    {
+        int index;
+        bool copy;
+    } cases[] = {
+        { 199, false }, // far ahead of the thread: the caller takes it out itself
+        { 0, true },
+        { 0, false }, // handed out already
+        { 5, false }, // the listing names another member there
+        { 6, false }, // nor one of that size
+        { 999, false }, // not in the order
+        { 60, true }, // ahead, within reach of the thread
+        { 124, true },
+        { 100, true }, // behind the last one asked for, within reach
+        { 199, false },
+    };
+    for (const auto &c : cases) {
+        const QString copy = ahead.take(c.index, goOn);
+        ASSERT_EQ(!copy.isEmpty(), c.copy) << c.index;
+        if (!c.copy)
+            continue;
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.index;
+        EXPECT_EQ(f.readAll(), files.value(names[c.index])) << c.index;
+        ahead.discard(copy);
+    }
+    ahead.finish();
+    EXPECT_TRUE(ahead.failedDeletes().isEmpty());
+    // Copies far behind the last one asked for are gone; what is left is
+    // within reach of it.
+    const QStringList left = QDir(folder).entryList(QDir::Files);
+    for (const QString &f : left)
+        EXPECT_GE(f.toInt(), 125 - MemberAhead::kWindow) << f.toStdString();
+    for (const char *gone : { "100", "124", "199" })
+        EXPECT_FALSE(left.contains(QLatin1String(gone))) << gone;
 }

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -292,4 +295,76 @@ TEST(ArchiveSearch, RarArchivesOfManyMembersGroupAsTheirContents)
     ASSERT_GT(expected.size(), n / 2);
     EXPECT_EQ(searchGroups(root, scratch.path()), expected);
     EXPECT_EQ(SearchState, SearchRunning);
+}
+
+TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
+{
+    // A stored and a deflated zip of the same 300 members, whose sizes pair
+    // members across the archive in reverse order and with plain files; a
+    // size that meets only different contents; in the stored zip a member
+    // whose bytes were changed into those of another member of its size
+    // (its check fails: it must join no group).
+    QTemporaryDir tree, scratch, staging;
+    const QString root = tree.path();
+    const int n = 300;
+    QMap<QString, QByteArray> members;
+    for (int i = 0; i < n; ++i) {
+        const int k = i < n / 2 ? i : n - 1 - i;
+        QByteArray data = content(char('a' + k % 26), 200 + k);
+        if (k % 7 == 3 && i >= n / 2)
+            data[0] = '#'; // same size, other bytes
+        members.insert(u"d"_qs + QString::number(i % 5) + u"/m"_qs + QString::number(i) + u".bin"_qs, data);
+    }
+    const QByteArray good = members.value(u"d0/m10.bin"_qs);
+    members.insert(u"bad.bin"_qs, "#BAD" + good.mid(4));
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        ASSERT_TRUE(QDir(staging.path()).mkpath(QFileInfo(it.key()).path()));
+        ASSERT_TRUE(test::WriteBytes(staging.filePath(it.key()), it.value()));
+    }
+    QMap<QString, QByteArray> items;
+    for (const char *name : { "/b-stored.zip", "/b-deflated.zip" }) {
+        const QString zip = root + QLatin1String(name);
+        ASSERT_TRUE(sevenZip(staging.path(),
+            QStringList { QStringLiteral("-tzip"),
+                QString::fromLatin1(name).contains(u"stored") ? QStringLiteral("-mx0")
+                                                              : QStringLiteral("-mx1"),
+                QStringLiteral("--"), zip }
+                + members.keys()));
+        for (auto it = members.begin(); it != members.end(); ++it)
+            items.insert(zip + u" --> " + it.key(), it.value());
+    }
+    QFile storedFile(root + u"/b-stored.zip");
+    ASSERT_TRUE(storedFile.open(QIODevice::ReadOnly));
+    QByteArray stored = storedFile.readAll();
+    storedFile.close();
+    const qsizetype at = stored.indexOf("#BAD");
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(stored.indexOf("#BAD", at + 1), -1);
+    stored.replace(at, 4, good.left(4));
+    ASSERT_TRUE(test::WriteBytes(root + u"/b-stored.zip", stored));
+    items.remove(root + u"/b-stored.zip --> bad.bin");
+    // Plain partners on both sides of the archives in name order.
+    for (int k = 0; k < n / 2; k += 9) {
+        const QByteArray &data
+            = members.value(u"d"_qs + QString::number(k % 5) + u"/m"_qs + QString::number(k) + u".bin"_qs);
+        for (const char *side : { "/a-plain", "/z-plain" }) {
+            const QString plain = root + QLatin1String(side) + QString::number(k) + u".dat";
+            ASSERT_TRUE(test::WriteBytes(plain, data));
+            items.insert(plain, data);
+        }
+    }
+
+    const QSet<QStringList> expected = groupsOf(items);
+    ASSERT_GT(expected.size(), n / 2);
+    EXPECT_EQ(searchGroups(root, scratch.path()), expected);
+    EXPECT_EQ(SearchState, SearchRunning);
+    // No copy of a member is left behind.
+    QStringList left;
+    for (QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString f = it.next();
+        if (f.endsWith(u".bin") || f.contains(u"/.ahead"))
+            left << f;
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
