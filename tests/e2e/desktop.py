@@ -39,11 +39,19 @@ def wait_window(pattern, timeout=30):
     return None
 
 
-def wait_gone(wid, timeout=20):
+def wait_gone(wid, timeout=20, pid=None):
+    """True once the window is gone. Given the pid that owned it, a window of
+    the same id owned by another process counts as gone: the X server hands a
+    new client the id range of one that left, so a program that starts itself
+    again can get the very same window id."""
     end = time.time() + timeout
     while time.time() < end:
         if wid not in windows('.'):
             return True
+        if pid is not None:
+            owner = run('xdotool', 'getwindowpid', str(wid), check_rc=False).strip()
+            if owner and owner != str(pid):
+                return True
         time.sleep(0.2)
     return False
 

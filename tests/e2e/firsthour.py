@@ -343,7 +343,7 @@ def language_switch(env, root, ini):
         key('Down', 'Return')  # the first entry: Deutsch
         rc = wait_exit(app)
         check(rc == 0, 'choosing German ends the first process with 0 (got %s)' % rc)
-        check(wait_gone(main_window), 'the old main window goes')
+        check(wait_gone(main_window, pid=app.pid), 'the old main window goes')
         german = wait_window(r'^Velmor [0-9]', 60)
         if not check(german is not None, 'the program comes back after the switch'):
             return
