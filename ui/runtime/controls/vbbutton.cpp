@@ -20,7 +20,7 @@ void VbButton::setValue(bool on)
 void VbButton::setIconId(qint32 id)
 {
     m_iconId = id;
-    setIcon(ImageManager::instance().deferredIcon(id));
+    setIcon(ImageManager::instance().icon(id));
 }
 
 } // namespace velmor
