@@ -133,6 +133,14 @@ QString ReplaceFileContent(const QString &path, QByteArrayView bytes)
         if (::access(target.constData(), W_OK) != 0)
             return ErrnoText(errno);
         mode = st.st_mode & 07777;
+        // A file that holds these bytes already stays as it is: rewriting it
+        // would only flush the same content to disk once more.
+        if (S_ISREG(st.st_mode) && st.st_size == bytes.size()) {
+            QByteArray held;
+            if (ReadFileBytes(FileNameFromBytes(target), held, bytes.size() + 1) == 0
+                && QByteArrayView(held) == bytes)
+                return QString();
+        }
     }
 
     const QByteArray folder = folderOf(target);

@@ -28,7 +28,8 @@ int ReadFileBytes(const QString &path, QByteArray &out, qint64 limit = kWholeFil
 // crash or a full disk leaves the old content or the new, never a part of it.
 // A symbolic link is followed and the file it points to is replaced; the
 // permissions of an existing file are kept, and a file that may not be
-// written is not replaced. Returns an empty text or the error text
+// written is not replaced. A file that already holds exactly these bytes is
+// left untouched (its time of change too). Returns an empty text or the error text
 // ("#" code " - " text).
 QString ReplaceFileContent(const QString &path, QByteArrayView bytes);
 

@@ -105,12 +105,12 @@ void cVBALSysImageList::Destroy()
     m_created = false;
 }
 
-qint32 cVBALSysImageList::indexOfIcon(const QString &name, const QIcon &icon)
+qint32 cVBALSysImageList::indexOfIcon(const QString &name, const std::function<QIcon()> &makeIcon)
 {
     const auto it = m_byName.constFind(name);
     if (it != m_byName.constEnd())
         return *it;
-    m_icons.append(icon);
+    m_icons.append(makeIcon());
     const qint32 index = qint32(m_icons.size()) - 1;
     m_byName.insert(name, index);
     return index;
@@ -131,7 +131,7 @@ qint32 cVBALSysImageList::ItemIndex(
         const QString place = FolderIconName(path, ReadMountInfo(), QDir::homePath(), isFolderOnDisk(path));
         if (place != QLatin1String("folder")) {
             typeName = m_mime.mimeTypeForName(QStringLiteral("inode/directory")).comment();
-            return indexOfIcon(QStringLiteral("place:") + place, FolderIcon(place));
+            return indexOfIcon(QStringLiteral("place:") + place, [&place] { return FolderIcon(place); });
         }
     }
     QMimeType type;
@@ -148,14 +148,17 @@ qint32 cVBALSysImageList::ItemIndex(
     }
     if (!type.isValid())
         return -1;
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull()) {
-        QStyle *style = QApplication::style();
-        icon = style->standardIcon(
-            type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
-    }
     typeName = type.comment();
-    return indexOfIcon(type.name(), icon);
+    // A type's icon is looked up in the theme once, when the type is first listed.
+    return indexOfIcon(type.name(), [&type] {
+        QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        if (icon.isNull()) {
+            QStyle *style = QApplication::style();
+            icon = style->standardIcon(
+                type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+        }
+        return icon;
+    });
 }
 
 QPixmap cVBALSysImageList::ItemPicture(const QVariant &key, QString &typeName)

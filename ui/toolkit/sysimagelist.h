@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -51,7 +53,7 @@ public:
     QPixmap ImagePictureStrip(const QVariantList &keys, const QColor &background, bool readFromDisk);
 
 private:
-    qint32 indexOfIcon(const QString &name, const QIcon &icon);
+    qint32 indexOfIcon(const QString &name, const std::function<QIcon()> &makeIcon);
 
     bool m_created = false;
     QList<QIcon> m_icons;

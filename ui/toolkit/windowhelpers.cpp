@@ -309,7 +309,7 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
     const QString name = form->objectName();
     ErrorTrap trap(QStringLiteral("Save_Form_Position"), QStringLiteral("z_Window"),
         { debugRef(name), debugRef(section), debugRef(iniFile) });
-    trap.run([&] {
+    const auto writeAll = [&] {
         ProfileWriteItemWide(section, name + QStringLiteral("_Init"), kInitMarker, iniFile, true, false);
         const Qt::WindowStates state = form->windowState();
         const qint32 stateCode = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
@@ -342,6 +342,19 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
         writeInt(section, name + QStringLiteral("_Right"), rect.left() + rect.width(), iniFile);
         writeInt(section, name + QStringLiteral("_Bottom"), rect.top() + rect.height(), iniFile);
         writeInt(section, name + QStringLiteral("_WindowState"), stateCode, iniFile);
+    };
+    trap.run([&] {
+        // One safe replace of the file for all the keys, not one each (each
+        // flushes the file to disk). Should that fail, the keys are written
+        // one by one again, so each failure is logged as a single write's is.
+        QString error;
+        {
+            IniFile::WriteBatch batch;
+            writeAll();
+            error = batch.commit();
+        }
+        if (!error.isEmpty())
+            writeAll();
     });
 }
 

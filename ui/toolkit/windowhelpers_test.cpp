@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace velmor;
 using namespace Qt::StringLiterals;
 
@@ -58,6 +61,43 @@ TEST_F(Placement, SaveAndLoadRoundTripThroughTheUtf16File)
     EXPECT_EQ(again.geometry(), QRect(40, 60, 500, 300));
     EXPECT_EQ(left, 40);
     EXPECT_EQ(top, 60);
+}
+
+// Each replace of the file flushes it to disk: the keys of one window go in one.
+TEST_F(Placement, SaveReplacesTheFileOnceAndLogsEachKeyWhenItCannot)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Both halves of each rename: equal events one after another are merged into one.
+    ASSERT_GE(
+        inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    form.setGeometry(40, 60, 500, 300);
+    Save_Form_Position(&form, kSection, ini);
+    int replaced = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len
+                && QString::fromUtf8(event->name) == u"config4.ini"_s)
+                ++replaced;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(key(u"Right"_s), u"540"_s);
+
+    // A file that cannot be written: every key's failure is logged as before.
+    QStringList logged;
+    const IniFailureLog previous = SetIniFailureLog([&logged](const QString &line) { logged << line; });
+    const QString unwritable = dir.filePath(u"missing/config4.ini"_s);
+    Save_Form_Position(&form, kSection, unwritable);
+    SetIniFailureLog(previous);
+    ASSERT_EQ(logged.size(), 2 * 12);
+    EXPECT_TRUE(logged[0].startsWith(u"ERROR: "_s));
+    EXPECT_EQ(logged[1], u"WRITEW: WindowPos , frmMain_Init , \"1-2\" , "_s + unwritable);
+    EXPECT_TRUE(logged.last().startsWith(u"WRITEW: WindowPos , frmMain_WindowState , \"0\""_s));
 }
 
 TEST_F(Placement, MissingKeysTakeTheDefaultsAndCentre)

@@ -395,6 +395,9 @@ QIcon ImageManager::deferredIcon(qint32 id) const
     // Without an application there is no fallback picture: the answer may be none.
     if (m_own.contains(id) || m_cache.contains(id) || !listed(id) || !qApp)
         return icon(id);
+    // The theme is chosen now, not at the first draw: choosing it tells every
+    // widget shown then that the icon theme changed.
+    ensureTheme();
     auto it = m_deferred.find(id);
     if (it == m_deferred.end())
         it = m_deferred.insert(id, QIcon(new DeferredIconEngine(id)));

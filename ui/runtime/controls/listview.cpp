@@ -69,13 +69,13 @@ qint32 ListItem::SubItemIcon(qint32 i) const
 void ListItem::setSubItemIcon(qint32 i, qint32 iconId)
 {
     setData(i, kSubItemIconRole, iconId);
-    setIcon(i, ImageManager::instance().icon(iconId));
+    setIcon(i, ImageManager::instance().deferredIcon(iconId));
 }
 
 void ListItem::setSmallIcon(qint32 iconId)
 {
     m_icon = iconId;
-    setIcon(0, ImageManager::instance().icon(iconId));
+    setIcon(0, ImageManager::instance().deferredIcon(iconId));
 }
 
 void ListItem::setForeColor(qint64 oleColor)
@@ -197,7 +197,7 @@ void ListView::setColumnHeaderIcon(qint32 position, qint32 iconId)
     if (position < 1 || position > columnCount())
         return;
     m_columnIcons[position - 1] = iconId;
-    headerItem()->setIcon(position - 1, ImageManager::instance().icon(iconId));
+    headerItem()->setIcon(position - 1, ImageManager::instance().deferredIcon(iconId));
 }
 
 qint32 ListView::ColumnHeaderIcon(qint32 position) const

@@ -1,5 +1,6 @@
 #include "controls/common/memberaccess.h"
 #include "tests/support/testenv.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/runtime/controls/listview.h"
 
 #include <QHeaderView>
@@ -250,4 +251,32 @@ TEST(ListView, Grab)
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     test::saveGrab(&list, u"runtime_listview"_s);
+}
+
+// A list's icons are found in the theme when first drawn (a window built but
+// never shown costs no look-up), and then draw as the store's own.
+TEST(ListView, IconsAreLookedUpWhenDrawnAndDrawAsTheStoresOwn)
+{
+    ImageManager &images = ImageManager::instance();
+    images.releaseAll();
+    ListView list;
+    fillSources(list);
+    list.setColumnHeaderIcon(1, 95);
+    ListItem *usb = list.ListItemOfKey(u"k2"_s);
+    ASSERT_NE(usb, nullptr);
+    usb->setSubItemIcon(2, 251);
+    const struct
+    {
+        QIcon shown;
+        qint32 id;
+    } cases[] = {
+        { list.headerItem()->icon(0), 95 },
+        { usb->icon(0), 212 },
+        { usb->icon(2), 251 },
+    };
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.shown.isNull()) << c.id;
+        EXPECT_NE(c.shown.cacheKey(), images.icon(c.id).cacheKey()) << c.id;
+        EXPECT_EQ(c.shown.pixmap(16, 16).toImage(), images.icon(c.id).pixmap(16, 16).toImage()) << c.id;
+    }
 }
