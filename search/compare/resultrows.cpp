@@ -369,7 +369,12 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         const bool member = r.ArchiveType != 0;
         m_Grid.setCellInt(row, key(Cell_archiv), r.ArchiveType);
         m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
-        const QString fileName = GetRecordFileNameWithExtension(r);
+        // Joined into room kept from row to row: no allocation per row.
+        QString &fileName = m_FileName;
+        fileName.resize(0);
+        fileName.append(r.Name);
+        if (r.ExtensionLength > 0)
+            fileName.append(u'.').append(r.Extension);
         m_Grid.setCellText(row, TreeListModel::CaptionKey, escaped(fileName));
         if (m_Settings.m_bUnicodeSupport)
             m_Grid.setCellText(row, key(Cell_dupname), fileName);

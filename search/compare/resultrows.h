@@ -135,6 +135,7 @@ private:
         QString folder;
     };
     std::array<FolderText, 64> m_FolderTexts;
+    QString m_FileName;
     qint32 m_LastAttributes = 0;
     QString m_LastAttributesText;
 };
