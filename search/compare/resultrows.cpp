@@ -121,7 +121,8 @@ QString ResultRows::folderText(const FileInfoRecord &record)
     // Files of a group often share a folder with the file before, and a
     // group's files come from a few folders that recur: the texts of recent
     // folders are kept by their path below the source.
-    FolderText &kept = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) % m_FolderTexts.size()];
+    FolderText &kept
+        = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) & (m_FolderTexts.size() - 1)];
     if (record.SourceNr == kept.sourceNr && !kept.folder.isNull() && record.Path == kept.path)
         return kept.folder;
     const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
