@@ -121,7 +121,8 @@ QString ResultRows::folderText(const FileInfoRecord &record)
     // Files of a group often share a folder with the file before, and a
     // group's files come from a few folders that recur: the texts of recent
     // folders are kept by their path below the source.
-    FolderText &kept = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) % m_FolderTexts.size()];
+    FolderText &kept
+        = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) & (m_FolderTexts.size() - 1)];
     if (record.SourceNr == kept.sourceNr && !kept.folder.isNull() && record.Path == kept.path)
         return kept.folder;
     const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
@@ -369,7 +370,12 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         const bool member = r.ArchiveType != 0;
         m_Grid.setCellInt(row, key(Cell_archiv), r.ArchiveType);
         m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
-        const QString fileName = GetRecordFileNameWithExtension(r);
+        // Joined into room kept from row to row: no allocation per row.
+        QString &fileName = m_FileName;
+        fileName.resize(0);
+        fileName.append(r.Name);
+        if (r.ExtensionLength > 0)
+            fileName.append(u'.').append(r.Extension);
         m_Grid.setCellText(row, TreeListModel::CaptionKey, escaped(fileName));
         if (m_Settings.m_bUnicodeSupport)
             m_Grid.setCellText(row, key(Cell_dupname), fileName);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace velmor {
 
@@ -134,7 +135,9 @@ private:
         QString path;
         QString folder;
     };
-    std::array<FolderText, 64> m_FolderTexts;
+    // Room for the folders of a large tree: a miss joins and allocates anew.
+    std::vector<FolderText> m_FolderTexts = std::vector<FolderText>(1024);
+    QString m_FileName;
     qint32 m_LastAttributes = 0;
     QString m_LastAttributesText;
 };

@@ -255,10 +255,10 @@ TEST(ResultRows, RowsOfFoldersAndAttributesThatRecurReadAsTheirOwn)
     };
     std::vector<Row> made;
     TreeListRowId group = 0;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 4500; ++i) {
         FileInfoRecord r = record(u"f"_s + QString::number(i), u"bin"_s);
         r.SourceNr = (i / 3) % 2;
-        r.Path = i % 11 == 0 ? QString() : u"/d"_s + QString::number((i * 37) % 150);
+        r.Path = i % 11 == 0 ? QString() : u"/d"_s + QString::number((i * 37) % 1500);
         r.Attributes = attributes[(i / 2) % std::size(attributes)];
         if (i % 4 == 0)
             rows.Search_AddNewGroup(group, r);

@@ -379,6 +379,8 @@ void TreeListModel::rebuildAllVisible()
 
 uint32_t TreeListModel::allocRow()
 {
+    // Rows made elsewhere (a loaded result) get cells past cellForWrite.
+    m_fillSlot = Dead;
     uint32_t s;
     if (!m_free.empty()) {
         s = m_free.back();
@@ -523,6 +525,7 @@ void TreeListModel::clear()
     m_rows.clear();
     m_kids.clear();
     m_free.clear();
+    m_fillSlot = Dead;
     m_arena.clear();
     m_recentTexts.reset();
     m_cellColours.clear();
@@ -581,6 +584,8 @@ TreeListRowId TreeListModel::addRowAt(const QVariant &caption, uint32_t relative
         r.cells[0] = Cell::make(CaptionKey);
         storeCell(r.cells[0], caption);
     }
+    m_fillSlot = s;
+    m_fillKeys = caption.isValid() ? uint64_t(1) << CaptionKey : 0;
     insertChild(parent, s, position);
     m_lastAdded = idOf(s);
     return m_lastAdded;
@@ -1241,8 +1246,11 @@ double TreeListModel::numberOf(const Cell &c) const
 TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
 {
     Row &r = m_rows[s];
-    if (Cell *c = findCell(r, key))
-        return c;
+    const bool tracked = s == m_fillSlot && key < 64;
+    if (!tracked || (m_fillKeys >> key & 1)) {
+        if (Cell *c = findCell(r, key))
+            return c;
+    }
     uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
     if (r.cellCount == r.cellCap) {
         if (r.cellCap == 0xffff)
@@ -1262,6 +1270,8 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     Cell *c = &r.cells[r.cellCount++];
     *c = Cell::make(key);
     hint = std::max(hint, r.cellCount);
+    if (tracked)
+        m_fillKeys |= uint64_t(1) << key;
     return c;
 }
 

@@ -470,6 +470,12 @@ private:
     bool m_redraw = true;
     bool m_pendingReset = false;
     bool m_inReset = false;
+    // The keys below 64 that the row added last has, while it is filled:
+    // a write of a key it lacks appends without a search of its cells. Any
+    // other way of making a row ends this (a key not in the set is assumed
+    // missing, so the set must never lack one).
+    uint32_t m_fillSlot = Dead;
+    uint64_t m_fillKeys = 0;
     uint32_t m_heldSlot = Dead; // see RowNotesHeld
     bool m_heldChanged = false;
 };

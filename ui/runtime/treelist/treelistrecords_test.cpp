@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -315,4 +317,66 @@ TEST(TreeListRecords, PackedTextsReadFindAndSaveAsWritten)
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(copy.cellText(copy.child(top, int(i)), copy.keyId(u"text")), texts[i]) << i;
     EXPECT_EQ(TreeListRecords::encode(copy, top), record);
+}
+
+// A key written again finds its cell whichever way the row was made: added
+// with or without a caption, read from a record (the row made last then has
+// cells no write made), or in a slot a removed row left. A second cell of
+// the key would show in cells() and in the saved record.
+TEST(TreeListRecords, RewrittenKeysKeepOneCellPerKey)
+{
+    TreeListModel source;
+    const TreeListRowId saved = source.addRow(u"saved"_s);
+    source.setCell(saved, u"size"_s, 5);
+    source.setCell(saved, u"path"_s, u"/a"_s);
+    const QByteArray record = TreeListRecords::encode(source, saved);
+
+    TreeListModel m;
+    const TreeListModel::KeyId size = m.keyId(u"size");
+    const TreeListModel::KeyId path = m.keyId(u"path");
+    for (int k = 0; k < 70; ++k)
+        m.keyId(u"pad%1"_s.arg(k));
+    const TreeListModel::KeyId late = m.keyId(u"late"); // past the first 64 keys
+    const TreeListRowId root = m.addRow(u"root"_s);
+    const TreeListRowId gone = m.addChild(root, u"gone"_s);
+    m.setCellInt(gone, size, 1);
+    m.removeRow(gone);
+    struct Case
+    {
+        const char *name;
+        std::function<TreeListRowId()> make;
+    };
+    const Case cases[] = {
+        { "caption", [&] { return m.addChild(root, u"c"_s); } },
+        { "no caption", [&] { return m.addChild(root); } },
+        { "record in the slot of the row added last",
+            [&] {
+                m.removeRow(m.addChild(root, u"t"_s));
+                return TreeListRecords::decode(m, root, record);
+            } },
+        { "reused slot", [&] { return m.addChild(root, u"r"_s); } },
+    };
+    for (const Case &c : cases) {
+        const TreeListRowId row = c.make();
+        ASSERT_NE(row, 0u) << c.name;
+        for (int pass = 0; pass < 2; ++pass) {
+            m.setCaption(row, u"n%1"_s.arg(pass));
+            m.setCellInt(row, size, 10 + pass);
+            m.setCellText(row, path, u"/b"_s);
+            m.setCellText(row, late, u"x"_s);
+            m.addToCellNumber(row, size, 1);
+        }
+        std::vector<TreeListModel::KeyId> keys;
+        for (const auto &[key, value] : m.cells(row))
+            keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << c.name;
+        EXPECT_EQ(keys.size(), 4u) << c.name;
+        EXPECT_EQ(m.cellNumber(row, size), 12) << c.name;
+        EXPECT_EQ(m.captionText(row), u"n1"_s) << c.name;
+        const QByteArray again = TreeListRecords::encode(m, row);
+        TreeListModel copy;
+        EXPECT_EQ(copy.cells(TreeListRecords::decode(copy, 0, again)).size(), 4u) << c.name;
+    }
+    EXPECT_EQ(m.checkInvariants(), QString());
 }
