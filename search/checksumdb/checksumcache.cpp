@@ -891,18 +891,7 @@ bool ChecksumCache::loadNextStep()
                 byId[size_t(id - low)] = quint32(&f - m_storedFiles.data()) + 1;
             }
         }
-        const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-        cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
-        query.setInt64(1, low);
-        query.setInt64(2, high);
-        query.setInt32(3, type);
-        query.setInt32(4, firstType);
-        for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
-            const quint32 index = byId[size_t(rows.int64Value(0) - low)];
-            if (index != 0)
-                takeRow(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
-                    rows.doubleValue(3), rows.bytesView(5));
-        }
+        takeRowsOfIds(low, high, byId.data());
         m_stepNext = high + 1;
         if (m_stepNext > m_stepLast)
             endSteps(1);
@@ -946,8 +935,6 @@ void ChecksumCache::loadSource(int sourceNr)
     to.back() = '0'; // the character after "/"
     m_sourcePrefix[size_t(sourceNr)] = from;
     const qint32 type = hashType(Kind::Content, 0), firstType = hashType(Kind::Content, FirstBlockType);
-    const auto take = [this](StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
-                          QByteArrayView identity) { takeRow(f, rowType, value, size, date, identity); };
     std::vector<ListedFile> listed;
     // Every path and value the loads read is also in the database file, so
     // its size bounds what they keep: room for that much at once is only
@@ -1015,7 +1002,7 @@ void ChecksumCache::loadSource(int sourceNr)
             if (!file.startsWith(from))
                 continue;
             if (StoredFile *f = findStored(file, qHash(file)))
-                take(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3),
+                takeRow(*f, rows.int64Value(4), rows.bytesView(1), rows.int64Value(2), rows.doubleValue(3),
                     rows.bytesView(5));
         }
         return;
@@ -1037,20 +1024,25 @@ void ChecksumCache::loadSource(int sourceNr)
                 continue;
             const quint32 index = byId[size_t(fileId - low)];
             if (index != 0)
-                take(m_storedFiles[index - 1], rowType, rows.bytesView(1), rows.int64Value(2),
+                takeRow(m_storedFiles[index - 1], rowType, rows.bytesView(1), rows.int64Value(2),
                     rows.doubleValue(3), rows.bytesView(5));
         }
         return;
     }
+    takeRowsOfIds(low, high, byId.data());
+}
+
+void ChecksumCache::takeRowsOfIds(qint64 low, qint64 high, const quint32 *byId)
+{
     cSelectCommand &query = m_db.selectCommand(kRowsOfIds);
     query.setInt64(1, low);
     query.setInt64(2, high);
-    query.setInt32(3, type);
-    query.setInt32(4, firstType);
+    query.setInt32(3, hashType(Kind::Content, 0));
+    query.setInt32(4, hashType(Kind::Content, FirstBlockType));
     for (cRecordset rows = query.execute(); !rows.atEnd(); rows.moveNext()) {
         const quint32 index = byId[size_t(rows.int64Value(0) - low)];
         if (index != 0)
-            take(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
+            takeRow(m_storedFiles[index - 1], rows.int64Value(4), rows.bytesView(1), rows.int64Value(2),
                 rows.doubleValue(3), rows.bytesView(5));
     }
 }

@@ -361,6 +361,9 @@ private:
     // Keeps a content row of a stored file (the first of each type counts).
     void takeRow(StoredFile &f, qint64 rowType, QByteArrayView value, qint64 size, double date,
         QByteArrayView identity);
+    // Keeps the content rows of the ids low..high; byId holds each id's
+    // stored file + 1 (0: none), from low on.
+    void takeRowsOfIds(qint64 low, qint64 high, const quint32 *byId);
     // The steps are over: the sources in steps become state.
     void endSteps(quint8 state);
     // The connection's page cache as it was before the load in steps.
