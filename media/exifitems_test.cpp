@@ -1,4 +1,5 @@
 #include "media/exifitems.h"
+#include "tests/support/loggedwarnings.h"
 
 #include "media/exifpage.h"
 #include "media/exifreader.h"
@@ -445,33 +446,6 @@ TEST(ExifItems, APngsTextAndPixelSizeOnItsPage)
     EXPECT_EQ(exif.GetPropData(0x5110), u"1"_s);
 }
 
-// The program's own warnings given while it lives, each as "category: text"
-// (the libraries' categories left out).
-class WarningsSeen
-{
-public:
-    WarningsSeen()
-    {
-        seen().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-                if (type == QtWarningMsg && qstrncmp(context.category, "velmor.", 7) == 0)
-                    seen() << QString::fromLatin1(context.category) + u": "_s + text;
-            });
-    }
-    ~WarningsSeen() { qInstallMessageHandler(m_previous); }
-    WarningsSeen(const WarningsSeen &) = delete;
-    WarningsSeen &operator=(const WarningsSeen &) = delete;
-    static QStringList &seen()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
 // Without the EXIF module a picture reads as one without EXIF data: the page
 // shows its message, and nothing fails. The module's failure is said once, in
 // the media category, with the loader's reason.
@@ -490,11 +464,11 @@ TEST(ExifModule, WithoutTheModuleAPictureShowsNoExifData)
         SCOPED_TRACE(folder.toStdString());
         SetExifModuleFolder(folder);
         {
-            const WarningsSeen warnings;
+            const LoggedWarnings warnings("velmor.", LoggedWarnings::Match::Prefix);
             EXPECT_EQ(ExifReader(), nullptr);
             EXPECT_EQ(ExifReader(), nullptr);
-            ASSERT_EQ(WarningsSeen::seen().size(), 1) << WarningsSeen::seen().join(u'\n').toStdString();
-            const QString line = WarningsSeen::seen().constFirst();
+            ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join(u'\n').toStdString();
+            const QString line = warnings.lines().constFirst();
             const QString prefix = u"velmor.media: The EXIF component "_s + folder + u'/'
                 + QString::fromLatin1(kExifModule) + u" cannot be loaded: "_s;
             EXPECT_TRUE(line.startsWith(prefix)) << line.toStdString();

@@ -1,4 +1,5 @@
 #include "preview/componentmodule.h"
+#include "tests/support/loggedwarnings.h"
 
 #include "preview/frmpreview.h"
 #include "preview/ipreviewplayer.h"
@@ -43,33 +44,6 @@ QString folderWith(const QTemporaryDir &dir, Module module)
     }
     return dir.path();
 }
-
-// The program's own warnings given while it lives, each as "category: text"
-// (the libraries' categories left out).
-class WarningsSeen
-{
-public:
-    WarningsSeen()
-    {
-        seen().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-                if (type == QtWarningMsg && qstrncmp(context.category, "velmor.", 7) == 0)
-                    seen() << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
-            });
-    }
-    ~WarningsSeen() { qInstallMessageHandler(m_previous); }
-    WarningsSeen(const WarningsSeen &) = delete;
-    WarningsSeen &operator=(const WarningsSeen &) = delete;
-    static QStringList &seen()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A tenth of a second of silence as 8 kHz 16-bit mono PCM.
 void writeWav(const QString &path)
@@ -127,7 +101,7 @@ TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
         auto w = std::make_unique<frmPreview>(host, ModulePreviewComponents(folder));
         EXPECT_EQ(w->MPlayerOK == 2, c.there && backEnd);
         IPreviewPlayer &player = w->wmpPlayer();
-        const WarningsSeen warnings;
+        const LoggedWarnings warnings("velmor.", LoggedWarnings::Match::Prefix);
         player.load(dir.filePath(QStringLiteral("none.wav"))); // the first file makes the player
         const bool made = player.widget() != nullptr;
         // A module that was tried and did not load is said once, with the reason.
@@ -135,13 +109,11 @@ TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
             ? QStringList { QStringLiteral("velmor.preview: The preview component ")
                   + QString::fromLatin1(kQtPlayerModule) + QStringLiteral(" cannot be loaded: ") }
             : QStringList {};
-        ASSERT_EQ(WarningsSeen::seen().size(), expected.size())
-            << WarningsSeen::seen().join(u'\n').toStdString();
+        ASSERT_EQ(warnings.lines().size(), expected.size()) << warnings.lines().join(u'\n').toStdString();
         for (qsizetype i = 0; i < expected.size(); ++i) {
-            EXPECT_TRUE(WarningsSeen::seen()[i].startsWith(expected[i]))
-                << WarningsSeen::seen()[i].toStdString();
-            EXPECT_TRUE(WarningsSeen::seen()[i].contains(QString::fromLatin1(c.reason)))
-                << WarningsSeen::seen()[i].toStdString();
+            EXPECT_TRUE(warnings.lines()[i].startsWith(expected[i])) << warnings.lines()[i].toStdString();
+            EXPECT_TRUE(warnings.lines()[i].contains(QString::fromLatin1(c.reason)))
+                << warnings.lines()[i].toStdString();
         }
         EXPECT_EQ(made, c.loads && backEnd);
         const bool missing = host.log.contains(kMissingPlayer);
@@ -176,10 +148,10 @@ TEST(ComponentModules, TheSoundComesFromThePlayerModuleOnly)
         // said once, in the preview's category.
         std::unique_ptr<SoundPlayback> sound;
         {
-            const WarningsSeen warnings;
+            const LoggedWarnings warnings("velmor.", LoggedWarnings::Match::Prefix);
             sound = SoundPlaybackFromModule(folder);
             EXPECT_EQ(SoundPlaybackFromModule(folder) != nullptr, module == Module::Built);
-            const QStringList seen = WarningsSeen::seen();
+            const QStringList seen = warnings.lines();
             ASSERT_EQ(seen.size(), module == Module::Built ? 0 : 1) << seen.join(u'\n').toStdString();
             for (const QString &line : seen)
                 EXPECT_TRUE(line.startsWith(QStringLiteral("velmor.preview: The sound component ")

@@ -1,4 +1,5 @@
 #include "main/window/frmmain.h"
+#include "tests/support/loggedwarnings.h"
 
 #include "app/ui/translate.h"
 #include "main/window/maincommandbars.h"
@@ -390,14 +391,6 @@ TEST_F(MainWindowTest, TheCloseShowsAPreparedPackageAndRunsNothing)
 
 namespace {
 
-QStringList g_windowWarnings;
-
-void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.mainwindow")
-        g_windowWarnings << text;
-}
-
 void collectControls(const CommandBar *bar, QList<CommandBarControl *> &out)
 {
     if (!bar)
@@ -438,13 +431,13 @@ TEST_F(MainWindowTest, EveryCommandOfTheBarsHasAHandler)
     EXPECT_EQ(missing, QStringList {});
 
     // An id without a handler is logged and changes nothing.
-    const QtMessageHandler before = qInstallMessageHandler(keepWindowWarnings);
-    g_windowWarnings.clear();
     CommandBarControl *stray = bars.FindContextMenu(1100)->Add(controltype::Button, 9999, u"stray"_s);
     const qint32 page = w->m_OptionsNr;
-    cbrMenu_Execute(stray, w->commands(), *w);
-    qInstallMessageHandler(before);
-    EXPECT_EQ(g_windowWarnings, QStringList { u"Command 9999 has no handler"_s });
+    {
+        const LoggedWarnings warnings("velmor.mainwindow");
+        cbrMenu_Execute(stray, w->commands(), *w);
+        EXPECT_EQ(warnings.lines(), QStringList { u"Command 9999 has no handler"_s });
+    }
     EXPECT_EQ(w->m_OptionsNr, page);
     w->close();
 }

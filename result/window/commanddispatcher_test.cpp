@@ -1,4 +1,5 @@
 #include "result/window/commanddispatcher.h"
+#include "tests/support/loggedwarnings.h"
 
 #include "result/view/resultcommands.h"
 #include "result/window/commandbarsetup.h"
@@ -33,27 +34,6 @@ template<typename... A> QString describe(const char *name, const A &...args)
 {
     return QString::fromLatin1(name) + u'(' + QStringList { argText(args)... }.join(u',') + u')';
 }
-
-QStringList g_logged;
-
-void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.result")
-        g_logged << text;
-}
-
-// The developers' log of the window while it lives.
-struct LogCapture
-{
-    LogCapture()
-        : previous(qInstallMessageHandler(keepWindowWarnings))
-    {
-        g_logged.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    Q_DISABLE_COPY_MOVE(LogCapture)
-    QtMessageHandler previous;
-};
 
 // The expected text with %1, %2, %3 filled in; absent ones stay.
 std::string fill(const char *format, qint32 id, const QString &folder, qint32 entry = 0)
@@ -290,21 +270,21 @@ TEST_F(DispatcherTest, BusyIgnoresAllButRestore)
 
 TEST_F(DispatcherTest, AnIdWithoutHandlerIsLoggedTheDeliberateNoOpsAreNot)
 {
-    LogCapture capture;
+    LoggedWarnings capture("velmor.result");
     for (qint32 id : { 423, 500, 599 })
         EXPECT_TRUE(run(id, u"spare"_s).isEmpty()) << id;
-    EXPECT_EQ(g_logged,
+    EXPECT_EQ(capture.lines(),
         (QStringList { u"Command 423 has no handler"_s, u"Command 500 has no handler"_s,
             u"Command 599 has no handler"_s }));
 
     // 52 and the thumbnail box are no-ops; the ids outside the fixed range
     // are the decoder's to ignore.
-    g_logged.clear();
+    capture.clear();
     EXPECT_TRUE(run(52, u"spare"_s).isEmpty());
     EXPECT_TRUE(run(115).isEmpty());
     for (qint32 id : { 0, -5, 1600, 1899, 4999, 6000, 70000 })
         EXPECT_TRUE(run(id, u"spare"_s).isEmpty()) << id;
-    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'|').toStdString();
+    EXPECT_TRUE(capture.lines().isEmpty()) << capture.lines().join(u'|').toStdString();
 }
 
 struct FamilyCase

@@ -1,4 +1,5 @@
 #include "result/window/commandrouter.h"
+#include "tests/support/loggedwarnings.h"
 
 #include "tests/support/result/files/fileopsfakes.h"
 #include "dialogs/export/frmsave.h"
@@ -32,27 +33,6 @@ using namespace Qt::StringLiterals;
 using namespace velmor;
 
 namespace {
-
-QStringList g_logged;
-
-void keepWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.result")
-        g_logged << text;
-}
-
-// The developers' log of the window while it lives.
-struct LogCapture
-{
-    LogCapture()
-        : previous(qInstallMessageHandler(keepWindowWarnings))
-    {
-        g_logged.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    Q_DISABLE_COPY_MOVE(LogCapture)
-    QtMessageHandler previous;
-};
 
 // The window as a test sees it: dialogs answered from scripts, the log kept.
 class FakeFrame final : public ResultWindowFrame
@@ -391,7 +371,7 @@ TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
 {
     // The window as the bars' dump shows it with everything it can carry:
     // an external program and source folders, the first number to the last.
-    LogCapture capture;
+    LoggedWarnings capture("velmor.result");
     CommandBars full;
     CommandBarSetup setup {};
     setup.iniFile = m_tree.path() + u"/full.ini"_s;
@@ -406,7 +386,7 @@ TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
     CommandDispatcher fullDispatcher { full, busy, fullState, fullRouter.commands(), fullRouter,
         fullRouter.commandTable() };
     // Each id is added once: a second handler would be refused in the log.
-    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'|').toStdString();
+    EXPECT_TRUE(capture.lines().isEmpty()) << capture.lines().join(u'|').toStdString();
 
     const ResultCommandTable &table = fullRouter.commandTable();
     QStringList faults;
@@ -445,9 +425,9 @@ TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
 
 TEST_F(RouterTest, AnIdWithoutHandlerIsLogged)
 {
-    LogCapture capture;
+    LoggedWarnings capture("velmor.result");
     EXPECT_EQ(run(423, u"spare"_s), "");
-    EXPECT_EQ(g_logged, QStringList { u"Command 423 has no handler"_s });
+    EXPECT_EQ(capture.lines(), QStringList { u"Command 423 has no handler"_s });
     EXPECT_TRUE(unrouted.isEmpty());
 }
 

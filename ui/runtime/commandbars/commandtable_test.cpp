@@ -1,4 +1,5 @@
 #include "ui/runtime/commandbars/commandtable.h"
+#include "tests/support/loggedwarnings.h"
 
 #include <QStringList>
 
@@ -13,30 +14,11 @@ Q_LOGGING_CATEGORY(lcTableTest, "velmor.tabletest")
 
 enum class TestCommand : qint32 { Open = 5, Save = 12, Quiet = 40, Missing = 99 };
 
-QStringList g_logged;
-
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && QByteArrayView(context.category) == "velmor.tabletest")
-        g_logged << text;
-}
-
-struct LogCapture
-{
-    LogCapture()
-        : previous(qInstallMessageHandler(keepWarnings))
-    {
-        g_logged.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-};
-
 } // namespace
 
 TEST(CommandTable, RunsTheOneHandlerOfAnIdAndLogsWhatItCannotRun)
 {
-    LogCapture capture;
+    LoggedWarnings capture("velmor.tabletest");
     CommandTable<TestCommand, int> table(lcTableTest);
     QStringList ran;
     EXPECT_TRUE(table.add(TestCommand::Save, u"Window"_s, [&](int n) { ran << u"save %1"_s.arg(n); }));
@@ -55,7 +37,7 @@ TEST(CommandTable, RunsTheOneHandlerOfAnIdAndLogsWhatItCannotRun)
     EXPECT_TRUE(table.isNoOp(TestCommand::Quiet));
     EXPECT_FALSE(table.isNoOp(TestCommand::Open));
     EXPECT_EQ(table.ownerOf(TestCommand::Open), u"Page"_s);
-    ASSERT_EQ(g_logged.size(), 2);
-    EXPECT_EQ(g_logged[0], u"Command 5 of Preview has a handler of Page already"_s);
-    EXPECT_EQ(g_logged[1], u"Command 99 has no handler"_s);
+    ASSERT_EQ(capture.lines().size(), 2);
+    EXPECT_EQ(capture.lines()[0], u"Command 5 of Preview has a handler of Page already"_s);
+    EXPECT_EQ(capture.lines()[1], u"Command 99 has no handler"_s);
 }
