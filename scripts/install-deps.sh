@@ -37,6 +37,8 @@ packages=(
   libreoffice-writer python3-uno  # the document compare; its test checks the revision marks Writer takes
   xdotool x11-utils  # the end-to-end test: keys and clicks, xwininfo
   clang-format  # git-clang-format: CI checks the format of the changed lines
+  ccache  # the build's compiler cache (CMakeLists.txt uses it where found)
+  fuse3 fusefat exfat-fuse  # the identity tests mount FAT and exFAT images through FUSE
 )
 
 missing=()
