@@ -81,7 +81,7 @@ bool cKRstream::openSingle(const QString &path, bool forWriting, bool truncate)
         flags |= O_RDONLY;
     m_fd = ::open(bytes.constData(), flags, 0666);
     if (m_fd < 0 && forWriting && errno == EACCES) {
-        // An existing read-only file is made writable first, as the original clears its attributes.
+        // An existing read-only file is made writable first: writing a volume clears its attributes.
         struct stat st;
         if (::lstat(bytes.constData(), &st) == 0 && S_ISREG(st.st_mode)
             && ::chmod(bytes.constData(), (st.st_mode & 07777) | S_IWUSR) == 0)

@@ -66,14 +66,19 @@ QString ErrorLogPath()
 
 void WriteErrorLog(const QString &text)
 {
-    const int fd = ::open(FileNameToBytes(ErrorLogPath()).constData(),
-        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    AppendErrorLogLine(ErrorLogPath(), text);
+}
+
+void AppendErrorLogLine(const QString &logPath, const QString &text)
+{
+    const int fd = ::open(
+        FileNameToBytes(logPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     QString stamp = locale.toString(now.date(), QLocale::ShortFormat);
-    // Like the date-time text of the original log: midnight shows the date alone.
+    // The log's date-time text shows the date alone at midnight.
     if (now.time().hour() || now.time().minute() || now.time().second())
         stamp += u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
     const QString line = stamp + QStringLiteral(" - ") + text + QStringLiteral("\r\n");

@@ -27,6 +27,8 @@ bool FileExistsW(const QString &path);
 bool FolderExistsW(const QString &path);
 // Appends one line to krZIP_Error.txt beside the library; never fails its caller.
 void WriteErrorLog(const QString &text);
+// The same line appended to the UTF-16 log at logPath.
+void AppendErrorLogLine(const QString &logPath, const QString &text);
 QString ErrorLogPath();
 // Folder of libkrZIP.so itself.
 QString LibraryFolder();

@@ -800,13 +800,19 @@ TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
 {
     const QString log = krzip::ErrorLogPath();
     EXPECT_EQ(QFileInfo(log).path(), QFileInfo(krzip::LibraryFolder() + QStringLiteral("/x")).path());
-    const qint64 before = QFileInfo(log).size();
-    krzip::WriteErrorLog(QStringLiteral("Prüfung"));
-    const QByteArray bytes = ReadAll(log).mid(before);
+    EXPECT_EQ(QFileInfo(log).fileName(), QStringLiteral("krZIP_Error.txt"));
+    // The lines themselves go to a log of the test's own, not beside the built library.
+    QTemporaryDir dir;
+    const QString own = dir.path() + QStringLiteral("/krZIP_Error.txt");
+    krzip::AppendErrorLogLine(own, QStringLiteral("Erste"));
+    const qint64 before = QFileInfo(own).size();
+    krzip::AppendErrorLogLine(own, QStringLiteral("Prüfung"));
+    const QByteArray bytes = ReadAll(own).mid(before);
     const QString text
         = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(text.endsWith(QStringLiteral(" - Prüfung\r\n"))) << text.toStdString();
     EXPECT_NE(bytes.left(2), QByteArray("\xFF\xFE"));
+    EXPECT_NE(ReadAll(own).left(2), QByteArray("\xFF\xFE"));
 }
 
 TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)

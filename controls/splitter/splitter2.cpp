@@ -488,7 +488,7 @@ void Splitter2::ArrangeControls()
 
 void Splitter2::setSurfaceColor(quint32 oleColor)
 {
-    // Setting the colour erases what was drawn, as on the original surface.
+    // A new colour erases what was drawn on the surface.
     m_surfaceColor = oleColor;
     m_surface.fill(layout::toQColor(oleColor));
     update();
