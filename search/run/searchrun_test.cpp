@@ -20,6 +20,7 @@
 #include "search/run/searchfilters.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
+#include "tests/support/inchild.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
 #include "tests/support/temptree.h"
@@ -902,39 +903,9 @@ TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
     DBChecksum()->rollbackTransaction();
 }
 
-// Runs body in a child that has dropped to an unprivileged user (root reads
-// any folder); the child's complaints come back as one text.
 std::string asUnprivileged(const std::function<QString()> &body)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        QString complaint;
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            complaint = u"could not drop privileges"_s;
-        else
-            complaint = body();
-        const QByteArray out = complaint.toUtf8();
-        if (::write(pipeFds[1], out.constData(), size_t(out.size())) < 0)
-            ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray got;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        got.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed: " + std::to_string(status) + " " + got.toStdString();
-    return got.toStdString();
+    return velmor::test::RunUnprivileged(body);
 }
 
 TEST_F(SearchRunTest, FoldersThatCannotBeReadAreLoggedCountedAndSaid)

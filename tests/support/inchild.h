@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QString>
 
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +64,75 @@ inline ChildOutcome RunInChild(const std::function<int()> &body, unsigned second
     if (WIFEXITED(status))
         return { WEXITSTATUS(status) };
     return { WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1 };
+}
+
+// Whether every folder above path lets other users pass (an unprivileged child must reach it).
+inline bool OthersCanReach(const QString &path)
+{
+    for (QString p = QDir::cleanPath(path); p.size() > 1;
+         p = p.left(qMax<qsizetype>(1, p.lastIndexOf(u'/')))) {
+        struct stat st;
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
+// Runs body in a forked child that has dropped to the unprivileged user 65534 (root reads
+// and writes anything). The child's temporary folder is one it owns, made where it can reach
+// it, so the test does not depend on who may write the test program's own one. Returns what
+// body returned (empty when all held), or what went wrong around it.
+inline std::string RunUnprivileged(const std::function<QString()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    QByteArray home;
+    for (const QString &base : { QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp") }) {
+        if (::geteuid() == 0 && !OthersCanReach(base))
+            continue;
+        QByteArray pattern = QFile::encodeName(base) + "/velmor-unprivileged-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            continue;
+        if (::geteuid() == 0 && ::chown(pattern.constData(), kNobody, kNobody) != 0) {
+            ::rmdir(pattern.constData());
+            continue;
+        }
+        home = pattern;
+        break;
+    }
+    if (home.isEmpty())
+        return "no folder an unprivileged child can reach";
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QString complaint;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            complaint = QStringLiteral("could not drop privileges");
+        else if (::setenv("TMPDIR", home.constData(), 1) != 0)
+            complaint = QStringLiteral("no TMPDIR");
+        else
+            complaint = body();
+        const QByteArray out = complaint.toUtf8();
+        if (::write(pipeFds[1], out.constData(), size_t(out.size())) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    QDir(QFile::decodeName(home)).removeRecursively();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed: " + std::to_string(status) + " " + got.toStdString();
+    return got.toStdString();
 }
 
 } // namespace velmor::test
