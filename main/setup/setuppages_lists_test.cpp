@@ -5,6 +5,7 @@
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/filename.h"
 #include "platform/inifile.h"
 #include "preview/componentmodule.h"
 #include "search/run/panel/soundplayback.h"
@@ -26,10 +27,13 @@
 #include <QTest>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velmor;
 
@@ -296,6 +300,23 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
     ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 1);
     EXPECT_TRUE(t.p.filters().FileFilterRows().Row(1).ticked);
+
+    // A real drop of a folder whose name is not UTF-8 ("caf" and the Latin-1
+    // byte E9): the source row and the folder filter keep its bytes.
+    const QByteArray odd = tree.path().toUtf8() + "/caf\xE9";
+    ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
+    QMimeData drop;
+    drop.setData(QStringLiteral("text/uri-list"), "file://" + tree.path().toUtf8() + "/caf%E9\r\n");
+    emit t.p.sources().lvwSource->OLEDragDrop(&drop, QPoint(2, 2));
+    const QString expected = FileNameFromBytes(odd);
+    bool found = false;
+    for (const SourceListRow &r : t.p.sources().Sources().Rows())
+        found = found || r.path == expected;
+    EXPECT_TRUE(found);
+    emit t.p.filters().lvwFoF->OLEDragDrop(&drop, QPoint(2, 2));
+    ASSERT_EQ(t.p.filters().FolderFilterRows().Count(), 1);
+    EXPECT_TRUE(FileNameToBytes(t.p.filters().FolderFilterRows().Row(1).text).contains(odd))
+        << t.p.filters().FolderFilterRows().Row(1).text.toStdString();
 }
 
 TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
