@@ -840,7 +840,7 @@ void frmMain::InternetUpdateStarten()
 
 void frmMain::ShowDonatePage()
 {
-    velmor::ShowDonatePage(g_LanguageId, QString(), QString());
+    ShowConfiguredDonatePage(g_LanguageId);
 }
 
 void frmMain::StartTranslationPage()
