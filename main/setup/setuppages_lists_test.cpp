@@ -12,6 +12,7 @@
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/toolkit/answerwindow.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -317,6 +320,43 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     ASSERT_EQ(t.p.filters().FolderFilterRows().Count(), 1);
     EXPECT_TRUE(FileNameToBytes(t.p.filters().FolderFilterRows().Row(1).text).contains(odd))
         << t.p.filters().FolderFilterRows().Row(1).text.toStdString();
+    // A file of such a name on the file list, given as a file: URL with a host.
+    const QByteArray oddFile = tree.path().toUtf8() + "/na\xEFve.txt";
+    ASSERT_TRUE(QFile(FileNameFromBytes(oddFile)).open(QIODevice::WriteOnly));
+    QMimeData fileDrop;
+    fileDrop.setData(
+        QStringLiteral("text/uri-list"), "file://localhost" + tree.path().toUtf8() + "/na%EFve.txt\r\n");
+    emit t.p.filters().lvwFiF->OLEDragDrop(&fileDrop, QPoint(2, 2));
+    ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 2);
+    EXPECT_TRUE(FileNameToBytes(t.p.filters().FileFilterRows().Row(2).text).contains(oddFile))
+        << t.p.filters().FileFilterRows().Row(2).text.toStdString();
+}
+
+// The file pickers of the option pages (the compare program, the sound file)
+// are the common dialog's open-file dialog: one existing file, the filter given.
+TEST(SetupPagesLists, TheFilePickerIsTheCommonOpenDialog)
+{
+    test::TempTree tree;
+    tree.createFile("sound/4.mp3", "ID3");
+    const QString start = tree.path() + QStringLiteral("/sound");
+    SetupFolderPicker picker;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString folder;
+    test::answerWhenOpen<QFileDialog>([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        mode = d->fileMode();
+        folder = d->directory().absolutePath();
+        d->selectFile(start + QStringLiteral("/4.mp3"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(picker.BrowseFile(nullptr, start, QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav")),
+        start + QStringLiteral("/4.mp3"));
+    EXPECT_EQ(filters, QStringList { QStringLiteral("MP3 [*.mp3;*.wav] (*.mp3 *.wav)") });
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(folder, start);
+    test::answerWhenOpen<QFileDialog>([](QFileDialog *d) { QMetaObject::invokeMethod(d, "reject"); });
+    EXPECT_EQ(picker.BrowseFile(nullptr, start, QString()), QString());
 }
 
 TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
