@@ -162,9 +162,47 @@ int ArriveNumbered(const QString &folder, const QString &name,
     }
 }
 
+// The file already under the name moves aside to the first free numbered name
+// and the arriving file takes the plain name; no rename replaces a file. A
+// folder under the name, or a name taken again meanwhile, gives the arriving
+// file a numbered name instead.
+int ArriveAside(const QString &folder, const QString &name, const std::function<int(const QString &)> &place,
+    QString &target)
+{
+    target = JoinPath(folder, name);
+    struct stat st;
+    if (LstatPath(target, st)) {
+        if (S_ISDIR(st.st_mode))
+            return ArriveNumbered(folder, name, place, target);
+        for (qint64 n = 1;; ++n) {
+            const QString aside = JoinPath(folder, NumberedName(name, n));
+            if (LstatPath(aside, st))
+                continue;
+            const int e = RenameNoReplace(target, aside);
+            if (e == 0 || e == ENOENT) // ENOENT: gone meanwhile, the name is free
+                break;
+            if (e != EEXIST)
+                return e; // the file there stays; the arriving one is not placed
+        }
+    }
+    const int e = place(target);
+    if (e == EEXIST)
+        return ArriveNumbered(folder, name, place, target);
+    return e;
+}
+
+// How a file arrives under a taken name: without the folder structure the file
+// there moves aside; with it, where the file there would be replaced, the
+// arriving file takes a numbered name, so that nothing is lost.
+int Arrive(bool structure, const QString &folder, const QString &name,
+    const std::function<int(const QString &)> &place, QString &target)
+{
+    return structure ? ArriveNumbered(folder, name, place, target) : ArriveAside(folder, name, place, target);
+}
+
 // Copies into a hidden temporary name in the folder, then renames without replacing.
-int CopyNoReplace(
-    const QString &source, const QString &folder, const QString &name, QString &target, QString &error)
+int CopyNoReplace(const QString &source, const QString &folder, const QString &name, bool structure,
+    QString &target, QString &error)
 {
     const QString tempName = QStringLiteral(".velmor-copy-") + QString::number(::getpid()) + u'-' + name;
     const QString temp = JoinPath(folder, tempName);
@@ -172,8 +210,8 @@ int CopyNoReplace(
     if (!error.isEmpty())
         return -1;
     xCopyFileDate_W(source, temp);
-    const int e = ArriveNumbered(
-        folder, name, [&](const QString &t) { return RenameNoReplace(temp, t); }, target);
+    const int e = Arrive(
+        structure, folder, name, [&](const QString &t) { return RenameNoReplace(temp, t); }, target);
     if (e != 0) {
         ::unlink(FileNameToBytes(temp).constData());
         error = ErrnoText(e);
@@ -225,10 +263,10 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
     QString target;
     int e = 0;
     if (move) {
-        e = ArriveNumbered(
-            folder, name, [&](const QString &t) { return RenameNoReplace(source, t); }, target);
+        e = Arrive(
+            structure, folder, name, [&](const QString &t) { return RenameNoReplace(source, t); }, target);
         if (e == EXDEV) {
-            e = CopyNoReplace(source, folder, name, target, error);
+            e = CopyNoReplace(source, folder, name, structure, target, error);
             if (e == 0 && !xDeleteFile_W(source, false, error)) {
                 r.target = target;
                 r.error = error;
@@ -238,7 +276,7 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
             error = ErrnoText(e);
         }
     } else {
-        e = CopyNoReplace(source, folder, name, target, error);
+        e = CopyNoReplace(source, folder, name, structure, target, error);
     }
     if (e != 0) {
         r.error = error.isEmpty() ? ErrnoText(e) : error;

@@ -150,17 +150,36 @@ TEST_F(FileActions, CopyAndMoveTakeNumberedNamesAndNeverReplace)
     EXPECT_EQ(ReadFile(target), "duplicate");
     EXPECT_EQ(ReadFile(file()), "duplicate");
 
-    // a.txt and a-001.txt are taken: the arriving file is a-002.txt, the others stay.
-    ASSERT_TRUE(WriteFile(target, "theirs"));
-    ASSERT_TRUE(WriteFile(at(u"target/a-001.txt"_s), "theirs too"));
-    r = RunFileAction(FileManagerAction::Move, file(), LstatIdentity(file()), options());
-    EXPECT_EQ(r.outcome, Outcome::Done);
-    EXPECT_EQ(r.target, at(u"target/a-002.txt"_s));
-    EXPECT_EQ(ReadFile(target), "theirs");
-    EXPECT_EQ(ReadFile(at(u"target/a-001.txt"_s)), "theirs too");
-    EXPECT_EQ(ReadFile(at(u"target/a-002.txt"_s)), "duplicate");
-    EXPECT_FALSE(Exists(file()));
-    EXPECT_EQ(Names(at(u"target"_s)).size(), 3); // no temporary name left
+    // a.txt and a-001.txt are taken: the a.txt there moves aside to a-002.txt
+    // and the arriving file takes the plain name, for a move and a copy alike.
+    for (const FileManagerAction action : { FileManagerAction::Move, FileManagerAction::Copy }) {
+        QDir(at(u"target"_s)).removeRecursively();
+        ASSERT_TRUE(QDir(m_Dir.path()).mkpath(u"target"_s));
+        ASSERT_TRUE(WriteFile(file(), "duplicate"));
+        ASSERT_TRUE(WriteFile(target, "theirs"));
+        ASSERT_TRUE(WriteFile(at(u"target/a-001.txt"_s), "theirs too"));
+        r = RunFileAction(action, file(), LstatIdentity(file()), options());
+        EXPECT_EQ(r.outcome, Outcome::Done) << int(action);
+        EXPECT_EQ(r.target, target);
+        EXPECT_EQ(ReadFile(target), "duplicate");
+        EXPECT_EQ(ReadFile(at(u"target/a-001.txt"_s)), "theirs too");
+        EXPECT_EQ(ReadFile(at(u"target/a-002.txt"_s)), "theirs");
+        EXPECT_EQ(Exists(file()), action == FileManagerAction::Copy);
+        EXPECT_EQ(Names(at(u"target"_s)).size(), 3); // no temporary name left
+    }
+    // A file without an extension: README there becomes README-001.
+    ASSERT_TRUE(WriteFile(at(u"README"_s), "arriving"));
+    ASSERT_TRUE(WriteFile(at(u"target/README"_s), "there"));
+    r = RunFileAction(FileManagerAction::Copy, at(u"README"_s), LstatIdentity(at(u"README"_s)), options());
+    EXPECT_EQ(r.target, at(u"target/README"_s));
+    EXPECT_EQ(ReadFile(at(u"target/README"_s)), "arriving");
+    EXPECT_EQ(ReadFile(at(u"target/README-001"_s)), "there");
+    // A folder under the name stays: the arriving file is numbered.
+    ASSERT_TRUE(QDir(m_Dir.path()).mkpath(u"target/b.txt"_s));
+    ASSERT_TRUE(WriteFile(at(u"b.txt"_s), "b"));
+    r = RunFileAction(FileManagerAction::Copy, at(u"b.txt"_s), LstatIdentity(at(u"b.txt"_s)), options());
+    EXPECT_EQ(r.target, at(u"target/b-001.txt"_s));
+    EXPECT_EQ(ReadFile(at(u"target/b-001.txt"_s)), "b");
 }
 
 TEST_F(FileActions, BackupDatenFoldersAndNames)
@@ -176,9 +195,13 @@ TEST_F(FileActions, BackupDatenFoldersAndNames)
     ASSERT_TRUE(b.ok) << qPrintable(b.error);
     EXPECT_EQ(b.target, base + file());
     EXPECT_EQ(b.targetFolder, base + m_Dir.path() + u'/');
+    // Where the file there would be replaced, the arriving file is numbered and both stay.
+    ASSERT_TRUE(WriteFile(base + file(), "theirs"));
     b = BackupDaten(file(), false, true, base);
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(b.target, base + m_Dir.path() + u"/a-001.txt"_s);
+    EXPECT_EQ(ReadFile(base + file()), "theirs");
+    EXPECT_EQ(ReadFile(b.target), "duplicate");
 
     // Onto "/" with structure the target is the file itself: refused, nothing changes.
     b = BackupDaten(file(), true, true, u"/"_s);

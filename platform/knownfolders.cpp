@@ -86,6 +86,8 @@ QString GetKnownFolderPath(const QString &guidText)
     return {};
 }
 
+// Linux has no libraries of folders (no "*.library-ms" descriptions), so this
+// source of special folders stays empty here.
 void GetWinBibs(FolderChoiceTable &table, qint32 &count)
 {
     Q_UNUSED(table);

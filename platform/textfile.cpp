@@ -186,7 +186,6 @@ QString Cut_Logfile(const QString &path, int days)
             QByteArray pending;
             qint64 markBytes = -1; // unknown until the first two bytes are in
             bool keepFound = false;
-            qsizetype resume = 0;
             char block[kBlockSize];
             while (!keepFound) {
                 const ssize_t got = ::read(in.get(), block, sizeof block);
@@ -206,9 +205,10 @@ QString Cut_Logfile(const QString &path, int days)
                 }
                 // Lines end in CR LF at an even offset.
                 qsizetype start = 0;
+                bool lineEnded = false;
                 for (;;) {
                     qsizetype end = -1;
-                    for (qsizetype o = qMax(start, resume); o + 4 <= pending.size(); o += 2) {
+                    for (qsizetype o = start; o + 4 <= pending.size(); o += 2) {
                         if (pending[o] == '\r' && pending[o + 1] == 0 && pending[o + 2] == '\n'
                             && pending[o + 3] == 0) {
                             end = o;
@@ -217,6 +217,7 @@ QString Cut_Logfile(const QString &path, int days)
                     }
                     if (end < 0)
                         break;
+                    lineEnded = true;
                     const QString line
                         = Utf16LEBytesToString(QByteArrayView(pending).sliced(start, end - start));
                     const qsizetype sep = line.indexOf(QStringLiteral(" - "));
@@ -228,9 +229,13 @@ QString Cut_Logfile(const QString &path, int days)
                     dropped += end + 4 - start;
                     start = end + 4;
                 }
+                // An entry longer than a block ends the scan and is kept
+                // with everything after it, old or not.
+                if (!keepFound && !lineEnded) {
+                    keepFound = true;
+                    break;
+                }
                 pending.remove(0, start);
-                // A long line is not searched again from its start.
-                resume = qMax<qsizetype>(0, (pending.size() - 2) & ~qsizetype(1));
             }
             if (!keepFound || dropped == 0)
                 return QString();

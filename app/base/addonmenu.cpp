@@ -202,4 +202,22 @@ void ChangeFastExplorerIni(qint32 languageId, bool onlyIfExists, const QString &
     });
 }
 
+QString SetFolderMenu(bool ticked, qint32 languageId, const QString &dataHome)
+{
+    const QString error = SetFolderContextMenuEntry(ticked, g_AppPath, dataHome);
+    if (ticked) {
+        ChangeFastExplorerIni(languageId, false, dataHome);
+    } else {
+        QString ignored;
+        xDeleteFile_W(AddonMenuFile(dataHome), true, ignored);
+    }
+    return error;
+}
+
+void RenewFolderMenu(bool ticked, qint32 languageId, const QString &dataHome)
+{
+    if (ticked)
+        ChangeFastExplorerIni(languageId, true, dataHome);
+}
+
 } // namespace velmor

@@ -45,4 +45,14 @@ void MakeFastExplorerIni(const QString &iniFile, const QString &exeFile);
 // language). With onlyIfExists nothing happens unless the menu file exists.
 void ChangeFastExplorerIni(qint32 languageId, bool onlyIfExists, const QString &dataHome = {});
 
+// The option "in the file manager's folder menu": ticked writes the whole
+// menu, the folder entry (desktop entry and service menu) and the menu of
+// searches in the language (-1: the interface language); unticked removes all
+// three. Empty result on success, else the folder entry's error text.
+QString SetFolderMenu(bool ticked, qint32 languageId, const QString &dataHome = {});
+
+// At a start: renews the menu of searches, when it exists, only while the
+// option is ticked; an unticked option leaves the files alone.
+void RenewFolderMenu(bool ticked, qint32 languageId, const QString &dataHome = {});
+
 } // namespace velmor

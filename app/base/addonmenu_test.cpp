@@ -3,6 +3,7 @@
 #include "app/base/texttable.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/folderentry.h"
 #include "platform/globals.h"
 #include "tests/support/temptree.h"
 
@@ -216,4 +217,44 @@ TEST_F(AddonMenuFileTest, ShippedTemplateIsTheEnglishMenuAndValid)
         EXPECT_EQ(validationErrors(m_menu), QString()) << language;
     }
     EXPECT_TRUE(readText(m_menu).contains(QStringLiteral("\nName=Velmor - Duplikate suchen anhand\n")));
+}
+
+// The option's tick sets the whole folder menu: the folder entry's two files
+// and the menu of searches; a language change renews it, the untick removes all
+// of it, and a start renews only a ticked menu.
+TEST_F(AddonMenuFileTest, TheFolderMenuFollowsItsTick)
+{
+    writeTemplate();
+    const FolderEntryFiles entry = FolderEntryFilesIn(m_dataHome);
+    const auto present = [&] {
+        return QStringList { QFileInfo::exists(entry.desktopEntry) ? QStringLiteral("entry") : QString(),
+            QFileInfo::exists(entry.serviceMenu) ? QStringLiteral("service") : QString(),
+            QFileInfo::exists(m_menu) ? QStringLiteral("searches") : QString() }
+            .join(QLatin1Char(' '))
+            .simplified();
+    };
+
+    EXPECT_EQ(SetFolderMenu(true, 7, m_dataHome), QString()); // German: the written menu
+    EXPECT_EQ(present(), QStringLiteral("entry service searches"));
+    EXPECT_EQ(readText(m_menu), AddonMenuText(g_AppFullPath));
+    EXPECT_TRUE(QFileInfo(m_menu).isExecutable());
+
+    ChangeFastExplorerIni(25, false, m_dataHome); // the language changes while ticked
+    EXPECT_EQ(readText(m_menu), QStringLiteral("[Desktop Entry]\nType=Service\n"));
+
+    EXPECT_EQ(SetFolderMenu(false, 25, m_dataHome), QString());
+    EXPECT_EQ(present(), QString());
+    RenewFolderMenu(false, 7, m_dataHome); // the next start, unticked
+    EXPECT_EQ(present(), QString());
+    // A menu left behind unticked (by an older version) is not renewed either.
+    m_tree.createFile("share/kio/servicemenus/velmor-search.desktop", "left");
+    RenewFolderMenu(false, 7, m_dataHome);
+    EXPECT_EQ(readText(m_menu), QStringLiteral("left"));
+
+    // Ticked: a start renews the menu in the start's language.
+    EXPECT_EQ(SetFolderMenu(true, 25, m_dataHome), QString());
+    EXPECT_EQ(readText(m_menu), QStringLiteral("[Desktop Entry]\nType=Service\n"));
+    RenewFolderMenu(true, 7, m_dataHome);
+    EXPECT_EQ(readText(m_menu), AddonMenuText(g_AppFullPath));
+    EXPECT_EQ(present(), QStringLiteral("entry service searches"));
 }

@@ -75,7 +75,7 @@ bool ErrorDialogServices::printText(QWidget *owner, const QString &text)
     qint32 range = 0, fromPage = 0, toPage = 0, copies = 1;
     bool toFile = false, collate = false;
     if (!dialog.VBPrintDlg(
-            printer, range, true, fromPage, toPage, true, copies, false, true, toFile, collate, owner))
+            printer, range, true, fromPage, toPage, true, copies, false, true, toFile, collate, false, owner))
         return false;
     QTextDocument document;
     document.setPlainText(text);

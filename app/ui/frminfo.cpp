@@ -84,6 +84,12 @@ AboutBoxSettings ReadAboutBoxSettings(qint32 languageId)
     return s;
 }
 
+void ShowConfiguredDonatePage(qint32 languageId)
+{
+    const AboutBoxSettings s = ReadAboutBoxSettings(languageId);
+    ShowDonatePage(languageId, s.donatePageGerman, s.donatePageEnglish);
+}
+
 QString AboutVersionText()
 {
     QString text = QString::number(g_AppMajor) + u"."_s + QString::number(g_AppMinor);

@@ -30,6 +30,9 @@ struct AboutBoxSettings
 };
 AboutBoxSettings ReadAboutBoxSettings(qint32 languageId);
 
+// Opens the donation page of these settings for the language, as the about box's picture does.
+void ShowConfiguredDonatePage(qint32 languageId);
+
 // "4.5.33", then " [BETA]" or " RC2"; the revision only when above 0.
 QString AboutVersionText();
 

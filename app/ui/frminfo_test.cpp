@@ -4,6 +4,10 @@
 #include "platform/gui/olecolor.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
+#include "platform/inifile.h"
+#include "platform/shellhandler.h"
+#include "platform/encoding/unicodefile.h"
+#include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -156,4 +160,54 @@ TEST_F(AboutBox, EscapeClosesShiftEscapeDoesNot)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&box, &esc);
     EXPECT_FALSE(box.isVisible());
+}
+
+namespace {
+
+class UrlShell final : public ShellHandler
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        urls.append(url.toString());
+        return true;
+    }
+    bool openWith(const QString &) override { return true; }
+    bool showItems(const QStringList &) override { return true; }
+    bool showFolders(const QStringList &) override { return true; }
+    bool showItemProperties(const QStringList &) override { return true; }
+    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
+    void copyText(const QString &) override { }
+    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
+    QStringList urls;
+};
+
+} // namespace
+
+// The main window's donation command and the about box's picture open the
+// same page: the configured one, else the neutral default.
+TEST_F(AboutBox, TheDonationPageIsTheConfiguredOne)
+{
+    test::TempTree tree;
+    const QString previousIni = g_IniFile;
+    g_IniFile = tree.path() + u"/config4.ini"_s;
+    CreateEmptyFileWithUnicodeHeader(g_IniFile);
+    UrlShell shell;
+    ShellHandler *previous = SetShellHandler(&shell);
+
+    ShowConfiguredDonatePage(9);
+    ShowConfiguredDonatePage(7);
+    ProfileWriteItemWide(u"Links"_s, u"DonatePage"_s, u"https://donate.example.org/en"_s, g_IniFile);
+    ProfileWriteItemWide(u"Links"_s, u"DonatePageGerman"_s, u"https://donate.example.org/de"_s, g_IniFile);
+    ShowConfiguredDonatePage(9);
+    ShowConfiguredDonatePage(7);
+    frmInfo box; // the box's own desktop services
+    click(box.picDonate[0]);
+    EXPECT_EQ(shell.urls,
+        (QStringList { u"https://www.velmor.example/donate"_s, u"https://www.velmor.example/de/donate"_s,
+            u"https://donate.example.org/en"_s, u"https://donate.example.org/de"_s,
+            u"https://donate.example.org/en"_s }));
+
+    SetShellHandler(previous);
+    g_IniFile = previousIni;
 }

@@ -54,8 +54,7 @@ void LogPage::addCommands(MainCommandTable &table)
         m_context.host->ShowPage(9);
         Log_Show_Last_Search(false);
     });
-    // The entry is on only while text is selected; it copies the whole log.
-    table.add(MainCommand::LogCopy, owner, [this](CommandBarControl *) { CopyLog(true); });
+    table.add(MainCommand::LogCopy, owner, [this](CommandBarControl *) { CopyLog(); });
     table.add(MainCommand::LogWrap, owner, [this](CommandBarControl *control) {
         ToggleLogWrap();
         if (control)
@@ -66,7 +65,7 @@ void LogPage::addCommands(MainCommandTable &table)
 QList<SettingsMenuEntry> LogPage::menuEntries() const
 {
     return {
-        { 1101, TL(5135, u"Kopieren"_s), -1, false, !rtfLog->SelText().isEmpty() },
+        { 1101, TL(5135, u"Kopieren"_s), -1, false, !rtfLog->Text().isEmpty() },
         { 1102, TL(5311, u"Zeilenumbruch"_s), -1, true, true, LogWraps() },
     };
 }
@@ -123,9 +122,12 @@ void LogPage::LogLoeschen()
     });
 }
 
-void LogPage::CopyLog(bool whole)
+void LogPage::CopyLog()
 {
-    const QString text = whole ? rtfLog->Text() : rtfLog->SelText();
+    // The selection when there is one, else the whole log.
+    QString text = rtfLog->SelText();
+    if (text.isEmpty())
+        text = rtfLog->Text();
     if (!text.isEmpty())
         SetClipboardTextW(text, true);
 }

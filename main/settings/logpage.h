@@ -25,8 +25,8 @@ public:
     void LogfileDEL();
     void LogAnzeigen();
     void LogLoeschen();
-    // Copies the log box's selected text (all of it with whole).
-    void CopyLog(bool whole = false);
+    // Copies the log box's selected text, the whole log when nothing is selected.
+    void CopyLog();
     void ToggleLogWrap();
     bool LogWraps() const;
 

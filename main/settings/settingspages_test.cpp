@@ -392,18 +392,23 @@ TEST(SettingsPages, MenusAndTips)
     ASSERT_EQ(results.size(), 4);
     EXPECT_EQ(results[2].id, 504);
     EXPECT_TRUE(results[2].beginGroup);
-    f.sp.log().rtfLog->setText(u"log text"_s);
+    // The entry (on while the box holds text) copies the selection, the whole
+    // log without one; an empty log leaves the clipboard.
+    f.sp.log().rtfLog->setText(QString());
     EXPECT_FALSE(f.sp.ContextMenuEntries(1100)[0].enabled);
+    f.sp.log().rtfLog->setText(u"log text"_s);
+    EXPECT_TRUE(f.sp.ContextMenuEntries(1100)[0].enabled);
+    f.sp.Execute(1101);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"log text"_s);
     f.sp.log().rtfLog->setSelStart(0);
     f.sp.log().rtfLog->setSelLength(3);
     EXPECT_TRUE(f.sp.ContextMenuEntries(1100)[0].enabled);
     EXPECT_TRUE(f.sp.ContextMenuEntries(1100)[1].checked);
-    // The entry (on while text is selected) copies the whole log; an empty log leaves the clipboard.
     f.sp.Execute(1101);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"log text"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"log"_s);
     f.sp.log().rtfLog->setText(QString());
     f.sp.Execute(1101);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"log text"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"log"_s);
     emit f.sp.log().rtfLog->customContextMenuRequested(QPoint(3, 3));
     EXPECT_EQ(f.host.menus.last(), 1100);
     f.sp.Execute(1102);

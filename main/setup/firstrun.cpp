@@ -65,10 +65,11 @@ QList<SpecialFolderEntry> Folder_Add_SpecialDir(SourceList &sources, const Folde
         }
     };
     offer(folders);
-    // A share of a whole volume is offered by the drive command instead.
+    // The shares are the network mounts, each the root of its own volume: only
+    // a share mounted on the machine's root is left to the drive command.
     QList<Folder> offered;
     for (const Folder &f : Collect(shares))
-        if (!IsDriveRoot(f.path))
+        if (f.path != QLatin1String("/"))
             offered.append(f);
     offer(offered);
     return entries;

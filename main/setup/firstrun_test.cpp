@@ -1,6 +1,7 @@
 #include "main/setup/firstrun.h"
 
 #include "main/setup/sourcelist.h"
+#include "platform/volumes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,28 @@ FolderChoiceRow Row(const char *name, const char *path)
 
 struct FakeMounts
 {
-    FakeMounts() { SetDriveRootsForTest({ QStringLiteral("/media/usb"), QStringLiteral("/srv/nfs") }); }
+    FakeMounts()
+    {
+        SetDriveRootsForTest({ QStringLiteral("/"), QStringLiteral("/media/usb"), QStringLiteral("/srv/nfs"),
+            QStringLiteral("/mnt/films") });
+    }
     ~FakeMounts() { SetDriveRootsForTest({}); }
 };
+
+// The machine's mounts as the share lookup reads them: two network shares, a
+// local disk and a stick; every one of them is the root of a volume.
+FolderChoiceTable SharesOfMountTable()
+{
+    const QList<MountEntry> mounts
+        = ParseMountInfo("25 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                         "30 25 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
+                         "31 25 0:44 / /mnt/films rw - cifs //server/films rw\n"
+                         "32 25 0:45 /export /srv/nfs rw - nfs4 host:/export rw\n");
+    FolderChoiceTable shares;
+    qint32 count = 0;
+    AppendShares(mounts, shares, count);
+    return shares;
+}
 
 } // namespace
 
@@ -26,26 +46,33 @@ TEST(FirstRun, SpecialFoldersAndShares)
     FakeMounts mounts;
     const FolderChoiceTable special { Row("Musik", "/home/u/Musik"), Row("Dokumente", "/home/u/Dokumente"),
         Row("Eigene Dateien", "/home/u/Dokumente/"), Row("bilder", "/home/u/Bilder") };
-    const FolderChoiceTable shares { Row("Freigabe 'nfs'", "/srv/nfs"),
-        Row("Freigabe 'daten'", "/srv/nfs/daten") };
+    FolderChoiceTable shares = SharesOfMountTable();
+    ASSERT_EQ(shares.size(), 2);
+    shares.append(Row("Freigabe 'root'", "/")); // the whole machine: the drive command's
     SourceList first;
     QStringList leftOut;
     const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(first, special, shares, true, leftOut);
-    ASSERT_EQ(e.size(), 5);
+    ASSERT_EQ(e.size(), 6);
     EXPECT_EQ(e[0].commandId, 100);
     EXPECT_EQ(e[1].caption, QStringLiteral("bilder = /home/u/Bilder"));
     EXPECT_TRUE(e[1].separator);
     EXPECT_EQ(e[2].caption, QStringLiteral("Dokumente = /home/u/Dokumente"));
-    EXPECT_EQ(e[4].caption, QStringLiteral("Freigabe 'daten' = /srv/nfs/daten"));
+    // The network shares, sorted by their names, the first with the separator.
+    EXPECT_EQ(e[4].caption, QStringLiteral("Freigabe '//server/films' = /mnt/films"));
+    EXPECT_EQ(e[4].path, QStringLiteral("/mnt/films"));
     EXPECT_EQ(e[4].commandId, 104);
     EXPECT_TRUE(e[4].separator);
-    EXPECT_EQ(first.Count(), 4); // three folders and the share
+    EXPECT_EQ(e[5].caption, QStringLiteral("Freigabe 'host:/export' = /srv/nfs"));
+    EXPECT_EQ(e[5].commandId, 105);
+    EXPECT_FALSE(e[5].separator);
+    EXPECT_EQ(first.Count(), 5); // three folders and the two shares
     EXPECT_FALSE(first.Row(1).ticked);
     EXPECT_EQ(first.Row(2).description, QStringLiteral("Dokumente"));
+    EXPECT_TRUE(first.Find(QStringLiteral("/srv/nfs")));
 
     // Later starts add no rows but offer the same entries.
     SourceList later;
-    EXPECT_EQ(Folder_Add_SpecialDir(later, special, shares, false, leftOut).size(), 5);
+    EXPECT_EQ(Folder_Add_SpecialDir(later, special, shares, false, leftOut).size(), 6);
     EXPECT_EQ(later.Count(), 0);
     EXPECT_TRUE(Folder_Add_SpecialDir(later, {}, shares, false, leftOut).isEmpty());
     EXPECT_TRUE(leftOut.isEmpty());

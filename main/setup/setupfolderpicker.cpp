@@ -1,6 +1,7 @@
 #include "main/setup/setupfolderpicker.h"
 
 #include "platform/shellops.h"
+#include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/inputbox.h"
 
 #include <QFileDialog>
@@ -20,7 +21,15 @@ QString SetupFolderPicker::AskText(
 
 QString SetupFolderPicker::BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(owner, QString(), startFolder, filter);
+    // One file that exists, the first filter chosen, no title and no default extension.
+    cCommonDialog dialog;
+    QString file, title, chosenFilter = filter, folder = startFolder;
+    bool readOnly = false;
+    qint32 index = 1, flags = 0;
+    if (!dialog.VBGetOpenFileName(file, title, true, false, readOnly, true, chosenFilter, index, folder,
+            QString(), QString(), owner, flags))
+        return {};
+    return file;
 }
 
 QStringList SetupFolderPicker::PickPaths(QWidget *owner, const Request &request)

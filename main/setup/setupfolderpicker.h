@@ -19,7 +19,8 @@ public:
     // One line of text, trimmed; empty when cancelled. By default InputBoxWide.
     virtual QString AskText(
         QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText);
-    // One existing file, empty when cancelled.
+    // One existing file, empty when cancelled; by default the common dialog's
+    // open-file dialog with the filter ("MP3 (*.mp3;*.wav)|*.mp3;*.wav").
     virtual QString BrowseFile(QWidget *owner, const QString &startFolder, const QString &filter);
     // The folder and file picker with its members: the chosen paths, none
     // when cancelled. By default the paths of FolderPathsPickerRequest, or

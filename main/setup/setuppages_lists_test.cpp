@@ -5,12 +5,14 @@
 #include "ui/runtime/controls/commandbuttonw.h"
 #include "ui/toolkit/windowhelpers.h"
 #include "platform/compat/msgboxhook.h"
+#include "platform/filename.h"
 #include "platform/inifile.h"
 #include "preview/componentmodule.h"
 #include "search/run/panel/soundplayback.h"
 #include "search/run/searchsetupvalues.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/toolkit/answerwindow.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -19,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -26,10 +30,13 @@
 #include <QTest>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velmor;
 
@@ -296,6 +303,60 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
     ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 1);
     EXPECT_TRUE(t.p.filters().FileFilterRows().Row(1).ticked);
+
+    // A real drop of a folder whose name is not UTF-8 ("caf" and the Latin-1
+    // byte E9): the source row and the folder filter keep its bytes.
+    const QByteArray odd = tree.path().toUtf8() + "/caf\xE9";
+    ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
+    QMimeData drop;
+    drop.setData(QStringLiteral("text/uri-list"), "file://" + tree.path().toUtf8() + "/caf%E9\r\n");
+    emit t.p.sources().lvwSource->OLEDragDrop(&drop, QPoint(2, 2));
+    const QString expected = FileNameFromBytes(odd);
+    bool found = false;
+    for (const SourceListRow &r : t.p.sources().Sources().Rows())
+        found = found || r.path == expected;
+    EXPECT_TRUE(found);
+    emit t.p.filters().lvwFoF->OLEDragDrop(&drop, QPoint(2, 2));
+    ASSERT_EQ(t.p.filters().FolderFilterRows().Count(), 1);
+    EXPECT_TRUE(FileNameToBytes(t.p.filters().FolderFilterRows().Row(1).text).contains(odd))
+        << t.p.filters().FolderFilterRows().Row(1).text.toStdString();
+    // A file of such a name on the file list, given as a file: URL with a host.
+    const QByteArray oddFile = tree.path().toUtf8() + "/na\xEFve.txt";
+    ASSERT_TRUE(QFile(FileNameFromBytes(oddFile)).open(QIODevice::WriteOnly));
+    QMimeData fileDrop;
+    fileDrop.setData(
+        QStringLiteral("text/uri-list"), "file://localhost" + tree.path().toUtf8() + "/na%EFve.txt\r\n");
+    emit t.p.filters().lvwFiF->OLEDragDrop(&fileDrop, QPoint(2, 2));
+    ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 2);
+    EXPECT_TRUE(FileNameToBytes(t.p.filters().FileFilterRows().Row(2).text).contains(oddFile))
+        << t.p.filters().FileFilterRows().Row(2).text.toStdString();
+}
+
+// The file pickers of the option pages (the compare program, the sound file)
+// are the common dialog's open-file dialog: one existing file, the filter given.
+TEST(SetupPagesLists, TheFilePickerIsTheCommonOpenDialog)
+{
+    test::TempTree tree;
+    tree.createFile("sound/4.mp3", "ID3");
+    const QString start = tree.path() + QStringLiteral("/sound");
+    SetupFolderPicker picker;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString folder;
+    test::answerWhenOpen<QFileDialog>([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        mode = d->fileMode();
+        folder = d->directory().absolutePath();
+        d->selectFile(start + QStringLiteral("/4.mp3"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(picker.BrowseFile(nullptr, start, QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav")),
+        start + QStringLiteral("/4.mp3"));
+    EXPECT_EQ(filters, QStringList { QStringLiteral("MP3 [*.mp3;*.wav] (*.mp3 *.wav)") });
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(folder, start);
+    test::answerWhenOpen<QFileDialog>([](QFileDialog *d) { QMetaObject::invokeMethod(d, "reject"); });
+    EXPECT_EQ(picker.BrowseFile(nullptr, start, QString()), QString());
 }
 
 TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)

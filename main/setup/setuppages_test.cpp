@@ -4,6 +4,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "app/ui/translate.h"
 #include "platform/folderentry.h"
+#include "app/base/addonmenu.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
@@ -302,10 +303,20 @@ TEST(SetupPages, GeneralPage)
     EXPECT_FALSE(FolderContextMenuEntryExists());
     p.general().chkExplorerKontext->setValue(0);
     p.SetFormActivated(true);
+    // The tick writes the whole menu, the menu of searches with it; the untick removes all of it.
+    const QString appPath = g_AppPath;
+    g_AppPath = home.path();
+    QFile shipped(home.path() + QStringLiteral("/velmor-searchENG.desktop"));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+    shipped.write("[Desktop Entry]\nType=Service\n");
+    shipped.close();
     p.general().chkExplorerKontext->setValue(1);
     EXPECT_TRUE(FolderContextMenuEntryExists());
+    EXPECT_TRUE(QFileInfo::exists(AddonMenuFile()));
     p.general().chkExplorerKontext->setValue(0);
     EXPECT_FALSE(FolderContextMenuEntryExists());
+    EXPECT_FALSE(QFileInfo::exists(AddonMenuFile()));
+    g_AppPath = appPath;
     if (previous.isNull())
         qunsetenv("XDG_DATA_HOME");
     else

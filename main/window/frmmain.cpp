@@ -373,7 +373,7 @@ void frmMain::Form_Activate()
         // the folder-menu tick writes its entry.
         m_pages->SetFormActivated(true);
         step("Activate");
-        ChangeFastExplorerIni(g_LanguageId, true);
+        RenewFolderMenu(m_pages->general().chkExplorerKontext->Value() == 1, g_LanguageId);
         if (ProfileGetItemWide(kWindowPos, objectName() + u"_WindowState"_s, u"0"_s, g_IniFile) == u"2"_s)
             showMaximized();
         ListView_AutosizeColumns(m_pages->sources().lvwSource, true);
@@ -840,7 +840,7 @@ void frmMain::InternetUpdateStarten()
 
 void frmMain::ShowDonatePage()
 {
-    velmor::ShowDonatePage(g_LanguageId, QString(), QString());
+    ShowConfiguredDonatePage(g_LanguageId);
 }
 
 void frmMain::StartTranslationPage()

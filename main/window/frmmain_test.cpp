@@ -12,6 +12,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
+#include "platform/shellhandler.h"
 #include "preview/previewpage.h"
 #include "result/view/searchsetuptexts.h"
 #include "tests/support/captionfit.h"
@@ -51,6 +52,30 @@ using namespace Qt::StringLiterals;
 using namespace velmor;
 
 namespace {
+
+// Records the addresses the window hands to the desktop.
+class RecordingUrls final : public ShellHandler
+{
+public:
+    explicit RecordingUrls(QStringList &urls)
+        : m_urls(urls)
+    { }
+    bool openUrl(const QUrl &url) override
+    {
+        m_urls.append(url.toString());
+        return true;
+    }
+    bool openWith(const QString &) override { return true; }
+    bool showItems(const QStringList &) override { return true; }
+    bool showFolders(const QStringList &) override { return true; }
+    bool showItemProperties(const QStringList &) override { return true; }
+    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
+    void copyText(const QString &) override { }
+    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
+
+private:
+    QStringList &m_urls;
+};
 
 // A data folder of the test's own with an empty config4.ini.
 class MainWindowTest : public ::testing::Test
@@ -443,7 +468,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheBarsHasAHandler)
 }
 
 // The log page's commands through the window's bars: 74 shows the page with
-// the last search's log, 1101 copies the whole log, 1102 wraps and ticks.
+// the last search's log, 1101 copies the selection or else the whole log,
+// 1102 wraps and ticks.
 TEST_F(MainWindowTest, LogCommandsThroughTheBars)
 {
     auto w = open();
@@ -460,6 +486,9 @@ TEST_F(MainWindowTest, LogCommandsThroughTheBars)
     log.rtfLog->setSelStart(0);
     log.rtfLog->setSelLength(4);
     cbrMenu_Execute(menu->FindControl(0, 1101), w->commands(), *w);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"line"_s);
+    log.rtfLog->setSelLength(0);
+    cbrMenu_Execute(menu->FindControl(0, 1101), w->commands(), *w);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"line 1\nline 2"_s);
 
     const bool wraps = log.LogWraps();
@@ -470,6 +499,21 @@ TEST_F(MainWindowTest, LogCommandsThroughTheBars)
     cbrMenu_Execute(wrap, w->commands(), *w);
     EXPECT_EQ(log.LogWraps(), wraps);
     EXPECT_EQ(wrap->Checked(), wraps);
+    w->close();
+}
+
+// 21 from the bars opens the configured donation page, as the about box does.
+TEST_F(MainWindowTest, TheDonationCommandOpensTheConfiguredPage)
+{
+    ProfileWriteItemWide(u"Links"_s, u"DonatePage"_s, u"https://donate.example.org/en"_s, g_IniFile);
+    auto w = open();
+    QStringList urls;
+    RecordingUrls shell(urls);
+    ShellHandler *previous = SetShellHandler(&shell);
+    g_LanguageId = 9;
+    cbrMenu_Execute(w->cbrMenu().FindControlAnywhere(21), w->commands(), *w);
+    SetShellHandler(previous);
+    EXPECT_EQ(urls, QStringList { u"https://donate.example.org/en"_s });
     w->close();
 }
 

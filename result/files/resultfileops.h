@@ -107,6 +107,11 @@ public:
         // The office program and our compare script; empty when absent.
         std::function<QString()> officeProgram;
         std::function<QString()> compareScript;
+        // Runs the compare command and waits for it: its exit status (0 once the
+        // comparison shows) and, when not 0, the reason; -1 when it did not start.
+        std::function<int(const QStringList &command, int timeLimitSeconds, QString &reason)> runCompare;
+        // How long the office may take to show the comparison.
+        int officeTimeLimitSeconds = 60;
     };
     Desktop &desktop() { return m_Desktop; }
 

@@ -94,6 +94,40 @@ bool FileOps::startCommand(const QStringList &command, QString *error)
     return false;
 }
 
+namespace {
+
+// Runs the compare script to its end: it waits for the office itself and ends
+// it past the limit, so the grace here only covers a script that hangs.
+int RunCompareCommand(const QStringList &command, int timeLimitSeconds, QString &reason)
+{
+    QProcess process;
+    process.setProgram(command.first());
+    process.setArguments(command.mid(1));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) {
+        reason = process.errorString();
+        return -1;
+    }
+    if (!process.waitForFinished((timeLimitSeconds + 5) * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        reason = u"LibreOffice did not answer within "_s + QString::number(timeLimitSeconds) + u" seconds"_s;
+        return 2;
+    }
+    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
+    if (code != 0) {
+        // The script's last line says why; anything before it is the interpreter's.
+        const QStringList lines
+            = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        reason = lines.isEmpty() ? process.errorString() : lines.last().trimmed();
+    }
+    return code;
+}
+
+} // namespace
+
 QString FileOps::targetOf(TreeListRowId row) const
 {
     return m_Grid.cell(row, u"archiv").toInt() != 0 ? m_Grid.cell(row, u"path").toString()
@@ -433,13 +467,22 @@ void FileOps::File_Compare_Files()
     const auto [row1, row2] = *rows;
     const QString path1 = File_GetPathFromNode(m_Grid, row1), path2 = File_GetPathFromNode(m_Grid, row2);
     if (auto office = GetWordObject(xGetExtension(path1))) {
+        const int limit = m_Desktop.officeTimeLimitSeconds;
         *office << u"--caption"_s
-                << TL(4045, u"Inhaltsvergleich von %1"_s, m_Grid.cell(row1, u"dupname").toString()) << u"--"_s
-                << path1 << path2;
-        QString error;
-        if (startCommand(*office, &error))
+                << TL(4045, u"Inhaltsvergleich von %1"_s, m_Grid.cell(row1, u"dupname").toString())
+                << u"--timeout"_s << QString::number(limit) << u"--"_s << path1 << path2;
+        // Waits as for the word processor's answer; a document it cannot open,
+        // or an office that never answers, is told with the reason.
+        QString reason;
+        const int code = m_Desktop.runCompare ? m_Desktop.runCompare(*office, limit, reason)
+                                              : RunCompareCommand(*office, limit, reason);
+        if (code == 0)
             return;
-        m_Host.MsgBoxW(error + u"\n\n("_s + path1 + u")"_s, 48);
+        if (code < 0)
+            reason = TL(9233, u"Das Programm '%1' konnte nicht gestartet werden."_s, office->first());
+        m_Host.MsgBoxW(
+            (code < 0 ? reason : QString::number(code) + u" - "_s + reason) + u"\n\n("_s + path1 + u")"_s,
+            48);
         return;
     }
     const QString t = m_Files.compareProgram().compareTemplate;

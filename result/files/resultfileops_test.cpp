@@ -11,6 +11,7 @@
 #include "tests/support/fileclock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -470,11 +471,29 @@ TEST_F(FileOpsTest, OpeningAndComparingStartProgramsWithArgumentLists)
     ops.desktop().compareScript = [&] { return script; };
     highlight({ grid.child(g, 0), grid.child(g, 1) });
     started.clear();
+    std::vector<QStringList> compared;
+    int answer = 0;
+    ops.desktop().runCompare = [&](const QStringList &command, int limit, QString &reason) {
+        compared.push_back(command);
+        EXPECT_EQ(limit, 60);
+        reason = u"Writer cannot open the document"_s;
+        return answer;
+    };
     ops.File_Compare_Files();
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].mid(0, 4),
+    ASSERT_EQ(compared.size(), 1u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(compared[0].mid(0, 4),
         (QStringList { u"python3"_s, script, u"--office"_s, bin.path() + u"/fake-soffice"_s }));
-    EXPECT_EQ(started[0].mid(started[0].size() - 3), (QStringList { u"--"_s, odd, other }));
+    EXPECT_EQ(compared[0].mid(compared[0].size() - 5),
+        (QStringList { u"--timeout"_s, u"60"_s, u"--"_s, odd, other }));
+    EXPECT_TRUE(host.boxes.isEmpty()); // the comparison shows: nothing to say
+    // A document the office cannot open: the reason and the first file.
+    answer = 3;
+    ops.File_Compare_Files();
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes.last(), u"3 - Writer cannot open the document\n\n("_s + odd + u")"_s);
+    ops.desktop().runCompare = nullptr;
+    host.boxes.clear();
 
     // No office: the compare template, placeholders from the table.
     ops.desktop().officeProgram = [] { return QString(); };
@@ -490,6 +509,45 @@ TEST_F(FileOpsTest, OpeningAndComparingStartProgramsWithArgumentLists)
     files.compare.wordProcessorTypes = u"txt, doc"_s;
     EXPECT_FALSE(ops.GetWordObject(u"doc"_s));
     EXPECT_TRUE(ops.GetWordObject(u"TXT"_s));
+}
+
+// The compare command runs to its end: the script's last line on stderr is
+// the reason; one that outlives its limit is ended and said to be late.
+TEST_F(FileOpsTest, ADocumentThatCannotBeComparedSaysWhy)
+{
+    QTemporaryDir bin;
+    const QString script = bin.path() + u"/compare_documents.py"_s;
+    const auto writeScript = [&](const QByteArray &body) {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("import sys, time\n" + body);
+    };
+    ops.desktop().officeProgram = [&]() -> QString { return bin.path() + u"/soffice"_s; };
+    ops.desktop().compareScript = [&] { return script; };
+    const QString a = file(u"a.doc"_s), b = file(u"b.doc"_s);
+    const TreeListRowId g = group({ a, b });
+    highlight({ grid.child(g, 0), grid.child(g, 1) });
+
+    writeScript("print('noise', file=sys.stderr)\n"
+                "print('Writer cannot open the document', file=sys.stderr)\nsys.exit(3)\n");
+    ops.File_Compare_Files();
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes.last(), u"3 - Writer cannot open the document\n\n("_s + a + u")"_s);
+
+    writeScript("sys.exit(0)\n");
+    ops.File_Compare_Files();
+    EXPECT_EQ(host.boxes.size(), 1);
+
+    // A script that hangs past the limit (and its grace) is ended.
+    writeScript("time.sleep(120)\n");
+    ops.desktop().officeTimeLimitSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    ops.File_Compare_Files();
+    EXPECT_LT(clock.elapsed(), 60000);
+    ASSERT_EQ(host.boxes.size(), 2);
+    EXPECT_TRUE(host.boxes.last().startsWith(u"2 - LibreOffice did not answer within 1 seconds"_s))
+        << host.boxes.last().toStdString();
 }
 
 TEST_F(FileOpsTest, SingleRowCommands)

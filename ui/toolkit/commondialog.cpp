@@ -1,5 +1,6 @@
 #include "ui/toolkit/commondialog.h"
 
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/vbround.h"
 #include "platform/gui/olecolor.h"
 
@@ -17,6 +18,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include <algorithm>
@@ -245,8 +247,11 @@ bool cCommonDialog::VBGetSaveFileName(QString &fileName, QString &fileTitle, boo
     fileName = dialog.selectedFiles().first();
     fileTitle = QFileInfo(fileName).fileName();
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-    if (chosen >= 0)
+    if (chosen >= 0) {
         filterIndex = qint32(chosen) + 1;
+        const QStringList parts = splitParts(filter);
+        filter = parts.value(chosen * 2) + QChar(0) + parts.value(chosen * 2 + 1);
+    }
     flags = ofn;
     return true;
 }
@@ -357,12 +362,15 @@ bool cCommonDialog::VBChooseFont(
 
 bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disablePageNumbers,
     qint32 &fromPage, qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile,
-    bool disablePrintToFile, bool &printToFile, bool &collate, QWidget *owner)
+    bool disablePrintToFile, bool &printToFile, bool &collate, bool preventWarning, QWidget *owner)
 {
     m_apiReturn = 0;
     m_extendedError = 0;
-    if (!printer.isValid()) {
-        // Nothing to print on: the system dialog fails before it shows.
+    if (NothingToPrintOn(printer, showPrintToFile && !disablePrintToFile)) {
+        // The system dialog fails before it shows, and says so unless told not to.
+        if (!preventWarning)
+            MsgBoxW(
+                QCoreApplication::translate("cCommonDialog", "No printer is installed."), MB_ICONEXCLAMATION);
         m_extendedError = PDERR_NODEFAULTPRN;
         return false;
     }
@@ -392,6 +400,15 @@ bool cCommonDialog::VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disab
     copies = printer.copyCount();
     collate = printer.collateCopies();
     return true;
+}
+
+bool cCommonDialog::NothingToPrintOn(const QPrinter &printer, bool toFileOffered)
+{
+    // The dialog starts on the default printer, so the caller's printer only
+    // counts when it is one the print system knows.
+    if (toFileOffered || !QPrinterInfo::availablePrinters().isEmpty())
+        return false;
+    return printer.outputFileName().isEmpty();
 }
 
 QString cCommonDialog::TrimNull(const QString &text)

@@ -38,9 +38,14 @@ public:
     bool VBChooseFont(
         QFont &font, QWidget *owner, QColor &color, qint32 minSize, qint32 maxSize, qint32 &flags);
     // printer receives the chosen printer; range 0 all, 1 pages, 2 selection.
+    // With nothing to print on the dialog fails with PDERR_NODEFAULTPRN, after
+    // a warning box unless preventWarning.
     bool VBPrintDlg(QPrinter &printer, qint32 &printRange, bool disablePageNumbers, qint32 &fromPage,
         qint32 &toPage, bool disableSelection, qint32 &copies, bool showPrintToFile, bool disablePrintToFile,
-        bool &printToFile, bool &collate, QWidget *owner);
+        bool &printToFile, bool &collate, bool preventWarning, QWidget *owner);
+    // No printer in the print system, no file already chosen on the printer,
+    // and no print to a file offered.
+    static bool NothingToPrintOn(const QPrinter &printer, bool toFileOffered);
     static QString TrimNull(const QString &text);
     // Margins and their minimums in the units (0 inches, else millimetres),
     // kept to thousandths of an inch or hundredths of a millimetre. Out: the

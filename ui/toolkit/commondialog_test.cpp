@@ -1,5 +1,6 @@
 #include "ui/toolkit/commondialog.h"
 
+#include "platform/compat/msgboxhook.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui/toolkit/answerwindow.h"
 
@@ -14,7 +15,9 @@
 #include <QMap>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -125,13 +128,15 @@ TEST(CommonDialog, SaveReportsTheChosenName)
         QMetaObject::invokeMethod(d, "accept");
     });
     cCommonDialog dlg;
-    QString file, title, filter = u"CSV|*.csv"_s;
-    qint32 index = 1, flags = 0;
+    QString file, title, filter = u"Text|*.txt|CSV|*.csv"_s;
+    qint32 index = 2, flags = 0;
     ASSERT_TRUE(dlg.VBGetSaveFileName(
         file, title, true, filter, index, dir.path(), QString(), u"csv"_s, nullptr, flags));
     EXPECT_EQ(file, path);
     EXPECT_EQ(title, u"out.csv"_s);
-    EXPECT_EQ(index, 1);
+    EXPECT_EQ(index, 2);
+    // The chosen filter comes back: its description and pattern, joined by a NUL.
+    EXPECT_EQ(filter, u"CSV"_s + QChar(0) + u"*.csv"_s);
     EXPECT_EQ(flags, 0x2 | 0x4); // overwrite prompt, read-only hidden
 }
 
@@ -212,8 +217,8 @@ TEST(CommonDialog, PrintDialogGivesItsAnswers)
     cCommonDialog dlg;
     qint32 range = 0, from = 0, to = 0, copies = 0;
     bool toFile = false, collate = true;
-    ASSERT_TRUE(
-        dlg.VBPrintDlg(printer, range, true, from, to, true, copies, true, false, toFile, collate, nullptr));
+    ASSERT_TRUE(dlg.VBPrintDlg(
+        printer, range, true, from, to, true, copies, true, false, toFile, collate, true, nullptr));
     EXPECT_EQ(range, 0);
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(toFile);
@@ -306,19 +311,34 @@ TEST(CommonDialog, CustomColoursStartFromTheDesktopAndACancelHasNoError)
     EXPECT_EQ(dlg.ExtendedError(), 0);
 }
 
+// With no printer in the print system and no file to print to, the dialog
+// fails before it shows, with the warning unless it is prevented.
 TEST(CommonDialog, APrintDialogWithoutAPrinterFails)
 {
-    // A printer that is not there: the dialog fails before it shows.
-    cCommonDialog dlg;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(u"velmor-no-such-printer"_s);
-    if (printer.isValid())
-        GTEST_SKIP() << "this print system accepts any printer name";
-    qint32 range = 0, from = 0, to = 0, copies = 0;
-    bool toFile = false, collate = false;
-    EXPECT_FALSE(
-        dlg.VBPrintDlg(printer, range, true, from, to, true, copies, false, false, toFile, collate, nullptr));
-    EXPECT_EQ(dlg.ExtendedError(), cCommonDialog::PDERR_NODEFAULTPRN);
-    EXPECT_EQ(dlg.APIReturn(), 0);
+    // A print server that is not there: an empty printer list on any machine.
+    QTemporaryDir dir;
+    qputenv("CUPS_SERVER", (dir.path() + u"/no-cups.sock"_s).toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "the print system was asked before this test and keeps its printers";
+    for (const bool prevent : { true, false }) {
+        ScriptedMsgBox boxes;
+        cCommonDialog dlg;
+        QPrinter printer;
+        qint32 range = 0, from = 0, to = 0, copies = 0;
+        bool toFile = false, collate = false;
+        EXPECT_FALSE(dlg.VBPrintDlg(
+            printer, range, true, from, to, true, copies, false, true, toFile, collate, prevent, nullptr));
+        EXPECT_EQ(dlg.ExtendedError(), cCommonDialog::PDERR_NODEFAULTPRN);
+        EXPECT_EQ(dlg.APIReturn(), 0);
+        ASSERT_EQ(boxes.count(), prevent ? 0 : 1);
+        if (!prevent) {
+            EXPECT_EQ(boxes.requests()[0].Style & MB_ICONMASK, MB_ICONEXCLAMATION);
+        }
+    }
+    // A file to print to is something to print on.
+    EXPECT_FALSE(cCommonDialog::NothingToPrintOn(QPrinter(), true));
+    QPrinter toPdf;
+    toPdf.setOutputFileName(dir.path() + u"/out.pdf"_s);
+    EXPECT_FALSE(cCommonDialog::NothingToPrintOn(toPdf, false));
 }

@@ -1,13 +1,13 @@
 #include "main/setup/pages/generalpage.h"
 
 #include "main/setup/pages/pagebuilder.h"
+#include "app/base/addonmenu.h"
 #include "search/run/setupoptions.h"
 #include "main/setup/setupfolderpicker.h"
 #include "main/setup/setupmainwindowhooks.h"
 #include "main/setup/setupstate.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "platform/folderentry.h"
 #include "platform/globals.h"
 #include "platform/shellops.h"
 #include "platform/sysinfo.h"
@@ -137,7 +137,7 @@ void GeneralPage::chkExplorerKontext_Click()
     // The value the settings load gives at start-up acts on nothing.
     if (!m_services.formActivated() || g_IsPortable)
         return;
-    SetFolderContextMenuEntry(chkExplorerKontext->Value() == 1, g_AppPath);
+    SetFolderMenu(chkExplorerKontext->Value() == 1, -1);
 }
 
 void GeneralPage::cmdPrgVergleich_Click()

@@ -11,6 +11,7 @@
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/help.h"
+#include "ui/toolkit/widehelpers.h"
 
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -66,10 +67,12 @@ CommandButtonW *HelpButton(const QString &topic)
 
 QStringList DroppedPaths(const QMimeData *data)
 {
+    // Byte for byte from the URI list: a name that is not UTF-8 stays the same file.
+    QStringList names;
+    GetDroppedFileNames(data, names);
     QStringList paths;
-    for (const QUrl &u : data->urls())
-        if (u.isLocalFile())
-            paths << SourceKeyOf(u.toLocalFile());
+    for (const QString &name : std::as_const(names))
+        paths << SourceKeyOf(name);
     return paths;
 }
 

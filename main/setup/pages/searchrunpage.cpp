@@ -103,8 +103,8 @@ void SearchRunPage::cmdSoundFile_Click(qint32 index)
         txtSoundFile->setText(text);
         QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
         for (;;) {
-            const QString chosen = picker.BrowseFile(
-                m_services.owner ? m_services.owner : m_page, start, QStringLiteral("MP3 (*.mp3 *.wav)"));
+            const QString chosen = picker.BrowseFile(m_services.owner ? m_services.owner : m_page, start,
+                QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav"));
             if (chosen.isEmpty())
                 return;
             if (sound.SetFileName(chosen, error, number)) {

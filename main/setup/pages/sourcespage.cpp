@@ -6,6 +6,7 @@
 #include "main/setup/setupstate.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
+#include "platform/filename.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/knownfolders.h"
@@ -25,12 +26,13 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace velmor {
 
@@ -665,7 +667,8 @@ void SourcesPage::lvwSource_OLEDragDrop(const QStringList &paths)
 {
     Folder_Unmark_All_Items();
     for (const QString &p : paths) {
-        if (!QFileInfo(p).isDir())
+        struct stat st; // by the name's bytes: a name that is not UTF-8 is found too
+        if (::stat(FileNameToBytes(p).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue; // files and missing paths are passed over
         QString description;
         m_sources.Add(p, description, { true, true, true, false, false });
