@@ -488,6 +488,42 @@ struct CountedComponents
 
 } // namespace
 
+// A viewer command changes the lists either way; only a shown preview
+// shows the file again, and then as a click on it would: a player plays.
+TEST(FrmPreview, AViewerListCommandShowsTheFileAgainOnlyWhileThePreviewIsShown)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    CountedComponents parts;
+    frmPreview w(host, parts.make(false));
+    QElapsedTimer real;
+    real.start();
+    w.setShowClock([&] { return real.elapsed() + 1000; });
+    w.resize(480, 360);
+    w.show();
+    w.Init_File_Preview_Endungen(host.lists);
+    host.current = host.addFile(host.addGroup(QStringLiteral("g")), writeFile(dir, "clip.Abc", "no clip\n"));
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    ASSERT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    ResultPreviewCommands &commands = w;
+
+    host.previewShown = false;
+    commands.File_AddPreviewMP();
+    EXPECT_TRUE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    EXPECT_EQ(parts.wmp.plays, 0);
+    commands.File_RemoveFromPluginList();
+    EXPECT_FALSE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
+
+    host.previewShown = true;
+    commands.File_AddPreviewMP();
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_WMP"));
+    EXPECT_TRUE(parts.wmp.visible);
+    EXPECT_EQ(parts.wmp.plays, 1);
+}
+
 TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePages)
 {
     QTemporaryDir dir;
