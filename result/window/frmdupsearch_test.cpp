@@ -178,7 +178,7 @@ TEST_F(FrmDupSearchTest, TheRemovalOfGroupsNotInAllSourcesShowsItsProgressInTheT
     Marking::setClock([&] {
         const QString step = w->picInfo->label(RunLabel::lblStep)->text();
         const QString total = w->picInfo->label(RunLabel::lblGesamt)->text();
-        if (step.contains(u"Entferne alle Gruppen bei welchen"_s) && !total.isEmpty()
+        if (step.contains(u"Entferne alle Gruppen bei welchen"_s) && total.endsWith(u'%')
             && (shown.isEmpty() || shown.last() != total))
             shown << total;
         return now += 2000;
@@ -191,7 +191,8 @@ TEST_F(FrmDupSearchTest, TheRemovalOfGroupsNotInAllSourcesShowsItsProgressInTheT
     ASSERT_EQ(w->grid().rowCount(), 1 + 3);
     EXPECT_EQ(w->grid().cellAt(2, u"dupname").toString(), u"both.bin"_s);
     EXPECT_EQ(w->grid().cellAt(3, u"dupname").toString(), u"both.bin"_s);
-    EXPECT_EQ(w->picInfo->label(RunLabel::lblGesamt)->text(), QString());
+    // The search's own end steps take the label back.
+    EXPECT_EQ(w->picInfo->label(RunLabel::lblGesamt)->text(), u"-"_s);
     EXPECT_TRUE(w->close());
 }
 
