@@ -497,6 +497,7 @@ TEST(FrmPreview, AViewerListCommandShowsTheFileAgainOnlyWhileThePreviewIsShown)
     for (int l = 0; l < PreviewListCount; ++l)
         host.lists.fillDefaults(PreviewList(l));
     CountedComponents parts;
+    parts.wmp.loads = true;
     frmPreview w(host, parts.make(false));
     QElapsedTimer real;
     real.start();
