@@ -208,6 +208,11 @@ TEST(TaskDialog, ButtonsDrawTheirIcons)
             QPushButton *custom = td.buttonById(100);
             ASSERT_NE(custom, nullptr);
             EXPECT_EQ(custom->iconSize(), QSize(24, 24));
+            test::saveGrab(td.hWndDlg(),
+                u"toolkit_taskdialog_buttonicons_"_s
+                    + (c.flags & TDX_SHELL32_BUTTON_ICONS         ? u"shell32"_s
+                            : c.flags & TDX_IMAGERES_BUTTON_ICONS ? u"imageres"_s
+                                                                  : u"own"_s));
             EXPECT_EQ(image(custom->icon()), image(c.customIcon));
             EXPECT_TRUE(td.buttonById(101)->icon().isNull());
             EXPECT_TRUE(td.buttonById(1)->icon().isNull());
