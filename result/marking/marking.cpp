@@ -101,8 +101,7 @@ bool Marking::poll(qint64 done, qint64 total)
         if (m_ProgressInTotalLabel)
             // The share unrounded, in the system's number format.
             m_Host.setLblGesamt(
-                QLocale().toString(total > 0 ? double(done) * 100.0 / double(total) : 0.0, 'g', 15)
-                + u'%');
+                QLocale().toString(total > 0 ? double(done) * 100.0 / double(total) : 0.0, 'g', 15) + u'%');
         else
             m_Host.setProgress(total > 0 ? int(done * 100 / total) : 0);
         m_Host.DoEvents();

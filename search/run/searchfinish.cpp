@@ -207,7 +207,8 @@ QString SearchDurationText(qint64 seconds)
     const QRegularExpressionMatch m = time.match(span);
     if (!m.hasMatch() || m.captured(1).toInt() > 23)
         return span;
-    return QStringLiteral("%1").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0')) + span.mid(m.capturedEnd(1));
+    return QStringLiteral("%1").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
+        + span.mid(m.capturedEnd(1));
 }
 
 void FinishStage::run(bool &result, Clock::time_point searchStart)

@@ -355,7 +355,8 @@ void TaskDialogPageBuilder::buildPage(
         common = TDCBF_OK_BUTTON;
     // The icon slots run in the order of kCommon: OK, Yes, No, Cancel, Retry, Close.
     const bool commonIcons = page.commonButtons != 0
-        && std::any_of(settings.m_commonIcons.begin(), settings.m_commonIcons.end(), [](qint32 v) { return v != 0; });
+        && std::any_of(
+            settings.m_commonIcons.begin(), settings.m_commonIcons.end(), [](qint32 v) { return v != 0; });
     for (qsizetype k = 0; k < qsizetype(std::size(kCommon)); ++k) {
         const CommonDef &d = kCommon[k];
         if (!(common & d.flag))
