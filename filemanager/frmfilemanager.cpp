@@ -25,6 +25,7 @@
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/toolkit/help.h"
 #include "ui/toolkit/richtextload.h"
+#include "ui/toolkit/sysimagelist.h"
 #include "ui/toolkit/windowhelpers.h"
 
 #include <QCheckBox>
@@ -66,6 +67,8 @@ frmFileManager::frmFileManager(FileManagerContext &context, const QString &seria
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    // A window of its own on the taskbar: it needs the program's icon itself.
+    SetAppIcon(this, u"AAA"_s, true);
     setWindowTitle(TL(3899, u"Dateimanager"_s) + u" - "_s + TL(5359, u"Ausgewählte Dateien bearbeiten"_s)
         + u": "_s + QString::number(m_Ctx.counters.DupCountSelected) + u" ("_s
         + FormatSizeAuto(m_Ctx.counters.FilesizeSelected, true) + u')');

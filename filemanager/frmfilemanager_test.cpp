@@ -8,6 +8,7 @@
 #include "records/searchstate.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/commandbuttonw.h"
@@ -178,6 +179,10 @@ TEST_F(Window, OpensWithTheDefaultsAndKeepsDependentStates)
 {
     auto *w = new frmFileManager(context, u"1"_s);
     w->show();
+    // The program's icon, as the main and result windows have it.
+    ASSERT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(w->windowIcon().pixmap(32).toImage(),
+        ImageManager::instance().namedIcon(u"AAA"_s).pixmap(32).toImage());
     EXPECT_TRUE(w->optAktion[0]->Value());
     EXPECT_TRUE(w->optGroupAction[0]->Value());
     EXPECT_EQ(w->chkIgnoreGroupsAllFilesSelected->Value(), 1);

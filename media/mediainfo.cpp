@@ -3,7 +3,12 @@
 #include "media/mediafile.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbround.h"
+#include "platform/globals.h"
 #include "platform/lazylibrary.h"
+#include "platform/filename.h"
+#include "platform/textfile.h"
+
+#include <QMutex>
 
 // The wide-character interface (wchar_t is 32-bit here).
 #ifndef UNICODE
@@ -109,6 +114,85 @@ QString MediaInfoFile::Option(const QString &option, const QString &value)
     return MediaInfoPtrToString(MediaInfo_Option(m_handle, wide(option).c_str(), wide(value).c_str()));
 }
 
+QString MediaInfoLanguageFile(qint32 languageId)
+{
+    static const struct
+    {
+        qint32 id;
+        const char *file;
+    } kFiles[] = {
+        { 1, "ar" },
+        { 4, "zh-CN" },
+        { 5, "cs" },
+        { 6, "da" },
+        { 7, "de" },
+        { 8, "gr" },
+        { 10, "es" },
+        { 12, "fr" },
+        { 14, "hu" },
+        { 16, "it" },
+        { 18, "ko" },
+        { 19, "nl" },
+        { 21, "pl" },
+        { 22, "pt" },
+        { 25, "ru" },
+        { 29, "sv" },
+        { 34, "uk" },
+    };
+    for (const auto &f : kFiles)
+        if (f.id == languageId)
+            return u"mediainfo/"_s + QLatin1StringView(f.file) + u".csv"_s;
+    return {};
+}
+
+namespace {
+
+struct LanguageCache
+{
+    QMutex mutex;
+    qint32 languageId = -1;
+    QString table;
+    // The library keeps its language for the whole process: once it has had a
+    // table, English must be asked for again.
+    bool handedOver = false;
+};
+
+LanguageCache &languageCache()
+{
+    static LanguageCache cache;
+    return cache;
+}
+
+} // namespace
+
+QString MediaInfoLanguageTable()
+{
+    LanguageCache &cache = languageCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (cache.languageId == g_LanguageId && !cache.table.isEmpty())
+        return cache.table;
+    cache.languageId = g_LanguageId;
+    cache.table.clear();
+    const QString file = MediaInfoLanguageFile(g_LanguageId);
+    QString text;
+    if (!file.isEmpty() && XGetFileContentWandConvertFromUTF8(JoinPath(g_AppPath, file), text))
+        cache.table = text;
+    return cache.table;
+}
+
+void MediaInfoFile::UseProgramLanguage()
+{
+    if (!m_handle)
+        return;
+    const QString table = MediaInfoLanguageTable();
+    LanguageCache &cache = languageCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (table.isEmpty() && !cache.handedOver)
+        return;
+    Option(u"Language"_s, table);
+    cache.handedOver = !table.isEmpty();
+}
+
 bool MediaInfoFile::Open(const QString &path)
 {
     Close();
@@ -198,6 +282,7 @@ void GetMP3MediaInfo(const QString &path, qint32 &seconds, qint32 &bitRate, qint
 QString GetMediaInfoReport(const QString &path, bool complete)
 {
     MediaInfoFile info;
+    info.UseProgramLanguage();
     if (complete)
         info.Option(u"Complete"_s, u"1"_s);
     if (!info.Open(path))

@@ -26,6 +26,10 @@ public:
 
     // Sets a library option before Open (as "Complete" "1" for the full report).
     QString Option(const QString &option, const QString &value);
+    // Hands the library the table of the program's language (see
+    // MediaInfoLanguageTable) for the names its report gives; English, the
+    // library's own, when there is none.
+    void UseProgramLanguage();
     // True when the file could be read and parsed.
     bool Open(const QString &path);
     // A field of a stream by its name, as text; empty when absent.
@@ -38,6 +42,15 @@ private:
     void *m_handle = nullptr;
     bool m_open = false;
 };
+
+// The file of the library's texts in a program language (Windows primary
+// language ids, 7 German): "mediainfo/de.csv" and the like below the
+// program's folder; empty for English and the languages without one.
+QString MediaInfoLanguageFile(qint32 languageId);
+// The whole content of g_LanguageId's file under g_AppPath, read once as
+// UTF-8 and kept; empty when there is none or it cannot be read (then it is
+// looked for again at the next call). Safe on worker threads.
+QString MediaInfoLanguageTable();
 
 // Length in whole seconds (milliseconds / 1000, halves to even; 0 when
 // missing or not above 0), bit rate and sampling rate of the first audio

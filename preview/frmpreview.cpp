@@ -1019,8 +1019,11 @@ void frmPreview::viewerListCommand(int command)
     if (!ApplyViewerListCommand(*lists, command, row->path))
         return;
     Init_File_Preview_Endungen(*lists);
+    // A hidden preview takes the new lists when it is shown next.
+    if (!m_host.m_FilePreview_Visible())
+        return;
     m_coalesce.stop();
-    m_pending = { true, false, -1, 0 };
+    m_pending = { true, false, -1, 1 };
     showNow();
 }
 

@@ -9,6 +9,8 @@
 #include "preview/textslices.h"
 #include "preview/thumbnailgrid.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/colourscheme.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/controls/picturebox.h"
 #include "ui/runtime/controls/richtextbox.h"
 
@@ -18,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -488,6 +491,43 @@ struct CountedComponents
 
 } // namespace
 
+// A viewer command changes the lists either way; only a shown preview
+// shows the file again, and then as a click on it would: a player plays.
+TEST(FrmPreview, AViewerListCommandShowsTheFileAgainOnlyWhileThePreviewIsShown)
+{
+    QTemporaryDir dir;
+    FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    CountedComponents parts;
+    parts.wmp.loads = true;
+    frmPreview w(host, parts.make(false));
+    QElapsedTimer real;
+    real.start();
+    w.setShowClock([&] { return real.elapsed() + 1000; });
+    w.resize(480, 360);
+    w.show();
+    w.Init_File_Preview_Endungen(host.lists);
+    host.current = host.addFile(host.addGroup(QStringLiteral("g")), writeFile(dir, "clip.Abc", "no clip\n"));
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    ASSERT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    ResultPreviewCommands &commands = w;
+
+    host.previewShown = false;
+    commands.File_AddPreviewMP();
+    EXPECT_TRUE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    EXPECT_EQ(parts.wmp.plays, 0);
+    commands.File_RemoveFromPluginList();
+    EXPECT_FALSE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
+
+    host.previewShown = true;
+    commands.File_AddPreviewMP();
+    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_WMP"));
+    EXPECT_TRUE(parts.wmp.visible);
+    EXPECT_EQ(parts.wmp.plays, 1);
+}
+
 TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePages)
 {
     QTemporaryDir dir;
@@ -588,4 +628,44 @@ TEST(FrmPreview, AMissingOrFailingLazyPlayerGoesAsAMissingOne)
     // Asked again, it is not tried again.
     EXPECT_FALSE(w.vlcPlayer().load(QStringLiteral("/nonexistent.mkv")));
     EXPECT_EQ(parts.vlcs, 1);
+}
+
+// The thumbnail grid's headers and lines take the scheme's grid colours:
+// white headers with black text in the standard scheme, 0x302D2D with white
+// text in dark scheme 21.
+TEST(FrmPreview, TheThumbnailGridTakesTheSchemesHeaderAndLineColours)
+{
+    struct Case
+    {
+        qint32 mode, theme;
+        quint32 back, text;
+        const char *what;
+    };
+    const Case cases[] = {
+        { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
+        { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::SchemeScope scheme(c.mode, c.theme);
+        QTemporaryDir dir;
+        FakePreviewHost host;
+        TestWindow tw(host, { 640, 480 });
+        ThumbnailGrid &grid = tw.w.tvwThumbnail();
+        QSignalSpy filled(&grid, &ThumbnailGrid::fillFinished);
+        const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
+        host.addFile(g, picture(dir, "a.png", { 300, 200 }, Qt::blue, "PNG"));
+        host.addFile(g, picture(dir, "b.png", { 200, 300 }, Qt::yellow, "PNG"));
+        tw.show(g);
+        waitFor([&] { return filled.count() == 1; });
+        QHeaderView *header = grid.horizontalHeader();
+        EXPECT_EQ(header->palette().color(QPalette::Button), OleColorToQColor(c.back));
+        EXPECT_EQ(header->palette().color(QPalette::ButtonText), OleColorToQColor(c.text));
+        EXPECT_EQ(grid.palette().color(QPalette::Mid), OleColorToQColor(g_FaceColor));
+        const QImage shown = header->grab().toImage();
+        test::saveGrab(header, QStringLiteral("preview_thumbnails_header_") + QLatin1String(c.what));
+        test::saveGrab(&tw.w, QStringLiteral("preview_thumbnails_") + QLatin1String(c.what));
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.back)), shown.width() * shown.height() / 2);
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.text), 40), 20);
+    }
 }

@@ -70,6 +70,7 @@ QString MediaInfoReportToHtml(const QString &report, const PageColours &colours)
 QString BuildMediaInfoPage(const QString &path, const PageColours &colours)
 {
     MediaInfoFile info;
+    info.UseProgramLanguage();
     errno = 0;
     if (!info.Open(path)) {
         int code = errno;

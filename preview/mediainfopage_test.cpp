@@ -1,8 +1,12 @@
 #include "preview/mediainfopage.h"
 
+#include "media/mediainfo.h"
+#include "platform/globals.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -73,4 +77,45 @@ TEST(MediaInfoPage, RealFileAndTheErrorPage)
     EXPECT_TRUE(error.contains(QStringLiteral("MediaInfo Error: #2 - "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("&lt;gone&gt;.wav")));
     EXPECT_FALSE(error.contains(QStringLiteral("<gone>")));
+}
+
+// A German program's page names the fields in German from the shipped table;
+// back in English the library's own names return.
+TEST(MediaInfoPage, TheFieldNamesFollowTheProgramsLanguage)
+{
+    EXPECT_EQ(MediaInfoLanguageFile(7), QStringLiteral("mediainfo/de.csv"));
+    EXPECT_EQ(MediaInfoLanguageFile(9), QString());
+    EXPECT_EQ(MediaInfoLanguageFile(34), QStringLiteral("mediainfo/uk.csv"));
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    QFile f(wav);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(silentWav(8000));
+    f.close();
+    const QString appPath = std::exchange(g_AppPath, QStringLiteral(VELMOR_SOURCE_DIR "/resources"));
+    const qint32 languageId = std::exchange(g_LanguageId, 7);
+    const auto restore = qScopeGuard([&] {
+        g_AppPath = appPath;
+        g_LanguageId = languageId;
+        MediaInfoFile().UseProgramLanguage();
+    });
+    const auto cell = [](const char *name) -> QString {
+        return QStringLiteral("white-space:nowrap;'>") + QString::fromUtf8(name) + QStringLiteral("</td>");
+    };
+    const QString german = BuildMediaInfoPage(wav, {});
+    EXPECT_TRUE(german.contains(QStringLiteral("<h3>Allgemein</h3>"))) << german.toStdString();
+    for (const char *name :
+        { "Vollständiger Name", "Dateigröße", "Dauer", "Abtastrate", "Kanäle", "Bittiefe" })
+        EXPECT_TRUE(german.contains(cell(name))) << name;
+    EXPECT_FALSE(german.contains(cell("Duration")));
+
+    g_LanguageId = 9;
+    const QString english = BuildMediaInfoPage(wav, {});
+    EXPECT_TRUE(english.contains(QStringLiteral("<h3>General</h3>"))) << english.toStdString();
+    EXPECT_TRUE(english.contains(cell("Duration")));
+    EXPECT_FALSE(english.contains(cell("Dauer")));
+
+    // A language whose table is missing keeps the library's names.
+    g_LanguageId = 12;
+    EXPECT_TRUE(BuildMediaInfoPage(wav, {}).contains(cell("Sampling rate")));
 }

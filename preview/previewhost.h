@@ -52,6 +52,8 @@ public:
     {
         return QStringLiteral("/webp/psd/tga/pcx/ppm/pgm/pbm/jp2/j2k/exr/hdr/");
     }
+    // m_FilePreview_Visible: the result window shows its preview pane.
+    virtual bool m_FilePreview_Visible() { return true; }
     // m_Suche_SimPic: the match column of the thumbnail grid is shown.
     virtual bool m_Suche_SimPic() { return false; }
     // The text of the result window's first status pane (the group's text).

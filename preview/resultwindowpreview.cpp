@@ -175,6 +175,11 @@ QString ResultWindowPreview::sValidFreeImagePicExt()
                                                       : m_settings.sValidFreeImagePicExt;
 }
 
+bool ResultWindowPreview::m_FilePreview_Visible()
+{
+    return m_parts.view && m_parts.view->m_FilePreview_Visible;
+}
+
 bool ResultWindowPreview::m_Suche_SimPic()
 {
     return m_parts.view && m_parts.view->m_Suche_SimPic;

@@ -55,6 +55,7 @@ public:
     PreviewExtensionLists *extensionLists() override { return m_lists; }
     QString sValidGDIpicExt() override;
     QString sValidFreeImagePicExt() override;
+    bool m_FilePreview_Visible() override;
     bool m_Suche_SimPic() override;
     QString statusPane1() override;
     int checkedViewerCommand() override;

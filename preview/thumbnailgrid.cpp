@@ -1,5 +1,6 @@
 #include "preview/thumbnailgrid.h"
 
+#include "app/base/colorscheme.h"
 #include "media/bitmap.h"
 #include "media/freeimageloader.h"
 #include "media/gdiplus.h"
@@ -345,6 +346,26 @@ void ThumbnailGrid::Report_Group_Tumbnails_Init_Grid()
         setColumnHidden(c, false);
     if (!compact && !m_host.m_Suche_SimPic())
         setColumnHidden(4, true);
+    applyGridTheme();
+}
+
+void ThumbnailGrid::applyGridTheme()
+{
+    // The scheme's grid colours, as a tree-list grid takes them: header back
+    // and text colours, and the lines in the face colour (the table's grid
+    // lines are drawn in the palette's mid colour).
+    const GridThemeColours theme = GridTheme();
+    QHeaderView *headers[] = { horizontalHeader(), verticalHeader() };
+    for (QHeaderView *header : headers) {
+        QPalette hp = header->palette();
+        hp.setColor(QPalette::Button, OleColorToQColor(theme.headerBack));
+        hp.setColor(QPalette::Window, OleColorToQColor(theme.headerBack));
+        hp.setColor(QPalette::ButtonText, OleColorToQColor(theme.headerText));
+        header->setPalette(hp);
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Mid, OleColorToQColor(theme.line));
+    setPalette(p);
 }
 
 void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAgain)

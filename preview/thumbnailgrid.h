@@ -132,6 +132,8 @@ protected:
 
 private:
     void Report_Group_Tumbnails_Init_Grid();
+    // ChangeTheme_Grid's colours on this table: header back and text, grid lines.
+    void applyGridTheme();
     void fillRow(ThumbRow &row, TreeListRowId child, const ThumbResult &thumb);
     void applyResult(quint64 fill, int rowIndex, TreeListRowId child, ThumbResult result);
     void finishFill();

@@ -40,6 +40,7 @@ for f in usr/lib/velmor/velmor usr/lib/velmor/installed usr/lib/velmor/velmor-se
   usr/lib/velmor/dep/libkrFrame.so usr/lib/velmor/dep/libkrScrollContainer.so usr/lib/velmor/dep/libkrSplitter2.so \
   usr/lib/velmor/dep/libkrZIP.so usr/lib/velmor/libvelmor_web.so usr/lib/velmor/libvelmor_qtplayer.so \
   usr/lib/velmor/libvelmor_internet.so usr/lib/velmor/libvelmor_exif.so usr/lib/velmor/lang/lang_eng.txt \
+  usr/lib/velmor/mediainfo/de.csv \
   usr/lib/velmor/VelmorManual/index.htm usr/lib/velmor/compare_documents.py \
   usr/share/applications/velmor.desktop usr/share/metainfo/org.velmor.Velmor.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/velmor.svg usr/share/icons/hicolor/48x48/apps/velmor.png \

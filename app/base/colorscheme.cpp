@@ -1,5 +1,8 @@
 #include "app/base/colorscheme.h"
 
+#include "platform/compat/errortrap.h"
+#include "ui/runtime/treelist/treelistmodel.h"
+
 namespace velmor {
 
 namespace {
@@ -130,6 +133,25 @@ bool Init_ColorScheme(qint32 mode, ColorBoxes &boxes)
     boxes[5].text = rows.referenceText;
     boxes[6].text = rows.hardlinkText;
     return true;
+}
+
+GridThemeColours GridTheme()
+{
+    return { g_ThemeBackColor, g_ThemeTextColor, g_FaceColor };
+}
+
+void ChangeTheme_Grid(TreeListModel &grid)
+{
+    ErrorTrap trap(QStringLiteral("ChangeTheme_Grid"), QStringLiteral("modThemes"));
+    trap.run([&] {
+        const GridThemeColours theme = GridTheme();
+        trap.at(4);
+        grid.gridLineColour = theme.line;
+        trap.at(5);
+        grid.headerStyle().textColour = theme.headerText;
+        trap.at(6);
+        grid.headerBackColour = theme.headerBack;
+    });
 }
 
 } // namespace velmor

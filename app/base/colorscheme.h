@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+class TreeListModel;
+
 // The colour-scheme globals every window's dark-mode colouring reads (OLE
 // colours 0x00BBGGRR), written only by Init_ColorScheme; the values here are
 // those of the standard mode. The result window's names for them: g_DarkMode
@@ -60,5 +62,18 @@ enum ColorMode : qint32 { ColorModeStandard = 0, ColorModeDark = 1, ColorModeUse
 bool Init_ColorScheme(qint32 mode, ColorBoxes &boxes);
 // Table A: the grid's theme colours of a theme index (0xF0F0F0 and black outside 0..21).
 ColorBox ThemeColorsOf(qint32 themeIndex);
+
+// The scheme's colours of a grid: its header's back and text colours and
+// the colour of its lines (the face colour).
+struct GridThemeColours
+{
+    quint32 headerBack = 0xFFFFFF;
+    quint32 headerText = 0x000000;
+    quint32 line = 0x8000000F;
+};
+GridThemeColours GridTheme();
+// Gives a tree-list grid the scheme's grid colours; every window calls it
+// after its grid's own settings. Everything else on the grid stays its owner's.
+void ChangeTheme_Grid(TreeListModel &grid);
 
 } // namespace velmor

@@ -67,7 +67,7 @@ public:
     void DoEvents() override { QCoreApplication::processEvents(); }
     bool inputWaiting() const override { return false; }
     bool SetClipboardTextW(const QString &) override { return true; }
-    int MsgBoxW(const QString &, int) override { return 1; }
+    int MsgBoxW(const QString &, int, const QString &) override { return 1; }
     bool VBChooseFont(TreeListFont &) override { return false; }
     void Show_Shortcuts() override { }
 

@@ -1,5 +1,6 @@
 #include "dialogs/shortcuts/frmshortcuts.h"
 
+#include "app/base/colorscheme.h"
 #include "app/ui/translate.h"
 #include "dialogs/shortcuts/shortcutgrid.h"
 #include "platform/compat/errortrap.h"
@@ -156,6 +157,7 @@ void frmShortcuts::Init_Listview()
         }
         if (m_colours.dark)
             grid.gridBackColour = m_colours.back;
+        ChangeTheme_Grid(grid);
         grid.setRedraw(true);
     });
 }

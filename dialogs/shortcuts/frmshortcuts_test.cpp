@@ -7,9 +7,12 @@
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/colourscheme.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/treelist/treelistview.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -103,6 +106,37 @@ TEST(FrmShortcuts, ArabicBarTranslatedButtonsAndDarkMode)
     EXPECT_EQ(form.grid.cellTextColour(header, 1), 0x00FFFF);
     EXPECT_EQ(form.grid.backColour(command), TreeListColour(S::Back));
     EXPECT_EQ(form.grid.textColour(command), TreeListColour(S::Text));
+}
+
+// The list's headers and lines take the scheme's grid colours.
+TEST(FrmShortcuts, TheListTakesTheSchemesHeaderAndLineColours)
+{
+    struct Case
+    {
+        qint32 mode, theme;
+        quint32 back, text;
+        const char *what;
+    };
+    const Case cases[] = {
+        { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
+        { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::SchemeScope scheme(c.mode, c.theme);
+        frmShortcuts form(TwoCommandBars(), nullptr,
+            { g_bDarkMode, qint32(g_BackColor), qint32(g_TextColor), 0x404000, 0x00FFFF });
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(form.grid.headerBackColour, TreeListColour(c.back));
+        EXPECT_EQ(form.grid.headerStyle().textColour, TreeListColour(c.text));
+        EXPECT_EQ(form.grid.gridLineColour, TreeListColour(g_FaceColor));
+        QHeaderView *header = form.tvwPV->header();
+        const QImage shown = header->grab().toImage();
+        test::saveGrab(header, u"frmShortcuts-header-"_s + QLatin1String(c.what));
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.back)), shown.width() * shown.height() / 2);
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.text), 40), 20);
+    }
 }
 
 } // namespace

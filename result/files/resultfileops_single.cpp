@@ -185,7 +185,8 @@ void FileOps::File_Rename()
         const bool taken = there || ::lstat(FileNameToBytes(newPath).constData(), &st) == 0;
         sameInode = there && there->sameFile(*self) && there->links <= 1;
         if (taken && !sameInode) {
-            m_Host.MsgBoxW(TL(5210, u"Es ist schon eine Datei mit dem Namen '%1' vorhanden!"_s, newName), 48);
+            m_Host.MsgBoxW(
+                TL(5210, u"Es ist schon eine Datei mit dem Namen '%1' vorhanden!"_s, newName), 48, title);
             m_Host.DoEvents();
             continue;
         }
@@ -205,7 +206,7 @@ void FileOps::File_Rename()
     else
         rc = RenameNoReplace(oldPath, newPath);
     if (rc != 0)
-        m_Host.MsgBoxW(errnoText(rc), 48);
+        m_Host.MsgBoxW(errnoText(rc), 48, title);
     else
         setRowName(row, newName);
     if (released) {

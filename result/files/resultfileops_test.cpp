@@ -371,10 +371,23 @@ TEST_F(FileOpsTest, RenameChecksTheNameAndTheFile)
     ops.File_Rename();
     EXPECT_EQ(files.defaults, (QStringList { u"a.txt"_s, u"a.txt"_s, u"a.txt"_s }));
     EXPECT_EQ(host.boxes.size(), 2);
+    // The taken name's box bears the command's title.
+    EXPECT_EQ(host.boxes.value(0), u"Es ist schon eine Datei mit dem Namen 'b.txt' vorhanden!"_s);
+    EXPECT_EQ(host.titles.value(0), u"Datei umbenennen"_s);
     EXPECT_TRUE(exists(dir.path() + u"/t/A.txt"_s));
     EXPECT_TRUE(exists(b));
     EXPECT_EQ(grid.cell(row, u"dupname").toString(), u"A.txt"_s);
     EXPECT_EQ(grid.captionText(row), u"A.txt"_s);
+
+    // A name the file system refuses: the error, under the same title; the row keeps its name.
+    host.boxes.clear();
+    host.titles.clear();
+    files.answers = { QString(300, u'n') };
+    ops.File_Rename();
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_TRUE(host.boxes[0].startsWith(u"#36 - "_s)) << host.boxes[0].toStdString();
+    EXPECT_EQ(host.titles[0], u"Datei umbenennen"_s);
+    EXPECT_EQ(grid.cell(row, u"dupname").toString(), u"A.txt"_s);
 
     // A file changed since the search keeps its name.
     file(u"b.txt"_s, "edited");

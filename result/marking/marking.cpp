@@ -25,8 +25,23 @@ constexpr qint64 kProgressIntervalMs = 1500; // 1.7361E-05 days
 
 } // namespace
 
+namespace {
+std::function<qint64()> &testClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+} // namespace
+
+void Marking::setClock(std::function<qint64()> clock)
+{
+    testClock() = std::move(clock);
+}
+
 qint64 Marking::clockMs()
 {
+    if (testClock())
+        return testClock()();
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -83,7 +98,12 @@ bool Marking::poll(qint64 done, qint64 total)
 {
     const qint64 now = clockMs();
     if (now > m_LastRefresh + kProgressIntervalMs) {
-        m_Host.setProgress(total > 0 ? int(done * 100 / total) : 0);
+        if (m_ProgressInTotalLabel)
+            // The share unrounded, in the system's number format.
+            m_Host.setLblGesamt(
+                QLocale().toString(total > 0 ? double(done) * 100.0 / double(total) : 0.0, 'g', 15) + u'%');
+        else
+            m_Host.setProgress(total > 0 ? int(done * 100 / total) : 0);
         m_Host.DoEvents();
         m_LastRefresh = clockMs();
     } else if (m_Host.inputWaiting()) {

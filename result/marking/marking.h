@@ -148,6 +148,8 @@ public:
     // A folder without trailing "/" ("/" stays).
     static QString folderKey(const QString &folder);
     static qint64 clockMs();
+    // Tests: the clock clockMs reads (monotonic milliseconds); empty restores the real one.
+    static void setClock(std::function<qint64()> clock);
 
 private:
     struct UndoRecord
@@ -211,6 +213,8 @@ private:
     std::vector<UndoStep> m_Undo;
     bool m_bUndoRecord = false;
     qint64 m_LastRefresh = 0;
+    // The sweep at the end of a search shows its progress in the search panel's lblGesamt.
+    bool m_ProgressInTotalLabel = false;
     qint64 m_UnchangedGroups = 0;
 
     TreeListModel::KeyId kSel, kAnz, kSize, kPath, kName, kDateVal, kDateEval, kPicW, kPicH, kInfo, kSimilar,

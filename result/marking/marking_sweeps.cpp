@@ -14,6 +14,7 @@
 #include "result/view/resultwindowhost.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -463,6 +464,8 @@ void Marking::RemoveGroup_DupsNotExistAtAllSourcefolders(bool bAfterSearch)
     if (SourceFolderCount < 2)
         return;
     std::vector<char> covered(static_cast<size_t>(SourceFolderCount), 0);
+    m_ProgressInTotalLabel = bAfterSearch;
+    const auto restore = qScopeGuard([this] { m_ProgressInTotalLabel = false; });
     runGroupSweep(
         u"RemoveGroup_DupsNotExistAtAllSourcefolders"_s, waitRemoving(), !bAfterSearch, [&](TreeListRowId g) {
             std::fill(covered.begin(), covered.end(), 0);

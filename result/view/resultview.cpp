@@ -1,11 +1,14 @@
 #include "result/view/resultview.h"
 
+#include "app/base/colorscheme.h"
+
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/compat/vbval.h"
 #include "platform/formatting.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/pathhelpers.h"
 #include "records/searchstate.h"
@@ -189,6 +192,9 @@ void ResultView::Init_DupGrid()
         if (lines < 0 || lines > 2)
             lines = 3;
         m_Grid.setGridLines(int(lines));
+        m_Grid.gridLineColour = 0x8000000F; // the system's button face
+        trap.at(75);
+        ChangeTheme_Grid(m_Grid);
         trap.at(80);
         for (const ReportColumn &rc : ReportColumns()) {
             TreeListColumn &col = m_Grid.columnRef(List_Folder_GetColIndexByID(rc.colID));

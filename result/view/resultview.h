@@ -85,7 +85,6 @@ public:
     qint32 TextColour = 0;
     QString m_ZipTempPath; // ends in "/"
     QString ReportFileName;
-    QString g_AppCaption = QStringLiteral("Velmor");
     bool m_bLADEN = false;
     double DpiScaleFactor = 1.0;
     QString IniFile; // config4.ini

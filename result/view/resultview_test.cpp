@@ -3,6 +3,7 @@
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbformat.h"
+#include "platform/globals.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
 #include "tests/support/result/view/resultviewfakes.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,7 +265,9 @@ TEST_F(ResultViewTest, SearchDescriptionAndWindowTitle)
     EXPECT_EQ(result->GetSearchDescription(true), u"Tonspur (2s)"_s);
 
     result->SearchMethod = 1;
-    result->g_AppCaption = u"Velmor 4"_s;
+    // The program's one caption, as the main window's title set-up leaves it.
+    const QString caption = std::exchange(g_AppCaption, u"Velmor 4"_s);
+    const auto restore = qScopeGuard([&] { g_AppCaption = caption; });
     QString text;
     result->SetAppTitle(text);
     EXPECT_EQ(host.windowCaption, u"Velmor 4 - Suchergebnis 'Ähnliche Dateinamen'"_s);

@@ -76,8 +76,8 @@ public:
     virtual void DoEvents() = 0;
     virtual bool inputWaiting() const = 0;
     virtual bool SetClipboardTextW(const QString &text) = 0;
-    // MsgBoxW with an empty title (the program's).
-    virtual int MsgBoxW(const QString &prompt, int style) = 0;
+    // MsgBoxW; an empty title is the program's.
+    virtual int MsgBoxW(const QString &prompt, int style, const QString &title = QString()) = 0;
     // VBChooseFont on the screen fonts; true when the user confirmed.
     virtual bool VBChooseFont(TreeListFont &font) = 0;
     // frmShortcuts modally, then LoadShortcuts.

@@ -57,7 +57,10 @@ public:
         return inputAnswer;
     }
     QString SelectSingleFolder(const FolderPickerArgs &) override { return folderAnswer; }
-    int MsgBoxW(const QString &, int) override { return boxAnswers.isEmpty() ? 6 : boxAnswers.takeFirst(); }
+    int MsgBoxW(const QString &, int, const QString &) override
+    {
+        return boxAnswers.isEmpty() ? 6 : boxAnswers.takeFirst();
+    }
     bool SetClipboardTextW(const QString &, bool) override { return true; }
     void ShowHelpTopic(const QString &topic) override { help << topic; }
     int runModal(QDialog &dialog) override

@@ -228,6 +228,14 @@ QString frmDupSearch::SearchHost::GetSearchDescription(bool saveSearch)
     return described.isEmpty() ? PanelSearchWindow::GetSearchDescription(saveSearch) : described;
 }
 
+QString frmDupSearch::SearchHost::SetAppTitle(const QString &description)
+{
+    // The result view builds the caption, so a later size-unit change keeps it.
+    QString text = description;
+    w.m_resultView->SetAppTitle(text);
+    return w.m_resultView->m_sResultCaption;
+}
+
 void frmDupSearch::SearchHost::Report_ChangeFileSize(qint32 unit, bool force, bool taskbar)
 {
     w.m_resultView->Report_ChangeFileSize(unit, force, taskbar);
@@ -313,7 +321,7 @@ void frmDupSearch::changeEvent(QEvent *event)
     }
     const CommandBarControl *tray = m_bars.FindControl(controltype::Any, 251);
     if (tray && tray->Checked()) {
-        const QString tip = g_AppTitle.isEmpty() ? u"Velmor"_s : g_AppTitle;
+        const QString tip = g_AppCaption;
         // Hidden only when the icon is there to bring it back.
         MinimizeToTaskbarIcon(
             this, picTaskbar, tip, [this](qint32 message) { picTaskbar_MouseMove(message); });

@@ -12,10 +12,15 @@
 #include "search/run/panel/searchpanel.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"
+#include "tests/support/ui/colourscheme.h"
+#include "platform/gui/olecolor.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/treelist/treelistview.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -163,4 +168,75 @@ TEST_F(ResultWindowGrabs, DarkMode)
     g_TextColor = text;
     g_FaceColor = face;
     g_FrameColor = frame;
+}
+
+// The grid's headers take the scheme's back and text colours and its lines
+// the scheme's line colour: white headers with black text in the standard
+// scheme, 0x302D2D with white text in dark scheme 21.
+TEST_F(ResultWindowGrabs, TheGridTakesTheSchemesHeaderAndLineColours)
+{
+    struct Case
+    {
+        qint32 mode, theme;
+        quint32 back, text;
+        const char *what;
+    };
+    const Case cases[] = {
+        { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
+        { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
+    };
+    addDuplicates(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SchemeScope scheme(c.mode, c.theme);
+        ScriptedMsgBox boxes({ IDNO });
+        auto w = makeWindow();
+        w->resize(900, 500);
+        runFirstActivation(*w);
+        ASSERT_FALSE(w->isClosed());
+        settle();
+        EXPECT_EQ(w->grid().headerBackColour, c.back);
+        EXPECT_EQ(w->grid().headerStyle().textColour, c.text);
+        EXPECT_EQ(w->grid().gridLineColour, g_FaceColor);
+        QHeaderView *header = w->tvwPL->header();
+        const QImage shown = header->grab().toImage();
+        test::saveGrab(header, name(*w, c.what));
+        // Most of the header is its back colour; its captions are in the text colour.
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.back)), shown.width() * shown.height() / 2);
+        EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.text), 40), 20);
+        w->close();
+    }
+}
+
+// Every title of the menu bar shows its whole caption, those with an icon
+// among them, closed and with its menu open.
+TEST_F(ResultWindowGrabs, TheMenuBarShowsEveryTitleWhole)
+{
+    addDuplicates(2);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    w->resize(1000, 640);
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    settle();
+    QMenuBar *bar = w->menuBar();
+    QStringList titles;
+    for (QAction *a : bar->actions())
+        if (a->isVisible() && !a->isSeparator())
+            titles << a->text();
+    for (const QString &title : { u"Bearbeitungsmodus"_s, u"Auswählen"_s, u"Abwählen"_s })
+        EXPECT_TRUE(titles.contains(title)) << titles.join(u", "_s).toStdString();
+    test::saveGrab(bar, name(*w, "menubar"));
+    EXPECT_TEXTS_FIT(bar);
+    for (QAction *a : bar->actions()) {
+        if (a->text() != u"Auswählen"_s || !a->menu())
+            continue;
+        bar->setActiveAction(a);
+        settle();
+        ASSERT_TRUE(a->menu()->isVisible());
+        test::saveGrab(bar, name(*w, "menubar-open"));
+        EXPECT_TEXTS_FIT(bar);
+        a->menu()->close();
+    }
+    w->close();
 }

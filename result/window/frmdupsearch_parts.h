@@ -67,6 +67,7 @@ public:
     void EnableControls() override;
     void Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path) override;
     QString GetSearchDescription(bool saveSearch) override;
+    QString SetAppTitle(const QString &description) override;
     void Report_ChangeFileSize(qint32 unit, bool force, bool taskbar) override;
     void Group_ExpandAll(bool expand, bool force) override;
     void Report_Resize_Columns(bool onlyAuto, int column) override;

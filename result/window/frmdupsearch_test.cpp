@@ -11,6 +11,7 @@
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "records/searchstate.h"
+#include "result/marking/marking.h"
 #include "result/files/savedresult.h"
 #include "tests/support/result/view/resultviewfakes.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -134,14 +136,63 @@ TEST_F(FrmDupSearchTest, TheTitleKeepsTheSearchAfterASizeUnitChange)
     addDuplicates(1);
     test::FakeSetupTexts texts;
     main.texts = &texts;
+    // The caption the main window's title set-up leaves, with the version.
+    const QString caption = std::exchange(g_AppCaption, u"Velmor 4.0"_s);
+    const auto restore = qScopeGuard([&] { g_AppCaption = caption; });
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     runFirstActivation(*w);
     const QString description = w->resultView().GetSearchDescription(false);
     ASSERT_FALSE(description.isEmpty());
+    EXPECT_EQ(w->windowTitle(), u"Velmor 4.0 - Suchergebnis '"_s + description + u"'"_s);
     w->resultView().Report_ChangeFileSize(2, false, false);
-    EXPECT_TRUE(w->windowTitle().endsWith(u"'"_s + description + u"'"_s)) << w->windowTitle().toStdString();
-    EXPECT_FALSE(w->windowTitle().endsWith(u"''"_s));
+    EXPECT_EQ(w->windowTitle(), u"Velmor 4.0 - Suchergebnis '"_s + description + u"'"_s);
+    EXPECT_TRUE(w->close());
+}
+
+// With "remove the groups not inside all sources" ticked, the end of the
+// search removes them and shows how far it got in the panel's total label.
+TEST_F(FrmDupSearchTest, TheRemovalOfGroupsNotInAllSourcesShowsItsProgressInTheTotalLabel)
+{
+    const QDir tree(data.tree());
+    ASSERT_TRUE(tree.mkpath(u"one"_s) && tree.mkpath(u"two"_s));
+    const auto put = [&](const QString &name, int size) {
+        QFile f(tree.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    };
+    put(u"one/both.bin"_s, 100);
+    put(u"two/both.bin"_s, 100);
+    put(u"one/a.bin"_s, 200);
+    put(u"one/b.bin"_s, 200);
+    put(u"two/a.bin"_s, 300);
+    put(u"two/b.bin"_s, 300);
+    main.setup.lvwSource.append({ true, tree.filePath(u"one"_s), u"1"_s, 5 });
+    main.setup.lvwSource.append({ true, tree.filePath(u"two"_s), u"1"_s, 5 });
+    main.setup.chkRemoveGroupsDupsNotInsideAllSources.Value = 1;
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    // A clock that is past the refresh interval at every look: each group refreshes.
+    QStringList shown;
+    qint64 now = 0;
+    Marking::setClock([&] {
+        const QString step = w->picInfo->label(RunLabel::lblStep)->text();
+        const QString total = w->picInfo->label(RunLabel::lblGesamt)->text();
+        if (step.contains(u"Entferne alle Gruppen bei welchen"_s) && total.endsWith(u'%')
+            && (shown.isEmpty() || shown.last() != total))
+            shown << total;
+        return now += 2000;
+    });
+    const auto restore = qScopeGuard([] { Marking::setClock({}); });
+    runFirstActivation(*w);
+    // Ten rows: the root, three groups of two; each group adds its three rows.
+    EXPECT_EQ(shown, (QStringList { u"30%"_s, u"60%"_s, u"90%"_s }));
+    // Only the group with a file in each source is left.
+    ASSERT_EQ(w->grid().rowCount(), 1 + 3);
+    EXPECT_EQ(w->grid().cellAt(2, u"dupname").toString(), u"both.bin"_s);
+    EXPECT_EQ(w->grid().cellAt(3, u"dupname").toString(), u"both.bin"_s);
+    // The search's own end steps take the label back.
+    EXPECT_EQ(w->picInfo->label(RunLabel::lblGesamt)->text(), u"-"_s);
     EXPECT_TRUE(w->close());
 }
 
@@ -414,6 +465,8 @@ TEST_F(FrmDupSearchTest, TrayIconWithTheFakeBackend)
 {
     FakeTray tray;
     TrayIconBackend *before = SetTrayIconBackend(&tray);
+    const QString caption = std::exchange(g_AppCaption, u"Velmor 4.0"_s);
+    const auto restore = qScopeGuard([&] { g_AppCaption = caption; });
     auto w = makeWindow();
     w->show();
     // Without the option the window stays minimised on the taskbar.
@@ -429,6 +482,7 @@ TEST_F(FrmDupSearchTest, TrayIconWithTheFakeBackend)
     EXPECT_EQ(w->lastWindowState(), 2);
     w->setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(tray.shown);
+    EXPECT_EQ(tray.lastTip, u"Velmor 4.0"_s);
     EXPECT_TRUE(w->isHidden());
     ASSERT_TRUE(tray.handler);
     tray.handler(TrayLeftButtonUp); // a single click does nothing

@@ -115,9 +115,9 @@ QString ResultWindowFrame::SelectSingleFolder(const FolderPickerArgs &args)
     return FolderPickerRequest(args);
 }
 
-int ResultWindowFrame::MsgBoxW(const QString &prompt, int style)
+int ResultWindowFrame::MsgBoxW(const QString &prompt, int style, const QString &title)
 {
-    return velmor::MsgBoxW(prompt, style);
+    return velmor::MsgBoxW(prompt, style, title);
 }
 
 bool ResultWindowFrame::VBChooseFont(TreeListFont &font)
@@ -475,9 +475,9 @@ bool ResultWindowHosts::SetClipboardTextW(const QString &text)
     return frame().SetClipboardTextW(text, true);
 }
 
-int ResultWindowHosts::MsgBoxW(const QString &prompt, int style)
+int ResultWindowHosts::MsgBoxW(const QString &prompt, int style, const QString &title)
 {
-    return frame().MsgBoxW(prompt, style);
+    return frame().MsgBoxW(prompt, style, title);
 }
 
 bool ResultWindowHosts::VBChooseFont(TreeListFont &font)

@@ -98,7 +98,7 @@ public:
     virtual std::optional<QString> InputBoxWide(const QString &prompt, const QString &title,
         const QString &defaultText, bool fileNameCheck, bool numbersOnly);
     virtual QString SelectSingleFolder(const FolderPickerArgs &args);
-    virtual int MsgBoxW(const QString &prompt, int style);
+    virtual int MsgBoxW(const QString &prompt, int style, const QString &title = QString());
     virtual bool VBChooseFont(TreeListFont &font);
     virtual bool SetClipboardTextW(const QString &text, bool emptyFirst);
     virtual void ShowHelpTopic(const QString &topic);
@@ -204,7 +204,7 @@ public:
     void DoEvents() override;
     bool inputWaiting() const override;
     bool SetClipboardTextW(const QString &text) override;
-    int MsgBoxW(const QString &prompt, int style) override;
+    int MsgBoxW(const QString &prompt, int style, const QString &title = QString()) override;
     bool VBChooseFont(TreeListFont &font) override;
     void Show_Shortcuts() override;
 

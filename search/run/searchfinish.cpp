@@ -19,6 +19,7 @@
 #include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/taskbarprogress.h"
+#include "platform/uptime.h"
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
@@ -29,6 +30,8 @@
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
+
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -195,6 +198,19 @@ void FinishStage::Search_DeleteFileCollection()
     });
 }
 
+QString SearchDurationText(qint64 seconds)
+{
+    // GetDateFromDiff's span through the date format "hh:nn:ss": a time of day
+    // gets its hours padded; a span with a day part is no time and stays as it is.
+    const QString span = GetDateFromDiff(0, double(qMax<qint64>(seconds, 0)) / 86400.0);
+    static const QRegularExpression time(QStringLiteral("^(\\d+):(\\d\\d):(\\d\\d)$"));
+    const QRegularExpressionMatch m = time.match(span);
+    if (!m.hasMatch() || m.captured(1).toInt() > 23)
+        return span;
+    return QStringLiteral("%1").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
+        + span.mid(m.capturedEnd(1));
+}
+
 void FinishStage::run(bool &result, Clock::time_point searchStart)
 {
     CompareCounters &cc = m_Compare.search()->counters();
@@ -208,7 +224,7 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
     setLabel(RunLabel::lblGruppen, GroupedNumber(cc.Groups));
     // 3. duration
     const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
-        ElapsedTimeText(
+        SearchDurationText(
             qint64(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - searchStart).count())));
     // 4. stop reason
     switch (SearchStopReason.load()) {

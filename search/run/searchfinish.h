@@ -7,6 +7,9 @@ namespace velmor {
 class CompareStage;
 struct SearchSetupValues;
 
+// The duration the end of a search logs: "09:06:08", "1 Tag 1:00:00".
+QString SearchDurationText(qint64 seconds);
+
 // The end of a search: the database's commit, the stop reason, the result
 // of files without duplicates or the figures per source, the size unit,
 // sorting, the statistics and their lines in the search log, the list of

@@ -534,7 +534,7 @@ void PlanStage::buildStepList()
 void PlanStage::writeParameterLog()
 {
     LogProtokoll(QString(50, u'-'), false, false, false);
-    LogProtokoll(g_AppTitle, false, false, false);
+    LogProtokoll(g_AppCaption, false, false, false);
     const bool open = DBChecksumOpen();
     if (m_Settings.UseDatabase && !open)
         m_Settings.UseDatabase = false;

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -202,6 +203,13 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     addSource(m_tree.path());
     m_setup.chkLogStatistic.Value = 1;
     m_setup.txtLogStatisticMinutes.Text = u"0"_s;
+    // The main window's title set-up leaves the caption with the version.
+    const QString title = std::exchange(g_AppTitle, u"Velmor"_s);
+    const QString caption = std::exchange(g_AppCaption, u"Velmor 4.0 PE"_s);
+    const auto restore = qScopeGuard([&] {
+        g_AppTitle = title;
+        g_AppCaption = caption;
+    });
     ScriptedMsgBox box;
     EXPECT_FALSE(search());
     EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"sub/a2"_s } }));
@@ -226,6 +234,7 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     const QStringList lines = log();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QString(50, u'-'));
+    EXPECT_EQ(lines[1], u"Velmor 4.0 PE"_s);
     EXPECT_TRUE(lines.contains(u"1.Quellordner: "_s + m_tree.path()));
     EXPECT_TRUE(lines.contains(u"Die Anzahl der Dateien wird ermittelt..."_s));
     EXPECT_TRUE(lines.contains(u"Dateianzahl: 4"_s));

@@ -338,5 +338,48 @@ TEST_F(SearchStageTest, TheFinishSaysWhyTheSearchEndedAndActsAfterIt)
     }
 }
 
+// The log's last line gives the time since the start as a time of day while
+// it is one, and with its day part beyond a day.
+TEST_F(SearchStageTest, TheFinishLogsTheDurationAsATimeOrWithItsDays)
+{
+    struct Case
+    {
+        qint64 seconds;
+        QString line;
+    };
+    const Case cases[] = {
+        { 0, u"Zeitaufwand: 00:00:00"_s },
+        { 303, u"Zeitaufwand: 00:05:03"_s },
+        { 32767, u"Zeitaufwand: 09:06:07"_s },
+        { 32768, u"Zeitaufwand: 09:06:08"_s },
+        { 40000, u"Zeitaufwand: 11:06:40"_s },
+        { 86399, u"Zeitaufwand: 23:59:59"_s },
+        { 90000, u"Zeitaufwand: 1 Tag 1:00:00"_s },
+        { 3 * 86400 + 61, u"Zeitaufwand: 3 Tage 0:01:01"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        m_state = SearchRunState {};
+        plan();
+        addSource(m_root);
+        RecordingHost host;
+        PlanStage steps(m_state, m_setup, host);
+        steps.buildStepList();
+        steps.showStep();
+        CompareStage compare(m_state, host);
+        compare.begin(host.win.tvwPL(), nullptr, nullptr, nullptr);
+        compare.prepareWalk(u"Inhalt"_s, 0, false);
+        compare.endWalk();
+        SearchStopReason = StopReasonNone;
+        FinishStage finish(m_state, m_setup, host, compare);
+        ScriptedMsgBox box;
+        bool result = false;
+        finish.run(result, SearchStageHost::Clock::now() - std::chrono::seconds(c.seconds));
+        ASSERT_FALSE(host.lines.isEmpty());
+        EXPECT_EQ(host.lines.last(), c.line);
+        EXPECT_EQ(SearchDurationText(c.seconds), c.line.mid(13));
+    }
+}
+
 } // namespace
 } // namespace velmor

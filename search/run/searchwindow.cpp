@@ -32,11 +32,15 @@ QString SearchWindow::GetSearchDescription(bool saveSearch)
     return m_Description;
 }
 
+QString SearchResultCaption(const QString &description)
+{
+    // The program's caption with its version, as the main window shows it.
+    return g_AppCaption + QLatin1Char(' ') + TL(3738, QStringLiteral("- Suchergebnis '%1'"), description);
+}
+
 QString SearchWindow::SetAppTitle(const QString &description)
 {
-    const QString program = g_AppTitle.isEmpty() ? QStringLiteral("Velmor") : g_AppTitle;
-    const QString title
-        = program + QLatin1Char(' ') + TL(3738, QStringLiteral("- Suchergebnis '%1'"), description);
+    const QString title = SearchResultCaption(description);
     setCaption(title);
     return title;
 }

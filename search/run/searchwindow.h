@@ -10,6 +10,9 @@ namespace velmor {
 
 class TreeListModel;
 
+// g_AppCaption, a blank and text 3738 "- Suchergebnis '%1'" with the description.
+QString SearchResultCaption(const QString &description);
+
 // Everything the search run asks of the result window: the panel, caption,
 // taskbar, status pane, busy protocol, folder menus, sound and the calls
 // into the result view, marking and saving. The result window implements

@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <QWidget>
 
@@ -179,10 +181,37 @@ void cellTexts(const QAbstractItemView *view, QStringList &out)
     }
 }
 
+// The menu bar's titles: each visible one needs the room of its whole caption.
+// A title with an icon shows the icon alone, and one beyond the bar's right
+// edge only in the overflow button; both count as cut.
+void menuTitles(const QMenuBar *bar, QStringList &out)
+{
+    const QFontMetrics fm(bar->font());
+    for (QAction *action : bar->actions()) {
+        if (!action->isVisible() || action->isSeparator() || action->text().trimmed().isEmpty())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.text = action->text();
+        const QSize textSize = fm.size(Qt::TextShowMnemonic, action->text());
+        const int needed
+            = bar->style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, textSize, bar).width();
+        const QRect rect = bar->actionGeometry(action);
+        const int width = rect.isValid() && rect.right() < bar->width() ? rect.width() : 0;
+        const QString what
+            = action->icon().isNull() ? QStringLiteral(" menu") : QStringLiteral(" menu (icon only)");
+        if (width < needed || !action->icon().isNull())
+            out.append(line(bar, what, action->text(), width, needed));
+    }
+}
+
 void walkTexts(const QWidget *w, QStringList &out)
 {
     if (!w->isVisible())
         return;
+    if (const auto *bar = qobject_cast<const QMenuBar *>(w))
+        menuTitles(bar, out);
     if (const auto *combo = qobject_cast<const QComboBox *>(w))
         comboText(combo, out);
     else if (const auto *view = qobject_cast<const QAbstractItemView *>(w))

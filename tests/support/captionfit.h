@@ -14,7 +14,8 @@ QStringList captionsCutOff(const QWidget *root);
 
 // The texts below root that show cut off beside the captions: the current text of a
 // combo box narrower than it, and every cell of an item view's visible rows (and
-// its header's captions) whose column is narrower than the cell's text.
+// its header's captions) whose column is narrower than the cell's text, and
+// every menu-bar title that does not show its whole caption.
 QStringList textsCutOff(const QWidget *root);
 
 } // namespace velmor::test

@@ -4,6 +4,7 @@
 #include "tests/support/ui/toolkit/answerwindow.h"
 #include "tests/support/ui/toolkit/recordingshell.h"
 #include "tests/support/testenv.h"
+#include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -171,6 +172,59 @@ TEST(TaskDialog, HeldButtonKeepsTheDialogOpen)
     td.ShowDialog();
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(td.ResultMain(), 100);
+}
+
+// The icons given to custom and common buttons are drawn on them, at the
+// size asked for: the system libraries' ids from the desktop's icon theme,
+// other values from the program's own icons.
+TEST(TaskDialog, ButtonsDrawTheirIcons)
+{
+    const auto image = [](const QIcon &icon) { return icon.pixmap(24).toImage(); };
+    struct Case
+    {
+        qint32 flags;
+        qint32 custom, cancel;
+        QIcon customIcon, cancelIcon;
+    };
+    const Case cases[] = {
+        { TDX_SHELL32_BUTTON_ICONS, 4, 32, ImageManager::themeIcon(u"folder-open"_s),
+            ImageManager::themeIcon(u"user-trash"_s) },
+        { TDX_IMAGERES_BUTTON_ICONS, 3, 84, ImageManager::themeIcon(u"folder"_s),
+            ImageManager::themeIcon(u"dialog-warning"_s) },
+        { 0, 3, 0, ImageManager::instance().icon(3), QIcon() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flags);
+        ASSERT_FALSE(c.customIcon.isNull());
+        cTaskDialog td;
+        td.Init();
+        td.Flags = c.flags;
+        td.AddCustomButton(100, u"Ordner"_s, c.custom);
+        td.AddCustomButton(101, u"Ohne"_s);
+        td.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+        td.SetCommonButtonIcon(TDCBF_CANCEL_BUTTON, c.cancel);
+        td.SetWindowsButtonIconSize(24);
+        whenOpen(td, [&] {
+            QPushButton *custom = td.buttonById(100);
+            ASSERT_NE(custom, nullptr);
+            EXPECT_EQ(custom->iconSize(), QSize(24, 24));
+            test::saveGrab(td.hWndDlg(),
+                u"toolkit_taskdialog_buttonicons_"_s
+                    + (c.flags & TDX_SHELL32_BUTTON_ICONS         ? u"shell32"_s
+                            : c.flags & TDX_IMAGERES_BUTTON_ICONS ? u"imageres"_s
+                                                                  : u"own"_s));
+            EXPECT_EQ(image(custom->icon()), image(c.customIcon));
+            EXPECT_TRUE(td.buttonById(101)->icon().isNull());
+            EXPECT_TRUE(td.buttonById(1)->icon().isNull());
+            if (c.cancelIcon.isNull())
+                EXPECT_TRUE(td.buttonById(2)->icon().isNull());
+            else
+                EXPECT_EQ(image(td.buttonById(2)->icon()), image(c.cancelIcon));
+            custom->click();
+        });
+        td.ShowDialog();
+        EXPECT_EQ(td.ResultMain(), 100);
+    }
 }
 
 TEST(TaskDialog, AutoCloseCountsSecondsWithoutTimerEvents)

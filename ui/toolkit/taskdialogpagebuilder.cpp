@@ -1,5 +1,7 @@
 #include "ui/toolkit/taskdialogpagebuilder.h"
 
+#include "ui/runtime/commandbars/imagemanager.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmor {
@@ -82,6 +85,78 @@ QIcon stockIcon(qint32 value, bool handleFlag, const QIcon &handle)
     default:
         return {};
     }
+}
+
+// Icons of the system libraries by resource id, as the desktop's icon theme names them.
+struct LibraryIcon
+{
+    qint32 id;
+    const char *theme;
+};
+constexpr LibraryIcon kShell32Icons[] = {
+    { 1, "text-x-generic" },
+    { 2, "application-x-executable" },
+    { 3, "folder" },
+    { 4, "folder-open" },
+    { 5, "media-floppy" },
+    { 6, "media-floppy" },
+    { 7, "drive-removable-media" },
+    { 8, "drive-harddisk" },
+    { 9, "folder-remote" },
+    { 10, "network-offline" },
+    { 11, "media-optical" },
+    { 16, "computer" },
+    { 17, "printer" },
+    { 18, "network-workgroup" },
+    { 23, "system-search" },
+    { 24, "help-browser" },
+    { 25, "system-run" },
+    { 28, "system-shutdown" },
+    { 32, "user-trash" },
+    { 33, "user-trash-full" },
+    { 48, "system-lock-screen" },
+};
+constexpr LibraryIcon kImageresIcons[] = {
+    { 2, "text-x-generic" },
+    { 3, "folder" },
+    { 4, "folder-open" },
+    { 15, "application-x-executable" },
+    { 27, "drive-harddisk" },
+    { 54, "user-trash" },
+    { 55, "user-trash-full" },
+    { 78, "security-high" },
+    { 81, "dialog-information" },
+    { 84, "dialog-warning" },
+    { 98, "dialog-error" },
+    { 99, "dialog-question" },
+};
+
+// A button's icon value: a resource id of the library the flags name, else
+// an id of the program's own icons. Null for 0 and for an id without a picture.
+QIcon buttonIcon(qint32 value, qint32 flags)
+{
+    if (value == 0)
+        return {};
+    const auto fromTable = [value](const auto &table) {
+        for (const LibraryIcon &i : table)
+            if (i.id == value)
+                return ImageManager::themeIcon(QString::fromLatin1(i.theme));
+        return QIcon();
+    };
+    if (flags & TDX_SHELL32_BUTTON_ICONS)
+        return fromTable(kShell32Icons);
+    if (flags & TDX_IMAGERES_BUTTON_ICONS)
+        return fromTable(kImageresIcons);
+    return ImageManager::instance().icon(value);
+}
+
+void setButtonIcon(QPushButton *button, qint32 value, qint32 flags, qint32 size)
+{
+    const QIcon icon = buttonIcon(value, flags);
+    if (icon.isNull())
+        return;
+    button->setIcon(icon);
+    button->setIconSize(QSize(size, size));
 }
 
 void setIconLabel(QLabel *label, const QIcon &icon, QStyle::PixelMetric metric)
@@ -213,6 +288,7 @@ void TaskDialogPageBuilder::buildPage(
             auto *link = new QCommandLinkButton(c.text, pageWidget);
             if (page.flags & TDF_USE_COMMAND_LINKS_NO_ICON)
                 link->setIcon(QIcon());
+            setButtonIcon(link, c.icon, page.flags, settings.m_buttonIconSize);
             texts->addWidget(link);
             addButton(c.id, link);
         }
@@ -263,6 +339,7 @@ void TaskDialogPageBuilder::buildPage(
     if (!commandLinks) {
         for (const TaskDialogConfig::Button &c : page.custom) {
             auto *b = new QPushButton(c.text, pageWidget);
+            setButtonIcon(b, c.icon, page.flags, settings.m_buttonIconSize);
             row->addWidget(b);
             addButton(c.id, b);
             if (c.id == settings.m_splitButton) {
@@ -276,11 +353,18 @@ void TaskDialogPageBuilder::buildPage(
     qint32 common = page.commonButtons;
     if (common == 0 && page.custom.isEmpty())
         common = TDCBF_OK_BUTTON;
-    for (const CommonDef &d : kCommon) {
+    // The icon slots run in the order of kCommon: OK, Yes, No, Cancel, Retry, Close.
+    const bool commonIcons = page.commonButtons != 0
+        && std::any_of(
+            settings.m_commonIcons.begin(), settings.m_commonIcons.end(), [](qint32 v) { return v != 0; });
+    for (qsizetype k = 0; k < qsizetype(std::size(kCommon)); ++k) {
+        const CommonDef &d = kCommon[k];
         if (!(common & d.flag))
             continue;
         QDialogButtonBox names;
         auto *b = new QPushButton(names.addButton(d.std)->text(), pageWidget);
+        if (commonIcons)
+            setButtonIcon(b, settings.m_commonIcons.value(k), page.flags, settings.m_buttonIconSize);
         row->addWidget(b);
         addButton(d.id, b);
     }

@@ -54,12 +54,14 @@ public:
     bool available() const override { return ok; }
     void play() override { ++plays; }
     void stop() override { ++stops; }
+    bool load(const QString &) override { return loads; }
     void clearMedia() override { ++clears; }
     void setVisible(bool on) override { visible = on; }
     void setControlPanelVisible(bool on) override { panel = on; }
     void setPositionSliderEnabled(bool on) override { slider = on; }
 
     bool ok;
+    bool loads = false; // whether a file opens
     int plays = 0, stops = 0, clears = 0;
     bool visible = false, panel = false, slider = true;
 };

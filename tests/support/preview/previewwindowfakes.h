@@ -57,6 +57,7 @@ public:
     void xShellOpen(const QString &file) override { shell << QStringLiteral("open ") + file; }
     void OpenFolder(const QString &file, bool) override { shell << QStringLiteral("folder ") + file; }
     void xShowFileAttributesWide(const QString &file) override { shell << QStringLiteral("props ") + file; }
+    bool m_FilePreview_Visible() override { return previewShown; }
     void previewClosed() override { ++closes; }
 
     // MemberExtractHost
@@ -78,6 +79,7 @@ public:
     QTemporaryDir temp;
     int checkedCommand = -1;
     bool compact = false;
+    bool previewShown = true;
     QString bound = QStringLiteral("200");
     QString lastVorschauDatei, logFile;
     QStringList commands, log, shell;

@@ -473,9 +473,10 @@ void CommandBarsView::applyNow(CommandBarControl *control, Item &item)
         a->setToolTip(tip);
     if (item.appliedIcon != control->IconId()) {
         item.appliedIcon = control->IconId();
-        a->setIcon(control->IconId() == kNoIcon || control->IconId() < 0
-                ? QIcon()
-                : ImageManager::instance().deferredIcon(control->IconId()));
+        // A menu bar draws a title with an icon as the icon alone: its titles keep their captions.
+        const bool iconless = control->IconId() == kNoIcon || control->IconId() < 0
+            || control->Parent()->kind() == CommandBar::MenuBar;
+        a->setIcon(iconless ? QIcon() : ImageManager::instance().deferredIcon(control->IconId()));
     }
     if (auto *edit = dynamic_cast<EditAction *>(a)) {
         edit->setCaption(control->Caption());

@@ -96,10 +96,11 @@ private:
 struct ScriptedResultHost : FakeResultHost
 {
     QList<int> answers;
-    QStringList boxes;
-    int MsgBoxW(const QString &prompt, int) override
+    QStringList boxes, titles;
+    int MsgBoxW(const QString &prompt, int, const QString &title) override
     {
         boxes << prompt;
+        titles << title;
         return answers.isEmpty() ? 6 : answers.takeFirst();
     }
 };

@@ -98,10 +98,11 @@ public:
         ++clipboardCalls;
         return true;
     }
-    int MsgBoxW(const QString &prompt, int style) override
+    int MsgBoxW(const QString &prompt, int style, const QString &title) override
     {
         messages << prompt;
         lastStyle = style;
+        lastTitle = title;
         return 1;
     }
     bool VBChooseFont(TreeListFont &font) override
@@ -117,6 +118,7 @@ public:
     bool usesDel = false, usesF2 = false, usesSpace = false;
     int disableCalls = 0, enableCalls = 0, findIcon = 86, findFocus = 0, progress = 0, taskbar = -1,
         pumps = 0;
+    QString lastTitle;
     int tooltipCalls = 0, clipboardCalls = 0, lastStyle = 0, shortcutEditor = 0, openMenu = 0;
     QSet<int> checked, bound;
     QMap<int, bool> enabled, menuVisible;
