@@ -25,17 +25,25 @@ bool numericRest(const QString &argument, double &value)
 }
 
 // "-s" with a numeric rest: the digits 1 to 7 tick criterion digit - 1, a
-// final 0 ticks the name as well.
+// final 0 ticks the name as well; the others are unticked. The named ones are
+// ticked before the rest goes off, so a criterion that stays ticked is never
+// off on the way: the options that hang on it (ignore seconds, hardlinks, the
+// content percent) would lose their saved values with it.
 void applyCriteria(const QString &rest, CommandLineTarget &target)
 {
-    for (qint32 i = 0; i < 7; ++i)
-        target.setCriterion(i, false);
+    bool wanted[7] = {};
     for (const QChar c : rest) {
         if (c >= QLatin1Char('1') && c <= QLatin1Char('7'))
-            target.setCriterion(c.unicode() - u'1', true);
+            wanted[c.unicode() - u'1'] = true;
     }
     if (rest.endsWith(QLatin1Char('0')))
-        target.setCriterion(0, true);
+        wanted[0] = true;
+    for (qint32 i = 0; i < 7; ++i)
+        if (wanted[i])
+            target.setCriterion(i, true);
+    for (qint32 i = 0; i < 7; ++i)
+        if (!wanted[i])
+            target.setCriterion(i, false);
 }
 
 // "-d": the compare-size position of a digit for the chosen picture algorithm; -1 none.

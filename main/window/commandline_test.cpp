@@ -28,11 +28,18 @@ struct FakePages final : CommandLineTarget
     QString caption;
     int started = 0, sorted = 0, unticked = 0;
     bool startedWithFolders = false;
+    // Every change of a criterion in order: "3+" ticks criterion 3, "3-" unticks it.
+    QStringList criterionChanges;
 
     qint32 method() const override { return m; }
     void setMethod(qint32 method) override { m = method; }
     bool criterion(qint32 i) const override { return crit[i]; }
-    void setCriterion(qint32 i, bool on) override { crit[i] = on; }
+    void setCriterion(qint32 i, bool on) override
+    {
+        if (crit[i] != on)
+            criterionChanges << QString::number(i) + (on ? u"+"_s : u"-"_s);
+        crit[i] = on;
+    }
     void setContentCompare(qint32 p) override { content = p; }
     void setPartialFilenameCompareMethod(qint32 p) override { partial = p; }
     void setPictureAlgo(qint32 p) override { algo = p; }
@@ -135,6 +142,29 @@ TEST(CommandLine, CriteriaDigits)
         EXPECT_EQ(p.m, 0) << c.arg;
         EXPECT_EQ(p.ticks(), QString::fromUtf8(c.ticks)) << c.arg;
         EXPECT_EQ(p.loadMethod, c.loadMethod) << c.arg;
+    }
+}
+
+// A criterion the saved set-up and the command line both tick never goes off on
+// the way: unticking it would take the options that hang on it with it.
+TEST(CommandLine, CriteriaTheSwitchNamesStayTickedOnTheWay)
+{
+    const struct
+    {
+        const char *arg;
+        bool loaded[7];
+        const char *changes;
+    } cases[] = {
+        { "-s345", { false, false, true, true, true, false, false }, "" },
+        { "-s345", { true, false, true, true, false, false, false }, "4+ 0-" },
+        { "-s35", { false, false, false, true, false, true, false }, "2+ 4+ 3- 5-" },
+        { "-s30", { true, true, false, false, false, false, true }, "2+ 1- 6-" },
+    };
+    for (const auto &c : cases) {
+        FakePages p;
+        std::copy(std::begin(c.loaded), std::end(c.loaded), std::begin(p.crit));
+        EXPECT_TRUE(run(p, { QString::fromUtf8(c.arg), u"/srv"_s })) << c.arg;
+        EXPECT_EQ(p.criterionChanges.join(u' ').toStdString(), std::string(c.changes)) << c.arg;
     }
 }
 

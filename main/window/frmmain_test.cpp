@@ -46,6 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace velmor;
@@ -100,6 +103,17 @@ protected:
     bool laden = true;
     ScriptedMsgBox boxes;
 };
+
+QString ReadUtf16(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xff\xfe"))
+        bytes.remove(0, 2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
 
 int IndexOf(const ExtensionListBox &box, const char *text)
 {
@@ -524,6 +538,55 @@ TEST_F(MainWindowTest, CommandLineStartsTheSearchAndSkipsTheDailyChecks)
         ticked += r.ticked ? 1 : 0;
     EXPECT_EQ(ticked, 1);
     w->close();
+}
+
+// "-s345" names size, content and date modified; the options saved with those
+// criteria stay, so the search ignores the seconds as the saved set-up does.
+TEST_F(MainWindowTest, ACriteriaSwitchKeepsTheSavedOptionsOfTheCriteriaItTicks)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    // The same bytes, modified 40 seconds apart in one minute.
+    const QByteArray a = tree.createFile("data/a", "the same bytes");
+    const QByteArray b = tree.createFile("data/b", "the same bytes");
+    const struct timespec at[2][2]
+        = { { { 1700000000, 0 }, { 1700000000, 0 } }, { { 1700000040, 0 }, { 1700000040, 0 } } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.constData(), at[0], 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, b.constData(), at[1], 0), 0);
+    // Saved: name, size and date created with both options; the switch trades name and
+    // date created for content and date modified.
+    for (const auto &[key, value] : { std::pair { "SearchMethod", "0" }, { "Suchkriterien0", "1" },
+             { "Suchkriterien2", "1" }, { "Suchkriterien3", "1" }, { "Suchkriterien5", "1" },
+             { "IgnoreSeconds", "1" }, { "DontCompareHardlinks", "1" }, { "ContentCompare", "0" } })
+        ProfileWriteItemWide(u"DupVerz"_s, QString::fromUtf8(key), QString::fromUtf8(value), g_IniFile);
+    g_SearchLogFile = tree.path() + u"/search.txt"_s;
+    const QString lastSearch = tree.path() + u"/lastsearch.txt"_s;
+    auto w = open({ u"-s345"_s, u"-c1"_s, tree.path() + u"/data"_s }, true);
+    const MethodPage &m = w->pages()->method();
+    QString ticks;
+    for (qint32 i = 0; i < 7; ++i)
+        ticks += QString::number(m.chkSuchKriterien[i]->Value());
+    EXPECT_EQ(ticks, u"0011100"_s);
+    EXPECT_EQ(m.chkIgnoreSeconds->Value(), 1);
+    EXPECT_EQ(m.chkDontCompareHardlinks->Value(), 1);
+    EXPECT_EQ(m.cboContentCompare->ListIndex(), 1);
+    // The run's log, in the temporary file while the result window is open, then kept as the last search.
+    QString log;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !log.contains(u"Zeitaufwand"_s);) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        log = ReadUtf16(g_SearchLogFile) + ReadUtf16(lastSearch);
+    }
+    EXPECT_TRUE(log.contains(u"Option: Sekunden ignorieren"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"Option: Keine Hardlinks inhaltlich vergleichen"_s)) << log.toStdString();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == u"frmDupSearch"_s)
+            top->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_SearchLogFile.clear();
+    w->close();
+    ReleaseDBChecksum();
 }
 
 TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)
