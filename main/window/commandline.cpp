@@ -216,6 +216,11 @@ QString CommandLineHelpText()
            "is left out.\n"_s;
 }
 
+bool PlatformShowsBoxes(const QString &platformName)
+{
+    return platformName != u"offscreen"_s && platformName != u"minimal"_s && platformName != u"minimalegl"_s;
+}
+
 QStringList CommandLineProblems(const QStringList &arguments)
 {
     static const char *const prefixes[] = { "-s", "-c", "-f", "-h", "-m", "-l", "-a", "-d", "-p:" };
@@ -228,9 +233,9 @@ QStringList CommandLineProblems(const QStringList &arguments)
             for (const char *p : prefixes)
                 known = known || a.startsWith(QLatin1String(p));
             if (!known)
-                problems << u"velmor: unknown switch '%1'"_s.arg(a);
+                problems << u"velmor: unknown switch '%1' ignored"_s.arg(a);
         } else if (CommandLineFolder(a).isEmpty()) {
-            problems << u"velmor: the folder '%1' is not an absolute path (give it from \"/\")"_s.arg(a);
+            problems << u"velmor: '%1' ignored: a folder is given from \"/\""_s.arg(a);
         }
     }
     return problems;
@@ -255,9 +260,12 @@ bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target,
             target.untickAllSources();
             bool added = false;
             for (const QString &folder : std::as_const(s.folders)) {
-                if (target.folderExists(folder)) {
+                const QString problem = target.folderProblem(folder);
+                if (problem.isEmpty()) {
                     target.addFolder(folder);
                     added = true;
+                } else {
+                    target.leftOut(problem);
                 }
             }
             if (added)
@@ -266,7 +274,7 @@ bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target,
                 target.loadProfile(s.profilePath, s.loadMethod);
                 target.setProfileCaption(s.profileName);
             }
-            target.startSearch(!s.folders.isEmpty());
+            target.startSearch();
             return true;
         },
         false);

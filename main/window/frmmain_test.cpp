@@ -48,6 +48,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +90,8 @@ protected:
     {
         auto w = std::make_unique<frmMain>();
         w->SetArguments(args);
+        if (boxesSeen)
+            w->SetBoxesSeen(*boxesSeen);
         w->SetProgramStarter([this](const QString &program, const QStringList &a) {
             started << program + u" "_s + a.join(u" "_s);
         });
@@ -101,7 +107,41 @@ protected:
     QStringList started;
     int resultWindows = 0;
     bool laden = true;
+    std::optional<bool> boxesSeen;
     ScriptedMsgBox boxes;
+};
+
+// What the program writes to stderr while it lives.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString &file)
+        : m_file(file)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { take(); }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+    QString take()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QString m_file;
+    int m_saved = -1;
 };
 
 QString ReadUtf16(const QString &path)
@@ -585,6 +625,59 @@ TEST_F(MainWindowTest, ACriteriaSwitchKeepsTheSavedOptionsOfTheCriteriaItTicks)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_SearchLogFile.clear();
+    w->close();
+    ReleaseDBChecksum();
+}
+
+// A file and a link to nothing given as folders are left out, each with a line
+// on stderr; the start check then shows its own box for what is missing.
+TEST_F(MainWindowTest, ACommandLineWithNoFolderLeftShowsTheStartChecksBox)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    const QString file = QFile::decodeName(tree.createFile("1/a", "x"));
+    const QString link = tree.path() + u"/link_a"_s;
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(link).constData()), 0);
+    boxesSeen = true;
+    StderrCapture err(tree.path() + u"/stderr.txt"_s);
+    auto w = open({ u"-s"_s, u"-c1"_s, file, link, u"-x"_s, u"Temp"_s });
+    const QString said = err.take();
+    EXPECT_EQ(resultWindows, 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.requests()[0].Prompt, u"Es ist kein Quellordner ausgewählt!"_s);
+    EXPECT_EQ(w->m_OptionsNr, 0);
+    EXPECT_TRUE(said.contains(u"velmor: Der Quellordner '"_s + file + u"' ist eine Datei, kein Ordner!"_s))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(u"velmor: Der Quellordner '"_s + link + u"' ist ein Verweis ins Leere!"_s))
+        << said.toStdString();
+    for (const SourceListRow &r : w->pages()->sources().Sources().Rows()) {
+        EXPECT_NE(r.path, file);
+        EXPECT_NE(r.path, link);
+    }
+    w->close();
+    ReleaseDBChecksum();
+}
+
+// Where no box can be seen the start check's message goes to stderr, and the
+// program ends with 2.
+TEST_F(MainWindowTest, ACommandLineStartThatFailsWithoutADisplaySaysSoOnStderr)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    boxesSeen = false;
+    StderrCapture err(tree.path() + u"/stderr.txt"_s);
+    auto w = open({ u"-s"_s, u"-c1"_s, tree.path() + u"/missing"_s });
+    // The exit waits for the event loop, which the first activation may come before.
+    QObject guard;
+    QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
+    const int rc = QCoreApplication::exec();
+    const QString said = err.take();
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(resultWindows, 0);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(said.contains(u"velmor: Es ist kein Quellordner ausgewählt!"_s)) << said.toStdString();
     w->close();
     ReleaseDBChecksum();
 }
