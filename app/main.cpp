@@ -105,13 +105,13 @@ int main(int argc, char **argv)
     const StartWorkAside aside;
     // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
     velmor::SetProgramArguments(argc, argv);
-    // A command line the program cannot read changes nothing: no search, no lost ticks.
-    if (const QStringList problems = velmor::CommandLineProblems(velmor::ProgramArguments().mid(1));
-        !problems.isEmpty()) {
-        for (const QString &line : problems)
+    // Switches and words the command line does not read are ignored and the
+    // search starts with the rest; the user learns which on stderr.
+    if (const QStringList ignored = velmor::CommandLineProblems(velmor::ProgramArguments().mid(1));
+        !ignored.isEmpty()) {
+        for (const QString &line : ignored)
             std::fprintf(stderr, "%s\n", velmor::FileNameToBytes(line).constData());
         std::fputs("Try 'velmor --help' for the switches.\n", stderr);
-        return 2;
     }
     LoadImagePluginsAside();
     QApplication::setApplicationName(QStringLiteral("Velmor"));

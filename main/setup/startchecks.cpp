@@ -104,6 +104,24 @@ bool SourcesOverlap(const QString &a, bool aSub, const QString &b, bool bSub)
     return false;
 }
 
+StartVerdict SourceFolderVerdict(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const QByteArray bytes = QFile::encodeName(p);
+    struct stat st
+    {
+    };
+    if (!p.isEmpty() && ::stat(bytes.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? StartVerdict {}
+                                   : StartVerdict { 9961, { path }, MB_ICONEXCLAMATION, -1 };
+    // A link whose target is gone (or a loop of links) is there, but leads nowhere.
+    if (!p.isEmpty() && ::lstat(bytes.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return { 9962, { path }, MB_ICONEXCLAMATION, -1 };
+    return { 3681, { path }, MB_ICONEXCLAMATION, -1 };
+}
+
 StartVerdict CheckSearchStart(const StartCheckInput &in, const std::function<bool(QString &)> &initCrypto)
 {
     StartVerdict v;
@@ -119,9 +137,8 @@ StartVerdict CheckSearchStart(const StartCheckInput &in, const std::function<boo
     for (const StartCheckInput::Source &s : in.sources) {
         if (!s.ticked)
             continue;
-        // A file of that name is no folder to search.
-        if (!QFileInfo(s.path).isDir())
-            return { 3681, { s.path }, MB_ICONEXCLAMATION, -1 };
+        if (const StartVerdict missing = SourceFolderVerdict(s.path); !missing.ok())
+            return missing;
         ticked.append(&s);
     }
     if (ticked.isEmpty())
@@ -155,6 +172,11 @@ QString StartVerdictText(const StartVerdict &v)
     case 3681:
         return TL(
             3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), v.params.value(0));
+    case 9961:
+        return TL(
+            9961, QStringLiteral("Der Quellordner '%1' ist eine Datei, kein Ordner!"), v.params.value(0));
+    case 9962:
+        return TL(9962, QStringLiteral("Der Quellordner '%1' ist ein Verweis ins Leere!"), v.params.value(0));
     case 3627:
         return TL(3627, QStringLiteral("Es ist kein Quellordner ausgewählt!"));
     case 5203:

@@ -44,6 +44,11 @@ struct StartVerdict
 // "/" does not hide the overlap.
 bool SourcesOverlap(const QString &a, bool aSubfolders, const QString &b, bool bSubfolders);
 
+// Whether a source path is a folder to search: ok when it is one (or a link
+// to one); else message 3681 when nothing is there, 9961 when it is a file,
+// 9962 when it is a link to nothing, the path as given its parameter.
+StartVerdict SourceFolderVerdict(const QString &path);
+
 // The checks of the start command in their order. initCrypto starts the
 // checksum provider when the comparison needs one (false and its error text
 // when it fails); by default InitCryptoProvider.

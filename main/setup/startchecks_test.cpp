@@ -38,6 +38,8 @@ TEST(StartChecks, Table)
     ASSERT_EQ(::symlink(QFile::encodeName(bilder).constData(),
                   QFile::encodeName(r + QStringLiteral("/link")).constData()),
         0);
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(r + QStringLiteral("/dangling")).constData()), 0);
+    ASSERT_EQ(::symlink("afile", QFile::encodeName(r + QStringLiteral("/filelink")).constData()), 0);
     using S = StartCheckInput::Source;
     struct Case
     {
@@ -61,8 +63,17 @@ TEST(StartChecks, Table)
             { QStringLiteral("/"), daten } },
         { "missing folder", { { daten, true, true }, { r + QStringLiteral("/gone"), true, true } }, 0, 3681,
             { r + QStringLiteral("/gone") } },
-        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 3681,
+        // Stopped as a missing folder is, with what the path is instead.
+        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 9961,
             { r + QStringLiteral("/afile") } },
+        { "a file with a slash", { { r + QStringLiteral("/afile/"), true, true } }, 0, 9961,
+            { r + QStringLiteral("/afile/") } },
+        { "a link to a file", { { r + QStringLiteral("/filelink"), true, true } }, 0, 9961,
+            { r + QStringLiteral("/filelink") } },
+        { "a link to nothing", { { daten, true, true }, { r + QStringLiteral("/dangling"), true, true } }, 0,
+            9962, { r + QStringLiteral("/dangling") } },
+        { "unticked file", { { daten, true, true }, { r + QStringLiteral("/afile"), false, true } }, 0, 0,
+            {} },
         { "unticked missing", { { daten, true, true }, { r + QStringLiteral("/gone"), false, true } }, 0, 0,
             {} },
         { "nothing ticked", { { daten, false, true } }, 0, 3627, {} },
@@ -78,6 +89,10 @@ TEST(StartChecks, Table)
         EXPECT_EQ(v.textId, c.textId) << c.what;
         EXPECT_EQ(v.params, c.params) << c.what;
     }
+    EXPECT_EQ(StartVerdictText({ 9961, { QStringLiteral("/t/a") }, 0, -1 }),
+        QStringLiteral("Der Quellordner '/t/a' ist eine Datei, kein Ordner!"));
+    EXPECT_EQ(StartVerdictText({ 9962, { QStringLiteral("/t/l") }, 0, -1 }),
+        QStringLiteral("Der Quellordner '/t/l' ist ein Verweis ins Leere!"));
     const StartVerdict none = CheckSearchStart(Input({}));
     EXPECT_EQ(none.page, 0);
     EXPECT_TRUE(StartVerdictText(CheckSearchStart(Input({ { daten, true, true }, { bilder, true, true } })))

@@ -25,17 +25,25 @@ bool numericRest(const QString &argument, double &value)
 }
 
 // "-s" with a numeric rest: the digits 1 to 7 tick criterion digit - 1, a
-// final 0 ticks the name as well.
+// final 0 ticks the name as well; the others are unticked. The named ones are
+// ticked before the rest goes off, so a criterion that stays ticked is never
+// off on the way: the options that hang on it (ignore seconds, hardlinks, the
+// content percent) would lose their saved values with it.
 void applyCriteria(const QString &rest, CommandLineTarget &target)
 {
-    for (qint32 i = 0; i < 7; ++i)
-        target.setCriterion(i, false);
+    bool wanted[7] = {};
     for (const QChar c : rest) {
         if (c >= QLatin1Char('1') && c <= QLatin1Char('7'))
-            target.setCriterion(c.unicode() - u'1', true);
+            wanted[c.unicode() - u'1'] = true;
     }
     if (rest.endsWith(QLatin1Char('0')))
-        target.setCriterion(0, true);
+        wanted[0] = true;
+    for (qint32 i = 0; i < 7; ++i)
+        if (wanted[i])
+            target.setCriterion(i, true);
+    for (qint32 i = 0; i < 7; ++i)
+        if (!wanted[i])
+            target.setCriterion(i, false);
 }
 
 // "-d": the compare-size position of a digit for the chosen picture algorithm; -1 none.
@@ -208,6 +216,11 @@ QString CommandLineHelpText()
            "is left out.\n"_s;
 }
 
+bool PlatformShowsBoxes(const QString &platformName)
+{
+    return platformName != u"offscreen"_s && platformName != u"minimal"_s && platformName != u"minimalegl"_s;
+}
+
 QStringList CommandLineProblems(const QStringList &arguments)
 {
     static const char *const prefixes[] = { "-s", "-c", "-f", "-h", "-m", "-l", "-a", "-d", "-p:" };
@@ -220,9 +233,9 @@ QStringList CommandLineProblems(const QStringList &arguments)
             for (const char *p : prefixes)
                 known = known || a.startsWith(QLatin1String(p));
             if (!known)
-                problems << u"velmor: unknown switch '%1'"_s.arg(a);
+                problems << u"velmor: unknown switch '%1' ignored"_s.arg(a);
         } else if (CommandLineFolder(a).isEmpty()) {
-            problems << u"velmor: the folder '%1' is not an absolute path (give it from \"/\")"_s.arg(a);
+            problems << u"velmor: '%1' ignored: a folder is given from \"/\""_s.arg(a);
         }
     }
     return problems;
@@ -247,9 +260,12 @@ bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target,
             target.untickAllSources();
             bool added = false;
             for (const QString &folder : std::as_const(s.folders)) {
-                if (target.folderExists(folder)) {
+                const QString problem = target.folderProblem(folder);
+                if (problem.isEmpty()) {
                     target.addFolder(folder);
                     added = true;
+                } else {
+                    target.leftOut(problem);
                 }
             }
             if (added)
@@ -258,7 +274,7 @@ bool Init_Kommandozeile(const QStringList &arguments, CommandLineTarget &target,
                 target.loadProfile(s.profilePath, s.loadMethod);
                 target.setProfileCaption(s.profileName);
             }
-            target.startSearch(!s.folders.isEmpty());
+            target.startSearch();
             return true;
         },
         false);

@@ -28,7 +28,10 @@ public:
     virtual void setSimilarAudioAlgo(qint32 position) = 0;
     virtual void setRemoveAddedFolders() = 0; // KZ_RemoveAddedFolderFromList
     virtual void untickAllSources() = 0;
-    virtual bool folderExists(const QString &path) const = 0;
+    // "" when the path is a folder to add; else why it is left out.
+    virtual QString folderProblem(const QString &path) const = 0;
+    // Tells the user of a folder left out (one line; no box: the start check reports what is missing).
+    virtual void leftOut(const QString &problem) = 0;
     // Folder_Add_to_List ticked, with sub-folders, no protection, no description.
     virtual void addFolder(const QString &path) = 0;
     virtual void sortAndSizeSources() = 0;
@@ -36,10 +39,9 @@ public:
     // EinstellungenLaden(profile, keepSources true, loadMethod, no splash).
     virtual void loadProfile(const QString &path, bool loadMethod) = 0;
     virtual void setProfileCaption(const QString &profileName) = 0;
-    // StartSearchForDups. foldersGiven: the command line named the source
-    // folders; a start check that fails then says why on stderr and ends the
-    // program with 2 instead of waiting on a box (no one may be there).
-    virtual void startSearch(bool foldersGiven) = 0;
+    // StartSearchForDups; a start check that fails shows its own box, or,
+    // where no box can be seen, says why on stderr and ends the program with 2.
+    virtual void startSearch() = 0;
 };
 
 // True when the arguments are no command line: none, or exactly "-TL" or "-RESTART".
@@ -58,8 +60,11 @@ QString CommandLineFolder(const QString &argument);
 bool CommandLineAsksHelp(const QStringList &arguments);
 // The switches and the folder form, as --help prints them.
 QString CommandLineHelpText();
-// The arguments the program refuses before it changes anything: switches no
-// rule knows and folders not given from "/"; one message per argument, empty
+// False on the platforms whose windows no one sees (offscreen, minimal): a
+// message box there would wait for ever.
+bool PlatformShowsBoxes(const QString &platformName);
+// The arguments the command line ignores: switches no rule knows and words
+// that are no folder given from "/"; one line per argument for stderr, empty
 // when every argument is one the command line reads.
 QStringList CommandLineProblems(const QStringList &arguments);
 

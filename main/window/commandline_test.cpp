@@ -27,12 +27,19 @@ struct FakePages final : CommandLineTarget
     bool loadMethod = true;
     QString caption;
     int started = 0, sorted = 0, unticked = 0;
-    bool startedWithFolders = false;
+    QStringList leftOutLines;
+    // Every change of a criterion in order: "3+" ticks criterion 3, "3-" unticks it.
+    QStringList criterionChanges;
 
     qint32 method() const override { return m; }
     void setMethod(qint32 method) override { m = method; }
     bool criterion(qint32 i) const override { return crit[i]; }
-    void setCriterion(qint32 i, bool on) override { crit[i] = on; }
+    void setCriterion(qint32 i, bool on) override
+    {
+        if (crit[i] != on)
+            criterionChanges << QString::number(i) + (on ? u"+"_s : u"-"_s);
+        crit[i] = on;
+    }
     void setContentCompare(qint32 p) override { content = p; }
     void setPartialFilenameCompareMethod(qint32 p) override { partial = p; }
     void setPictureAlgo(qint32 p) override { algo = p; }
@@ -54,7 +61,11 @@ struct FakePages final : CommandLineTarget
         for (auto &r : rows)
             r.second = false;
     }
-    bool folderExists(const QString &path) const override { return existing.contains(path); }
+    QString folderProblem(const QString &path) const override
+    {
+        return existing.contains(path) ? QString() : u"no folder "_s + path;
+    }
+    void leftOut(const QString &problem) override { leftOutLines << problem; }
     void addFolder(const QString &path) override
     {
         for (auto &r : rows)
@@ -72,11 +83,7 @@ struct FakePages final : CommandLineTarget
         loadMethod = method;
     }
     void setProfileCaption(const QString &name) override { caption = name; }
-    void startSearch(bool foldersGiven) override
-    {
-        ++started;
-        startedWithFolders = foldersGiven;
-    }
+    void startSearch() override { ++started; }
 
     QString ticks() const
     {
@@ -135,6 +142,29 @@ TEST(CommandLine, CriteriaDigits)
         EXPECT_EQ(p.m, 0) << c.arg;
         EXPECT_EQ(p.ticks(), QString::fromUtf8(c.ticks)) << c.arg;
         EXPECT_EQ(p.loadMethod, c.loadMethod) << c.arg;
+    }
+}
+
+// A criterion the saved set-up and the command line both tick never goes off on
+// the way: unticking it would take the options that hang on it with it.
+TEST(CommandLine, CriteriaTheSwitchNamesStayTickedOnTheWay)
+{
+    const struct
+    {
+        const char *arg;
+        bool loaded[7];
+        const char *changes;
+    } cases[] = {
+        { "-s345", { false, false, true, true, true, false, false }, "" },
+        { "-s345", { true, false, true, true, false, false, false }, "4+ 0-" },
+        { "-s35", { false, false, false, true, false, true, false }, "2+ 4+ 3- 5-" },
+        { "-s30", { true, true, false, false, false, false, true }, "2+ 1- 6-" },
+    };
+    for (const auto &c : cases) {
+        FakePages p;
+        std::copy(std::begin(c.loaded), std::end(c.loaded), std::begin(p.crit));
+        EXPECT_TRUE(run(p, { QString::fromUtf8(c.arg), u"/srv"_s })) << c.arg;
+        EXPECT_EQ(p.criterionChanges.join(u' ').toStdString(), std::string(c.changes)) << c.arg;
     }
 }
 
@@ -209,8 +239,8 @@ TEST(CommandLine, FoldersAndProfiles)
     EXPECT_FALSE(p.loadMethod);
     EXPECT_EQ(p.caption, u"My Profile"_s);
     EXPECT_EQ(p.started, 1);
-    // Folders from the command line: a failed start check is not a box.
-    EXPECT_TRUE(p.startedWithFolders);
+    // The folder that is not there is left out, and the user is told; the search starts with the rest.
+    EXPECT_EQ(p.leftOutLines, QStringList { u"no folder /missing"_s });
 
     // No folder: every row unticked, nothing sorted; the start check tells what is missing.
     FakePages none;
@@ -218,7 +248,7 @@ TEST(CommandLine, FoldersAndProfiles)
     EXPECT_FALSE(none.rows[0].second);
     EXPECT_EQ(none.sorted, 0);
     EXPECT_EQ(none.started, 1);
-    EXPECT_FALSE(none.startedWithFolders);
+    EXPECT_TRUE(none.leftOutLines.isEmpty());
 }
 
 TEST(CommandLine, ProfileAndFolderForms)
@@ -276,7 +306,7 @@ TEST(CommandLine, NonUtf8FolderReachesTheListByteForByte)
     EXPECT_EQ(FileNameToBytes(p.rows[1].first), QByteArrayLiteral("/srv/f\xff\xfeo"));
 }
 
-TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
+TEST(CommandLine, HelpAndTheArgumentsThatAreIgnored)
 {
     EXPECT_TRUE(CommandLineAsksHelp({ u"--help"_s }));
     EXPECT_TRUE(CommandLineAsksHelp({ u"-s4"_s, u"-h"_s }));
@@ -297,17 +327,33 @@ TEST(CommandLine, HelpAndTheArgumentsThatAreRefused)
     {
         const char *arg;
         const char *problem;
-    } refused[] = {
-        { "-x", "velmor: unknown switch '-x'" },
-        { "--verbose", "velmor: unknown switch '--verbose'" },
-        { "-p", "velmor: unknown switch '-p'" },
-        { "-nx", "velmor: unknown switch '-nx'" },
-        { "data", "velmor: the folder 'data' is not an absolute path (give it from \"/\")" },
-        { "\"my data\"", "velmor: the folder '\"my data\"' is not an absolute path (give it from \"/\")" },
-        { "C:\\Temp", "velmor: the folder 'C:\\Temp' is not an absolute path (give it from \"/\")" },
+    } ignored[] = {
+        { "-x", "velmor: unknown switch '-x' ignored" },
+        { "--verbose", "velmor: unknown switch '--verbose' ignored" },
+        { "-p", "velmor: unknown switch '-p' ignored" },
+        { "-nx", "velmor: unknown switch '-nx' ignored" },
+        { "Temp", "velmor: 'Temp' ignored: a folder is given from \"/\"" },
+        { "\"my data\"", "velmor: '\"my data\"' ignored: a folder is given from \"/\"" },
+        { "C:\\Temp", "velmor: 'C:\\Temp' ignored: a folder is given from \"/\"" },
     };
-    for (const auto &c : refused)
+    for (const auto &c : ignored)
         EXPECT_EQ(CommandLineProblems({ u"-s4"_s, QString::fromUtf8(c.arg), u"/srv"_s }),
             QStringList { QString::fromUtf8(c.problem) })
             << c.arg;
+
+    // The switches and words ignored change nothing else: the search starts with the rest.
+    FakePages p;
+    p.existing = { u"/srv"_s };
+    EXPECT_TRUE(run(p, { u"-s4"_s, u"-x"_s, u"Temp"_s, u"/srv"_s }));
+    EXPECT_EQ(p.ticks(), u"0001000"_s);
+    EXPECT_EQ(p.rows.last(), (QPair<QString, bool> { u"/srv"_s, true }));
+    EXPECT_EQ(p.started, 1);
+}
+
+TEST(CommandLine, BoxesAreSeenWhereTheWindowsAre)
+{
+    for (const char *name : { "offscreen", "minimal", "minimalegl" })
+        EXPECT_FALSE(PlatformShowsBoxes(QString::fromUtf8(name))) << name;
+    for (const char *name : { "xcb", "wayland", "eglfs" })
+        EXPECT_TRUE(PlatformShowsBoxes(QString::fromUtf8(name))) << name;
 }

@@ -82,6 +82,9 @@ public:
 
     // The arguments the first activation applies (argv after the program).
     void SetArguments(const QStringList &arguments) { m_arguments = arguments; }
+    // Whether the command line's failed start may show its box; by default
+    // not on the offscreen and minimal platforms. Tests set it.
+    void SetBoxesSeen(bool seen) { m_boxesSeen = seen; }
     // Starts the program again (restart); tests record it.
     void SetProgramStarter(std::function<void(const QString &, const QStringList &)> starter)
     {
@@ -226,6 +229,7 @@ private:
     std::optional<QPoint> m_placeBeforeHide;
     QPointer<frmSplash> m_splash;
     QStringList m_arguments;
+    std::optional<bool> m_boxesSeen;
     QStringList m_steps;
     std::function<void(const QString &, const QStringList &)> m_starter;
     std::function<void(frmMain &)> m_resultOpener;

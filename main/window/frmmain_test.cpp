@@ -47,6 +47,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 using namespace velmor;
@@ -108,6 +115,8 @@ protected:
     {
         auto w = std::make_unique<frmMain>();
         w->SetArguments(args);
+        if (boxesSeen)
+            w->SetBoxesSeen(*boxesSeen);
         w->SetProgramStarter([this](const QString &program, const QStringList &a) {
             started << program + u" "_s + a.join(u" "_s);
         });
@@ -123,8 +132,53 @@ protected:
     QStringList started;
     int resultWindows = 0;
     bool laden = true;
+    std::optional<bool> boxesSeen;
     ScriptedMsgBox boxes;
 };
+
+// What the program writes to stderr while it lives.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString &file)
+        : m_file(file)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { take(); }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+    QString take()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QString m_file;
+    int m_saved = -1;
+};
+
+QString ReadUtf16(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xff\xfe"))
+        bytes.remove(0, 2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
 
 int IndexOf(const ExtensionListBox &box, const char *text)
 {
@@ -568,6 +622,108 @@ TEST_F(MainWindowTest, CommandLineStartsTheSearchAndSkipsTheDailyChecks)
         ticked += r.ticked ? 1 : 0;
     EXPECT_EQ(ticked, 1);
     w->close();
+}
+
+// "-s345" names size, content and date modified; the options saved with those
+// criteria stay, so the search ignores the seconds as the saved set-up does.
+TEST_F(MainWindowTest, ACriteriaSwitchKeepsTheSavedOptionsOfTheCriteriaItTicks)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    // The same bytes, modified 40 seconds apart in one minute.
+    const QByteArray a = tree.createFile("data/a", "the same bytes");
+    const QByteArray b = tree.createFile("data/b", "the same bytes");
+    const struct timespec at[2][2]
+        = { { { 1700000000, 0 }, { 1700000000, 0 } }, { { 1700000040, 0 }, { 1700000040, 0 } } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.constData(), at[0], 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, b.constData(), at[1], 0), 0);
+    // Saved: name, size and date created with both options; the switch trades name and
+    // date created for content and date modified.
+    for (const auto &[key, value] : { std::pair { "SearchMethod", "0" }, { "Suchkriterien0", "1" },
+             { "Suchkriterien2", "1" }, { "Suchkriterien3", "1" }, { "Suchkriterien5", "1" },
+             { "IgnoreSeconds", "1" }, { "DontCompareHardlinks", "1" }, { "ContentCompare", "0" } })
+        ProfileWriteItemWide(u"DupVerz"_s, QString::fromUtf8(key), QString::fromUtf8(value), g_IniFile);
+    g_SearchLogFile = tree.path() + u"/search.txt"_s;
+    const QString lastSearch = tree.path() + u"/lastsearch.txt"_s;
+    auto w = open({ u"-s345"_s, u"-c1"_s, tree.path() + u"/data"_s }, true);
+    const MethodPage &m = w->pages()->method();
+    QString ticks;
+    for (qint32 i = 0; i < 7; ++i)
+        ticks += QString::number(m.chkSuchKriterien[i]->Value());
+    EXPECT_EQ(ticks, u"0011100"_s);
+    EXPECT_EQ(m.chkIgnoreSeconds->Value(), 1);
+    EXPECT_EQ(m.chkDontCompareHardlinks->Value(), 1);
+    EXPECT_EQ(m.cboContentCompare->ListIndex(), 1);
+    // The run's log, in the temporary file while the result window is open, then kept as the last search.
+    QString log;
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !log.contains(u"Zeitaufwand"_s);) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        log = ReadUtf16(g_SearchLogFile) + ReadUtf16(lastSearch);
+    }
+    EXPECT_TRUE(log.contains(u"Option: Sekunden ignorieren"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"Option: Keine Hardlinks inhaltlich vergleichen"_s)) << log.toStdString();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == u"frmDupSearch"_s)
+            top->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_SearchLogFile.clear();
+    w->close();
+    ReleaseDBChecksum();
+}
+
+// A file and a link to nothing given as folders are left out, each with a line
+// on stderr; the start check then shows its own box for what is missing.
+TEST_F(MainWindowTest, ACommandLineWithNoFolderLeftShowsTheStartChecksBox)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    const QString file = QFile::decodeName(tree.createFile("1/a", "x"));
+    const QString link = tree.path() + u"/link_a"_s;
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(link).constData()), 0);
+    boxesSeen = true;
+    StderrCapture err(tree.path() + u"/stderr.txt"_s);
+    auto w = open({ u"-s"_s, u"-c1"_s, file, link, u"-x"_s, u"Temp"_s });
+    const QString said = err.take();
+    EXPECT_EQ(resultWindows, 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.requests()[0].Prompt, u"Es ist kein Quellordner ausgewählt!"_s);
+    EXPECT_EQ(w->m_OptionsNr, 0);
+    EXPECT_TRUE(said.contains(u"velmor: Der Quellordner '"_s + file + u"' ist eine Datei, kein Ordner!"_s))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(u"velmor: Der Quellordner '"_s + link + u"' ist ein Verweis ins Leere!"_s))
+        << said.toStdString();
+    for (const SourceListRow &r : w->pages()->sources().Sources().Rows()) {
+        EXPECT_NE(r.path, file);
+        EXPECT_NE(r.path, link);
+    }
+    w->close();
+    ReleaseDBChecksum();
+}
+
+// Where no box can be seen the start check's message goes to stderr, and the
+// program ends with 2.
+TEST_F(MainWindowTest, ACommandLineStartThatFailsWithoutADisplaySaysSoOnStderr)
+{
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    ReleaseDBChecksum();
+    boxesSeen = false;
+    StderrCapture err(tree.path() + u"/stderr.txt"_s);
+    auto w = open({ u"-s"_s, u"-c1"_s, tree.path() + u"/missing"_s });
+    // The exit waits for the event loop, which the first activation may come before.
+    QObject guard;
+    QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
+    const int rc = QCoreApplication::exec();
+    const QString said = err.take();
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(resultWindows, 0);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(said.contains(u"velmor: Es ist kein Quellordner ausgewählt!"_s)) << said.toStdString();
+    w->close();
+    ReleaseDBChecksum();
 }
 
 TEST_F(MainWindowTest, GrabsOfPagesAndTheQuickStartBar)

@@ -2,6 +2,8 @@
 
 #include "app/base/globals.h"
 #include "main/settings/logfiles.h"
+#include "main/setup/startchecks.h"
+#include "platform/compat/tl.h"
 #include "platform/filename.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
@@ -17,6 +19,8 @@
 #include "ui/toolkit/windowhelpers.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +29,22 @@
 using namespace Qt::StringLiterals;
 
 namespace velmor {
+
+namespace {
+
+// The first activation may come before the program's event loop runs, and an
+// exit asked for then would be lost.
+void ExitWhenTheLoopRuns(int code)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [code] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(code);
+        else
+            ExitWhenTheLoopRuns(code);
+    });
+}
+
+} // namespace
 
 // --- CommandLine ----------------------------------------------------------------------
 
@@ -111,9 +131,16 @@ void frmMain::CommandLine::untickAllSources()
     m_p.sources().RefreshSourceView();
 }
 
-bool frmMain::CommandLine::folderExists(const QString &path) const
+QString frmMain::CommandLine::folderProblem(const QString &path) const
 {
-    return xExistFolder_W(path);
+    const StartVerdict v = SourceFolderVerdict(path);
+    return v.ok() ? QString() : StartVerdictText(v);
+}
+
+void frmMain::CommandLine::leftOut(const QString &problem)
+{
+    const QString line = TL(9963, QStringLiteral("%1 Der Ordner wird übergangen."), problem);
+    std::fprintf(stderr, "velmor: %s\n", FileNameToBytes(line).constData());
 }
 
 void frmMain::CommandLine::addFolder(const QString &path)
@@ -144,13 +171,14 @@ void frmMain::CommandLine::setProfileCaption(const QString &profileName)
     SetFormCaptionW(&m_w, g_AppCaption + u" - "_s + profileName, false);
 }
 
-void frmMain::CommandLine::startSearch(bool foldersGiven)
+void frmMain::CommandLine::startSearch()
 {
-    const StartVerdict v = m_p.StartSearchForDups(!foldersGiven);
-    if (foldersGiven && !v.ok()) {
+    // Where no one sees a box it would wait for ever: the reason goes to stderr.
+    const bool boxesSeen = m_w.m_boxesSeen.value_or(PlatformShowsBoxes(QGuiApplication::platformName()));
+    const StartVerdict v = m_p.StartSearchForDups(boxesSeen);
+    if (!boxesSeen && !v.ok()) {
         std::fprintf(stderr, "velmor: %s\n", FileNameToBytes(StartVerdictText(v).simplified()).constData());
-        // Through the event loop: the start may run before it does.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(2); });
+        ExitWhenTheLoopRuns(2);
     }
 }
 

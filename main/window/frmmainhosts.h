@@ -30,13 +30,14 @@ public:
     void setSimilarAudioAlgo(qint32 position) override;
     void setRemoveAddedFolders() override;
     void untickAllSources() override;
-    bool folderExists(const QString &path) const override;
+    QString folderProblem(const QString &path) const override;
+    void leftOut(const QString &problem) override;
     void addFolder(const QString &path) override;
     void sortAndSizeSources() override;
     bool profileExists(const QString &path) const override;
     void loadProfile(const QString &path, bool loadMethod) override;
     void setProfileCaption(const QString &profileName) override;
-    void startSearch(bool foldersGiven) override;
+    void startSearch() override;
 
 private:
     frmMain &m_w;

@@ -269,12 +269,42 @@ def main():
     with open(ini, 'rb') as f:
         stored = f.read()
 
-    # A command line the program cannot read is refused and changes nothing.
-    for args, word in ((['-s4', '-c1', 'data'], "'data'"), (['-s4', '--fast', tree], "'--fast'")):
-        p = subprocess.run([VELMOR] + args, capture_output=True, text=True, env=env, cwd=root, timeout=60)
-        check(p.returncode == 2 and word in p.stderr, '%s is refused on stderr' % ' '.join(args))
+    # Words and switches the command line does not read are ignored, one line each on stderr, and the search
+    # starts with the rest: here nothing, so the start check's box says so, as for a start from the file
+    # manager's folder entry.
+    args = ['-s4', '-c1', 'data', '--fast']
+    log_path = os.path.join(OUT, 'velmor-cmdline.log')
+    with open(log_path, 'w') as log:
+        app = subprocess.Popen([VELMOR] + args, env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        box = wait_window('^Velmor$', 60)
+        if check(box is not None, '%s: the start check shows its box' % ' '.join(args)):
+            key('Return')
+        main_window = wait_window(r'^Velmor [0-9]', 30)
+        if check(main_window is not None, 'the main window stays after the box'):
+            close_window(main_window)
+        rc = wait_exit(app)
+        check(rc == 0, 'the command line start ends with 0 (got %s)' % rc)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+    with open(log_path) as f:
+        said = f.read()
+    check("'data' ignored" in said and "'--fast' ignored" in said, 'the ignored words are named on stderr')
+    # The main window's close stored the command line's unticked sources; the later steps start from the
+    # first hour's settings.
+    with open(ini, 'wb') as f:
+        f.write(stored)
+    # Without a display no box can be seen: the start check's text goes to stderr and the program ends with 2.
+    offscreen = dict(env, QT_QPA_PLATFORM='offscreen')
+    p = subprocess.run([VELMOR] + args, capture_output=True, text=True, env=offscreen, cwd=root, timeout=60,
+                       stdin=subprocess.DEVNULL)
+    ok = p.returncode == 2 and "'data' ignored" in p.stderr and 'No source folder is selected!' in p.stderr
+    check(ok, '%s without a display: exit 2 and the reason on stderr%s'
+          % (' '.join(args), '' if ok else ' (%s, %r)' % (p.returncode, p.stderr)))
     with open(ini, 'rb') as f:
-        check(f.read() == stored, 'a refused command line leaves the settings as they were')
+        check(f.read() == stored, 'a command line start that fails leaves the settings as they were')
 
     language_switch(env, root, ini)
 

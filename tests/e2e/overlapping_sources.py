@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Overlapping source folders given on the command line with no display to
 show a box on: the start check's message goes to stderr and the program
-ends with 2 at once, as for an unknown switch, instead of waiting on a box
-no one can answer."""
+ends with 2 at once, instead of waiting on a box no one can answer."""
 import os
 import shutil
 import subprocess
