@@ -18,8 +18,16 @@ namespace velmor {
 
 namespace {
 
+TaskDialogClock &customClock()
+{
+    static TaskDialogClock clock;
+    return clock;
+}
+
 qint64 steadyMs()
 {
+    if (customClock().nowMs)
+        return customClock().nowMs();
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -537,7 +545,7 @@ bool cTaskDialog::ShowDialog()
     emit DialogConstucted(dialog);
 
     m_timer = new QTimer(dialog);
-    m_timer->setInterval(200);
+    m_timer->setInterval(customClock().nowMs ? customClock().tickMs : 200);
     connect(m_timer, &QTimer::timeout, this, &cTaskDialog::timerTick);
     if (Flags & TDF_CALLBACK_TIMER)
         m_timer->start();
@@ -658,6 +666,11 @@ void cTaskDialog::ProgressSetValue(qint32 value)
 {
     if (QProgressBar *progress = m_page.progress())
         progress->setValue(value);
+}
+
+void SetTaskDialogClock(TaskDialogClock clock)
+{
+    customClock() = std::move(clock);
 }
 
 } // namespace velmor

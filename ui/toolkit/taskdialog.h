@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -164,5 +166,15 @@ private:
     TaskDialogPageBuilder m_page;
     QTimer *m_timer = nullptr;
 };
+
+// The dialogs' clock (steady milliseconds) and their tick interval. Tests
+// install a clock of their own so an auto-close needs no real seconds; an
+// empty nowMs brings back the steady clock and its 200 ms tick.
+struct TaskDialogClock
+{
+    std::function<qint64()> nowMs;
+    int tickMs = 200;
+};
+void SetTaskDialogClock(TaskDialogClock clock);
 
 } // namespace velmor

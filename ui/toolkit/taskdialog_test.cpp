@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -235,10 +234,16 @@ TEST(TaskDialog, AutoCloseCountsSecondsWithoutTimerEvents)
     td.CommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
     QSignalSpy timer(&td, &cTaskDialog::Timer);
     QSignalSpy autoClose(&td, &cTaskDialog::AutoClose);
-    QElapsedTimer clock;
-    clock.start();
+    // A clock of the test's own: a quarter second passes at each reading.
+    struct RestoreClock
+    {
+        ~RestoreClock() { SetTaskDialogClock({}); }
+    } restore;
+    qint64 now = 0;
+    SetTaskDialogClock({ [&] { return now += 250; }, 5 });
     td.ShowDialog();
-    EXPECT_GE(clock.elapsed(), 1000);
+    // Closed once more than the one second had passed, not a tick sooner.
+    EXPECT_EQ(now, 2250);
     EXPECT_EQ(autoClose.count(), 1);
     EXPECT_EQ(timer.count(), 0);
     EXPECT_EQ(td.ResultMain(), 8); // the close button's id
