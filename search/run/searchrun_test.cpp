@@ -22,6 +22,7 @@
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -38,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -457,6 +460,69 @@ TEST_F(SearchRunTest, LinksLoopsAndSpecialFilesAreMetOnce)
     addSource(at("a"));
     EXPECT_TRUE(search()); // one file: nothing found
     EXPECT_EQ(counters().FilesFound, 1);
+}
+
+TEST_F(SearchRunTest, ABindMountOfASourceInsideItFindsTheSameFilesInEitherOrder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    // T/a/b is a bind mount of T: below it, T/a/b/a/b shows the folder the
+    // mount covers in T, with the only route to its file 1.
+    make("T/c/2", "same");
+    make("T/a/3", "same");
+    make("T/a/b/1", "same");
+    const QString t = at("T"), tab = at("T/a/b");
+    const QString out = m_logDir.filePath(u"groups.txt"_s);
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(FileNameToBytes(t).constData(), FileNameToBytes(tab).constData(), nullptr,
+                       MS_BIND | MS_REC, nullptr)
+                    != 0)
+                return kCannotMount;
+            // Each order's groups as the files' identities, which do not
+            // depend on the route a file was found by.
+            QStringList lines;
+            for (const QStringList &roots : { QStringList { t, tab }, QStringList { tab, t } }) {
+                m_setup.lvwSource.clear();
+                for (const QString &root : roots)
+                    addSource(root);
+                search();
+                QStringList groupLines;
+                for (const QStringList &g : groups()) {
+                    QStringList ids;
+                    for (const QString &name : g) {
+                        struct stat st = {};
+                        if (::stat(m_tree.absolute(name.toUtf8()).constData(), &st) != 0)
+                            return 3;
+                        ids << u"%1:%2"_s.arg(st.st_dev).arg(st.st_ino);
+                    }
+                    ids.sort();
+                    groupLines << ids.join(u' ') + u" (" + g.join(u' ') + u")";
+                }
+                lines << u"%1 files found: "_s.arg(counters().FilesFound) + groupLines.join(u" | ");
+            }
+            QFile file(out);
+            if (!file.open(QIODevice::WriteOnly))
+                return 2;
+            file.write(lines.join(u'\n').toUtf8());
+            return 0;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "a bind mount in a mount namespace of its own is refused here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(u"3 files found: "_s)) << lines[0].toStdString();
+    // The identities before the paths, which differ with the route.
+    const QRegularExpression paths(u" \\([^)]*\\)"_s);
+    EXPECT_EQ(QString(lines[0]).remove(paths).toStdString(), QString(lines[1]).remove(paths).toStdString())
+        << lines[0].toStdString() << "\n"
+        << lines[1].toStdString();
 }
 
 TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)

@@ -17,6 +17,35 @@ namespace velmor {
 
 Q_LOGGING_CATEGORY(lcSearch, "velmor.search", QtWarningMsg)
 
+FolderVisits::Visit FolderVisits::enter(const FolderId &id, quint64 mountId)
+{
+    const auto it = m_Folders.constFind(id);
+    if (it == m_Folders.constEnd()) {
+        m_Folders.insert(id, mountId);
+        return First;
+    }
+    if (*it == mountId)
+        return Again;
+    const QPair<QPair<quint64, quint64>, quint64> view { { quint64(id.device), id.inode }, mountId };
+    if (m_OtherMounts.contains(view))
+        return Again;
+    m_OtherMounts.insert(view);
+    return ThroughAnotherMount;
+}
+
+bool FolderVisits::seenThrough(const FolderId &id, quint64 mountId) const
+{
+    const auto it = m_Folders.constFind(id);
+    return it != m_Folders.constEnd()
+        && (*it == mountId || m_OtherMounts.contains({ { quint64(id.device), id.inode }, mountId }));
+}
+
+void FolderVisits::clear()
+{
+    m_Folders.clear();
+    m_OtherMounts.clear();
+}
+
 QString GroupedNumber(qint64 n)
 {
     return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));

@@ -42,6 +42,27 @@ struct FolderId
     }
 };
 
+// The once-per-folder rule of the count and the walk. A folder is its device
+// and inode, but what lies below it depends on the mount it is seen through:
+// a bind mount shows a folder that another mount covers. A folder met again
+// through another mount is entered again for its subfolders only, so the
+// folders reached are the same whatever the order of the sources; through a
+// mount it was entered through already it is passed over (links, loops).
+class FolderVisits
+{
+public:
+    enum Visit { First, ThroughAnotherMount, Again };
+    Visit enter(const FolderId &id, quint64 mountId);
+    bool seen(const FolderId &id) const { return m_Folders.contains(id); }
+    bool seenThrough(const FolderId &id, quint64 mountId) const;
+    qsizetype folders() const { return m_Folders.size(); }
+    void clear();
+
+private:
+    QHash<FolderId, quint64> m_Folders; // by folder, the mount it was first entered through
+    QSet<QPair<QPair<quint64, quint64>, quint64>> m_OtherMounts; // the rare second ones
+};
+
 // Program-wide protection flags by source number (the last search owns them).
 QList<quint8> &ProtectedSourceFlags();
 

@@ -64,16 +64,6 @@ void WalkStage::reset()
     m_Lister.reset();
 }
 
-bool WalkStage::enterFolder(const FolderId &id)
-{
-    // A folder reached a second time (a link to a folder already walked,
-    // a bind mount, a loop) is not entered again: each file is met once.
-    if (m_EnteredFolders.contains(id))
-        return false;
-    m_EnteredFolders.insert(id);
-    return true;
-}
-
 bool WalkStage::isTempFolder(dev_t device, quint64 inode) const
 {
     return m_State.m_HaveTempFolderId && device == m_State.m_TempFolderId.device
@@ -197,6 +187,7 @@ FolderListing WalkStage::listFolder(const QString &folder)
     if (m_Lister)
         return m_Lister->take(folder);
     FolderListing listing;
+    listing.mountId = FolderMountId(folder);
     listing.listed = ListDirectory(
         folder,
         [&](const FindData &fd) {
@@ -252,18 +243,31 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         trap.at(10);
         if (SearchState == SearchStop)
             return;
-        if (!enterFolder(id))
-            return;
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        // A folder reached a second time through the same mount (a link to a
+        // folder already walked, a loop) is passed over without reading it.
+        quint64 mountId = 0;
+        if (m_EnteredFolders.seen(id)) {
+            mountId = FolderMountId(listed);
+            if (m_EnteredFolders.seenThrough(id, mountId))
+                return;
+        }
         FolderListing listing = listFolder(listed);
+        if (!m_EnteredFolders.seen(id))
+            mountId = listing.mountId;
+        // Through another mount each file is met once still: only the
+        // subfolders are looked at, which that mount may show uncovered.
+        const bool filesToo = m_EnteredFolders.enter(id, mountId) == FolderVisits::First;
         if (!listing.listed) {
-            noteUnreadableFolder(listed, listing.error);
+            if (filesToo)
+                noteUnreadableFolder(listed, listing.error);
             return;
         }
-        ++m_Counters.FoldersSearched;
+        if (filesToo)
+            ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Sink.counters();
         const QList<FindData> &entries = listing.entries;
-        if (entries.isEmpty())
+        if (entries.isEmpty() && filesToo)
             noteUnenterableFolder(listed);
 
         // First pass: the verdicts on every entry, so that the lister reads
@@ -305,10 +309,12 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
                     continue;
                 }
                 v.kind = Folder;
-                if (!m_EnteredFolders.contains(v.sub))
+                if (!m_EnteredFolders.seen(v.sub))
                     ahead << full;
                 continue;
             }
+            if (!filesToo)
+                continue;
             // Only regular files: a link's size is its target's name length,
             // and a FIFO blocks the first read.
             if (fd.isSymbolicLink() || !S_ISREG(fd.mode))
@@ -345,7 +351,8 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
 
             switch (v.kind) {
             case ExcludedFolder:
-                ++m_Counters.FoldersExcluded;
+                if (filesToo)
+                    ++m_Counters.FoldersExcluded;
                 continue;
             case TempFolder:
                 m_State.m_TempFolderInSource = false;
