@@ -6,12 +6,19 @@
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
 #include "platform/pathhelpers.h"
+#include "platform/volumes.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchfilters.h"
 #include "search/run/logcategory.h"
 #include "search/run/searchprogresstext.h"
 
+#include <QSet>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace velmor {
 
@@ -44,6 +51,153 @@ void FolderVisits::clear()
 {
     m_Folders.clear();
     m_OtherMounts.clear();
+}
+
+namespace {
+
+QByteArray IdKey(const struct stat &st)
+{
+    return 'i' + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+// "/a/b" gives "/a", "/a" gives "/", "/" gives nothing.
+QString ParentFolder(const QString &path)
+{
+    if (path.size() <= 1)
+        return {};
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+// The mount table's escapes ("\054" for a comma) back to their bytes.
+QString UnescapeOption(const QString &value)
+{
+    const QByteArray in = FileNameToBytes(value);
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const auto octal = [&](qsizetype k) { return k < in.size() && in[k] >= '0' && in[k] <= '7'; };
+        if (in[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out += char(((in[i + 1] - '0') << 6) | ((in[i + 2] - '0') << 3) | (in[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += in[i];
+        }
+    }
+    return FileNameFromBytes(out);
+}
+
+// The folders an overlay mount shows merged: its lower and upper layers.
+QStringList OverlayLayers(const MountEntry &m)
+{
+    QStringList layers;
+    for (const QString &option : m.superOptions.split(u',')) {
+        const qsizetype eq = option.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QStringView key = QStringView(option).left(eq);
+        const QString value = UnescapeOption(option.mid(eq + 1));
+        if (key == u"lowerdir") {
+            // Separated by colons; "\:" is a colon of a name, and "::" puts
+            // the data-only layers after the others.
+            QString dir;
+            for (qsizetype i = 0; i < value.size(); ++i) {
+                if (value[i] == u'\\' && i + 1 < value.size())
+                    dir += value[++i];
+                else if (value[i] == u':')
+                    layers << std::exchange(dir, QString());
+                else
+                    dir += value[i];
+            }
+            layers << dir;
+        } else if (key == u"upperdir" || key == u"lowerdir+" || key == u"datadir+") {
+            layers << value;
+        }
+    }
+    // A layer named relative to where the mount was made cannot be placed.
+    layers.removeIf([](const QString &dir) { return !dir.startsWith(u'/'); });
+    return layers;
+}
+
+// The path inside its file system of a path below the mount point.
+QString PathInsideMount(const MountEntry &m, const QString &path)
+{
+    const QString below = m.mountPoint == u"/" ? path : path.mid(m.mountPoint.size());
+    if (m.root == u"/" || m.root.isEmpty())
+        return below.isEmpty() ? QStringLiteral("/") : below;
+    return m.root + below;
+}
+
+bool Meet(const QList<QByteArray> &x, const QList<QByteArray> &y)
+{
+    return std::any_of(x.begin(), x.end(), [&](const QByteArray &k) { return y.contains(k); });
+}
+
+} // namespace
+
+bool FileSystemTypeIgnoresCase(const QString &type)
+{
+    static const QSet<QString> kernel { QStringLiteral("vfat"), QStringLiteral("msdos"),
+        QStringLiteral("exfat"), QStringLiteral("fat") };
+    static const QSet<QString> fuse { QStringLiteral("fusefat"), QStringLiteral("exfat"),
+        QStringLiteral("exfat-fuse"), QStringLiteral("vfat"), QStringLiteral("msdos"),
+        QStringLiteral("fat") };
+    if (kernel.contains(type))
+        return true;
+    const qsizetype dot = type.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView head = QStringView(type).left(dot);
+    return (head == u"fuse" || head == u"fuseblk") && fuse.contains(type.mid(dot + 1));
+}
+
+SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts)
+{
+    SourcePlace place;
+    const QString canonical = CanonicalFolder(path);
+    if (canonical.isEmpty())
+        return place;
+    // The folder, then as each overlay layer shows it (layers of layers too).
+    constexpr qsizetype kMostViews = 16;
+    QStringList views { canonical };
+    for (qsizetype v = 0; v < views.size() && v < kMostViews; ++v) {
+        const QString view = views[v]; // a copy: views grows below
+        struct stat st;
+        if (::stat(FileNameToBytes(view).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        place.self << IdKey(st);
+        for (QString up = ParentFolder(view); !up.isEmpty(); up = ParentFolder(up)) {
+            if (::stat(FileNameToBytes(up).constData(), &st) == 0)
+                place.above << IdKey(st);
+        }
+        const MountEntry *m = MountOfPath(mounts, view);
+        if (!m)
+            continue;
+        const QString inside = PathInsideMount(*m, view);
+        if (FileSystemTypeIgnoresCase(m->fsType)) {
+            const QByteArray fs = 'c' + QByteArray::number(quint64(m->device)) + ':';
+            const QString folded = NameToUpper(inside);
+            place.self << fs + FileNameToBytes(folded);
+            for (QString up = ParentFolder(folded); !up.isEmpty(); up = ParentFolder(up))
+                place.above << fs + FileNameToBytes(up);
+        }
+        if (m->fsType == u"overlay") {
+            for (const QString &layer : OverlayLayers(*m)) {
+                const QString shown = CanonicalFolder(inside == u"/" ? layer : layer + inside);
+                if (!shown.isEmpty() && !views.contains(shown))
+                    views << shown;
+            }
+        }
+    }
+    return place;
+}
+
+bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePlace &b, bool bSubfolders)
+{
+    if (a.self.isEmpty() || b.self.isEmpty())
+        return false;
+    return Meet(a.self, b.self) || (aSubfolders && Meet(a.self, b.above))
+        || (bSubfolders && Meet(b.self, a.above));
 }
 
 QString GroupedNumber(qint64 n)

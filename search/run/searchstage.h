@@ -63,6 +63,29 @@ private:
     QSet<QPair<QPair<quint64, quint64>, quint64>> m_OtherMounts; // the rare second ones
 };
 
+struct MountEntry;
+
+// Where a source folder lies, as the overlap check of the sources compares
+// it: keys of the folder and of each folder above it. Device and inode alone
+// miss two cases where one file shows under two names: an overlay mount's
+// merged view shows the files of its lower and upper folders under another
+// device, and a file system that ignores case (FAT, exFAT) may give each
+// spelling of a folder inode numbers of its own (fusefat does). So the keys
+// hold the folder as each overlay layer shows it too, and on such a file
+// system its path inside the file system with case folded.
+struct SourcePlace
+{
+    QList<QByteArray> self; // the folder (empty when it does not exist)
+    QList<QByteArray> above; // the folders that hold it
+};
+// mounts: the mount table (ReadMountInfo), read once for all sources.
+SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts);
+// A source overlaps another when they are one folder, or when one holds the
+// other and includes its subfolders.
+bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePlace &b, bool bSubfolders);
+// The file systems whose names ignore case, by their type in the mount table.
+bool FileSystemTypeIgnoresCase(const QString &type);
+
 // Program-wide protection flags by source number (the last search owns them).
 QList<quint8> &ProtectedSourceFlags();
 
