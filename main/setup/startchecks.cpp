@@ -25,39 +25,12 @@ void FindFirstOverlap(
 {
     const QList<MountEntry> mounts = ReadMountInfo();
     QList<SourcePlace> places;
-    places.reserve(rows.size());
-    QHash<QByteArray, QList<qsizetype>> byKey;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        places.append(SourcePlaceOf(rows[i]->path, mounts));
-        for (const QByteArray &key : std::as_const(places.last().self)) {
-            QList<qsizetype> &holders = byKey[key];
-            if (holders.isEmpty() || holders.last() != i)
-                holders.append(i);
-        }
+    QList<bool> subfolders;
+    for (const StartCheckInput::Source *row : rows) {
+        places.append(SourcePlaceOf(row->path, mounts, row->subfolders));
+        subfolders.append(row->subfolders);
     }
-    auto consider = [&](qsizetype i, qsizetype j) {
-        const qsizetype a = std::min(i, j), b = std::max(i, j);
-        if (firstA < 0 || a < firstA || (a == firstA && b < firstB)) {
-            firstA = a;
-            firstB = b;
-        }
-    };
-    for (qsizetype j = 0; j < rows.size(); ++j) {
-        // The same folder.
-        for (const QByteArray &key : std::as_const(places[j].self)) {
-            for (qsizetype i : byKey.value(key)) {
-                if (i != j)
-                    consider(i, j);
-            }
-        }
-        // j lies inside i.
-        for (const QByteArray &key : std::as_const(places[j].above)) {
-            for (qsizetype i : byKey.value(key)) {
-                if (i != j && rows[i]->subfolders)
-                    consider(i, j);
-            }
-        }
-    }
+    FirstOverlappingPair(places, subfolders, firstA, firstB);
 }
 
 } // namespace
@@ -65,7 +38,7 @@ void FindFirstOverlap(
 bool SourcesOverlap(const QString &a, bool aSub, const QString &b, bool bSub)
 {
     const QList<MountEntry> mounts = ReadMountInfo();
-    if (SourcePlacesOverlap(SourcePlaceOf(a, mounts), aSub, SourcePlaceOf(b, mounts), bSub))
+    if (SourcePlacesOverlap(SourcePlaceOf(a, mounts, aSub), aSub, SourcePlaceOf(b, mounts, bSub), bSub))
         return true;
     return false;
 }

@@ -14,6 +14,7 @@
 
 #include <QSet>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -58,6 +59,12 @@ namespace {
 QByteArray IdKey(const struct stat &st)
 {
     return 'i' + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+// A look that does not mount what an automounter would mount there.
+bool StatNoMount(const QString &path, struct stat &st)
+{
+    return ::fstatat(AT_FDCWD, FileNameToBytes(path).constData(), &st, AT_NO_AUTOMOUNT) == 0;
 }
 
 // "/a/b" gives "/a", "/a" gives "/", "/" gives nothing.
@@ -151,24 +158,23 @@ bool FileSystemTypeIgnoresCase(const QString &type)
     return (head == u"fuse" || head == u"fuseblk") && fuse.contains(type.mid(dot + 1));
 }
 
-SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts)
+namespace {
+
+// The folder, then as each overlay layer shows it (layers of layers too).
+void AddViews(const QString &canonical, const QList<MountEntry> &mounts, QList<QByteArray> &self,
+    QList<QByteArray> &above)
 {
-    SourcePlace place;
-    const QString canonical = CanonicalFolder(path);
-    if (canonical.isEmpty())
-        return place;
-    // The folder, then as each overlay layer shows it (layers of layers too).
     constexpr qsizetype kMostViews = 16;
     QStringList views { canonical };
     for (qsizetype v = 0; v < views.size() && v < kMostViews; ++v) {
         const QString view = views[v]; // a copy: views grows below
         struct stat st;
-        if (::stat(FileNameToBytes(view).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (!StatNoMount(view, st) || !S_ISDIR(st.st_mode))
             continue;
-        place.self << IdKey(st);
+        self << IdKey(st);
         for (QString up = ParentFolder(view); !up.isEmpty(); up = ParentFolder(up)) {
-            if (::stat(FileNameToBytes(up).constData(), &st) == 0)
-                place.above << IdKey(st);
+            if (StatNoMount(up, st))
+                above << IdKey(st);
         }
         const MountEntry *m = MountOfPath(mounts, view);
         if (!m)
@@ -177,9 +183,9 @@ SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts)
         if (FileSystemTypeIgnoresCase(m->fsType)) {
             const QByteArray fs = 'c' + QByteArray::number(quint64(m->device)) + ':';
             const QString folded = NameToUpper(inside);
-            place.self << fs + FileNameToBytes(folded);
+            self << fs + FileNameToBytes(folded);
             for (QString up = ParentFolder(folded); !up.isEmpty(); up = ParentFolder(up))
-                place.above << fs + FileNameToBytes(up);
+                above << fs + FileNameToBytes(up);
         }
         if (m->fsType == u"overlay") {
             for (const QString &layer : OverlayLayers(*m)) {
@@ -189,6 +195,38 @@ SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts)
             }
         }
     }
+}
+
+bool StrictlyBelow(const QString &path, const QString &folder)
+{
+    if (folder == u"/")
+        return path.size() > 1 && path.startsWith(u'/');
+    return path.size() > folder.size() + 1 && path.startsWith(folder) && path[folder.size()] == u'/';
+}
+
+// a, with its subfolders, holds b or a part of b.
+bool Holds(const SourcePlace &a, const SourcePlace &b, bool bSubfolders)
+{
+    return Meet(a.self, b.above) || Meet(a.belowSelf, b.self) || Meet(a.belowSelf, b.above)
+        || (bSubfolders && Meet(b.self, a.belowAbove));
+}
+
+} // namespace
+
+SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts, bool withSubfolders)
+{
+    SourcePlace place;
+    const QString canonical = CanonicalFolder(path);
+    if (canonical.isEmpty())
+        return place;
+    AddViews(canonical, mounts, place.self, place.above);
+    if (place.self.isEmpty() || !withSubfolders)
+        return place;
+    for (const MountEntry &m : mounts) {
+        // Only a mount that is not mounted over shows anything.
+        if (StrictlyBelow(m.mountPoint, canonical) && MountOfPath(mounts, m.mountPoint) == &m)
+            AddViews(m.mountPoint, mounts, place.belowSelf, place.belowAbove);
+    }
     return place;
 }
 
@@ -196,8 +234,65 @@ bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePla
 {
     if (a.self.isEmpty() || b.self.isEmpty())
         return false;
-    return Meet(a.self, b.self) || (aSubfolders && Meet(a.self, b.above))
-        || (bSubfolders && Meet(b.self, a.above));
+    return Meet(a.self, b.self) || (aSubfolders && Holds(a, b, bSubfolders))
+        || (bSubfolders && Holds(b, a, aSubfolders));
+}
+
+bool FirstOverlappingPair(
+    const QList<SourcePlace> &places, const QList<bool> &subfolders, qsizetype &first, qsizetype &second)
+{
+    using Index = QHash<QByteArray, QList<qsizetype>>;
+    Index bySelf, byBelow, byBelowAbove;
+    const auto add = [](Index &index, const QList<QByteArray> &keys, qsizetype i) {
+        for (const QByteArray &key : keys) {
+            QList<qsizetype> &rows = index[key];
+            if (rows.isEmpty() || rows.last() != i)
+                rows.append(i);
+        }
+    };
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        if (places[i].self.isEmpty())
+            continue;
+        add(bySelf, places[i].self, i);
+        if (subfolders.value(i)) {
+            add(byBelow, places[i].belowSelf, i);
+            add(byBelowAbove, places[i].belowAbove, i);
+        }
+    }
+    first = second = -1;
+    const auto consider = [&](qsizetype i, qsizetype j) {
+        if (i == j)
+            return;
+        const qsizetype a = std::min(i, j), b = std::max(i, j);
+        if (first < 0 || a < first || (a == first && b < second)) {
+            first = a;
+            second = b;
+        }
+    };
+    const auto each
+        = [&](const Index &index, const QList<QByteArray> &keys, qsizetype j, bool onlyWithSubfolders) {
+              for (const QByteArray &key : keys) {
+                  const auto it = index.constFind(key);
+                  if (it == index.constEnd())
+                      continue;
+                  for (qsizetype i : *it) {
+                      if (!onlyWithSubfolders || subfolders.value(i))
+                          consider(i, j);
+                  }
+              }
+          };
+    for (qsizetype j = 0; j < places.size(); ++j) {
+        const SourcePlace &p = places[j];
+        if (p.self.isEmpty())
+            continue;
+        each(bySelf, p.self, j, false); // one folder
+        each(bySelf, p.above, j, true); // j lies inside i
+        each(byBelow, p.self, j, false); // j is what a mount below i shows
+        each(byBelow, p.above, j, false); // or lies inside it
+        if (subfolders.value(j))
+            each(byBelowAbove, p.self, j, false); // j holds what a mount below i shows
+    }
+    return first >= 0;
 }
 
 QString GroupedNumber(qint64 n)

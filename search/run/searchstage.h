@@ -72,17 +72,26 @@ struct MountEntry;
 // device, and a file system that ignores case (FAT, exFAT) may give each
 // spelling of a folder inode numbers of its own (fusefat does). So the keys
 // hold the folder as each overlay layer shows it too, and on such a file
-// system its path inside the file system with case folded.
+// system its path inside the file system with case folded. The mounts below
+// the folder are kept the same way: what a bind mount or an overlay there
+// shows lies inside the folder as well.
 struct SourcePlace
 {
     QList<QByteArray> self; // the folder (empty when it does not exist)
     QList<QByteArray> above; // the folders that hold it
+    QList<QByteArray> belowSelf; // what the mounts below it show
+    QList<QByteArray> belowAbove; // the folders that hold those
 };
-// mounts: the mount table (ReadMountInfo), read once for all sources.
-SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts);
+// mounts: the mount table (ReadMountInfo), read once for all sources; the
+// mounts below are looked at only for a source with its subfolders.
+SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts, bool withSubfolders = true);
 // A source overlaps another when they are one folder, or when one holds the
-// other and includes its subfolders.
+// other, or a part of it, and includes its subfolders.
 bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePlace &b, bool bSubfolders);
+// The first pair of overlapping places (by the first, then the second, in
+// list order), each place looked up by its keys: no test of every pair.
+bool FirstOverlappingPair(
+    const QList<SourcePlace> &places, const QList<bool> &subfolders, qsizetype &first, qsizetype &second);
 // The file systems whose names ignore case, by their type in the mount table.
 bool FileSystemTypeIgnoresCase(const QString &type);
 

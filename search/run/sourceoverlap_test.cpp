@@ -18,6 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <string>
+
 using namespace velmor;
 
 namespace {
@@ -102,7 +105,7 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
 {
     test::TempTree t;
     for (const char *dir : { "m/x", "m/onlyup", "l1/x", "l,2/y", "u/onlyup", "w", "other", "fat/Dir/sub",
-             "fat/dir/sub", "Plain", "plain" })
+             "fat/dir/sub", "Plain", "plain", "outer/mm" })
         t.createDir(dir);
     const QString r = t.path();
     const QByteArray table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
@@ -111,9 +114,10 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
         + "\\0542,upperdir=" + t.absolute("u") + ",workdir=" + t.absolute("w")
         + ",uuid=on\n"
           "51 1 0:51 / "
-        + t.absolute("fat") + " rw - vfat /dev/sdb1 rw\n";
+        + t.absolute("fat") + " rw - vfat /dev/sdb1 rw\n" + "52 1 0:52 / " + t.absolute("outer/mm")
+        + " rw - overlay overlay rw,lowerdir=" + t.absolute("l1") + "\n";
     const QList<MountEntry> mounts = ParseMountInfo(table);
-    ASSERT_EQ(mounts.size(), 3);
+    ASSERT_EQ(mounts.size(), 4);
     const auto p = [&](const char *rel) -> QString { return r + u'/' + QString::fromUtf8(rel); };
     struct Case
     {
@@ -148,6 +152,11 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
         { "fat/dir/sub", true, "fat/Dir", false, false },
         // Where case counts they are two folders.
         { "Plain", true, "plain", true, false },
+        // A folder that holds an overlay holds its layers.
+        { "outer", true, "l1", true, true },
+        { "outer", true, "l1/x", false, true },
+        { "outer", false, "l1", true, false },
+        { "outer", true, "u", true, false },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Overlap(mounts, p(c.a), c.aSub, p(c.b), c.bSub), c.overlap) << c.a << " / " << c.b;
@@ -157,6 +166,8 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
     EXPECT_FALSE(Overlap(mounts, p("m/gone"), true, p("m"), true));
 }
 
+// An overlay at outer/m over the layers l and u, and a bind mount of data at
+// outer2/b: a folder that holds a mount holds what the mount shows.
 TEST(SourceOverlap, AnOverlayMountOverlapsItsLayers)
 {
     if (::geteuid() != 0)
@@ -165,39 +176,61 @@ TEST(SourceOverlap, AnOverlayMountOverlapsItsLayers)
     t.createFile("l/a", "lower");
     t.createFile("l/x/b", "lower");
     t.createFile("u/c", "upper");
-    t.createDir("w");
-    t.createDir("m");
+    t.createFile("data/d", "data");
+    for (const char *dir : { "w", "outer/m", "outer2/b", "apart" })
+        t.createDir(dir);
     const QString r = t.path();
+    struct Case
+    {
+        const char *a;
+        bool aSub;
+        const char *b;
+        bool bSub;
+        bool overlap;
+    } const cases[] = {
+        { "outer/m", true, "l", true, true },
+        { "l/x", true, "outer/m", true, true },
+        { "outer/m/x", true, "l", true, true },
+        { "u", true, "outer/m", false, true },
+        { "l", true, "u", true, false },
+        { "outer", true, "l", false, true },
+        { "outer", true, "l/x", true, true },
+        { "outer", false, "l", true, false },
+        { "outer2", true, "data", true, true },
+        { "outer2", false, "data", true, false },
+        { "apart", true, "outer", true, false },
+    };
     const test::ChildOutcome child = test::RunInChild(
         [&] {
             const QByteArray options = "lowerdir=" + t.absolute("l") + ",upperdir=" + t.absolute("u")
                 + ",workdir=" + t.absolute("w");
             if (!PrivateMounts()
-                || ::mount("overlay", t.absolute("m").constData(), "overlay", 0, options.constData()) != 0)
+                || ::mount("overlay", t.absolute("outer/m").constData(), "overlay", 0, options.constData())
+                    != 0
+                || ::mount(t.absolute("data").constData(), t.absolute("outer2/b").constData(), nullptr,
+                       MS_BIND, nullptr)
+                    != 0)
                 return kCannotMount;
             struct stat merged;
-            if (::stat(t.absolute("m/a").constData(), &merged) != 0)
-                return 2;
+            if (::stat(t.absolute("outer/m/a").constData(), &merged) != 0)
+                return 1;
             const QList<MountEntry> mounts = ReadMountInfo();
-            const QString m = r + u"/m", l = r + u"/l", u = r + u"/u";
-            int failed = 0;
-            if (!Overlap(mounts, m, true, l, true))
-                failed |= 4;
-            if (!Overlap(mounts, l + u"/x", true, m, true))
-                failed |= 8;
-            if (!Overlap(mounts, m + u"/x", true, l, true))
-                failed |= 16;
-            if (!Overlap(mounts, u, true, m, false))
-                failed |= 32;
-            if (Overlap(mounts, l, true, u, true))
-                failed |= 64;
-            ::umount2(t.absolute("m").constData(), MNT_DETACH);
-            return failed;
+            // The number of the first case that fails, both ways round.
+            for (int i = 0; i < int(std::size(cases)); ++i) {
+                const Case &c = cases[i];
+                const QString a = r + u'/' + QString::fromUtf8(c.a), b = r + u'/' + QString::fromUtf8(c.b);
+                if (Overlap(mounts, a, c.aSub, b, c.bSub) != c.overlap
+                    || Overlap(mounts, b, c.bSub, a, c.aSub) != c.overlap)
+                    return 10 + i;
+            }
+            return 0;
         },
         60);
     if (child.code == kCannotMount)
         GTEST_SKIP() << "an overlay mount in a mount namespace of its own is refused here";
-    EXPECT_EQ(child.code, 0);
+    EXPECT_EQ(child.code, 0) << (child.code >= 10 && child.code < 10 + int(std::size(cases))
+            ? std::string(cases[child.code - 10].a) + " / " + cases[child.code - 10].b
+            : std::string());
 }
 
 // fusefat gives each spelling of a folder inode numbers of its own: only the
