@@ -129,7 +129,8 @@ QStringList OverlayLayers(const MountEntry &m)
 // The path inside its file system of a path below the mount point.
 QString PathInsideMount(const MountEntry &m, const QString &path)
 {
-    const QString below = m.mountPoint == u"/" ? path : path.mid(m.mountPoint.size());
+    const QString below
+        = m.mountPoint == u"/" ? (path == u"/" ? QString() : path) : path.mid(m.mountPoint.size());
     if (m.root == u"/" || m.root.isEmpty())
         return below.isEmpty() ? QStringLiteral("/") : below;
     return m.root + below;

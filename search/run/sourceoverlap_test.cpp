@@ -105,7 +105,7 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
 {
     test::TempTree t;
     for (const char *dir : { "m/x", "m/onlyup", "l1/x", "l,2/y", "u/onlyup", "w", "other", "fat/Dir/sub",
-             "fat/dir/sub", "Plain", "plain", "outer/mm" })
+             "fat/dir/sub", "Plain", "plain", "outer/mm", "fatsub/sub" })
         t.createDir(dir);
     const QString r = t.path();
     const QByteArray table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
@@ -115,9 +115,10 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
         + ",uuid=on\n"
           "51 1 0:51 / "
         + t.absolute("fat") + " rw - vfat /dev/sdb1 rw\n" + "52 1 0:52 / " + t.absolute("outer/mm")
-        + " rw - overlay overlay rw,lowerdir=" + t.absolute("l1") + "\n";
+        + " rw - overlay overlay rw,lowerdir=" + t.absolute("l1") + "\n" + "53 1 0:51 /Dir "
+        + t.absolute("fatsub") + " rw - vfat /dev/sdb1 rw\n";
     const QList<MountEntry> mounts = ParseMountInfo(table);
-    ASSERT_EQ(mounts.size(), 4);
+    ASSERT_EQ(mounts.size(), 5);
     const auto p = [&](const char *rel) -> QString { return r + u'/' + QString::fromUtf8(rel); };
     struct Case
     {
@@ -150,6 +151,9 @@ TEST(SourceOverlap, OverlayLayersAndSpellingsFromTheMountTable)
         { "fat/Dir/sub", true, "fat/dir", true, true },
         { "fat/dir", true, "fat/Dir/sub", false, true },
         { "fat/dir/sub", true, "fat/Dir", false, false },
+        // The same folder mounted again elsewhere (the mount's root is Dir).
+        { "fatsub", false, "fat/dir", false, true },
+        { "fat", true, "fatsub/sub", false, true },
         // Where case counts they are two folders.
         { "Plain", true, "plain", true, false },
         // A folder that holds an overlay holds its layers.
