@@ -476,7 +476,8 @@ TEST_F(SearchRunTest, ABindMountOfASourceInsideItFindsTheSameFilesInEitherOrder)
     constexpr int kCannotMount = 77;
     const test::ChildOutcome child = test::RunInChild(
         [&] {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount(FileNameToBytes(t).constData(), FileNameToBytes(tab).constData(), nullptr,
                        MS_BIND | MS_REC, nullptr)
                     != 0)
@@ -523,6 +524,66 @@ TEST_F(SearchRunTest, ABindMountOfASourceInsideItFindsTheSameFilesInEitherOrder)
     EXPECT_EQ(QString(lines[0]).remove(paths).toStdString(), QString(lines[1]).remove(paths).toStdString())
         << lines[0].toStdString() << "\n"
         << lines[1].toStdString();
+}
+
+// An overlay at T/m over the layers T/l and T/u: the merged view shows each
+// layer's file under another device. A file is met once, in its layer, when
+// a source holds that layer; a lower file the upper layer shadows is a file
+// of its own.
+TEST_F(SearchRunTest, AnOverlayShowsEachFileOfASearchedLayerOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    make("T/l/a", "one");
+    make("T/l/b", "two");
+    make("T/l/d", "four");
+    make("T/u/c", "three");
+    make("T/u/d", "four");
+    make("T/other/a2", "one");
+    QDir().mkpath(at("T/w"));
+    QDir().mkpath(at("T/m"));
+    const QString out = m_logDir.filePath(u"groups.txt"_s);
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            const QByteArray options = "lowerdir=" + m_tree.absolute("T/l")
+                + ",upperdir=" + m_tree.absolute("T/u") + ",workdir=" + m_tree.absolute("T/w");
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("overlay", m_tree.absolute("T/m").constData(), "overlay", 0, options.constData())
+                    != 0)
+                return kCannotMount;
+            QStringList lines;
+            for (const QStringList &roots :
+                { QStringList { at("T") }, QStringList { at("T/m"), at("T/l") } }) {
+                m_setup.lvwSource.clear();
+                for (const QString &root : roots)
+                    addSource(root);
+                search();
+                QStringList groupLines;
+                for (const QStringList &g : groups())
+                    groupLines << g.join(u' ');
+                lines << u"%1: "_s.arg(counters().FilesFound) + groupLines.join(u" | ");
+            }
+            QFile file(out);
+            if (!file.open(QIODevice::WriteOnly))
+                return 2;
+            file.write(lines.join(u'\n').toUtf8());
+            return 0;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "an overlay mount in a mount namespace of its own is refused here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    // All in one source: the layers' six files, none of the view's four.
+    EXPECT_EQ(lines[0].toStdString(), "6: T/l/a T/other/a2 | T/l/d T/u/d");
+    // The view and its lower layer: c and d only through the view, whose d
+    // is the upper one, a file apart from the lower d.
+    EXPECT_EQ(lines[1].toStdString(), "5: T/l/d T/m/d");
 }
 
 TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)

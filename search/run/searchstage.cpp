@@ -94,10 +94,11 @@ QString UnescapeOption(const QString &value)
     return FileNameFromBytes(out);
 }
 
-// The folders an overlay mount shows merged: its lower and upper layers.
-QStringList OverlayLayers(const MountEntry &m)
+// The folders an overlay mount shows merged: the upper layer, then the lower
+// ones in order (a name is looked up in that order), then the data-only ones.
+QStringList OverlayLayers(const MountEntry &m, bool withDataOnly = true)
 {
-    QStringList layers;
+    QStringList upper, lower, data;
     for (const QString &option : m.superOptions.split(u',')) {
         const qsizetype eq = option.indexOf(u'=');
         if (eq < 0)
@@ -108,19 +109,29 @@ QStringList OverlayLayers(const MountEntry &m)
             // Separated by colons; "\:" is a colon of a name, and "::" puts
             // the data-only layers after the others.
             QString dir;
+            bool dataOnly = false;
             for (qsizetype i = 0; i < value.size(); ++i) {
-                if (value[i] == u'\\' && i + 1 < value.size())
+                if (value[i] == u'\\' && i + 1 < value.size()) {
                     dir += value[++i];
-                else if (value[i] == u':')
-                    layers << std::exchange(dir, QString());
-                else
+                } else if (value[i] == u':') {
+                    (dataOnly ? data : lower) << std::exchange(dir, QString());
+                    dataOnly = dataOnly || (i + 1 < value.size() && value[i + 1] == u':');
+                } else {
                     dir += value[i];
+                }
             }
-            layers << dir;
-        } else if (key == u"upperdir" || key == u"lowerdir+" || key == u"datadir+") {
-            layers << value;
+            (dataOnly ? data : lower) << dir;
+        } else if (key == u"lowerdir+") {
+            lower << value;
+        } else if (key == u"upperdir") {
+            upper << value;
+        } else if (key == u"datadir+") {
+            data << value;
         }
     }
+    QStringList layers = upper + lower;
+    if (withDataOnly)
+        layers += data;
     // A layer named relative to where the mount was made cannot be placed.
     layers.removeIf([](const QString &dir) { return !dir.startsWith(u'/'); });
     return layers;
@@ -294,6 +305,89 @@ bool FirstOverlappingPair(
             each(byBelowAbove, p.self, j, false); // j holds what a mount below i shows
     }
     return first >= 0;
+}
+
+void OverlayLayerFiles::prepare(const QList<SourceFolderEntry> &sources)
+{
+    m_Mounts.clear();
+    m_Sources.clear();
+    m_Folder.clear();
+    m_FolderInLayers.clear();
+    for (const MountEntry &m : ReadMountInfo()) {
+        if (m.fsType != u"overlay")
+            continue;
+        const QStringList layers = OverlayLayers(m, false);
+        if (!layers.isEmpty())
+            m_Mounts[quint64(m.device)].append({ m.mountPoint, m.root, layers });
+    }
+    if (m_Mounts.isEmpty())
+        return;
+    for (const SourceFolderEntry &e : sources) {
+        const QString canonical = CanonicalFolder(e.SourcePath);
+        if (!canonical.isEmpty())
+            m_Sources.append({ canonical, e.IncludeSubfolders == 1 });
+    }
+}
+
+bool OverlayLayerFiles::inASource(const QString &path) const
+{
+    const QString parent = ParentFolder(path);
+    for (const auto &[source, subfolders] : m_Sources) {
+        if (parent == source)
+            return true;
+        if (subfolders && (source == u"/" || (parent.startsWith(source) && parent[source.size()] == u'/')))
+            return true;
+    }
+    return false;
+}
+
+bool OverlayLayerFiles::metInASource(
+    const QString &folder, dev_t device, const QString &name, quint64 inode, qint64 size, qint64 mtimeNs)
+{
+    const auto mounts = m_Mounts.constFind(quint64(device));
+    if (mounts == m_Mounts.constEnd())
+        return false;
+    if (folder != m_Folder) {
+        // Where the folder lies in each layer: its path inside the mount.
+        m_Folder = folder;
+        m_FolderInLayers.clear();
+        const QString canonical = CanonicalFolder(folder);
+        for (const Overlay &o : *mounts) {
+            const bool below = o.mountPoint == u"/" || canonical == o.mountPoint
+                || (canonical.startsWith(o.mountPoint) && canonical[o.mountPoint.size()] == u'/');
+            if (canonical.isEmpty() || !below)
+                continue;
+            MountEntry m;
+            m.mountPoint = o.mountPoint;
+            m.root = o.root;
+            const QString inside = PathInsideMount(m, canonical);
+            // A layer without the folder has none of its names; the others
+            // keep their order.
+            for (const QString &layer : o.layers) {
+                const QString there = CanonicalFolder(inside == u"/" ? layer : layer + inside);
+                // A layer the overlay is mounted over is out of reach.
+                struct stat st;
+                if (!there.isEmpty() && ::stat(FileNameToBytes(there).constData(), &st) == 0
+                    && st.st_dev != device)
+                    m_FolderInLayers << there;
+            }
+            break;
+        }
+    }
+    for (const QString &layerFolder : std::as_const(m_FolderInLayers)) {
+        const QString path = JoinPath(layerFolder, name);
+        struct stat st;
+        if (::lstat(FileNameToBytes(path).constData(), &st) != 0)
+            continue;
+        // The topmost layer that has the name gives the file (a whiteout
+        // there hides the lower ones, but then the view does not list it).
+        if (!S_ISREG(st.st_mode))
+            return false;
+        const qint64 mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        const bool same = quint64(st.st_ino) == inode || (qint64(st.st_size) == size && mtime == mtimeNs);
+        return same && inASource(path);
+    }
+    return false;
 }
 
 QString GroupedNumber(qint64 n)

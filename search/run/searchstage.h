@@ -95,6 +95,38 @@ bool FirstOverlappingPair(
 // The file systems whose names ignore case, by their type in the mount table.
 bool FileSystemTypeIgnoresCase(const QString &type);
 
+// The files of an overlay mount's merged view that the walk meets in a layer
+// as well. The merged view gives a layer's file another device, so the
+// once-per-folder rule cannot see that it is met twice, and grouped with
+// itself the file could be deleted as its own copy. A file whose topmost
+// layer copy lies in a source is left to that source.
+class OverlayLayerFiles
+{
+public:
+    // Reads the overlay mounts of the moment and the sources of the search.
+    void prepare(const QList<SourceFolderEntry> &sources);
+    // The folder (its device) lies on an overlay mount.
+    bool onOverlay(dev_t device) const { return !m_Mounts.isEmpty() && m_Mounts.contains(quint64(device)); }
+    // The file of a folder on an overlay, as the folder's listing shows it, is
+    // a layer's file that a source holds.
+    bool metInASource(
+        const QString &folder, dev_t device, const QString &name, quint64 inode, qint64 size, qint64 mtimeNs);
+
+private:
+    struct Overlay
+    {
+        QString mountPoint;
+        QString root;
+        QStringList layers; // upper first, then the lower ones in order
+    };
+    bool inASource(const QString &path) const;
+
+    QHash<quint64, QList<Overlay>> m_Mounts; // by device
+    QList<QPair<QString, bool>> m_Sources; // canonical path, with subfolders
+    QString m_Folder; // the folder last asked about, and where it lies in the layers
+    QStringList m_FolderInLayers;
+};
+
 // Program-wide protection flags by source number (the last search owns them).
 QList<quint8> &ProtectedSourceFlags();
 

@@ -134,6 +134,7 @@ void WalkStage::startLister(KeptNames *kept)
 void WalkStage::run(qint64 foldersCounted)
 {
     m_EnteredFolders.clear();
+    m_Overlays.prepare(m_State.Sources);
     const CompareCounters &cc = m_Sink.counters();
     qint64 filesExcludedBefore = 0;
     qint64 foldersExcludedBefore = 0;
@@ -269,6 +270,7 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         const QList<FindData> &entries = listing.entries;
         if (entries.isEmpty() && filesToo)
             noteUnenterableFolder(listed);
+        const bool onOverlay = filesToo && m_Overlays.onOverlay(id.device);
 
         // First pass: the verdicts on every entry, so that the lister reads
         // the subfolders ahead in the order the walk will enter them.
@@ -318,6 +320,11 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
             // Only regular files: a link's size is its target's name length,
             // and a FIFO blocks the first read.
             if (fd.isSymbolicLink() || !S_ISREG(fd.mode))
+                continue;
+            // A layer's file that an overlay shows is met in the source that holds the layer.
+            if (onOverlay
+                && m_Overlays.metInASource(listed, id.device, fd.name, fd.inode, fd.size,
+                    fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds))
                 continue;
             v.kind = File;
             v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);

@@ -68,6 +68,7 @@ private:
     WalkSink &m_Sink;
     std::unique_ptr<FolderReadAhead> m_Lister;
     FolderVisits m_EnteredFolders;
+    OverlayLayerFiles m_Overlays;
 };
 
 } // namespace velmor
