@@ -22,6 +22,7 @@
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
+#include "tests/support/fatimage.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -584,6 +586,57 @@ TEST_F(SearchRunTest, AnOverlayShowsEachFileOfASearchedLayerOnce)
     // The view and its lower layer: c and d only through the view, whose d
     // is the upper one, a file apart from the lower d.
     EXPECT_EQ(lines[1].toStdString(), "5: T/l/d T/m/d");
+}
+
+// On FAT a folder's two spellings are one folder; fusefat gives each its own
+// inode numbers, so only the folded name tells the walk it was there.
+TEST_F(SearchRunTest, TwoSpellingsOfAFolderOnFatAreWalkedOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    if (QStandardPaths::findExecutable(u"fusefat"_s).isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no fusefat or no /dev/fuse here";
+    QDir().mkpath(at("fat"));
+    const QString image = m_logDir.filePath(u"fat.img"_s), out = m_logDir.filePath(u"groups.txt"_s);
+    ASSERT_TRUE(test::WriteFatImage(image));
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || !test::MountFatImage(image, at("fat")))
+                return kCannotMount;
+            int code = 0;
+            QDir().mkpath(at("fat/Dir/sub"));
+            for (const char *name : { "fat/Dir/x", "fat/Dir/y", "fat/Dir/sub/z" }) {
+                QFile file(at(name));
+                if (!file.open(QIODevice::WriteOnly)
+                    || file.write(QByteArray(name).endsWith('z') ? "solo" : "same") != 4)
+                    code = 3;
+            }
+            m_setup.lvwSource.clear();
+            addSource(at("fat/Dir"));
+            addSource(at("fat/dir"));
+            search();
+            QStringList groupLines;
+            for (const QStringList &g : groups())
+                groupLines << g.join(u' ');
+            QFile file(out);
+            if (code == 0 && file.open(QIODevice::WriteOnly))
+                file.write((u"%1: "_s.arg(counters().FilesFound) + groupLines.join(u" | ")).toUtf8());
+            else
+                code = 2;
+            file.close();
+            ::umount2(m_tree.absolute("fat").constData(), MNT_DETACH);
+            return code;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "fusefat could not mount the image here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), "3: fat/Dir/x fat/Dir/y");
 }
 
 TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)

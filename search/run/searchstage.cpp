@@ -390,6 +390,40 @@ bool OverlayLayerFiles::metInASource(
     return false;
 }
 
+void CaseFoldedFolders::prepare()
+{
+    m_Mounts.clear();
+    m_Entered.clear();
+    for (const MountEntry &m : ReadMountInfo()) {
+        if (FileSystemTypeIgnoresCase(m.fsType))
+            m_Mounts[quint64(m.device)].append({ m.mountPoint, m.root });
+    }
+}
+
+bool CaseFoldedFolders::enter(const QString &folder, dev_t device)
+{
+    const auto mounts = m_Mounts.constFind(quint64(device));
+    if (mounts == m_Mounts.constEnd())
+        return true;
+    const QString canonical = CanonicalFolder(folder);
+    for (const auto &[mountPoint, root] : *mounts) {
+        const bool below = mountPoint == u"/" || canonical == mountPoint
+            || (canonical.startsWith(mountPoint) && canonical[mountPoint.size()] == u'/');
+        if (canonical.isEmpty() || !below)
+            continue;
+        MountEntry m;
+        m.mountPoint = mountPoint;
+        m.root = root;
+        const QString key
+            = QString::number(quint64(device)) + u':' + NameToUpper(PathInsideMount(m, canonical));
+        if (m_Entered.contains(key))
+            return false;
+        m_Entered.insert(key);
+        return true;
+    }
+    return true;
+}
+
 QString GroupedNumber(qint64 n)
 {
     return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));

@@ -127,6 +127,23 @@ private:
     QStringList m_FolderInLayers;
 };
 
+// Folders on a file system that ignores case, by their path inside it with
+// case folded: there two spellings are one folder, though fusefat gives each
+// spelling inode numbers of its own. The walk enters each once.
+class CaseFoldedFolders
+{
+public:
+    // Reads which mounts ignore case; forgets the folders entered.
+    void prepare();
+    bool ignoresCase(dev_t device) const { return !m_Mounts.isEmpty() && m_Mounts.contains(quint64(device)); }
+    // True the first time the folder is met under any spelling.
+    bool enter(const QString &folder, dev_t device);
+
+private:
+    QHash<quint64, QList<QPair<QString, QString>>> m_Mounts; // by device: mount point, root
+    QSet<QString> m_Entered;
+};
+
 // Program-wide protection flags by source number (the last search owns them).
 QList<quint8> &ProtectedSourceFlags();
 

@@ -135,6 +135,7 @@ void WalkStage::run(qint64 foldersCounted)
 {
     m_EnteredFolders.clear();
     m_Overlays.prepare(m_State.Sources);
+    m_FoldedFolders.prepare();
     const CompareCounters &cc = m_Sink.counters();
     qint64 filesExcludedBefore = 0;
     qint64 foldersExcludedBefore = 0;
@@ -253,6 +254,9 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
             if (m_EnteredFolders.seenThrough(id, mountId))
                 return;
         }
+        // Another spelling of a folder entered, where names ignore case.
+        if (m_FoldedFolders.ignoresCase(id.device) && !m_FoldedFolders.enter(listed, id.device))
+            return;
         FolderListing listing = listFolder(listed);
         if (!m_EnteredFolders.seen(id))
             mountId = listing.mountId;

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<FolderReadAhead> m_Lister;
     FolderVisits m_EnteredFolders;
     OverlayLayerFiles m_Overlays;
+    CaseFoldedFolders m_FoldedFolders;
 };
 
 } // namespace velmor
