@@ -56,9 +56,9 @@ void FolderVisits::clear()
 
 namespace {
 
-QByteArray IdKey(const struct stat &st)
+PlaceKey IdKey(const struct stat &st)
 {
-    return 'i' + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    return { quint64(st.st_dev), quint64(st.st_ino), {} };
 }
 
 // A look that does not mount what an automounter would mount there.
@@ -147,9 +147,9 @@ QString PathInsideMount(const MountEntry &m, const QString &path)
     return m.root + below;
 }
 
-bool Meet(const QList<QByteArray> &x, const QList<QByteArray> &y)
+bool Meet(const QList<PlaceKey> &x, const QList<PlaceKey> &y)
 {
-    return std::any_of(x.begin(), x.end(), [&](const QByteArray &k) { return y.contains(k); });
+    return std::any_of(x.begin(), x.end(), [&](const PlaceKey &k) { return y.contains(k); });
 }
 
 } // namespace
@@ -173,8 +173,8 @@ bool FileSystemTypeIgnoresCase(const QString &type)
 namespace {
 
 // The folder, then as each overlay layer shows it (layers of layers too).
-void AddViews(const QString &canonical, const QList<MountEntry> &mounts, QList<QByteArray> &self,
-    QList<QByteArray> &above)
+void AddViews(
+    const QString &canonical, const QList<MountEntry> &mounts, QList<PlaceKey> &self, QList<PlaceKey> &above)
 {
     constexpr qsizetype kMostViews = 16;
     QStringList views { canonical };
@@ -193,11 +193,11 @@ void AddViews(const QString &canonical, const QList<MountEntry> &mounts, QList<Q
             continue;
         const QString inside = PathInsideMount(*m, view);
         if (FileSystemTypeIgnoresCase(m->fsType)) {
-            const QByteArray fs = 'c' + QByteArray::number(quint64(m->device)) + ':';
+            const quint64 fs = quint64(m->device);
             const QString folded = NameToUpper(inside);
-            self << fs + FileNameToBytes(folded);
+            self << PlaceKey { fs, 0, FileNameToBytes(folded) };
             for (QString up = ParentFolder(folded); !up.isEmpty(); up = ParentFolder(up))
-                above << fs + FileNameToBytes(up);
+                above << PlaceKey { fs, 0, FileNameToBytes(up) };
         }
         if (m->fsType == u"overlay") {
             for (const QString &layer : OverlayLayers(*m)) {
@@ -253,10 +253,10 @@ bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePla
 bool FirstOverlappingPair(
     const QList<SourcePlace> &places, const QList<bool> &subfolders, qsizetype &first, qsizetype &second)
 {
-    using Index = QHash<QByteArray, QList<qsizetype>>;
+    using Index = QHash<PlaceKey, QList<qsizetype>>;
     Index bySelf, byBelow, byBelowAbove;
-    const auto add = [](Index &index, const QList<QByteArray> &keys, qsizetype i) {
-        for (const QByteArray &key : keys) {
+    const auto add = [](Index &index, const QList<PlaceKey> &keys, qsizetype i) {
+        for (const PlaceKey &key : keys) {
             QList<qsizetype> &rows = index[key];
             if (rows.isEmpty() || rows.last() != i)
                 rows.append(i);
@@ -282,8 +282,8 @@ bool FirstOverlappingPair(
         }
     };
     const auto each
-        = [&](const Index &index, const QList<QByteArray> &keys, qsizetype j, bool onlyWithSubfolders) {
-              for (const QByteArray &key : keys) {
+        = [&](const Index &index, const QList<PlaceKey> &keys, qsizetype j, bool onlyWithSubfolders) {
+              for (const PlaceKey &key : keys) {
                   const auto it = index.constFind(key);
                   if (it == index.constEnd())
                       continue;

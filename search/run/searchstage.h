@@ -75,12 +75,23 @@ struct MountEntry;
 // system its path inside the file system with case folded. The mounts below
 // the folder are kept the same way: what a bind mount or an overlay there
 // shows lies inside the folder as well.
+struct PlaceKey
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray folded; // the path inside the file system, case folded; empty: the inode counts
+    bool operator==(const PlaceKey &) const = default;
+    friend size_t qHash(const PlaceKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.device, k.inode, k.folded);
+    }
+};
 struct SourcePlace
 {
-    QList<QByteArray> self; // the folder (empty when it does not exist)
-    QList<QByteArray> above; // the folders that hold it
-    QList<QByteArray> belowSelf; // what the mounts below it show
-    QList<QByteArray> belowAbove; // the folders that hold those
+    QList<PlaceKey> self; // the folder (empty when it does not exist)
+    QList<PlaceKey> above; // the folders that hold it
+    QList<PlaceKey> belowSelf; // what the mounts below it show
+    QList<PlaceKey> belowAbove; // the folders that hold those
 };
 // mounts: the mount table (ReadMountInfo), read once for all sources; the
 // mounts below are looked at only for a source with its subfolders.
