@@ -161,6 +161,9 @@ QList<MountEntry> ParseMountInfo(const QByteArray &text)
         m.options = QString::fromUtf8(f[5]);
         m.fsType = QString::fromUtf8(decodeOctalEscapes(f[dash + 1]));
         m.source = FileNameFromBytes(decodeOctalEscapes(f[dash + 2]));
+        // Undone per option by the reader: an escaped comma is part of a value.
+        if (dash + 3 < f.size())
+            m.superOptions = FileNameFromBytes(f[dash + 3]);
         mounts.append(m);
     }
     return mounts;

@@ -21,6 +21,7 @@ struct MountEntry
     QString fsType;
     QString source;
     QString options;
+    QString superOptions; // the file system's own options (lowerdir= ...), escapes kept
 };
 
 // Parses mountinfo text (the caller reads /proc/self/mountinfo, tests give their own).

@@ -2,7 +2,9 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
+#include "platform/volumes.h"
 #include "records/contentchecksum.h"
+#include "search/run/searchstage.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -15,91 +17,28 @@ namespace velmor {
 
 namespace {
 
-using FolderKey = QPair<quint64, quint64>;
-
-bool IdOf(const QString &path, FolderKey &id)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    id = { st.st_dev, st.st_ino };
-    return true;
-}
-
-// The canonical folder and the (device, inode) of it and of each ancestor,
-// itself first.
-QList<FolderKey> Chain(const QString &path)
-{
-    QString p = QFileInfo(path).canonicalFilePath();
-    if (p.isEmpty())
-        p = path;
-    QList<FolderKey> ids;
-    for (;;) {
-        FolderKey id;
-        if (IdOf(p, id))
-            ids.append(id);
-        if (p == QLatin1String("/") || p.isEmpty())
-            break;
-        const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
-        p = cut <= 0 ? QStringLiteral("/") : p.left(cut);
-    }
-    return ids;
-}
-
 // The first pair (A before B) of overlapping sources in list order. Every
-// row's chain is read once and looked up by (device, inode), so thousands of
-// rows cost one walk each, not one per pair.
+// row's place is read once and looked up by its keys, so thousands of rows
+// cost one walk each, not one per pair.
 void FindFirstOverlap(
     const QList<const StartCheckInput::Source *> &rows, qsizetype &firstA, qsizetype &firstB)
 {
-    QList<QList<FolderKey>> chains;
-    chains.reserve(rows.size());
-    QHash<FolderKey, QList<qsizetype>> byId;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        chains.append(Chain(rows[i]->path));
-        if (!chains.last().isEmpty())
-            byId[chains.last().first()].append(i);
+    const QList<MountEntry> mounts = ReadMountInfo();
+    QList<SourcePlace> places;
+    QList<bool> subfolders;
+    for (const StartCheckInput::Source *row : rows) {
+        places.append(SourcePlaceOf(row->path, mounts, row->subfolders));
+        subfolders.append(row->subfolders);
     }
-    auto consider = [&](qsizetype i, qsizetype j) {
-        const qsizetype a = std::min(i, j), b = std::max(i, j);
-        if (firstA < 0 || a < firstA || (a == firstA && b < firstB)) {
-            firstA = a;
-            firstB = b;
-        }
-    };
-    for (qsizetype j = 0; j < rows.size(); ++j) {
-        const QList<FolderKey> &chain = chains[j];
-        for (qsizetype k = 0; k < chain.size(); ++k) {
-            const auto it = byId.constFind(chain[k]);
-            if (it == byId.constEnd())
-                continue;
-            for (qsizetype i : *it) {
-                if (i == j)
-                    continue;
-                // k == 0: the same folder; else j lies inside i.
-                if (k == 0 || rows[i]->subfolders)
-                    consider(i, j);
-            }
-        }
-    }
+    FirstOverlappingPair(places, subfolders, firstA, firstB);
 }
 
 } // namespace
 
 bool SourcesOverlap(const QString &a, bool aSub, const QString &b, bool bSub)
 {
-    const QList<FolderKey> ca = Chain(a), cb = Chain(b);
-    if (ca.isEmpty() || cb.isEmpty())
-        return false;
-    if (ca.first() == cb.first())
-        return true;
-    // An ancestor of B is A: B lies inside A (a bind mount's root shares the
-    // inode of the folder it shows).
-    if (aSub && cb.mid(1).contains(ca.first()))
-        return true;
-    if (bSub && ca.mid(1).contains(cb.first()))
+    const QList<MountEntry> mounts = ReadMountInfo();
+    if (SourcePlacesOverlap(SourcePlaceOf(a, mounts, aSub), aSub, SourcePlaceOf(b, mounts, bSub), bSub))
         return true;
     return false;
 }

@@ -39,8 +39,8 @@ struct StartVerdict
 };
 
 // Two ticked sources overlap when one is the other or lies inside the other
-// that includes its sub-folders. Paths are compared canonically, and by the
-// device and inode of every ancestor, so a link, a bind mount or a trailing
+// that includes its sub-folders, their places keyed as SourcePlaceOf does, so
+// a link, a bind mount, an overlay's layer, another spelling or a trailing
 // "/" does not hide the overlap.
 bool SourcesOverlap(const QString &a, bool aSubfolders, const QString &b, bool bSubfolders);
 

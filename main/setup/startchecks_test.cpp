@@ -1,5 +1,6 @@
 #include "main/setup/startchecks.h"
 
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -151,4 +153,34 @@ TEST(StartChecks, BindMountOverlaps)
     ::umount(QFile::encodeName(view).constData());
     EXPECT_TRUE(inside);
     EXPECT_TRUE(same);
+}
+
+// The merged view of an overlay mount shows its layers' files under another
+// device: searched together with a layer, each file would be its own twin.
+TEST(StartChecks, AnOverlayAndItsLayerOverlap)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    test::TempTree t;
+    t.createFile("l/a", "lower");
+    t.createDir("u");
+    t.createDir("w");
+    t.createDir("m");
+    const QString m = t.path() + QStringLiteral("/m"), l = t.path() + QStringLiteral("/l");
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            const QByteArray options = "lowerdir=" + t.absolute("l") + ",upperdir=" + t.absolute("u")
+                + ",workdir=" + t.absolute("w");
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("overlay", t.absolute("m").constData(), "overlay", 0, options.constData()) != 0)
+                return kCannotMount;
+            const StartVerdict v = CheckSearchStart(Input({ { m, true, true }, { l, true, true } }));
+            return v.textId == 3628 && v.params == QStringList { m, l } ? 0 : 1;
+        },
+        60);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "an overlay mount in a mount namespace of its own is refused here";
+    EXPECT_EQ(child.code, 0);
 }

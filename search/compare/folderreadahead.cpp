@@ -2,6 +2,9 @@
 
 #include "platform/filename.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace velmor {
@@ -27,6 +30,22 @@ std::unique_lock<std::mutex> lockSoon(std::mutex &m)
     return lock;
 }
 } // namespace
+
+quint64 FolderMountId(const QString &folder)
+{
+    struct statx stx = {};
+    if (::statx(AT_FDCWD, FileNameToBytes(folder).constData(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &stx) != 0)
+        return 0;
+    return (stx.stx_mask & STATX_MNT_ID) ? quint64(stx.stx_mnt_id) : 0;
+}
+
+quint64 FolderMountId(int folderFd)
+{
+    struct statx stx = {};
+    if (::statx(folderFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) != 0)
+        return 0;
+    return (stx.stx_mask & STATX_MNT_ID) ? quint64(stx.stx_mnt_id) : 0;
+}
 
 std::atomic<qint64> &FolderReads()
 {
@@ -124,6 +143,8 @@ FolderListing FolderReadAhead::list(const QString &folder) const
         FolderReads().fetch_add(1, std::memory_order_relaxed);
         out.listed = ListDirectoryEntries(folder, out.entries, out.error, kThreadsForLargeFolder);
     }
+    if (out.listed)
+        out.mountId = FolderMountId(folder);
     if (m_EntryPaths && out.listed) {
         // As the walk names them: the root's entries are "/name".
         const bool root = folder == u"/";
@@ -263,10 +284,12 @@ void FolderReadAhead::work()
         int idle = 0;
         {
             const auto lock = lockSoon(m_Lock);
-            // A folder met again (a link, a bind mount) is not descended
-            // from twice: a loop would never end.
+            // A folder met again through the same mount (a link, a loop) is
+            // not descended from twice: a loop would never end. Through
+            // another mount it may show folders the first one covered.
             if (m_Reader && m_Descend && listing.listed) {
-                const QPair<quint64, quint64> id(quint64(listing.device), listing.inode);
+                const QPair<QPair<quint64, quint64>, quint64> id(
+                    { quint64(listing.device), listing.inode }, listing.mountId);
                 if (m_Descended.contains(id))
                     subs.clear();
                 else

@@ -37,6 +37,8 @@ struct FolderListing
     QStringList subfolders;
     dev_t device = 0;
     quint64 inode = 0;
+    // The mount the folder was read through (0: not known), as FolderMountId.
+    quint64 mountId = 0;
     // What that reader worked out for its caller.
     std::shared_ptr<const void> extra;
     // By entry, when a folder filter is set: the folder entries it excludes.
@@ -44,6 +46,13 @@ struct FolderListing
     // By entry, with setEntryPaths: the entry's path ("/name" in the root).
     QStringList paths;
 };
+
+// The id of the mount a folder path reaches (a link followed), 0 when it
+// cannot be told: one folder seen through a bind mount and through its
+// source has one device and inode but two mounts.
+quint64 FolderMountId(const QString &folder);
+// The same for an open folder.
+quint64 FolderMountId(int folderFd);
 
 // Folders listed by reading them, by the search's count and its listers
 // (a folder handed over as kept names is not read again).
@@ -157,7 +166,9 @@ private:
     FolderFilter m_Filter;
     bool m_EntryPaths = false;
     const qsizetype m_MaxReadyEntries;
-    QSet<QPair<quint64, quint64>> m_Descended; // folders a reader's listing was descended from
+    // Folders (device, inode) and the mount they were read through that a
+    // reader's listing was descended from.
+    QSet<QPair<QPair<quint64, quint64>, quint64>> m_Descended;
     const int m_MaxReady;
     const bool m_Descend;
     std::mutex m_Lock;

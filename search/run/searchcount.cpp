@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,8 +50,8 @@ FolderListing CountFolder(const QString &listed, const CountRules &rules)
         out.error = errno;
         return out;
     }
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
+    struct statx st = {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) {
         ::close(fd);
         out.listed = true;
         return out;
@@ -63,8 +64,9 @@ FolderListing CountFolder(const QString &listed, const CountRules &rules)
     }
     out.listed = true;
     counted->identified = true;
-    out.device = st.st_dev;
-    out.inode = quint64(st.st_ino);
+    out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    out.inode = quint64(st.stx_ino);
+    out.mountId = (st.stx_mask & STATX_MNT_ID) ? quint64(st.stx_mnt_id) : 0;
     // The folder's path as the walk joins it: the root is the empty folder.
     const QString folder = listed == u"/" ? QString() : listed;
     while (const dirent *e = ::readdir(dir)) {
@@ -138,8 +140,14 @@ void CountStage::Search_GetSourceFolderFileCount(const QString &folder)
                 m_Kept->keep(listed, {}, listing.error);
             return;
         }
-        if (!counted || !counted->identified || !enterFolder({ listing.device, listing.inode }))
+        if (!counted || !counted->identified)
             return;
+        const FolderVisits::Visit visit
+            = m_CountedFolders.enter({ listing.device, listing.inode }, listing.mountId);
+        if (visit == FolderVisits::Again)
+            return;
+        // Through another mount only its subfolders may be new: its files were counted.
+        const bool filesToo = visit == FolderVisits::First;
         FolderReads().fetch_add(1, std::memory_order_relaxed);
         // A folder read here (not ahead) has its subfolders read ahead now,
         // while the refresh below paints the window.
@@ -158,8 +166,10 @@ void CountStage::Search_GetSourceFolderFileCount(const QString &folder)
         }
         if (pausedOrStopped())
             return;
-        m_Counters.FilesTotal += counted->files;
-        m_Counters.ArchivesTotal += counted->archives;
+        if (filesToo) {
+            m_Counters.FilesTotal += counted->files;
+            m_Counters.ArchivesTotal += counted->archives;
+        }
         // Every name, for the walk: it makes the folder's records from them
         // instead of reading the folder a second time.
         if (m_Kept)
@@ -195,16 +205,6 @@ void CountStage::reset()
     m_Lister.reset();
 }
 
-bool CountStage::enterFolder(const FolderId &id)
-{
-    // A folder reached a second time (a link to a folder already counted,
-    // a bind mount, a loop) is not entered again: each file is met once.
-    if (m_CountedFolders.contains(id))
-        return false;
-    m_CountedFolders.insert(id);
-    return true;
-}
-
 bool CountStage::refreshDue() const
 {
     return Clock::now() - m_LastRefresh > m_Host.refreshIntervalLong();
@@ -237,7 +237,7 @@ void CountStage::run(KeptNames *kept)
     m_Milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - countStart).count();
     qCInfo(lcSearch, "%lld files and %lld archives counted in %lld folders (%lld unreadable)",
         static_cast<long long>(m_Counters.FilesTotal), static_cast<long long>(m_Counters.ArchivesTotal),
-        static_cast<long long>(m_CountedFolders.size()),
+        static_cast<long long>(m_CountedFolders.folders()),
         static_cast<long long>(m_Counters.FoldersUnreadable));
 }
 

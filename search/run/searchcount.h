@@ -39,7 +39,7 @@ public:
     void setListers(int threads) { m_Listers = threads; }
     void run(KeptNames *kept);
     // Read by the count and not passed over as a second visit.
-    qint64 foldersCounted() const { return m_CountedFolders.size(); }
+    qint64 foldersCounted() const { return m_CountedFolders.folders(); }
     qint64 milliseconds() const { return m_Milliseconds; }
     // The source being counted (for an error report).
     qint32 sourceIndex() const { return m_SourceIndex; }
@@ -51,12 +51,11 @@ private:
     CountRules countRulesFor(quint8 includeSubfolders) const;
     void startLister(qint32 source);
     bool refreshDue() const;
-    bool enterFolder(const FolderId &id);
 
     int m_Listers = 4;
     KeptNames *m_Kept = nullptr;
     std::unique_ptr<FolderReadAhead> m_Lister;
-    QSet<FolderId> m_CountedFolders;
+    FolderVisits m_CountedFolders;
     Clock::time_point m_LastRefresh {};
     qint64 m_Milliseconds = 0;
     qint32 m_SourceIndex = 0;

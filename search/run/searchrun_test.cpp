@@ -23,6 +23,8 @@
 #include "tests/support/inchild.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "search/run/searchwindow.h"
+#include "tests/support/fatimage.h"
+#include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -34,12 +36,15 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -467,6 +472,181 @@ TEST_F(SearchRunTest, LinksLoopsAndSpecialFilesAreMetOnce)
     addSource(at("a"));
     EXPECT_TRUE(search()); // one file: nothing found
     EXPECT_EQ(counters().FilesFound, 1);
+}
+
+TEST_F(SearchRunTest, ABindMountOfASourceInsideItFindsTheSameFilesInEitherOrder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    // T/a/b is a bind mount of T: below it, T/a/b/a/b shows the folder the
+    // mount covers in T, with the only route to its file 1.
+    make("T/c/2", "same");
+    make("T/a/3", "same");
+    make("T/a/b/1", "same");
+    const QString t = at("T"), tab = at("T/a/b");
+    const QString out = m_logDir.filePath(u"groups.txt"_s);
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(FileNameToBytes(t).constData(), FileNameToBytes(tab).constData(), nullptr,
+                       MS_BIND | MS_REC, nullptr)
+                    != 0)
+                return kCannotMount;
+            // Each order's groups as the files' identities, which do not
+            // depend on the route a file was found by.
+            QStringList lines;
+            for (const QStringList &roots : { QStringList { t, tab }, QStringList { tab, t } }) {
+                m_setup.lvwSource.clear();
+                for (const QString &root : roots)
+                    addSource(root);
+                search();
+                QStringList groupLines;
+                for (const QStringList &g : groups()) {
+                    QStringList ids;
+                    for (const QString &name : g) {
+                        struct stat st = {};
+                        if (::stat(m_tree.absolute(name.toUtf8()).constData(), &st) != 0)
+                            return 3;
+                        ids << u"%1:%2"_s.arg(st.st_dev).arg(st.st_ino);
+                    }
+                    ids.sort();
+                    groupLines << ids.join(u' ') + u" (" + g.join(u' ') + u")";
+                }
+                lines << u"%1 files found: "_s.arg(counters().FilesFound) + groupLines.join(u" | ");
+            }
+            QFile file(out);
+            if (!file.open(QIODevice::WriteOnly))
+                return 2;
+            file.write(lines.join(u'\n').toUtf8());
+            return 0;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "a bind mount in a mount namespace of its own is refused here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(u"3 files found: "_s)) << lines[0].toStdString();
+    // The identities before the paths, which differ with the route.
+    const QRegularExpression paths(u" \\([^)]*\\)"_s);
+    EXPECT_EQ(QString(lines[0]).remove(paths).toStdString(), QString(lines[1]).remove(paths).toStdString())
+        << lines[0].toStdString() << "\n"
+        << lines[1].toStdString();
+}
+
+// An overlay at T/m over the layers T/l and T/u: the merged view shows each
+// layer's file under another device. A file is met once, in its layer, when
+// a source holds that layer; a lower file the upper layer shadows is a file
+// of its own.
+TEST_F(SearchRunTest, AnOverlayShowsEachFileOfASearchedLayerOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    make("T/l/a", "one");
+    make("T/l/b", "two");
+    make("T/l/d", "four");
+    make("T/u/c", "three");
+    make("T/u/d", "four");
+    make("T/other/a2", "one");
+    QDir().mkpath(at("T/w"));
+    QDir().mkpath(at("T/m"));
+    const QString out = m_logDir.filePath(u"groups.txt"_s);
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            const QByteArray options = "lowerdir=" + m_tree.absolute("T/l")
+                + ",upperdir=" + m_tree.absolute("T/u") + ",workdir=" + m_tree.absolute("T/w");
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("overlay", m_tree.absolute("T/m").constData(), "overlay", 0, options.constData())
+                    != 0)
+                return kCannotMount;
+            QStringList lines;
+            for (const QStringList &roots :
+                { QStringList { at("T") }, QStringList { at("T/m"), at("T/l") } }) {
+                m_setup.lvwSource.clear();
+                for (const QString &root : roots)
+                    addSource(root);
+                search();
+                QStringList groupLines;
+                for (const QStringList &g : groups())
+                    groupLines << g.join(u' ');
+                lines << u"%1: "_s.arg(counters().FilesFound) + groupLines.join(u" | ");
+            }
+            QFile file(out);
+            if (!file.open(QIODevice::WriteOnly))
+                return 2;
+            file.write(lines.join(u'\n').toUtf8());
+            return 0;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "an overlay mount in a mount namespace of its own is refused here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    // All in one source: the layers' six files, none of the view's four.
+    EXPECT_EQ(lines[0].toStdString(), "6: T/l/a T/other/a2 | T/l/d T/u/d");
+    // The view and its lower layer: c and d only through the view, whose d
+    // is the upper one, a file apart from the lower d.
+    EXPECT_EQ(lines[1].toStdString(), "5: T/l/d T/m/d");
+}
+
+// On FAT a folder's two spellings are one folder; fusefat gives each its own
+// inode numbers, so only the folded name tells the walk it was there.
+TEST_F(SearchRunTest, TwoSpellingsOfAFolderOnFatAreWalkedOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    if (QStandardPaths::findExecutable(u"fusefat"_s).isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no fusefat or no /dev/fuse here";
+    QDir().mkpath(at("fat"));
+    const QString image = m_logDir.filePath(u"fat.img"_s), out = m_logDir.filePath(u"groups.txt"_s);
+    ASSERT_TRUE(test::WriteFatImage(image));
+    constexpr int kCannotMount = 77;
+    const test::ChildOutcome child = test::RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || !test::MountFatImage(image, at("fat")))
+                return kCannotMount;
+            int code = 0;
+            QDir().mkpath(at("fat/Dir/sub"));
+            for (const char *name : { "fat/Dir/x", "fat/Dir/y", "fat/Dir/sub/z" }) {
+                QFile file(at(name));
+                if (!file.open(QIODevice::WriteOnly)
+                    || file.write(QByteArray(name).endsWith('z') ? "solo" : "same") != 4)
+                    code = 3;
+            }
+            m_setup.lvwSource.clear();
+            addSource(at("fat/Dir"));
+            addSource(at("fat/dir"));
+            search();
+            QStringList groupLines;
+            for (const QStringList &g : groups())
+                groupLines << g.join(u' ');
+            QFile file(out);
+            if (code == 0 && file.open(QIODevice::WriteOnly))
+                file.write((u"%1: "_s.arg(counters().FilesFound) + groupLines.join(u" | ")).toUtf8());
+            else
+                code = 2;
+            file.close();
+            ::umount2(m_tree.absolute("fat").constData(), MNT_DETACH);
+            return code;
+        },
+        120);
+    if (child.code == kCannotMount)
+        GTEST_SKIP() << "fusefat could not mount the image here";
+    ASSERT_EQ(child.code, 0);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), "3: fat/Dir/x fat/Dir/y");
 }
 
 TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)

@@ -42,6 +42,119 @@ struct FolderId
     }
 };
 
+// The once-per-folder rule of the count and the walk. A folder is its device
+// and inode, but what lies below it depends on the mount it is seen through:
+// a bind mount shows a folder that another mount covers. A folder met again
+// through another mount is entered again for its subfolders only, so the
+// folders reached are the same whatever the order of the sources; through a
+// mount it was entered through already it is passed over (links, loops).
+class FolderVisits
+{
+public:
+    enum Visit { First, ThroughAnotherMount, Again };
+    Visit enter(const FolderId &id, quint64 mountId);
+    bool seen(const FolderId &id) const { return m_Folders.contains(id); }
+    bool seenThrough(const FolderId &id, quint64 mountId) const;
+    qsizetype folders() const { return m_Folders.size(); }
+    void clear();
+
+private:
+    QHash<FolderId, quint64> m_Folders; // by folder, the mount it was first entered through
+    QSet<QPair<QPair<quint64, quint64>, quint64>> m_OtherMounts; // the rare second ones
+};
+
+struct MountEntry;
+
+// Where a source folder lies, as the overlap check of the sources compares
+// it: keys of the folder and of each folder above it. Device and inode alone
+// miss two cases where one file shows under two names: an overlay mount's
+// merged view shows the files of its lower and upper folders under another
+// device, and a file system that ignores case (FAT, exFAT) may give each
+// spelling of a folder inode numbers of its own (fusefat does). So the keys
+// hold the folder as each overlay layer shows it too, and on such a file
+// system its path inside the file system with case folded. The mounts below
+// the folder are kept the same way: what a bind mount or an overlay there
+// shows lies inside the folder as well.
+struct PlaceKey
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray folded; // the path inside the file system, case folded; empty: the inode counts
+    bool operator==(const PlaceKey &) const = default;
+    friend size_t qHash(const PlaceKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.device, k.inode, k.folded);
+    }
+};
+struct SourcePlace
+{
+    QList<PlaceKey> self; // the folder (empty when it does not exist)
+    QList<PlaceKey> above; // the folders that hold it
+    QList<PlaceKey> belowSelf; // what the mounts below it show
+    QList<PlaceKey> belowAbove; // the folders that hold those
+};
+// mounts: the mount table (ReadMountInfo), read once for all sources; the
+// mounts below are looked at only for a source with its subfolders.
+SourcePlace SourcePlaceOf(const QString &path, const QList<MountEntry> &mounts, bool withSubfolders = true);
+// A source overlaps another when they are one folder, or when one holds the
+// other, or a part of it, and includes its subfolders.
+bool SourcePlacesOverlap(const SourcePlace &a, bool aSubfolders, const SourcePlace &b, bool bSubfolders);
+// The first pair of overlapping places (by the first, then the second, in
+// list order), each place looked up by its keys: no test of every pair.
+bool FirstOverlappingPair(
+    const QList<SourcePlace> &places, const QList<bool> &subfolders, qsizetype &first, qsizetype &second);
+// The file systems whose names ignore case, by their type in the mount table.
+bool FileSystemTypeIgnoresCase(const QString &type);
+
+// The files of an overlay mount's merged view that the walk meets in a layer
+// as well. The merged view gives a layer's file another device, so the
+// once-per-folder rule cannot see that it is met twice, and grouped with
+// itself the file could be deleted as its own copy. A file whose topmost
+// layer copy lies in a source is left to that source.
+class OverlayLayerFiles
+{
+public:
+    // Reads the overlay mounts of the moment and the sources of the search.
+    void prepare(const QList<SourceFolderEntry> &sources);
+    // The folder (its device) lies on an overlay mount.
+    bool onOverlay(dev_t device) const { return !m_Mounts.isEmpty() && m_Mounts.contains(quint64(device)); }
+    // The file of a folder on an overlay, as the folder's listing shows it, is
+    // a layer's file that a source holds.
+    bool metInASource(
+        const QString &folder, dev_t device, const QString &name, quint64 inode, qint64 size, qint64 mtimeNs);
+
+private:
+    struct Overlay
+    {
+        QString mountPoint;
+        QString root;
+        QStringList layers; // upper first, then the lower ones in order
+    };
+    bool inASource(const QString &path) const;
+
+    QHash<quint64, QList<Overlay>> m_Mounts; // by device
+    QList<QPair<QString, bool>> m_Sources; // canonical path, with subfolders
+    QString m_Folder; // the folder last asked about, and where it lies in the layers
+    QStringList m_FolderInLayers;
+};
+
+// Folders on a file system that ignores case, by their path inside it with
+// case folded: there two spellings are one folder, though fusefat gives each
+// spelling inode numbers of its own. The walk enters each once.
+class CaseFoldedFolders
+{
+public:
+    // Reads which mounts ignore case; forgets the folders entered.
+    void prepare();
+    bool ignoresCase(dev_t device) const { return !m_Mounts.isEmpty() && m_Mounts.contains(quint64(device)); }
+    // True the first time the folder is met under any spelling.
+    bool enter(const QString &folder, dev_t device);
+
+private:
+    QHash<quint64, QList<QPair<QString, QString>>> m_Mounts; // by device: mount point, root
+    QSet<QString> m_Entered;
+};
+
 // Program-wide protection flags by source number (the last search owns them).
 QList<quint8> &ProtectedSourceFlags();
 

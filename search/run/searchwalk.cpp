@@ -64,16 +64,6 @@ void WalkStage::reset()
     m_Lister.reset();
 }
 
-bool WalkStage::enterFolder(const FolderId &id)
-{
-    // A folder reached a second time (a link to a folder already walked,
-    // a bind mount, a loop) is not entered again: each file is met once.
-    if (m_EnteredFolders.contains(id))
-        return false;
-    m_EnteredFolders.insert(id);
-    return true;
-}
-
 bool WalkStage::isTempFolder(dev_t device, quint64 inode) const
 {
     return m_State.m_HaveTempFolderId && device == m_State.m_TempFolderId.device
@@ -144,6 +134,8 @@ void WalkStage::startLister(KeptNames *kept)
 void WalkStage::run(qint64 foldersCounted)
 {
     m_EnteredFolders.clear();
+    m_Overlays.prepare(m_State.Sources);
+    m_FoldedFolders.prepare();
     const CompareCounters &cc = m_Sink.counters();
     qint64 filesExcludedBefore = 0;
     qint64 foldersExcludedBefore = 0;
@@ -197,6 +189,7 @@ FolderListing WalkStage::listFolder(const QString &folder)
     if (m_Lister)
         return m_Lister->take(folder);
     FolderListing listing;
+    listing.mountId = FolderMountId(folder);
     listing.listed = ListDirectory(
         folder,
         [&](const FindData &fd) {
@@ -252,19 +245,36 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         trap.at(10);
         if (SearchState == SearchStop)
             return;
-        if (!enterFolder(id))
-            return;
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        // A folder reached a second time through the same mount (a link to a
+        // folder already walked, a loop) is passed over without reading it.
+        quint64 mountId = 0;
+        if (m_EnteredFolders.seen(id)) {
+            mountId = FolderMountId(listed);
+            if (m_EnteredFolders.seenThrough(id, mountId))
+                return;
+        }
+        // Another spelling of a folder entered, where names ignore case.
+        if (m_FoldedFolders.ignoresCase(id.device) && !m_FoldedFolders.enter(listed, id.device))
+            return;
         FolderListing listing = listFolder(listed);
+        if (!m_EnteredFolders.seen(id))
+            mountId = listing.mountId;
+        // Through another mount each file is met once still: only the
+        // subfolders are looked at, which that mount may show uncovered.
+        const bool filesToo = m_EnteredFolders.enter(id, mountId) == FolderVisits::First;
         if (!listing.listed) {
-            noteUnreadableFolder(listed, listing.error);
+            if (filesToo)
+                noteUnreadableFolder(listed, listing.error);
             return;
         }
-        ++m_Counters.FoldersSearched;
+        if (filesToo)
+            ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Sink.counters();
         const QList<FindData> &entries = listing.entries;
-        if (entries.isEmpty())
+        if (entries.isEmpty() && filesToo)
             noteUnenterableFolder(listed);
+        const bool onOverlay = filesToo && m_Overlays.onOverlay(id.device);
 
         // First pass: the verdicts on every entry, so that the lister reads
         // the subfolders ahead in the order the walk will enter them.
@@ -305,13 +315,20 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
                     continue;
                 }
                 v.kind = Folder;
-                if (!m_EnteredFolders.contains(v.sub))
+                if (!m_EnteredFolders.seen(v.sub))
                     ahead << full;
                 continue;
             }
+            if (!filesToo)
+                continue;
             // Only regular files: a link's size is its target's name length,
             // and a FIFO blocks the first read.
             if (fd.isSymbolicLink() || !S_ISREG(fd.mode))
+                continue;
+            // A layer's file that an overlay shows is met in the source that holds the layer.
+            if (onOverlay
+                && m_Overlays.metInASource(listed, id.device, fd.name, fd.inode, fd.size,
+                    fd.lastWriteTime.seconds * 1000000000 + fd.lastWriteTime.nanoseconds))
                 continue;
             v.kind = File;
             v.excluded = Search_CheckFileFilter(fd.size, fd.name, full, fd);
@@ -345,7 +362,8 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
 
             switch (v.kind) {
             case ExcludedFolder:
-                ++m_Counters.FoldersExcluded;
+                if (filesToo)
+                    ++m_Counters.FoldersExcluded;
                 continue;
             case TempFolder:
                 m_State.m_TempFolderInSource = false;

@@ -56,7 +56,6 @@ private:
     bool Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, const FindData &fd);
     void Search_GetFiles(const QString &folder);
     void walkFolder(const QString &folder, const FolderId &id);
-    bool enterFolder(const FolderId &id);
     FolderListing listFolder(const QString &folder);
     void prefetchFolders(const QStringList &folders);
     void handOff(const QString &folder, const QString &name, const QString &fullPath, const FindData &fd);
@@ -68,7 +67,9 @@ private:
 
     WalkSink &m_Sink;
     std::unique_ptr<FolderReadAhead> m_Lister;
-    QSet<FolderId> m_EnteredFolders;
+    FolderVisits m_EnteredFolders;
+    OverlayLayerFiles m_Overlays;
+    CaseFoldedFolders m_FoldedFolders;
 };
 
 } // namespace velmor
