@@ -729,14 +729,18 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
             && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
             // Both kept from a past search: met as its first block would meet them.
             const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
-            if (!candidates || candidates->empty()) {
+            const bool none = !candidates || candidates->empty();
+            if (none && !k.wholeOnly) {
                 st = Stage::First; // nothing to meet: indexed as a first block that met none
             } else {
+                // Files known by their checksum alone (members) have no first block to meet.
                 pastFirst = true;
-                const Numbers same = *candidates;
-                m_Counters.Comparisons += qint64(same.size());
-                for (qint32 nr : same)
-                    promote(k, nr);
+                if (!none) {
+                    const Numbers same = *candidates;
+                    m_Counters.Comparisons += qint64(same.size());
+                    for (qint32 nr : same)
+                        promote(k, nr);
+                }
             }
         } else if (st == Stage::Whole && firstDigest.isEmpty() && !k.firstOnly.empty()) {
             // Known by its checksum alone: any file known by its first block may equal it.
