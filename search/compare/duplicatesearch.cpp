@@ -1061,8 +1061,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             debugRef(c.extension), debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key),
             debugRef(c.runningNr), debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
     trap.run([&] {
-        // The stages narrow as fclones' do: admit the file, key it, store it
-        // or meet its partner, then put the match into its group.
+        // Each stage narrows the file down: admit it, key it, store it or
+        // meet its partner, then put the match into its group.
         trap.at(10);
         splitName(c);
         trap.at(20);
