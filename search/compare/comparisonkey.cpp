@@ -86,6 +86,17 @@ private:
     QVarLengthArray<char16_t, 96> m_Text;
 };
 
+// A name part with its case folded in full (the final sigma with the other
+// sigmas): the collection only lower-cases keys. ASCII is left to it.
+QString FoldedNamePart(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return text.toCaseFolded();
+    }
+    return text;
+}
+
 } // namespace
 
 QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
@@ -95,16 +106,16 @@ QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
     if (s.SearchMethod == 4) {
         key << u'/' << qint64(p.audioSeconds);
         if (s.AudioOnlySameFileName)
-            key << u'/' << p.baseName;
+            key << u'/' << FoldedNamePart(p.baseName);
         if (s.AudioOnlySameFileType)
-            key << u'/' << u'.' << p.extension;
+            key << u'/' << u'.' << FoldedNamePart(p.extension);
     }
     if (s.m_Suche_FileName) {
-        key << u'/' << p.nameKey;
+        key << u'/' << FoldedNamePart(p.nameKey);
         if (s.m_Suche_FileExt && !p.extension.isEmpty())
-            key << u'/' << u'.' << p.extension;
+            key << u'/' << u'.' << FoldedNamePart(p.extension);
     } else if (s.m_Suche_FileExt) {
-        key << u'/' << u'.' << p.extension;
+        key << u'/' << u'.' << FoldedNamePart(p.extension);
     }
     if (s.m_Suche_Size || s.m_Suche_Content)
         key << u'/' << p.sizeKey;

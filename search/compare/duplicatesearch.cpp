@@ -112,11 +112,15 @@ qint32 DuplicateSearch::positionOf(const FileInfoRecord &record) const
 namespace {
 
 // The extension after the last dot and the name in front of it; a name
-// without extension is its own base name.
+// without extension is its own base name. Leading dots belong to the name
+// (".bashrc" has none), as every Linux tool reads it.
 void splitFileName(const QString &fileName, QString &extension, QString &baseName)
 {
+    qsizetype lead = 0;
+    while (lead < fileName.size() && fileName.at(lead) == u'.')
+        ++lead;
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
+    extension = dot >= lead ? fileName.mid(dot + 1) : QString();
     baseName = extension.isEmpty() ? fileName : fileName.left(dot);
 }
 
