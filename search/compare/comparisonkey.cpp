@@ -1,6 +1,7 @@
 #include "search/compare/comparisonkey.h"
 
 #include "platform/filename.h"
+#include "platform/finddata.h"
 #include "search/compare/comparesettings.h"
 
 #include <QLocale>
@@ -19,7 +20,7 @@ double DateWithoutSeconds(double date)
     return day + double(seconds - seconds % 60) / 86400.0;
 }
 
-QString DateKeyText(double date, const CompareSettings &settings)
+QString DateKeyText(double date, const CompareSettings &settings, qint64 instant)
 {
     double value = date;
     if (settings.IgnoreTime)
@@ -30,6 +31,10 @@ QString DateKeyText(double date, const CompareSettings &settings)
     const QString point = QLocale().decimalPoint();
     if (point != u"."_s)
         text.replace(u'.', point);
+    // A local day is one day whatever the offset; a local time may be two moments.
+    qint64 offset = 0;
+    if (!settings.IgnoreTime && instant != kNoInstant && LocalTimeRecurs(instant, offset))
+        text += u'~' + QString::number(offset);
     return text;
 }
 
@@ -120,9 +125,9 @@ QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
     if (s.m_Suche_Size || s.m_Suche_Content)
         key << u'/' << p.sizeKey;
     if (s.m_Suche_DateMod)
-        key << u'/' << DateKeyText(p.dateModified, s);
+        key << u'/' << DateKeyText(p.dateModified, s, p.modifiedAt);
     if (s.m_Suche_DateCreate)
-        key << u'/' << DateKeyText(p.dateCreated, s);
+        key << u'/' << DateKeyText(p.dateCreated, s, p.createdAt);
     if (s.m_Suche_FileAttr)
         key << u'/' << qint64(p.attributes);
     if (s.SourceFolderCompareMode == 1)

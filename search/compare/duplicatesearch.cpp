@@ -394,8 +394,11 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
         return;
-    const QString key = ComparisonKeyOf(m_Settings,
-        keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr));
+    ComparisonKeyParts parts
+        = keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr);
+    parts.modifiedAt = f.modifiedAt;
+    parts.createdAt = f.createdAt;
+    const QString key = ComparisonKeyOf(m_Settings, parts);
     const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + f.folder : key;
     f.key = key;
     // Folded here, as the collection would fold it: the check then stores
@@ -1203,6 +1206,10 @@ ComparisonKeyParts DuplicateSearch::keyPartsOf(const CheckedFile &c) const
         = keyParts(c.baseName, c.extension, c.sizeKey, c.dateModified, c.dateCreated, c.attributes);
     parts.identityKey = c.identityKey;
     parts.audioSeconds = c.seconds;
+    if (c.walk) {
+        parts.modifiedAt = c.walk->modifiedAt;
+        parts.createdAt = c.walk->createdAt;
+    }
     return parts;
 }
 

@@ -31,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QThread>
@@ -42,10 +43,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace velmor {
 namespace {
@@ -782,6 +785,36 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
         rewrite("a/late", late);
     }
     ReleaseDBChecksum();
+}
+
+// Equal files modified at 2023-10-29 00:30 and 01:30 UTC: in Berlin both
+// read 02:30, the hour the clock is set back over. With the date criterion
+// they are two dates in every time zone; a file of the first moment joins it.
+TEST_F(SearchRunTest, DatesAnHourApartInTheHourShownTwiceAreTwoDates)
+{
+    const qint64 first = 1698539400; // 2023-10-29 00:30:00 UTC
+    const std::pair<const char *, qint64> files[] = { { "a", first }, { "b", first + 3600 }, { "c", first } };
+    for (const auto &[name, at] : files) {
+        const QString path = make(name, bytes(500, 3));
+        const struct timespec times[2] = { { at, 0 }, { at, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(path).constData(), times, 0), 0);
+    }
+    m_setup.chkSuchKriterien[4].Value = 1; // date modified
+    addSource(m_tree.path());
+    const char *old = std::getenv("TZ");
+    const std::string kept = old ? old : "";
+    for (const char *zone : { "Europe/Berlin", "UTC" }) {
+        SCOPED_TRACE(zone);
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_FALSE(search());
+        EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"c"_s } }));
+    }
+    if (old)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 // The database part of a search started while its window is built: the
