@@ -9,6 +9,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
 #include "platform/filename.h"
+#include "platform/fileidentity.h"
 #include "platform/fileprimitives.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/filequeries.h"
@@ -22,6 +23,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/compare/resultrows.h"
 #include "search/run/archivescanner.h"
 #include "search/run/searchcompare.h"
 #include "search/run/searchsetupvalues.h"
@@ -30,6 +32,7 @@
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -186,6 +189,87 @@ void FinishStage::Search_DeleteTempFiles()
     });
 }
 
+void FinishStage::Search_RecheckGroupedFiles()
+{
+    qint32 position = 0;
+    ErrorTrap trap(QStringLiteral("Search_RecheckGroupedFiles"), kModule, { debugRef(position) });
+    trap.run([&] {
+        TreeListModel &grid = m_Host.window().tvwPL();
+        if (grid.rowCount() < 2)
+            return;
+        CompareCounters &cc = m_Compare.search()->counters();
+        const TreeListModel::KeyId kFid = grid.keyId(u"fid"), kPath = grid.keyId(u"path"),
+                                   kName = grid.keyId(u"dupname"), kArchiv = grid.keyId(u"archiv"),
+                                   kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
+                                   kAnz = grid.keyId(u"anz");
+        // What the row counted in the figures goes with it.
+        const auto uncount = [&](TreeListRowId row) {
+            const qint64 size = ResultRows::File_GetSize(grid, row);
+            --cc.DupCount;
+            cc.FilesizeAll -= size;
+            const qint64 source = qint64(grid.cellNumber(row, kQnr));
+            if (source >= 0 && source < qint64(cc.SourceDupCount.size())) {
+                --cc.SourceDupCount[size_t(source)];
+                cc.SourceDupBytes[size_t(source)] -= size;
+            }
+            return size;
+        };
+        const TreeListRowId root = grid.rowAt(0);
+        const qint32 count = grid.childCount(root);
+        doEvents();
+        for (qint32 g = count - 1; g >= 0; --g) {
+            position = count - g;
+            const TreeListRowId group = grid.child(root, g);
+            bool left = false;
+            for (int k = grid.childCount(group) - 1; k >= 0; --k) {
+                const TreeListRowId row = grid.child(group, k);
+                const bool member = grid.cellNumber(row, kArchiv) != 0;
+                const QString folder = grid.cellText(row, kPath);
+                // A member stands or falls with its archive.
+                const QString path = member ? folder : JoinPath(folder, grid.cellText(row, kName));
+                int error = 0;
+                const std::optional<FileId> now = LstatIdentity(path, &error);
+                bool changed = false;
+                if (now && !member) {
+                    const std::optional<FileId> was = ParseFileIdentity(grid.cellText(row, kFid));
+                    changed = was && !was->unchanged(*now);
+                }
+                if (now && !changed)
+                    continue;
+                const QString shown = member ? JoinPath(path, grid.cellText(row, kName)) : path;
+                LogProtokoll(!now && (error == ENOENT || error == ENOTDIR)
+                        ? TL(9971,
+                            QStringLiteral("Die Datei '%1' ist nicht mehr vorhanden und wurde aus ihrer "
+                                           "Gruppe entfernt."),
+                            LogPathText(shown))
+                        : TL(9972,
+                            QStringLiteral("Die Datei '%1' wurde nach dem Lesen geändert und aus ihrer "
+                                           "Gruppe entfernt."),
+                            LogPathText(shown)),
+                    true, false, true);
+                const qint64 size = uncount(row);
+                grid.setCellNumber(group, kSize, grid.cellNumber(group, kSize) - double(size));
+                grid.setCellInt(group, kAnz, qint64(grid.cellNumber(group, kAnz)) - 1);
+                grid.removeRow(row);
+                left = true;
+            }
+            if (left && grid.childCount(group) < 2) {
+                for (int k = grid.childCount(group) - 1; k >= 0; --k)
+                    uncount(grid.child(group, k));
+                --cc.Groups;
+                grid.removeRow(group);
+            }
+            if (m_Host.progressRefreshDueAt(Clock::now(), true)) {
+                m_Host.DrawProgressBar(qint32(100.0 / count * position));
+                doEvents();
+                m_Host.markProgressRefreshed();
+            } else {
+                pump();
+            }
+        }
+    });
+}
+
 void FinishStage::Search_DeleteFileCollection()
 {
     ErrorTrap trap(QStringLiteral("Search_DeleteFileCollection"), kModule);
@@ -201,6 +285,8 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
     TreeListModel &grid = m_Host.window().tvwPL();
     // 1. database
     m_Compare.endDatabase();
+    if (!m_Settings.ShowOnlyFilesWithoutDups)
+        Search_RecheckGroupedFiles();
     // 2. labels
     for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
              RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })

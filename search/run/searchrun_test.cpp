@@ -817,6 +817,70 @@ TEST_F(SearchRunTest, DatesAnHourApartInTheHourShownTwiceAreTwoDates)
     ::tzset();
 }
 
+// Another program renames, replaces, rewrites and deletes grouped files
+// after the search read them: at the end those files leave their groups with
+// a line in the log, and a group left with one file goes.
+TEST_F(SearchRunTest, FilesChangedAfterTheyWereReadLeaveTheirGroupsAtTheEnd)
+{
+    for (const char *name : { "a1", "a2" })
+        make(name, bytes(900, 1));
+    for (const char *name : { "b1", "b2", "b3" })
+        make(name, bytes(900, 2));
+    for (const char *name : { "c1", "c2" })
+        make(name, bytes(900, 3));
+    for (const char *name : { "d1", "d2" })
+        make(name, bytes(900, 4));
+    for (const char *name : { "e1", "e2" })
+        make(name, bytes(900, 5));
+    const QList<QStringList> all = { { u"a1"_s, u"a2"_s }, { u"b1"_s, u"b2"_s, u"b3"_s },
+        { u"c1"_s, u"c2"_s }, { u"d1"_s, u"d2"_s }, { u"e1"_s, u"e2"_s } };
+    addSource(m_tree.path());
+    bool changed = false;
+    m_window.onPump = [&](int) {
+        if (changed || groups() != all)
+            return;
+        changed = true;
+        // a2: a new file of the same bytes renamed over it.
+        make("a2.new", bytes(900, 1));
+        ASSERT_TRUE(
+            ::rename(FileNameToBytes(at("a2.new")).constData(), FileNameToBytes(at("a2")).constData()) == 0);
+        ASSERT_TRUE(QFile::remove(at("b3")));
+        ASSERT_TRUE(QFile::rename(at("c1"), at("c1.moved")));
+        // d2: other bytes of the same size, its date put back.
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(FileNameToBytes(at("d2")).constData(), &st), 0);
+        QFile d(at("d2"));
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_EQ(d.write(bytes(900, 6)), 900);
+        d.close();
+        const struct timespec times[2] = { st.st_atim, st.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(at("d2")).constData(), times, 0), 0);
+    };
+    EXPECT_FALSE(search());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"b1"_s, u"b2"_s }, { u"e1"_s, u"e2"_s } }));
+    EXPECT_EQ(counters().Groups, 2);
+    EXPECT_EQ(counters().DupCount, 4);
+    EXPECT_EQ(counters().FilesizeAll, 4 * 900);
+    TreeListModel &grid = m_window.tvwPL();
+    const TreeListRowId root = grid.rowAt(0);
+    for (int g = 0; g < grid.childCount(root); ++g) {
+        const TreeListRowId group = grid.child(root, g);
+        EXPECT_EQ(grid.cell(group, u"anz").toInt(), 2);
+        EXPECT_EQ(grid.cell(group, u"size").toLongLong(), 2 * 900);
+    }
+    const QStringList lines = log();
+    const QString gone = u"' ist nicht mehr vorhanden und wurde aus ihrer Gruppe entfernt."_s;
+    const QString other = u"' wurde nach dem Lesen geändert und aus ihrer Gruppe entfernt."_s;
+    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("b3") + gone)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("c1") + gone));
+    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("a2") + other));
+    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("d2") + other));
+    EXPECT_TRUE(lines.contains(u"Gruppen: 2"_s));
+}
+
 // The database part of a search started while its window is built: the
 // search takes it over (or reads the stored rows again when its sources
 // changed since) and finds and logs what a search started plainly does; a
