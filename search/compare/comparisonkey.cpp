@@ -92,14 +92,38 @@ private:
 };
 
 // A name part with its case folded in full (the final sigma with the other
-// sigmas): the collection only lower-cases keys. ASCII is left to it.
+// sigmas): the collection only lower-cases keys. ASCII is left to it. A lone
+// surrogate (a byte of a name that is not UTF-8) stays as it is: the fold
+// would make every such byte one replacement character.
 QString FoldedNamePart(const QString &text)
 {
+    bool wide = false;
     for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return text.toCaseFolded();
+        if (c.unicode() >= 0x80) {
+            wide = true;
+            break;
+        }
     }
-    return text;
+    if (!wide)
+        return text;
+    QString folded;
+    folded.reserve(text.size());
+    qsizetype run = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!c.isSurrogate())
+            continue;
+        folded += text.sliced(run, i - run).toCaseFolded();
+        folded += c;
+        run = i + 1;
+    }
+    folded += text.sliced(run).toCaseFolded();
+    return folded;
 }
 
 } // namespace
