@@ -32,8 +32,14 @@
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
+#include <QHash>
+
 #include <cerrno>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -189,6 +195,24 @@ void FinishStage::Search_DeleteTempFiles()
     });
 }
 
+namespace {
+
+// A regular file's identity as lstat gives it, from a stat of its entry.
+std::optional<FileId> IdentityOfStat(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileId id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return id;
+}
+
+} // namespace
+
 void FinishStage::Search_RecheckGroupedFiles()
 {
     qint32 position = 0;
@@ -202,6 +226,101 @@ void FinishStage::Search_RecheckGroupedFiles()
                                    kName = grid.keyId(u"dupname"), kArchiv = grid.keyId(u"archiv"),
                                    kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
                                    kAnz = grid.keyId(u"anz");
+        struct Check
+        {
+            TreeListRowId group = 0, row = 0;
+            qsizetype folder = 0; // into folders
+            QString name, fid;
+            bool member = false; // its folder is its archive
+            bool gone = false, changed = false;
+        };
+        // The files by folder: each folder is opened once and its files
+        // looked up in it, not walked to from the root one by one.
+        std::vector<QString> folders;
+        QHash<QString, qsizetype> folderNumber;
+        std::vector<std::vector<size_t>> byFolder;
+        doEvents();
+        const TreeListRowId root = grid.rowAt(0);
+        const qint32 count = grid.childCount(root);
+        std::vector<Check> checks;
+        for (qint32 g = 0; g < count; ++g) {
+            const TreeListRowId group = grid.child(root, g);
+            const int files = grid.childCount(group);
+            for (int k = 0; k < files; ++k) {
+                Check c;
+                c.group = group;
+                c.row = grid.child(group, k);
+                c.member = grid.cellNumber(c.row, kArchiv) != 0;
+                const QString folder = grid.cellText(c.row, kPath);
+                auto it = folderNumber.constFind(folder);
+                if (it == folderNumber.cend()) {
+                    it = folderNumber.insert(folder, qsizetype(folders.size()));
+                    folders.push_back(folder);
+                    byFolder.emplace_back();
+                }
+                c.folder = it.value();
+                if (!c.member)
+                    c.fid = grid.cellText(c.row, kFid);
+                c.name = grid.cellText(c.row, kName);
+                byFolder[size_t(c.folder)].push_back(checks.size());
+                checks.push_back(std::move(c));
+            }
+            if (g % 256 == 0)
+                pump();
+        }
+        // Spread over a few threads where there are many; the rows are read
+        // and changed on this one only.
+        const auto checkFolders = [&](size_t from, size_t to) {
+            for (size_t f = from; f < to; ++f) {
+                const QByteArray folder = FileNameToBytes(folders[f]);
+                int dirFd = -1, dirError = 0;
+                for (const size_t i : byFolder[f]) {
+                    Check &c = checks[i];
+                    struct stat st = {};
+                    int error = 0;
+                    if (c.member) {
+                        // A member stands or falls with its archive.
+                        if (::lstat(folder.constData(), &st) != 0)
+                            error = errno;
+                    } else {
+                        if (dirFd < 0 && dirError == 0) {
+                            dirFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                            if (dirFd < 0)
+                                dirError = errno;
+                        }
+                        if (dirFd < 0)
+                            error = dirError;
+                        else if (::fstatat(
+                                     dirFd, FileNameToBytes(c.name).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                            != 0)
+                            error = errno;
+                    }
+                    const std::optional<FileId> now = error == 0 ? IdentityOfStat(st) : std::nullopt;
+                    if (!now) {
+                        c.gone = error == ENOENT || error == ENOTDIR;
+                        c.changed = !c.gone;
+                    } else if (!c.member) {
+                        const std::optional<FileId> was = ParseFileIdentity(c.fid);
+                        c.changed = was && !was->unchanged(*now);
+                    }
+                }
+                if (dirFd >= 0)
+                    ::close(dirFd);
+            }
+        };
+        const size_t workers = checks.size() < 2048
+            ? 0
+            : std::min<size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        {
+            std::vector<std::thread> threads;
+            const size_t share = byFolder.size() / (workers + 1);
+            for (size_t w = 1; w <= workers; ++w)
+                threads.emplace_back(
+                    checkFolders, share * w, w == workers ? byFolder.size() : share * (w + 1));
+            checkFolders(0, workers == 0 ? byFolder.size() : share);
+            for (std::thread &t : threads)
+                t.join();
+        }
         // What the row counted in the figures goes with it.
         const auto uncount = [&](TreeListRowId row) {
             const qint64 size = ResultRows::File_GetSize(grid, row);
@@ -214,59 +333,41 @@ void FinishStage::Search_RecheckGroupedFiles()
             }
             return size;
         };
-        const TreeListRowId root = grid.rowAt(0);
-        const qint32 count = grid.childCount(root);
-        doEvents();
-        for (qint32 g = count - 1; g >= 0; --g) {
-            position = count - g;
-            const TreeListRowId group = grid.child(root, g);
-            bool left = false;
-            for (int k = grid.childCount(group) - 1; k >= 0; --k) {
-                const TreeListRowId row = grid.child(group, k);
-                const bool member = grid.cellNumber(row, kArchiv) != 0;
-                const QString folder = grid.cellText(row, kPath);
-                // A member stands or falls with its archive.
-                const QString path = member ? folder : JoinPath(folder, grid.cellText(row, kName));
-                int error = 0;
-                const std::optional<FileId> now = LstatIdentity(path, &error);
-                bool changed = false;
-                if (now && !member) {
-                    const std::optional<FileId> was = ParseFileIdentity(grid.cellText(row, kFid));
-                    changed = was && !was->unchanged(*now);
-                }
-                if (now && !changed)
-                    continue;
-                const QString shown = member ? JoinPath(path, grid.cellText(row, kName)) : path;
-                LogProtokoll(!now && (error == ENOENT || error == ENOTDIR)
-                        ? TL(9971,
-                            QStringLiteral("Die Datei '%1' ist nicht mehr vorhanden und wurde aus ihrer "
-                                           "Gruppe entfernt."),
-                            LogPathText(shown))
-                        : TL(9972,
-                            QStringLiteral("Die Datei '%1' wurde nach dem Lesen geändert und aus ihrer "
-                                           "Gruppe entfernt."),
-                            LogPathText(shown)),
-                    true, false, true);
-                const qint64 size = uncount(row);
-                grid.setCellNumber(group, kSize, grid.cellNumber(group, kSize) - double(size));
-                grid.setCellInt(group, kAnz, qint64(grid.cellNumber(group, kAnz)) - 1);
-                grid.removeRow(row);
-                left = true;
-            }
-            if (left && grid.childCount(group) < 2) {
+        TreeListRowId lastGroup = 0;
+        const auto closeGroup = [&](TreeListRowId group) {
+            // A group left with one file goes.
+            if (group && grid.childCount(group) < 2) {
                 for (int k = grid.childCount(group) - 1; k >= 0; --k)
                     uncount(grid.child(group, k));
                 --cc.Groups;
                 grid.removeRow(group);
             }
-            if (m_Host.progressRefreshDueAt(Clock::now(), true)) {
-                m_Host.DrawProgressBar(qint32(100.0 / count * position));
-                doEvents();
-                m_Host.markProgressRefreshed();
-            } else {
-                pump();
+        };
+        for (const Check &c : checks) {
+            if (!c.gone && !c.changed)
+                continue;
+            if (c.group != lastGroup) {
+                closeGroup(lastGroup);
+                lastGroup = c.group;
             }
+            const QString path = JoinPath(folders[size_t(c.folder)], c.name);
+            LogProtokoll(c.gone ? TL(9971,
+                             QStringLiteral("Die Datei '%1' ist nicht mehr vorhanden und wurde aus "
+                                            "ihrer Gruppe entfernt."),
+                             LogPathText(path))
+                                : TL(9972,
+                                    QStringLiteral("Die Datei '%1' wurde nach dem Lesen geändert und aus "
+                                                   "ihrer Gruppe entfernt."),
+                                    LogPathText(path)),
+                true, false, true);
+            const qint64 size = uncount(c.row);
+            grid.setCellNumber(c.group, kSize, grid.cellNumber(c.group, kSize) - double(size));
+            grid.setCellInt(c.group, kAnz, qint64(grid.cellNumber(c.group, kAnz)) - 1);
+            grid.removeRow(c.row);
+            ++position;
+            pump();
         }
+        closeGroup(lastGroup);
     });
 }
 

@@ -819,66 +819,99 @@ TEST_F(SearchRunTest, DatesAnHourApartInTheHourShownTwiceAreTwoDates)
 
 // Another program renames, replaces, rewrites and deletes grouped files
 // after the search read them: at the end those files leave their groups with
-// a line in the log, and a group left with one file goes.
+// a line in the log, and a group left with one file goes. With many groups
+// besides them the files are looked at by several threads.
 TEST_F(SearchRunTest, FilesChangedAfterTheyWereReadLeaveTheirGroupsAtTheEnd)
 {
-    for (const char *name : { "a1", "a2" })
-        make(name, bytes(900, 1));
-    for (const char *name : { "b1", "b2", "b3" })
-        make(name, bytes(900, 2));
-    for (const char *name : { "c1", "c2" })
-        make(name, bytes(900, 3));
-    for (const char *name : { "d1", "d2" })
-        make(name, bytes(900, 4));
-    for (const char *name : { "e1", "e2" })
-        make(name, bytes(900, 5));
-    const QList<QStringList> all = { { u"a1"_s, u"a2"_s }, { u"b1"_s, u"b2"_s, u"b3"_s },
-        { u"c1"_s, u"c2"_s }, { u"d1"_s, u"d2"_s }, { u"e1"_s, u"e2"_s } };
-    addSource(m_tree.path());
-    bool changed = false;
-    m_window.onPump = [&](int) {
-        if (changed || groups() != all)
-            return;
-        changed = true;
-        // a2: a new file of the same bytes renamed over it.
-        make("a2.new", bytes(900, 1));
-        ASSERT_TRUE(
-            ::rename(FileNameToBytes(at("a2.new")).constData(), FileNameToBytes(at("a2")).constData()) == 0);
-        ASSERT_TRUE(QFile::remove(at("b3")));
-        ASSERT_TRUE(QFile::rename(at("c1"), at("c1.moved")));
-        // d2: other bytes of the same size, its date put back.
-        struct stat st
-        {
+    for (const int fillers : { 0, 1100 }) {
+        SCOPED_TRACE(fillers);
+        const std::string run = "run" + std::to_string(fillers) + "/";
+        const auto name = [&](const char *leaf) { return QString::fromStdString(run + leaf); };
+        const auto file = [&](const char *leaf) { return at((run + leaf).c_str()); };
+        const auto put = [&](const char *leaf, const QByteArray &content) {
+            return make((run + leaf).c_str(), content);
         };
-        ASSERT_EQ(::stat(FileNameToBytes(at("d2")).constData(), &st), 0);
-        QFile d(at("d2"));
-        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
-        ASSERT_EQ(d.write(bytes(900, 6)), 900);
-        d.close();
-        const struct timespec times[2] = { st.st_atim, st.st_mtim };
-        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(at("d2")).constData(), times, 0), 0);
-    };
-    EXPECT_FALSE(search());
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(groups(), (QList<QStringList> { { u"b1"_s, u"b2"_s }, { u"e1"_s, u"e2"_s } }));
-    EXPECT_EQ(counters().Groups, 2);
-    EXPECT_EQ(counters().DupCount, 4);
-    EXPECT_EQ(counters().FilesizeAll, 4 * 900);
-    TreeListModel &grid = m_window.tvwPL();
-    const TreeListRowId root = grid.rowAt(0);
-    for (int g = 0; g < grid.childCount(root); ++g) {
-        const TreeListRowId group = grid.child(root, g);
-        EXPECT_EQ(grid.cell(group, u"anz").toInt(), 2);
-        EXPECT_EQ(grid.cell(group, u"size").toLongLong(), 2 * 900);
+        for (const char *leaf : { "a1", "a2" })
+            put(leaf, bytes(900, 1));
+        for (const char *leaf : { "b1", "b2", "b3" })
+            put(leaf, bytes(900, 2));
+        for (const char *leaf : { "c1", "c2" })
+            put(leaf, bytes(900, 3));
+        for (const char *leaf : { "d1", "d2" })
+            put(leaf, bytes(900, 4));
+        for (const char *leaf : { "e1", "e2" })
+            put(leaf, bytes(900, 5));
+        QList<QStringList> kept = { { name("b1"), name("b2") }, { name("e1"), name("e2") } };
+        for (int i = 0; i < fillers; ++i) {
+            const std::string folder = "f" + std::to_string(i % 97) + "/";
+            QStringList pair;
+            for (const char *leaf : { "x", "y" }) {
+                const std::string path = folder + std::to_string(i) + leaf;
+                put(path.c_str(), bytes(1000 + i, 9));
+                pair << QString::fromStdString(run + path);
+            }
+            pair.sort();
+            kept << pair;
+        }
+        std::sort(kept.begin(), kept.end());
+        m_setup.lvwSource.clear();
+        addSource(file(""));
+        m_window.pane.clear();
+        QFile::remove(g_SearchLogFile);
+        bool changed = false;
+        m_window.onPump = [&](int) {
+            // Once every group is in the grid, all its files have been read.
+            TreeListModel &grid = m_window.tvwPL();
+            if (changed || grid.rowCount() == 0 || grid.childCount(grid.rowAt(0)) != fillers + 5)
+                return;
+            qint64 files = 0;
+            for (int g = 0; g < fillers + 5; ++g)
+                files += grid.childCount(grid.child(grid.rowAt(0), g));
+            if (files != 2 * fillers + 11)
+                return;
+            changed = true;
+            // a2: a new file of the same bytes renamed over it.
+            put("a2.new", bytes(900, 1));
+            ASSERT_EQ(::rename(FileNameToBytes(file("a2.new")).constData(),
+                          FileNameToBytes(file("a2")).constData()),
+                0);
+            ASSERT_TRUE(QFile::remove(file("b3")));
+            ASSERT_TRUE(QFile::rename(file("c1"), file("c1.moved")));
+            // d2: other bytes of the same size, its date put back.
+            struct stat st = {};
+            ASSERT_EQ(::stat(FileNameToBytes(file("d2")).constData(), &st), 0);
+            QFile d(file("d2"));
+            ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+            ASSERT_EQ(d.write(bytes(900, 6)), 900);
+            d.close();
+            const struct timespec times[2] = { st.st_atim, st.st_mtim };
+            ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(file("d2")).constData(), times, 0), 0);
+        };
+        EXPECT_FALSE(search());
+        m_window.onPump = nullptr;
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(groups(), kept);
+        EXPECT_EQ(counters().Groups, 2 + fillers);
+        EXPECT_EQ(counters().DupCount, 4 + 2 * fillers);
+        TreeListModel &grid = m_window.tvwPL();
+        const TreeListRowId root = grid.rowAt(0);
+        qint64 bytesShown = 0;
+        for (int g = 0; g < grid.childCount(root); ++g) {
+            const TreeListRowId group = grid.child(root, g);
+            EXPECT_EQ(grid.cell(group, u"anz").toInt(), 2);
+            bytesShown += grid.cell(group, u"size").toLongLong();
+        }
+        EXPECT_EQ(counters().FilesizeAll, bytesShown);
+        const QStringList lines = log();
+        const QString gone = u"' ist nicht mehr vorhanden und wurde aus ihrer Gruppe entfernt."_s;
+        const QString other = u"' wurde nach dem Lesen geändert und aus ihrer Gruppe entfernt."_s;
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("b3") + gone))
+            << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("c1") + gone));
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("a2") + other));
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("d2") + other));
+        EXPECT_TRUE(lines.contains(u"Gruppen: "_s + GroupedNumber(2 + fillers)));
     }
-    const QStringList lines = log();
-    const QString gone = u"' ist nicht mehr vorhanden und wurde aus ihrer Gruppe entfernt."_s;
-    const QString other = u"' wurde nach dem Lesen geändert und aus ihrer Gruppe entfernt."_s;
-    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("b3") + gone)) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("c1") + gone));
-    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("a2") + other));
-    EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + at("d2") + other));
-    EXPECT_TRUE(lines.contains(u"Gruppen: 2"_s));
 }
 
 // The database part of a search started while its window is built: the
