@@ -112,6 +112,31 @@ double OleDateFromFileTime(const FileTime &time, bool *ok)
         int(year), local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
+bool LocalTimeRecurs(qint64 seconds, qint64 &utcOffset)
+{
+    const auto offsetAt = [](qint64 at, qint64 &offset) {
+        const time_t t = time_t(at);
+        struct tm local = {};
+        if (::localtime_r(&t, &local) == nullptr)
+            return false;
+        offset = local.tm_gmtoff;
+        return true;
+    };
+    if (!offsetAt(seconds, utcOffset))
+        return false;
+    // A clock set back does so within a day: another offset met a day before
+    // or after may show the same wall-clock time at another moment.
+    for (const qint64 probe : { seconds - 86400, seconds + 86400 }) {
+        qint64 other = 0, there = 0;
+        if (!offsetAt(probe, other) || other == utcOffset)
+            continue;
+        const qint64 twin = seconds + utcOffset - other;
+        if (offsetAt(twin, there) && there == other)
+            return true;
+    }
+    return false;
+}
+
 FileTime FileTimeFromOleDate(double oleDate)
 {
     const QDateTime moment = OleDateToDateTime(oleDate);

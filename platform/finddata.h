@@ -97,6 +97,11 @@ bool ListDirectoryKinds(
 // The OLE date of a moment in local time, whole seconds; ok is false when the date cannot
 // be held (after the year 9999 or before 100).
 double OleDateFromFileTime(const FileTime &time, bool *ok = nullptr);
+// Whether the local wall-clock time of a moment (seconds since 1970 UTC) is
+// also that of another moment, as in the hour a clock set back for the end of
+// daylight saving shows twice; utcOffset: the moment's offset from UTC in
+// seconds east, which tells the two apart.
+bool LocalTimeRecurs(qint64 seconds, qint64 &utcOffset);
 // The moment of an OLE date taken as local time.
 FileTime FileTimeFromOleDate(double oleDate);
 

@@ -5,6 +5,12 @@
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
 #include "records/searchstate.h"
+#include "search/checksumdb/cconnection.h"
+#include "search/checksumdb/checksumcache.h"
+#include "search/checksumdb/checksumdatabase.h"
+#include "search/compare/checksumprefetch.h"
+#include "search/compare/comparecounters.h"
+#include "search/compare/duplicatesearch.h"
 #include "search/archives/archivescanners.h"
 #include "tests/support/search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
@@ -22,6 +28,13 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
 
 using namespace velmor;
 using velmor::test::RarMember;
@@ -62,7 +75,8 @@ QSet<QStringList> groupsOf(const QMap<QString, QByteArray> &items)
 
 // A size and content search of root with every archive kind scanned: its
 // groups, members named "archive --> path".
-QSet<QStringList> searchGroups(const QString &root, const QString &scratch)
+QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
+    const std::function<void(SearchSetupValues &)> &tune = {}, qint64 *dbChecksumsUsed = nullptr)
 {
     SearchState = SearchRunning;
     g_SearchLogFile = scratch + u"/search.txt";
@@ -80,6 +94,8 @@ QSet<QStringList> searchGroups(const QString &root, const QString &scratch)
         item.Selected = true;
     setup.txtTempFolder.Text = scratch;
     setup.lvwSource.append({ true, root, QStringLiteral("1"), 5 });
+    if (tune)
+        tune(setup);
 
     HeadlessSearchWindow window;
     SearchRun run(window, setup);
@@ -88,6 +104,8 @@ QSet<QStringList> searchGroups(const QString &root, const QString &scratch)
     run.Init_Variablen();
     run.Init_FilterOptionen();
     run.Search_Start();
+    if (dbChecksumsUsed)
+        *dbChecksumsUsed = run.search() ? run.search()->counters().DBChecksumsUsed : -1;
 
     TreeListModel &grid = window.tvwPL();
     QSet<QStringList> found;
@@ -367,4 +385,64 @@ TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
             left << f;
     }
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+// A plain file and its twin inside an archive, longer than a first block,
+// found by every search with the database: the member is known by its
+// checksum alone, the plain file by the checksum and first block a past
+// search kept. The archive lies in the root, so its member is met first.
+TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase)
+{
+    QTemporaryDir tree, staging, scratch, data;
+    const QString root = tree.path();
+    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    const QByteArray twin = content('t', int(ChecksumPrefetch::kFirstBlock) + 3000);
+    ASSERT_TRUE(test::WriteBytes(staging.filePath(QStringLiteral("x")), twin));
+    QDir(root).mkpath(QStringLiteral("sub"));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/x", twin));
+    for (const char *kind : { "zip", "7z" }) {
+        for (int mode : { 1, 3 }) { // MD5, SHA-256
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(mode));
+            ASSERT_TRUE(DBChecksum() == nullptr
+                || DBChecksum()->execute(u"DELETE FROM hashc; DELETE FROM files;"_qs));
+            const QString archive = root + u"/arc." + QLatin1String(kind);
+            QFile::remove(archive);
+            ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), archive, u"x"_qs }));
+            // A checksum is kept only once its file's last change lies a while back.
+            qint64 newest = 0;
+            for (const QString &path : { archive, QString(root + u"/sub/x") }) {
+                struct stat st = {};
+                ASSERT_EQ(::stat(FileNameToBytes(path).constData(), &st), 0);
+                newest = std::max(newest, qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
+            }
+            for (;;) {
+                timespec ts {};
+                ::clock_gettime(CLOCK_REALTIME, &ts);
+                if (qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec > newest + ChecksumCacheSettings().SettledNs)
+                    break;
+                QThread::msleep(5);
+            }
+            const QSet<QStringList> expected
+                = { { QString(archive + u" --> x"), QString(root + u"/sub/x") } };
+            const auto tune = [&](SearchSetupValues &setup) {
+                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = 1;
+                setup.cboContentCompare.ListIndex = mode;
+                for (SetupListItem &item : setup.lbArchive.Items)
+                    item.Selected = item.Text == QLatin1String(kind);
+            };
+            for (int round = 0; round < 3; ++round) {
+                SCOPED_TRACE(round);
+                qint64 used = 0;
+                EXPECT_EQ(searchGroups(root, scratch.path(), tune, &used), expected);
+                if (round > 0) {
+                    EXPECT_GT(used, 0);
+                }
+            }
+            QFile::remove(archive);
+        }
+    }
+    ReleaseDBChecksum();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/compare/checksumprefetch.h"
+#include "search/compare/comparisonkey.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ struct WalkFile
     qint64 size = 0;
     double dateModified = 0;
     double dateCreated = 0;
+    // The moments of the two dates (seconds since 1970 UTC; kNoInstant: unknown).
+    qint64 modifiedAt = kNoInstant;
+    qint64 createdAt = kNoInstant;
     qint32 attributes = 0;
     qint32 sourceNr = 0; // the ticked source folder it was found in
     quint8 archiveKind = 0;

@@ -1,6 +1,7 @@
 #include "search/compare/comparisonkey.h"
 
 #include "platform/filename.h"
+#include "platform/finddata.h"
 #include "search/compare/comparesettings.h"
 
 #include <QLocale>
@@ -19,7 +20,7 @@ double DateWithoutSeconds(double date)
     return day + double(seconds - seconds % 60) / 86400.0;
 }
 
-QString DateKeyText(double date, const CompareSettings &settings)
+QString DateKeyText(double date, const CompareSettings &settings, qint64 instant)
 {
     double value = date;
     if (settings.IgnoreTime)
@@ -30,6 +31,10 @@ QString DateKeyText(double date, const CompareSettings &settings)
     const QString point = QLocale().decimalPoint();
     if (point != u"."_s)
         text.replace(u'.', point);
+    // A local day is one day whatever the offset; a local time may be two moments.
+    qint64 offset = 0;
+    if (!settings.IgnoreTime && instant != kNoInstant && LocalTimeRecurs(instant, offset))
+        text += u'~' + QString::number(offset);
     return text;
 }
 
@@ -86,6 +91,41 @@ private:
     QVarLengthArray<char16_t, 96> m_Text;
 };
 
+// A name part with its case folded in full (the final sigma with the other
+// sigmas): the collection only lower-cases keys. ASCII is left to it. A lone
+// surrogate (a byte of a name that is not UTF-8) stays as it is: the fold
+// would make every such byte one replacement character.
+QString FoldedNamePart(const QString &text)
+{
+    bool wide = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            wide = true;
+            break;
+        }
+    }
+    if (!wide)
+        return text;
+    QString folded;
+    folded.reserve(text.size());
+    qsizetype run = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!c.isSurrogate())
+            continue;
+        folded += text.sliced(run, i - run).toCaseFolded();
+        folded += c;
+        run = i + 1;
+    }
+    folded += text.sliced(run).toCaseFolded();
+    return folded;
+}
+
 } // namespace
 
 QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
@@ -95,23 +135,23 @@ QString ComparisonKeyOf(const CompareSettings &s, const ComparisonKeyParts &p)
     if (s.SearchMethod == 4) {
         key << u'/' << qint64(p.audioSeconds);
         if (s.AudioOnlySameFileName)
-            key << u'/' << p.baseName;
+            key << u'/' << FoldedNamePart(p.baseName);
         if (s.AudioOnlySameFileType)
-            key << u'/' << u'.' << p.extension;
+            key << u'/' << u'.' << FoldedNamePart(p.extension);
     }
     if (s.m_Suche_FileName) {
-        key << u'/' << p.nameKey;
+        key << u'/' << FoldedNamePart(p.nameKey);
         if (s.m_Suche_FileExt && !p.extension.isEmpty())
-            key << u'/' << u'.' << p.extension;
+            key << u'/' << u'.' << FoldedNamePart(p.extension);
     } else if (s.m_Suche_FileExt) {
-        key << u'/' << u'.' << p.extension;
+        key << u'/' << u'.' << FoldedNamePart(p.extension);
     }
     if (s.m_Suche_Size || s.m_Suche_Content)
         key << u'/' << p.sizeKey;
     if (s.m_Suche_DateMod)
-        key << u'/' << DateKeyText(p.dateModified, s);
+        key << u'/' << DateKeyText(p.dateModified, s, p.modifiedAt);
     if (s.m_Suche_DateCreate)
-        key << u'/' << DateKeyText(p.dateCreated, s);
+        key << u'/' << DateKeyText(p.dateCreated, s, p.createdAt);
     if (s.m_Suche_FileAttr)
         key << u'/' << qint64(p.attributes);
     if (s.SourceFolderCompareMode == 1)

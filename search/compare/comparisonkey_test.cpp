@@ -1,6 +1,7 @@
 #include "search/compare/comparisonkey.h"
 
 #include "platform/compat/oledate.h"
+#include "platform/finddata.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/namekey.h"
 
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <string>
 #include <limits>
 
 namespace velmor {
@@ -127,6 +131,88 @@ TEST(ComparisonKey, PartsNeverRunTogether)
     ComparisonKeyParts b = report(u"x"_s, 123);
     b.dateModified = 45;
     EXPECT_NE(ComparisonKeyOf(d, a), ComparisonKeyOf(d, b));
+}
+
+// Runs body with the time zone TZ set to zone, then puts the old one back.
+void InTimeZone(const char *zone, const std::function<void()> &body)
+{
+    const char *old = std::getenv("TZ");
+    const std::string kept = old ? old : "";
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    body();
+    if (old)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// 2023-10-29 00:30 and 01:30 UTC both read 02:30 in Berlin, where the clock
+// goes back from 03:00 to 02:00 that night: two moments, two keys. A day is
+// one day whatever the offset.
+TEST(ComparisonKey, TwoMomentsOfOneLocalTimeKeepTwoKeys)
+{
+    QLocale::setDefault(QLocale::c());
+    const qint64 first = 1698539400; // 2023-10-29 00:30:00 UTC
+    struct Case
+    {
+        const char *what;
+        qint64 a, b;
+        bool modified; // else the creation date
+        int ignore; // 0 nothing, 1 seconds, 2 time
+        bool sameInBerlin, sameInUtc;
+    };
+    const Case cases[] = {
+        { "an hour apart", first, first + 3600, true, 0, false, false },
+        { "an hour apart, created", first, first + 3600, false, 0, false, false },
+        { "an hour apart without seconds", first + 10, first + 3650, true, 1, false, false },
+        { "an hour apart without time", first, first + 3600, true, 2, true, true },
+        { "one moment", first + 3600, first + 3600, true, 0, true, true },
+        { "one minute", first + 3600, first + 3659, true, 1, true, true },
+        { "a summer time", 1690000000, 1690000000, false, 0, true, true },
+    };
+    for (const char *zone : { "Europe/Berlin", "UTC" }) {
+        InTimeZone(zone, [&] {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(zone) + ": " + c.what);
+                CompareSettings s;
+                s.m_Suche_Size = true;
+                (c.modified ? s.m_Suche_DateMod : s.m_Suche_DateCreate) = true;
+                s.IgnoreSeconds = c.ignore == 1;
+                s.IgnoreTime = c.ignore == 2;
+                const auto parts = [&](qint64 at) {
+                    ComparisonKeyParts p = report(u"x"_s, 5);
+                    const double local = OleDateFromFileTime(FileTime { at, 0 });
+                    (c.modified ? p.dateModified : p.dateCreated) = local;
+                    (c.modified ? p.modifiedAt : p.createdAt) = at;
+                    return p;
+                };
+                const ComparisonKeyParts a = parts(c.a), b = parts(c.b);
+                const bool same = std::string(zone) == "UTC" ? c.sameInUtc : c.sameInBerlin;
+                EXPECT_EQ(ComparisonKeyOf(s, a) == ComparisonKeyOf(s, b), same)
+                    << ComparisonKeyOf(s, a).toStdString() << " " << ComparisonKeyOf(s, b).toStdString();
+                // Outside the hour shown twice, the key is the local time alone,
+                // as a date given without its moment (an archive member) makes it.
+                ComparisonKeyParts bare = parts(c.a);
+                bare.modifiedAt = bare.createdAt = kNoInstant;
+                qint64 offset = 0;
+                if (!LocalTimeRecurs(c.a, offset) || c.ignore == 2) {
+                    EXPECT_EQ(ComparisonKeyOf(s, a), ComparisonKeyOf(s, bare));
+                }
+            }
+        });
+    }
+    qint64 offset = 0;
+    InTimeZone("Europe/Berlin", [&] {
+        EXPECT_TRUE(LocalTimeRecurs(first, offset));
+        EXPECT_EQ(offset, 7200);
+        EXPECT_TRUE(LocalTimeRecurs(first + 3600, offset));
+        EXPECT_EQ(offset, 3600);
+        EXPECT_FALSE(LocalTimeRecurs(first + 7200, offset));
+        EXPECT_FALSE(LocalTimeRecurs(first - 3601, offset));
+    });
+    InTimeZone("UTC", [&] { EXPECT_FALSE(LocalTimeRecurs(first, offset)); });
 }
 
 TEST(ComparisonKey, FoldersDifferingInCaseStayApart)

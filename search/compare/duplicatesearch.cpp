@@ -112,11 +112,15 @@ qint32 DuplicateSearch::positionOf(const FileInfoRecord &record) const
 namespace {
 
 // The extension after the last dot and the name in front of it; a name
-// without extension is its own base name.
+// without extension is its own base name. Leading dots belong to the name
+// (".bashrc" has none), as every Linux tool reads it.
 void splitFileName(const QString &fileName, QString &extension, QString &baseName)
 {
+    qsizetype lead = 0;
+    while (lead < fileName.size() && fileName.at(lead) == u'.')
+        ++lead;
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    extension = dot >= 0 ? fileName.mid(dot + 1) : QString();
+    extension = dot >= lead ? fileName.mid(dot + 1) : QString();
     baseName = extension.isEmpty() ? fileName : fileName.left(dot);
 }
 
@@ -390,8 +394,11 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     // Files whose cut regions are measured first are hashed the usual way.
     if (hasCutOption(m_Settings, extension.toLower()))
         return;
-    const QString key = ComparisonKeyOf(m_Settings,
-        keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr));
+    ComparisonKeyParts parts
+        = keyParts(baseName, extension, f.size, f.dateModified, f.dateCreated, f.attributes, f.sourceNr);
+    parts.modifiedAt = f.modifiedAt;
+    parts.createdAt = f.createdAt;
+    const QString key = ComparisonKeyOf(m_Settings, parts);
     const QString group = m_Settings.SourceFolderCompareMode == 3 ? key + QChar(1) + f.folder : key;
     f.key = key;
     // Folded here, as the collection would fold it: the check then stores
@@ -729,14 +736,18 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
             && rec.SizeKey > ChecksumPrefetch::kFirstBlock) {
             // Both kept from a past search: met as its first block would meet them.
             const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
-            if (!candidates || candidates->empty()) {
+            const bool none = !candidates || candidates->empty();
+            if (none && !k.wholeOnly) {
                 st = Stage::First; // nothing to meet: indexed as a first block that met none
             } else {
+                // Files known by their checksum alone (members) have no first block to meet.
                 pastFirst = true;
-                const Numbers same = *candidates;
-                m_Counters.Comparisons += qint64(same.size());
-                for (qint32 nr : same)
-                    promote(k, nr);
+                if (!none) {
+                    const Numbers same = *candidates;
+                    m_Counters.Comparisons += qint64(same.size());
+                    for (qint32 nr : same)
+                        promote(k, nr);
+                }
             }
         } else if (st == Stage::Whole && firstDigest.isEmpty() && !k.firstOnly.empty()) {
             // Known by its checksum alone: any file known by its first block may equal it.
@@ -1057,8 +1068,8 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
             debugRef(c.extension), debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key),
             debugRef(c.runningNr), debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });
     trap.run([&] {
-        // The stages narrow as fclones' do: admit the file, key it, store it
-        // or meet its partner, then put the match into its group.
+        // Each stage narrows the file down: admit it, key it, store it or
+        // meet its partner, then put the match into its group.
         trap.at(10);
         splitName(c);
         trap.at(20);
@@ -1195,6 +1206,10 @@ ComparisonKeyParts DuplicateSearch::keyPartsOf(const CheckedFile &c) const
         = keyParts(c.baseName, c.extension, c.sizeKey, c.dateModified, c.dateCreated, c.attributes);
     parts.identityKey = c.identityKey;
     parts.audioSeconds = c.seconds;
+    if (c.walk) {
+        parts.modifiedAt = c.walk->modifiedAt;
+        parts.createdAt = c.walk->createdAt;
+    }
     return parts;
 }
 

@@ -237,6 +237,57 @@ TEST_F(DuplicateSearchTest, NamesCompareWithoutRegardToCase)
     EXPECT_EQ(m_grid.caption(m_grid.child(root, 1)).toString(), u".gitignore"_s);
 }
 
+// Names as a Linux user reads them: a leading dot is part of the name, case
+// is folded in full (the final sigma is a sigma), and spellings that differ
+// in their characters (NFC and NFD, a trailing dot or space) stay apart.
+TEST_F(DuplicateSearchTest, NamesAreReadAsLinuxToolsReadThem)
+{
+    struct Case
+    {
+        const char *label;
+        bool withExtension;
+        QList<QByteArray> names; // each in a folder of its own
+        QList<QList<int>> groups; // indexes into names
+    };
+    const Case cases[] = {
+        { "dot-files are not one name", false, { ".bashrc", ".profile", ".hid1", ".bashrc" }, { { 0, 3 } } },
+        { "dot-files with extension", true, { ".bashrc", ".profile", ".bashrc.bak", ".profile.bak" }, {} },
+        { "leading dots then a dot", false, { "..x", ".x", "..x" }, { { 0, 2 } } },
+        { "final sigma", false,
+            { "\xce\x9f\xce\x94\xce\x9f\xce\xa3", "\xce\xbf\xce\xb4\xce\xbf\xcf\x83",
+                "\xce\xbf\xce\xb4\xce\xbf\xcf\x82" },
+            { { 0, 1, 2 } } },
+        { "final sigma in the extension", true, { "a.\xce\xa3", "a.\xcf\x82" }, { { 0, 1 } } },
+        { "NFC and NFD", false, { "caf\xc3\xa9", "cafe\xcc\x81", "CAF\xc3\x89" }, { { 0, 2 } } },
+        { "trailing dot and space", false, { "name", "name.", "name ", "NAME" }, { { 0, 3 } } },
+    };
+    m_settings.m_Suche_Content = m_settings.m_Suche_Size = false;
+    m_settings.m_Suche_FileName = true;
+    m_settings.m_GruppenID = 1;
+    int folder = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_settings.m_Suche_FileExt = c.withExtension;
+        m_grid.clear();
+        start();
+        QStringList relative;
+        for (const QByteArray &name : c.names) {
+            const QByteArray path = "n" + QByteArray::number(folder++) + "/" + name;
+            relative << FileNameFromBytes(path);
+            feed(FileNameFromBytes(m_tree.createFile(path, "x")));
+        }
+        QList<QStringList> expected;
+        for (const QList<int> &g : c.groups) {
+            QStringList names;
+            for (int i : g)
+                names << relative[i];
+            names.sort();
+            expected << names;
+        }
+        EXPECT_EQ(groups(), expected);
+    }
+}
+
 TEST_F(DuplicateSearchTest, SourceFolderModes)
 {
     m_settings.SourceFolders = { m_tree.path() + u"/s0"_s, m_tree.path() + u"/s1"_s };

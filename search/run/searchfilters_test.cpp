@@ -2,11 +2,16 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
+#include "platform/finddata.h"
 #include "platform/formatting.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchsetupvalues.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 using namespace velmor;
 
@@ -58,6 +63,55 @@ TEST(SearchFilters, DateFilterTakesTheWholeDay)
     f.DateFilterType = 0;
     const quint32 dos = (quint32((2024 - 1980) << 9 | 3 << 5 | 9) << 16) | (14 << 11);
     EXPECT_TRUE(CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, nullptr, qint32(dos), 0, false, true));
+}
+
+// The day a file's moment falls on where the program runs: in Berlin the
+// 29th of October 2023 is 25 hours long, from 22:00 UTC on the 28th to
+// 23:00 UTC on the 29th.
+TEST(SearchFilters, DateFilterDaysAreTheLocalDaysOfTheFilesMoments)
+{
+    FilterReset reset;
+    DateSizeFilters f;
+    f.DateFilterOn = 1;
+    f.DateFilterDay = qint32(OleDateFromParts(2023, 10, 29));
+    const qint64 midnightUtc = 1698537600; // 2023-10-29 00:00:00 UTC
+    struct Case
+    {
+        qint64 at;
+        int dayInBerlin, dayInUtc; // of October
+    };
+    const Case cases[] = {
+        { midnightUtc - 7201, 28, 28 },
+        { midnightUtc - 7200, 29, 28 },
+        { midnightUtc + 1800, 29, 29 },
+        { midnightUtc + 5400, 29, 29 },
+        { midnightUtc + 82799, 29, 29 },
+        { midnightUtc + 82800, 30, 29 },
+    };
+    const char *old = std::getenv("TZ");
+    const std::string kept = old ? old : "";
+    for (const char *zone : { "Europe/Berlin", "UTC" }) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        for (const Case &c : cases) {
+            const int day = std::string(zone) == "UTC" ? c.dayInUtc : c.dayInBerlin;
+            for (const qint16 type : { 0, 1, 2, 3 }) {
+                SCOPED_TRACE(std::string(zone) + " " + std::to_string(c.at) + " " + std::to_string(type));
+                f.DateFilterType = type;
+                FindData fd;
+                (type < 2 ? fd.lastWriteTime : fd.creationTime) = FileTime { c.at, 0 };
+                (type < 2 ? fd.creationTime : fd.lastWriteTime) = FileTime { midnightUtc, 0 };
+                const bool before = type == 0 || type == 2;
+                EXPECT_EQ(CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, &fd, 0, 0, false, false),
+                    before ? day < 29 : day > 29);
+            }
+        }
+    }
+    if (old)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(SearchFilters, SizeBoundsAndEmptyFiles)

@@ -32,6 +32,9 @@ private:
     void Search_ShowOnlyFilesWithoutDups();
     void Search_LogFilesWithoutDups(QString &ErrorText);
     void Search_DeleteTempFiles();
+    // Files changed, replaced or gone since the search read them leave their
+    // groups (a group left with one file goes), each with a line in the log.
+    void Search_RecheckGroupedFiles();
     // The refresh and run-state test between two records of the collection
     // loops; true when a stop ends the loop.
     bool collectionLoopStep(qint32 position, qint32 count);

@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,10 +50,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace velmor {
 namespace {
@@ -972,6 +975,133 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
         rewrite("a/late", late);
     }
     ReleaseDBChecksum();
+}
+
+// Equal files modified at 2023-10-29 00:30 and 01:30 UTC: in Berlin both
+// read 02:30, the hour the clock is set back over. With the date criterion
+// they are two dates in every time zone; a file of the first moment joins it.
+TEST_F(SearchRunTest, DatesAnHourApartInTheHourShownTwiceAreTwoDates)
+{
+    const qint64 first = 1698539400; // 2023-10-29 00:30:00 UTC
+    const std::pair<const char *, qint64> files[] = { { "a", first }, { "b", first + 3600 }, { "c", first } };
+    for (const auto &[name, at] : files) {
+        const QString path = make(name, bytes(500, 3));
+        const struct timespec times[2] = { { at, 0 }, { at, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(path).constData(), times, 0), 0);
+    }
+    m_setup.chkSuchKriterien[4].Value = 1; // date modified
+    addSource(m_tree.path());
+    const char *old = std::getenv("TZ");
+    const std::string kept = old ? old : "";
+    for (const char *zone : { "Europe/Berlin", "UTC" }) {
+        SCOPED_TRACE(zone);
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_FALSE(search());
+        EXPECT_EQ(groups(), (QList<QStringList> { { u"a"_s, u"c"_s } }));
+    }
+    if (old)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// Another program renames, replaces, rewrites and deletes grouped files
+// after the search read them: at the end those files leave their groups with
+// a line in the log, and a group left with one file goes. With many groups
+// besides them the files are looked at by several threads.
+TEST_F(SearchRunTest, FilesChangedAfterTheyWereReadLeaveTheirGroupsAtTheEnd)
+{
+    for (const int fillers : { 0, 1100 }) {
+        SCOPED_TRACE(fillers);
+        const std::string run = "run" + std::to_string(fillers) + "/";
+        const auto name = [&](const char *leaf) { return QString::fromStdString(run + leaf); };
+        const auto file = [&](const char *leaf) { return at((run + leaf).c_str()); };
+        const auto put = [&](const char *leaf, const QByteArray &content) {
+            return make((run + leaf).c_str(), content);
+        };
+        for (const char *leaf : { "a1", "a2" })
+            put(leaf, bytes(900, 1));
+        for (const char *leaf : { "b1", "b2", "b3" })
+            put(leaf, bytes(900, 2));
+        for (const char *leaf : { "c1", "c2" })
+            put(leaf, bytes(900, 3));
+        for (const char *leaf : { "d1", "d2" })
+            put(leaf, bytes(900, 4));
+        for (const char *leaf : { "e1", "e2" })
+            put(leaf, bytes(900, 5));
+        QList<QStringList> kept = { { name("b1"), name("b2") }, { name("e1"), name("e2") } };
+        for (int i = 0; i < fillers; ++i) {
+            const std::string folder = "f" + std::to_string(i % 97) + "/";
+            QStringList pair;
+            for (const char *leaf : { "x", "y" }) {
+                const std::string path = folder + std::to_string(i) + leaf;
+                put(path.c_str(), bytes(1000 + i, 9));
+                pair << QString::fromStdString(run + path);
+            }
+            pair.sort();
+            kept << pair;
+        }
+        std::sort(kept.begin(), kept.end());
+        m_setup.lvwSource.clear();
+        addSource(file(""));
+        m_window.pane.clear();
+        QFile::remove(g_SearchLogFile);
+        bool changed = false;
+        m_window.onPump = [&](int) {
+            // Once every group is in the grid, all its files have been read.
+            TreeListModel &grid = m_window.tvwPL();
+            if (changed || grid.rowCount() == 0 || grid.childCount(grid.rowAt(0)) != fillers + 5)
+                return;
+            qint64 files = 0;
+            for (int g = 0; g < fillers + 5; ++g)
+                files += grid.childCount(grid.child(grid.rowAt(0), g));
+            if (files != 2 * fillers + 11)
+                return;
+            changed = true;
+            // a2: a new file of the same bytes renamed over it.
+            put("a2.new", bytes(900, 1));
+            ASSERT_EQ(::rename(FileNameToBytes(file("a2.new")).constData(),
+                          FileNameToBytes(file("a2")).constData()),
+                0);
+            ASSERT_TRUE(QFile::remove(file("b3")));
+            ASSERT_TRUE(QFile::rename(file("c1"), file("c1.moved")));
+            // d2: other bytes of the same size, its date put back.
+            struct stat st = {};
+            ASSERT_EQ(::stat(FileNameToBytes(file("d2")).constData(), &st), 0);
+            QFile d(file("d2"));
+            ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+            ASSERT_EQ(d.write(bytes(900, 6)), 900);
+            d.close();
+            const struct timespec times[2] = { st.st_atim, st.st_mtim };
+            ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(file("d2")).constData(), times, 0), 0);
+        };
+        EXPECT_FALSE(search());
+        m_window.onPump = nullptr;
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(groups(), kept);
+        EXPECT_EQ(counters().Groups, 2 + fillers);
+        EXPECT_EQ(counters().DupCount, 4 + 2 * fillers);
+        TreeListModel &grid = m_window.tvwPL();
+        const TreeListRowId root = grid.rowAt(0);
+        qint64 bytesShown = 0;
+        for (int g = 0; g < grid.childCount(root); ++g) {
+            const TreeListRowId group = grid.child(root, g);
+            EXPECT_EQ(grid.cell(group, u"anz").toInt(), 2);
+            bytesShown += grid.cell(group, u"size").toLongLong();
+        }
+        EXPECT_EQ(counters().FilesizeAll, bytesShown);
+        const QStringList lines = log();
+        const QString gone = u"' ist nicht mehr vorhanden und wurde aus ihrer Gruppe entfernt."_s;
+        const QString other = u"' wurde nach dem Lesen geändert und aus ihrer Gruppe entfernt."_s;
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("b3") + gone))
+            << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("c1") + gone));
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("a2") + other));
+        EXPECT_TRUE(lines.contains(u"ERROR: Die Datei '"_s + file("d2") + other));
+        EXPECT_TRUE(lines.contains(u"Gruppen: "_s + GroupedNumber(2 + fillers)));
+    }
 }
 
 // The database part of a search started while its window is built: the

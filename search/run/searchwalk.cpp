@@ -216,6 +216,8 @@ void WalkStage::handOff(
     file.size = fd.size;
     file.dateModified = fd.lastWriteDate();
     file.dateCreated = fd.creationDate();
+    file.modifiedAt = fd.lastWriteTime.seconds;
+    file.createdAt = fd.creationTime.seconds;
     file.attributes = qint32(fd.attributes);
     file.sourceNr = m_State.CurrentSourceNr;
     file.device = quint64(fd.device);
