@@ -2,12 +2,14 @@
 
 #include "platform/fileidentity.h"
 #include "platform/filename.h"
+#include "platform/filesystemtrust.h"
 #include "tests/support/result/files/fileopsfakes.h"
 #include "result/marking/marking.h"
 #include "tests/support/result/marking/markingfakes.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/searchlog.h"
+#include "tests/support/fatmount.h"
 #include "tests/support/fileclock.h"
 
 #include <QDir>
@@ -609,6 +611,87 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
             }
         }
     }
+}
+
+// Where a write leaves the change time alone (FAT, exFAT, FUSE), an unchanged
+// identity says nothing: the kept file's bytes are compared before a twin goes.
+TEST_F(FileOpsTest, OnAFileSystemWithoutChangeTimesTheBytesDecide)
+{
+    struct Case
+    {
+        const char *name;
+        const char *type; // what the file system is taken to be
+        bool keptRewritten; // in place, its whole identity as the search saw it
+        bool dupDeleted;
+    };
+    const Case cases[] = {
+        { "kernel file system, nothing changed", nullptr, false, true },
+        { "kernel file system, identity vouches", nullptr, true, true },
+        { "vfat, nothing changed", "vfat", false, true },
+        { "vfat, kept file rewritten", "vfat", true, false },
+        { "exfat, kept file rewritten", "exfat", true, false },
+        { "FUSE of unknown kind, kept file rewritten", "fuse.sshfs", true, false },
+    };
+    for (const bool others : { false, true }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (others ? ", delete the others" : ", delete highlighted"));
+            grid.clear();
+            root = files.Report_Create_Root_Node();
+            host.boxes.clear();
+            const QString keep = file(u"keep"_s), dup = file(u"dup"_s);
+            const TreeListRowId g = group({ keep, dup });
+            if (c.keptRewritten) {
+                // What FAT shows after such a write: the rows' cells name the file as it is now.
+                ASSERT_TRUE(test::RewriteKeepingDates(keep, "SAME"));
+                grid.setCell(grid.child(g, 0), u"fid"_s, FileIdentityText(*LstatIdentity(keep)));
+            }
+            const QString type = QString::fromLatin1(c.type);
+            SetFileSystemTypeForTesting(c.type
+                    ? std::function([type](const QString &) -> std::optional<QString> { return type; })
+                    : std::function<std::optional<QString>(const QString &)>());
+            if (others) {
+                ops.Delete_AllOtherFilesFromGroup(g, keep, false);
+            } else {
+                highlight({ grid.child(g, 1) });
+                ops.File_Delete(false);
+            }
+            SetFileSystemTypeForTesting({});
+            EXPECT_EQ(!exists(dup), c.dupDeleted);
+            EXPECT_TRUE(exists(keep));
+            EXPECT_EQ(host.boxes.size(), c.dupDeleted ? 0 : 1);
+        }
+    }
+}
+
+// The same on a FAT image through FUSE, where even a plain write keeps the date.
+TEST_F(FileOpsTest, OnAFatImageAKeptFileWrittenSinceKeepsItsTwin)
+{
+    const test::FatMount fat(dir.path() + u"/fat.img"_s, dir.path() + u"/m"_s);
+    if (!fat.mounted)
+        GTEST_SKIP() << fat.error.toStdString();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString keep = dir.path() + u"/m/keep"_s, dup = dir.path() + u"/m/dup"_s;
+    const QString other = dir.path() + u"/m/other"_s, twin = dir.path() + u"/m/twin"_s;
+    for (const QString &p : { keep, dup, other, twin })
+        ASSERT_TRUE(write(p, "same"));
+    const TreeListRowId g = group({ keep, dup });
+    const TreeListRowId g2 = group({ other, twin });
+    const auto before = LstatIdentity(keep);
+    ASSERT_TRUE(write(keep, "SAME"));
+    const auto after = LstatIdentity(keep);
+    ASSERT_TRUE(before && after);
+    if (!after->unchanged(*before))
+        GTEST_SKIP() << "this FUSE driver moves the modification time on a write";
+    highlight({ grid.child(g, 1), grid.child(g2, 1) });
+    ops.File_Delete(false);
+    EXPECT_TRUE(exists(dup));
+    EXPECT_FALSE(exists(twin)); // unchanged twins still go
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_EQ(host.boxes.size(), 1);
 }
 
 } // namespace

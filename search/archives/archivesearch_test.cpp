@@ -368,3 +368,49 @@ TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
     }
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
+
+// Two items of one path in one zip (zip writes a second entry of a name) are
+// two members; so are two whose paths differ in case only. None is compared
+// by another's bytes.
+TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
+{
+    QTemporaryDir tree, scratch;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    // The two dup/x share a size no other file has: the first is read as the
+    // partner of the second. The plain twins of case.zip's members lie in a
+    // subfolder, walked after the archive: its members are read from the
+    // archive opened again, by their path.
+    const QByteArray P = content('p', 2500), Q = content('q', 2600);
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/p.txt", P));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/q.txt", Q));
+    QProcess py;
+    py.setStandardInputFile(QProcess::nullDevice());
+    py.start(QStringLiteral("python3"),
+        { QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
+            QStringLiteral("import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                           "    z.writestr('dup/x', 'm' * 2000 + '\\nm')\n"
+                           "    z.writestr('dup/x', 'n' * 2000 + '\\nn')\n"
+                           "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
+                           "    z.writestr('A.txt', 'p' * 2500 + '\\np')\n"
+                           "    z.writestr('a.txt', 'q' * 2600 + '\\nq')\n"),
+            root + u"/two.zip", root + u"/case.zip" });
+    ASSERT_TRUE(py.waitForFinished(30000));
+    if (py.exitCode() != 0)
+        GTEST_SKIP() << "python3 wrote no zip";
+
+    const QSet<QStringList> found = searchGroups(root, scratch.path());
+    const QSet<QStringList> expected {
+        { root + u"/case.zip --> A.txt", root + u"/sub/p.txt" },
+        { root + u"/case.zip --> a.txt", root + u"/sub/q.txt" },
+    };
+    const auto text = [](const QSet<QStringList> &groups) {
+        QStringList lines;
+        for (const QStringList &g : groups)
+            lines << g.join(u" | ");
+        lines.sort();
+        return lines.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(text(found), text(expected));
+}
