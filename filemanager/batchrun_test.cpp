@@ -603,6 +603,26 @@ TEST_F(Batch, HardlinkModeWithOneCheckedFileExplainsWhy)
     EXPECT_FALSE(Exists(b)); // No: deleted without a link
 }
 
+// No file can be the source because the checked ones changed or went: the message names them.
+TEST_F(Batch, HardlinkModeNamesTheFilesThatChangedSinceTheSearch)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    group({ a, b, c }, { 0, 1, 1 });
+    ASSERT_TRUE(WriteFile(b, "changed since the search"));
+    ASSERT_TRUE(QFile::remove(c));
+    options.linkMode = LinkMode::Hardlink;
+    questions.stops = { false };
+    ASSERT_TRUE(run());
+    ASSERT_EQ(questions.asked.size(), 1);
+    // The vanished file has left the result by then; the changed one is named.
+    const QString line
+        = u"Die Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden."_s.arg(b);
+    EXPECT_TRUE(logHas(line));
+    EXPECT_TRUE(questions.asked[0].contains(line)) << questions.asked[0].toStdString();
+    EXPECT_TRUE(Exists(a));
+    EXPECT_TRUE(Exists(b));
+}
+
 TEST_F(Batch, ChangedFilesAreSkippedAndCountedOnce)
 {
     const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
