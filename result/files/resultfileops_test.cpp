@@ -613,6 +613,64 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
     }
 }
 
+// The only twin of a plain file is a member: the plain file goes only while the
+// archive is the file the search read the member from.
+TEST_F(FileOpsTest, APlainFileWhoseTwinIsAMemberStaysWhenTheArchiveChanged)
+{
+    struct Case
+    {
+        const char *name;
+        int change; // 0 none, 1 rewritten with its date put back, 2 rewritten, 3 replaced by a rename
+    };
+    const Case cases[] = {
+        { "archive as the search saw it", 0 },
+        { "archive rewritten, date put back", 1 },
+        { "archive rewritten", 2 },
+        { "archive replaced by a new file renamed over it", 3 },
+    };
+    const QString archive = dir.path() + u"/t/arc.zip"_s;
+    const QString other = dir.path() + u"/other.zip"_s;
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        host.boxes.clear();
+        // Stand-ins of one size: only the archive's identity is looked at.
+        ASSERT_TRUE(write(archive, "PK archive bytes"));
+        ASSERT_TRUE(write(other, "PK other  bytes!"));
+        const QString plain = file(u"x"_s, "member bytes");
+        const TreeListRowId g = group({ plain });
+        const TreeListRowId member = grid.addChild(g, u"x"_s);
+        grid.setCell(member, u"path"_s, archive);
+        grid.setCell(member, u"dupname"_s, u"x"_s);
+        grid.setCell(member, u"pathA"_s, u"a"_s);
+        grid.setCell(member, u"qnr"_s, 0);
+        grid.setCell(member, u"archiv"_s, 1);
+        grid.setCell(member, u"fidA"_s, FileIdentityText(*LstatIdentity(archive)));
+        grid.setCell(g, u"anz"_s, 2);
+        test::WaitForFileClockTick();
+        if (c.change == 1) {
+            ASSERT_TRUE(test::RewriteKeepingDates(archive, "PK other  bytes!"));
+        } else if (c.change == 2) {
+            ASSERT_TRUE(write(archive, "PK other  bytes!"));
+        } else if (c.change == 3) {
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(archive).constData()), 0);
+        }
+        highlight({ grid.child(g, 0) });
+        ops.File_Delete(false);
+        const bool goes = c.change == 0;
+        EXPECT_EQ(exists(plain), !goes);
+        EXPECT_EQ(ops.lastOutcome().done, goes ? 1 : 0);
+        EXPECT_EQ(host.boxes.size(), goes ? 0 : 1);
+        QFile::remove(plain);
+    }
+}
+
 // Where a write leaves the change time alone (FAT, exFAT, FUSE), an unchanged
 // identity says nothing: the kept file's bytes are compared before a twin goes.
 TEST_F(FileOpsTest, OnAFileSystemWithoutChangeTimesTheBytesDecide)

@@ -198,7 +198,7 @@ ChecksumCache::Identity ChecksumCache::identityOf(
     }
     // Where a write may leave the change time as it was, the identity vouches
     // for nothing: no value is kept or used for such a file.
-    if (!FileSystemKeepsChangeTime(holder, id.device))
+    if (!keepsChangeTime(holder, id.device))
         return {};
     // Stored as 8 bytes each, little-endian: no text to make or read per file.
     Identity out;
@@ -210,6 +210,19 @@ ChecksumCache::Identity ChecksumCache::identityOf(
     out.known = true;
     out.ctimeNs = id.ctimeNs;
     return out;
+}
+
+bool ChecksumCache::keepsChangeTime(const QString &holder, quint64 device) const
+{
+    {
+        std::lock_guard lock(m_trustLock);
+        if (const auto it = m_trustByDevice.constFind(device); it != m_trustByDevice.cend())
+            return *it;
+    }
+    const bool keeps = FileSystemKeepsChangeTime(holder, device);
+    std::lock_guard lock(m_trustLock);
+    m_trustByDevice.insert(device, keeps);
+    return keeps;
 }
 
 QByteArray ChecksumCache::storedIdentity(const QString &path, const FileInfoRecord &rec) const
