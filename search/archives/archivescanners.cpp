@@ -468,8 +468,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         const int shared = sharedItem(archivePath, member, size, current);
         if (shared == -2) {
             // Another item's bytes would be taken for this one's.
-            errorText = TL(
-                9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens und dieser Größe"));
+            errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
             return;
         }
         const QString prefix = Search_GetArchiveTempFileName();
@@ -503,8 +502,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             // The item the scan listed, as long as the archive still lists it there.
             const QVariantList info = shared >= 0 ? x7zipExtract->FileInfo(shared).toList() : QVariantList();
             if (shared >= 0 && (info.size() < 9 || info[0].toString() != member)) {
-                errorText = TL(9891,
-                    QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens und dieser Größe"));
+                errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
             } else {
                 x7zipExtract->Extract(tempPath(), member, shared);
                 errorText = x7zipExtract->LastError();
@@ -819,6 +817,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
         trap.at(20);
         RARHeaderDataEx hd;
         int skipError = 0; // a failure of the set shows again at the next header: logged once
+        QSet<QString> seen, shared;
         for (;;) {
             code = RARReadHeaderEx(h, &hd);
             if (code == ERAR_END_ARCHIVE)
@@ -844,6 +843,13 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             }
             if (!passedOver(hd)) {
                 ++count;
+                if (!(hd.Flags & RHDF_SPLITBEFORE)) {
+                    const QString full = hd.FileNameW;
+                    if (seen.contains(full))
+                        shared.insert(full);
+                    else
+                        seen.insert(full);
+                }
                 showScanProgress([&]() -> QString {
                     return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' '
                         + formatCount(count);
@@ -864,6 +870,12 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                     true);
             }
         }
+        // Members of one path are told apart only by the scan standing on them.
+        if (shared.isEmpty())
+            m_RarShared.remove(archivePath);
+        else
+            m_RarShared.insert(archivePath, shared);
+        NoteSharedMemberPaths(archivePath, std::move(shared));
     });
     if (!ran)
         result = false;
@@ -1053,7 +1065,19 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                 }
             }
         };
-        if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
+        const bool scanStandsOnIt
+            = current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember;
+        if (!scanStandsOnIt && m_RarShared.value(archivePath).contains(member)) {
+            // By its path any of its namesakes would come out.
+            errorText = TL(4021,
+                QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                               "aufgetreten: %3"),
+                member, archivePath,
+                TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"))
+                    + u" [Search_CreateTempFileFromRAR]");
+            return;
+        }
+        if (scanStandsOnIt) {
             done = extract(m_RarScanHandle);
             m_RarMemberExtracted = true;
             m_RarScanExtractError = code;

@@ -151,6 +151,8 @@ private:
     // and member (archives that can be read from a header's offset), for the
     // whole search; the handle that reads from there.
     QHash<QString, QHash<QString, qint64>> m_RarOffsets;
+    // The paths that more than one member of a RAR archive has, by archive, for the whole search.
+    QHash<QString, QSet<QString>> m_RarShared;
     RarHandle m_RarPartner = nullptr;
     QString m_RarPartnerArchive;
     // The scan's solid archive: the members handed to the check, the forward

@@ -5,6 +5,7 @@
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
 #include "records/searchstate.h"
+#include "records/sharedmemberpaths.h"
 #include "search/archives/archivescanners.h"
 #include "tests/support/search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
@@ -413,4 +414,27 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         return lines.join(u'\n').toStdString();
     };
     EXPECT_EQ(text(found), text(expected));
+}
+
+// The same in a RAR archive: items of one path are never read by another's
+// path, and the checksum database is told that their path names none of them.
+TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
+{
+    QTemporaryDir tree, scratch;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
+    ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
+        test::Rar4Archive(
+            { { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L } })));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/l.txt", L));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/m.txt", M));
+    const QString dup = root + u"/three.rar --> dup/x";
+    for (const QStringList &g : searchGroups(root, scratch.path())) {
+        EXPECT_LE(g.count(dup), 1) << g.join(u", ").toStdString();
+        EXPECT_FALSE(g.contains(dup) && g.contains(root + u"/sub/l.txt") && g.contains(root + u"/sub/m.txt"))
+            << g.join(u", ").toStdString();
+    }
+    EXPECT_TRUE(MemberPathShared(root + u"/three.rar", QStringLiteral("dup"), QStringLiteral("x")));
+    EXPECT_FALSE(MemberPathShared(root + u"/three.rar", QStringLiteral("one"), QStringLiteral("y")));
 }
