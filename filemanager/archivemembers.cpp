@@ -172,8 +172,9 @@ void FileManagerBatch::memberStep(TreeListRowId row)
     }
 
     // A member goes only while a kept file of its group still holds its bytes.
-    if (const GuardVerdict v
-        = LastCopyGuard(g).beforeBytesGo(row, File_GetPathFromNode(g, row), keepersFor(row));
+    std::optional<FileId> archiveNow;
+    if (const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(
+            row, File_GetPathFromNode(g, row), keepersFor(row), true, &archiveNow);
         v != GuardVerdict::Go) {
         ++m_State.counters.skipped;
         noteSkipped(archive + u" -> "_s + member, v);
@@ -200,7 +201,9 @@ void FileManagerBatch::memberStep(TreeListRowId row)
     }
     bool deleted = false;
     if (listing.items.size() > 1) {
-        if (ext == u"001"_s || IsVolumeSetPart(archive) || (kind != 1 && kind != 4)) {
+        // Two items of one name would both go by that name.
+        if (ext == u"001"_s || IsVolumeSetPart(archive) || (kind != 1 && kind != 4)
+            || listing.items.count(member) > 1) {
             refuse();
             return;
         }
@@ -210,6 +213,9 @@ void FileManagerBatch::memberStep(TreeListRowId row)
             = DeleteArchiveMember(SevenZipProgram(m_Ctx.sevenZip), archive, member, listing, code);
         if (error.isEmpty()) {
             deleted = true;
+            // The other members of the archive keep the bytes the search saw.
+            if (archiveNow)
+                RefreshArchiveIdentity(g, archive, *archiveNow);
             ++m_State.counters.succeeded;
             logAction(TL(5327, u"GELÖSCHT (%1): %2"_s, kind == 1 ? u"ZIP"_s : u"7z"_s,
                 u"/"_s + member + u" ("_s + archive + u')'));

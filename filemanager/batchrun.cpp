@@ -622,6 +622,17 @@ void FileManagerBatch::groupStart(TreeListRowId group, TreeListRowId current)
         text += u"\n\n"_s + why;
     } else if (!reason.isEmpty()) {
         Log_Text(u"Code: "_s + reason);
+        // A file that would have been the source but changed or went since the search: say which.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const LinkCandidate &c = rows[i];
+            if (c.check != 1 || c.archiv != 0 || c.hardlinks >= m_Ctx.hardlinkCap
+                || int(i) == g.rowNumber(current) || LinkCandidatePresent(c))
+                continue;
+            const QString why = TL(9890,
+                u"Die Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden."_s, c.path);
+            Log_Text(why);
+            text += u"\n\n"_s + why;
+        }
     }
     if (askToStop(text + u"\n\n"_s + TL(5546, u"Soll der Vorgang abgebrochen werden?"_s), dontAsk))
         m_State.stopped = true;

@@ -603,6 +603,26 @@ TEST_F(Batch, HardlinkModeWithOneCheckedFileExplainsWhy)
     EXPECT_FALSE(Exists(b)); // No: deleted without a link
 }
 
+// No file can be the source because the checked ones changed or went: the message names them.
+TEST_F(Batch, HardlinkModeNamesTheFilesThatChangedSinceTheSearch)
+{
+    const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
+    group({ a, b, c }, { 0, 1, 1 });
+    ASSERT_TRUE(WriteFile(b, "changed since the search"));
+    ASSERT_TRUE(QFile::remove(c));
+    options.linkMode = LinkMode::Hardlink;
+    questions.stops = { false };
+    ASSERT_TRUE(run());
+    ASSERT_EQ(questions.asked.size(), 1);
+    // The vanished file has left the result by then; the changed one is named.
+    const QString line
+        = u"Die Datei '%1' wurde seit der Suche geändert oder ist nicht mehr vorhanden."_s.arg(b);
+    EXPECT_TRUE(logHas(line));
+    EXPECT_TRUE(questions.asked[0].contains(line)) << questions.asked[0].toStdString();
+    EXPECT_TRUE(Exists(a));
+    EXPECT_TRUE(Exists(b));
+}
+
 TEST_F(Batch, ChangedFilesAreSkippedAndCountedOnce)
 {
     const QString a = file(u"a"_s), b = file(u"b"_s), c = file(u"c"_s);
@@ -1017,6 +1037,8 @@ protected:
             grid.setCell(row, u"pathA"_s, QString());
             grid.setCell(row, u"qnr"_s, 0);
             grid.setCell(row, u"archiv"_s, kind);
+            if (const auto id = LstatIdentity(archive))
+                grid.setCell(row, u"fidA"_s, FileIdentityText(*id));
             ++counters.DupCount;
             marking.File_Select(row, true);
         }
@@ -1134,6 +1156,102 @@ TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
         EXPECT_EQ(ListArchive(archive).items.size(), c.deleted ? 1 : 2);
         QFile::remove(archive);
     }
+}
+
+// A member counts, as kept copy or as the file to go, only while its archive
+// is the file the search read it from.
+TEST_F(Members, AMemberOfAnArchiveChangedSinceTheSearchNeitherGoesNorKeeps)
+{
+    struct Case
+    {
+        const char *name;
+        int change; // 0 none, 1 rewritten with its date put back, 2 rewritten, 3 replaced by a rename
+    };
+    const Case cases[] = {
+        { "archive as the search saw it", 0 },
+        { "archive rewritten, date put back", 1 },
+        { "archive rewritten", 2 },
+        { "archive replaced by a new file renamed over it", 3 },
+    };
+    const auto change = [&](const QString &archive, int how) {
+        // The same names and sizes, other bytes.
+        const QString work = dir.path() + u"/other"_s;
+        QDir().mkpath(work);
+        for (const char *m : { "a.jpg", "b.jpg" })
+            EXPECT_TRUE(WriteFile(work + u'/' + QString::fromLatin1(m), "MEMBER " + QByteArray(m)));
+        const QString other = work + u"/other.zip"_s;
+        QFile::remove(other);
+        QProcess p;
+        p.setWorkingDirectory(work);
+        p.start(u"7z"_s, { u"a"_s, u"-tzip"_s, u"-bd"_s, u"--"_s, other, u"a.jpg"_s, u"b.jpg"_s });
+        p.waitForFinished(30000);
+        QFile f(other);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        if (how == 1)
+            return RewriteKeepingDates(archive, bytes);
+        if (how == 2)
+            return WriteFile(archive, bytes);
+        return ::rename(FileNameToBytes(other).constData(), FileNameToBytes(archive).constData()) == 0;
+    };
+    for (const bool memberGoes : { true, false }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (memberGoes ? ", member checked" : ", plain file checked"));
+            grid.clear();
+            root = files.Report_Create_Root_Node();
+            state = {};
+            QFile::remove(logFile);
+            QFile::remove(tree() + u"/keep"_s);
+            const QString archive = zip(u"m.zip"_s, { u"a.jpg"_s, u"b.jpg"_s });
+            const TreeListRowId g = members(archive, { u"b.jpg"_s });
+            const TreeListRowId member = grid.child(g, 1);
+            if (!memberGoes) {
+                marking.File_Select(member, false);
+                marking.File_Select(grid.child(g, 0), true);
+                marking.Report_Set_Group_Checkbox_Image(g);
+            }
+            test::WaitForFileClockTick();
+            if (c.change != 0) {
+                ASSERT_TRUE(change(archive, c.change));
+            }
+            options.ignoreAllChecked = false;
+            options.noPrompt = true;
+            ASSERT_TRUE(run());
+            const bool goes = c.change == 0;
+            EXPECT_EQ(state.counters.succeeded, goes ? 1 : 0);
+            if (memberGoes) {
+                EXPECT_EQ(ListArchive(archive).items.size(), goes ? 1 : 2);
+                if (!goes) {
+                    ASSERT_EQ(state.skippedFiles.size(), 1u);
+                    EXPECT_EQ(state.skippedFiles[0].first, archive + u" -> b.jpg"_s);
+                    EXPECT_EQ(state.skippedFiles[0].second, GuardReasonText(GuardVerdict::Changed));
+                }
+            } else {
+                EXPECT_EQ(Exists(tree() + u"/keep"_s), !goes);
+            }
+            QFile::remove(archive);
+        }
+    }
+}
+
+// Two items of one name both go by that name: the member stays.
+TEST_F(Members, AMemberWhoseNameTwoItemsShareIsRefused)
+{
+    const QString archive = tree() + u"/two.zip"_s;
+    QProcess py;
+    py.start(u"python3"_s,
+        { u"-W"_s, u"ignore"_s, u"-c"_s,
+            u"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+            u"    z.writestr('x', b'one')\n    z.writestr('x', b'two')\n    z.writestr('y', b'three')\n"_s,
+            archive });
+    py.waitForFinished(30000);
+    if (py.exitCode() != 0)
+        GTEST_SKIP() << "python3 wrote no zip";
+    members(archive, { u"x"_s });
+    ASSERT_TRUE(run());
+    EXPECT_EQ(ListArchive(archive).items.size(), 3);
+    EXPECT_EQ(state.counters.succeeded, 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/trash.h"
 #include "platform/filequeries.h"
 
+#include <QScopeGuard>
+
 #include <functional>
 
 #include <cerrno>
@@ -249,6 +251,18 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
     r.targetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     r.target = JoinPath(folder, NameOf(source));
     QString error;
+    // The folders this call makes, deepest first: a move or copy that fails takes them away again.
+    QList<QByteArray> made;
+    for (QString f = folder; f.size() > 1 && !xExistFolder_W(f); f = FolderOf(f))
+        made.append(FileNameToBytes(f));
+    const auto unmake = qScopeGuard([&] {
+        if (r.ok)
+            return;
+        for (const QByteArray &f : made) {
+            if (::rmdir(f.constData()) != 0)
+                break; // not empty: something else is in there now
+        }
+    });
     if (xCreatePath_W(folder, error) == 0 && !xExistFolder_W(folder)) {
         r.error = error.isEmpty() ? ErrnoText(ENOENT) : error;
         return r;

@@ -3,6 +3,9 @@
 #include "filemanager/links.h"
 #include "tests/support/filemanager/testtree.h"
 #include "platform/trash.h"
+#include "tests/support/fatmount.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -211,6 +214,40 @@ TEST_F(FileActions, BackupDatenFoldersAndNames)
     b = BackupDaten(file(), false, false, m_Dir.path());
     EXPECT_FALSE(b.ok);
     EXPECT_EQ(Names(m_Dir.path()).size(), 2);
+}
+
+// A move or copy that fails takes away the folders it made in the target, and only those.
+TEST_F(FileActions, AFailedMoveLeavesNoFolderChainBehind)
+{
+    const QString base = at(u"target"_s);
+    ASSERT_TRUE(QDir(base).mkpath(u"kept"_s));
+    ASSERT_TRUE(WriteFile(base + u"/kept/other"_s, "x"));
+    // The file is gone when the move comes: its folders below the target were made for nothing.
+    const QString gone = m_Dir.path() + u"/sub/deeper/gone.txt"_s;
+    for (const bool move : { true, false }) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        const BackupResult b = BackupDaten(gone, move, true, base);
+        EXPECT_FALSE(b.ok);
+        EXPECT_FALSE(QFileInfo::exists(base + m_Dir.path().left(m_Dir.path().indexOf(u'/', 1))));
+        EXPECT_EQ(Names(base), QStringList { u"kept"_s });
+        EXPECT_TRUE(Exists(base + u"/kept/other"_s));
+    }
+    // Into a folder that was there already: it stays.
+    const BackupResult b = BackupDaten(gone, true, false, base + u"/kept"_s);
+    EXPECT_FALSE(b.ok);
+    EXPECT_TRUE(Exists(base + u"/kept/other"_s));
+
+    // A full disk: a FAT image of 16 MiB through FUSE, a file larger than that.
+    const test::FatMount fat(m_Dir.path() + u"/fat.img"_s, m_Dir.path() + u"/fat"_s);
+    if (!fat.mounted)
+        GTEST_SKIP() << fat.error.toStdString();
+    const QString big = m_Dir.path() + u"/big.bin"_s;
+    ASSERT_TRUE(WriteFile(big, QByteArray(20 * 1024 * 1024, 'b')));
+    const BackupResult full = BackupDaten(big, true, false, m_Dir.path() + u"/fat/a/b/c"_s);
+    EXPECT_FALSE(full.ok);
+    EXPECT_TRUE(Exists(big));
+    EXPECT_TRUE(Names(m_Dir.path() + u"/fat"_s).isEmpty())
+        << Names(m_Dir.path() + u"/fat"_s).join(u' ').toStdString();
 }
 
 TEST_F(FileActions, MoveAcrossFileSystems)

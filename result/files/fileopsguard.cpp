@@ -3,6 +3,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"
+#include "platform/filesystemtrust.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultrows.h"
 #include "platform/uniquefd.h"
@@ -69,16 +70,30 @@ std::optional<FileId> RowIdentity(const TreeListModel &grid, TreeListRowId row)
     return ParseFileIdentity(grid.cell(row, u"fid").toString());
 }
 
+std::optional<FileId> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row)
+{
+    return ParseFileIdentity(grid.cell(row, u"fidA").toString());
+}
+
 RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QString &path)
 {
     RowFileCheck c;
     int error = 0;
     if (IsMember(grid, row)) {
-        // A member stands or falls with its archive file.
-        c.now = LstatIdentity(File_GetPathOnlyFromNode(grid, row), &error);
-        c.state = c.now                             ? RowFileState::Unverified
-            : (error == ENOENT || error == ENOTDIR) ? RowFileState::Vanished
-                                                    : RowFileState::Changed;
+        // A member stands or falls with its archive file: the one the search read it from.
+        const QString archive = File_GetPathOnlyFromNode(grid, row);
+        c.now = LstatIdentity(archive, &error);
+        if (!c.now) {
+            c.state = error == ENOENT || error == ENOTDIR ? RowFileState::Vanished : RowFileState::Changed;
+            return c;
+        }
+        const auto was = RowArchiveIdentity(grid, row);
+        if (!was || !was->unchanged(*c.now))
+            c.state = RowFileState::Changed;
+        else
+            c.state = was->complete() && FileSystemKeepsChangeTime(archive, c.now->device)
+                ? RowFileState::Unchanged
+                : RowFileState::Unverified;
         return c;
     }
     c.now = LstatIdentity(path, &error);
@@ -87,10 +102,13 @@ RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QS
         return c;
     }
     if (const auto was = RowIdentity(grid, row)) {
+        // Where a write leaves the change time alone, only the bytes can tell.
         if (!was->unchanged(*c.now))
             c.state = RowFileState::Changed;
         else
-            c.state = was->complete() ? RowFileState::Unchanged : RowFileState::Unverified;
+            c.state = was->complete() && FileSystemKeepsChangeTime(path, c.now->device)
+                ? RowFileState::Unchanged
+                : RowFileState::Unverified;
         return c;
     }
     // No readable identity: size and modification date as far as the row has them.
@@ -108,6 +126,24 @@ RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QS
             c.state = RowFileState::Changed;
     }
     return c;
+}
+
+void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileId &was)
+{
+    const auto now = LstatIdentity(archive);
+    if (!now)
+        return;
+    const int kArchiv = grid.keyId(u"archiv"), kFidA = grid.keyId(u"fidA");
+    const QString text = FileIdentityText(*now);
+    for (int i = 0; i < grid.rowCount(); ++i) {
+        const TreeListRowId r = grid.rowAt(i);
+        if (grid.level(r) != 2 || grid.cellText(r, kArchiv).toInt() == 0)
+            continue;
+        const auto id = ParseFileIdentity(grid.cellText(r, kFidA));
+        if (id && id->unchanged(was) && id->ctimeNs == was.ctimeNs
+            && File_GetPathOnlyFromNode(grid, r) == archive)
+            grid.setCellText(r, kFidA, text);
+    }
 }
 
 void RefreshRowIdentity(TreeListModel &grid, TreeListRowId row, const QString &path)
@@ -172,7 +208,7 @@ bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const Q
     bool holds = false;
     if (IsMember(m_Grid, keeper)) {
         // Its bytes sit in another archive that stays; a member cannot be compared here.
-        holds = (!dup.now || !k.now->sameFile(*dup.now))
+        holds = k.state == RowFileState::Unchanged && (!dup.now || !k.now->sameFile(*dup.now))
             && (dupIsMember || dup.state == RowFileState::Unchanged);
     } else if (dupIsMember) {
         holds = k.state == RowFileState::Unchanged && !(dup.now && k.now->sameFile(*dup.now));
@@ -202,6 +238,9 @@ GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path
     if (!needKeeper)
         return GuardVerdict::Go;
     const bool member = IsMember(m_Grid, row);
+    // A member cannot be compared with its kept file: its archive must be as the search saw it.
+    if (member && dup.state != RowFileState::Unchanged)
+        return GuardVerdict::Changed;
     for (const TreeListRowId k : keepers) {
         if (k == row)
             continue;
@@ -233,7 +272,8 @@ bool LastCopyGuard::hasKeeper(
             continue;
         const QString path = File_GetPathFromNode(m_Grid, k);
         const RowFileCheck c = CheckRowFile(m_Grid, k, path);
-        if (c.state != RowFileState::Unchanged && c.state != RowFileState::Unverified)
+        if (c.state != RowFileState::Unchanged
+            && (c.state != RowFileState::Unverified || IsMember(m_Grid, k)))
             continue;
         bool nameOfGoing = false;
         for (const auto &[p, id] : goingNow) {

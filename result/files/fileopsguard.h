@@ -28,9 +28,17 @@ struct RowFileCheck
 
 // The identity cell of a row; nothing when it is missing or does not parse.
 std::optional<FileId> RowIdentity(const TreeListModel &grid, TreeListRowId row);
+// The identity of a member row's archive as the search read the member
+// ("fidA"); nothing when it is missing or does not parse.
+std::optional<FileId> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row);
 // A plain file row against its cell; an archive member by its archive file
-// (present: Unverified).
+// against the archive's cell (no cell: Changed). On a file system that keeps
+// no change time an unchanged identity is only Unverified. now: the file (or
+// the archive) as just lstat'ed.
 RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QString &path);
+// After this program rewrote an archive itself (a member taken out): the
+// member rows that knew it as was know it as it is now.
+void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileId &was);
 // After this program changed a file's inode itself (a name added or taken
 // away, a rename): the row's cell follows, as long as device, inode, size and
 // modification time still agree with it.

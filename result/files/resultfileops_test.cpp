@@ -2,12 +2,14 @@
 
 #include "platform/fileidentity.h"
 #include "platform/filename.h"
+#include "platform/filesystemtrust.h"
 #include "tests/support/result/files/fileopsfakes.h"
 #include "result/marking/marking.h"
 #include "tests/support/result/marking/markingfakes.h"
 #include "result/view/resultview.h"
 #include "search/compare/resultcounters.h"
 #include "search/compare/searchlog.h"
+#include "tests/support/fatmount.h"
 #include "tests/support/fileclock.h"
 
 #include <QDir>
@@ -680,6 +682,145 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
             }
         }
     }
+}
+
+// The only twin of a plain file is a member: the plain file goes only while the
+// archive is the file the search read the member from.
+TEST_F(FileOpsTest, APlainFileWhoseTwinIsAMemberStaysWhenTheArchiveChanged)
+{
+    struct Case
+    {
+        const char *name;
+        int change; // 0 none, 1 rewritten with its date put back, 2 rewritten, 3 replaced by a rename
+    };
+    const Case cases[] = {
+        { "archive as the search saw it", 0 },
+        { "archive rewritten, date put back", 1 },
+        { "archive rewritten", 2 },
+        { "archive replaced by a new file renamed over it", 3 },
+    };
+    const QString archive = dir.path() + u"/t/arc.zip"_s;
+    const QString other = dir.path() + u"/other.zip"_s;
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clear();
+        root = files.Report_Create_Root_Node();
+        host.boxes.clear();
+        // Stand-ins of one size: only the archive's identity is looked at.
+        ASSERT_TRUE(write(archive, "PK archive bytes"));
+        ASSERT_TRUE(write(other, "PK other  bytes!"));
+        const QString plain = file(u"x"_s, "member bytes");
+        const TreeListRowId g = group({ plain });
+        const TreeListRowId member = grid.addChild(g, u"x"_s);
+        grid.setCell(member, u"path"_s, archive);
+        grid.setCell(member, u"dupname"_s, u"x"_s);
+        grid.setCell(member, u"pathA"_s, u"a"_s);
+        grid.setCell(member, u"qnr"_s, 0);
+        grid.setCell(member, u"archiv"_s, 1);
+        grid.setCell(member, u"fidA"_s, FileIdentityText(*LstatIdentity(archive)));
+        grid.setCell(g, u"anz"_s, 2);
+        test::WaitForFileClockTick();
+        if (c.change == 1) {
+            ASSERT_TRUE(test::RewriteKeepingDates(archive, "PK other  bytes!"));
+        } else if (c.change == 2) {
+            ASSERT_TRUE(write(archive, "PK other  bytes!"));
+        } else if (c.change == 3) {
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(archive).constData()), 0);
+        }
+        highlight({ grid.child(g, 0) });
+        ops.File_Delete(false);
+        const bool goes = c.change == 0;
+        EXPECT_EQ(exists(plain), !goes);
+        EXPECT_EQ(ops.lastOutcome().done, goes ? 1 : 0);
+        EXPECT_EQ(host.boxes.size(), goes ? 0 : 1);
+        QFile::remove(plain);
+    }
+}
+
+// Where a write leaves the change time alone (FAT, exFAT, FUSE), an unchanged
+// identity says nothing: the kept file's bytes are compared before a twin goes.
+TEST_F(FileOpsTest, OnAFileSystemWithoutChangeTimesTheBytesDecide)
+{
+    struct Case
+    {
+        const char *name;
+        const char *type; // what the file system is taken to be
+        bool keptRewritten; // in place, its whole identity as the search saw it
+        bool dupDeleted;
+    };
+    const Case cases[] = {
+        { "kernel file system, nothing changed", nullptr, false, true },
+        { "kernel file system, identity vouches", nullptr, true, true },
+        { "vfat, nothing changed", "vfat", false, true },
+        { "vfat, kept file rewritten", "vfat", true, false },
+        { "exfat, kept file rewritten", "exfat", true, false },
+        { "FUSE of unknown kind, kept file rewritten", "fuse.sshfs", true, false },
+    };
+    for (const bool others : { false, true }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (others ? ", delete the others" : ", delete highlighted"));
+            grid.clear();
+            root = files.Report_Create_Root_Node();
+            host.boxes.clear();
+            const QString keep = file(u"keep"_s), dup = file(u"dup"_s);
+            const TreeListRowId g = group({ keep, dup });
+            if (c.keptRewritten) {
+                // What FAT shows after such a write: the rows' cells name the file as it is now.
+                ASSERT_TRUE(test::RewriteKeepingDates(keep, "SAME"));
+                grid.setCell(grid.child(g, 0), u"fid"_s, FileIdentityText(*LstatIdentity(keep)));
+            }
+            const QString type = QString::fromLatin1(c.type);
+            SetFileSystemTypeForTesting(c.type
+                    ? std::function([type](const QString &) -> std::optional<QString> { return type; })
+                    : std::function<std::optional<QString>(const QString &)>());
+            if (others) {
+                ops.Delete_AllOtherFilesFromGroup(g, keep, false);
+            } else {
+                highlight({ grid.child(g, 1) });
+                ops.File_Delete(false);
+            }
+            SetFileSystemTypeForTesting({});
+            EXPECT_EQ(!exists(dup), c.dupDeleted);
+            EXPECT_TRUE(exists(keep));
+            EXPECT_EQ(host.boxes.size(), c.dupDeleted ? 0 : 1);
+        }
+    }
+}
+
+// The same on a FAT image through FUSE, where even a plain write keeps the date.
+TEST_F(FileOpsTest, OnAFatImageAKeptFileWrittenSinceKeepsItsTwin)
+{
+    const test::FatMount fat(dir.path() + u"/fat.img"_s, dir.path() + u"/m"_s);
+    if (!fat.mounted)
+        GTEST_SKIP() << fat.error.toStdString();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString keep = dir.path() + u"/m/keep"_s, dup = dir.path() + u"/m/dup"_s;
+    const QString other = dir.path() + u"/m/other"_s, twin = dir.path() + u"/m/twin"_s;
+    for (const QString &p : { keep, dup, other, twin })
+        ASSERT_TRUE(write(p, "same"));
+    const TreeListRowId g = group({ keep, dup });
+    const TreeListRowId g2 = group({ other, twin });
+    const auto before = LstatIdentity(keep);
+    ASSERT_TRUE(write(keep, "SAME"));
+    const auto after = LstatIdentity(keep);
+    ASSERT_TRUE(before && after);
+    if (!after->unchanged(*before))
+        GTEST_SKIP() << "this FUSE driver moves the modification time on a write";
+    highlight({ grid.child(g, 1), grid.child(g2, 1) });
+    ops.File_Delete(false);
+    EXPECT_TRUE(exists(dup));
+    EXPECT_FALSE(exists(twin)); // unchanged twins still go
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_EQ(host.boxes.size(), 1);
 }
 
 } // namespace

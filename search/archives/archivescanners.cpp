@@ -13,6 +13,8 @@
 #include "platform/formatting.h"
 #include "platform/pathhelpers.h"
 #include "records/searchstate.h"
+#include "records/listedarchives.h"
+#include "records/sharedmemberpaths.h"
 #include "search/archives/archivekinds.h"
 #include "search/archives/unrar/rartext.h"
 #include "search/compare/comparecounters.h"
@@ -276,6 +278,7 @@ void ArchiveScanners::Search_Scan7ZIP(
         x7zip = CreateMemberArchive(kind);
         x7zip->setEvents(this);
         m_7ZipScanArchive = archivePath;
+        NoteListedArchive(archivePath, LstatIdentity(archivePath));
         x7zip->OpenArchive(archivePath);
         x7zip->setExtractCreateFilepath(false);
         count = x7zip->FileCount();
@@ -296,6 +299,7 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.searchCounters().ArchiveMembersTotal += count;
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
+        noteSharedPaths(archivePath, count);
         startAhead(archivePath, kind, count);
         for (i = 0; i < count; ++i) {
             trap.at(30);
@@ -328,9 +332,13 @@ void ArchiveScanners::Search_Scan7ZIP(
             if (!admit(m, archivePath))
                 continue;
             trap.at(50);
-            m_7ZipScanItems.insert(path, i);
+            // The first of a path stays the item a look-up by that path finds.
+            if (!m_7ZipScanItems.contains(path))
+                m_7ZipScanItems.insert(path, i);
             m_ScanSizes.insert(m.size);
+            m_7ZipScanCurrent = i;
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
+            m_7ZipScanCurrent = -1;
             checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
@@ -341,6 +349,67 @@ void ArchiveScanners::Search_Scan7ZIP(
     m_SizesChecked.unite(m_ScanSizes);
     m_ScanSizes.clear();
     release7Zip();
+}
+
+void ArchiveScanners::noteSharedPaths(const QString &archivePath, int count)
+{
+    QHash<QString, SharedItem> first; // by lower-case path
+    QHash<QString, QList<SharedItem>> shared;
+    QSet<QString> samePath;
+    first.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QVariantList info = x7zip->FileInfo(i).toList();
+        if (info.size() < 9)
+            continue;
+        const qint32 attributes = info[1].toInt();
+        if ((attributes & 16) || isLinkOrDevice(attributes))
+            continue;
+        QString path = info[0].toString();
+        if (path.isEmpty() && count == 1)
+            path = krzip::NamelessItemName(archivePath);
+        const SharedItem item { i, path, qint64(info[2].toDouble()) };
+        const QString key = path.toLower();
+        const auto seen = first.constFind(key);
+        if (seen == first.cend()) {
+            first.insert(key, item);
+            continue;
+        }
+        QList<SharedItem> &items = shared[key];
+        if (items.isEmpty())
+            items.append(*seen);
+        for (const SharedItem &other : std::as_const(items)) {
+            if (other.path == path)
+                samePath.insert(path);
+        }
+        items.append(item);
+    }
+    if (shared.isEmpty())
+        m_SharedPaths.remove(archivePath);
+    else
+        m_SharedPaths.insert(archivePath, std::move(shared));
+    NoteSharedMemberPaths(archivePath, std::move(samePath));
+}
+
+int ArchiveScanners::sharedItem(
+    const QString &archivePath, const QString &member, qint64 size, bool current) const
+{
+    const auto archive = m_SharedPaths.constFind(archivePath);
+    if (archive == m_SharedPaths.cend())
+        return -1;
+    const auto items = archive->constFind(member.toLower());
+    if (items == archive->cend())
+        return -1;
+    QList<int> same;
+    for (const SharedItem &item : *items) {
+        if (item.path == member && item.size == size)
+            same.append(item.index);
+    }
+    if (same.size() == 1)
+        return same.first();
+    // Only the item the scan stands on is known by more than its path and size.
+    if (current && archivePath == m_7ZipScanArchive && same.contains(m_7ZipScanCurrent))
+        return m_7ZipScanCurrent;
+    return -2;
 }
 
 QString ArchiveScanners::claimTarget(const QString &prefix, const QString &memberName, QString &errorText)
@@ -383,8 +452,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
     const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current)
 {
     // Any member of the archive being scanned comes out of its open object,
-    // the current one and its partners alike.
-    Q_UNUSED(current);
+    // the current one and its partners alike; current tells apart items of one path.
     QString result;
     ErrorTrap trap(QStringLiteral("Search_CreateTempFileFrom7Zip"), kModule,
         { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
@@ -395,9 +463,15 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         g_ArchiveExtraction.ArchivePath = archivePath;
         g_ArchiveExtraction.MemberSize = size;
         m_Host.markProgressRefreshed();
-        const QString prefix = Search_GetArchiveTempFileName();
         const QString member = memberPath(memberFolder, memberName);
         g_ArchiveExtraction.MemberPath = member;
+        const int shared = sharedItem(archivePath, member, size, current);
+        if (shared == -2) {
+            // Another item's bytes would be taken for this one's.
+            errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
+            return;
+        }
+        const QString prefix = Search_GetArchiveTempFileName();
         const QString target = claimTarget(prefix, memberName, errorText);
         if (target.isEmpty())
             return;
@@ -406,8 +480,8 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         // The engine's progress reaches this thread through a hand-off per event;
         // a small member is out before a skip or a label could matter.
         cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
-        const int scanIndex
-            = archivePath == m_7ZipScanArchive && x7zip ? m_7ZipScanItems.value(member, -1) : -1;
+        const bool scanning = archivePath == m_7ZipScanArchive && x7zip;
+        const int scanIndex = !scanning ? -1 : shared >= 0 ? shared : m_7ZipScanItems.value(member, -1);
         if (scanIndex >= 0 && m_Ahead && takeAhead(scanIndex, target)) {
             errorText.clear();
         } else if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
@@ -416,7 +490,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             x7zip->setEvents(events);
             x7zip->setPreserveDirectoryStructure(false);
             x7zip->setExtractNewFilename(target);
-            x7zip->Extract(tempPath(), member, m_7ZipScanItems.value(member, -1));
+            x7zip->Extract(tempPath(), member, scanIndex);
             errorText = x7zip->LastError();
         } else {
             auto x7zipExtract = CreateMemberArchive(ArchiveKindFromExtension(xGetExtension(archivePath)));
@@ -425,8 +499,14 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             x7zipExtract->setPreserveDirectoryStructure(false);
             x7zipExtract->setExtractCreateFilepath(false);
             x7zipExtract->setExtractNewFilename(target);
-            x7zipExtract->Extract(tempPath(), member);
-            errorText = x7zipExtract->LastError();
+            // The item the scan listed, as long as the archive still lists it there.
+            const QVariantList info = shared >= 0 ? x7zipExtract->FileInfo(shared).toList() : QVariantList();
+            if (shared >= 0 && (info.size() < 9 || info[0].toString() != member)) {
+                errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
+            } else {
+                x7zipExtract->Extract(tempPath(), member, shared);
+                errorText = x7zipExtract->LastError();
+            }
         }
         m_Host.setStopEnabled(2, false);
         trap.at(30);
@@ -618,9 +698,20 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         trap.at(10);
         QString errorText;
         const bool rar = xGetExtension(archivePath).toLower() == u"rar";
-        prefix = rar
-            ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
-            : Search_CreateTempFileFrom7Zip(archivePath, memberFolder, memberName, errorText, size, reuse);
+        // The members are those of the archive as it was listed: another file's bytes are none of theirs.
+        const std::optional<FileId> listed = ListedArchiveIdentity(archivePath);
+        const std::optional<FileId> now = listed ? LstatIdentity(archivePath) : std::nullopt;
+        const bool changed = listed && (!now || !now->unchanged(*listed));
+        if (changed) {
+            prefix.clear();
+            errorText
+                = TL(9892, QStringLiteral("Die Archivdatei wurde seit dem Auflisten ihrer Dateien geändert"));
+        } else {
+            prefix = rar
+                ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
+                : Search_CreateTempFileFrom7Zip(
+                    archivePath, memberFolder, memberName, errorText, size, reuse);
+        }
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);
         if (SearchState == SearchSkipComparison) {
@@ -639,7 +730,7 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
             return;
         }
         if (prefix.isEmpty()) {
-            if (rar)
+            if (rar && !changed)
                 m_Host.LogProtokoll(errorText, true);
             else
                 m_Host.LogProtokoll(
@@ -726,6 +817,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
         trap.at(20);
         RARHeaderDataEx hd;
         int skipError = 0; // a failure of the set shows again at the next header: logged once
+        QSet<QString> seen, shared;
         for (;;) {
             code = RARReadHeaderEx(h, &hd);
             if (code == ERAR_END_ARCHIVE)
@@ -751,6 +843,13 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             }
             if (!passedOver(hd)) {
                 ++count;
+                if (!(hd.Flags & RHDF_SPLITBEFORE)) {
+                    const QString full = hd.FileNameW;
+                    if (seen.contains(full))
+                        shared.insert(full);
+                    else
+                        seen.insert(full);
+                }
                 showScanProgress([&]() -> QString {
                     return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' '
                         + formatCount(count);
@@ -771,6 +870,12 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                     true);
             }
         }
+        // Members of one path are told apart only by the scan standing on them.
+        if (shared.isEmpty())
+            m_RarShared.remove(archivePath);
+        else
+            m_RarShared.insert(archivePath, shared);
+        NoteSharedMemberPaths(archivePath, std::move(shared));
     });
     if (!ran)
         result = false;
@@ -792,6 +897,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         trap.at(10);
         m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
         m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        NoteListedArchive(archivePath, LstatIdentity(archivePath));
         qint64 count = 0;
         if (!Search_ScanRAR_GetFileCount(archivePath, count))
             return;
@@ -959,7 +1065,19 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                 }
             }
         };
-        if (current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember) {
+        const bool scanStandsOnIt
+            = current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember;
+        if (!scanStandsOnIt && m_RarShared.value(archivePath).contains(member)) {
+            // By its path any of its namesakes would come out.
+            errorText = TL(4021,
+                QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                               "aufgetreten: %3"),
+                member, archivePath,
+                TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"))
+                    + u" [Search_CreateTempFileFromRAR]");
+            return;
+        }
+        if (scanStandsOnIt) {
             done = extract(m_RarScanHandle);
             m_RarMemberExtracted = true;
             m_RarScanExtractError = code;

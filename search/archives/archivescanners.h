@@ -119,6 +119,22 @@ private:
     std::unique_ptr<MemberArchive> x7zip;
     QString m_7ZipScanArchive;
     QHash<QString, int> m_7ZipScanItems; // path -> item of the members handed to the check
+    int m_7ZipScanCurrent = -1; // the item the check is being run for
+    // Members that a path alone does not name (two items of one path, or of
+    // paths that differ in case only, which a look-up by name mixes up): by
+    // archive, for the whole search, the items under each lower-case path.
+    struct SharedItem
+    {
+        int index = -1;
+        QString path;
+        qint64 size = 0;
+    };
+    QHash<QString, QHash<QString, QList<SharedItem>>> m_SharedPaths;
+    // Lists the archive once more before its scan and records such members.
+    void noteSharedPaths(const QString &archivePath, int count);
+    // The item a request names: -1 when its path alone names it, -2 when
+    // nothing can tell it from another item of the same path and size.
+    int sharedItem(const QString &archivePath, const QString &member, qint64 size, bool current) const;
     // The scan's solid archive: its blocks taken out so far and the copies they left.
     QString m_SolidFolder;
     QSet<int> m_SolidBlocksDone;
@@ -135,6 +151,8 @@ private:
     // and member (archives that can be read from a header's offset), for the
     // whole search; the handle that reads from there.
     QHash<QString, QHash<QString, qint64>> m_RarOffsets;
+    // The paths that more than one member of a RAR archive has, by archive, for the whole search.
+    QHash<QString, QSet<QString>> m_RarShared;
     RarHandle m_RarPartner = nullptr;
     QString m_RarPartnerArchive;
     // The scan's solid archive: the members handed to the check, the forward

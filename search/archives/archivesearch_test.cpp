@@ -11,6 +11,7 @@
 #include "search/compare/checksumprefetch.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "records/sharedmemberpaths.h"
 #include "search/archives/archivescanners.h"
 #include "tests/support/search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
@@ -445,4 +446,71 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
         }
     }
     ReleaseDBChecksum();
+// Two items of one path in one zip (zip writes a second entry of a name) are
+// two members; so are two whose paths differ in case only. None is compared
+// by another's bytes.
+TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
+{
+    QTemporaryDir tree, scratch;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    // The two dup/x share a size no other file has: the first is read as the
+    // partner of the second. The plain twins of case.zip's members lie in a
+    // subfolder, walked after the archive: its members are read from the
+    // archive opened again, by their path.
+    const QByteArray P = content('p', 2500), Q = content('q', 2600);
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/p.txt", P));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/q.txt", Q));
+    QProcess py;
+    py.setStandardInputFile(QProcess::nullDevice());
+    py.start(QStringLiteral("python3"),
+        { QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
+            QStringLiteral("import sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                           "    z.writestr('dup/x', 'm' * 2000 + '\\nm')\n"
+                           "    z.writestr('dup/x', 'n' * 2000 + '\\nn')\n"
+                           "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
+                           "    z.writestr('A.txt', 'p' * 2500 + '\\np')\n"
+                           "    z.writestr('a.txt', 'q' * 2600 + '\\nq')\n"),
+            root + u"/two.zip", root + u"/case.zip" });
+    ASSERT_TRUE(py.waitForFinished(30000));
+    if (py.exitCode() != 0)
+        GTEST_SKIP() << "python3 wrote no zip";
+
+    const QSet<QStringList> found = searchGroups(root, scratch.path());
+    const QSet<QStringList> expected {
+        { root + u"/case.zip --> A.txt", root + u"/sub/p.txt" },
+        { root + u"/case.zip --> a.txt", root + u"/sub/q.txt" },
+    };
+    const auto text = [](const QSet<QStringList> &groups) {
+        QStringList lines;
+        for (const QStringList &g : groups)
+            lines << g.join(u" | ");
+        lines.sort();
+        return lines.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(text(found), text(expected));
+}
+
+// The same in a RAR archive: items of one path are never read by another's
+// path, and the checksum database is told that their path names none of them.
+TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
+{
+    QTemporaryDir tree, scratch;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
+    ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
+        test::Rar4Archive(
+            { { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L } })));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/l.txt", L));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/m.txt", M));
+    const QString dup = root + u"/three.rar --> dup/x";
+    for (const QStringList &g : searchGroups(root, scratch.path())) {
+        EXPECT_LE(g.count(dup), 1) << g.join(u", ").toStdString();
+        EXPECT_FALSE(g.contains(dup) && g.contains(root + u"/sub/l.txt") && g.contains(root + u"/sub/m.txt"))
+            << g.join(u", ").toStdString();
+    }
+    EXPECT_TRUE(MemberPathShared(root + u"/three.rar", QStringLiteral("dup"), QStringLiteral("x")));
+    EXPECT_FALSE(MemberPathShared(root + u"/three.rar", QStringLiteral("one"), QStringLiteral("y")));
 }

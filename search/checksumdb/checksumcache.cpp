@@ -5,7 +5,9 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/fileidentity.h"
+#include "platform/filesystemtrust.h"
 #include "platform/filename.h"
+#include "records/sharedmemberpaths.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
@@ -169,6 +171,13 @@ ChecksumCache::Identity ChecksumCache::identityOf(
     const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill) const
 {
     FileId id;
+    // The file that holds the bytes: a member's is its archive.
+    const QString holder
+        = rec.ArchiveType != 0 ? m_settings.SourceFolders.value(rec.SourceNr) + rec.Path : path;
+    // A member that shares its path with another has no key of its own here.
+    if (rec.ArchiveType != 0
+        && MemberPathShared(holder, rec.PathInsideZip, GetRecordFileNameWithExtension(rec)))
+        return {};
     if (rec.WalkInode != 0) {
         id.device = rec.WalkDevice;
         id.inode = rec.WalkInode;
@@ -176,9 +185,7 @@ ChecksumCache::Identity ChecksumCache::identityOf(
         id.mtimeNs = rec.WalkMtimeNs;
         id.ctimeNs = rec.WalkCtimeNs;
     } else {
-        // The file that holds the bytes: a member's is its archive.
-        const std::optional<FileId> now = LstatIdentity(
-            rec.ArchiveType != 0 ? m_settings.SourceFolders.value(rec.SourceNr) + rec.Path : path);
+        const std::optional<FileId> now = LstatIdentity(holder);
         if (!now)
             return {};
         id = *now;
@@ -189,6 +196,10 @@ ChecksumCache::Identity ChecksumCache::identityOf(
             fill->WalkCtimeNs = id.ctimeNs;
         }
     }
+    // Where a write may leave the change time as it was, the identity vouches
+    // for nothing: no value is kept or used for such a file.
+    if (!keepsChangeTime(holder, id.device))
+        return {};
     // Stored as 8 bytes each, little-endian: no text to make or read per file.
     Identity out;
     const quint64 parts[]
@@ -199,6 +210,19 @@ ChecksumCache::Identity ChecksumCache::identityOf(
     out.known = true;
     out.ctimeNs = id.ctimeNs;
     return out;
+}
+
+bool ChecksumCache::keepsChangeTime(const QString &holder, quint64 device) const
+{
+    {
+        std::lock_guard lock(m_trustLock);
+        if (const auto it = m_trustByDevice.constFind(device); it != m_trustByDevice.cend())
+            return *it;
+    }
+    const bool keeps = FileSystemKeepsChangeTime(holder, device);
+    std::lock_guard lock(m_trustLock);
+    m_trustByDevice.insert(device, keeps);
+    return keeps;
 }
 
 QByteArray ChecksumCache::storedIdentity(const QString &path, const FileInfoRecord &rec) const

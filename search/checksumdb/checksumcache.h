@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -245,6 +246,11 @@ private:
     QHash<QByteArray, Identity> m_memberIdentity;
     static constexpr qsizetype kMemberIdentities = 4096;
     Identity identityOf(const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill = nullptr) const;
+    // Whether the file system of device moves change times, asked once per
+    // device for the cache's life (one search); saves may come from another thread.
+    bool keepsChangeTime(const QString &holder, quint64 device) const;
+    mutable std::mutex m_trustLock;
+    mutable QHash<quint64, bool> m_trustByDevice;
     bool usable(Kind kind, const QByteArray &stored) const;
 
     cConnection &m_db;

@@ -5,6 +5,8 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
+#include "platform/filesystemtrust.h"
+#include "records/sharedmemberpaths.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QDir>
@@ -1019,6 +1021,73 @@ TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
             EXPECT_EQ(found.hashSlot(0), kMd5);
         }
     }
+}
+
+// Where a write may leave the change time as it was (FAT, exFAT, FUSE), no
+// stored value is trusted: the identity cannot tell a rewritten file.
+TEST_F(ChecksumCacheTest, NoStoredValueIsUsedWhereTheFileSystemKeepsNoChangeTime)
+{
+    {
+        ChecksumCache writer(db(), m_settings);
+        FileInfoRecord rec = file(1000, 45000.25);
+        rec.setHashSlot(0, kMd5);
+        writer.DB_Save_Hash(QStringLiteral("/f"), rec);
+    }
+    for (const char *type : { "vfat", "exfat", "fuse.fusefat", "fuseblk" }) {
+        SCOPED_TRACE(type);
+        const QString t = QString::fromLatin1(type);
+        SetFileSystemTypeForTesting([t](const QString &) -> std::optional<QString> { return t; });
+        ChecksumCache cache(db(), m_settings);
+        FileInfoRecord rec = file(1000, 45000.25);
+        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/f"), rec));
+        EXPECT_TRUE(rec.hashSlot(0).isEmpty());
+        // Nor is a value kept there that a later search could trust.
+        FileInfoRecord other = file(1000, 45000.25);
+        other.setHashSlot(0, kMd5New);
+        cache.DB_Save_Hash(QStringLiteral("/g"), other);
+        SetFileSystemTypeForTesting({});
+        ChecksumCache later(db(), m_settings);
+        FileInfoRecord again = file(1000, 45000.25);
+        EXPECT_FALSE(later.DB_Get_Hash(QStringLiteral("/g"), again));
+    }
+    SetFileSystemTypeForTesting({});
+    ChecksumCache cache(db(), m_settings);
+    FileInfoRecord rec = file(1000, 45000.25);
+    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/f"), rec));
+}
+
+// Two members of one path in one archive share a key: neither value may be
+// taken for the other, so neither is kept nor looked up.
+TEST_F(ChecksumCacheTest, MembersThatShareTheirPathHaveNoStoredValue)
+{
+    ChecksumCache cache(db(), m_settings);
+    const auto save = [&](const QString &inside, const QString &name, const QByteArray &value) {
+        FileInfoRecord rec = member(0, QStringLiteral("/x/two.zip"), inside, name);
+        rec.setHashSlot(0, value);
+        cache.DB_Save_Hash(QString(), rec);
+    };
+    const auto found = [&](const QString &inside, const QString &name) {
+        FileInfoRecord rec = member(0, QStringLiteral("/x/two.zip"), inside, name);
+        return cache.DB_Get_Hash(QString(), rec);
+    };
+    save(QStringLiteral("dup"), QStringLiteral("a"), kMd5);
+    save(QString(), QStringLiteral("a"), kMd5);
+    save(QStringLiteral("other"), QStringLiteral("a"), kMd5);
+    NoteSharedMemberPaths(
+        QStringLiteral("/src0/x/two.zip"), { QStringLiteral("dup/a.txt"), QStringLiteral("a.txt") });
+    EXPECT_FALSE(found(QStringLiteral("dup"), QStringLiteral("a")));
+    EXPECT_FALSE(found(QString(), QStringLiteral("a")));
+    EXPECT_TRUE(found(QStringLiteral("other"), QStringLiteral("a")));
+    // The same paths in another archive are not shared there.
+    FileInfoRecord elsewhere
+        = member(1, QStringLiteral("/x/two.zip"), QStringLiteral("dup"), QStringLiteral("a"));
+    elsewhere.setHashSlot(0, kMd5);
+    cache.DB_Save_Hash(QString(), elsewhere);
+    elsewhere.setHashSlot(0, QByteArray());
+    EXPECT_TRUE(cache.DB_Get_Hash(QString(), elsewhere));
+    // The archive listed again without them: its values count once more.
+    NoteSharedMemberPaths(QStringLiteral("/src0/x/two.zip"), {});
+    EXPECT_TRUE(found(QStringLiteral("dup"), QStringLiteral("a")));
 }
 
 } // namespace

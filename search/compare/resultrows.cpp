@@ -9,6 +9,7 @@
 #include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
+#include "records/listedarchives.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/comparisonkey.h"
@@ -196,7 +197,21 @@ TreeListRowId ResultRows::Report_Create_Root_Node()
     m_Grid.setCaption(m_Root, escaped(TL(3965, QStringLiteral("Suchergebnis"))));
     m_Grid.setCell(m_Root, key(Cell_anz), 0);
     m_Grid.setCell(m_Root, key(Cell_size), 0);
+    m_ArchiveIds.clear();
     return m_Root;
+}
+
+QString ResultRows::archiveIdentity(const QString &archive)
+{
+    auto it = m_ArchiveIds.find(archive);
+    if (it == m_ArchiveIds.end()) {
+        // The archive as its scan listed the members, if a scan did.
+        auto id = ListedArchiveIdentity(archive);
+        if (!id)
+            id = LstatIdentity(archive);
+        it = m_ArchiveIds.insert(archive, id ? FileIdentityText(*id) : QString());
+    }
+    return *it;
 }
 
 TreeListRowId ResultRows::groupRow(qint32 groupNumber) const
@@ -447,6 +462,9 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         } else if (!member) {
             if (const auto id = LstatIdentity(diskPath()))
                 m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(*id));
+        } else if (const QString archive = archiveIdentity(folder); !archive.isEmpty()) {
+            // A member is as its archive is: file actions look for this one.
+            m_Grid.setCellText(row, lateKey(m_ArchiveFidKey, u"fidA"), archive);
         }
         if (m_Settings.ShowOwner && !member) {
             const QString owner = GetFileOwner(diskPath());

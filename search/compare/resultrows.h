@@ -111,6 +111,11 @@ private:
     std::array<TreeListModel::KeyId, CellKeyCount> m_Keys {};
     TreeListModel::KeyId m_Attr2Key = kNoKey;
     TreeListModel::KeyId m_FidKey = kNoKey;
+    TreeListModel::KeyId m_ArchiveFidKey = kNoKey;
+    // The identity text of each archive as its first member row saw it: its
+    // members were read from it then.
+    QHash<QString, QString> m_ArchiveIds;
+    QString archiveIdentity(const QString &archive);
     // Date texts by the day, the millisecond of the day and whether the
     // value has a day part: all that the text depends on.
     struct DateKey
