@@ -19,6 +19,10 @@ struct WebComponent
     IHtmlView *(*take)(QWidget *parent);
     // Takes back a view whose window goes; the module keeps it until quit.
     void (*keep)(QWidget *view);
+    // One step of the engine's start ahead of the first view (the profile,
+    // then a kept view with its render process); false once all are done.
+    // GUI thread only: each step holds it a while, so run them when idle.
+    bool (*warmStep)();
 };
 
 // What the module of the Qt Multimedia player gives the program: the

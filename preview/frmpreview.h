@@ -46,6 +46,9 @@ struct PreviewComponents
     std::function<bool()> browserInstalled;
     std::function<bool()> wmpInstalled;
     std::function<bool()> vlcInstalled;
+    // Starts the browser's engine while the program idles, its module read
+    // on a thread: the first page shown then finds it running. May be empty.
+    std::function<void()> warmBrowser;
 };
 
 // The preview window: docked in the result window or free-standing, it shows

@@ -6,11 +6,17 @@
 #include "preview/logcategory.h"
 #include "preview/vlcplayer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace velmor {
 
@@ -20,13 +26,16 @@ namespace {
 template<typename Component>
 std::function<const Component *()> FromModule(const QString &folder, const char *file, const char *entry)
 {
+    // Asked for on the GUI thread and by the warm-up's thread.
     struct Once
     {
+        std::mutex lock;
         bool tried = false;
         const Component *component = nullptr;
     };
     auto once = std::make_shared<Once>();
     return [once, folder, file, entry]() -> const Component * {
+        const std::lock_guard<std::mutex> hold(once->lock);
         if (!once->tried) {
             once->tried = true;
             QString error;
@@ -38,6 +47,26 @@ std::function<const Component *()> FromModule(const QString &folder, const char 
         }
         return once->component;
     };
+}
+
+// Runs step at the moments the GUI thread's event loop is about to wait,
+// one step a wait, until it returns false or stop() says so. The step runs
+// from a timer, not inside the dispatcher's signal.
+void StepWhenIdle(std::function<bool()> step, std::function<bool()> stop)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    QAbstractEventDispatcher *dispatcher = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
+    if (!dispatcher)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app,
+        [connection, step = std::move(step), stop = std::move(stop)] {
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, QCoreApplication::instance(), [step, stop] {
+                if (!stop() && step())
+                    StepWhenIdle(step, stop);
+            });
+        });
 }
 
 } // namespace
@@ -58,7 +87,10 @@ PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
 {
     PreviewComponents c;
     const auto web = sources.web;
-    const auto takeBrowser = [web](QWidget *parent) -> IHtmlView * {
+    // Set by the first browser taken: a warm-up still under way stops.
+    const auto taken = std::make_shared<std::atomic<bool>>(false);
+    const auto takeBrowser = [web, taken](QWidget *parent) -> IHtmlView * {
+        taken->store(true);
         const WebComponent *component = web ? web() : nullptr;
         return component ? component->take(parent) : nullptr;
     };
@@ -90,6 +122,26 @@ PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
     c.mediaInfo = [] { return SystemLibraryThere("libmediainfo.so.0"); };
     // What is installed, checked without starting anything: each component
     // is made when its viewer first shows a file.
+    c.warmBrowser = [web, there = sources.webThere, taken] {
+        static std::atomic<bool> started { false };
+        if (!web || taken->load() || (there && !there()) || started.exchange(true))
+            return;
+        // The module and the engine's libraries are read off the GUI thread;
+        // the profile and a first view are made there, one step an idle moment.
+        QPointer<QCoreApplication> app = QCoreApplication::instance();
+        QThreadPool::globalInstance()->start([web, taken, app] {
+            const WebComponent *component = web();
+            if (!component || !component->warmStep || !app)
+                return;
+            QMetaObject::invokeMethod(
+                app.data(),
+                [component, taken] {
+                    StepWhenIdle(
+                        [component] { return component->warmStep(); }, [taken] { return taken->load(); });
+                },
+                Qt::QueuedConnection);
+        });
+    };
     c.browserInstalled = std::move(sources.webThere);
     c.wmpInstalled = std::move(sources.qtPlayerThere);
     c.vlcInstalled = [] { return LibVlcInstalled(); };

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -77,6 +78,46 @@ QString writeWav(const QTemporaryDir &dir, const char *name)
 }
 
 } // namespace
+
+// First in the file: no view is kept from a window before it.
+TEST(PreviewWeb, TheEngineStartedWhileTheProgramIdlesGivesTheFirstPageItsView)
+{
+    ASSERT_FALSE(WebEngineHtmlView::hasKeptView());
+    PreviewComponents components = LinkedPreviewComponents();
+    ASSERT_TRUE(components.warmBrowser);
+    components.warmBrowser();
+    // A loop that waits for events, as the program's does: the steps run
+    // only at its idle moments.
+    for (QDeadlineTimer deadline(20000); !WebEngineHtmlView::hasKeptView() && !deadline.hasExpired();) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_TRUE(WebEngineHtmlView::hasKeptView());
+
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    for (int l = 0; l < PreviewListCount; ++l)
+        host.lists.fillDefaults(PreviewList(l));
+    frmPreview w(host, std::move(components));
+    w.resize(560, 420);
+    w.show();
+    const QString page = dir.filePath(QStringLiteral("p.html"));
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><p id='s'>warm</p></body></html>");
+    }
+    host.current = host.addFile(host.addGroup(QStringLiteral("g")), page);
+    w.Report_FilePreview_Show(false, true, -1, 0);
+    // The page went into the view the warm-up kept, not a new one.
+    EXPECT_FALSE(WebEngineHtmlView::hasKeptView());
+    auto *browser = dynamic_cast<WebEngineHtmlView *>(w.WebBrowser1().widget());
+    ASSERT_NE(browser, nullptr);
+    waitFor([&] { return !browser->isLoading() && browser->hasDocument(); });
+    EXPECT_EQ(
+        js(*browser, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("warm"));
+}
 
 TEST(PreviewWeb, PagesRunNoScriptAndReachNoNetwork)
 {

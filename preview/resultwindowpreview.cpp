@@ -17,7 +17,10 @@
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/richtextbox.h"
 
+#include <QEvent>
 #include <QScrollBar>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,29 @@ std::function<PreviewComponents()> &componentsFactory()
     static std::function<PreviewComponents()> factory;
     return factory;
 }
+
+// Calls its function once, when the watched widget is first shown.
+class FirstShow final : public QObject
+{
+public:
+    FirstShow(QWidget *watched, std::function<void()> shown)
+        : QObject(watched)
+        , m_shown(std::move(shown))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_shown) {
+            watched->removeEventFilter(this);
+            std::exchange(m_shown, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 } // namespace
 
@@ -50,10 +76,15 @@ ResultWindowPreview::ResultWindowPreview(ResultWindowCompanionContext &context, 
     , m_settings(context.settings)
 {
     setExtensionLists(context.extensionLists);
+    std::function<void()> warmBrowser = components.warmBrowser;
     // Loaded with the window, shown only when the pane is switched on.
     m_preview = new frmPreview(*this, std::move(components), &context.window);
     m_preview->setObjectName(u"frmPreview"_s);
     m_preview->hide();
+    // Shown, it soon shows a page: the web engine starts while the window
+    // idles instead of at that page.
+    if (warmBrowser)
+        new FirstShow(m_preview, std::move(warmBrowser));
 }
 
 ResultWindowPreview::~ResultWindowPreview()

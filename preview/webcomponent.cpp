@@ -7,6 +7,7 @@ extern "C" const velmor::WebComponent *velmor_web_component()
     static const velmor::WebComponent component {
         [](QWidget *parent) -> velmor::IHtmlView * { return WebEngineHtmlView::take(parent); },
         [](QWidget *view) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(view)); },
+        [] { return WebEngineHtmlView::warmStep(); },
     };
     return &component;
 }

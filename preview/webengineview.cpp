@@ -134,6 +134,24 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     view->WriteText(QString());
 }
 
+bool WebEngineHtmlView::hasKeptView()
+{
+    QWidget *holder = keeper();
+    return holder && holder->findChild<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool WebEngineHtmlView::warmStep()
+{
+    if (!sharedProfile()) {
+        prepareEnvironment();
+        previewProfile();
+        return true;
+    }
+    if (!hasKeptView())
+        keep(new WebEngineHtmlView(nullptr));
+    return false;
+}
+
 WebEngineHtmlView::WebEngineHtmlView(QWidget *parent)
     : QWebEngineView(parent)
 {

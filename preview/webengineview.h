@@ -71,6 +71,11 @@ public:
     // Keeps a view whose window goes, blank and hidden, for the next window
     // (as many as were open at once); they go when the program quits.
     static void keep(WebEngineHtmlView *view);
+    // The engine's start in steps ahead of the first take: the profile, then
+    // one kept view. False when nothing is left to start.
+    static bool warmStep();
+    // Whether a kept view waits for the next take.
+    static bool hasKeptView();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

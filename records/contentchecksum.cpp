@@ -333,7 +333,7 @@ QByteArray checksumOfWhole(quint32 algorithmId, qint32 hashLength, const QByteAr
 } // namespace
 
 HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 block,
-    FirstBlockDigest &out, QString &errorText)
+    FirstBlockDigest &out, QString &errorText, FirstBlockKeyOf keyOf)
 {
     errorText.clear();
     out = {};
@@ -368,7 +368,7 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
         errorText = u"ReadFile: "_s + why;
         return HashResult::Failed;
     }
-    out.digest = DigestOf(algorithmId, bytes);
+    out.digest = keyOf && len < size ? keyOf(bytes) : DigestOf(algorithmId, bytes);
     if (out.digest.isEmpty()) {
         errorText = u"CryptCreateHash: "_s + opensslErrorText();
         return HashResult::Failed;

@@ -60,8 +60,11 @@ struct FirstBlockDigest
 // These two read on any thread: no progress, no dialogs, no search state
 // changes. stopped is polled between blocks; true ends the read as Interrupted.
 // A file that changed while it was read fails with the change as its text.
+// keyOf, when given, makes the digest of a block that is not the whole file
+// (a key compared within one search only, never stored).
+using FirstBlockKeyOf = QByteArray (*)(QByteArrayView bytes);
 HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 block,
-    FirstBlockDigest &out, QString &errorText);
+    FirstBlockDigest &out, QString &errorText, FirstBlockKeyOf keyOf = nullptr);
 HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 hashLength, qint64 blockSize,
     const std::function<bool()> &stopped, QByteArray &checksum, QString &errorText);
 

@@ -47,25 +47,16 @@ double statusMb(const char *field)
     return 0;
 }
 
-struct FileEntry
+// Group g of the synthetic result: 2 to 5 files of one size. Made as the
+// rows are added, so the bench holds no second copy of a million names.
+struct SyntheticGroup
 {
-    QString name, path;
-    qint64 size = 0;
+    qint64 count = 0, size = 0;
 };
 
-std::vector<std::vector<FileEntry>> SyntheticGroups(qint64 n)
+SyntheticGroup SyntheticGroupAt(qint64 g, qint64 made, qint64 n)
 {
-    std::vector<std::vector<FileEntry>> groups;
-    qint64 made = 0;
-    for (qint64 g = 0; made < n; ++g) {
-        const qint64 count = std::min<qint64>(2 + g % 4, n - made);
-        std::vector<FileEntry> files;
-        for (qint64 k = 0; k < count; ++k, ++made)
-            files.push_back({ u"Datei %1 ä.dat"_s.arg(made), u"/daten/ordner%1/unter%2"_s.arg(g % 997).arg(k),
-                1000 + g * 17 });
-        groups.push_back(std::move(files));
-    }
-    return groups;
+    return { std::min<qint64>(2 + g % 4, n - made), 1000 + g * 17 };
 }
 
 // Every row's cells with their types, in write order, and the row's look:
@@ -178,22 +169,27 @@ int main(int argc, char **argv)
             grid.setCheckState(group, 2);
         }
     } else {
-        const auto groups = SyntheticGroups(synthetic);
-        groupCount = qint64(groups.size());
         ResultRows rows(grid, settings, counters);
         rows.Report_Create_Root_Node();
-        for (const auto &members : groups) {
+        const QString ext = u"dat"_s;
+        for (qint64 g = 0; files < synthetic; ++g, ++groupCount) {
+            const SyntheticGroup sg = SyntheticGroupAt(g, files, synthetic);
+            const QString folder = u"/daten/ordner"_s + QString::number(g % 997) + u"/unter"_s;
             TreeListRowId group = 0;
-            for (size_t k = 0; k < members.size(); ++k) {
-                const FileEntry &f = members[k];
+            for (qint64 k = 0; k < sg.count; ++k) {
                 FileInfoRecord r;
-                const qsizetype dot = f.name.lastIndexOf(u'.');
-                r.Name = dot > 0 ? f.name.left(dot) : f.name;
-                r.Extension = dot > 0 ? f.name.mid(dot + 1) : QString();
-                r.ExtensionLength = qint32(r.Extension.size());
-                r.Path = f.path;
-                r.SIZE = f.size;
+                r.Name = u"Datei "_s + QString::number(files) + u" \u00e4"_s;
+                r.Extension = ext;
+                r.ExtensionLength = qint32(ext.size());
+                r.Path = folder + QString::number(k);
+                r.SIZE = sg.size;
                 r.PicWidth = -1;
+                // A walk gives every file its identity; without one the
+                // fill would look each made-up path up on the disk.
+                r.WalkDevice = 1;
+                r.WalkInode = quint64(files) + 1;
+                r.WalkMtimeNs = 1'600'000'000'000'000'000;
+                r.WalkCtimeNs = r.WalkMtimeNs;
                 if (!group)
                     rows.Search_AddNewGroup(group, r);
                 rows.Search_AddNodeFromCollection(r, group);

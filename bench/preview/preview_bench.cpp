@@ -1,9 +1,13 @@
-// preview_bench [--thumbnails] [--force ID] [--keep DIR] FILE...
+// preview_bench [--thumbnails] [--force ID] [--keep DIR] [--modules DIR] [--idle MS] FILE...
 // Makes one group of FILE... (names byte for byte) with the first-start
-// lists and shows each file row in the preview window, or with --thumbnails
+// lists and shows each file row in the preview window, after the window
+// idled MS milliseconds (1500) as a result window does before its first
+// row is clicked, its web engine starting meanwhile; --modules takes the
+// components from the modules in DIR as the program does. Or with --thumbnails
 // fills the group's thumbnail grid, fills it again from the cache and takes
 // the quick path. Needs a display (Qt WebEngine).
 #include "bench/support/benchprint.h"
+#include "media/picturedimensions.h"
 #include "platform/programargs.h"
 #include "preview/frmpreview.h"
 #include "preview/linkedpreviewcomponents.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +35,17 @@ public:
     {
         return keep.isEmpty() ? FakePreviewHost::m_ZipTempPath() : keep;
     }
+    // As the result window measures a picture for the preview's panel.
+    bool File_ShowPicWidthHeight(TreeListRowId row) override
+    {
+        qint32 width = 0, height = 0;
+        QString extension;
+        if (!GetPictureDimensionAll(File_GetPathFromNode(row), width, height, extension).isEmpty())
+            return false;
+        grid.setCell(row, u"picW", width);
+        grid.setCell(row, u"picH", height);
+        return true;
+    }
     QString keep; // ends in "/"
 };
 
@@ -41,11 +57,12 @@ public:
     {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_clock.isValid())
-                m_max = qMax(m_max, m_clock.elapsed() - 10);
+            m_max = qMax(m_max, m_clock.elapsed() - 10);
             m_clock.start();
         });
         m_timer.start();
+        // From now, not from the first tick: a stall before it counts too.
+        m_clock.start();
     }
     qint64 maxStallMs() const { return qMax<qint64>(0, m_max); }
 
@@ -71,7 +88,9 @@ void settle(frmPreview &w)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: preview_bench [--thumbnails] [--force ID] [--keep DIR] FILE...\n");
+    std::fprintf(stderr,
+        "usage: preview_bench [--thumbnails] [--force ID] [--keep DIR] [--modules DIR] [--idle MS] "
+        "FILE...\n");
     return 2;
 }
 
@@ -85,7 +104,8 @@ int main(int argc, char **argv)
     const QStringList args = ProgramArguments();
     bool thumbnails = false;
     int force = -1;
-    QString keep;
+    QString keep, modules;
+    int idleMs = 1500;
     QStringList files;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -95,6 +115,10 @@ int main(int argc, char **argv)
             force = args[++i].toInt();
         else if (a == u"--keep" && i + 1 < args.size())
             keep = args[++i];
+        else if (a == u"--modules" && i + 1 < args.size())
+            modules = args[++i];
+        else if (a == u"--idle" && i + 1 < args.size())
+            idleMs = args[++i].toInt();
         else if (a.startsWith(u"--"))
             return usage();
         else
@@ -118,11 +142,21 @@ int main(int argc, char **argv)
     for (const QString &f : files)
         rows << host.addFile(group, f);
 
-    frmPreview w(host, LinkedPreviewComponents());
+    PreviewComponents components
+        = modules.isEmpty() ? LinkedPreviewComponents() : ModulePreviewComponents(modules);
+    const std::function<void()> warmBrowser = components.warmBrowser;
+    frmPreview w(host, std::move(components));
     w.resize(900, 700);
     w.show();
     QCoreApplication::processEvents();
     StallMeter stalls;
+    if (warmBrowser)
+        warmBrowser();
+    // A loop that waits for events, as the program's does: its idle moments
+    // start the engine.
+    QEventLoop idle;
+    QTimer::singleShot(idleMs, &idle, &QEventLoop::quit);
+    idle.exec();
 
     if (!thumbnails) {
         for (int i = 0; i < rows.size(); ++i) {

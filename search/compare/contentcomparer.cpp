@@ -15,6 +15,7 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/contentreader.h"
+#include "search/compare/firstblockkey.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 
@@ -85,7 +86,10 @@ ContentReader &ContentComparer::reader()
         return *m_Reader;
     if (!m_OwnReader) {
         const HashingState &h = CurrentHashingState();
-        m_OwnReader = std::make_unique<FileContentReader>(h.AlgorithmId, h.HashLength, h.ReadBlockSize);
+        // Without the database no first block is stored or read back, so
+        // its key need not be a digest of the search's algorithm.
+        m_OwnReader = std::make_unique<FileContentReader>(h.AlgorithmId, h.HashLength, h.ReadBlockSize,
+            m_Settings.UseDatabase ? nullptr : QuickFirstBlockKey);
     }
     return *m_OwnReader;
 }

@@ -29,15 +29,19 @@ public:
 class FileContentReader final : public ContentReader
 {
 public:
-    FileContentReader(quint32 algorithmId, qint32 hashLength, qint64 blockSize)
+    // keyOf: the key of first blocks that are not the whole file (see
+    // ReadFirstBlockDigest); none makes it with the search's digest.
+    FileContentReader(
+        quint32 algorithmId, qint32 hashLength, qint64 blockSize, FirstBlockKeyOf keyOf = nullptr)
         : m_AlgorithmId(algorithmId)
         , m_HashLength(hashLength)
         , m_BlockSize(blockSize)
+        , m_KeyOf(keyOf)
     { }
     HashResult firstBlock(
         const QString &path, qint64 block, FirstBlockDigest &out, QString &errorText) override
     {
-        return ReadFirstBlockDigest(path, m_AlgorithmId, m_HashLength, block, out, errorText);
+        return ReadFirstBlockDigest(path, m_AlgorithmId, m_HashLength, block, out, errorText, m_KeyOf);
     }
     HashResult whole(const QString &path, const std::function<bool()> &stopped, QByteArray &checksum,
         QString &errorText) override
@@ -50,6 +54,7 @@ private:
     quint32 m_AlgorithmId;
     qint32 m_HashLength;
     qint64 m_BlockSize;
+    FirstBlockKeyOf m_KeyOf;
 };
 
 } // namespace velmor

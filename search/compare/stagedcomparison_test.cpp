@@ -606,6 +606,53 @@ TEST_F(StagedComparisonTest, RandomTreesGiveThePlainComparisonsResults)
     }
 }
 
+// The program's own reader keys first blocks quickly when nothing stores
+// them: the same files meet as with the search's digest, traps at the edges
+// of the first block and in the last block of a long file included.
+TEST_F(StagedComparisonTest, QuickFirstBlockKeysGiveTheDigestsResults)
+{
+    const qint64 block = ChecksumPrefetch::kFirstBlock;
+    const QByteArray base = noise(4 * block, 21);
+    const QByteArray large = noise(kFirstBlockTailFrom + 3 * block, 22);
+    QStringList paths;
+    int n = 0;
+    const auto add = [&](const QByteArray &data, std::initializer_list<qsizetype> changes) {
+        QByteArray d = data;
+        for (qsizetype at : changes)
+            d[at] = char(~d[at]);
+        paths << make(u"d"_s + QString::number(n % 3) + u"/f"_s + QString::number(n), d);
+        ++n;
+    };
+    for (const QByteArray &data : { base, large }) {
+        add(data, {});
+        add(data, {});
+        for (qsizetype at : { qsizetype(0), qsizetype(4095), qsizetype(4096), block - 1, block,
+                 data.size() / 2, data.size() - 1 }) {
+            add(data, { at });
+            add(data, { at });
+        }
+    }
+    CountingReader plainReader;
+    auto plain = start(&plainReader, false, 0);
+    feed(*plain, paths, 0);
+    const Outcome expected = outcome(*plain);
+    ASSERT_EQ(expected.groups, 16);
+    for (bool database : { false, true }) {
+        SCOPED_TRACE(database);
+        m_settings.UseDatabase = database;
+        for (int threads : { 0, 3 }) {
+            SCOPED_TRACE(threads);
+            m_store.stored.clear();
+            auto staged = start(nullptr, true, threads);
+            feed(*staged, paths, threads);
+            const Outcome got = outcome(*staged);
+            EXPECT_EQ(got.rows, expected.rows);
+            EXPECT_EQ(got.groups, expected.groups);
+            EXPECT_EQ(got.dupCount, expected.dupCount);
+        }
+    }
+}
+
 // Byte for byte, the files of one size split together must give what
 // walking the running numbers gives: rows, totals and the comparison count.
 TEST_F(StagedComparisonTest, ByteForByteAllOfOneSizeGiveTheWalksResults)
