@@ -446,6 +446,8 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
         }
     }
     ReleaseDBChecksum();
+}
+
 // Two items of one path in one zip (zip writes a second entry of a name) are
 // two members; so are two whose paths differ in case only. None is compared
 // by another's bytes.
