@@ -1,8 +1,5 @@
 #include "app/base/colorscheme.h"
 
-#include "platform/compat/errortrap.h"
-#include "ui/runtime/treelist/treelistmodel.h"
-
 namespace velmor {
 
 namespace {
@@ -138,20 +135,6 @@ bool Init_ColorScheme(qint32 mode, ColorBoxes &boxes)
 GridThemeColours GridTheme()
 {
     return { g_ThemeBackColor, g_ThemeTextColor, g_FaceColor };
-}
-
-void ChangeTheme_Grid(TreeListModel &grid)
-{
-    ErrorTrap trap(QStringLiteral("ChangeTheme_Grid"), QStringLiteral("modThemes"));
-    trap.run([&] {
-        const GridThemeColours theme = GridTheme();
-        trap.at(4);
-        grid.gridLineColour = theme.line;
-        trap.at(5);
-        grid.headerStyle().textColour = theme.headerText;
-        trap.at(6);
-        grid.headerBackColour = theme.headerBack;
-    });
 }
 
 } // namespace velmor

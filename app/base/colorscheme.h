@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/compat/errortrap.h"
+
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
 
 namespace velmor {
-
-class TreeListModel;
 
 // The colour-scheme globals every window's dark-mode colouring reads (OLE
 // colours 0x00BBGGRR), written only by Init_ColorScheme; the values here are
@@ -74,6 +75,19 @@ struct GridThemeColours
 GridThemeColours GridTheme();
 // Gives a tree-list grid the scheme's grid colours; every window calls it
 // after its grid's own settings. Everything else on the grid stays its owner's.
-void ChangeTheme_Grid(TreeListModel &grid);
+// A template so this layer needs no grid of its own.
+template<class Grid> void ChangeTheme_Grid(Grid &grid)
+{
+    ErrorTrap trap(QStringLiteral("ChangeTheme_Grid"), QStringLiteral("modThemes"));
+    trap.run([&] {
+        const GridThemeColours theme = GridTheme();
+        trap.at(4);
+        grid.gridLineColour = theme.line;
+        trap.at(5);
+        grid.headerStyle().textColour = theme.headerText;
+        trap.at(6);
+        grid.headerBackColour = theme.headerBack;
+    });
+}
 
 } // namespace velmor
