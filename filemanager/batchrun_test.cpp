@@ -454,9 +454,11 @@ TEST_F(Batch, CopyTakesNumberedNamesAndMoveEmptiesFolders)
     ASSERT_TRUE(WriteFile(dir.path() + u"/out/a.txt"_s, "theirs")
         || (QDir().mkpath(dir.path() + u"/out"_s) && WriteFile(dir.path() + u"/out/a.txt"_s, "theirs")));
     ASSERT_TRUE(run());
-    EXPECT_EQ(ReadFile(dir.path() + u"/out/a.txt"_s), "theirs");
-    EXPECT_EQ(ReadFile(dir.path() + u"/out/a-001.txt"_s), "two"); // the walk goes from the last row up
-    EXPECT_EQ(ReadFile(dir.path() + u"/out/a-002.txt"_s), "one");
+    // The file already under the name moves aside to the next number and the
+    // arriving one takes the plain name; the walk goes from the last row up.
+    EXPECT_EQ(ReadFile(dir.path() + u"/out/a.txt"_s), "one");
+    EXPECT_EQ(ReadFile(dir.path() + u"/out/a-001.txt"_s), "theirs");
+    EXPECT_EQ(ReadFile(dir.path() + u"/out/a-002.txt"_s), "two");
     EXPECT_TRUE(logHas(u"Ordner : "_s + dir.path() + u"/out"_s));
     EXPECT_TRUE(logHas(u"Dateien kopiert: 2 von 2"_s));
 
