@@ -19,6 +19,7 @@
 #include "tests/support/captionfit.h"
 #include "tests/support/englishcaptions.h"
 #include "tests/support/temptree.h"
+#include "tests/support/main/window/programfolder.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -75,18 +76,7 @@ class EnglishCaptions : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_AppPath = g_DataPath = g_TempPath = g_LogPath = tree.path();
-        tree.createDir("profile");
-        g_IniFile = tree.path() + u"/config4.ini"_s;
-        CreateEmptyFileWithUnicodeHeader(g_IniFile);
-        SetDefaultIniFile(g_IniFile);
-        tree.createDir("db");
-        SetDBDataPath(g_DataPath);
-        g_SearchLogName = u"search.txt"_s;
-        tree.createFile("search.txt", "log");
-        g_InstallMode = 0;
-        UpdateChecks().releaseOptionTicked = [] { return false; };
-        UpdateChecks().betaOptionTicked = [] { return false; };
+        test::UseAsProgramFolder(tree);
         previousBox = SetMsgBoxHandler([](const MsgBoxRequest &) { return 1; });
     }
     void TearDown() override

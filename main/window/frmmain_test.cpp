@@ -17,6 +17,7 @@
 #include "result/view/searchsetuptexts.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
+#include "tests/support/main/window/programfolder.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -90,19 +91,8 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_AppPath = g_DataPath = g_TempPath = g_LogPath = tree.path();
-        tree.createDir("profile");
-        g_IniFile = tree.path() + u"/config4.ini"_s;
-        CreateEmptyFileWithUnicodeHeader(g_IniFile);
-        SetDefaultIniFile(g_IniFile);
-        tree.createDir("db");
-        SetDBDataPath(g_DataPath);
-        g_SearchLogName = u"search.txt"_s;
-        tree.createFile("search.txt", "log");
-        g_InstallMode = 0;
+        test::UseAsProgramFolder(tree);
         g_bDarkMode = false;
-        UpdateChecks().releaseOptionTicked = [] { return false; };
-        UpdateChecks().betaOptionTicked = [] { return false; };
     }
     void TearDown() override
     {

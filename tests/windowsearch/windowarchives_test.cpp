@@ -9,6 +9,7 @@
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/result/window/realfactories.h"
 #include "tests/support/temptree.h"
+#include "tests/support/main/window/programfolder.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listboxw.h"
@@ -117,21 +118,10 @@ class WindowArchiveSearch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_AppPath = g_DataPath = g_TempPath = g_LogPath = data.path();
-        data.createDir("profile");
-        data.createDir("db");
-        g_IniFile = data.path() + u"/config4.ini"_s;
-        CreateEmptyFileWithUnicodeHeader(g_IniFile);
-        SetDefaultIniFile(g_IniFile);
-        SetDBDataPath(g_DataPath);
+        test::UseAsProgramFolder(data);
         QString error;
         Create_Checksum_Database(error, false, true);
-        g_SearchLogName = u"search.txt"_s;
         g_SearchLogFile = data.path() + u"/search.txt"_s;
-        data.createFile("search.txt", "log");
-        g_InstallMode = 0;
-        UpdateChecks().releaseOptionTicked = [] { return false; };
-        UpdateChecks().betaOptionTicked = [] { return false; };
     }
     test::TempTree data, tree, staging;
     // The windows a result window opens, as the program installs them.
