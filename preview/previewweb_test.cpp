@@ -79,10 +79,11 @@ QString writeWav(const QTemporaryDir &dir, const char *name)
 
 } // namespace
 
-// First in the file: no view is kept from a window before it.
 TEST(PreviewWeb, TheEngineStartedWhileTheProgramIdlesGivesTheFirstPageItsView)
 {
-    ASSERT_FALSE(WebEngineHtmlView::hasKeptView());
+    // Views kept from the windows of tests before this one go first.
+    while (WebEngineHtmlView::hasKeptView())
+        delete WebEngineHtmlView::take(nullptr);
     PreviewComponents components = LinkedPreviewComponents();
     ASSERT_TRUE(components.warmBrowser);
     components.warmBrowser();
@@ -509,11 +510,17 @@ TEST(PreviewWeb, ARenderProcessKilledUnderAPageGivesTheErrorPageAndTheNextRowSho
     EXPECT_TRUE(text.contains(QStringLiteral("ERROR: "))) << text.toStdString();
     // The file is forgotten: it and the next row show again.
     EXPECT_TRUE(p.w->dispatch().m_LastShownFile().isEmpty());
+    // A new render process starts first: the page's text may come a while after the show.
+    const auto shows = [&](const QString &text) {
+        bool seen = false;
+        waitFor([&] { return seen = js(*web, QStringLiteral("document.body.innerText")).contains(text); });
+        return seen;
+    };
     p.show(second);
     EXPECT_FALSE(p.w->errorPageShown());
     EXPECT_TRUE(web->isVisible());
-    EXPECT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("second page")));
+    EXPECT_TRUE(shows(QStringLiteral("second page")));
     p.show(first);
     EXPECT_FALSE(p.w->errorPageShown());
-    EXPECT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("first page")));
+    EXPECT_TRUE(shows(QStringLiteral("first page")));
 }
