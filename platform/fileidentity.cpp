@@ -18,11 +18,16 @@ std::optional<FileId> LstatIdentity(const QString &path, int *error)
             *error = errno;
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode)) {
-        if (error)
-            *error = EINVAL;
+    const std::optional<FileId> id = StatIdentity(st);
+    if (!id && error)
+        *error = EINVAL;
+    return id;
+}
+
+std::optional<FileId> StatIdentity(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
         return std::nullopt;
-    }
     FileId id;
     id.device = quint64(st.st_dev);
     id.inode = quint64(st.st_ino);

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct stat;
+
 namespace velmor {
 
 // Who a file is: device, inode, size, modification time and change time in
@@ -37,6 +39,8 @@ struct FileId
 // lstat of a path (a link is not followed); nothing when it fails, with errno
 // in error when given. Only regular files give an identity.
 std::optional<FileId> LstatIdentity(const QString &path, int *error = nullptr);
+// The identity of what a stat gave; nothing when it is not a regular file.
+std::optional<FileId> StatIdentity(const struct stat &st);
 // "device:inode:size:mtimeNs:ctimeNs" in decimal.
 QString FileIdentityText(const FileId &id);
 // Also reads the older four-part form (without the change time).

@@ -198,24 +198,6 @@ void FinishStage::Search_DeleteTempFiles()
     });
 }
 
-namespace {
-
-// A regular file's identity as lstat gives it, from a stat of its entry.
-std::optional<FileId> IdentityOfStat(const struct stat &st)
-{
-    if (!S_ISREG(st.st_mode))
-        return std::nullopt;
-    FileId id;
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.size = qint64(st.st_size);
-    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return id;
-}
-
-} // namespace
-
 void FinishStage::Search_RecheckGroupedFiles()
 {
     qint32 position = 0;
@@ -298,7 +280,7 @@ void FinishStage::Search_RecheckGroupedFiles()
                             != 0)
                             error = errno;
                     }
-                    const std::optional<FileId> now = error == 0 ? IdentityOfStat(st) : std::nullopt;
+                    const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
                     if (!now) {
                         c.gone = error == ENOENT || error == ENOTDIR;
                         c.changed = !c.gone;
