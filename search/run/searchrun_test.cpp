@@ -1604,12 +1604,7 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
     };
     ASSERT_TRUE(put(u"a/x"_s, "same") && put(u"b/deep/y"_s, "same") && put(u"c/z"_s, "other"));
     ASSERT_TRUE(put(u"elsewhere/a/x"_s, "else") && put(u"elsewhere/b/deep/y"_s, "else"));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    const test::ChildText child = test::RunForText([&] {
         // The program opens libcrypto at its start; below the new root
         // there is none to open.
         for (const quint32 id : { CALG_MD5, CALG_SHA1, CALG_SHA_256, CALG_SHA_384, CALG_SHA_512 })
@@ -1636,20 +1631,10 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
             out = QString::number(m_run->m_Counters.FilesTotal) + u' '
                 + QString::number(counters().FilesFound) + u' ' + names.join(u","_s);
         }
-        const QByteArray bytes = out.toUtf8();
-        if (::write(pipeFds[1], bytes.constData(), size_t(bytes.size())) < 0)
-            ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray got;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        got.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return out.toUtf8();
+    });
+    ASSERT_TRUE(child.ok) << child.status;
+    const QByteArray &got = child.text;
     if (got == "skip")
         GTEST_SKIP() << "cannot change the root here";
     // The five files and the log, each by its own path: the pair below the

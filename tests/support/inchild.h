@@ -78,6 +78,45 @@ inline bool OthersCanReach(const QString &path)
     return true;
 }
 
+// What a forked child's body handed back: its text, and whether the child
+// ended normally (exit 0) or how it did not.
+struct ChildText
+{
+    bool ok = false;
+    int status = 0;
+    QByteArray text;
+};
+
+// Runs body in a forked child and gives back the text it returns.
+inline ChildText RunForText(const std::function<QByteArray()> &body)
+{
+    ChildText result;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return result;
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const QByteArray out = body();
+        if (::write(pipeFds[1], out.constData(), size_t(out.size())) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.text.append(buffer, n);
+    ::close(pipeFds[0]);
+    while (::waitpid(child, &result.status, 0) < 0 && errno == EINTR) { }
+    result.ok = WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0;
+    return result;
+}
+
 // Runs body in a forked child that has dropped to the unprivileged user 65534 (root reads
 // and writes anything). The child's temporary folder is one it owns, made where it can reach
 // it, so the test does not depend on who may write the test program's own one. Returns what
@@ -101,14 +140,7 @@ inline std::string RunUnprivileged(const std::function<QString()> &body)
     }
     if (home.isEmpty())
         return "no folder an unprivileged child can reach";
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    const ChildText got = RunForText([&] {
         QString complaint;
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             complaint = QStringLiteral("could not drop privileges");
@@ -116,23 +148,12 @@ inline std::string RunUnprivileged(const std::function<QString()> &body)
             complaint = QStringLiteral("no TMPDIR");
         else
             complaint = body();
-        const QByteArray out = complaint.toUtf8();
-        if (::write(pipeFds[1], out.constData(), size_t(out.size())) < 0)
-            ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray got;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        got.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        return complaint.toUtf8();
+    });
     QDir(QFile::decodeName(home)).removeRecursively();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed: " + std::to_string(status) + " " + got.toStdString();
-    return got.toStdString();
+    if (!got.ok)
+        return "child failed: " + std::to_string(got.status) + " " + got.text.toStdString();
+    return got.text.toStdString();
 }
 
 } // namespace velmor::test
