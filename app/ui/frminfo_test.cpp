@@ -8,6 +8,7 @@
 #include "platform/shellhandler.h"
 #include "platform/encoding/unicodefile.h"
 #include "tests/support/temptree.h"
+#include "tests/support/ui/toolkit/recordingshell.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -162,28 +163,6 @@ TEST_F(AboutBox, EscapeClosesShiftEscapeDoesNot)
     EXPECT_FALSE(box.isVisible());
 }
 
-namespace {
-
-class UrlShell final : public ShellHandler
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        urls.append(url.toString());
-        return true;
-    }
-    bool openWith(const QString &) override { return true; }
-    bool showItems(const QStringList &) override { return true; }
-    bool showFolders(const QStringList &) override { return true; }
-    bool showItemProperties(const QStringList &) override { return true; }
-    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
-    void copyText(const QString &) override { }
-    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
-    QStringList urls;
-};
-
-} // namespace
-
 // The main window's donation command and the about box's picture open the
 // same page: the configured one, else the neutral default.
 TEST_F(AboutBox, TheDonationPageIsTheConfiguredOne)
@@ -192,7 +171,7 @@ TEST_F(AboutBox, TheDonationPageIsTheConfiguredOne)
     const QString previousIni = g_IniFile;
     g_IniFile = tree.path() + u"/config4.ini"_s;
     CreateEmptyFileWithUnicodeHeader(g_IniFile);
-    UrlShell shell;
+    RecordingShell shell;
     ShellHandler *previous = SetShellHandler(&shell);
 
     ShowConfiguredDonatePage(9);
@@ -203,7 +182,7 @@ TEST_F(AboutBox, TheDonationPageIsTheConfiguredOne)
     ShowConfiguredDonatePage(7);
     frmInfo box; // the box's own desktop services
     click(box.picDonate[0]);
-    EXPECT_EQ(shell.urls,
+    EXPECT_EQ(shell.openedTexts(),
         (QStringList { u"https://www.velmor.example/donate"_s, u"https://www.velmor.example/de/donate"_s,
             u"https://donate.example.org/en"_s, u"https://donate.example.org/de"_s,
             u"https://donate.example.org/en"_s }));

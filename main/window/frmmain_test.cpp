@@ -17,6 +17,7 @@
 #include "result/view/searchsetuptexts.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
+#include "tests/support/ui/toolkit/recordingshell.h"
 #include "tests/support/main/window/programfolder.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
@@ -60,30 +61,6 @@ using namespace Qt::StringLiterals;
 using namespace velmor;
 
 namespace {
-
-// Records the addresses the window hands to the desktop.
-class RecordingUrls final : public ShellHandler
-{
-public:
-    explicit RecordingUrls(QStringList &urls)
-        : m_urls(urls)
-    { }
-    bool openUrl(const QUrl &url) override
-    {
-        m_urls.append(url.toString());
-        return true;
-    }
-    bool openWith(const QString &) override { return true; }
-    bool showItems(const QStringList &) override { return true; }
-    bool showFolders(const QStringList &) override { return true; }
-    bool showItemProperties(const QStringList &) override { return true; }
-    QString chooseFolder(const QString &, const QString &, bool) override { return {}; }
-    void copyText(const QString &) override { }
-    qint32 popupMenu(const QList<FileMenuEntry> &, const QPoint &) override { return 0; }
-
-private:
-    QStringList &m_urls;
-};
 
 // A data folder of the test's own with an empty config4.ini.
 class MainWindowTest : public ::testing::Test
@@ -551,13 +528,12 @@ TEST_F(MainWindowTest, TheDonationCommandOpensTheConfiguredPage)
 {
     ProfileWriteItemWide(u"Links"_s, u"DonatePage"_s, u"https://donate.example.org/en"_s, g_IniFile);
     auto w = open();
-    QStringList urls;
-    RecordingUrls shell(urls);
+    RecordingShell shell;
     ShellHandler *previous = SetShellHandler(&shell);
     g_LanguageId = 9;
     cbrMenu_Execute(w->cbrMenu().FindControlAnywhere(21), w->commands(), *w);
     SetShellHandler(previous);
-    EXPECT_EQ(urls, QStringList { u"https://donate.example.org/en"_s });
+    EXPECT_EQ(shell.openedTexts(), QStringList { u"https://donate.example.org/en"_s });
     w->close();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/shellhandler.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 namespace velmor {
@@ -11,6 +12,13 @@ namespace velmor {
 struct RecordingShell : ShellHandler
 {
     QList<QUrl> opened;
+    QStringList openedTexts() const
+    {
+        QStringList texts;
+        for (const QUrl &url : opened)
+            texts.append(url.toString());
+        return texts;
+    }
     bool openUrl(const QUrl &url) override
     {
         opened.append(url);
