@@ -173,6 +173,7 @@ private:
     // Controls.
     CommandBars m_bars;
     CommandBarsView *m_view = nullptr;
+    bool m_gridHadFocus = false; // the grid had the keyboard when it was disabled
     TreeListModel m_grid;
     QWidget *m_client = nullptr;
     QVBoxLayout *m_loadLines = nullptr; // the load panel's labels

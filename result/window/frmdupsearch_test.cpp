@@ -858,3 +858,31 @@ TEST_F(FrmDupSearchTest, TheFindKeyShowsTheFindBarAndTheArrowsSearchFromTheBox)
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_TRUE(w->close());
 }
+
+// A short busy spell (a group's thumbnails, an archive member) disables the grid, which drops the
+// keyboard: the grid has it again when the window is enabled, and keeps it for the next key.
+TEST_F(FrmDupSearchTest, TheGridHasTheKeyboardAgainAfterABusySpell)
+{
+    addDuplicates(3);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    w->activateWindow();
+    for (int k = 0; k < 100 && !w->isActiveWindow(); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(w->isActiveWindow());
+    w->tvwPL->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->tvwPL);
+    w->DisableControls(false, false);
+    EXPECT_NE(QApplication::focusWidget(), w->tvwPL);
+    w->EnableControls();
+    EXPECT_EQ(QApplication::focusWidget(), w->tvwPL);
+    // Without the keyboard before, the grid does not take it.
+    w->rtfLog->setFocus();
+    QWidget *before = QApplication::focusWidget();
+    w->DisableControls(false, false);
+    w->EnableControls();
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_TRUE(w->close());
+}
