@@ -322,10 +322,11 @@ void FitWindowToScreen(QWidget *window)
         return;
     const QRect area = screen->availableGeometry();
     // Before the window manager framed the window its frame is unknown: a title bar's height
-    // is kept free above it so that the frame does not push it past the area.
+    // above it and a border around it are kept free so that the frame does not push it past
+    // the area.
     QMargins m = frameMargins(window);
     if (m.isNull())
-        m = QMargins(0, window->fontMetrics().height() + 12, 0, 0);
+        m = QMargins(4, window->fontMetrics().height() + 12, 4, 4);
     const QSize room(
         qMax(1, area.width() - m.left() - m.right()), qMax(1, area.height() - m.top() - m.bottom()));
     const QSize minimum = window->minimumSize();
