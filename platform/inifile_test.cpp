@@ -411,6 +411,13 @@ TEST_F(IniFileTest, AWriteOfTheValueReadKeepsWhatAnotherProgramStoredSince)
     EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("Lang"), QString(), path), q("7"));
     EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("New"), QString(), path), q("x"));
     EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("Never"), QString(), path), q("y"));
+    // A key missing when read, stored by the other since: the default written back leaves it.
+    EXPECT_EQ(ProfileGetItemWide(q("Start"), q("ShowWizard"), q("1"), path), q("1"));
+    file("config4.ini",
+        unicodeFile(q("[Opt]\r\nShowWizard=\"0\"\r\nLang=\"7\"\r\nNew=\"x\"\r\nNever=\"y\"\r\n"
+                      "[Start]\r\nShowWizard=\"0\"\r\n")));
+    ProfileWriteItemWide(q("Start"), q("ShowWizard"), q("1"), path);
+    EXPECT_EQ(ProfileGetItemWide(q("Start"), q("ShowWizard"), QString(), path), q("0"));
     // Having seen the other's value, this one may set its own again.
     ProfileWriteItemWide(q("Opt"), q("ShowWizard"), q("1"), path);
     EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("ShowWizard"), QString(), path), q("1"));
