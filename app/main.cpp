@@ -15,6 +15,7 @@
 #include "ui/runtime/commandbars/imagemanager.h"
 #include "ui/toolkit/desktopshellhandler.h"
 #include "ui/toolkit/msgboxform.h"
+#include "ui/toolkit/windowhelpers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -126,6 +127,7 @@ int main(int argc, char **argv)
     velmor::SetShellHandler(&shell);
     velmor::InstallFolderPicker();
     velmor::InstallWindowColors();
+    velmor::InstallScreenFit();
     velmor::InstallLanguageInit();
     velmor::InstallMainWindow();
     // Result windows preview with the real web view and players.

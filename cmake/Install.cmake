@@ -18,9 +18,10 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${VELMOR_INSTALL_DIR}/lang FILES_MATCHING PATTERN "*.txt")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/mediainfo DESTINATION ${VELMOR_INSTALL_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/VelmorManual DESTINATION ${VELMOR_INSTALL_DIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/resources/sound)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/sound DESTINATION ${VELMOR_INSTALL_DIR})
-endif()
+# The sounds are made by the build (app/CMakeLists.txt): the built folder holds
+# the MP3 files with their credits, the source folder only the credits.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/sound DESTINATION ${VELMOR_INSTALL_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/bin/1.mp3 DESTINATION ${VELMOR_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/result/files/compare_documents.py DESTINATION ${VELMOR_INSTALL_DIR})
 
 # bin/velmor: a link to the program, which finds its folder through /proc/self/exe.

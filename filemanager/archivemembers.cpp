@@ -189,10 +189,8 @@ void FileManagerBatch::memberStep(TreeListRowId row)
         ++m_State.counters.skipped;
     };
     const auto progressLabels = [&] {
-        ++m_State.counters.processed;
         m_Panel.setLabel(FileManagerPanel::Current, archive + u" -> "_s + member);
-        m_Panel.setLabel(FileManagerPanel::Processed,
-            QString::number(m_State.counters.processed) + u" / "_s + QString::number(m_State.total));
+        countProcessed();
     };
     // An archive that did not open says nothing of its items: never taken for one of one item.
     if (!listing.opened) {

@@ -352,11 +352,26 @@ void FileManagerBatch::progress(int done, int total)
         m_Panel.pump(false);
 }
 
+QString FileManagerBatch::percentText() const
+{
+    const int percent = m_ProgressTotal > 0 ? int(100.0 / m_ProgressTotal * m_ProgressDone) : 100;
+    return QString::number(percent) + u'%';
+}
+
+void FileManagerBatch::countProcessed()
+{
+    ++m_State.counters.processed;
+    m_Panel.setLabel(FileManagerPanel::Processed,
+        QString::number(m_State.counters.processed) + u" / "_s + QString::number(m_State.total));
+    // The count is painted whenever input lets the panel draw: the percent beside it says the
+    // same moment, not the last timed refresh (a fast run would read "0 %" until its end).
+    m_Panel.setLabel(FileManagerPanel::Progress, percentText());
+}
+
 void FileManagerBatch::refreshProgress()
 {
     const qint64 now = NowMs();
-    const int percent = m_ProgressTotal > 0 ? int(100.0 / m_ProgressTotal * m_ProgressDone) : 100;
-    m_Panel.setLabel(FileManagerPanel::Progress, QString::number(percent) + u'%');
+    m_Panel.setLabel(FileManagerPanel::Progress, percentText());
     m_Panel.setLabel(FileManagerPanel::Elapsed, Hms((now - m_StartMs) / 1000));
     m_Panel.pump(true);
     m_LastRefreshMs = now;
@@ -831,10 +846,8 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     const QString folder = File_GetPathOnlyFromNode(g, row);
     const QString path = rowPath(row);
     // A file gone since the search leaves the result below (RunFileAction tells).
-    ++m_State.counters.processed;
     m_Panel.setLabel(FileManagerPanel::Current, path);
-    m_Panel.setLabel(FileManagerPanel::Processed,
-        QString::number(m_State.counters.processed) + u" / "_s + QString::number(m_State.total));
+    countProcessed();
     if (m_State.previewPending && path == m_Ctx.previewFile) {
         if (m_Ctx.releasePreview)
             m_Ctx.releasePreview();

@@ -164,6 +164,9 @@ private:
     void progress(int done, int total);
     // Shows the percent and the time of the position progress() was last given, at once.
     void refreshProgress();
+    // One more file taken: its count, with the percent of the walk beside it.
+    void countProcessed();
+    QString percentText() const;
     void logAction(const QString &text);
     std::vector<LinkCandidate> candidates(TreeListRowId group) const;
     LinkCandidate candidate(TreeListRowId row) const;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -278,6 +279,32 @@ TEST_F(Batch, AQuestionShowsTheRunsProgressAndFailuresNameTheirFile)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) {
         return l.startsWith(prefix);
     })) << lines.join(u'\n').toStdString();
+}
+
+// The percent beside the count of files done says the same moment, however fast the run: a run
+// shorter than the timed refresh read "0 %" beside a count that moved.
+TEST_F(Batch, ThePercentFollowsTheFilesDone)
+{
+    for (int k = 0; k < 10; ++k)
+        group({ file(u"keep%1.txt"_s.arg(k)), file(u"dup%1.txt"_s.arg(k)) }, { 0, 1 });
+    options.action = FileManagerAction::Delete;
+    struct : RecordingPanel
+    {
+        QMap<QString, QString> percentAt; // the percent last shown beside each count
+        void setLabel(Label which, const QString &text) override
+        {
+            RecordingPanel::setLabel(which, text);
+            if (which == Progress)
+                percentAt[processed] = text;
+        }
+    } recording;
+    FileManagerBatch batch(context, questions, recording);
+    ASSERT_TRUE(batch.Process_Selected_Files(options));
+    // 31 rows (root, ten groups of three) walked from the last: the k-th duplicate is row 3k - 2.
+    EXPECT_EQ(recording.percentAt.value(u"1 / 10"_s), u"3%"_s);
+    EXPECT_EQ(recording.percentAt.value(u"5 / 10"_s), u"41%"_s);
+    EXPECT_EQ(recording.percentAt.value(u"9 / 10"_s), u"80%"_s);
+    EXPECT_EQ(recording.progress, u"100%"_s);
 }
 
 TEST_F(Batch, GroupsKeptRefreshTheirCountAndCheckPicture)

@@ -100,6 +100,11 @@ QHash<QString, std::shared_ptr<Document>> g_cache;
 int g_batchDepth = 0;
 QSet<QString> g_batchDirty;
 quint64 g_parseCount = 0;
+// Per file, the value of each key as this process last read or wrote it (section and key
+// folded, joined by a tab). A key another program (a second instance) changed since is not
+// taken back by a write of the value this process saw: only what this process changed is.
+QHash<QString, QHash<QString, QString>> g_seen;
+constexpr QChar kSeenMissing = u'\x01'; // before the default given for a key the file lacked
 constexpr qsizetype kCacheLimit = 64;
 // Settings, profiles and saved-result headers are far smaller; a larger file is not one of them.
 constexpr qint64 kIniFileLimit = qint64(32) << 20;
@@ -358,12 +363,19 @@ QString IniFile::readString(const QString &path, const QString &section, const Q
     const qsizetype room = qMax<qsizetype>(bufferChars - 1, 0);
     Locked lock;
     const std::shared_ptr<Document> doc = document(path);
+    const QString folded = key.trimmed().toCaseFolded();
+    const QString seenKey = section.trimmed().toCaseFolded() + u'\t' + folded;
     if (Section *s = doc->findSection(section)) {
-        const qsizetype i = s->find(key.trimmed().toCaseFolded());
-        if (i >= 0)
+        const qsizetype i = s->find(folded);
+        if (i >= 0) {
+            g_seen[path].insert(seenKey, s->items[i].value);
             return stripQuotePair(s->items[i].value).left(room);
+        }
     }
-    return trailingBlanksRemoved(defaultValue).left(room);
+    // Missing: the default given stands for it (marked so).
+    const QString given = trailingBlanksRemoved(defaultValue);
+    g_seen[path].insert(seenKey, kSeenMissing + given);
+    return given.left(room);
 }
 
 QString IniFile::writeString(
@@ -385,14 +397,27 @@ QString IniFile::writeString(
         }
         const QString folded = keyName.toCaseFolded();
         const qsizetype i = s->find(folded);
+        QHash<QString, QString> &seen = g_seen[path];
+        const QString seenKey = sectionName.toCaseFolded() + u'\t' + folded;
         if (i >= 0) {
             Item &item = s->items[i];
+            // Written back as this process saw it (or, for a key it found missing, as the
+            // default it got), while the file holds another value: the other writer's stays.
+            if (const auto was = seen.constFind(seenKey); was != seen.cend()) {
+                const bool missing = was->startsWith(kSeenMissing);
+                const bool asSeen = missing ? stripQuotePair(text.trimmed()) == was->mid(1)
+                                            : text.trimmed() == *was && item.value != *was;
+                if (asSeen)
+                    return false;
+            }
+            seen.insert(seenKey, text.trimmed());
             QString raw = item.key + u'=' + text;
             if (raw == item.raw)
                 return false; // saving unchanged settings costs no write
             item.value = text.trimmed();
             item.raw = std::move(raw);
         } else {
+            seen.insert(seenKey, text.trimmed());
             Item item;
             item.isEntry = true;
             item.key = keyName;

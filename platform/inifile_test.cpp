@@ -394,3 +394,31 @@ TEST_F(IniFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
     ASSERT_EQ(::stat(huge.constData(), &st), 0);
     EXPECT_EQ(st.st_size, qint64(33) << 20);
 }
+
+// Two instances on one settings file: a key the other one changed since this one read it is not
+// taken back when this one writes it unchanged at its end; a key this one changed is written.
+TEST_F(IniFileTest, AWriteOfTheValueReadKeepsWhatAnotherProgramStoredSince)
+{
+    const QString path = file("config4.ini", unicodeFile(q("[Opt]\r\nShowWizard=\"1\"\r\nLang=\"9\"\r\n")));
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("ShowWizard"), QString(), path), q("1"));
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("Lang"), QString(), path), q("9"));
+    // The other instance closes its quick start and switches the language.
+    file("config4.ini", unicodeFile(q("[Opt]\r\nShowWizard=\"0\"\r\nLang=\"12\"\r\nNew=\"x\"\r\n")));
+    ProfileWriteItemWide(q("Opt"), q("ShowWizard"), q("1"), path); // as read: the other's 0 stays
+    ProfileWriteItemWide(q("Opt"), q("Lang"), q("7"), path); // changed here: written
+    ProfileWriteItemWide(q("Opt"), q("Never"), q("y"), path); // a new key: written
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("ShowWizard"), QString(), path), q("0"));
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("Lang"), QString(), path), q("7"));
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("New"), QString(), path), q("x"));
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("Never"), QString(), path), q("y"));
+    // A key missing when read, stored by the other since: the default written back leaves it.
+    EXPECT_EQ(ProfileGetItemWide(q("Start"), q("ShowWizard"), q("1"), path), q("1"));
+    file("config4.ini",
+        unicodeFile(q("[Opt]\r\nShowWizard=\"0\"\r\nLang=\"7\"\r\nNew=\"x\"\r\nNever=\"y\"\r\n"
+                      "[Start]\r\nShowWizard=\"0\"\r\n")));
+    ProfileWriteItemWide(q("Start"), q("ShowWizard"), q("1"), path);
+    EXPECT_EQ(ProfileGetItemWide(q("Start"), q("ShowWizard"), QString(), path), q("0"));
+    // Having seen the other's value, this one may set its own again.
+    ProfileWriteItemWide(q("Opt"), q("ShowWizard"), q("1"), path);
+    EXPECT_EQ(ProfileGetItemWide(q("Opt"), q("ShowWizard"), QString(), path), q("1"));
+}

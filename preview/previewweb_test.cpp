@@ -18,6 +18,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QImage>
 #include <QScreen>
 #include <QSlider>
@@ -486,6 +489,83 @@ TEST(PreviewWeb, TheMixedSequenceOfRowsShowsEveryRow)
         }
     }
     test::saveGrab(p.w.get(), QStringLiteral("preview_window_mixed"));
+}
+
+// The preview docked beside the grid never takes the keyboard from it: a page's load, a
+// picture, the group's thumbnails and a sound all leave the focus where it was.
+TEST(PreviewWeb, ShowingAnyRowLeavesTheFocusOnTheGrid)
+{
+    QTemporaryDir dir;
+    previewfakes::FakePreviewHost host;
+    host.lists.Init_Dateivorschau(dir.filePath(QStringLiteral("config4.ini")), 0);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *grid = new QLineEdit(&window);
+    auto *preview = new frmPreview(host, LinkedPreviewComponents(), &window);
+    layout->addWidget(grid);
+    layout->addWidget(preview, 1);
+    QElapsedTimer real;
+    real.start();
+    qint64 skipped = 0;
+    preview->setShowClock([&] { return real.elapsed() + skipped; });
+    window.resize(900, 500);
+    window.show();
+    preview->show();
+    window.activateWindow();
+    waitFor([&] { return window.isActiveWindow(); }, 5000);
+    grid->setFocus();
+    ASSERT_EQ(window.focusWidget(), grid);
+    const auto add = [&](TreeListRowId group, const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return host.addFile(group, path);
+    };
+    // Group rows (thumbnails) between pages, as the grid steps through them.
+    const TreeListRowId pages = host.addGroup(QStringLiteral("pages"));
+    const TreeListRowId page
+        = add(pages, "page.html", "<html><body><p>a web page</p><input autofocus></body></html>");
+    const TreeListRowId page2 = add(pages, "page2.html", "<html><body><p>another page</p></body></html>");
+    const TreeListRowId mixed = host.addGroup(QStringLiteral("mixed"));
+    const TreeListRowId text = add(mixed, "note.txt", "plain words\n");
+    const TreeListRowId picture = add(mixed, "red.png", png(64, 48, Qt::red));
+    const TreeListRowId svg
+        = add(mixed, "dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'/>");
+    const TreeListRowId more = host.addGroup(QStringLiteral("more pages"));
+    const TreeListRowId page3 = add(more, "page3.html", "<html><body><p>a third page</p></body></html>");
+    const TreeListRowId sounds = host.addGroup(QStringLiteral("sounds"));
+    const TreeListRowId first = add(sounds, "a.wav", test::SilentWav(2));
+    const TreeListRowId second = add(sounds, "b.wav", test::SilentWav(2));
+    const QList<std::pair<const char *, TreeListRowId>> rows {
+        { "page group", pages },
+        { "page", page },
+        { "second page", page2 },
+        { "mixed group", mixed },
+        { "text", text },
+        { "picture", picture },
+        { "svg", svg },
+        { "group after a picture", more },
+        { "page after a group", page3 },
+        { "sound group", sounds },
+        { "first sound", first },
+        { "second sound", second },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[what, row] : rows) {
+            skipped += 1000;
+            host.current = row;
+            preview->Report_FilePreview_Show(false, false, -1, 1);
+            waitFor([&] {
+                auto *web = dynamic_cast<WebEngineHtmlView *>(preview->WebBrowser1().widget());
+                return !preview->workPending() && !(web && web->isLoading());
+            });
+            waitFor([] { return false; }, 200); // a focus taken after the load's end
+            QWidget *focus = window.isActiveWindow() ? QApplication::focusWidget() : window.focusWidget();
+            EXPECT_EQ(focus, grid) << round << " " << what << ": "
+                                   << (focus ? focus->metaObject()->className() : "none");
+        }
+    }
 }
 
 TEST(PreviewWeb, ARenderProcessKilledUnderAPageGivesTheErrorPageAndTheNextRowShows)

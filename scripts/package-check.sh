@@ -3,11 +3,11 @@
 # checks the package: its files, its dependencies, the desktop entry, icons and
 # metadata through their validators, and the program installed into a temporary
 # prefix, run in a fresh home with --help and a small command-line search.
-# usage: scripts/package-check.sh [BUILD_FOLDER]   (default: build-package)
+# usage: scripts/package-check.sh [BUILD_FOLDER]   (default: build-package; VELMOR_JOBS caps the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-package}")
-jobs=$(nproc)
+jobs=${VELMOR_JOBS:-$(nproc)}
 
 ./scripts/install-deps.sh
 
@@ -46,6 +46,13 @@ for f in usr/lib/velmor/velmor usr/lib/velmor/installed usr/lib/velmor/velmor-se
   usr/share/icons/hicolor/scalable/apps/velmor.svg usr/share/icons/hicolor/48x48/apps/velmor.png \
   usr/share/icons/hicolor/256x256/apps/velmor.png; do
   check "the package holds /$f" lists " \./$f( |$)"
+done
+# The files the default settings name in the program's folder: the end-of-search
+# sound (main/settings/settingsfile.cpp) and the result window's fallback sound
+# (search/run/searchfinish.cpp), made by the build as MP3.
+default_files=(sound/4.mp3 1.mp3)
+for f in "${default_files[@]}" sound/CREDITS.txt; do
+  check "the package holds the default file /usr/lib/velmor/$f" lists " \./usr/lib/velmor/$f( |\$)"
 done
 check "/usr/bin/velmor starts the program" lists ' \./usr/bin/velmor -> \.\./lib/velmor/velmor$'
 check "nothing outside /usr" bash -c '! grep -vE " \./(usr(/.*)?)?( |$)" <<< "$1"' _ "$files"
@@ -117,6 +124,15 @@ wait "$app" 2> /dev/null || true
 check "a command-line search in a fresh home finds the two equal files" grep -q "Groups: 1" < <(iconv -f UTF-16 -t UTF-8 "${found:-/dev/null}")
 if [ -z "$found" ]; then cat "$tmp/velmor.log"; fi
 check "the data lives in the per-user data folder" test -f "$data/config4.ini"
+for f in "${default_files[@]}"; do
+  check "the installed /lib/velmor/$f is an MP3" test "$(sox --i -t "$prefix/lib/velmor/$f" 2> /dev/null)" = mp3
+done
+# Every file of the program's folder that the written settings name is in the package.
+named=$(iconv -f UTF-16 -t UTF-8 "$data/config4.ini" 2> /dev/null | tr -d '\r' || true)
+while IFS= read -r f; do
+  [ -n "$f" ] || continue
+  check "the package holds /usr/lib/velmor/$f, named by the settings" lists " \./usr/lib/velmor/$f( |\$)"
+done < <(grep -oE "=\"?$prefix/lib/velmor/[^\"]+[^/\"]\"?$" <<< "$named" | sed -E "s|^=\"?$prefix/lib/velmor/||; s|\"$||" | sort -u)
 written=$(find "$prefix" -newer "$tmp/installed-stamp")
 check "the installed program wrote nothing beside itself" test -z "$written"
 [ -z "$written" ] || echo "$written"

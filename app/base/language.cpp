@@ -2,6 +2,7 @@
 
 #include "app/base/texttable.h"
 #include "platform/compat/errortrap.h"
+#include "platform/filename.h"
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "platform/programargs.h"
@@ -262,7 +263,8 @@ void Init_Sprache(const QString &helpFileName, const QString &testFileOverride, 
         if (!g_LanguageFile.isEmpty()) {
             const QString folder = g_AppPath + u"/lang/"_s;
             const QString english = folder + LanguageFileName(kEnglish);
-            const QString path = folder + g_LanguageFile;
+            const QString path
+                = (g_LanguageId == kTestFile ? TranslatorFolder() + u'/' : folder) + g_LanguageFile;
             if (!xExistFile_W(path)) {
                 // A language that does not ship runs in English, never in the built-in German.
                 g_LanguageId = kEnglish;
@@ -428,6 +430,11 @@ void LoadTextFromFile(const QString &path)
 void AddTextFromFile(const QString &path)
 {
     loadText(path, true);
+}
+
+QString TranslatorFolder()
+{
+    return JoinPath(g_DataPath, u"lang");
 }
 
 bool LanguageShips(qint32 languageId, const QString &langFolder)

@@ -31,6 +31,9 @@ qint32 PrimaryLanguageFromLocale(const QString &localeName);
 // "lang_fre.txt" for 12 and so on; "" for German and ids without a file.
 QString LanguageFileName(qint32 languageId);
 QString DefaultTranslatorName();
+// The folder of the translators' file lang.txt: "lang" in the data folder, which the
+// user can write (the portable copy's data folder is its own folder).
+QString TranslatorFolder();
 
 // Chooses the interface language, loads its file from the "lang" folder beside
 // the program into g_TextTable and, with storeFlag -1, stores the chosen id as

@@ -31,7 +31,9 @@ protected:
         m_previousReporter
             = SetErrorReporter([this](const ErrorReportRequest &r) { m_reports.append(r.procedure); });
         m_savedAppPath = g_AppPath;
+        m_savedDataPath = g_DataPath;
         g_AppPath = m_tree.path();
+        g_DataPath = m_tree.path(); // as in the portable copy
         g_IniFile = m_tree.path() + u"/config4.ini"_s;
         g_HelpFile = u"/prog/Velmor.chm"_s;
         g_LanguageId = 0;
@@ -42,6 +44,7 @@ protected:
     {
         SetErrorReporter(m_previousReporter);
         g_AppPath = m_savedAppPath;
+        g_DataPath = m_savedDataPath;
         g_IniFile.clear();
         g_HelpFile.clear();
         g_LanguageId = 0;
@@ -62,7 +65,7 @@ protected:
     QString storedLang() { return ProfileGetItemWide(u"Allgemein"_s, u"Lang"_s, QString(), g_IniFile); }
 
     test::TempTree m_tree;
-    QString m_savedAppPath;
+    QString m_savedAppPath, m_savedDataPath;
     QStringList m_reports;
     ErrorReporter m_previousReporter;
 };
@@ -184,6 +187,31 @@ TEST_F(LanguageFiles, ChoiceOfLanguageAndWhatIsStored)
             << label.toStdString();
     }
     EXPECT_TRUE(m_reports.isEmpty());
+}
+
+// Where the data folder is not the program's (the installed copy), the translators' file is
+// read from the data folder's lang folder, where the program writes it.
+TEST_F(LanguageFiles, TheTranslatorsFileIsReadFromTheDataFolder)
+{
+    writeLangFile(u"lang_eng.txt"_s, "447,\"Report\"\r\n");
+    writeLangFile(u"lang.txt"_s, "447,\"Beside the program\"\r\n");
+    const QString data = m_tree.path() + u"/data"_s;
+    ASSERT_TRUE(QDir().mkpath(data + u"/lang"_s));
+    g_DataPath = data;
+    EXPECT_EQ(TranslatorFolder(), data + u"/lang"_s);
+    QFile mine(data + u"/lang/lang.txt"_s);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("447,\"In the data folder\"\r\n");
+    mine.close();
+    Init_Sprache(u"Manual.chm"_s, QString(), -1, { u"-TL"_s, u"de_DE"_s });
+    EXPECT_EQ(g_LanguageId, 999999);
+    EXPECT_EQ(item(g_TextTable, 447), u"In the data folder"_s);
+    // Gone from the data folder: English, not the stale copy beside the program.
+    ASSERT_TRUE(mine.remove());
+    g_TextTable.Clear();
+    Init_Sprache(u"Manual.chm"_s, QString(), -1, { u"-TL"_s, u"de_DE"_s });
+    EXPECT_EQ(g_LanguageId, 9);
+    EXPECT_EQ(item(g_TextTable, 447), u"Report"_s);
 }
 
 // A translation that lacks texts, or leaves them empty, shows them in English, never in the

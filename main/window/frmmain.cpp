@@ -846,26 +846,37 @@ void frmMain::ShowDonatePage()
 void frmMain::StartTranslationPage()
 {
     QString address = ProfileGetItemWide(u"Update"_s, u"TranslationPage"_s, QString(), g_IniFile);
-    if (!address.isEmpty())
+    if (!address.isEmpty()) {
         StartURL(address);
+        return;
+    }
+    // No address, no page: the user learns where it would be set.
+    MsgBoxW(
+        TL(9982,
+            u"Für die Übersetzungsseite ist keine Adresse eingestellt (Abschnitt '%1', Schlüssel '%2' in '%3')."_s,
+            u"Update"_s, u"TranslationPage"_s, g_IniFile),
+        MB_ICONINFORMATION, g_AppCaption);
 }
 
 void frmMain::WriteTranslatorFile()
 {
-    const QString folder = g_AppPath + u"/lang"_s;
+    // The program's own folder may not be writable (the installed copy): the
+    // translators' file goes to the data folder, where it is also read from.
+    const QString folder = TranslatorFolder();
     if (xExistFile_W(folder + u"/lang.txt"_s)
         && MsgBoxW(TL(5088, u"Soll die vorhandene Sprachdatei 'lang.txt' überschrieben werden?"_s),
                MB_YESNO | MB_ICONQUESTION, g_AppCaption)
             != IDYES)
         return;
-    const QString error = CreateTranslatorFile(folder);
+    const QString error = CreateTranslatorFile(g_AppPath + u"/lang"_s, folder);
     if (!error.isEmpty())
         MsgBoxW(error, MB_ICONEXCLAMATION, g_AppCaption);
 }
 
 void frmMain::OpenLangFile(const QString &fileName)
 {
-    xShellOpen(g_AppPath + u"/lang/"_s + fileName, {}, false);
+    const QString folder = fileName == u"lang.txt"_s ? TranslatorFolder() : g_AppPath + u"/lang"_s;
+    xShellOpen(folder + u'/' + fileName, {}, false);
 }
 
 void frmMain::OpenLangFolder()

@@ -3,8 +3,10 @@
 #include "main/window/maincommandbars.h"
 #include "main/window/mainpages.h"
 #include "platform/compat/errortrap.h"
+#include "platform/compat/tl.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -165,16 +167,18 @@ void ChangeLanguage(qint32 languageId, MainWindowActions &w)
     });
 }
 
-QString CreateTranslatorFile(const QString &langFolder)
+QString CreateTranslatorFile(const QString &langFolder, const QString &targetFolder)
 {
     const QString source = langFolder + u"/lang_eng.txt"_s;
-    const QString target = langFolder + u"/lang.txt"_s;
+    const QString target = targetFolder + u"/lang.txt"_s;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return source + u": "_s + in.errorString();
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return source + u": "_s + in.errorString();
+    if (!QDir().mkpath(targetFolder))
+        return targetFolder + u": "_s + TL(9981, u"Der Ordner kann nicht erstellt werden."_s);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())

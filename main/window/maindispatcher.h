@@ -62,9 +62,13 @@ void cbrMenu_Execute(CommandBarControl *control, const MainCommandTable &table, 
 // The language switch: stores the language and asks for the restart.
 void ChangeLanguage(qint32 languageId, MainWindowActions &w);
 
-// Command 31: lang.txt in langFolder becomes a copy of lang_eng.txt, written
-// beside it and renamed over it, so a failure keeps the old file. "" or the
-// error text.
-QString CreateTranslatorFile(const QString &langFolder);
+// Command 31: lang.txt in targetFolder (made when missing) becomes a copy of
+// langFolder's lang_eng.txt, written beside it and renamed over it, so a failure
+// keeps the old file. "" or the error text.
+QString CreateTranslatorFile(const QString &langFolder, const QString &targetFolder);
+inline QString CreateTranslatorFile(const QString &langFolder)
+{
+    return CreateTranslatorFile(langFolder, langFolder);
+}
 
 } // namespace velmor

@@ -227,3 +227,22 @@ TEST(MainDispatcher, TranslatorFileIsWrittenWholeOrNotAtAll)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("1,\"One\"\r\n"));
 }
+
+// The installed copy cannot write its own folder: the file goes to a folder of the user's,
+// made when missing, and the program's folder is left as it was.
+TEST(MainDispatcher, TheTranslatorFileGoesToTheFolderItIsGiven)
+{
+    test::TempTree tree;
+    tree.createFile("program/lang/lang_eng.txt", "1,\"One\"\r\n");
+    const QString program = tree.path() + u"/program/lang"_s;
+    const QString data = tree.path() + u"/home/data/lang"_s;
+    EXPECT_TRUE(CreateTranslatorFile(program, data).isEmpty());
+    QFile made(data + u"/lang.txt"_s);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("1,\"One\"\r\n"));
+    EXPECT_FALSE(QFile::exists(program + u"/lang.txt"_s));
+    // A folder that cannot be made is named in the error.
+    tree.createFile("plain", "a file, not a folder");
+    const QString error = CreateTranslatorFile(program, tree.path() + u"/plain/lang"_s);
+    EXPECT_TRUE(error.contains(tree.path() + u"/plain/lang"_s)) << error.toStdString();
+}

@@ -371,6 +371,13 @@ void ResultView::Report_Search(bool focus, bool backward)
         if (hit < 0) {
             m_Host.setFindIcon(84);
         } else {
+            // A hit inside a collapsed group would stay out of sight: its group opens.
+            const TreeListRowId row = m_Grid.rowAt(hit);
+            if (m_Grid.level(row) == 2) {
+                const TreeListRowId group = m_Grid.parentRow(row);
+                if (!m_Grid.isExpanded(group))
+                    m_Grid.setExpanded(group, true);
+            }
             highlightOnly(hit);
             m_Host.setFindIcon(85);
             Report_ShowFilePathAtStatusbar(hit);

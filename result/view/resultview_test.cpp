@@ -639,6 +639,26 @@ TEST_F(ResultViewTest, FindOptionsScopesAndWrap)
     EXPECT_EQ(host.findIcon, 86);
 }
 
+// A file found inside a collapsed group comes into sight: its group opens, both ways.
+TEST_F(ResultViewTest, AHitInACollapsedGroupOpensIt)
+{
+    build();
+    for (const bool backward : { false, true }) {
+        for (int g = 0; g < 3; ++g)
+            grid.setExpanded(grid.child(grid.rowAt(0), g), false);
+        host.checked.clear();
+        host.find = u"beta"_s;
+        grid.setHighlighted(-1, false);
+        grid.setCurrentIndex(backward ? -1 : groupIndex(1));
+        result->Report_Search(true, backward);
+        const int expect = fileIndex(2, backward ? 1 : 0);
+        EXPECT_EQ(grid.currentIndex(), expect) << backward;
+        EXPECT_TRUE(grid.isExpanded(grid.child(grid.rowAt(0), 2))) << backward;
+        EXPECT_TRUE(grid.isVisible(grid.rowAt(expect))) << backward;
+        EXPECT_FALSE(grid.isExpanded(grid.child(grid.rowAt(0), 0))) << backward;
+    }
+}
+
 // --- mouse, keys, clipboard --------------------------------------------------------------------
 
 TEST_F(ResultViewTest, KeysAndClicksOnTheGrid)

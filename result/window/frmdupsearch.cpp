@@ -42,6 +42,7 @@
 using namespace Qt::StringLiterals;
 
 #include <algorithm>
+#include <utility>
 #include <thread>
 
 namespace velmor {
@@ -398,12 +399,24 @@ void frmDupSearch::raiseProgressPanel()
 
 void frmDupSearch::setSplitterDraggable(bool on)
 {
+    // The splitter's panes go with it: the grid's focus is noted before it is gone.
+    if (!on && tvwPL->hasFocus())
+        m_gridHadFocus = true;
     splMain->setControlEnabled(on);
 }
 
 void frmDupSearch::setGridEnabled(bool on)
 {
+    if (!on && tvwPL->hasFocus())
+        m_gridHadFocus = true;
     tvwPL->setEnabled(on);
+    // Disabling the grid took the keyboard from it (the thumbnails of a group, an archive
+    // member): it gets it back unless another control of this window took it meanwhile.
+    if (on && std::exchange(m_gridHadFocus, false)) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this)
+            tvwPL->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmDupSearch::setLogReadOnly()

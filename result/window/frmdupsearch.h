@@ -18,7 +18,9 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -150,6 +152,9 @@ private:
     void placeClientArea();
     void centreCloseNotice();
     bool Form_KeyDown(int key);
+    // Ctrl+F and the arrows in the find box; false leaves the key to the rest.
+    bool findKey(const QKeyEvent &key);
+    QLineEdit *findBoxEdit() const;
     bool Form_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The result totals: the search's while it runs, the window's after.
     void takeSearchCounters();
@@ -168,6 +173,7 @@ private:
     // Controls.
     CommandBars m_bars;
     CommandBarsView *m_view = nullptr;
+    bool m_gridHadFocus = false; // the grid had the keyboard when it was disabled
     TreeListModel m_grid;
     QWidget *m_client = nullptr;
     QVBoxLayout *m_loadLines = nullptr; // the load panel's labels

@@ -22,6 +22,7 @@
 #include "search/run/panel/searchpanel.h"
 #include "search/run/searchrun.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
+#include "ui/runtime/commandbars/keyevent.h"
 #include "ui/runtime/controls/textboxw.h"
 #include "ui/runtime/treelist/treelistview.h"
 #include "ui/toolkit/help.h"
@@ -31,7 +32,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QTimer>
+#include <QWidgetAction>
 #include <QWindow>
 
 #include <cmath>
@@ -209,9 +214,58 @@ bool frmDupSearch::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this || (focus ? widget != focus : widget != this))
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && findKey(*key))
+        return true;
     if (event->type() == QEvent::KeyPress)
         return Form_KeyDown(key->key());
     Form_KeyUp(key->key(), key->modifiers());
+    return false;
+}
+
+QLineEdit *frmDupSearch::findBoxEdit() const
+{
+    CommandBarControl *box = m_bars.FindControl(controltype::Edit, 50);
+    auto *action = box && m_view ? qobject_cast<QWidgetAction *>(m_view->actionOf(box)) : nullptr;
+    QWidget *widget = action ? action->defaultWidget() : nullptr;
+    if (!widget)
+        return nullptr;
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit;
+    return qobject_cast<QLineEdit *>(widget->focusProxy());
+}
+
+bool frmDupSearch::findKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers held
+        = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // A key the user bound to a command stays that command's.
+    if (!m_bars.keyBindings().commandsOf(KeyChordOfEvent(&key)).isEmpty())
+        return false;
+    QLineEdit *edit = findBoxEdit();
+    if (!edit)
+        return false;
+    if (key.key() == Qt::Key_F && held == Qt::ControlModifier) {
+        // The find key brings the find bar up, hidden or not, with its text ready to type over.
+        CommandBarControl *box = m_bars.FindControl(controltype::Edit, 50);
+        box->Parent()->setVisible(true);
+        layout()->activate();
+        // A row too full for the bar puts the box into the bar's overflow, out of reach of
+        // the keyboard: the bar then starts a row of its own.
+        QToolBar *bar = m_view->toolBarOf(box->Parent());
+        if (bar && !edit->isVisibleTo(this)) {
+            insertToolBarBreak(bar);
+            layout()->activate();
+        }
+        edit->setFocus(Qt::ShortcutFocusReason);
+        edit->selectAll();
+        return true;
+    }
+    // In the find box the arrows search as its buttons do, the focus staying in the box.
+    if (held == Qt::NoModifier && (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up)
+        && QApplication::focusWidget() == edit && !m_busy.busy()) {
+        m_resultView->Report_Search(true, key.key() == Qt::Key_Up);
+        return true;
+    }
     return false;
 }
 

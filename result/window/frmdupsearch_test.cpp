@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QWidgetAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -864,4 +866,77 @@ TEST_F(FrmDupSearchTest, LoadEmptiesTheSearchLogAndLeavesAnEmptyOneAsItIs)
         EXPECT_EQ(after, loaded) << c.name;
         EXPECT_EQ(kept, c.keepsItsFile) << c.name;
     }
+}
+
+// Ctrl+F brings the hidden find bar up with the focus in its box; there the arrows search down
+// and up as the buttons do, and the focus stays in the box.
+TEST_F(FrmDupSearchTest, TheFindKeyShowsTheFindBarAndTheArrowsSearchFromTheBox)
+{
+    addDuplicates(3);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    w->activateWindow();
+    for (int k = 0; k < 100 && !w->isActiveWindow(); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(w->isActiveWindow());
+    CommandBarControl *box = w->cbrMain().FindControl(controltype::Edit, 50);
+    ASSERT_NE(box, nullptr);
+    auto *edit = qobject_cast<QLineEdit *>(
+        qobject_cast<QWidgetAction *>(w->cbrMainView().actionOf(box))->defaultWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(box->Parent()->Visible()); // hidden until asked for
+    w->tvwPL->setFocus();
+    const auto press = [](QWidget *to, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent down(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &down);
+    };
+    press(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->Parent()->Visible());
+    EXPECT_TRUE(edit->isVisibleTo(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    // Rows: the root, then each group's row and its files.
+    TreeListModel &grid = w->grid();
+    ASSERT_GE(grid.rowCount(), 4);
+    box->setText(u".bin"_s);
+    grid.setCurrentIndex(0);
+    press(edit, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(grid.currentIndex(), 2);
+    press(edit, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(grid.currentIndex(), 3);
+    press(edit, Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(grid.currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_TRUE(w->close());
+}
+
+// A short busy spell (a group's thumbnails, an archive member) disables the grid, which drops the
+// keyboard: the grid has it again when the window is enabled, and keeps it for the next key.
+TEST_F(FrmDupSearchTest, TheGridHasTheKeyboardAgainAfterABusySpell)
+{
+    addDuplicates(3);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    ASSERT_FALSE(w->isClosed());
+    w->activateWindow();
+    for (int k = 0; k < 100 && !w->isActiveWindow(); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(w->isActiveWindow());
+    w->tvwPL->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->tvwPL);
+    w->DisableControls(false, false);
+    EXPECT_NE(QApplication::focusWidget(), w->tvwPL);
+    w->EnableControls();
+    EXPECT_EQ(QApplication::focusWidget(), w->tvwPL);
+    // Without the keyboard before, the grid does not take it.
+    w->rtfLog->setFocus();
+    QWidget *before = QApplication::focusWidget();
+    w->DisableControls(false, false);
+    w->EnableControls();
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_TRUE(w->close());
 }

@@ -306,6 +306,8 @@ def main():
     with open(ini, 'rb') as f:
         check(f.read() == stored, 'a command line start that fails leaves the settings as they were')
 
+    second_instance(env, root, ini)
+
     language_switch(env, root, ini)
 
     if wm:
@@ -316,6 +318,65 @@ def main():
         print('%d check(s) failed; grabs and logs in %s' % (len(failures), OUT))
         return 1
     return 0
+
+
+def windows_of(pid, pattern):
+    out = run('xdotool', 'search', '--all', '--onlyvisible', '--pid', str(pid), '--name', pattern, check_rc=False)
+    return [int(w) for w in out.split()]
+
+
+def wait_window_of(pid, pattern, timeout=60):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = windows_of(pid, pattern)
+        if found:
+            time.sleep(0.5)
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def second_instance(env, root, ini):
+    """A second start while the first runs: the first closes its quick start and ends, then the
+    second ends; the quick start stays closed, and both main windows fit the screen."""
+    first = subprocess.Popen([VELMOR], env=env, stdout=open(os.path.join(OUT, 'velmor-first.log'), 'w'),
+                             stderr=subprocess.STDOUT, cwd=root)
+    second = None
+    try:
+        main_first = wait_window_of(first.pid, r'^Velmor [0-9]', 60)
+        quick = wait_window_of(first.pid, '^Quick start$', 10)
+        if not check(main_first is not None and quick is not None, 'the first instance opens with its quick start'):
+            return
+        second = subprocess.Popen([VELMOR], env=env, stdout=open(os.path.join(OUT, 'velmor-second.log'), 'w'),
+                                  stderr=subprocess.STDOUT, cwd=root)
+        main_second = None
+        end = time.time() + 60
+        while time.time() < end and main_second is None:
+            # The database's "already opened" message, answered.
+            for box in windows_of(second.pid, '^Velmor$'):
+                run('xdotool', 'windowactivate', '--sync', str(box), check_rc=False)
+                key('Return')
+            main_second = wait_window_of(second.pid, r'^Velmor [0-9]', 1)
+        if not check(main_second is not None, 'the second instance opens its main window'):
+            return
+        screen = (0, 0, 1280, 1024)
+        for name, wid in (('first', main_first), ('second', main_second)):
+            x, y, w, h = geometry(wid)
+            check(x >= screen[0] and y >= screen[1] and x + w <= screen[2] and y + h <= screen[3],
+                  'the %s main window fits the screen: %s' % (name, (x, y, w, h)))
+        close_window(quick)
+        check(wait_gone(quick, 10), "the first instance's quick start closes")
+        close_window(main_first)
+        check(wait_exit(first, 60) == 0, 'the first instance ends with 0')
+        close_window(main_second)
+        check(wait_exit(second, 60) == 0, 'the second instance ends with 0')
+        shown = ini_sections(ini).get('Start', {}).get('ShowWizard')
+        check(shown == '0', 'the second instance leaves the quick start closed as the first stored it (%s)' % shown)
+    finally:
+        for app in (first, second):
+            if app is not None and app.poll() is None:
+                app.kill()
+                app.wait()
 
 
 LAST_MAIN_GEOMETRY = [None]

@@ -5,7 +5,9 @@
 #include "platform/inifile.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -300,6 +302,75 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
         top = rect.top();
         applyOuterRect(form, rect, true);
     });
+}
+
+void FitWindowToScreen(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return;
+    default:
+        break;
+    }
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Before the window manager framed the window its frame is unknown: a title bar's height
+    // above it and a border around it are kept free so that the frame does not push it past
+    // the area.
+    QMargins m = frameMargins(window);
+    if (m.isNull())
+        m = QMargins(4, window->fontMetrics().height() + 12, 4, 4);
+    const QSize room(
+        qMax(1, area.width() - m.left() - m.right()), qMax(1, area.height() - m.top() - m.bottom()));
+    const QSize minimum = window->minimumSize();
+    if (minimum.width() > room.width() || minimum.height() > room.height())
+        window->setMinimumSize(minimum.boundedTo(room));
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QSize size = window->size();
+    if (size.width() > room.width() || size.height() > room.height())
+        window->resize(size.boundedTo(room));
+    const QRect outer = QRect(window->pos(), window->size())
+                            .marginsAdded(QMargins(0, 0, m.left() + m.right(), m.top() + m.bottom()));
+    const int left = qBound(area.left(), outer.left(), area.left() + area.width() - outer.width());
+    const int top = qBound(area.top(), outer.top(), area.top() + area.height() - outer.height());
+    if (left != outer.left() || top != outer.top())
+        window->move(left, top);
+}
+
+namespace {
+
+class ScreenFit final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                FitWindowToScreen(widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallScreenFit()
+{
+    static QPointer<ScreenFit> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new ScreenFit(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
 }
 
 void Save_Form_Position(QWidget *form, const QString &section, const QString &iniFile)

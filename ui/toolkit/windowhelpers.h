@@ -29,6 +29,11 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
 // Writes the placement: the normal rectangle (outer frame), flags, min/max
 // points, _ShowCmd 1 normal, 2 minimised, 3 maximised, _WindowState 0/1/2.
 void Save_Form_Position(QWidget *form, const QString &section, const QString &iniFile = {});
+// A top-level window and its minimum size made to fit the available area of its screen
+// (the frame included), and the window moved inside it. Popups and tool tips are left alone.
+void FitWindowToScreen(QWidget *window);
+// Every top-level window is fitted so whenever it is shown: one installation per program.
+void InstallScreenFit();
 
 void SetRedrawOff(QWidget *window);
 void SetRedrawOn(QWidget *window);

@@ -261,3 +261,43 @@ TEST_F(Placement, MaximisedAtRestoreKeepsTheStoredNormalRectangle)
             << "cycle " << cycle;
     }
 }
+
+// A window bigger than the screen's available area (a large scale, a small screen), or with a
+// minimum size that is, opens inside the area with its frame; one placed partly off it is moved in.
+TEST(ScreenFit, WindowsAndTheirMinimumSizesFitTheAvailableArea)
+{
+    InstallScreenFit();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *name;
+        QSize minimum, size;
+        QPoint at;
+    };
+    const Case cases[] = {
+        { "minimum wider and higher", area.size() + QSize(12, 216), {}, area.topLeft() },
+        { "bigger than the area", {}, area.size() + QSize(264, 216), area.topLeft() },
+        { "partly below and right", {}, QSize(300, 200), area.bottomRight() - QPoint(100, 50) },
+        { "above and left", {}, QSize(300, 200), area.topLeft() - QPoint(80, 80) },
+    };
+    for (const Case &c : cases) {
+        QWidget window;
+        if (!c.minimum.isEmpty())
+            window.setMinimumSize(c.minimum);
+        window.resize(c.size.isEmpty() ? c.minimum : c.size);
+        window.move(c.at);
+        window.show();
+        const QRect shown(window.pos(), window.size());
+        EXPECT_TRUE(area.contains(shown)) << c.name << ": " << shown.x() << "," << shown.y() << " "
+                                          << shown.width() << "x" << shown.height();
+        EXPECT_LE(window.minimumWidth(), area.width()) << c.name;
+        EXPECT_LE(window.minimumHeight(), area.height()) << c.name;
+    }
+    // A window that fits is left where it is, as it is.
+    QWidget small;
+    small.resize(200, 100);
+    small.move(area.topLeft() + QPoint(40, 60));
+    small.show();
+    EXPECT_EQ(small.pos(), area.topLeft() + QPoint(40, 60));
+    EXPECT_EQ(small.size(), QSize(200, 100));
+}

@@ -890,6 +890,33 @@ QRect CommandBarsView::GetClientRect() const
     return m_window->rect();
 }
 
+bool CommandBarsView::openMenuByLetter(const QKeyEvent *key)
+{
+    // The captions carry no mnemonic marks (an "&" is shown as itself): Alt with a letter
+    // opens the first menu whose caption starts with it, the next such menu while the bar's
+    // highlight is on one of them.
+    const Qt::KeyboardModifiers held
+        = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+    QMenuBar *menuBar = m_window->menuBar();
+    if (held != Qt::AltModifier || !letter || !menuBar->isVisible() || menuBar->isNativeMenuBar())
+        return false;
+    const QChar wanted = QChar(key->key()).toLower();
+    QList<QAction *> matching;
+    for (QAction *a : menuBar->actions()) {
+        const QString caption = a->text().replace(u"&&"_s, u"&"_s).trimmed();
+        if (a->menu() && a->isVisible() && a->isEnabled() && !caption.isEmpty()
+            && caption.front().toLower() == wanted)
+            matching.append(a);
+    }
+    if (matching.isEmpty())
+        return false;
+    const qsizetype open = matching.indexOf(menuBar->activeAction());
+    menuBar->setActiveAction(matching.at((open + 1) % matching.size()));
+    return true;
+}
+
 bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_model)
@@ -897,11 +924,13 @@ bool CommandBarsView::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != m_window || m_model->keyBindings().Count() == 0)
+        if (!widget || widget->window() != m_window)
             break;
         auto *key = static_cast<QKeyEvent *>(event);
         const KeyChord chord = KeyChordOfEvent(key);
         if (chord.isValid() && m_model->executeKey(chord))
+            return true;
+        if (openMenuByLetter(key))
             return true;
         break;
     }

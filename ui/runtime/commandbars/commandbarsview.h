@@ -10,6 +10,7 @@
 
 class QAction;
 class QLabel;
+class QKeyEvent;
 class QMainWindow;
 class QMenu;
 class QProgressBar;
@@ -101,6 +102,8 @@ private:
     // Makes a bar that is to float a window of its own at its asked point.
     void floatBar(CommandBar *bar);
     void showPopup(CommandBar *bar, const QPoint &point, bool atCursor);
+    // Alt and a letter: the menu bar's menu whose caption starts with it.
+    bool openMenuByLetter(const QKeyEvent *key);
     void showToolBarMenu(CommandBar *bar, const QPoint &globalPos);
     void setupStatusBar();
     void applyPane(qint32 id);

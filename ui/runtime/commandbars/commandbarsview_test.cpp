@@ -690,3 +690,44 @@ TEST(CommandBarsView, BarsAndMenusTakeTheThemesColours)
     EXPECT_EQ(w.view->toolBarOf(t3)->palette().color(QPalette::Window), cases[1].shownBack);
     test::saveGrab(&w.window, u"commandbars_theme"_s);
 }
+
+// The menus follow the keyboard as Qt's own do: Alt and a caption's first letter open that
+// menu (again, from its highlight, the next one of that letter), the arrows walk it and Return
+// runs the entry.
+TEST(CommandBarsView, MenusOpenAndRunFromTheKeyboard)
+{
+    Window w;
+    CommandBarControl *other = w.bars.ActiveMenuBar()->Add(controltype::Popup, 0, u"Ordner"_s);
+    CommandBarControl *first = other->PopupBar()->Add(controltype::Button, 700, u"Neu"_s);
+    other->PopupBar()->Add(controltype::Button, 701, u"Umbenennen"_s);
+    std::vector<qint32> ids;
+    QObject::connect(&w.bars, &CommandBars::Execute, [&](CommandBarControl *c) { ids.push_back(c->Id()); });
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QWidget *edit = w.window.centralWidget();
+    edit->setFocus();
+    QMenuBar *bar = w.window.menuBar();
+    QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), u"Optionen"_s);
+    QMenu *options = bar->activeAction()->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    QTest::keyClick(options, Qt::Key_Escape); // the bar's highlight stays on it
+    QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), u"Ordner"_s);
+    QMenu *folders = bar->activeAction()->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(folders));
+    EXPECT_EQ(folders->activeAction(), nullptr);
+    QTest::keyClick(folders, Qt::Key_Down);
+    EXPECT_EQ(folders->activeAction(), w.view->actionOf(first));
+    QTest::keyClick(folders, Qt::Key_Down);
+    QTest::keyClick(folders, Qt::Key_Return);
+    EXPECT_EQ(ids, (std::vector<qint32> { 701 }));
+    EXPECT_FALSE(folders->isVisible());
+    // A letter no caption starts with leaves the key to the focused control.
+    QKeyEvent none(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier);
+    QApplication::sendEvent(edit, &none);
+    EXPECT_FALSE(folders->isVisible());
+}
