@@ -138,6 +138,7 @@ void ArchiveScanners::release7Zip()
     x7zip.reset();
     m_7ZipScanArchive.clear();
     m_7ZipScanItems.clear();
+    m_7ZipScanCurrent = m_7ZipScanCurrentShared = -1;
 }
 
 void ArchiveScanners::releaseRar()
@@ -300,6 +301,7 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
         noteSharedPaths(archivePath, count);
+        const QHash<QString, QList<SharedItem>> shared = m_SharedPaths.value(archivePath);
         startAhead(archivePath, kind, count);
         for (i = 0; i < count; ++i) {
             trap.at(30);
@@ -337,8 +339,9 @@ void ArchiveScanners::Search_Scan7ZIP(
                 m_7ZipScanItems.insert(path, i);
             m_ScanSizes.insert(m.size);
             m_7ZipScanCurrent = i;
+            m_7ZipScanCurrentShared = !shared.isEmpty() && shared.contains(path.toLower()) ? i : -1;
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
-            m_7ZipScanCurrent = -1;
+            m_7ZipScanCurrent = m_7ZipScanCurrentShared = -1;
             checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
@@ -391,7 +394,7 @@ void ArchiveScanners::noteSharedPaths(const QString &archivePath, int count)
 }
 
 int ArchiveScanners::sharedItem(
-    const QString &archivePath, const QString &member, qint64 size, bool current) const
+    const QString &archivePath, const QString &member, qint64 size, bool current, qint32 item) const
 {
     const auto archive = m_SharedPaths.constFind(archivePath);
     if (archive == m_SharedPaths.cend())
@@ -406,6 +409,8 @@ int ArchiveScanners::sharedItem(
     }
     if (same.size() == 1)
         return same.first();
+    if (item >= 0 && same.contains(item))
+        return item;
     // Only the item the scan stands on is known by more than its path and size.
     if (current && archivePath == m_7ZipScanArchive && same.contains(m_7ZipScanCurrent))
         return m_7ZipScanCurrent;
@@ -449,7 +454,8 @@ void ArchiveScanners::clearExtractionLabels()
 }
 
 QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath,
-    const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current)
+    const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current,
+    qint32 item)
 {
     // Any member of the archive being scanned comes out of its open object,
     // the current one and its partners alike; current tells apart items of one path.
@@ -465,7 +471,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         m_Host.markProgressRefreshed();
         const QString member = memberPath(memberFolder, memberName);
         g_ArchiveExtraction.MemberPath = member;
-        const int shared = sharedItem(archivePath, member, size, current);
+        const int shared = sharedItem(archivePath, member, size, current, item);
         if (shared == -2) {
             // Another item's bytes would be taken for this one's.
             errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
@@ -689,7 +695,8 @@ void ArchiveScanners::BeforeExtract(int, QString &FileName, bool &, bool &, cons
 // --- extraction for the comparers ----------------------------------------------------------
 
 bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &archivePath,
-    const QString &memberFolder, const QString &memberName, qint64 size, QString &prefix, bool reuse)
+    const QString &memberFolder, const QString &memberName, qint64 size, QString &prefix, bool reuse,
+    qint32 item)
 {
     bool result = false;
     ErrorTrap trap(QStringLiteral("Search_CheckandCreateTempFileFromArchive"), kModule,
@@ -710,7 +717,7 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
             prefix = rar
                 ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
                 : Search_CreateTempFileFrom7Zip(
-                    archivePath, memberFolder, memberName, errorText, size, reuse);
+                    archivePath, memberFolder, memberName, errorText, size, reuse, item);
         }
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);

@@ -448,42 +448,86 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
     ReleaseDBChecksum();
 }
 
-// Two items of one path in one zip (zip writes a second entry of a name) are
-// two members; so are two whose paths differ in case only. None is compared
-// by another's bytes.
+// Two items of one path in one archive (zip and tar write a second entry of a
+// name) are two members, read by their own items: equal bytes are grouped,
+// with each other and with a plain twin, different bytes are not; so are two
+// whose paths differ in case only. With the database too, twice.
 TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
 {
-    QTemporaryDir tree, scratch;
+    QTemporaryDir tree, scratch, data;
     const QString root = tree.path();
     QDir(root).mkpath(QStringLiteral("sub"));
-    // The two dup/x share a size no other file has: the first is read as the
-    // partner of the second. The plain twins of case.zip's members lie in a
-    // subfolder, walked after the archive: its members are read from the
-    // archive opened again, by their path.
-    const QByteArray P = content('p', 2500), Q = content('q', 2600);
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/p.txt", P));
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/q.txt", Q));
+    // Each pair of one path has a size no other file has: the first is read
+    // as the partner of the second. The plain twins lie in a subfolder,
+    // walked after the archives: their members are read from the archive
+    // opened again.
+    const QMap<QString, QByteArray> items {
+        { root + u"/two.zip --> dup/x", content('m', 2000) },
+        { root + u"/two.zip --> dup/x#2", content('n', 2000) },
+        { root + u"/same.zip --> dup/y", content('e', 2200) },
+        { root + u"/same.zip --> dup/y#2", content('e', 2200) },
+        { root + u"/sub/e.txt", content('e', 2200) },
+        { root + u"/same.zip --> z", content('z', 2300) },
+        { root + u"/same.zip --> z#2", content('z', 2300) },
+        { root + u"/same.tar --> t/w", content('w', 2400) },
+        { root + u"/same.tar --> t/w#2", content('w', 2400) },
+        { root + u"/sub/w.txt", content('w', 2400) },
+        { root + u"/same.tar --> t/v", content('v', 2450) },
+        { root + u"/same.tar --> t/v#2", content('u', 2450) },
+        { root + u"/case.zip --> A.txt", content('p', 2500) },
+        { root + u"/case.zip --> a.txt", content('q', 2600) },
+        { root + u"/sub/p.txt", content('p', 2500) },
+        { root + u"/sub/q.txt", content('q', 2600) },
+    };
+    // "#2" marks the second item of a path.
+    const auto rowName = [](const QString &item) { return item.section(u'#', 0, 0); };
+    QMap<QString, QStringList> archives; // archive -> its entries, in order
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        const qsizetype arrow = it.key().indexOf(u" --> ");
+        if (arrow < 0) {
+            ASSERT_TRUE(test::WriteBytes(it.key(), it.value()));
+            continue;
+        }
+        archives[it.key().left(arrow)] << it.key();
+    }
+    // Python writes the entries, read from its standard input.
+    QString script = QStringLiteral("import sys, io, tarfile, zipfile\n");
+    QStringList args;
+    for (auto a = archives.begin(); a != archives.end(); ++a) {
+        const bool tar = a.key().endsWith(u".tar");
+        args << a.key();
+        const QString file = u"sys.argv["_qs + QString::number(args.size()) + u']';
+        script += tar ? u"t = tarfile.open(%1, 'w')\n"_qs.arg(file)
+                      : u"z = zipfile.ZipFile(%1, 'w')\n"_qs.arg(file);
+        for (const QString &entry : std::as_const(a.value())) {
+            const QString name = rowName(entry).mid(a.key().size() + 5);
+            const QString bytes
+                = u"bytes.fromhex('"_qs + QString::fromLatin1(items.value(entry).toHex()) + u"')";
+            script += tar
+                ? u"b = %1\ni = tarfile.TarInfo('%2')\ni.size = len(b)\nt.addfile(i, io.BytesIO(b))\n"_qs.arg(
+                    bytes, name)
+                : u"z.writestr('%2', %1)\n"_qs.arg(bytes, name);
+        }
+        script += tar ? u"t.close()\n"_qs : u"z.close()\n"_qs;
+    }
     QProcess py;
-    py.setStandardInputFile(QProcess::nullDevice());
     py.start(QStringLiteral("python3"),
-        { QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
-            QStringLiteral("import sys, zipfile\n"
-                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                           "    z.writestr('dup/x', 'm' * 2000 + '\\nm')\n"
-                           "    z.writestr('dup/x', 'n' * 2000 + '\\nn')\n"
-                           "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
-                           "    z.writestr('A.txt', 'p' * 2500 + '\\np')\n"
-                           "    z.writestr('a.txt', 'q' * 2600 + '\\nq')\n"),
-            root + u"/two.zip", root + u"/case.zip" });
+        QStringList { QStringLiteral("-W"), QStringLiteral("ignore"), u"-"_qs } + args);
+    py.write(script.toUtf8());
+    py.closeWriteChannel();
     ASSERT_TRUE(py.waitForFinished(30000));
     if (py.exitCode() != 0)
-        GTEST_SKIP() << "python3 wrote no zip";
+        GTEST_SKIP() << "python3 wrote no archives: " << py.readAllStandardError().toStdString();
 
-    const QSet<QStringList> found = searchGroups(root, scratch.path());
-    const QSet<QStringList> expected {
-        { root + u"/case.zip --> A.txt", root + u"/sub/p.txt" },
-        { root + u"/case.zip --> a.txt", root + u"/sub/q.txt" },
-    };
+    // The rows name both items of a path alike.
+    QStringList expected;
+    for (QStringList g : groupsOf(items)) {
+        for (QString &name : g)
+            name = rowName(name);
+        g.sort();
+        expected << g.join(u" | ");
+    }
+    expected.sort();
     const auto text = [](const QSet<QStringList> &groups) {
         QStringList lines;
         for (const QStringList &g : groups)
@@ -491,7 +535,22 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         lines.sort();
         return lines.join(u'\n').toStdString();
     };
-    EXPECT_EQ(text(found), text(expected));
+
+    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    for (const bool database : { false, true }) {
+        for (int round = 0; round < (database ? 2 : 1); ++round) {
+            SCOPED_TRACE(
+                std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
+            const auto tune = [&](SearchSetupValues &setup) {
+                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            };
+            EXPECT_EQ(text(searchGroups(root, scratch.path(), tune)), expected.join(u'\n').toStdString());
+        }
+    }
+    ReleaseDBChecksum();
 }
 
 // The same in a RAR archive: items of one path are never read by another's
