@@ -37,7 +37,10 @@ public:
 
     bool Search_CheckandCreateTempFileFromArchive(const QString &archivePath, const QString &memberFolder,
         const QString &memberName, qint64 size, QString &prefix, bool reuse, qint32 item) override;
-    qint32 Search_ArchiveItemBeingChecked() const override { return m_7ZipScanCurrentShared; }
+    qint32 Search_ArchiveItemBeingChecked() const override
+    {
+        return m_7ZipScanCurrentShared >= 0 ? m_7ZipScanCurrentShared : m_RarScanItemShared;
+    }
     bool Search_Delete_Archive_Temp_File(const QString &path) override;
 
     // "1_", "2_", ...: the prefix of the next file written into the temporary folder.
@@ -46,7 +49,7 @@ public:
     QString Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
         const QString &memberName, QString &errorText, qint64 size, bool current, qint32 item = -1);
     QString Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
-        const QString &memberName, QString &errorText, qint64 size, bool current);
+        const QString &memberName, QString &errorText, qint64 size, bool current, qint32 item = -1);
     static int RarCallbackSearch(unsigned msg, qintptr userData, qintptr p1, qintptr p2);
 
     qint32 m_ArchiveTempFileCount = 0;
@@ -169,6 +172,9 @@ private:
     RarHandle m_RarScanHandle = nullptr;
     QString m_RarScanArchive;
     QString m_RarScanMember;
+    // The scan's member, counted from 0 as the scan meets them, while the
+    // check runs for it and another member has its path; else -1.
+    qint32 m_RarScanItemShared = -1;
     bool m_RarMemberExtracted = false;
     int m_RarScanExtractError = 0; // the code of the last extraction through the scan's handle
     std::chrono::steady_clock::time_point m_RarCallbackRefresh {};

@@ -74,6 +74,35 @@ QSet<QStringList> groupsOf(const QMap<QString, QByteArray> &items)
     return groups;
 }
 
+// Groups as sorted lines, files joined by " | ".
+std::string groupLines(const QSet<QStringList> &groups)
+{
+    QStringList lines;
+    for (const QStringList &g : groups)
+        lines << g.join(u" | ");
+    lines.sort();
+    return lines.join(u'\n').toStdString();
+}
+
+// A row's text of an item: "#2" and the like mark the second item of a path.
+QString rowName(const QString &item)
+{
+    return item.section(u'#', 0, 0);
+}
+
+// The groups of more than one item among items, as their rows show them.
+std::string rowGroupLines(const QMap<QString, QByteArray> &items)
+{
+    QSet<QStringList> groups;
+    for (QStringList g : groupsOf(items)) {
+        for (QString &name : g)
+            name = rowName(name);
+        g.sort();
+        groups.insert(g);
+    }
+    return groupLines(groups);
+}
+
 // A size and content search of root with every archive kind scanned: its
 // groups, members named "archive --> path".
 QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
@@ -479,8 +508,6 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         { root + u"/sub/p.txt", content('p', 2500) },
         { root + u"/sub/q.txt", content('q', 2600) },
     };
-    // "#2" marks the second item of a path.
-    const auto rowName = [](const QString &item) { return item.section(u'#', 0, 0); };
     QMap<QString, QStringList> archives; // archive -> its entries, in order
     for (auto it = items.begin(); it != items.end(); ++it) {
         const qsizetype arrow = it.key().indexOf(u" --> ");
@@ -519,22 +546,41 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
     if (py.exitCode() != 0)
         GTEST_SKIP() << "python3 wrote no archives: " << py.readAllStandardError().toStdString();
 
-    // The rows name both items of a path alike.
-    QStringList expected;
-    for (QStringList g : groupsOf(items)) {
-        for (QString &name : g)
-            name = rowName(name);
-        g.sort();
-        expected << g.join(u" | ");
+    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    for (const bool database : { false, true }) {
+        for (int round = 0; round < (database ? 2 : 1); ++round) {
+            SCOPED_TRACE(
+                std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
+            const auto tune = [&](SearchSetupValues &setup) {
+                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            };
+            EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
+        }
     }
-    expected.sort();
-    const auto text = [](const QSet<QStringList> &groups) {
-        QStringList lines;
-        for (const QStringList &g : groups)
-            lines << g.join(u" | ");
-        lines.sort();
-        return lines.join(u'\n').toStdString();
-    };
+    ReleaseDBChecksum();
+}
+
+// The same in a RAR archive: items of one path are read by their place in it,
+// never by another's path, and the checksum database is told that their path
+// names none of them.
+TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
+{
+    QTemporaryDir tree, scratch, data;
+    const QString root = tree.path();
+    QDir(root).mkpath(QStringLiteral("sub"));
+    const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
+    ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
+        test::Rar4Archive({ { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L },
+            { "one/w", L }, { "dup/x", M } })));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/l.txt", L));
+    ASSERT_TRUE(test::WriteBytes(root + u"/sub/m.txt", M));
+    const QString rar = root + u"/three.rar --> ";
+    const QMap<QString, QByteArray> items { { rar + u"dup/x#1", M }, { rar + u"one/y", M },
+        { rar + u"dup/x#2", N }, { rar + u"one/z", N }, { rar + u"dup/x#3", L }, { rar + u"one/w", L },
+        { rar + u"dup/x#4", M }, { root + u"/sub/l.txt", L }, { root + u"/sub/m.txt", M } };
 
     QDir().mkpath(data.filePath(QStringLiteral("db")));
     SetDBDataPath(data.path());
@@ -547,31 +593,10 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
             const auto tune = [&](SearchSetupValues &setup) {
                 setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
             };
-            EXPECT_EQ(text(searchGroups(root, scratch.path(), tune)), expected.join(u'\n').toStdString());
+            EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
         }
     }
     ReleaseDBChecksum();
-}
-
-// The same in a RAR archive: items of one path are never read by another's
-// path, and the checksum database is told that their path names none of them.
-TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
-{
-    QTemporaryDir tree, scratch;
-    const QString root = tree.path();
-    QDir(root).mkpath(QStringLiteral("sub"));
-    const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
-    ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
-        test::Rar4Archive(
-            { { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L } })));
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/l.txt", L));
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/m.txt", M));
-    const QString dup = root + u"/three.rar --> dup/x";
-    for (const QStringList &g : searchGroups(root, scratch.path())) {
-        EXPECT_LE(g.count(dup), 1) << g.join(u", ").toStdString();
-        EXPECT_FALSE(g.contains(dup) && g.contains(root + u"/sub/l.txt") && g.contains(root + u"/sub/m.txt"))
-            << g.join(u", ").toStdString();
-    }
     EXPECT_TRUE(MemberPathShared(root + u"/three.rar", QStringLiteral("dup"), QStringLiteral("x")));
     EXPECT_FALSE(MemberPathShared(root + u"/three.rar", QStringLiteral("one"), QStringLiteral("y")));
 }
