@@ -490,7 +490,7 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
     // as the partner of the second. The plain twins lie in a subfolder,
     // walked after the archives: their members are read from the archive
     // opened again.
-    const QMap<QString, QByteArray> items {
+    QMap<QString, QByteArray> items {
         { root + u"/two.zip --> dup/x", content('m', 2000) },
         { root + u"/two.zip --> dup/x#2", content('n', 2000) },
         { root + u"/same.zip --> dup/y", content('e', 2200) },
@@ -508,6 +508,12 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         { root + u"/sub/p.txt", content('p', 2500) },
         { root + u"/sub/q.txt", content('q', 2600) },
     };
+    // Enough members of shared sizes that they are taken out ahead on a thread.
+    for (int i = 0; i < 5; ++i) {
+        const QString path = root + u"/many.zip --> k/" + QString::number(i);
+        items.insert(path, content(char('a' + i), 3000 + i));
+        items.insert(path + u"#2", content(char(i % 2 ? 'A' + i : 'a' + i), 3000 + i));
+    }
     QMap<QString, QStringList> archives; // archive -> its entries, in order
     for (auto it = items.begin(); it != items.end(); ++it) {
         const qsizetype arrow = it.key().indexOf(u" --> ");
