@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velmor {
 namespace {
 
@@ -82,6 +86,46 @@ TEST(FileSystemTrust, AFatImageThroughFuseKeepsNoChangeTime)
     EXPECT_FALSE(FileSystemKeepsChangeTime(dir.path() + u"/m"_s));
     EXPECT_TRUE(FileSystemKeepsChangeTime(dir.path() + u"/fat.img"_s)
         == FileSystemTypeKeepsChangeTime(FileSystemTypeOf(dir.path())));
+}
+
+// On exFAT a file rewritten with its dates put back keeps its whole
+// identity, change time and all: its mount is one that keeps no change time.
+TEST(FileSystemTrust, AnExfatImageThroughFuseKeepsNoChangeTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const test::ExfatMount exfat(dir.path() + u"/exfat.img"_s, dir.path() + u"/m"_s);
+    if (!exfat.mounted)
+        GTEST_SKIP() << exfat.error.toStdString();
+    const QString file = dir.path() + u"/m/x"_s;
+    const QByteArray name = QFile::encodeName(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(name.constData(), &before), 0);
+    ::usleep(20000);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("y");
+    f.close();
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::lstat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    const QString type = FileSystemTypeOf(file);
+    EXPECT_TRUE(type == u"fuseblk"_s || type.startsWith(u"fuse"_s)) << type.toStdString();
+    EXPECT_FALSE(FileSystemKeepsChangeTime(file));
+    EXPECT_FALSE(FileSystemKeepsChangeTime(dir.path() + u"/m"_s));
+    EXPECT_FALSE(FileSystemKeepsChangeTime(dir.path() + u"/m/gone"_s));
 }
 
 } // namespace

@@ -48,6 +48,9 @@ struct FileInfoRecord
     qint32 AudioDuration = 0;
     qint32 AudioBitRate = 0;
     qint32 AudioSamplingRate = 0;
+    // A member's item in its archive's listing, where its path alone does
+    // not name it (another item has that path); -1 otherwise.
+    qint32 ArchiveItem = -1;
     QString PathInsideZip;
     QString ArchiveTempFileNr;
     QList<qint32> HashAudioArray;

@@ -24,6 +24,7 @@ struct RecordStore::Extra
     qint32 picWidth = 0, picHeight = 0, picFormat = 0;
     qint32 cutStart = 0, cutEnd = 0;
     qint32 audioDuration = 0, audioBitRate = 0, audioSamplingRate = 0;
+    qint32 archiveItem = -1;
     quint8 percentMatch = 0;
     bool longText = false;
 };
@@ -135,7 +136,7 @@ bool RecordStore::needsExtra(const FileInfoRecord &r, bool datesApart)
         || r.HashArray.size() > 1 || (r.HashArray.size() == 1 && r.HashArray.at(0).size() > kInlineHash)
         || r.Name.size() > kLongestText || r.Extension.size() > kLongestText || r.VolumeSerialNumber != 0
         || r.FileIndexHigh != 0 || r.FileIndexLow != 0 || (r.NumberOfLinks != 0 && r.NumberOfLinks != 1)
-        || r.PercentMatch != 0;
+        || r.PercentMatch != 0 || r.ArchiveItem != -1;
 }
 
 quint32 RecordStore::takeExtra()
@@ -226,6 +227,7 @@ FileInfoRecord RecordStore::get(qint32 node) const
     r.FileIndexLow = x->indexLow;
     r.NumberOfLinks = x->links;
     r.PercentMatch = x->percentMatch;
+    r.ArchiveItem = x->archiveItem;
     return r;
 }
 
@@ -317,6 +319,7 @@ void RecordStore::set(qint32 node, const FileInfoRecord &r)
     x.indexLow = r.FileIndexLow;
     x.links = r.NumberOfLinks;
     x.percentMatch = r.PercentMatch;
+    x.archiveItem = r.ArchiveItem;
 }
 
 void RecordStore::move(qint32 to, qint32 from)

@@ -53,6 +53,7 @@ void expectSame(const FileInfoRecord &a, const FileInfoRecord &b, const std::str
     EXPECT_EQ(a.HaveErrorMessage, b.HaveErrorMessage);
     EXPECT_EQ(a.ArchiveType, b.ArchiveType);
     EXPECT_EQ(a.PercentMatch, b.PercentMatch);
+    EXPECT_EQ(a.ArchiveItem, b.ArchiveItem);
     EXPECT_EQ(a.IsReferenceFile, b.IsReferenceFile);
     EXPECT_EQ(a.WalkDevice, b.WalkDevice);
     EXPECT_EQ(a.WalkInode, b.WalkInode);
@@ -142,6 +143,11 @@ TEST(RecordStore, EveryFieldComesBackAsStored)
                 r.ArchiveType = 3;
                 r.PathInsideZip = u"inner/a.txt"_s;
                 r.ArchiveTempFileNr = u"00017_"_s;
+            } },
+        { "member of a shared path at the top level",
+            [](FileInfoRecord &r) {
+                r.ArchiveType = 1;
+                r.ArchiveItem = 0;
             } },
         { "audio fingerprint",
             [](FileInfoRecord &r) {

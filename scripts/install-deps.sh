@@ -39,6 +39,7 @@ packages=(
   clang-format  # git-clang-format: CI checks the format of the changed lines
   ccache  # the build's compiler cache (CMakeLists.txt uses it where found)
   fuse3 fusefat exfat-fuse  # the identity tests mount FAT and exFAT images through FUSE
+  exfatprogs  # mkfs.exfat: the exFAT image of the file-system trust tests
 )
 
 missing=()

@@ -823,5 +823,34 @@ TEST_F(FileOpsTest, OnAFatImageAKeptFileWrittenSinceKeepsItsTwin)
     EXPECT_EQ(host.boxes.size(), 1);
 }
 
+// On an exFAT image a kept file rewritten with its dates put back keeps its
+// whole identity; its bytes, read again, keep its twin.
+TEST_F(FileOpsTest, OnAnExfatImageAKeptFileRewrittenWithItsDatesKeepsItsTwin)
+{
+    const test::ExfatMount exfat(dir.path() + u"/exfat.img"_s, dir.path() + u"/m"_s);
+    if (!exfat.mounted)
+        GTEST_SKIP() << exfat.error.toStdString();
+    const QString keep = dir.path() + u"/m/keep"_s, dup = dir.path() + u"/m/dup"_s;
+    const QString other = dir.path() + u"/m/other"_s, twin = dir.path() + u"/m/twin"_s;
+    for (const QString &p : { keep, dup, other, twin }) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("same") == 4);
+    }
+    const TreeListRowId g = group({ keep, dup });
+    const TreeListRowId g2 = group({ other, twin });
+    const auto before = LstatIdentity(keep);
+    ASSERT_TRUE(test::RewriteKeepingDates(keep, "SAME"));
+    const auto after = LstatIdentity(keep);
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(after->unchanged(*before));
+    highlight({ grid.child(g, 1), grid.child(g2, 1) });
+    ops.File_Delete(false);
+    EXPECT_TRUE(exists(dup));
+    EXPECT_FALSE(exists(twin));
+    EXPECT_EQ(ops.lastOutcome().done, 1);
+    EXPECT_EQ(ops.lastOutcome().skippedLastCopy, 1);
+    EXPECT_EQ(host.boxes.size(), 1);
+}
+
 } // namespace
 } // namespace velmor

@@ -138,6 +138,7 @@ void ArchiveScanners::release7Zip()
     x7zip.reset();
     m_7ZipScanArchive.clear();
     m_7ZipScanItems.clear();
+    m_7ZipScanCurrent = m_7ZipScanCurrentShared = -1;
 }
 
 void ArchiveScanners::releaseRar()
@@ -155,6 +156,7 @@ void ArchiveScanners::releaseRar()
     dropSolidCopies();
     m_RarScanArchive.clear();
     m_RarScanMember.clear();
+    m_RarScanItemShared = -1;
     m_RarMemberExtracted = false;
 }
 
@@ -300,6 +302,7 @@ void ArchiveScanners::Search_Scan7ZIP(
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
         noteSharedPaths(archivePath, count);
+        const QHash<QString, QList<SharedItem>> shared = m_SharedPaths.value(archivePath);
         startAhead(archivePath, kind, count);
         for (i = 0; i < count; ++i) {
             trap.at(30);
@@ -337,8 +340,9 @@ void ArchiveScanners::Search_Scan7ZIP(
                 m_7ZipScanItems.insert(path, i);
             m_ScanSizes.insert(m.size);
             m_7ZipScanCurrent = i;
+            m_7ZipScanCurrentShared = !shared.isEmpty() && shared.contains(path.toLower()) ? i : -1;
             m_Host.Search_CheckFile(archivePath, m.name, folder, m.size, modified, created, attributes, kind);
-            m_7ZipScanCurrent = -1;
+            m_7ZipScanCurrent = m_7ZipScanCurrentShared = -1;
             checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
@@ -391,7 +395,7 @@ void ArchiveScanners::noteSharedPaths(const QString &archivePath, int count)
 }
 
 int ArchiveScanners::sharedItem(
-    const QString &archivePath, const QString &member, qint64 size, bool current) const
+    const QString &archivePath, const QString &member, qint64 size, bool current, qint32 item) const
 {
     const auto archive = m_SharedPaths.constFind(archivePath);
     if (archive == m_SharedPaths.cend())
@@ -406,6 +410,8 @@ int ArchiveScanners::sharedItem(
     }
     if (same.size() == 1)
         return same.first();
+    if (item >= 0 && same.contains(item))
+        return item;
     // Only the item the scan stands on is known by more than its path and size.
     if (current && archivePath == m_7ZipScanArchive && same.contains(m_7ZipScanCurrent))
         return m_7ZipScanCurrent;
@@ -449,7 +455,8 @@ void ArchiveScanners::clearExtractionLabels()
 }
 
 QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePath,
-    const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current)
+    const QString &memberFolder, const QString &memberName, QString &errorText, qint64 size, bool current,
+    qint32 item)
 {
     // Any member of the archive being scanned comes out of its open object,
     // the current one and its partners alike; current tells apart items of one path.
@@ -465,7 +472,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         m_Host.markProgressRefreshed();
         const QString member = memberPath(memberFolder, memberName);
         g_ArchiveExtraction.MemberPath = member;
-        const int shared = sharedItem(archivePath, member, size, current);
+        const int shared = sharedItem(archivePath, member, size, current, item);
         if (shared == -2) {
             // Another item's bytes would be taken for this one's.
             errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
@@ -689,7 +696,8 @@ void ArchiveScanners::BeforeExtract(int, QString &FileName, bool &, bool &, cons
 // --- extraction for the comparers ----------------------------------------------------------
 
 bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &archivePath,
-    const QString &memberFolder, const QString &memberName, qint64 size, QString &prefix, bool reuse)
+    const QString &memberFolder, const QString &memberName, qint64 size, QString &prefix, bool reuse,
+    qint32 item)
 {
     bool result = false;
     ErrorTrap trap(QStringLiteral("Search_CheckandCreateTempFileFromArchive"), kModule,
@@ -707,10 +715,10 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
             errorText
                 = TL(9892, QStringLiteral("Die Archivdatei wurde seit dem Auflisten ihrer Dateien geändert"));
         } else {
-            prefix = rar
-                ? Search_CreateTempFileFromRAR(archivePath, memberFolder, memberName, errorText, size, reuse)
-                : Search_CreateTempFileFrom7Zip(
-                    archivePath, memberFolder, memberName, errorText, size, reuse);
+            prefix = rar ? Search_CreateTempFileFromRAR(
+                         archivePath, memberFolder, memberName, errorText, size, reuse, item)
+                         : Search_CreateTempFileFrom7Zip(
+                             archivePath, memberFolder, memberName, errorText, size, reuse, item);
         }
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);
@@ -921,6 +929,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         m_RarScanExtractError = 0;
         m_RarScanSolid = RarIsSolid(h);
         QHash<QString, qint64> &offsets = m_RarOffsets[archivePath];
+        const QSet<QString> sharedPaths = m_RarShared.value(archivePath);
         m_Host.resetProgressRefresh();
         m_Host.setStopEnabled(4, true);
         qint64 n = 0;
@@ -964,7 +973,9 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                     date = DosDateTimeToDate(quint16(hd.FileTime >> 16), quint16(hd.FileTime & 0xffff));
                     m_RarMemberExtracted = false;
                     qint32 attributes = qint32(hd.FileAttr);
+                    m_RarScanItemShared = sharedPaths.contains(full) ? qint32(n - 1) : -1;
                     m_Host.Search_CheckFile(archivePath, m.name, folder, size, date, date, attributes, 2);
+                    m_RarScanItemShared = -1;
                     checkDuplicateLimit();
                     limitReached = SearchState == SearchStop;
                 }
@@ -994,7 +1005,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
 }
 
 QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
-    const QString &memberName, QString &errorText, qint64 size, bool current)
+    const QString &memberName, QString &errorText, qint64 size, bool current, qint32 item)
 {
     QString result;
     RarHandle own = nullptr;
@@ -1013,6 +1024,14 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         g_ArchiveExtraction.MemberPath = member;
         bool done = false;
         QString prefix;
+        const auto sharedRefusal = [&] {
+            return TL(4021,
+                QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                               "aufgetreten: %3"),
+                member, archivePath,
+                TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"))
+                    + u" [Search_CreateTempFileFromRAR]");
+        };
         const auto extract = [&](RarHandle h) {
             if (prefix.isEmpty())
                 prefix = Search_GetArchiveTempFileName();
@@ -1041,6 +1060,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                 return;
             }
             RARHeaderDataEx hd;
+            qint32 met = 0; // the members as the scan counts them
             for (;;) {
                 code = RARReadHeaderEx(own, &hd);
                 if (code == ERAR_END_ARCHIVE)
@@ -1052,10 +1072,20 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                         RarProcessErrorText(code), archivePath);
                     break;
                 }
-                if (!passedOver(hd) && hd.FileNameW == member) {
+                const bool counted = !passedOver(hd) && !(hd.Flags & RHDF_SPLITBEFORE);
+                // An item of a shared path by its place, the others by their path.
+                if (item >= 0 ? counted && met == item : !passedOver(hd) && hd.FileNameW == member) {
+                    if (item >= 0
+                        && (hd.FileNameW != member
+                            || xGetFileSizeByValues(qint32(hd.UnpSize), qint32(hd.UnpSizeHigh)) != size)) {
+                        errorText = sharedRefusal();
+                        break;
+                    }
                     done = extract(own);
                     break;
                 }
+                if (counted)
+                    ++met;
                 code = RARProcessFileW(own, RAR_SKIP, {}, {});
                 if (code != 0) {
                     errorText = TL(3748,
@@ -1067,17 +1097,14 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         };
         const bool scanStandsOnIt
             = current && m_RarScanHandle && archivePath == m_RarScanArchive && member == m_RarScanMember;
-        if (!scanStandsOnIt && m_RarShared.value(archivePath).contains(member)) {
+        const bool sharedPath = !scanStandsOnIt && m_RarShared.value(archivePath).contains(member);
+        if (sharedPath && item >= 0) {
+            sequential();
+        } else if (sharedPath) {
             // By its path any of its namesakes would come out.
-            errorText = TL(4021,
-                QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
-                               "aufgetreten: %3"),
-                member, archivePath,
-                TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"))
-                    + u" [Search_CreateTempFileFromRAR]");
+            errorText = sharedRefusal();
             return;
-        }
-        if (scanStandsOnIt) {
+        } else if (scanStandsOnIt) {
             done = extract(m_RarScanHandle);
             m_RarMemberExtracted = true;
             m_RarScanExtractError = code;

@@ -36,16 +36,20 @@ public:
     void releaseArchives() override;
 
     bool Search_CheckandCreateTempFileFromArchive(const QString &archivePath, const QString &memberFolder,
-        const QString &memberName, qint64 size, QString &prefix, bool reuse) override;
+        const QString &memberName, qint64 size, QString &prefix, bool reuse, qint32 item) override;
+    qint32 Search_ArchiveItemBeingChecked() const override
+    {
+        return m_7ZipScanCurrentShared >= 0 ? m_7ZipScanCurrentShared : m_RarScanItemShared;
+    }
     bool Search_Delete_Archive_Temp_File(const QString &path) override;
 
     // "1_", "2_", ...: the prefix of the next file written into the temporary folder.
     QString Search_GetArchiveTempFileName();
     bool Search_ScanRAR_GetFileCount(const QString &archivePath, qint64 &count);
     QString Search_CreateTempFileFrom7Zip(const QString &archivePath, const QString &memberFolder,
-        const QString &memberName, QString &errorText, qint64 size, bool current);
+        const QString &memberName, QString &errorText, qint64 size, bool current, qint32 item = -1);
     QString Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
-        const QString &memberName, QString &errorText, qint64 size, bool current);
+        const QString &memberName, QString &errorText, qint64 size, bool current, qint32 item = -1);
     static int RarCallbackSearch(unsigned msg, qintptr userData, qintptr p1, qintptr p2);
 
     qint32 m_ArchiveTempFileCount = 0;
@@ -120,6 +124,7 @@ private:
     QString m_7ZipScanArchive;
     QHash<QString, int> m_7ZipScanItems; // path -> item of the members handed to the check
     int m_7ZipScanCurrent = -1; // the item the check is being run for
+    int m_7ZipScanCurrentShared = -1; // the same where another item has its path
     // Members that a path alone does not name (two items of one path, or of
     // paths that differ in case only, which a look-up by name mixes up): by
     // archive, for the whole search, the items under each lower-case path.
@@ -134,7 +139,9 @@ private:
     void noteSharedPaths(const QString &archivePath, int count);
     // The item a request names: -1 when its path alone names it, -2 when
     // nothing can tell it from another item of the same path and size.
-    int sharedItem(const QString &archivePath, const QString &member, qint64 size, bool current) const;
+    // item: the one the check recorded for the member, if any.
+    int sharedItem(
+        const QString &archivePath, const QString &member, qint64 size, bool current, qint32 item) const;
     // The scan's solid archive: its blocks taken out so far and the copies they left.
     QString m_SolidFolder;
     QSet<int> m_SolidBlocksDone;
@@ -165,6 +172,9 @@ private:
     RarHandle m_RarScanHandle = nullptr;
     QString m_RarScanArchive;
     QString m_RarScanMember;
+    // The scan's member, counted from 0 as the scan meets them, while the
+    // check runs for it and another member has its path; else -1.
+    qint32 m_RarScanItemShared = -1;
     bool m_RarMemberExtracted = false;
     int m_RarScanExtractError = 0; // the code of the last extraction through the scan's handle
     std::chrono::steady_clock::time_point m_RarCallbackRefresh {};

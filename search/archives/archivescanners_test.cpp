@@ -71,7 +71,7 @@ public:
                     continue;
                 QString prefix;
                 if (scanners->Search_CheckandCreateTempFileFromArchive(
-                        c.archive, c.folder, c.name, size, prefix, false))
+                        c.archive, c.folder, c.name, size, prefix, false, -1))
                     partnerCopies << prefix + c.name;
                 break;
             }
@@ -80,7 +80,7 @@ public:
         if (extractEach && scanners) {
             QString prefix;
             if (scanners->Search_CheckandCreateTempFileFromArchive(
-                    folder, fullPath, fileName, size, prefix, true))
+                    folder, fullPath, fileName, size, prefix, true, -1))
                 extracted << prefix + fileName;
         }
     }
@@ -287,7 +287,7 @@ TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
     // A partner from another archive than the scanned one: a fresh object.
     QString prefix;
     ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
-        zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false));
+        zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false, -1));
     EXPECT_EQ(prefix, QStringLiteral("4_"));
 
     // Deleting a copy only when the search asks for it, only inside the folder.
@@ -422,7 +422,7 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
     // A member of a RAR archive the scan does not hold: the archive opened anew.
     QString prefix;
     ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
-        rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false));
+        rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false, -1));
     EXPECT_EQ(prefix, QStringLiteral("3_"));
 
     // Encrypted headers: one plain line, nothing else.

@@ -74,6 +74,35 @@ QSet<QStringList> groupsOf(const QMap<QString, QByteArray> &items)
     return groups;
 }
 
+// Groups as sorted lines, files joined by " | ".
+std::string groupLines(const QSet<QStringList> &groups)
+{
+    QStringList lines;
+    for (const QStringList &g : groups)
+        lines << g.join(u" | ");
+    lines.sort();
+    return lines.join(u'\n').toStdString();
+}
+
+// A row's text of an item: "#2" and the like mark the second item of a path.
+QString rowName(const QString &item)
+{
+    return item.section(u'#', 0, 0);
+}
+
+// The groups of more than one item among items, as their rows show them.
+std::string rowGroupLines(const QMap<QString, QByteArray> &items)
+{
+    QSet<QStringList> groups;
+    for (QStringList g : groupsOf(items)) {
+        for (QString &name : g)
+            name = rowName(name);
+        g.sort();
+        groups.insert(g);
+    }
+    return groupLines(groups);
+}
+
 // A size and content search of root with every archive kind scanned: its
 // groups, members named "archive --> path".
 QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
@@ -448,71 +477,132 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
     ReleaseDBChecksum();
 }
 
-// Two items of one path in one zip (zip writes a second entry of a name) are
-// two members; so are two whose paths differ in case only. None is compared
-// by another's bytes.
+// Two items of one path in one archive (zip and tar write a second entry of a
+// name) are two members, read by their own items: equal bytes are grouped,
+// with each other and with a plain twin, different bytes are not; so are two
+// whose paths differ in case only. With the database too, twice.
 TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
 {
-    QTemporaryDir tree, scratch;
+    QTemporaryDir tree, scratch, data;
     const QString root = tree.path();
     QDir(root).mkpath(QStringLiteral("sub"));
-    // The two dup/x share a size no other file has: the first is read as the
-    // partner of the second. The plain twins of case.zip's members lie in a
-    // subfolder, walked after the archive: its members are read from the
-    // archive opened again, by their path.
-    const QByteArray P = content('p', 2500), Q = content('q', 2600);
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/p.txt", P));
-    ASSERT_TRUE(test::WriteBytes(root + u"/sub/q.txt", Q));
+    // Each pair of one path has a size no other file has: the first is read
+    // as the partner of the second. The plain twins lie in a subfolder,
+    // walked after the archives: their members are read from the archive
+    // opened again.
+    QMap<QString, QByteArray> items {
+        { root + u"/two.zip --> dup/x", content('m', 2000) },
+        { root + u"/two.zip --> dup/x#2", content('n', 2000) },
+        { root + u"/same.zip --> dup/y", content('e', 2200) },
+        { root + u"/same.zip --> dup/y#2", content('e', 2200) },
+        { root + u"/sub/e.txt", content('e', 2200) },
+        { root + u"/same.zip --> z", content('z', 2300) },
+        { root + u"/same.zip --> z#2", content('z', 2300) },
+        { root + u"/same.tar --> t/w", content('w', 2400) },
+        { root + u"/same.tar --> t/w#2", content('w', 2400) },
+        { root + u"/sub/w.txt", content('w', 2400) },
+        { root + u"/same.tar --> t/v", content('v', 2450) },
+        { root + u"/same.tar --> t/v#2", content('u', 2450) },
+        { root + u"/case.zip --> A.txt", content('p', 2500) },
+        { root + u"/case.zip --> a.txt", content('q', 2600) },
+        { root + u"/sub/p.txt", content('p', 2500) },
+        { root + u"/sub/q.txt", content('q', 2600) },
+    };
+    // Enough members of shared sizes that they are taken out ahead on a thread.
+    for (int i = 0; i < 5; ++i) {
+        const QString path = root + u"/many.zip --> k/" + QString::number(i);
+        items.insert(path, content(char('a' + i), 3000 + i));
+        items.insert(path + u"#2", content(char(i % 2 ? 'A' + i : 'a' + i), 3000 + i));
+    }
+    QMap<QString, QStringList> archives; // archive -> its entries, in order
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        const qsizetype arrow = it.key().indexOf(u" --> ");
+        if (arrow < 0) {
+            ASSERT_TRUE(test::WriteBytes(it.key(), it.value()));
+            continue;
+        }
+        archives[it.key().left(arrow)] << it.key();
+    }
+    // Python writes the entries, read from its standard input.
+    QString script = QStringLiteral("import sys, io, tarfile, zipfile\n");
+    QStringList args;
+    for (auto a = archives.begin(); a != archives.end(); ++a) {
+        const bool tar = a.key().endsWith(u".tar");
+        args << a.key();
+        const QString file = u"sys.argv["_qs + QString::number(args.size()) + u']';
+        script += tar ? u"t = tarfile.open(%1, 'w')\n"_qs.arg(file)
+                      : u"z = zipfile.ZipFile(%1, 'w')\n"_qs.arg(file);
+        for (const QString &entry : std::as_const(a.value())) {
+            const QString name = rowName(entry).mid(a.key().size() + 5);
+            const QString bytes
+                = u"bytes.fromhex('"_qs + QString::fromLatin1(items.value(entry).toHex()) + u"')";
+            script += tar
+                ? u"b = %1\ni = tarfile.TarInfo('%2')\ni.size = len(b)\nt.addfile(i, io.BytesIO(b))\n"_qs.arg(
+                    bytes, name)
+                : u"z.writestr('%2', %1)\n"_qs.arg(bytes, name);
+        }
+        script += tar ? u"t.close()\n"_qs : u"z.close()\n"_qs;
+    }
     QProcess py;
-    py.setStandardInputFile(QProcess::nullDevice());
     py.start(QStringLiteral("python3"),
-        { QStringLiteral("-W"), QStringLiteral("ignore"), QStringLiteral("-c"),
-            QStringLiteral("import sys, zipfile\n"
-                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                           "    z.writestr('dup/x', 'm' * 2000 + '\\nm')\n"
-                           "    z.writestr('dup/x', 'n' * 2000 + '\\nn')\n"
-                           "with zipfile.ZipFile(sys.argv[2], 'w') as z:\n"
-                           "    z.writestr('A.txt', 'p' * 2500 + '\\np')\n"
-                           "    z.writestr('a.txt', 'q' * 2600 + '\\nq')\n"),
-            root + u"/two.zip", root + u"/case.zip" });
+        QStringList { QStringLiteral("-W"), QStringLiteral("ignore"), u"-"_qs } + args);
+    py.write(script.toUtf8());
+    py.closeWriteChannel();
     ASSERT_TRUE(py.waitForFinished(30000));
     if (py.exitCode() != 0)
-        GTEST_SKIP() << "python3 wrote no zip";
+        GTEST_SKIP() << "python3 wrote no archives: " << py.readAllStandardError().toStdString();
 
-    const QSet<QStringList> found = searchGroups(root, scratch.path());
-    const QSet<QStringList> expected {
-        { root + u"/case.zip --> A.txt", root + u"/sub/p.txt" },
-        { root + u"/case.zip --> a.txt", root + u"/sub/q.txt" },
-    };
-    const auto text = [](const QSet<QStringList> &groups) {
-        QStringList lines;
-        for (const QStringList &g : groups)
-            lines << g.join(u" | ");
-        lines.sort();
-        return lines.join(u'\n').toStdString();
-    };
-    EXPECT_EQ(text(found), text(expected));
+    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    for (const bool database : { false, true }) {
+        for (int round = 0; round < (database ? 2 : 1); ++round) {
+            SCOPED_TRACE(
+                std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
+            const auto tune = [&](SearchSetupValues &setup) {
+                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            };
+            EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
+        }
+    }
+    ReleaseDBChecksum();
 }
 
-// The same in a RAR archive: items of one path are never read by another's
-// path, and the checksum database is told that their path names none of them.
+// The same in a RAR archive: items of one path are read by their place in it,
+// never by another's path, and the checksum database is told that their path
+// names none of them.
 TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
 {
-    QTemporaryDir tree, scratch;
+    QTemporaryDir tree, scratch, data;
     const QString root = tree.path();
     QDir(root).mkpath(QStringLiteral("sub"));
     const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
     ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
-        test::Rar4Archive(
-            { { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L } })));
+        test::Rar4Archive({ { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L },
+            { "one/w", L }, { "dup/x", M } })));
     ASSERT_TRUE(test::WriteBytes(root + u"/sub/l.txt", L));
     ASSERT_TRUE(test::WriteBytes(root + u"/sub/m.txt", M));
-    const QString dup = root + u"/three.rar --> dup/x";
-    for (const QStringList &g : searchGroups(root, scratch.path())) {
-        EXPECT_LE(g.count(dup), 1) << g.join(u", ").toStdString();
-        EXPECT_FALSE(g.contains(dup) && g.contains(root + u"/sub/l.txt") && g.contains(root + u"/sub/m.txt"))
-            << g.join(u", ").toStdString();
+    const QString rar = root + u"/three.rar --> ";
+    const QMap<QString, QByteArray> items { { rar + u"dup/x#1", M }, { rar + u"one/y", M },
+        { rar + u"dup/x#2", N }, { rar + u"one/z", N }, { rar + u"dup/x#3", L }, { rar + u"one/w", L },
+        { rar + u"dup/x#4", M }, { root + u"/sub/l.txt", L }, { root + u"/sub/m.txt", M } };
+
+    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    SetDBDataPath(data.path());
+    QString error;
+    ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
+    for (const bool database : { false, true }) {
+        for (int round = 0; round < (database ? 2 : 1); ++round) {
+            SCOPED_TRACE(
+                std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
+            const auto tune = [&](SearchSetupValues &setup) {
+                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            };
+            EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
+        }
     }
+    ReleaseDBChecksum();
     EXPECT_TRUE(MemberPathShared(root + u"/three.rar", QStringLiteral("dup"), QStringLiteral("x")));
     EXPECT_FALSE(MemberPathShared(root + u"/three.rar", QStringLiteral("one"), QStringLiteral("y")));
 }

@@ -60,7 +60,7 @@ bool ComparerContext::extract(FileInfoRecord &record, qint32 position, QString &
     QString prefix;
     if (!archive
         || !archive->Search_CheckandCreateTempFileFromArchive(archivePathOf(record), record.PathInsideZip,
-            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse))
+            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse, record.ArchiveItem))
         return false;
     record.ArchiveTempFileNr = prefix;
     if (position > 0)

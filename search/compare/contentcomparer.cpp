@@ -71,7 +71,7 @@ bool ContentComparer::extract(FileInfoRecord &record, QString &diskPath, bool re
     const QString inside = record.PathInsideZip;
     if (!m_Archive
         || !m_Archive->Search_CheckandCreateTempFileFromArchive(archivePathOf(record), inside,
-            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse)) {
+            GetRecordFileNameWithExtension(record), record.SIZE, prefix, reuse, record.ArchiveItem)) {
         record.HaveErrorMessage = true;
         return false;
     }

@@ -1129,8 +1129,8 @@ bool DuplicateSearch::ensureDiskCopy(CheckedFile &c)
         return true;
     QString prefix;
     if (!m_Archive
-        || !m_Archive->Search_CheckandCreateTempFileFromArchive(
-            c.folder, c.fullPath, c.fileName, c.size, prefix, true))
+        || !m_Archive->Search_CheckandCreateTempFileFromArchive(c.folder, c.fullPath, c.fileName, c.size,
+            prefix, true, m_Archive->Search_ArchiveItemBeingChecked()))
         return false;
     c.rec.ArchiveTempFileNr = prefix;
     c.diskPath = m_Settings.m_ZipTempPath + prefix + c.fileName;
@@ -1258,8 +1258,12 @@ void DuplicateSearch::fillRecord(CheckedFile &c)
     rec.DateLastModified = c.dateModified;
     rec.DateCreated = c.dateCreated;
     rec.ArchiveType = c.archiveKind;
-    if (c.member)
+    if (c.member) {
         rec.PathInsideZip = c.fullPath;
+        // What tells the member from another item of its path when it is read as a partner.
+        if (m_Archive)
+            rec.ArchiveItem = m_Archive->Search_ArchiveItemBeingChecked();
+    }
     rec.CutFromFileStart = c.cutStart;
     rec.CutFromFileEnd = c.cutEnd;
     rec.PicWidth = -1;

@@ -534,8 +534,8 @@ public:
     explicit CopyingArchive(QString tempFolder)
         : m_TempFolder(std::move(tempFolder))
     { }
-    bool Search_CheckandCreateTempFileFromArchive(
-        const QString &, const QString &, const QString &memberName, qint64, QString &prefix, bool) override
+    bool Search_CheckandCreateTempFileFromArchive(const QString &, const QString &, const QString &memberName,
+        qint64, QString &prefix, bool, qint32) override
     {
         ++extractions;
         if (!contents.contains(memberName))

@@ -447,7 +447,7 @@ class PictureArchive final : public ArchiveTempFiles
 {
 public:
     bool Search_CheckandCreateTempFileFromArchive(const QString &, const QString &, const QString &memberName,
-        qint64, QString &prefix, bool reuse) override
+        qint64, QString &prefix, bool reuse, qint32) override
     {
         extracted << memberName + (reuse ? u"+"_s : u"-"_s);
         prefix = QString::number(extracted.size()) + u'_';

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace velmor::test {
 
@@ -96,6 +97,98 @@ public:
 
 private:
     QString m_Point;
+};
+
+// An exFAT image of 8 MiB made by mkfs.exfat and mounted through exfat-fuse
+// at mountPoint while the object lives. As root the driver wants a block
+// device, so the image goes through a loop device. Not mounted (error says
+// why) where a tool is missing or FUSE or the loop device is refused.
+class ExfatMount
+{
+public:
+    ExfatMount(const QString &image, const QString &mountPoint)
+        : m_Point(mountPoint)
+    {
+        const QStringList sbin { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") };
+        const auto find = [&](const QString &name) {
+            const QString found = QStandardPaths::findExecutable(name);
+            return found.isEmpty() ? QStandardPaths::findExecutable(name, sbin) : found;
+        };
+        const QString mkfs = find(QStringLiteral("mkfs.exfat"));
+        QString driver = find(QStringLiteral("mount.exfat-fuse"));
+        if (driver.isEmpty())
+            driver = find(QStringLiteral("exfat-fuse"));
+        if (mkfs.isEmpty() || driver.isEmpty() || find(QStringLiteral("fusermount")).isEmpty()) {
+            error = QStringLiteral("mkfs.exfat, exfat-fuse or fusermount is not installed");
+            return;
+        }
+        if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
+            error = QStringLiteral("no /dev/fuse");
+            return;
+        }
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024)) {
+            error = QStringLiteral("cannot write the image");
+            return;
+        }
+        f.close();
+        QString out;
+        if (!run(mkfs, { image }, &out)) {
+            error = QStringLiteral("mkfs.exfat failed: ") + out;
+            return;
+        }
+        QString source = image;
+        if (::geteuid() == 0) {
+            const QString losetup = find(QStringLiteral("losetup"));
+            if (losetup.isEmpty()
+                || !run(losetup, { QStringLiteral("-f"), QStringLiteral("--show"), image }, &out)) {
+                error = QStringLiteral("no loop device for the image: ") + out;
+                return;
+            }
+            m_Loop = out.trimmed();
+            m_Losetup = losetup;
+            source = m_Loop;
+        }
+        QDir().mkpath(mountPoint);
+        if (!run(driver, { source, mountPoint }, &out)) {
+            error = QStringLiteral("exfat-fuse refused: ") + out;
+            detach();
+            return;
+        }
+        mounted = true;
+    }
+    ~ExfatMount()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("fusermount"), { QStringLiteral("-u"), m_Point });
+        detach();
+    }
+    ExfatMount(const ExfatMount &) = delete;
+    ExfatMount &operator=(const ExfatMount &) = delete;
+
+    bool mounted = false;
+    QString error;
+
+private:
+    static bool run(const QString &program, const QStringList &args, QString *output)
+    {
+        QProcess p;
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program, args);
+        const bool ok
+            = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        *output = QString::fromLocal8Bit(ok ? p.readAllStandardOutput() : p.readAllStandardError());
+        return ok;
+    }
+    void detach()
+    {
+        if (!m_Loop.isEmpty())
+            QProcess::execute(m_Losetup, { QStringLiteral("-d"), m_Loop });
+        m_Loop.clear();
+    }
+
+    QString m_Point;
+    QString m_Loop, m_Losetup;
 };
 
 } // namespace velmor::test
