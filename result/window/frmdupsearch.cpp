@@ -388,8 +388,10 @@ void frmDupSearch::setProgressPanelVisible(bool visible)
     splInfo->setVisible(visible);
     if (visible)
         placeClientArea();
-    // The busy state is being set up: the window's first paint shows it whole.
-    releaseFirstPaint();
+    // A short search paints the window once, at its end; a longer one shows
+    // its busy state when the hold is over.
+    if (!visible)
+        releaseFirstPaint();
 }
 
 void frmDupSearch::raiseProgressPanel()

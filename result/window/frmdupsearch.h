@@ -204,7 +204,7 @@ private:
     // Life cycle.
     bool m_bActivated = false;
     bool m_activationQueued = false;
-    // Shown, its first paint held for the search's busy state (at most kFirstPaintHoldMs).
+    // Shown, its first paint held until the search's end (at most kFirstPaintHoldMs).
     static constexpr int kFirstPaintHoldMs = 100;
     bool m_firstPaintHeld = false;
     bool m_exposeHeld = false;

@@ -73,9 +73,10 @@ void frmDupSearch::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     placeClientArea();
     // The search runs after the show, never inside it. The window's first
-    // paint waits for the search's busy state (panel shown, bars off), so it
-    // paints once rather than once before and again; a start that waits (a
-    // message first) paints after a moment anyway.
+    // paint waits for the search's end, or the busy state (panel shown, bars
+    // off) of a search still going after a moment, so it paints once rather
+    // than once before and again; a start that waits (a message first) paints
+    // after a moment anyway.
     if (!m_bActivated && !m_activationQueued) {
         m_activationQueued = true;
         if (QWindow *window = windowHandle()) {

@@ -40,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace velmor;
@@ -96,39 +98,61 @@ TEST_F(FrmDupSearchTest, ControlsCommandsAndBusyState)
     EXPECT_TRUE(w->cbrMainView().progressPane()->isHidden());
 }
 
-// The window's first paint already shows the search's busy state (panel up,
-// grid locked): it is drawn once at the start, not once before and again.
-TEST_F(FrmDupSearchTest, FirstPaintShowsTheSearchAlreadyBusy)
+// The window is painted once: a search done within the first-paint hold is
+// drawn at its end, a longer one in its busy state (panel up, grid locked)
+// when the hold is over; never once before the busy state and again.
+TEST_F(FrmDupSearchTest, FirstPaintComesAtTheEndOfAShortSearchAndShowsALongerOneBusy)
 {
     addDuplicates(2);
-    ScriptedMsgBox boxes({ IDNO });
-    auto w = makeWindow();
-    struct FirstPaint final : QObject
-    {
-        frmDupSearch *window = nullptr;
-        bool seen = false, panelShown = false, gridLocked = false, busy = false;
-        bool eventFilter(QObject *watched, QEvent *event) override
+    for (const bool longer : { false, true }) {
+        SCOPED_TRACE(longer ? "longer" : "short");
+        ScriptedMsgBox boxes({ IDNO });
+        auto w = makeWindow();
+        struct FirstPaint final : QObject
         {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (!seen && event->type() == QEvent::Paint && widget && widget->window() == window) {
-                seen = true;
-                panelShown = window->splInfo->isVisible();
-                gridLocked = !window->tvwPL->isEnabled();
-                busy = window->isBusy();
+            frmDupSearch *window = nullptr;
+            bool seen = false, panelShown = false, gridLocked = false, busy = false;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (!seen && event->type() == QEvent::Paint && widget && widget->window() == window) {
+                    seen = true;
+                    panelShown = window->splInfo->isVisible();
+                    gridLocked = !window->tvwPL->isEnabled();
+                    busy = window->isBusy();
+                }
+                return false;
             }
-            return false;
+        } first;
+        first.window = w.get();
+        qApp->installEventFilter(&first);
+        bool waited = false;
+        // The longer search: its first pump while busy comes after the hold.
+        EventPump::setPump([&](QEventLoop::ProcessEventsFlags flags, int maxTimeMs) {
+            if (longer && !waited && w->isBusy()) {
+                waited = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250)); // past the hold
+            }
+            if (maxTimeMs >= 0)
+                QCoreApplication::processEvents(flags, maxTimeMs);
+            else
+                QCoreApplication::processEvents(flags);
+        });
+        const auto remove = qScopeGuard([&] {
+            qApp->removeEventFilter(&first);
+            EventPump::setPump({});
+        });
+        runFirstActivation(*w);
+        ASSERT_TRUE(first.seen);
+        EXPECT_EQ(waited, longer);
+        EXPECT_EQ(first.busy, longer);
+        EXPECT_EQ(first.gridLocked, longer);
+        if (longer) {
+            EXPECT_TRUE(first.panelShown);
         }
-    } first;
-    first.window = w.get();
-    qApp->installEventFilter(&first);
-    const auto remove = qScopeGuard([&] { qApp->removeEventFilter(&first); });
-    runFirstActivation(*w);
-    ASSERT_TRUE(first.seen);
-    EXPECT_TRUE(first.busy);
-    EXPECT_TRUE(first.panelShown);
-    EXPECT_TRUE(first.gridLocked);
-    EXPECT_EQ(w->counters().DupCount, 4);
-    EXPECT_TRUE(w->close());
+        EXPECT_EQ(w->counters().DupCount, 4);
+        EXPECT_TRUE(w->close());
+    }
 }
 
 // The title names the search before and after the size unit changes: the

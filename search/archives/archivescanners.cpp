@@ -126,9 +126,6 @@ void ArchiveScanners::dropAhead(bool log)
             logFailedDeletes();
     }
     m_Ahead.reset();
-    if (!m_AheadFolder.isEmpty())
-        QDir(m_AheadFolder).removeRecursively();
-    m_AheadFolder.clear();
 }
 
 void ArchiveScanners::release7Zip()
@@ -478,18 +475,22 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
             return;
         }
-        const QString prefix = Search_GetArchiveTempFileName();
-        const QString target = claimTarget(prefix, memberName, errorText);
-        if (target.isEmpty())
-            return;
-        trap.at(20);
+        QString prefix = Search_GetArchiveTempFileName();
         // Reopening an archive of n members for a partner would cost O(n) each time.
         // The engine's progress reaches this thread through a hand-off per event;
         // a small member is out before a skip or a label could matter.
         cKRarchiveEvents *events = size >= kProgressEventsFrom ? this : nullptr;
         const bool scanning = archivePath == m_7ZipScanArchive && x7zip;
         const int scanIndex = !scanning ? -1 : shared >= 0 ? shared : m_7ZipScanItems.value(member, -1);
-        if (scanIndex >= 0 && m_Ahead && takeAhead(scanIndex, target)) {
+        QString target;
+        const bool ahead
+            = scanIndex >= 0 && m_Ahead && takeAhead(scanIndex, memberName, prefix, target, errorText);
+        if (!ahead)
+            target = claimTarget(prefix, memberName, errorText);
+        if (target.isEmpty())
+            return;
+        trap.at(20);
+        if (ahead) {
             errorText.clear();
         } else if (scanIndex >= 0 && x7zip->IsSolid() && takeFromSolidBlock(scanIndex, target)) {
             errorText.clear();
@@ -587,6 +588,8 @@ void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int co
     // The check asks for a member when a second one of its size turns up:
     // the first of a size together with the second, each later one alone.
     // Empty members need no bytes; large ones come out with their progress.
+    // The copies are made in the temporary folder under the names the check reads them by.
+    ++m_AheadFolders;
     std::vector<MemberAhead::Item> order;
     QHash<qint64, int> firstOfSize; // -1 once that first one is in the order
     QHash<qint64, QString> firstPath;
@@ -602,9 +605,13 @@ void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int co
         const QString path = info[0].toString();
         if (path.isEmpty())
             continue;
+        QString ignored;
+        const QString name = ArchiveMemberTempName(path, aheadPrefix(i), ignored);
+        if (name.isEmpty())
+            continue; // the check cannot take it out under that name either
         // A size an earlier archive handed to the check has its partner already.
         if (m_SizesChecked.contains(size)) {
-            order.push_back({ i, path, size });
+            order.push_back({ i, path, size, name });
             continue;
         }
         const auto first = firstOfSize.find(size);
@@ -614,23 +621,27 @@ void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int co
             continue;
         }
         if (*first >= 0) {
-            order.push_back({ *first, firstPath.value(size), size });
+            order.push_back({ *first, firstPath.value(size), size,
+                ArchiveMemberTempName(firstPath.value(size), aheadPrefix(*first), ignored) });
             *first = -1;
         }
-        order.push_back({ i, path, size });
+        order.push_back({ i, path, size, name });
     }
     // A thread is not worth it for a few members.
     if (order.size() < 8)
         return;
-    const QString folder = tempPath() + u".ahead" + QString::number(++m_AheadFolders) + u'/';
-    if (!QDir().mkdir(folder))
-        return;
-    m_AheadFolder = folder;
     m_Ahead = std::make_unique<MemberAhead>(
-        archivePath, [kind] { return CreateMemberArchive(kind); }, folder, std::move(order));
+        archivePath, [kind] { return CreateMemberArchive(kind); }, tempPath(), std::move(order));
 }
 
-bool ArchiveScanners::takeAhead(int index, const QString &target)
+QString ArchiveScanners::aheadPrefix(int index) const
+{
+    // Never one of Search_GetArchiveTempFileName's (digits only before the "_").
+    return QString::number(m_AheadFolders) + u'a' + QString::number(index) + u'_';
+}
+
+bool ArchiveScanners::takeAhead(
+    int index, const QString &memberName, QString &prefix, QString &target, QString &errorText)
 {
     const QString copy = m_Ahead->take(index, [this] {
         m_Host.DoEventsIfInput();
@@ -638,10 +649,22 @@ bool ArchiveScanners::takeAhead(int index, const QString &target)
     });
     if (copy.isEmpty())
         return false;
-    if (RenameNoReplace(copy, target) == 0)
-        return true;
+    // Made under the name the check reads it by: nothing to move.
     QString ignored;
+    const QString named = ArchiveMemberTempName(memberName, aheadPrefix(index), ignored);
+    if (!named.isEmpty() && copy == tempPath() + named) {
+        prefix = aheadPrefix(index);
+        m_ZipTempFileName = named;
+        target = copy;
+        return true;
+    }
+    target = claimTarget(prefix, memberName, errorText);
+    if (!target.isEmpty() && RenameNoReplace(copy, target) == 0)
+        return true;
     xDeleteFile_W(copy, true, ignored);
+    // The caller claims the name again and takes the member out itself.
+    target.clear();
+    errorText.clear();
     return false;
 }
 

@@ -75,7 +75,11 @@ private:
     // (those sharing a size) are taken out ahead on a thread of their own.
     void startAhead(const QString &archivePath, quint8 kind, int count);
     // The ahead copy of the member as the target; false: extract it the usual way.
-    bool takeAhead(int index, const QString &target);
+    // The member's copy from the thread ahead: target is where it is, prefix
+    // its name's prefix; false: the caller takes it out itself.
+    bool takeAhead(
+        int index, const QString &memberName, QString &prefix, QString &target, QString &errorText);
+    QString aheadPrefix(int index) const;
     // Ends the ahead threads; log: the deletions that failed go to the log.
     void dropAhead(bool log = false);
     void logFailedDeletes();
@@ -148,8 +152,7 @@ private:
     QHash<int, QString> m_SolidCopies;
     qint32 m_SolidFolders = 0;
     std::unique_ptr<MemberAhead> m_Ahead;
-    QString m_AheadFolder;
-    qint32 m_AheadFolders = 0;
+    qint32 m_AheadFolders = 0; // one per archive taken out ahead: its copies' names carry it
     // The sizes of the members handed to the check by the archives scanned
     // before (for the whole search) and by the one being scanned.
     QSet<qint64> m_SizesChecked;

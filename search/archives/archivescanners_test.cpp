@@ -649,7 +649,7 @@ TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
     QStringList names;
     for (int i = 0; i < 200; ++i) {
         names << listing->FileInfo(i).toList().value(0).toString();
-        order.push_back({ i, names[i], qint64(files.value(names[i]).size()) });
+        order.push_back({ i, names[i], qint64(files.value(names[i]).size()), {} });
     }
     order[5].path = u"elsewhere.bin"_qs;
     order[6].size = 1;
@@ -694,4 +694,53 @@ TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
         EXPECT_GE(f.toInt(), 125 - MemberAhead::kWindow) << f.toStdString();
     for (const char *gone : { "100", "124", "199" })
         EXPECT_FALSE(left.contains(QLatin1String(gone))) << gone;
+}
+
+// Copies made under the names the check reads them by share the temporary
+// folder: a name another file has is left alone, and the copies never taken
+// go at the end.
+TEST_F(ArchiveScannersTest, NamedAheadCopiesLeaveOtherFilesAloneAndTakeTheRestAway)
+{
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < 30; ++i)
+        files.insert(
+            u"d/n"_qs + QString::number(100 + i) + u".bin"_qs, QByteArray(50 + i, char('A' + i % 26)));
+    const QString zip = sevenZip(QStringLiteral("named.zip"), files, { u"-mx0"_qs });
+    const auto listing = CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs));
+    ASSERT_TRUE(listing->OpenArchive(zip));
+    ASSERT_EQ(listing->FileCount(), 30);
+    const QString folder = host.s.m_ZipTempPath;
+    std::vector<MemberAhead::Item> order;
+    QStringList paths;
+    for (int i = 0; i < 30; ++i) {
+        const QString path = listing->FileInfo(i).toList().value(0).toString();
+        paths << path;
+        order.push_back({ i, path, qint64(files.value(path).size()),
+            u"1a"_qs + QString::number(i) + u'_' + path.mid(path.lastIndexOf(u'/') + 1) });
+    }
+    // A file of the search's own under the name of member 3.
+    const QString other = folder + order[3].name;
+    ASSERT_TRUE(test::WriteBytes(other, "mine"));
+    {
+        MemberAhead ahead(
+            zip, [] { return CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs)); }, folder, order);
+        const auto goOn = [] { return true; };
+        for (int i : { 0, 10 }) {
+            const QString copy = ahead.take(i, goOn);
+            ASSERT_EQ(copy, folder + order[size_t(i)].name);
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), files.value(paths[i]));
+        }
+        EXPECT_TRUE(ahead.take(3, goOn).isEmpty());
+        ahead.finish();
+    }
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine"));
+    QStringList left = QDir(folder).entryList(QDir::Files);
+    left.sort();
+    QStringList expected { order[0].name, order[10].name, order[3].name };
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }

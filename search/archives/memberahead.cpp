@@ -47,8 +47,16 @@ void MemberAhead::finish()
         m_Stop = true;
     }
     m_Changed.notify_all();
-    if (m_Thread.joinable())
+    if (m_Thread.joinable()) {
         m_Thread.join();
+        // Named copies share their folder: the ones never handed out go.
+        for (int p = 0; p < int(m_Order.size()); ++p) {
+            if (!m_Order[size_t(p)].name.isEmpty() && m_Made[size_t(p)] && !m_Taken[size_t(p)]) {
+                m_Taken[size_t(p)] = 1;
+                ::unlink(FileNameToBytes(copyPath(p)).constData());
+            }
+        }
+    }
     {
         std::lock_guard lock(m_DiscardLock);
         m_DiscardStop = true;
@@ -95,7 +103,8 @@ void MemberAhead::runDiscards()
 
 QString MemberAhead::copyPath(int position) const
 {
-    return m_Folder + QString::number(position);
+    const QString &name = m_Order[size_t(position)].name;
+    return m_Folder + (name.isEmpty() ? QString::number(position) : name);
 }
 
 QString MemberAhead::take(int index, const std::function<bool()> &poll)
@@ -179,11 +188,19 @@ void MemberAhead::run()
         lock.unlock();
         // One run over members in listing order; a lower index ends the batch.
         QList<QPair<int, QString>> items;
+        std::vector<char> wanted(size_t(end - first), 0);
         int last = first;
         for (int lastIndex = -1; last < end && m_Order[size_t(last)].index > lastIndex; ++last) {
             lastIndex = m_Order[size_t(last)].index;
-            if (same[size_t(last)] && !taken[size_t(last - first)])
-                items.append({ lastIndex, copyPath(last) });
+            if (!same[size_t(last)] || taken[size_t(last - first)])
+                continue;
+            // A name some other file has already is left alone.
+            struct stat st;
+            if (!m_Order[size_t(last)].name.isEmpty()
+                && ::lstat(FileNameToBytes(copyPath(last)).constData(), &st) == 0)
+                continue;
+            wanted[size_t(last - first)] = 1;
+            items.append({ lastIndex, copyPath(last) });
         }
         try {
             if (!items.isEmpty())
@@ -194,9 +211,12 @@ void MemberAhead::run()
         std::vector<char> made(size_t(last - first), 0);
         for (int p = first; p < last; ++p) {
             struct stat st;
-            made[size_t(p - first)] = !broken && same[size_t(p)] && !taken[size_t(p - first)]
+            made[size_t(p - first)] = !broken && wanted[size_t(p - first)]
                 && ::lstat(FileNameToBytes(copyPath(p)).constData(), &st) == 0 && S_ISREG(st.st_mode)
                 && st.st_size == m_Order[size_t(p)].size;
+            // A named copy that failed is in a shared folder: no part of it stays.
+            if (!made[size_t(p - first)] && wanted[size_t(p - first)] && !m_Order[size_t(p)].name.isEmpty())
+                ::unlink(FileNameToBytes(copyPath(p)).constData());
         }
         lock.lock();
         for (int p = first; p < last; ++p)

@@ -30,9 +30,13 @@ public:
         int index = -1; // in the archive's listing
         QString path; // as the listing gives it
         qint64 size = 0;
+        // The copy's file name in the folder; empty: its position in the order.
+        // A named copy is made only where no file of that name is, and one not
+        // taken goes at finish (the folder is shared with other files).
+        QString name;
     };
-    // folder: an empty folder of its own, ending in "/"; the copies are
-    // made there and stay until taken (the caller removes the folder).
+    // folder: ending in "/"; the copies are made there and stay until taken
+    // (unnamed ones: an empty folder of its own, which the caller removes).
     // open: a new archive object for the thread (used only there).
     MemberAhead(const QString &archivePath, std::function<std::unique_ptr<MemberArchive>()> open,
         const QString &folder, std::vector<Item> order);
