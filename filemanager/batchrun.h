@@ -156,6 +156,15 @@ private:
     bool changeSource(TreeListRowId row);
     void groupEnd();
     void fileStep(TreeListRowId row);
+    // The parts of fileStep, in the order it runs them (batchrun_filestep.cpp).
+    FileActionOptions fileActionOptions() const;
+    bool guardBeforeRemoving(TreeListRowId row, const QString &path, LinkMode mode, FileActionOptions &a,
+        std::optional<FileId> &goneId, std::optional<CheckedPair> &checked);
+    void actionFailed(
+        TreeListRowId row, const QString &folder, const QString &path, const FileActionResult &act);
+    void logActionDone(const QString &folder, const QString &path, const FileActionResult &act);
+    void linkDone(TreeListRowId row, TreeListRowId group, const QString &path, const LinkedActionResult &r,
+        LinkMode mode, const std::optional<FileId> &sourceId);
     void memberStep(TreeListRowId row);
     void failure(const QString &error, bool hardlink);
     bool askToStop(const QString &text, bool &dontAsk);

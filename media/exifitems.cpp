@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <cerrno>
 #include <unistd.h>
@@ -45,7 +46,7 @@ struct Code
 };
 
 // The name of the value read as a number; `other` when it has none (nullptr: the number itself).
-QString nameByNumber(const QString &text, std::initializer_list<Code> codes, const char *other = "unknown")
+QString nameByNumber(const QString &text, const std::vector<Code> &codes, const char *other)
 {
     const double v = Val(text);
     for (const Code &c : codes) {
@@ -56,7 +57,7 @@ QString nameByNumber(const QString &text, std::initializer_list<Code> codes, con
 }
 
 // The name of the value compared as text with each code; "<text> - Unknown" else.
-QString nameByText(const QString &text, std::initializer_list<Code> codes)
+QString nameByText(const QString &text, const std::vector<Code> &codes)
 {
     for (const Code &c : codes) {
         if (text == QString::number(c.number))
@@ -134,40 +135,41 @@ QString componentsText(const QString &valueText)
     return s;
 }
 
-QString applyRule(quint32 id, quint16 type, const QString &t)
+// The values named by a table of codes, by tag: compared as a number (with the name for a number
+// that has none, nullptr: the number itself) or as text ("<text> - Unknown" else).
+enum class Kind { ByNumber, ByText };
+
+struct NamedCodes
 {
-    switch (id) {
-    case 0x0005:
-        return nameByNumber(t, { { 0, "Above Sea Level" }, { 1, "Below Sea Level" } });
-    case 0x00FE:
-        return nameByNumber(t,
+    std::vector<quint32> ids;
+    Kind kind;
+    std::vector<Code> codes;
+    const char *other = "unknown";
+};
+
+const std::map<quint32, const NamedCodes *> &namedCodesByTag()
+{
+    static const std::vector<NamedCodes> tables = {
+        { { 0x0005 }, Kind::ByNumber, { { 0, "Above Sea Level" }, { 1, "Below Sea Level" } } },
+        { { 0x00FE }, Kind::ByNumber,
             { { 0, "Full-resolution Image" }, { 1, "Reduced-resolution image" },
                 { 2, "Single page of multi-page image" },
                 { 3, "Single page of multi-page reduced-resolution image" }, { 4, "Transparency mask" },
                 { 5, "Transparency mask of reduced-resolution image" },
                 { 6, "Transparency mask of multi-page image" },
-                { 7, "Transparency mask of reduced-resolution multi-page image" } });
-    case 0x0124:
-    case 0x0125:
-        return nameByNumber(
-            t, { { 0, "2-Dimensional encoding" }, { 1, "Uncompressed" }, { 2, "Fill bits added" } });
-    case 0x0128:
-    case 0x5030:
-    case 0xA210:
-        return nameByNumber(t, { { 1, "none" }, { 2, "inch" }, { 3, "centimeter" } });
-    case 0x0213:
-        return nameByNumber(t, { { 1, "centered" }, { 2, "cosited" } });
-    case 0x8822:
-        return nameByNumber(t,
+                { 7, "Transparency mask of reduced-resolution multi-page image" } } },
+        { { 0x0124, 0x0125 }, Kind::ByNumber,
+            { { 0, "2-Dimensional encoding" }, { 1, "Uncompressed" }, { 2, "Fill bits added" } } },
+        { { 0x0128, 0x5030, 0xA210 }, Kind::ByNumber, { { 1, "none" }, { 2, "inch" }, { 3, "centimeter" } } },
+        { { 0x0213 }, Kind::ByNumber, { { 1, "centered" }, { 2, "cosited" } } },
+        { { 0x8822 }, Kind::ByNumber,
             { { 0, "Not Defined" }, { 1, "Manual" }, { 2, "Program AE" }, { 3, "Aperture-priority AE" },
                 { 4, "Shutter speed priority AE" }, { 5, "Creative (Slow speed)" },
-                { 6, "Action (High speed)" }, { 7, "Portrait" }, { 8, "Landscape" }, { 9, "Bulb" } });
-    case 0x9207:
-        return nameByNumber(t,
+                { 6, "Action (High speed)" }, { 7, "Portrait" }, { 8, "Landscape" }, { 9, "Bulb" } } },
+        { { 0x9207 }, Kind::ByNumber,
             { { 0, "Unknown" }, { 1, "Average" }, { 2, "Center-weighted average" }, { 3, "Spot" },
-                { 4, "Multi-spot" }, { 5, "Multi-segment" }, { 6, "Partial" }, { 255, "Other" } });
-    case 0x9208:
-        return nameByNumber(t,
+                { 4, "Multi-spot" }, { 5, "Multi-segment" }, { 6, "Partial" }, { 255, "Other" } } },
+        { { 0x9208 }, Kind::ByNumber,
             { { 0, "Unknown" }, { 1, "Daylight" }, { 2, "Fluorescent" },
                 { 3, "Tungsten (incandescent light)" }, { 4, "Flash" }, { 9, "Fine weather" },
                 { 10, "Cloudy weather" }, { 11, "Shade" }, { 12, "Daylight fluorescent (D 5700 - 7100K)" },
@@ -176,35 +178,25 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
                 { 15, "White fluorescent (WW 3200 - 3700K)" }, { 17, "Standard light A" },
                 { 18, "Standard light B" }, { 19, "Standard light C" }, { 20, "D55" }, { 21, "D65" },
                 { 22, "D75" }, { 23, "D50" }, { 24, "ISO studio tungsten" },
-                { 255, "Other light source " } });
-    case 0xA001:
-        return nameByNumber(t, { { 1, "sRGB" } }, "Uncalibrated");
-    case 0xA300:
-        return nameByNumber(
-            t, { { 1, "Film Scanner" }, { 2, "Reflection Print Scanner" }, { 3, "Digital Camera" } });
-    case 0xA301:
-        return nameByNumber(t, { { 1, "Directly photographed image" } }, nullptr);
-    case 0xA401:
-        return nameByNumber(
-            t, { { 0, "Normal" }, { 1, "Custom" }, { 3, "HDR" }, { 6, "Panorama" }, { 8, "Portrait" } });
-    case 0xA402:
-        return nameByNumber(t, { { 0, "Auto exposure" }, { 1, "Manual exposure" }, { 2, "Auto bracket" } });
-    case 0xA403:
-        return nameByNumber(t, { { 0, "Auto" }, { 1, "Manual" } });
-    case 0xA406:
-        return nameByNumber(t, { { 0, "Standard" }, { 1, "Landscape" }, { 2, "Portrait" }, { 3, "Night" } });
-    case 0xA407:
-        return nameByNumber(t,
+                { 255, "Other light source " } } },
+        { { 0xA001 }, Kind::ByNumber, { { 1, "sRGB" } }, "Uncalibrated" },
+        { { 0xA300 }, Kind::ByNumber,
+            { { 1, "Film Scanner" }, { 2, "Reflection Print Scanner" }, { 3, "Digital Camera" } } },
+        { { 0xA301 }, Kind::ByNumber, { { 1, "Directly photographed image" } }, nullptr },
+        { { 0xA401 }, Kind::ByNumber,
+            { { 0, "Normal" }, { 1, "Custom" }, { 3, "HDR" }, { 6, "Panorama" }, { 8, "Portrait" } } },
+        { { 0xA402 }, Kind::ByNumber,
+            { { 0, "Auto exposure" }, { 1, "Manual exposure" }, { 2, "Auto bracket" } } },
+        { { 0xA403 }, Kind::ByNumber, { { 0, "Auto" }, { 1, "Manual" } } },
+        { { 0xA406 }, Kind::ByNumber,
+            { { 0, "Standard" }, { 1, "Landscape" }, { 2, "Portrait" }, { 3, "Night" } } },
+        { { 0xA407 }, Kind::ByNumber,
             { { 0, "None" }, { 1, "Low gain up" }, { 2, "High gain up" }, { 3, "Low gain down" },
-                { 4, "High gain down" } });
-    case 0xA408:
-    case 0xA40A:
-        return nameByNumber(t, { { 0, "Normal" }, { 1, "Soft" }, { 2, "Hard" } });
-    case 0xA409:
-        return nameByNumber(t, { { 0, "Normal" }, { 1, "Low saturation" }, { 2, "High saturation" } });
-    case 0x0103:
-    case 0x5023:
-        return nameByText(t,
+                { 4, "High gain down" } } },
+        { { 0xA408, 0xA40A }, Kind::ByNumber, { { 0, "Normal" }, { 1, "Soft" }, { 2, "Hard" } } },
+        { { 0xA409 }, Kind::ByNumber,
+            { { 0, "Normal" }, { 1, "Low saturation" }, { 2, "High saturation" } } },
+        { { 0x0103, 0x5023 }, Kind::ByText,
             { { 1, "Uncompressed" }, { 2, "CCITT 1D" }, { 3, "T4/Group 3 Fax" }, { 4, "T6/Group 4 Fax" },
                 { 5, "LZW" }, { 6, "JPEG (old-Style)" }, { 7, "JPEG" }, { 8, "Adobe Deflate" },
                 { 9, "JBIG B&W" }, { 10, "JBIG Color" }, { 99, "JPEG" }, { 262, "Kodak 262" },
@@ -221,32 +213,42 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
                 { 34720, "Microsoft Document Imaging (MDI) Vector" }, { 34887, "ESRI Lerc" },
                 { 34892, "Lossy JPEG" }, { 34925, "LZMA2" }, { 34926, "Zstd" }, { 34927, "WebP" },
                 { 34933, "PNG" }, { 34934, "JPEG XR" }, { 65000, "Kodak DCR Compressed" },
-                { 65535, "Pentax PEF Compressed" } });
-    case 0x0106:
-        return nameByText(t,
+                { 65535, "Pentax PEF Compressed" } } },
+        { { 0x0106 }, Kind::ByText,
             { { 0, "WhiteIsZero" }, { 1, "BlackIsZero" }, { 2, "RGB" }, { 3, "RGB Palette" },
                 { 4, "Transparency Mask" }, { 5, "CMYK" }, { 6, "YCbCr" }, { 8, "CIELab" }, { 9, "ICCLab" },
                 { 10, "ITULab" }, { 32803, "Color Filter Array" }, { 32844, "Pixar LogL" },
-                { 32845, "Pixar LogLuv" }, { 32892, "Sequential Color Filter" }, { 34892, "Linear Raw" } });
-    case 0x0112:
-    case 0x5029:
-        return nameByText(t,
+                { 32845, "Pixar LogLuv" }, { 32892, "Sequential Color Filter" }, { 34892, "Linear Raw" } } },
+        { { 0x0112, 0x5029 }, Kind::ByText,
             { { 1, "Horizontal (Normal)" }, { 2, "Mirror horizontal" }, { 3, "Rotate 180" },
                 { 4, "Mirror vertical" }, { 5, "Mirror horizontal and rotate 270 clockwise" },
                 { 6, "Rotate 90 clockwise" }, { 7, "Mirror horizontal and rotate 90 clockwise" },
-                { 8, "Rotate 270 clockwise" } });
-    case 0x8830:
-        return nameByText(t,
+                { 8, "Rotate 270 clockwise" } } },
+        { { 0x8830 }, Kind::ByText,
             { { 1, "Standard Output Sensitivity" }, { 2, "Recommended Exposure Index" }, { 3, "ISO Speed" },
                 { 4, "Standard Output Sensitivity and Recommended Exposure Index" },
                 { 5, "Standard Output Sensitivity and ISO Speed" },
                 { 6, "Recommended Exposure Index and ISO Speed" },
-                { 7, "Standard Output Sensitivity, Recommended Exposure Index and ISO Speed" } });
-    case 0xA217:
-        return nameByText(t,
+                { 7, "Standard Output Sensitivity, Recommended Exposure Index and ISO Speed" } } },
+        { { 0xA217 }, Kind::ByText,
             { { 1, "Not defined" }, { 2, "One-chip color area sensor" }, { 3, "Two-chip color area sensor" },
                 { 4, "Three-chip color area sensor" }, { 5, "Color sequential area sensor" },
-                { 7, "Trilinear sensor" }, { 8, "Color sequential linear sensor" } });
+                { 7, "Trilinear sensor" }, { 8, "Color sequential linear sensor" } } },
+    };
+    static const std::map<quint32, const NamedCodes *> byTag = [] {
+        std::map<quint32, const NamedCodes *> m;
+        for (const NamedCodes &n : tables) {
+            for (const quint32 id : n.ids)
+                m.emplace(id, &n);
+        }
+        return m;
+    }();
+    return byTag;
+}
+
+QString applyRule(quint32 id, quint16 type, const QString &t)
+{
+    switch (id) {
     case 0x501B:
     case 0x927C:
     case 0xC4A5:
@@ -266,8 +268,14 @@ QString applyRule(quint32 id, quint16 type, const QString &t)
     case 0x9209:
         return flashText(t);
     default:
-        return t;
+        break;
     }
+    const auto &tables = namedCodesByTag();
+    const auto it = tables.find(id);
+    if (it == tables.end())
+        return t;
+    const NamedCodes &n = *it->second;
+    return n.kind == Kind::ByText ? nameByText(t, n.codes) : nameByNumber(t, n.codes, n.other);
 }
 
 void putLE16(QByteArray &b, quint16 v)

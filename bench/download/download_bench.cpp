@@ -1,6 +1,7 @@
 // download_bench URL FILE [--sha256 HEX] [--ca PEM]
 // Runs the update dialog's download without a window and prints bytes,
 // seconds, sha256 and result ("ok" or the failure text); exit 0 only on ok.
+#include "bench/support/benchprint.h"
 #include "main/window/update/internet.h"
 #include "main/window/update/qtinternet.h"
 
@@ -53,9 +54,9 @@ int main(int argc, char **argv)
     download.start(url, {}, file, sha);
     app.exec();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("bytes: %lld\n", static_cast<long long>(download.received()));
-    std::printf("seconds: %.3f\n", seconds);
-    std::printf("sha256: %s\n", download.sha256().constData());
-    std::printf("result: %s\n", failure.isEmpty() ? "ok" : qPrintable(failure));
+    bench::printCount("bytes", download.received());
+    bench::print("seconds", seconds);
+    bench::printText("sha256", download.sha256().constData());
+    bench::printText("result", failure.isEmpty() ? "ok" : qPrintable(failure));
     return failure.isEmpty() ? 0 : 1;
 }

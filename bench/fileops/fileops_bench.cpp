@@ -5,6 +5,7 @@
 // asking (File_Delete). --wait prints "ready" after the marking and waits for
 // a line on standard input (files can be changed meanwhile); --dump writes
 // "DEL" or "KEEP", a tab and the path bytes for every file row afterwards.
+#include "bench/support/benchprint.h"
 #include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
@@ -141,14 +142,14 @@ int main(int argc, char **argv)
     ops.File_Delete(true);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const auto &o = ops.lastOutcome();
-    std::printf("files: %lld\n", static_cast<long long>(fileRows));
-    std::printf("groups: %lld\n", static_cast<long long>(groups));
-    std::printf("marked: %lld\n", static_cast<long long>(marked));
-    std::printf("deleted: %lld\n", static_cast<long long>(o.done));
-    std::printf("skipped_changed: %lld\n", static_cast<long long>(o.skippedChanged));
-    std::printf("skipped_vanished: %lld\n", static_cast<long long>(o.skippedVanished));
-    std::printf("skipped_last_copy: %lld\n", static_cast<long long>(o.skippedLastCopy));
-    std::printf("trash_s: %.3f\n", seconds);
+    bench::printCount("files", fileRows);
+    bench::printCount("groups", groups);
+    bench::printCount("marked", marked);
+    bench::printCount("deleted", o.done);
+    bench::printCount("skipped_changed", o.skippedChanged);
+    bench::printCount("skipped_vanished", o.skippedVanished);
+    bench::printCount("skipped_last_copy", o.skippedLastCopy);
+    bench::print("trash_s", seconds);
     if (!dump.isEmpty()) {
         QFile out(dump);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

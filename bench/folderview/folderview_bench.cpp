@@ -3,6 +3,7 @@
 // "nodes" and "seconds". --list writes each node's path as its bytes,
 // NUL-terminated. DIR's own node is neither counted nor listed, as with
 // find DIR -mindepth 1.
+#include "bench/support/benchprint.h"
 #include "platform/filename.h"
 #include "ui/runtime/folderview/foldertreemodel.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
             out.write("", 1);
         }
     }
-    std::printf("nodes: %lld\n", static_cast<long long>(nodes));
-    std::printf("seconds: %.3f\n", seconds);
+    bench::printCount("nodes", nodes);
+    bench::print("seconds", seconds);
     return 0;
 }

@@ -1,6 +1,7 @@
 // krzip_bench [ARCHIVE]: lists the archive, extracts its largest member and
 // does the same with "7z x" for comparison. Without an archive it makes one
 // (256 MiB of incompressible data in a 7z archive) in a temporary folder.
+#include "bench/support/benchprint.h"
 #include "archive/cKRarchive.h"
 
 #include <QCoreApplication>
@@ -79,10 +80,10 @@ int main(int argc, char **argv)
             QStringLiteral("-o") + sevenOut, archive, member });
     const double sevenS = t.nsecsElapsed() / 1e9;
 
-    std::printf("list_s: %.3f\n", listS);
-    std::printf("extract_s: %.3f\n", extractS);
-    std::printf("extract_bytes: %lld\n", static_cast<long long>(ok ? bytes : 0));
-    std::printf("7z_x_s: %.3f\n", sevenS);
-    std::printf("extract_vs_7z: %.2f\n", sevenS > 0 ? extractS / sevenS : 0.0);
+    bench::print("list_s", listS);
+    bench::print("extract_s", extractS);
+    bench::printCount("extract_bytes", ok ? bytes : 0);
+    bench::print("7z_x_s", sevenS);
+    bench::print("extract_vs_7z", sevenS > 0 ? extractS / sevenS : 0.0, 2);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 //                     [--threads N]
 // With --threads the pictures are shared out over N threads, as the search's
 // fingerprint workers share them; the default is one.
+#include "bench/support/benchprint.h"
 #include "media/fingerprints.h"
 #include "media/picturedimensions.h"
 #include "platform/filename.h"
@@ -193,7 +194,9 @@ int main(int argc, char **argv)
         }
     }
     const double seconds = elapsed;
-    std::printf("pictures: %zu\nfailed: %d\nseconds: %.3f\nper_picture_ms: %.3f\n", files.size(), failed,
-        seconds, files.empty() ? 0.0 : seconds * 1000 / double(files.size()));
+    bench::printCount("pictures", qint64(files.size()));
+    bench::printCount("failed", failed);
+    bench::print("seconds", seconds);
+    bench::print("per_picture_ms", files.empty() ? 0.0 : seconds * 1000 / double(files.size()));
     return 0;
 }

@@ -1,5 +1,6 @@
 // checksum_bench FILE ALGO [BLOCK]: digest of FILE as the search makes it, then
 // the throughput. ALGO is md5, sha1, sha256, sha384 or sha512.
+#include "bench/support/benchprint.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 
@@ -48,6 +49,6 @@ int main(int argc, char **argv)
     std::fseek(f, 0, SEEK_END);
     const double mb = static_cast<double>(std::ftell(f)) / 1e6;
     std::fclose(f);
-    std::printf("throughput_MB_s: %.1f\n", secs > 0 ? mb / secs : 0.0);
+    bench::print("throughput_MB_s", secs > 0 ? mb / secs : 0.0, 1);
     return 0;
 }

@@ -2,9 +2,9 @@
 // key up once, removes every tenth record, and prints the seconds of each
 // phase and the resident memory (record_bytes: what the collection grew by
 // per record once all were added).
+#include "bench/support/benchprint.h"
 #include "records/cstringcollection2.h"
 
-#include <QFile>
 #include <QString>
 
 #include <chrono>
@@ -14,19 +14,6 @@
 using namespace velmor;
 
 namespace {
-
-double residentMb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray want(field);
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(want))
-            return line.mid(want.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 QString keyOf(qint32 i)
 {
@@ -45,7 +32,7 @@ int main(int argc, char **argv)
     const qint32 n = argc > 1 ? std::atoi(argv[1]) : 1000000;
     CStringCollection2 c;
     FileInfoRecord partner;
-    const double rssEmpty = residentMb("VmRSS:");
+    const double rssEmpty = bench::rssMb();
 
     auto t0 = std::chrono::steady_clock::now();
     for (qint32 i = 1; i <= n; ++i) {
@@ -75,7 +62,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lookups found %lld of %d\n", static_cast<long long>(found), n);
         return 1;
     }
-    const double rssFull = residentMb("VmRSS:");
+    const double rssFull = bench::rssMb();
 
     // From the last position back to the first, as the similarity searches do.
     t0 = std::chrono::steady_clock::now();
@@ -91,14 +78,14 @@ int main(int argc, char **argv)
         sizes += c.Record(p).SIZE;
     const double readSecs = since(t0);
 
-    std::printf("records: %d\n", n);
-    std::printf("add_s: %.3f\n", addSecs);
-    std::printf("lookup_s: %.3f\n", lookupSecs);
-    std::printf("remove_s: %.3f\n", removeSecs);
-    std::printf("read_by_position_s: %.3f\n", readSecs);
-    std::printf("count_after_remove: %d\n", c.Count());
-    std::printf("rss_mb: %.1f\n", rssFull);
-    std::printf("peak_rss_mb: %.1f\n", residentMb("VmHWM:"));
-    std::printf("record_bytes: %.0f\n", (rssFull - rssEmpty) * 1048576.0 / double(n));
+    bench::printCount("records", n);
+    bench::print("add_s", addSecs);
+    bench::print("lookup_s", lookupSecs);
+    bench::print("remove_s", removeSecs);
+    bench::print("read_by_position_s", readSecs);
+    bench::printCount("count_after_remove", c.Count());
+    bench::print("rss_mb", rssFull, 1);
+    bench::print("peak_rss_mb", bench::peakRssMb(), 1);
+    bench::print("record_bytes", (rssFull - rssEmpty) * 1048576.0 / double(n), 0);
     return sizes > 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // rtf_bench --escape IN OUT     escape each NUL-separated UTF-16LE text of IN
 // rtf_bench                     load a generated 20 MB UTF-16 log and a 5 MB
 //                               RTF into an offscreen rich-text box
+#include "bench/support/benchprint.h"
 #include "ui/runtime/controls/richtextbox.h"
 #include "platform/encoding/filebytes.h"
 #include "platform/encoding/rtfescape.h"
@@ -49,8 +50,9 @@ int readDocument(const char *path, const char *textOut)
     clock.start();
     const RtfDocument doc = ReadRtf(bytes, false);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    std::printf(
-        "bytes: %lld\nchars: %lld\nseconds: %.4f\n", qint64(bytes.size()), qint64(doc.text.size()), seconds);
+    bench::printCount("bytes", bytes.size());
+    bench::printCount("chars", doc.text.size());
+    bench::print("seconds", seconds, 4);
     if (textOut && !writeAll(QString::fromLocal8Bit(textOut), doc.text.toUtf8()))
         return 1;
     return 0;
@@ -76,7 +78,9 @@ int escapeTexts(const char *in, const char *out)
         ++texts;
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    std::printf("texts: %lld\nbytes: %lld\nseconds: %.4f\n", texts, qint64(result.size()), seconds);
+    bench::printCount("texts", texts);
+    bench::printCount("bytes", result.size());
+    bench::print("seconds", seconds, 4);
     return writeAll(QString::fromLocal8Bit(out), result) ? 0 : 1;
 }
 
@@ -140,9 +144,12 @@ int loadGenerated()
     RTB_LoadText(box, rtfPath, rtf.size(), RichTextBox::FormatRtf, true, QStringLiteral("..."), true);
     QCoreApplication::processEvents();
     const double rtfSeconds = clock.nsecsElapsed() / 1e9;
-    std::printf("log_bytes: %lld\nlog_chars: %lld\nlog_load_s: %.3f\nrtf_bytes: %lld\nrtf_chars: "
-                "%lld\nrtf_load_s: %.3f\n",
-        qint64(log.size()), logChars, logSeconds, qint64(rtf.size()), qint64(box.TextLength()), rtfSeconds);
+    bench::printCount("log_bytes", log.size());
+    bench::printCount("log_chars", logChars);
+    bench::print("log_load_s", logSeconds);
+    bench::printCount("rtf_bytes", rtf.size());
+    bench::printCount("rtf_chars", box.TextLength());
+    bench::print("rtf_load_s", rtfSeconds);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // archive's path, " --> " and its path inside). An error report ends the
 // program with 1. --log keeps the search log in FILE (else it goes to a
 // temporary folder).
+#include "bench/support/benchprint.h"
 #include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
 #include "platform/filename.h"
@@ -195,18 +196,18 @@ int main(int argc, char **argv)
     const double mainCpu = threadSeconds() - cpu0;
 
     const CompareCounters &cc = run.compareCounters();
-    std::printf("files: %lld\n", static_cast<long long>(cc.FilesFound));
-    std::printf("files_total: %lld\n", static_cast<long long>(run.m_Counters.FilesTotal));
-    std::printf("folders: %lld\n", static_cast<long long>(run.m_Counters.FoldersSearched));
-    std::printf("groups: %lld\n", static_cast<long long>(cc.Groups));
-    std::printf("duplicates: %lld\n", static_cast<long long>(cc.DupCount));
-    std::printf("archives: %lld\n", static_cast<long long>(run.m_Counters.ArchivesScanned));
-    std::printf("members: %lld\n", static_cast<long long>(run.m_Counters.ArchiveMembersFound));
-    std::printf("count_seconds: %.3f\n", double(run.countMilliseconds()) / 1000.0);
-    std::printf("seconds: %.3f\n", seconds);
-    std::printf("pump_calls: %lld\n", static_cast<long long>(run.pumpCalls()));
-    std::printf("rss_mb: %.1f\n", double(GetProcessMemoryUsage()) / 1048576.0);
-    std::printf("main_cpu_s: %.3f\n", mainCpu);
+    bench::printCount("files", cc.FilesFound);
+    bench::printCount("files_total", run.m_Counters.FilesTotal);
+    bench::printCount("folders", run.m_Counters.FoldersSearched);
+    bench::printCount("groups", cc.Groups);
+    bench::printCount("duplicates", cc.DupCount);
+    bench::printCount("archives", run.m_Counters.ArchivesScanned);
+    bench::printCount("members", run.m_Counters.ArchiveMembersFound);
+    bench::print("count_seconds", double(run.countMilliseconds()) / 1000.0);
+    bench::print("seconds", seconds);
+    bench::printCount("pump_calls", run.pumpCalls());
+    bench::print("rss_mb", double(GetProcessMemoryUsage()) / 1048576.0, 1);
+    bench::print("main_cpu_s", mainCpu);
 
     if (!groupsFile.isEmpty()) {
         QFile out(groupsFile);

@@ -5,6 +5,7 @@
 // setup_bench --data DIR --create-db [--rows N]: DIR/checksum.adb with N files
 // (default 100,000), every second one missing, one content checksum each.
 // setup_bench --data DIR --db-clean: the clean-up of that database.
+#include "bench/support/benchprint.h"
 #include "main/setup/dbtools.h"
 #include "main/setup/filterrows.h"
 #include "main/setup/sourcelist.h"
@@ -28,7 +29,7 @@ namespace {
 
 void Print(const char *name, const QString &value)
 {
-    std::printf("%s: %s\n", name, value.toUtf8().constData());
+    bench::printText(name, value.toUtf8().constData());
 }
 
 int Rows(qint32 n)

@@ -8,6 +8,7 @@
 //
 // Each DIR is a source folder: its files in name-byte order, then its sub-folders.
 
+#include "bench/support/benchprint.h"
 #include "media/fingerprints.h"
 #include "media/picturedimensions.h"
 #include "platform/filename.h"
@@ -279,13 +280,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
 
     const CompareCounters &c = search.counters();
-    std::printf("files: %lld\n", static_cast<long long>(files));
-    std::printf("groups: %lld\n", static_cast<long long>(c.Groups));
-    std::printf("duplicates: %lld\n", static_cast<long long>(c.DupCount));
-    std::printf("excluded: %lld\n", static_cast<long long>(c.ExcludedFiles));
-    std::printf("comparisons: %lld\n", static_cast<long long>(c.Comparisons));
-    std::printf("fingerprints: %lld\n", static_cast<long long>(c.ChecksumsCreated + c.DBChecksumsUsed));
-    std::printf("seconds: %.3f\n", elapsed);
+    bench::printCount("files", files);
+    bench::printCount("groups", c.Groups);
+    bench::printCount("duplicates", c.DupCount);
+    bench::printCount("excluded", c.ExcludedFiles);
+    bench::printCount("comparisons", c.Comparisons);
+    bench::printCount("fingerprints", c.ChecksumsCreated + c.DBChecksumsUsed);
+    bench::print("seconds", elapsed);
 
     if (!groupsFile.isEmpty()) {
         QFile out(groupsFile);

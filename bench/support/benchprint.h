@@ -46,4 +46,18 @@ inline void printCount(const char *name, qint64 value)
     std::fflush(stdout);
 }
 
+// A figure with the number of decimals its line has always had.
+inline void print(const char *name, double value, int decimals)
+{
+    std::printf("%s: %.*f\n", name, decimals, value);
+    std::fflush(stdout);
+}
+
+// A value that is text: a digest, an outcome, a verdict.
+inline void printText(const char *name, const char *text)
+{
+    std::printf("%s: %s\n", name, text);
+    std::fflush(stdout);
+}
+
 } // namespace velmor::bench

@@ -347,7 +347,7 @@ TEST(SetupPagesLists, TheFilePickerIsTheCommonOpenDialog)
         filters = d->nameFilters();
         mode = d->fileMode();
         folder = d->directory().absolutePath();
-        d->selectFile(start + QStringLiteral("/4.mp3"));
+        test::chooseFile(d, start + QStringLiteral("/4.mp3"));
         QMetaObject::invokeMethod(d, "accept");
     });
     EXPECT_EQ(picker.BrowseFile(nullptr, start, QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav")),

@@ -17,6 +17,7 @@
 #include "search/compare/similarpictures.h"
 #include "tests/support/search/compare/comparetestfakes.h"
 #include "tests/support/temptree.h"
+#include "tests/support/ui/runtime/treelist/gridgroups.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QBuffer>
@@ -329,15 +330,7 @@ protected:
         EXPECT_FALSE(cache.isDisabled());
 
         Outcome out;
-        const TreeListRowId root = search.rows().rootRow();
-        for (int g = 0; g < grid.childCount(root); ++g) {
-            const TreeListRowId group = grid.child(root, g);
-            QStringList names;
-            for (int f = 0; f < grid.childCount(group); ++f)
-                names << grid.cell(grid.child(group, f), u"dupname").toString();
-            names.sort();
-            out.groups << names;
-        }
+        out.groups = test::GroupNames(grid, search.rows().rootRow());
         std::sort(out.groups.begin(), out.groups.end());
         out.created = search.counters().ChecksumsCreated;
         out.used = search.counters().DBChecksumsUsed;

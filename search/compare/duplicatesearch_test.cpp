@@ -8,6 +8,7 @@
 #include "search/compare/comparesettings.h"
 #include "tests/support/search/compare/comparetestfakes.h"
 #include "tests/support/temptree.h"
+#include "tests/support/ui/runtime/treelist/gridgroups.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,21 +80,7 @@ protected:
     // The groups as sorted lists of names relative to the tree, in group order.
     QList<QStringList> groups() const
     {
-        QList<QStringList> out;
-        const TreeListRowId root = m_search->rows().rootRow();
-        for (int g = 0; g < m_grid.childCount(root); ++g) {
-            const TreeListRowId group = m_grid.child(root, g);
-            QStringList names;
-            for (int f = 0; f < m_grid.childCount(group); ++f) {
-                const TreeListRowId row = m_grid.child(group, f);
-                QString path
-                    = m_grid.cell(row, u"path").toString() + u'/' + m_grid.cell(row, u"dupname").toString();
-                names << path.mid(m_tree.path().size() + 1);
-            }
-            names.sort();
-            out << names;
-        }
-        return out;
+        return test::GroupNames(m_grid, m_search->rows().rootRow(), m_tree.path());
     }
 
     test::TempTree m_tree;

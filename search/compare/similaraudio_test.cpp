@@ -121,7 +121,7 @@ protected:
         return *m_search;
     }
     void feed(const QString &path) { test::FeedFile(*m_search, path); }
-    QList<QStringList> groups() const { return test::GroupNames(m_grid, *m_search); }
+    QList<QStringList> groups() const { return test::GroupNames(m_grid, m_search->rows().rootRow()); }
     // A stand-in fingerprint program whose answer depends on the file's name.
     void scriptedProgram()
     {

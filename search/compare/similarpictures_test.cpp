@@ -111,7 +111,7 @@ protected:
         return path;
     }
     void feed(const QString &path, qint32 sourceNr = 0) { test::FeedFile(*m_search, path, sourceNr); }
-    QList<QStringList> groups() const { return test::GroupNames(m_grid, *m_search); }
+    QList<QStringList> groups() const { return test::GroupNames(m_grid, m_search->rows().rootRow()); }
     // A stored record with a ready slot 0: walks over it read no file.
     FileInfoRecord stored(const QString &name, const QByteArray &slot0)
     {

@@ -380,22 +380,58 @@ QString SearchDurationText(qint64 seconds)
 
 void FinishStage::run(bool &result, Clock::time_point searchStart)
 {
-    CompareCounters &cc = m_Compare.search()->counters();
     TreeListModel &grid = m_Host.window().tvwPL();
-    // 1. database
+    endComparing();
+    // Measured here, before the figures and the clearing up that follow.
+    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
+        SearchDurationText(
+            qint64(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - searchStart).count())));
+    logStopReason();
+    m_Host.window().setStopEnabled(2, false);
+    logResultBySource();
+    sortResult();
+    if (!m_Settings.ShowOnlyFilesWithoutDups)
+        logStatistics(duration);
+    LogProtokoll(duration, false, false, true);
+    // The records are read again only for files without duplicates and the
+    // archive copies; otherwise the grid alone goes on. Freed after the
+    // search's figures are out: freeing them takes a while.
+    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
+        && !m_Settings.m_ScanArchives)
+        m_Compare.search()->releaseAfterWalk();
+    if (m_Setup.chkLogFilesWithNoDups.Value == 1)
+        logFilesWithoutDupsStep();
+    clearUp();
+    if (!result)
+        finishGrid();
+    closeRun();
+    afterSearchActions();
+    // No duplicates: the window closes after its message.
+    if (grid.rowCount() < 2) {
+        const QString tag = grid.tag().toString();
+        if (!tag.isEmpty())
+            MsgBoxW(tag, MB_OK | MB_ICONINFORMATION);
+        result = true;
+    }
+    m_Host.window().focusGrid();
+}
+
+// The comparing ends: the database, the recheck of grouped files, the labels.
+void FinishStage::endComparing()
+{
+    CompareCounters &cc = m_Compare.search()->counters();
     m_Compare.endDatabase();
     if (!m_Settings.ShowOnlyFilesWithoutDups)
         Search_RecheckGroupedFiles();
-    // 2. labels
     for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
              RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })
         clearLabel(l);
     setLabel(RunLabel::lblGruppen, GroupedNumber(cc.Groups));
-    // 3. duration
-    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
-        SearchDurationText(
-            qint64(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - searchStart).count())));
-    // 4. stop reason
+}
+
+// Why the search stopped early, when it did.
+void FinishStage::logStopReason()
+{
     switch (SearchStopReason.load()) {
     case StopReasonUser:
         LogProtokoll(
@@ -419,9 +455,14 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
     default:
         break;
     }
-    // 5.
-    m_Host.window().setStopEnabled(2, false);
-    // 6. result mode
+}
+
+// The files without duplicates when only those are shown, else the duplicates of each source;
+// each source keeps its figures.
+void FinishStage::logResultBySource()
+{
+    CompareCounters &cc = m_Compare.search()->counters();
+    TreeListModel &grid = m_Host.window().tvwPL();
     if (m_Settings.ShowOnlyFilesWithoutDups) {
         showStep();
         Search_ShowOnlyFilesWithoutDups();
@@ -450,7 +491,12 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
         m_State.Sources[n].SourceDupBytes
             = n < qint32(cc.SourceDupBytes.size()) ? cc.SourceDupBytes[size_t(n)] : 0;
     }
-    // 7. size unit
+}
+
+// The sizes in the unit the options name, then the groups and files sorted.
+void FinishStage::sortResult()
+{
+    TreeListModel &grid = m_Host.window().tvwPL();
     showStep();
     clearLabel(RunLabel::lblGesamt);
     clearLabel(RunLabel::lblGesamtArchive);
@@ -458,7 +504,6 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
         QString::number(m_Settings.m_FormatSizeType))
                             .toInt();
     m_Host.window().Report_ChangeFileSize(unit, false, false);
-    // 8. sorting
     showStep();
     for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
              RunLabel::lblAktuellerOrdner })
@@ -471,101 +516,102 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
         grid.setExpanded(grid.rowAt(0), true);
         grid.setCurrentIndex(0);
     }
-    // 9. statistics
-    if (!m_Settings.ShowOnlyFilesWithoutDups) {
-        // A file that could not be read was not checked.
-        const qint64 unreadRecords = m_Compare.unreadableRecords();
-        const qint64 checkedFiles = cc.FilesFound - unreadRecords;
-        QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), GroupedNumber(checkedFiles));
-        if (checkedFiles < m_Counters.FilesTotal)
-            checked += QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
-        LogProtokoll(checked, false, false, true);
-        // Folders and files that could not be read are said in the end
-        // message: a refused folder must not pass for an empty one, nor an
-        // unreadable file for one without duplicates.
-        QString unreadable = m_Counters.FoldersUnreadable > 0
-            ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
-                GroupedNumber(m_Counters.FoldersUnreadable))
-            : QString();
-        if (const qint64 files = unreadRecords + m_Counters.FilesUnreadable; files > 0) {
-            if (!unreadable.isEmpty())
-                unreadable += u' ';
-            unreadable += TL(9758,
-                QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
-                GroupedNumber(files));
-        }
-        QString paneExtra;
-        if (grid.rowCount() < 2) {
-            QString tag = TL(3687,
-                QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
-                m_Counters.FoldersSearched, cc.FilesFound);
-            if (!unreadable.isEmpty())
-                tag += u' ' + unreadable;
-            grid.setTag(tag);
-        } else {
-            if (!unreadable.isEmpty())
-                paneExtra = u' ' + unreadable;
-            grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
-                ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
-                FormatSizeAuto(cc.FilesizeAll, true)));
+}
+
+// The search's figures: the log lines, the grid's tag and the status pane.
+void FinishStage::logStatistics(const QString &duration)
+{
+    CompareCounters &cc = m_Compare.search()->counters();
+    TreeListModel &grid = m_Host.window().tvwPL();
+    // A file that could not be read was not checked.
+    const qint64 unreadRecords = m_Compare.unreadableRecords();
+    const qint64 checkedFiles = cc.FilesFound - unreadRecords;
+    QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), GroupedNumber(checkedFiles));
+    if (checkedFiles < m_Counters.FilesTotal)
+        checked += QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
+    LogProtokoll(checked, false, false, true);
+    // Folders and files that could not be read are said in the end
+    // message: a refused folder must not pass for an empty one, nor an
+    // unreadable file for one without duplicates.
+    QString unreadable = m_Counters.FoldersUnreadable > 0
+        ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+            GroupedNumber(m_Counters.FoldersUnreadable))
+        : QString();
+    if (const qint64 files = unreadRecords + m_Counters.FilesUnreadable; files > 0) {
+        if (!unreadable.isEmpty())
+            unreadable += u' ';
+        unreadable += TL(9758,
+            QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+            GroupedNumber(files));
+    }
+    QString paneExtra;
+    if (grid.rowCount() < 2) {
+        QString tag = TL(3687,
+            QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
+            m_Counters.FoldersSearched, cc.FilesFound);
+        if (!unreadable.isEmpty())
+            tag += u' ' + unreadable;
+        grid.setTag(tag);
+    } else {
+        if (!unreadable.isEmpty())
+            paneExtra = u' ' + unreadable;
+        grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
+            ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
+            FormatSizeAuto(cc.FilesizeAll, true)));
+        LogProtokoll(TL(4038, QStringLiteral("Gruppen: %1"), GroupedNumber(cc.Groups)), false, false, true);
+    }
+    auto line = [this](qint32 id, const char16_t *text, qint64 value, qint64 total) {
+        QString l = TL(id, QString::fromUtf16(text), GroupedNumber(value));
+        if (total >= 0 && value < total)
+            l += QStringLiteral(" / ") + GroupedNumber(total);
+        LogProtokoll(l, false, false, true);
+    };
+    if (m_Counters.ArchivesScanned > 0)
+        line(4051, u"Durchsuchte Archive: %1", m_Counters.ArchivesScanned, m_Counters.ArchivesTotal);
+    if (m_Counters.ArchiveMembersFound > 0)
+        line(5358, u"Dateien aus Archiven: %1", m_Counters.ArchiveMembersFound,
+            m_Counters.ArchiveMembersTotal);
+    if (m_Counters.FilesExtracted > 0)
+        line(5330, u"Entpackte Dateien: %1", m_Counters.FilesExtracted, -1);
+    if (cc.Comparisons > 0)
+        line(5043, u"Dateivergleiche: %1", cc.Comparisons, -1);
+    if (cc.ChecksumsCreated > 0)
+        line(5087, u"Prüfsummen erstellt: %1", cc.ChecksumsCreated, -1);
+    if (cc.DBChecksumsUsed > 0)
+        line(5566, u"Datenbank-Prüfsummen verwendet: %1", cc.DBChecksumsUsed, -1);
+    if (m_Counters.DbChecksumsSaved > 0)
+        line(5567, u"Datenbank-Prüfsummen gespeichert: %1", m_Counters.DbChecksumsSaved, -1);
+    if (m_Counters.DbChecksumsUpdated > 0)
+        line(5568, u"Datenbank-Prüfsummen aktualisiert: %1", m_Counters.DbChecksumsUpdated, -1);
+    m_Host.window().setStatusPane(1, grid.tag().toString() + paneExtra + QStringLiteral("     ") + duration);
+    LogProtokoll(grid.tag().toString(), false, false, true);
+    if (!paneExtra.isEmpty())
+        LogProtokoll(unreadable, true, false, true);
+}
+
+// The files without duplicates in the search log, when the options ask for them.
+void FinishStage::logFilesWithoutDupsStep()
+{
+    TreeListModel &grid = m_Host.window().tvwPL();
+    if (grid.rowCount() > 2) {
+        showStep();
+        QString error;
+        Search_LogFilesWithoutDups(error);
+        if (!error.isEmpty())
             LogProtokoll(
-                TL(4038, QStringLiteral("Gruppen: %1"), GroupedNumber(cc.Groups)), false, false, true);
-        }
-        auto line = [this](qint32 id, const char16_t *text, qint64 value, qint64 total) {
-            QString l = TL(id, QString::fromUtf16(text), GroupedNumber(value));
-            if (total >= 0 && value < total)
-                l += QStringLiteral(" / ") + GroupedNumber(total);
-            LogProtokoll(l, false, false, true);
-        };
-        if (m_Counters.ArchivesScanned > 0)
-            line(4051, u"Durchsuchte Archive: %1", m_Counters.ArchivesScanned, m_Counters.ArchivesTotal);
-        if (m_Counters.ArchiveMembersFound > 0)
-            line(5358, u"Dateien aus Archiven: %1", m_Counters.ArchiveMembersFound,
-                m_Counters.ArchiveMembersTotal);
-        if (m_Counters.FilesExtracted > 0)
-            line(5330, u"Entpackte Dateien: %1", m_Counters.FilesExtracted, -1);
-        if (cc.Comparisons > 0)
-            line(5043, u"Dateivergleiche: %1", cc.Comparisons, -1);
-        if (cc.ChecksumsCreated > 0)
-            line(5087, u"Prüfsummen erstellt: %1", cc.ChecksumsCreated, -1);
-        if (cc.DBChecksumsUsed > 0)
-            line(5566, u"Datenbank-Prüfsummen verwendet: %1", cc.DBChecksumsUsed, -1);
-        if (m_Counters.DbChecksumsSaved > 0)
-            line(5567, u"Datenbank-Prüfsummen gespeichert: %1", m_Counters.DbChecksumsSaved, -1);
-        if (m_Counters.DbChecksumsUpdated > 0)
-            line(5568, u"Datenbank-Prüfsummen aktualisiert: %1", m_Counters.DbChecksumsUpdated, -1);
-        m_Host.window().setStatusPane(
-            1, grid.tag().toString() + paneExtra + QStringLiteral("     ") + duration);
-        LogProtokoll(grid.tag().toString(), false, false, true);
-        if (!paneExtra.isEmpty())
-            LogProtokoll(unreadable, true, false, true);
+                TL(5167,
+                    QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
+                                   "aufgetreten: %1"),
+                    error),
+                true, false, true);
+    } else {
+        ++m_State.StepNr;
     }
-    // 10.
-    LogProtokoll(duration, false, false, true);
-    // The records are read again only for files without duplicates and the
-    // archive copies; otherwise the grid alone goes on. Freed after the
-    // search's figures are out: freeing them takes a while.
-    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
-        && !m_Settings.m_ScanArchives)
-        m_Compare.search()->releaseAfterWalk();
-    // 11. files without duplicates in the log
-    if (m_Setup.chkLogFilesWithNoDups.Value == 1) {
-        if (grid.rowCount() > 2) {
-            showStep();
-            QString error;
-            Search_LogFilesWithoutDups(error);
-            if (!error.isEmpty())
-                LogProtokoll(
-                    TL(5167,
-                        QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
-                                       "aufgetreten: %1"),
-                        error),
-                    true, false, true);
-        } else {
-            ++m_State.StepNr;
-        }
-    }
-    // 12. temporary files
+}
+
+// The archive copies, the run buttons and the file collection go.
+void FinishStage::clearUp()
+{
     if (m_Settings.m_ScanArchives) {
         showStep();
         clearLabel(RunLabel::lblGesamt);
@@ -573,51 +619,39 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
         doEvents();
         Search_DeleteTempFiles();
     }
-    // 13. run buttons
     m_Host.window().setStopEnabled(0, false);
     m_Host.window().setStopEnabled(1, false);
     m_Host.window().setStopEnabled(3, false);
-    // 14. the collection
     showStep();
     clearLabel(RunLabel::lblGesamt);
     clearLabel(RunLabel::lblGesamtArchive);
     doEvents();
     Search_DeleteFileCollection();
     m_Host.window().setStatusPane(1, QString());
-    // 15. grid post-processing
-    if (!result) {
-        if (m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1) {
-            showStep();
-            clearLabel(RunLabel::lblGesamt);
-            doEvents();
-            m_Host.window().RemoveGroup_DupsNotExistAtAllSourcefolders(true);
-        }
-        if (m_Setup.chkAlleGruppenAufklappen.Value == 1) {
-            showStep();
-            clearLabel(RunLabel::lblGesamt);
-            doEvents();
-            m_Host.window().Group_ExpandAll(true, true);
-        }
+}
+
+// The grid's last touches when the window stays: groups not in all sources, expanded groups,
+// column widths and the count.
+void FinishStage::finishGrid()
+{
+    if (m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1) {
         showStep();
         clearLabel(RunLabel::lblGesamt);
         doEvents();
-        m_State.ResultWindowBusy = false;
-        m_Host.window().Report_Resize_Columns(false, -1);
-        m_Host.window().ShowDupCount();
+        m_Host.window().RemoveGroup_DupsNotExistAtAllSourcefolders(true);
     }
-    // 16.
-    closeRun();
-    // 17.
-    afterSearchActions();
-    // 18.
-    if (grid.rowCount() < 2) {
-        const QString tag = grid.tag().toString();
-        if (!tag.isEmpty())
-            MsgBoxW(tag, MB_OK | MB_ICONINFORMATION);
-        result = true;
+    if (m_Setup.chkAlleGruppenAufklappen.Value == 1) {
+        showStep();
+        clearLabel(RunLabel::lblGesamt);
+        doEvents();
+        m_Host.window().Group_ExpandAll(true, true);
     }
-    // 19.
-    m_Host.window().focusGrid();
+    showStep();
+    clearLabel(RunLabel::lblGesamt);
+    doEvents();
+    m_State.ResultWindowBusy = false;
+    m_Host.window().Report_Resize_Columns(false, -1);
+    m_Host.window().ShowDupCount();
 }
 
 void FinishStage::closeRun()

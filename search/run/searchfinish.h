@@ -38,6 +38,15 @@ private:
     // The refresh and run-state test between two records of the collection
     // loops; true when a stop ends the loop.
     bool collectionLoopStep(qint32 position, qint32 count);
+    // The steps of run(), in their order.
+    void endComparing();
+    void logStopReason();
+    void logResultBySource();
+    void sortResult();
+    void logStatistics(const QString &duration);
+    void logFilesWithoutDupsStep();
+    void clearUp();
+    void finishGrid();
 
     SearchSetupValues &m_Setup;
     CompareStage &m_Compare;

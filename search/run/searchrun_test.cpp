@@ -26,6 +26,7 @@
 #include "tests/support/fatimage.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
+#include "tests/support/ui/runtime/treelist/gridgroups.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QDir>
@@ -171,23 +172,7 @@ protected:
     // Groups as sorted names relative to the tree, in group order.
     QList<QStringList> groups() const
     {
-        TreeListModel &grid = m_window.tvwPL();
-        QList<QStringList> out;
-        if (grid.rowCount() == 0)
-            return out;
-        const TreeListRowId root = grid.rowAt(0);
-        for (int g = 0; g < grid.childCount(root); ++g) {
-            const TreeListRowId group = grid.child(root, g);
-            QStringList names;
-            for (int k = 0; k < grid.childCount(group); ++k) {
-                const TreeListRowId row = grid.child(group, k);
-                const QString path
-                    = JoinPath(grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString());
-                names << path.mid(m_tree.path().size() + 1);
-            }
-            names.sort();
-            out << names;
-        }
+        QList<QStringList> out = test::TopGroupNames(m_window.tvwPL(), m_tree.path());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -1336,25 +1321,7 @@ TEST_F(SearchRunTest, FilesThatCouldNotBeReadAreCountedApartAndNotListedWithoutD
                     out += what + u"\n"_s;
             };
             // The groups as names below root.
-            const auto found = [&] {
-                TreeListModel &grid = m_window.tvwPL();
-                QList<QStringList> out;
-                if (grid.rowCount() == 0)
-                    return out;
-                for (int g = 0; g < grid.childCount(grid.rowAt(0)); ++g) {
-                    const TreeListRowId group = grid.child(grid.rowAt(0), g);
-                    QStringList names;
-                    for (int k = 0; k < grid.childCount(group); ++k) {
-                        const TreeListRowId row = grid.child(group, k);
-                        names << JoinPath(
-                            grid.cell(row, u"path").toString(), grid.cell(row, u"dupname").toString())
-                                     .mid(root.size() + 1);
-                    }
-                    names.sort();
-                    out << names;
-                }
-                return out;
-            };
+            const auto found = [&] { return test::TopGroupNames(m_window.tvwPL(), root); };
             const bool closes = search();
             QStringList lines = log();
             const QString all = lines.join(u" | "_s);

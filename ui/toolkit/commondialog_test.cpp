@@ -85,7 +85,7 @@ TEST(CommonDialog, OpenReportsTheFileFilterAndReadOnlyChoice)
             box->setChecked(true);
         velmor::test::saveGrab(d, u"commondialog-open-readonly"_s);
         auto *files = qobject_cast<QFileDialog *>(d);
-        files->selectFile(path);
+        test::chooseFile(files, path);
         QMetaObject::invokeMethod(files, "accept");
     });
     cCommonDialog dlg;
@@ -106,7 +106,7 @@ TEST(CommonDialog, OpenReportsTheFileFilterAndReadOnlyChoice)
     // hidden read-only: no box, and the flag is not reported
     answerNextDialog([&](QDialog *d) {
         boxShown = d->findChild<QCheckBox *>(u"readOnly"_s) != nullptr;
-        qobject_cast<QFileDialog *>(d)->selectFile(path);
+        test::chooseFile(qobject_cast<QFileDialog *>(d), path);
         QMetaObject::invokeMethod(d, "accept");
     });
     readOnly = false;
@@ -124,7 +124,7 @@ TEST(CommonDialog, SaveReportsTheChosenName)
     QTemporaryDir dir;
     const QString path = dir.path() + u"/out.csv"_s;
     answerNextDialog([&](QDialog *d) {
-        qobject_cast<QFileDialog *>(d)->selectFile(path);
+        test::chooseFile(qobject_cast<QFileDialog *>(d), path);
         QMetaObject::invokeMethod(d, "accept");
     });
     cCommonDialog dlg;

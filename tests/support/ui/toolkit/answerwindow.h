@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +37,17 @@ template<class T> void answerWhenOpen(std::function<void(T *)> answer)
         }
     });
     timer->start();
+}
+
+// Chooses `path` in a shown file dialog as typing its name would. selectFile types the name only
+// while the name field has no focus; once the dialog is active and the field focused, it selects
+// the file's row instead, which the dialog's model may not have read yet (a loaded machine), and
+// accept then takes the folder and leaves the dialog open.
+inline void chooseFile(QFileDialog *dialog, const QString &path)
+{
+    if (QWidget *focus = dialog->focusWidget())
+        focus->clearFocus();
+    dialog->selectFile(path);
 }
 
 } // namespace velmor::test
