@@ -213,7 +213,7 @@ bool TreeListRecords::encodeInto(
                 break;
             case M::CellString: {
                 const uint32_t word = model.m_arena.lengthWord(c.payload());
-                const bool wide = word & StringArena::WideBit;
+                const bool wide = StringArena::isWide(word);
                 body.put<quint8>(wide ? TypeString : TypeLatin1);
                 const auto n = qsizetype(StringArena::length(word));
                 body.put<quint32>(quint32(n));

@@ -460,3 +460,60 @@ TEST(TreeListRecords, LeadingCellsReadAndSaveAsWrittenOnes)
     EXPECT_EQ(TreeListRecords::encode(loaded, top), TreeListRecords::encode(plain, plain.topLevelRow(0)));
     EXPECT_TRUE(lead.checkInvariants().isEmpty());
 }
+
+// Numbers joined by colons (a file identity) are kept as numbers; every text
+// reads, compares and saves as written, near misses included.
+TEST(TreeListRecords, NumberTextsReadBackAsWritten)
+{
+    const QString texts[] = {
+        u"65024:3547169:25344:1798508938205584016:1798508938205584016"_s,
+        u"2049:12:0:1700000000000000000:1700000000000000001"_s,
+        u"18446744073709551615:0:1:2:3:4:5:6:7:8:9:10"_s, // the largest number
+        u"18446744073709551616:0:1:2:3:4:5:6:7:8:9:10"_s, // one past it
+        u"65024:03547169:25344:1798508938205584016"_s, // a leading zero
+        u"65024:3547169:-25344:1798508938205584016"_s, // a sign
+        u"65024::3547169:25344:1798508938205584016"_s,
+        u":65024:3547169:25344:1798508938205584016"_s,
+        u"65024:3547169:25344:1798508938205584016:"_s,
+        u"0:0:0:0:0:0:0:0:0:0:0:0"_s,
+        u"1234567890123456"_s,
+        u"12:34:56"_s, // short: packed as before
+        u"29.12.2026 01:48:58"_s,
+        QString(200, u'7') + u":1"_s,
+    };
+    StringArena arena;
+    TreeListModel m;
+    const TreeListModel::KeyId key = m.keyId(u"fid");
+    const TreeListRowId root = m.addRow(u"r"_s);
+    for (const QString &text : texts) {
+        const auto ref = arena.add(text);
+        EXPECT_EQ(arena.get(ref.offset), text) << text.toStdString();
+        EXPECT_TRUE(arena.equals(ref.offset, text, Qt::CaseSensitive)) << text.toStdString();
+        EXPECT_FALSE(arena.equals(ref.offset, QString(text + u"1"_s), Qt::CaseSensitive));
+        QStringView view;
+        std::vector<char16_t> out;
+        arena.utf16(ref.offset, view, out);
+        EXPECT_EQ(view, text);
+        QByteArray latin1;
+        arena.latin1(ref.offset, latin1);
+        EXPECT_EQ(QString::fromLatin1(latin1), text);
+        const auto byLatin1 = arena.addLatin1(text.toLatin1().constData(), size_t(text.size()));
+        EXPECT_EQ(arena.get(byLatin1.offset), text);
+        m.setCellText(m.addChild(root), key, text);
+    }
+    // The identity takes less room than its packed digits.
+    StringArena one;
+    one.add(texts[0]);
+    EXPECT_LT(one.usedBytes(), sizeof(uint32_t) + (size_t(texts[0].size()) + 1) / 2);
+    // Saved and read back as the texts.
+    TreeListModel loaded;
+    QString error;
+    const QByteArray record = TreeListRecords::encode(m, root);
+    const TreeListRowId top = TreeListRecords::decode(loaded, 0, record, &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    for (int k = 0; k < int(std::size(texts)); ++k) {
+        EXPECT_EQ(loaded.cellText(loaded.child(top, k), loaded.keyId(u"fid")), texts[k]);
+        EXPECT_EQ(m.cellText(m.child(root, k), key), texts[k]);
+        EXPECT_EQ(m.find(0, m.rowCount() - 1, u"fid", texts[k]), k + 1);
+    }
+}
