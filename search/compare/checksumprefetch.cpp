@@ -73,9 +73,10 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
         return {};
     // Not make_shared: the groups keep weak links, and the job's memory
     // should go once the check has taken it.
-    std::shared_ptr<Job> job(new Job);
-    job->path = path;
-    job->group = group;
+    auto *made = new FirstJob;
+    made->path = path;
+    made->group = group;
+    std::shared_ptr<Job> job(made);
     if (findable) {
         std::lock_guard firsts(m_FirstsLock);
         if (m_Firsts.contains(path))
@@ -134,7 +135,7 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
     if (!whole)
         return;
     if (const std::shared_ptr<Job> first = m.first.lock())
-        first->wholeJob.store(whole, std::memory_order_release);
+        firstOf(*first).wholeJob.store(whole, std::memory_order_release);
 }
 
 void ChecksumPrefetch::wholeForGroup(const QString &group)
@@ -186,11 +187,12 @@ void ChecksumPrefetch::submit()
 void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
 {
     // A block that was the whole file already gave the checksum.
-    if (job->result != HashResult::Done || !job->first.checksum.isEmpty())
+    FirstJob &f = firstOf(*job);
+    if (job->result != HashResult::Done || !f.first.checksum.isEmpty())
         return;
-    Group &g = m_Groups[job->group];
-    std::vector<Member> &members = g.byDigest[job->first.digest];
-    members.push_back({ job->path, job, nullptr, false, job->first.size >= kLargeFile });
+    Group &g = m_Groups[f.group];
+    std::vector<Member> &members = g.byDigest[f.first.digest];
+    members.push_back({ job->path, job, nullptr, false, f.first.size >= kLargeFile });
     if (!g.wholeAll && members.size() < 2)
         return;
     for (Member &m : members)
@@ -199,11 +201,11 @@ void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
     // ready once their checksums are made too, not only its own.
     constexpr size_t kPartners = 16;
     for (const Member &m : members) {
-        if (job->partnerWholes.size() >= kPartners)
+        if (f.partnerWholes.size() >= kPartners)
             break;
-        if (m.whole && m.whole != job->wholeJob.load(std::memory_order_relaxed)
+        if (m.whole && m.whole != f.wholeJob.load(std::memory_order_relaxed)
             && m.whole->state.load(std::memory_order_relaxed) != Job::Finished)
-            job->partnerWholes.push_back(m.whole);
+            f.partnerWholes.push_back(m.whole);
     }
 }
 
@@ -216,7 +218,7 @@ void ChecksumPrefetch::run(Job &job)
         if (!runShared(job, isStopped))
             job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
     } else {
-        job.result = m_Reader.firstBlock(job.path, kFirstBlock, job.first, job.error);
+        job.result = m_Reader.firstBlock(job.path, kFirstBlock, firstOf(job).first, job.error);
     }
 }
 
@@ -429,13 +431,13 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::firstTaken(const std::shared_ptr<Job
     FirstBlockDigest &out, QString &errorText, const QString &path)
 {
     if (outcome == Outcome::Done)
-        out = std::move(job->first);
+        out = std::move(firstOf(*job).first);
     else if (outcome == Outcome::Failed)
         errorText = job->error;
     // The whole checksum a worker asked for this file is then taken without
     // looking for it under the lock.
     if (job) {
-        if (Job *whole = job->wholeJob.load(std::memory_order_acquire))
+        if (Job *whole = firstOf(*job).wholeJob.load(std::memory_order_acquire))
             m_KnownWholes.insert(path, whole);
     }
     return outcome;
@@ -497,8 +499,9 @@ bool ChecksumPrefetch::settled(const Job &f)
     const auto done = [](const Job *whole) {
         return !whole || whole->taken || whole->state.load(std::memory_order_acquire) == Job::Finished;
     };
-    return done(f.wholeJob.load(std::memory_order_acquire))
-        && std::all_of(f.partnerWholes.begin(), f.partnerWholes.end(), done);
+    const FirstJob &first = firstOf(f);
+    return done(first.wholeJob.load(std::memory_order_acquire))
+        && std::all_of(first.partnerWholes.begin(), first.partnerWholes.end(), done);
 }
 
 bool ChecksumPrefetch::settled(const QString &path)

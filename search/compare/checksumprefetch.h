@@ -35,11 +35,12 @@ public:
     static constexpr qint64 kFirstBlock = 16384;
 
     // One request; the one for a file's first block is also its ticket (see
-    // requestFirst).
+    // requestFirst) and is a FirstJob. Whole jobs are kept to the end of the
+    // walk, one for every file checksummed: they hold only what a whole
+    // checksum needs.
     struct Job
     {
         QString path;
-        QString group;
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished };
@@ -47,18 +48,24 @@ public:
         // alone, so a finished job is taken without the lock.
         std::atomic<State> state { Queued };
         bool taken = false;
-        // A first block's job: the whole checksum a worker queued for the
-        // same file (kept in m_Wholes, which never drops one).
-        std::atomic<Job *> wholeJob { nullptr };
-        // A first block's job: the whole checksums of the files its block
-        // equalled when it was filed (a few at most), which the check of this
-        // file makes sure of. Written before the job is Finished.
-        std::vector<const Job *> partnerWholes;
         HashResult result = HashResult::Failed;
-        FirstBlockDigest first;
         QByteArray checksum;
         QString error;
     };
+    struct FirstJob : Job
+    {
+        QString group;
+        // The whole checksum a worker queued for the same file (kept in
+        // m_Wholes, which never drops one).
+        std::atomic<Job *> wholeJob { nullptr };
+        // The whole checksums of the files its block equalled when it was
+        // filed (a few at most), which the check of this file makes sure of.
+        // Written before the job is Finished.
+        std::vector<const Job *> partnerWholes;
+        FirstBlockDigest first;
+    };
+    static FirstJob &firstOf(Job &job) { return static_cast<FirstJob &>(job); }
+    static const FirstJob &firstOf(const Job &job) { return static_cast<const FirstJob &>(job); }
 
     ChecksumPrefetch(ContentReader &reader, int threads);
     ~ChecksumPrefetch();

@@ -82,6 +82,9 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
     // Interned once: the grid folds the case of a key on every lookup by name.
     for (int k = 0; k < CellKeyCount; ++k)
         m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
+    // What a file row that is no member begins with: the grid keeps it once.
+    m_Grid.setLeadingCells(
+        { { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() } });
 }
 
 qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow)
@@ -383,8 +386,10 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         m_Grid.setBackColour(row, m_Settings.g_ListBackColor);
         m_Grid.setTextColour(row, m_Settings.g_ListTextColor);
         const bool member = r.ArchiveType != 0;
-        m_Grid.setCellInt(row, key(Cell_archiv), r.ArchiveType);
-        m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
+        if (member || !r.ArchiveTempFileNr.isEmpty() || !m_Grid.addLeadingCells(row)) {
+            m_Grid.setCellInt(row, key(Cell_archiv), r.ArchiveType);
+            m_Grid.setCellText(row, key(Cell_tmppath), r.ArchiveTempFileNr);
+        }
         // Joined into room kept from row to row: no allocation per row.
         QString &fileName = m_FileName;
         fileName.resize(0);

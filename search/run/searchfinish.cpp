@@ -215,7 +215,9 @@ void FinishStage::Search_RecheckGroupedFiles()
         {
             TreeListRowId group = 0, row = 0;
             qsizetype folder = 0; // into folders
-            QString name, fid;
+            QString name;
+            // Read at once: a text of its own per row was most of this pass's memory.
+            std::optional<FileId> fid;
             bool member = false; // its folder is its archive
             bool gone = false, changed = false;
         };
@@ -228,6 +230,7 @@ void FinishStage::Search_RecheckGroupedFiles()
         const TreeListRowId root = grid.rowAt(0);
         const qint32 count = grid.childCount(root);
         std::vector<Check> checks;
+        checks.reserve(size_t(grid.rowCount()));
         for (qint32 g = 0; g < count; ++g) {
             const TreeListRowId group = grid.child(root, g);
             const int files = grid.childCount(group);
@@ -245,7 +248,7 @@ void FinishStage::Search_RecheckGroupedFiles()
                 }
                 c.folder = it.value();
                 if (!c.member)
-                    c.fid = grid.cellText(c.row, kFid);
+                    c.fid = ParseFileIdentity(grid.cellText(c.row, kFid));
                 c.name = grid.cellText(c.row, kName);
                 byFolder[size_t(c.folder)].push_back(checks.size());
                 checks.push_back(std::move(c));
@@ -285,8 +288,7 @@ void FinishStage::Search_RecheckGroupedFiles()
                         c.gone = error == ENOENT || error == ENOTDIR;
                         c.changed = !c.gone;
                     } else if (!c.member) {
-                        const std::optional<FileId> was = ParseFileIdentity(c.fid);
-                        c.changed = was && !was->unchanged(*now);
+                        c.changed = c.fid && !c.fid->unchanged(*now);
                     }
                 }
                 if (dirFd >= 0)
@@ -421,8 +423,13 @@ void FinishStage::endComparing()
 {
     CompareCounters &cc = m_Compare.search()->counters();
     m_Compare.endDatabase();
-    if (!m_Settings.ShowOnlyFilesWithoutDups)
+    if (!m_Settings.ShowOnlyFilesWithoutDups) {
+        // The walk is over: the read-ahead's workers and what they kept of
+        // every file go before the rows are checked, not after (what is read
+        // from now on is read without them).
+        m_Compare.search()->enableChecksumPrefetch(0);
         Search_RecheckGroupedFiles();
+    }
     for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
              RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })
         clearLabel(l);

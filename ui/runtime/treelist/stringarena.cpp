@@ -56,10 +56,82 @@ template<class Char> bool StringArena::tryPacked(const Char *text, size_t n, Ref
     return true;
 }
 
-void StringArena::unpack(const char *src, qsizetype n, char16_t *out) const
+template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Ref &ref)
 {
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15];
+    // Worth it past a few numbers; a number with a leading zero, a sign or
+    // past 64 bits would not read back as written: those stay packed.
+    constexpr size_t MinNumbers = 16, MostNumbers = 255;
+    if (n < MinNumbers || n > MostNumbers)
+        return false;
+    uint8_t out[MostNumbers + 1];
+    size_t used = 1;
+    size_t i = 0;
+    for (;;) {
+        const size_t start = i;
+        uint64_t value = 0;
+        while (i < n && text[i] >= Char('0') && text[i] <= Char('9')) {
+            const auto digit = uint64_t(text[i] - Char('0'));
+            if (value > (UINT64_MAX - digit) / 10)
+                return false;
+            value = value * 10 + digit;
+            ++i;
+        }
+        if (i == start || (i - start > 1 && text[start] == Char('0')))
+            return false;
+        do {
+            if (used >= sizeof out)
+                return false;
+            out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
+            value >>= 7;
+        } while (value != 0);
+        if (i == n)
+            break;
+        if (text[i] != Char(':'))
+            return false;
+        ++i;
+    }
+    if (used >= (n + 1) / 2)
+        return false; // packing does as well
+    out[0] = uint8_t(used - 1);
+    uint64_t offset = 0;
+    char *dst = reserve(used, false, offset);
+    const uint32_t word = uint32_t(n) | NumbersBits;
+    std::memcpy(dst, &word, sizeof word);
+    std::memcpy(dst + sizeof word, out, used);
+    ref = { offset, word };
+    return true;
+}
+
+void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out)
+{
+    if ((lengthWord & NumbersBits) != NumbersBits) {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15];
+        return;
+    }
+    const auto *in = reinterpret_cast<const uint8_t *>(src);
+    const size_t bytes = in[0];
+    qsizetype at = 0;
+    for (size_t k = 1; k <= bytes && at < n;) {
+        uint64_t value = 0;
+        int shift = 0;
+        uint8_t b = 0;
+        do {
+            b = in[k++];
+            value |= uint64_t(b & 0x7f) << shift;
+            shift += 7;
+        } while ((b & 0x80) && k <= bytes);
+        if (at > 0)
+            out[at++] = u':';
+        char16_t digits[20];
+        int d = 0;
+        do {
+            digits[d++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (d > 0 && at < n)
+            out[at++] = digits[--d];
+    }
 }
 
 void StringArena::latin1(uint64_t offset, QByteArray &out) const
@@ -71,8 +143,16 @@ void StringArena::latin1(uint64_t offset, QByteArray &out) const
         return;
     const char *src = data(offset);
     if (word & PackedBit) {
+        char16_t buffer[256];
+        std::vector<char16_t> longer;
+        char16_t *wide = buffer;
+        if (n > qsizetype(std::size(buffer))) {
+            longer.resize(size_t(n));
+            wide = longer.data();
+        }
+        unpack(word, src, n, wide);
         for (qsizetype i = 0; i < n; ++i)
-            out[i] = char(kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15]);
+            out[i] = char(wide[i]);
     } else {
         std::memcpy(out.data(), src, size_t(n));
     }
@@ -118,7 +198,7 @@ StringArena::Ref StringArena::add(QStringView text)
     if (n > LengthMask)
         throw std::length_error("grid text of a billion characters");
     Ref packed;
-    if (!wide && tryPacked(src, n, packed))
+    if (!wide && (tryNumbers(src, n, packed) || tryPacked(src, n, packed)))
         return packed;
     uint64_t offset = 0;
     char *dst = reserve(need, wide, offset);
@@ -137,7 +217,7 @@ StringArena::Ref StringArena::add(QStringView text)
 StringArena::Ref StringArena::addLatin1(const char *text, size_t length)
 {
     Ref packed;
-    if (tryPacked(text, length, packed))
+    if (tryNumbers(text, length, packed) || tryPacked(text, length, packed))
         return packed;
     return addBytes(text, length);
 }
@@ -165,7 +245,7 @@ QString StringArena::get(uint64_t offset) const
     const char *src = data(offset);
     if (word & PackedBit) {
         QString s(n, Qt::Uninitialized);
-        unpack(src, n, reinterpret_cast<char16_t *>(s.data()));
+        unpack(word, src, n, reinterpret_cast<char16_t *>(s.data()));
         return s;
     }
     if (word & WideBit) {
@@ -184,14 +264,14 @@ bool StringArena::utf16(uint64_t offset, QStringView &view, std::vector<char16_t
     if (n == 0)
         return false;
     const char *src = data(offset);
-    if (word & WideBit) {
+    if (isWide(word)) {
         view = QStringView(reinterpret_cast<const char16_t *>(src), n);
         return true;
     }
     const size_t at = out.size();
     out.resize(at + size_t(n));
     if (word & PackedBit) {
-        unpack(src, n, out.data() + at);
+        unpack(word, src, n, out.data() + at);
     } else {
         for (qsizetype i = 0; i < n; ++i)
             out[at + size_t(i)] = char16_t(uint8_t(src[i]));
@@ -213,7 +293,7 @@ bool StringArena::equals(uint64_t offset, QStringView text, Qt::CaseSensitivity 
         char16_t buffer[256];
         if (n > qsizetype(std::size(buffer)))
             return get(offset).compare(text, cs) == 0;
-        unpack(src, n, buffer);
+        unpack(word, src, n, buffer);
         return QStringView(buffer, n).compare(text, cs) == 0;
     }
     if (word & WideBit)

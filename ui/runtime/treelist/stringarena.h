@@ -11,7 +11,8 @@ namespace velmor {
 
 // Compact storage for the grid's cell texts: one allocation per 4 MB instead of
 // one per text, Latin-1 texts at one byte per character, texts of digits and
-// "-.,:/ " (dates, identities, numbers) at half a byte. A text is a record of
+// "-.,:/ " (dates, numbers) at half a byte, and numbers joined by colons (file
+// identities) as the numbers themselves, 7 bits to the byte. A text is a record of
 // a 32-bit length word (top bits: UTF-16, packed) and its bytes, addressed by a
 // 40-bit offset (chunk << 22 | place) so that a cell holds it in 5 bytes;
 // offset 0 is the empty text. Space of replaced texts is counted as garbage;
@@ -22,6 +23,10 @@ public:
     static constexpr uint32_t WideBit = 0x80000000u;
     static constexpr uint32_t PackedBit = 0x40000000u; // two characters per byte
     static constexpr uint32_t LengthMask = 0x3fffffffu; // texts of up to 2^30 - 1 characters
+    // Both bits: decimal numbers joined by colons, kept as a byte count and
+    // the numbers (never wide, so the pair means nothing else).
+    static constexpr uint32_t NumbersBits = WideBit | PackedBit;
+    static bool isWide(uint32_t lengthWord) { return (lengthWord & NumbersBits) == WideBit; }
     static constexpr int OffsetBits = 40;
 
     struct Ref
@@ -59,6 +64,7 @@ public:
     void latin1(uint64_t offset, QByteArray &out) const;
 
     static uint32_t length(uint32_t lengthWord) { return lengthWord & LengthMask; }
+    // Of numbers, an upper bound (garbage is counted by it).
     static size_t bytes(uint32_t lengthWord)
     {
         if (lengthWord & PackedBit)
@@ -83,7 +89,9 @@ private:
     // Room for a record of `need` text bytes; its offset in `offset`.
     char *reserve(size_t need, bool wide, uint64_t &offset);
     template<class Char> bool tryPacked(const Char *text, size_t n, Ref &ref);
-    void unpack(const char *src, qsizetype n, char16_t *out) const;
+    template<class Char> bool tryNumbers(const Char *text, size_t n, Ref &ref);
+    // A packed text's or numbers' n characters.
+    static void unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out);
 
     // Chunk 0 stays empty: no record has offset 0.
     std::vector<std::unique_ptr<char[]>> m_chunks = make();

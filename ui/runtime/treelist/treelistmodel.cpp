@@ -1020,7 +1020,67 @@ TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
         if (r.cells[i].key == key)
             return &r.cells[i];
     }
+    // Read only: a write spreads them into the row first (cellForWrite).
+    if (r.flags & Leading) {
+        for (const Cell &c : m_leading) {
+            if (c.key == key)
+                return const_cast<Cell *>(&c);
+        }
+    }
     return nullptr;
+}
+
+bool TreeListModel::setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells)
+{
+    std::vector<Cell> made;
+    for (const auto &[key, value] : cells) {
+        if (key == CaptionKey || key >= m_keyNames.size())
+            return false;
+        Cell c = Cell::make(key);
+        storeCell(c, value);
+        // Nothing in the arena: the rows share these cells.
+        if (c.payload() != 0 || (c.bits & Cell::InArena) || c.type() == CellEmpty)
+            return false;
+        for (const Cell &other : made) {
+            if (other.key == key)
+                return false;
+        }
+        made.push_back(c);
+    }
+    m_leading = std::move(made);
+    return true;
+}
+
+bool TreeListModel::addLeadingCells(TreeListRowId row)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || m_leading.empty() || m_rows[s].cellCount != 0 || (m_rows[s].flags & Leading))
+        return false;
+    m_rows[s].flags |= Leading;
+    notifyRow(s);
+    return true;
+}
+
+void TreeListModel::spreadLeading(uint32_t s)
+{
+    Row &r = m_rows[s];
+    const size_t lead = m_leading.size();
+    const uint16_t count = uint16_t(r.cellCount + lead);
+    Cell *cells = m_cellPool.allocate(count);
+    std::copy(m_leading.begin(), m_leading.end(), cells);
+    if (r.cellCount)
+        std::copy(r.cells, r.cells + r.cellCount, cells + lead);
+    if (r.cells)
+        m_cellPool.release(r.cells, r.cellCap);
+    r.cells = cells;
+    r.cellCount = r.cellCap = count;
+    r.flags &= uint8_t(~Leading);
+    if (s == m_fillSlot) {
+        for (const Cell &c : m_leading) {
+            if (c.key < 64)
+                m_fillKeys |= uint64_t(1) << c.key;
+        }
+    }
 }
 
 QVariant TreeListModel::cellValue(const Cell &c) const
@@ -1245,6 +1305,14 @@ double TreeListModel::numberOf(const Cell &c) const
 
 TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
 {
+    if (m_rows[s].flags & Leading) {
+        for (const Cell &c : m_leading) {
+            if (c.key == key) {
+                spreadLeading(s);
+                break;
+            }
+        }
+    }
     Row &r = m_rows[s];
     const bool tracked = s == m_fillSlot && key < 64;
     if (!tracked || (m_fillKeys >> key & 1)) {
@@ -1359,9 +1427,10 @@ std::vector<std::pair<TreeListModel::KeyId, QVariant>> TreeListModel::cells(Tree
     if (s == Dead)
         return out;
     const Row &r = m_rows[s];
-    out.reserve(r.cellCount);
-    for (uint16_t i = 0; i < r.cellCount; ++i)
-        out.emplace_back(r.cells[i].key, cellValue(r.cells[i]));
+    const uint16_t count = cellCountOf(r);
+    out.reserve(count);
+    for (uint16_t i = 0; i < count; ++i)
+        out.emplace_back(cellOf(r, i).key, cellValue(cellOf(r, i)));
     return out;
 }
 

@@ -54,6 +54,8 @@ public:
         Hidden = 4,
         Bold = 8,
         Alive = 16,
+        // The row begins with the grid's leading cells (setLeadingCells).
+        Leading = 128,
     };
     using KeyId = uint16_t;
     static constexpr KeyId CaptionKey = 0;
@@ -173,6 +175,14 @@ public:
     void setCellAt(int index, QStringView key, const QVariant &value) { setCell(rowAt(index), key, value); }
     // Every cell of a row, in write order; the caption is under CaptionKey.
     std::vector<std::pair<KeyId, QVariant>> cells(TreeListRowId row) const;
+    // Cells many rows begin with, each an empty text or a 0 (no caption): a
+    // row given them reads, sorts, lists and saves them first, as if it had
+    // them written, and keeps none of its own until one of them is written.
+    // False (nothing kept) for other cells.
+    bool setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells);
+    // Gives a row without cells the leading cells; false when it has cells
+    // or there are none.
+    bool addLeadingCells(TreeListRowId row);
 
     // --- columns and display -------------------------------------------------
     int columnCount() const { return m_hasLayout ? int(m_columns.size()) : -1; }
@@ -375,6 +385,19 @@ private:
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
     Cell *findCell(const Row &r, KeyId key) const;
+    // The cells of a row in their order: the leading ones, then its own.
+    uint16_t cellCountOf(const Row &r) const
+    {
+        return uint16_t(r.cellCount + ((r.flags & Leading) ? m_leading.size() : 0));
+    }
+    const Cell &cellOf(const Row &r, uint16_t i) const
+    {
+        const size_t lead = (r.flags & Leading) ? m_leading.size() : 0;
+        return i < lead ? m_leading[i] : r.cells[i - lead];
+    }
+    // The row's own copies of the leading cells, before one of them is written.
+    void spreadLeading(uint32_t s);
+    std::vector<Cell> m_leading;
     KeyId exactKey(QStringView key) const;
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     template<class Write> void writeCell(TreeListRowId row, KeyId key, Write &&write);

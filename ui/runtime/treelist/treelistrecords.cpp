@@ -157,11 +157,13 @@ bool TreeListRecords::encodeInto(
     std::vector<M::KeyId> keys;
     for (uint32_t s : order) {
         const M::Row &r = model.m_rows[s];
-        for (uint16_t i = 0; i < r.cellCount; ++i) {
-            int &index = keyIndex[r.cells[i].key];
+        const uint16_t count = model.cellCountOf(r);
+        for (uint16_t i = 0; i < count; ++i) {
+            const M::KeyId key = model.cellOf(r, i).key;
+            int &index = keyIndex[key];
             if (index < 0) {
                 index = int(keys.size());
-                keys.push_back(r.cells[i].key);
+                keys.push_back(key);
             }
         }
     }
@@ -191,9 +193,10 @@ bool TreeListRecords::encodeInto(
         const M::CellColours colours = model.rowColours(s);
         body.put<qint32>(colours.back);
         body.put<qint32>(colours.text);
-        body.put<quint16>(r.cellCount);
-        for (uint16_t i = 0; i < r.cellCount; ++i) {
-            const M::Cell &c = r.cells[i];
+        const uint16_t count = model.cellCountOf(r);
+        body.put<quint16>(count);
+        for (uint16_t i = 0; i < count; ++i) {
+            const M::Cell &c = model.cellOf(r, i);
             body.put<quint16>(quint16(keyIndex[c.key]));
             switch (c.type()) {
             case M::CellBool:
@@ -210,7 +213,7 @@ bool TreeListRecords::encodeInto(
                 break;
             case M::CellString: {
                 const uint32_t word = model.m_arena.lengthWord(c.payload());
-                const bool wide = word & StringArena::WideBit;
+                const bool wide = StringArena::isWide(word);
                 body.put<quint8>(wide ? TypeString : TypeLatin1);
                 const auto n = qsizetype(StringArena::length(word));
                 body.put<quint32>(quint32(n));

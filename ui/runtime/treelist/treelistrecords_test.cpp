@@ -380,3 +380,140 @@ TEST(TreeListRecords, RewrittenKeysKeepOneCellPerKey)
     }
     EXPECT_EQ(m.checkInvariants(), QString());
 }
+
+// Rows given the leading cells read, sort, find and save as rows that had
+// them written first; a write to one of them makes it the row's own.
+TEST(TreeListRecords, LeadingCellsReadAndSaveAsWrittenOnes)
+{
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k : { u"archiv", u"tmppath", u"path", u"size" })
+            m->keyId(k);
+    }
+    const auto key = [](TreeListModel &m, QStringView k) { return m.keyId(k); };
+    ASSERT_TRUE(lead.setLeadingCells(
+        { { key(lead, u"archiv"), QVariant(qlonglong(0)) }, { key(lead, u"tmppath"), QString() } }));
+    // Only empty texts and zeros, and never the caption.
+    TreeListModel other;
+    EXPECT_FALSE(other.setLeadingCells({ { other.keyId(u"a"), QVariant(qlonglong(1)) } }));
+    EXPECT_FALSE(other.setLeadingCells({ { other.keyId(u"a"), u"x"_s } }));
+    EXPECT_FALSE(other.setLeadingCells({ { TreeListModel::CaptionKey, QString() } }));
+
+    struct Case
+    {
+        const char16_t *name;
+        qint64 size;
+        int rewrite; // 0: none, 1: archiv, 2: tmppath written after the fill
+    };
+    const Case cases[] = { { u"b.txt", 7, 0 }, { u"a.txt", 3, 1 }, { u"c.txt", 5, 2 }, { u"d.txt", 1, 0 } };
+    for (TreeListModel *m : { &lead, &plain }) {
+        const TreeListRowId root = m->addRow(u"Suchergebnis"_s);
+        const TreeListRowId group = m->addChild(root, u"g"_s);
+        for (const Case &c : cases) {
+            const TreeListRowId row = m->addChild(group);
+            if (m == &lead) {
+                ASSERT_TRUE(m->addLeadingCells(row));
+                EXPECT_FALSE(m->addLeadingCells(row));
+            } else {
+                m->setCellInt(row, key(*m, u"archiv"), 0);
+                m->setCellText(row, key(*m, u"tmppath"), QString());
+            }
+            m->setCaption(row, QString::fromUtf16(c.name));
+            m->setCellText(row, key(*m, u"path"), u"/x"_s);
+            m->setCellInt(row, key(*m, u"size"), c.size);
+        }
+        // Written later, in place.
+        m->setCellInt(m->child(group, 1), key(*m, u"archiv"), 4);
+        m->setCellText(m->child(group, 2), key(*m, u"tmppath"), u"tmp7"_s);
+    }
+    const TreeListRowId leadGroup = lead.child(lead.topLevelRow(0), 0);
+    const TreeListRowId plainGroup = plain.child(plain.topLevelRow(0), 0);
+    const auto listed = [](TreeListModel &m, TreeListRowId row) {
+        QStringList out;
+        for (const auto &[k, v] : m.cells(row))
+            out << m.keyName(k) + u'=' + QString::fromLatin1(v.typeName()) + u':' + v.toString();
+        return out.join(u' ');
+    };
+    for (int k = 0; k < 4; ++k) {
+        const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+        EXPECT_EQ(listed(lead, a), listed(plain, b)) << k;
+        EXPECT_EQ(lead.cell(a, u"archiv"), plain.cell(b, u"archiv")) << k;
+        EXPECT_EQ(lead.cell(a, u"tmppath"), plain.cell(b, u"tmppath")) << k;
+        EXPECT_EQ(lead.cellNumber(a, lead.keyId(u"archiv")), plain.cellNumber(b, plain.keyId(u"archiv")));
+    }
+    EXPECT_EQ(TreeListRecords::encode(lead, lead.topLevelRow(0)),
+        TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    EXPECT_EQ(lead.find(0, lead.rowCount() - 1, u"tmppath", u"tmp7"),
+        plain.find(0, plain.rowCount() - 1, u"tmppath", u"tmp7"));
+    for (TreeListModel *m : { &lead, &plain })
+        m->sortAll(u"archiv", 1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(lead.captionText(lead.child(leadGroup, k)), plain.captionText(plain.child(plainGroup, k)));
+    EXPECT_EQ(TreeListRecords::encode(lead, lead.topLevelRow(0)),
+        TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    // Read back, the rows hold the cells as their own.
+    TreeListModel loaded;
+    QString error;
+    const TreeListRowId top
+        = TreeListRecords::decode(loaded, 0, TreeListRecords::encode(lead, lead.topLevelRow(0)), &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    EXPECT_EQ(TreeListRecords::encode(loaded, top), TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    EXPECT_TRUE(lead.checkInvariants().isEmpty());
+}
+
+// Numbers joined by colons (a file identity) are kept as numbers; every text
+// reads, compares and saves as written, near misses included.
+TEST(TreeListRecords, NumberTextsReadBackAsWritten)
+{
+    const QString texts[] = {
+        u"65024:3547169:25344:1798508938205584016:1798508938205584016"_s,
+        u"2049:12:0:1700000000000000000:1700000000000000001"_s,
+        u"18446744073709551615:0:1:2:3:4:5:6:7:8:9:10"_s, // the largest number
+        u"18446744073709551616:0:1:2:3:4:5:6:7:8:9:10"_s, // one past it
+        u"65024:03547169:25344:1798508938205584016"_s, // a leading zero
+        u"65024:3547169:-25344:1798508938205584016"_s, // a sign
+        u"65024::3547169:25344:1798508938205584016"_s,
+        u":65024:3547169:25344:1798508938205584016"_s,
+        u"65024:3547169:25344:1798508938205584016:"_s,
+        u"0:0:0:0:0:0:0:0:0:0:0:0"_s,
+        u"1234567890123456"_s,
+        u"12:34:56"_s, // short: packed as before
+        u"29.12.2026 01:48:58"_s,
+        QString(200, u'7') + u":1"_s,
+    };
+    StringArena arena;
+    TreeListModel m;
+    const TreeListModel::KeyId key = m.keyId(u"fid");
+    const TreeListRowId root = m.addRow(u"r"_s);
+    for (const QString &text : texts) {
+        const auto ref = arena.add(text);
+        EXPECT_EQ(arena.get(ref.offset), text) << text.toStdString();
+        EXPECT_TRUE(arena.equals(ref.offset, text, Qt::CaseSensitive)) << text.toStdString();
+        EXPECT_FALSE(arena.equals(ref.offset, QString(text + u"1"_s), Qt::CaseSensitive));
+        QStringView view;
+        std::vector<char16_t> out;
+        arena.utf16(ref.offset, view, out);
+        EXPECT_EQ(view, text);
+        QByteArray latin1;
+        arena.latin1(ref.offset, latin1);
+        EXPECT_EQ(QString::fromLatin1(latin1), text);
+        const auto byLatin1 = arena.addLatin1(text.toLatin1().constData(), size_t(text.size()));
+        EXPECT_EQ(arena.get(byLatin1.offset), text);
+        m.setCellText(m.addChild(root), key, text);
+    }
+    // The identity takes less room than its packed digits.
+    StringArena one;
+    one.add(texts[0]);
+    EXPECT_LT(one.usedBytes(), sizeof(uint32_t) + (size_t(texts[0].size()) + 1) / 2);
+    // Saved and read back as the texts.
+    TreeListModel loaded;
+    QString error;
+    const QByteArray record = TreeListRecords::encode(m, root);
+    const TreeListRowId top = TreeListRecords::decode(loaded, 0, record, &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    for (int k = 0; k < int(std::size(texts)); ++k) {
+        EXPECT_EQ(loaded.cellText(loaded.child(top, k), loaded.keyId(u"fid")), texts[k]);
+        EXPECT_EQ(m.cellText(m.child(root, k), key), texts[k]);
+        EXPECT_EQ(m.find(0, m.rowCount() - 1, u"fid", texts[k]), k + 1);
+    }
+}
