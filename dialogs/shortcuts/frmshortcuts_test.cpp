@@ -111,17 +111,7 @@ TEST(FrmShortcuts, ArabicBarTranslatedButtonsAndDarkMode)
 // The list's headers and lines take the scheme's grid colours.
 TEST(FrmShortcuts, TheListTakesTheSchemesHeaderAndLineColours)
 {
-    struct Case
-    {
-        qint32 mode, theme;
-        quint32 back, text;
-        const char *what;
-    };
-    const Case cases[] = {
-        { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
-        { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
-    };
-    for (const Case &c : cases) {
+    for (const test::GridSchemeCase &c : test::kGridSchemeCases) {
         SCOPED_TRACE(c.what);
         const test::SchemeScope scheme(c.mode, c.theme);
         frmShortcuts form(TwoCommandBars(), nullptr,

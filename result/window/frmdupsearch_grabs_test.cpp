@@ -175,18 +175,8 @@ TEST_F(ResultWindowGrabs, DarkMode)
 // scheme, 0x302D2D with white text in dark scheme 21.
 TEST_F(ResultWindowGrabs, TheGridTakesTheSchemesHeaderAndLineColours)
 {
-    struct Case
-    {
-        qint32 mode, theme;
-        quint32 back, text;
-        const char *what;
-    };
-    const Case cases[] = {
-        { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
-        { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
-    };
     addDuplicates(2);
-    for (const Case &c : cases) {
+    for (const test::GridSchemeCase &c : test::kGridSchemeCases) {
         SCOPED_TRACE(c.what);
         test::SchemeScope scheme(c.mode, c.theme);
         ScriptedMsgBox boxes({ IDNO });

@@ -35,6 +35,19 @@ private:
     std::tuple<bool, bool, quint32, quint32, quint32, quint32, quint32, quint32, qint32> m_saved;
 };
 
+// The grids' header colours in the standard scheme and dark scheme 21: white
+// headers with black text, and 0x302D2D with white text.
+struct GridSchemeCase
+{
+    qint32 mode, theme;
+    quint32 back, text;
+    const char *what;
+};
+inline constexpr GridSchemeCase kGridSchemeCases[] = {
+    { ColorModeStandard, 0, 0xFFFFFF, 0x000000, "scheme0" },
+    { ColorModeDark, 21, 0x302D2D, 0xFFFFFF, "scheme21" },
+};
+
 // How many pixels of the picture are within tolerance of the colour in each channel.
 inline int pixelsNear(const QImage &image, const QColor &colour, int tolerance = 24)
 {
