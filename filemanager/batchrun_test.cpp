@@ -1191,18 +1191,7 @@ TEST_F(Members, AMemberStaysWhenTheKeptFileChangedBehindTheSearch)
 // is the file the search read it from.
 TEST_F(Members, AMemberOfAnArchiveChangedSinceTheSearchNeitherGoesNorKeeps)
 {
-    struct Case
-    {
-        const char *name;
-        int change; // 0 none, 1 rewritten with its date put back, 2 rewritten, 3 replaced by a rename
-    };
-    const Case cases[] = {
-        { "archive as the search saw it", 0 },
-        { "archive rewritten, date put back", 1 },
-        { "archive rewritten", 2 },
-        { "archive replaced by a new file renamed over it", 3 },
-    };
-    const auto change = [&](const QString &archive, int how) {
+    const auto change = [&](const QString &archive, AfterSearch how) {
         // The same names and sizes, other bytes.
         const QString work = dir.path() + u"/other"_s;
         QDir().mkpath(work);
@@ -1216,17 +1205,12 @@ TEST_F(Members, AMemberOfAnArchiveChangedSinceTheSearchNeitherGoesNorKeeps)
         p.waitForFinished(30000);
         QFile f(other);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        f.close();
-        if (how == 1)
-            return RewriteKeepingDates(archive, bytes);
-        if (how == 2)
-            return WriteFile(archive, bytes);
-        return ::rename(FileNameToBytes(other).constData(), FileNameToBytes(archive).constData()) == 0;
+        return ChangeAfterSearch(archive, how, f.readAll());
     };
     for (const bool memberGoes : { true, false }) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (memberGoes ? ", member checked" : ", plain file checked"));
+        for (const AfterSearchCase &c : kAfterSearchCases) {
+            SCOPED_TRACE(std::string("archive ") + c.name
+                + (memberGoes ? ", member checked" : ", plain file checked"));
             grid.clear();
             root = files.Report_Create_Root_Node();
             state = {};
@@ -1241,13 +1225,13 @@ TEST_F(Members, AMemberOfAnArchiveChangedSinceTheSearchNeitherGoesNorKeeps)
                 marking.Report_Set_Group_Checkbox_Image(g);
             }
             test::WaitForFileClockTick();
-            if (c.change != 0) {
+            if (c.change != AfterSearch::Unchanged) {
                 ASSERT_TRUE(change(archive, c.change));
             }
             options.ignoreAllChecked = false;
             options.noPrompt = true;
             ASSERT_TRUE(run());
-            const bool goes = c.change == 0;
+            const bool goes = c.change == AfterSearch::Unchanged;
             EXPECT_EQ(state.counters.succeeded, goes ? 1 : 0);
             if (memberGoes) {
                 EXPECT_EQ(ListArchive(archive).items.size(), goes ? 1 : 2);

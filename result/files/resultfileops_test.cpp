@@ -688,31 +688,18 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
 // archive is the file the search read the member from.
 TEST_F(FileOpsTest, APlainFileWhoseTwinIsAMemberStaysWhenTheArchiveChanged)
 {
-    struct Case
-    {
-        const char *name;
-        int change; // 0 none, 1 rewritten with its date put back, 2 rewritten, 3 replaced by a rename
-    };
-    const Case cases[] = {
-        { "archive as the search saw it", 0 },
-        { "archive rewritten, date put back", 1 },
-        { "archive rewritten", 2 },
-        { "archive replaced by a new file renamed over it", 3 },
-    };
     const QString archive = dir.path() + u"/t/arc.zip"_s;
-    const QString other = dir.path() + u"/other.zip"_s;
     const auto write = [](const QString &path, const QByteArray &bytes) {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const test::AfterSearchCase &c : test::kAfterSearchCases) {
+        SCOPED_TRACE(std::string("archive ") + c.name);
         grid.clear();
         root = files.Report_Create_Root_Node();
         host.boxes.clear();
         // Stand-ins of one size: only the archive's identity is looked at.
         ASSERT_TRUE(write(archive, "PK archive bytes"));
-        ASSERT_TRUE(write(other, "PK other  bytes!"));
         const QString plain = file(u"x"_s, "member bytes");
         const TreeListRowId g = group({ plain });
         const TreeListRowId member = grid.addChild(g, u"x"_s);
@@ -724,17 +711,10 @@ TEST_F(FileOpsTest, APlainFileWhoseTwinIsAMemberStaysWhenTheArchiveChanged)
         grid.setCell(member, u"fidA"_s, FileIdentityText(*LstatIdentity(archive)));
         grid.setCell(g, u"anz"_s, 2);
         test::WaitForFileClockTick();
-        if (c.change == 1) {
-            ASSERT_TRUE(test::RewriteKeepingDates(archive, "PK other  bytes!"));
-        } else if (c.change == 2) {
-            ASSERT_TRUE(write(archive, "PK other  bytes!"));
-        } else if (c.change == 3) {
-            ASSERT_EQ(
-                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(archive).constData()), 0);
-        }
+        ASSERT_TRUE(test::ChangeAfterSearch(archive, c.change, "PK other  bytes!"));
         highlight({ grid.child(g, 0) });
         ops.File_Delete(false);
-        const bool goes = c.change == 0;
+        const bool goes = c.change == test::AfterSearch::Unchanged;
         EXPECT_EQ(exists(plain), !goes);
         EXPECT_EQ(ops.lastOutcome().done, goes ? 1 : 0);
         EXPECT_EQ(host.boxes.size(), goes ? 0 : 1);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
@@ -120,6 +121,43 @@ inline bool RewriteKeepingDates(const QString &path, const QByteArray &bytes)
     ::close(fd);
     const struct timespec times[2] = { before.st_atim, before.st_mtim };
     return written && ::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The ways a file (an archive, say) can change between the search and an action.
+enum class AfterSearch { Unchanged, RewrittenDatesPutBack, Rewritten, ReplacedByRename };
+struct AfterSearchCase
+{
+    const char *name;
+    AfterSearch change;
+};
+inline constexpr AfterSearchCase kAfterSearchCases[] = {
+    { "as the search saw it", AfterSearch::Unchanged },
+    { "rewritten, date put back", AfterSearch::RewrittenDatesPutBack },
+    { "rewritten", AfterSearch::Rewritten },
+    { "replaced by a new file renamed over it", AfterSearch::ReplacedByRename },
+};
+
+// Gives path the bytes the way change says (for a date put back, of the same size).
+inline bool ChangeAfterSearch(const QString &path, AfterSearch change, const QByteArray &bytes)
+{
+    const auto write = [&bytes](const QString &target) {
+        QFile f(target);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    switch (change) {
+    case AfterSearch::Unchanged:
+        return true;
+    case AfterSearch::RewrittenDatesPutBack:
+        return RewriteKeepingDates(path, bytes);
+    case AfterSearch::Rewritten:
+        return write(path);
+    case AfterSearch::ReplacedByRename: {
+        const QString fresh = path + QStringLiteral(".new");
+        return write(fresh)
+            && ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
+    }
+    }
+    return false;
 }
 
 // Exit code of InChild when the child cannot get what it needs (privileges
