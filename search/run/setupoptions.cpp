@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
 #include "platform/compat/vbdateformat.h"
@@ -367,6 +369,74 @@ QString CompareProgramTemplate(const QString &program)
 QString DateSampleText(const QString &pattern, double oleDate)
 {
     return QStringLiteral("= ") + VbFormatDate(oleDate, pattern);
+}
+
+QString OptionText(const OptionList &list, qint32 index)
+{
+    return index >= 0 && index < list.entries.size() ? list.entries[index].Text() : QString();
+}
+
+qint32 ArchiveKindOf(const QString &text)
+{
+    for (const OptionEntry &e : ArchiveKindList().entries) {
+        if (e.Text().compare(text, Qt::CaseInsensitive) == 0)
+            return e.itemData;
+    }
+    return 0;
+}
+
+QStringList ArchiveKindTexts(const std::array<bool, 17> &kinds)
+{
+    QList<OptionEntry> entries = ArchiveKindList().entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const OptionEntry &a, const OptionEntry &b) {
+        return a.Text().compare(b.Text(), Qt::CaseInsensitive) < 0;
+    });
+    QStringList out;
+    for (const OptionEntry &e : entries) {
+        if (e.itemData >= 1 && e.itemData < qint32(kinds.size()) && kinds[size_t(e.itemData)])
+            out << e.Text();
+    }
+    return out;
+}
+
+qint32 DefaultPictureAlgorithm()
+{
+    const OptionList &l = SimilarImagesAlgoList();
+    return l.entries.value(l.preselected).itemData;
+}
+
+QString DefaultPictureSourceSize()
+{
+    const qint32 algorithm = DefaultPictureAlgorithm();
+    const DependentList sizes = CompareSizesFor(algorithm);
+    return PicSourceSizeFor(algorithm, sizes.entries.value(sizes.select))
+        .value_or(NumericBoxDefault(QStringLiteral("txtSimilarPicSourceSize")));
+}
+
+QString DefaultPictureCompareSize()
+{
+    const DependentList sizes = CompareSizesFor(DefaultPictureAlgorithm());
+    return sizes.entries.value(sizes.select);
+}
+
+QString DefaultPictureChecksumBits()
+{
+    const qint32 algorithm = DefaultPictureAlgorithm();
+    const DependentList bits = ChecksumBitsFor(algorithm, CompareSizesFor(algorithm).select);
+    return bits.entries.value(bits.select);
+}
+
+QStringList DefaultPictureExtensions()
+{
+    QStringList extensions = PictureExtensions();
+    std::stable_sort(extensions.begin(), extensions.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList ticked;
+    for (const QString &e : extensions) {
+        if (PictureExtensionFirstTick(e))
+            ticked << e;
+    }
+    return ticked;
 }
 
 } // namespace velmor
