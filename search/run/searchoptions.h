@@ -15,9 +15,9 @@ namespace velmor {
 // hand it to the result window when they make it; tests and benches set the
 // fields they need. A default-made value is the pages before any setting is
 // loaded: the lists at their preselections, the number boxes at their
-// defaults, nothing ticked. List choices are positions in the fixed option
-// lists of setupoptions.h (-1: none). Number boxes the search log prints
-// stay the texts as entered.
+// defaults (declared here; the pages' boxes take them), nothing ticked. List choices are positions in the
+// fixed option lists of setupoptions.h (-1: none). Number boxes the search log prints stay the texts as
+// entered.
 struct SearchOptions
 {
     struct Source
@@ -37,7 +37,7 @@ struct SearchOptions
     struct SizeLimit
     {
         qint32 compare = 0;
-        QString amount = NumericBoxDefault(QStringLiteral("txtFilterGröße(0)"));
+        QString amount = QStringLiteral("0");
         qint32 unit = 0;
     };
     struct ColorBox
@@ -55,33 +55,28 @@ struct SearchOptions
     // name, extension, size, content, modified, created, attributes
     std::array<bool, 7> criteria {};
     qint32 contentCompare = ContentCompareList().preselected; // 0 byte by byte, 1..5 checksums
-    QString contentComparePercent = NumericBoxDefault(QStringLiteral("txtContentComparePercent"));
+    QString contentComparePercent = QStringLiteral("100");
     bool contentComparePercentInUse = false;
     bool ignoreMp3Tags = false;
     bool ignoreFlacMetadata = false;
     bool ignoreExif = false;
     bool compareFileEndFirst = false;
     // start, maximum, step, end block; none when the entry is not a number
-    std::array<std::optional<qint32>, 4> compareBuffer {
-        NumericBoxDefault(QStringLiteral("txtCompareBuffer(0)")).toInt(),
-        NumericBoxDefault(QStringLiteral("txtCompareBuffer(1)")).toInt(),
-        NumericBoxDefault(QStringLiteral("txtCompareBuffer(2)")).toInt(),
-        NumericBoxDefault(QStringLiteral("txtCompareBuffer(3)")).toInt()
-    };
+    std::array<std::optional<qint32>, 4> compareBuffer { 16384, 32768, 16384, 32768 };
     bool dontCompareHardlinks = false;
     bool ignoreTime = false;
     bool ignoreSeconds = false;
 
     // --- names -------------------------------------------------------------------------
     qint32 fileNameMethod = FileNameCompareMethodList().preselected;
-    QString fileNameFirstChars = NumericBoxDefault(QStringLiteral("txtFileNameCompareOnlyFirstChars"));
+    QString fileNameFirstChars = QStringLiteral("0");
     bool fileNameFirstCharsInUse = false;
     bool ignoreChars = false;
     QString ignoreCharsText;
     bool ignoreText = false;
     QString ignoreTextText; // texts separated by "/"
     qint32 partialNameMethod = PartialFilenameCompareMethodList().preselected;
-    QString partialNameMatch = NumericBoxDefault(QStringLiteral("txtPartialFilenameCompare"));
+    QString partialNameMatch = QStringLiteral("90");
     QString partialNameDelimiters;
     bool partialNameDelimitersInUse = true;
 
@@ -95,10 +90,10 @@ struct SearchOptions
 
     // --- similar audio, track length ---------------------------------------------------
     qint32 audioAlgorithm = SimilarAudioAlgoList().preselected;
-    QString audioSeconds = NumericBoxDefault(QStringLiteral("txtSimilarAudioSeconds"));
-    QString audioMatch = NumericBoxDefault(QStringLiteral("txtSimilarAudioMatch"));
+    QString audioSeconds = QStringLiteral("30");
+    QString audioMatch = QStringLiteral("90");
     bool audioSameExtension = false;
-    QString trackLengthSeconds = NumericBoxDefault(QStringLiteral("txtAudioSecondsDiff"));
+    QString trackLengthSeconds = QStringLiteral("0");
     QString trackLengthExtensions; // "mp3, wav"
     std::array<bool, 2> trackLengthSame {}; // name, extension
 
@@ -106,7 +101,7 @@ struct SearchOptions
     qint32 pictureAlgorithm = DefaultPictureAlgorithm(); // PictureHashAlgorithm code
     qint32 pictureSource = SimilarPicturesSourceList().preselected;
     QString pictureSourceSize = DefaultPictureSourceSize();
-    QString pictureMatch = NumericBoxDefault(QStringLiteral("txtSimilarPicsMatchPercent"));
+    QString pictureMatch = QStringLiteral("91");
     // The compare size ("16x16") and the checksum bits ("256") as the lists
     // the algorithm fills show them.
     QString pictureCompareSize = DefaultPictureCompareSize();
@@ -123,9 +118,9 @@ struct SearchOptions
     bool skipJunctions = false;
     bool disableWow64Redirection = false;
     bool stopAtMaxDuplicates = false;
-    qint32 maxDuplicates = NumericBoxDefault(QStringLiteral("txtMaxDupCount")).toInt();
+    qint32 maxDuplicates = 999;
     bool logStatistics = false;
-    qint32 logStatisticsMinutes = NumericBoxDefault(QStringLiteral("txtLogStatisticMinutes")).toInt();
+    qint32 logStatisticsMinutes = 5;
     bool showOnlyFilesWithoutDups = false;
     bool unicodeSupport = false;
     QString dateFormat; // empty: the standard format
@@ -153,7 +148,7 @@ struct SearchOptions
     bool deleteArchiveTempFiles = false;
     bool logPasswordProtected = false;
     bool archiveSizeFilter = false;
-    SizeLimit archiveSizeLimit { 0, NumericBoxDefault(QStringLiteral("txtFilterGröße(2)")), 2 };
+    SizeLimit archiveSizeLimit { 0, QStringLiteral("20"), 2 }; // 20 MB
 
     // --- filters ---------------------------------------------------------------------------
     bool askToUseFilters = false;
@@ -173,8 +168,7 @@ struct SearchOptions
     bool sizeFilterOn = false;
     bool sizeFilter2On = false;
     // The rule holds the two comparisons opposite.
-    std::array<SizeLimit, 2> sizeFilters { SizeLimit {},
-        SizeLimit { 1, NumericBoxDefault(QStringLiteral("txtFilterGröße(1)")), 0 } };
+    std::array<SizeLimit, 2> sizeFilters { SizeLimit {}, SizeLimit { 1, QStringLiteral("0"), 0 } };
 };
 
 // The amount of a size filter as the search takes it: an empty box counts as "0".
