@@ -22,7 +22,7 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/resultcounters.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 
 #include <QCoreApplication>
@@ -116,23 +116,19 @@ int main(int argc, char **argv)
         target = folder + u".filemanager-target"_s;
 
     // The search: size and content by MD5, hard links compared as duplicates.
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboCompareMethod.ListIndex = 0;
-    for (auto &c : setup.chkSuchKriterien)
-        c.Value = 0;
-    setup.chkSuchKriterien[2].Value = 1;
-    setup.chkSuchKriterien[3].Value = 1;
-    setup.cboContentCompare.ListIndex = 1;
-    setup.chkDontCompareHardlinks.Value = 0;
+    SearchOptions setup;
+    setup.compareMethod = 0;
+    setup.criteria = {};
+    setup.criteria[2] = true;
+    setup.criteria[3] = true;
+    setup.contentCompare = 1;
+    setup.dontCompareHardlinks = false;
     if (archives) {
-        setup.chkScanArchives.Value = 1;
-        for (SetupListItem &item : setup.lbArchive.Items) {
-            if (item.Text.compare(u"zip"_s, Qt::CaseInsensitive) == 0
-                || item.Text.compare(u"7z"_s, Qt::CaseInsensitive) == 0)
-                item.Selected = true;
-        }
+        setup.scanArchives = true;
+        setup.archiveKinds[size_t(ArchiveKindOf(u"zip"_s))] = true;
+        setup.archiveKinds[size_t(ArchiveKindOf(u"7z"_s))] = true;
     }
-    setup.lvwSource.append({ true, folder, QStringLiteral("1"), 5 });
+    setup.sources.append({ true, folder, true, false });
     QTemporaryDir scratch;
     g_SearchLogFile = scratch.filePath(u"search.txt"_s);
     QString error;

@@ -21,7 +21,7 @@
 #include "search/compare/resultcounters.h"
 #include "search/compare/resultrows.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 
 #include <QApplication>
@@ -68,14 +68,13 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         return usage();
 
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboCompareMethod.ListIndex = 0;
-    for (auto &c : setup.chkSuchKriterien)
-        c.Value = 0;
-    setup.chkSuchKriterien[2].Value = 1; // size
-    setup.chkSuchKriterien[3].Value = 1; // content
-    setup.cboContentCompare.ListIndex = 1;
-    setup.lvwSource.append({ true, folder, QStringLiteral("1"), 5 });
+    SearchOptions setup;
+    setup.compareMethod = 0;
+    setup.criteria = {};
+    setup.criteria[2] = true; // size
+    setup.criteria[3] = true; // content
+    setup.contentCompare = 1;
+    setup.sources.append({ true, folder, true, false });
     QTemporaryDir scratch;
     g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
     QString error;

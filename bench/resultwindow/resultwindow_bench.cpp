@@ -89,14 +89,14 @@ int timing(int rows)
     test::RealResultWindowFactories factories; // the windows a result window opens, as in the program
     test::ResultWindowData data;
     test::RecordingMain main;
-    test::ResultWindowData::quickSearch(main.setup, data.dataFile(u"tmp"_s));
+    test::ResultWindowData::quickSearch(main.options, data.dataFile(u"tmp"_s));
 
     // A saved result of N rows, written by a window that is never shown (so
     // its first activation never runs): pairs, the most common group.
     const int filesPerGroup = 2;
     const int groups = qMax(1, (rows - 1) / (filesPerGroup + 1));
     {
-        frmDupSearch writer(main);
+        frmDupSearch writer(main, main.options);
         test::FillResultGrid(writer, groups, filesPerGroup);
         writer.setReportFileName(u"bench.vsr4a"_s);
         if (!writer.savedResults().Report_Save(false, false)) {
@@ -112,7 +112,7 @@ int timing(int rows)
     main.laden = true;
     QElapsedTimer clock;
     clock.start();
-    auto *w = new frmDupSearch(main);
+    auto *w = new frmDupSearch(main, main.options);
     w->setReportFileName(u"bench.vsr4a"_s);
     w->resize(1024, 768);
     test::RunFirstActivation(*w, 600000);
@@ -165,12 +165,12 @@ int closeOnData(const QString &dir)
     g_IniFile = QDir(dir).filePath(u"config4.ini"_s);
     QTemporaryDir empty;
     test::RecordingMain main;
-    test::ResultWindowData::quickSearch(main.setup, scratch.dataFile(u"tmp"_s));
-    main.setup.lvwSource.append({ true, empty.path(), u"1"_s, 5 });
+    test::ResultWindowData::quickSearch(main.options, scratch.dataFile(u"tmp"_s));
+    main.options.sources.append({ true, empty.path(), true, false });
 
     QElapsedTimer clock;
     clock.start();
-    frmDupSearch w(main);
+    frmDupSearch w(main, main.options);
     const double loadMs = double(clock.nsecsElapsed()) / 1e6;
     clock.restart();
     test::RunFirstActivation(w);

@@ -20,7 +20,7 @@
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -61,11 +61,10 @@ int usage()
 }
 
 // name, ext, size, content, datemod, datecreate, attr: the seven criteria boxes.
-bool setCriteria(SearchSetupValues &setup, const QString &list)
+bool setCriteria(SearchOptions &setup, const QString &list)
 {
     static const char *const names[7] = { "name", "ext", "size", "content", "datemod", "datecreate", "attr" };
-    for (auto &c : setup.chkSuchKriterien)
-        c.Value = 0;
+    setup.criteria = {};
     for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
         int found = -1;
         for (int i = 0; i < 7; ++i) {
@@ -74,34 +73,31 @@ bool setCriteria(SearchSetupValues &setup, const QString &list)
         }
         if (found < 0)
             return false;
-        setup.chkSuchKriterien[size_t(found)].Value = 1;
+        setup.criteria[size_t(found)] = true;
     }
     return true;
 }
 
-bool setContent(SearchSetupValues &setup, const QString &mode)
+bool setContent(SearchOptions &setup, const QString &mode)
 {
     static const char *const names[6] = { "byte", "md5", "sha1", "sha256", "sha384", "sha512" };
     for (int i = 0; i < 6; ++i) {
         if (mode.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0 || mode == QString::number(i)) {
-            setup.cboContentCompare.ListIndex = i;
+            setup.contentCompare = i;
             return true;
         }
     }
     return false;
 }
 
-bool setArchives(SearchSetupValues &setup, const QString &list)
+bool setArchives(SearchOptions &setup, const QString &list)
 {
-    setup.chkScanArchives.Value = 1;
+    setup.scanArchives = true;
     for (const QString &kind : list.split(u',', Qt::SkipEmptyParts)) {
-        bool found = false;
-        for (SetupListItem &item : setup.lbArchive.Items) {
-            if (item.Text.compare(kind.trimmed(), Qt::CaseInsensitive) == 0)
-                item.Selected = found = true;
-        }
-        if (!found)
+        const qint32 code = ArchiveKindOf(kind.trimmed());
+        if (code == 0)
             return false;
+        setup.archiveKinds[size_t(code)] = true;
     }
     return true;
 }
@@ -113,10 +109,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bench::exitOnErrorReport();
 
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboCompareMethod.ListIndex = 0;
+    SearchOptions setup;
+    setup.compareMethod = 0;
     setCriteria(setup, QStringLiteral("size,content"));
-    setup.cboContentCompare.ListIndex = 1;
+    setup.contentCompare = 1;
     QString dbDir, groupsFile, logFile;
     QStringList folders;
     for (int i = 1; i < argc; ++i) {
@@ -132,13 +128,13 @@ int main(int argc, char **argv)
             if (!setArchives(setup, QString::fromLocal8Bit(argv[++i])))
                 return usage();
         } else if (a == "--skip-links") {
-            setup.chkNTFSAbzweigungspunkte.Value = 1;
+            setup.skipJunctions = true;
         } else if (a == "--ignore-empty") {
-            setup.chkIgnore0byteFiles.Value = 1;
+            setup.ignoreEmptyFiles = true;
         } else if (a == "--db" && hasValue) {
             dbDir = FileNameFromBytes(argv[++i]);
         } else if (a == "--temp" && hasValue) {
-            setup.txtTempFolder.Text = FileNameFromBytes(argv[++i]);
+            setup.tempFolder = FileNameFromBytes(argv[++i]);
         } else if (a == "--log" && hasValue) {
             logFile = FileNameFromBytes(argv[++i]);
         } else if (a == "--groups" && hasValue) {
@@ -152,7 +148,7 @@ int main(int argc, char **argv)
     if (folders.isEmpty())
         return usage();
     for (const QString &f : folders)
-        setup.lvwSource.append({ true, f, QStringLiteral("1"), 5 });
+        setup.sources.append({ true, f, true, false });
 
     QTemporaryDir scratch;
     g_SearchLogFile = logFile.isEmpty() ? scratch.filePath(QStringLiteral("search.txt")) : logFile;
@@ -169,8 +165,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
             return 1;
         }
-        setup.chkUseDB.Value = 1;
-        setup.chkUseDBfilecontent.Value = 1;
+        setup.useDatabase = true;
+        setup.databaseForContent = true;
     }
 
     BenchWindow window;

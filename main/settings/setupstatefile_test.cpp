@@ -1,7 +1,7 @@
 #include "main/settings/settingsfile.h"
 
 #include "main/setup/settingskeys.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -197,8 +197,7 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
 {
     UseFolders();
     test::TempTree tree;
-    const SearchSetupValues d = DefaultSearchSetupValues();
-    const qint32 code = d.cboSimiliarImagesAlgo.Items.last().ItemData;
+    const qint32 code = SimilarImagesAlgoList().entries.last().itemData;
     const QString file = tree.path() + u"/s.ini"_s;
     WriteText(file,
         u"[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:"
@@ -207,16 +206,15 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
         "tmp\"\nC0=\"1\"\n"_s.arg(code));
     SetupState s;
     SetupStateFile(s).Read(file, false, true);
-    SearchSetupValues v = d;
-    FillSearchSetupValues(s, v);
-    EXPECT_EQ(v.chkIgnoreChars.Value, 1);
-    EXPECT_EQ(v.txtIgnoreChars.Text, u"ab"_s);
-    EXPECT_EQ(v.txtPartialFileNameCompareMethodDelimiterChars.Text, u";"_s);
-    EXPECT_EQ(v.cboSimiliarImagesAlgo.ItemData(), code);
-    EXPECT_EQ(v.optSourceFolderCompareMethod, 3);
-    EXPECT_FALSE(v.optDateiInkEx0); // exclusive
-    EXPECT_TRUE(v.optOrdnerInkEx0);
-    ASSERT_EQ(v.lvwFiF.size(), 1);
-    EXPECT_TRUE(v.lvwFiF[0].Checked);
-    EXPECT_EQ(v.lvwFiF[0].Text, u"*.tmp"_s);
+    const SearchOptions v = SearchOptionsOf(s);
+    EXPECT_TRUE(v.ignoreChars);
+    EXPECT_EQ(v.ignoreCharsText, u"ab"_s);
+    EXPECT_EQ(v.partialNameDelimiters, u";"_s);
+    EXPECT_EQ(v.pictureAlgorithm, code);
+    EXPECT_EQ(v.sourceFolderMode, 3);
+    EXPECT_FALSE(v.fileFilterInclusive); // exclusive
+    EXPECT_TRUE(v.folderFilterInclusive);
+    ASSERT_EQ(v.fileFilters.size(), 1);
+    EXPECT_TRUE(v.fileFilters[0].ticked);
+    EXPECT_EQ(v.fileFilters[0].text, u"*.tmp"_s);
 }

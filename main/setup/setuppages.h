@@ -27,7 +27,7 @@ class QStackedWidget;
 
 namespace velmor {
 
-struct SearchSetupValues;
+struct SearchOptions;
 struct SettingsKey;
 
 // The main window's set-up pages: the page container scMain with the pages
@@ -85,8 +85,8 @@ public:
     StartVerdict StartSearchForDups(bool showBox = true);
     // Runs the numeric checks on every numeric box (after loads, before a start).
     void ValidateAllNumericBoxes();
-    // The pages as the search reads them.
-    void FillSearchSetupValues(SearchSetupValues &v) const;
+    // The search's options as the pages hold them.
+    SearchOptions searchOptions() const;
 
     // --- the pages and a SetupState ------------------------------------------------------
     // Puts a key's value from the state into its control; its handlers run as

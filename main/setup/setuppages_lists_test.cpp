@@ -9,7 +9,7 @@
 #include "platform/inifile.h"
 #include "preview/componentmodule.h"
 #include "search/run/panel/soundplayback.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "tests/support/ui/toolkit/answerwindow.h"
@@ -190,12 +190,11 @@ TEST(SetupPagesLists, SourceTicksFollowTheMouseAndSpace)
     EXPECT_TRUE(s.Row(1).ticked);
     EXPECT_FALSE(s.Row(2).ticked);
     EXPECT_TRUE(s.Row(3).ticked);
-    SearchSetupValues v;
-    t.p.FillSearchSetupValues(v);
-    ASSERT_EQ(v.lvwSource.size(), 3);
-    EXPECT_TRUE(v.lvwSource[0].Checked);
-    EXPECT_FALSE(v.lvwSource[1].Checked);
-    EXPECT_TRUE(v.lvwSource[2].Checked);
+    const SearchOptions v = t.p.searchOptions();
+    ASSERT_EQ(v.sources.size(), 3);
+    EXPECT_TRUE(v.sources[0].ticked);
+    EXPECT_FALSE(v.sources[1].ticked);
+    EXPECT_TRUE(v.sources[2].ticked);
     // A click on a path selects its row and leaves the tick.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, t.Cell(2, 1));
     EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(2)->Selected());

@@ -5,6 +5,7 @@
 #include "main/setup/pages/pagebuilder.h"
 #include "main/setup/settingskeys.h"
 #include "main/setup/setupstate.h"
+#include "search/run/searchoptions.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/controlnames.h"
@@ -229,11 +230,11 @@ void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
     StoreLists(state);
 }
 
-void SetupPages::FillSearchSetupValues(SearchSetupValues &v) const
+SearchOptions SetupPages::searchOptions() const
 {
     SetupState state;
     StoreState(state, false);
-    velmor::FillSearchSetupValues(state, v);
+    return SearchOptionsOf(state);
 }
 
 void SetupPages::BeginStateLoad()

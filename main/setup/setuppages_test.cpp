@@ -9,7 +9,7 @@
 #include "platform/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
@@ -83,13 +83,12 @@ TEST(SetupPages, InitControlsSnapshot)
     p.method().cboContentCompare->setListIndex(0);
     EXPECT_TRUE(p.method().txtCompareBuffer[0]->isEnabledTo(&p));
 
-    SearchSetupValues v;
-    p.FillSearchSetupValues(v);
-    EXPECT_EQ(v.cboCompareMethod.ListIndex, 0);
-    EXPECT_EQ(v.chkSuchKriterien[3].Value, 1);
-    EXPECT_EQ(v.cboContentCompare.ListIndex, 0);
-    EXPECT_EQ(v.txtCompareBuffer[1].Text, QStringLiteral("32768"));
-    EXPECT_EQ(v.cboSimilarAudioAlgo.Text(), QStringLiteral("4"));
+    const SearchOptions v = p.searchOptions();
+    EXPECT_EQ(v.compareMethod, 0);
+    EXPECT_TRUE(v.criteria[3]);
+    EXPECT_EQ(v.contentCompare, 0);
+    EXPECT_EQ(v.compareBuffer[1], 32768);
+    EXPECT_EQ(OptionText(SimilarAudioAlgoList(), v.audioAlgorithm), QStringLiteral("4"));
 }
 
 TEST(SetupPages, PictureAlgorithmRulesFollowTheChosenEntrysCode)
@@ -405,24 +404,15 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
         EXPECT_TRUE(page->property("Tag").toString().contains(QLatin1Char('|')));
     }
     // The pages give what the search's defaults hold.
-    SearchSetupValues v, d = DefaultSearchSetupValues();
-    p.FillSearchSetupValues(v);
-    for (auto [a, b] : { std::pair { &v.cboSimiliarImagesAlgo, &d.cboSimiliarImagesAlgo },
-             std::pair { &v.lbArchive, &d.lbArchive },
-             std::pair { &v.lbSimilarImageExtensions, &d.lbSimilarImageExtensions },
-             std::pair { &v.cboSimilarImagesCompareSize, &d.cboSimilarImagesCompareSize },
-             std::pair { &v.cboSimilarImagesChecksumBits, &d.cboSimilarImagesChecksumBits },
-             std::pair { &v.lbFlipRotate, &d.lbFlipRotate },
-             std::pair { &v.cboFilterGrößeTyp[0], &d.cboFilterGrößeTyp[0] } }) {
-        ASSERT_EQ(a->Items.size(), b->Items.size());
-        for (qsizetype i = 0; i < a->Items.size(); ++i) {
-            EXPECT_EQ(a->Items[i].Text, b->Items[i].Text);
-            EXPECT_EQ(a->Items[i].ItemData, b->Items[i].ItemData);
-            EXPECT_EQ(a->Items[i].Selected, b->Items[i].Selected);
-        }
-        EXPECT_EQ(a->ListIndex, b->ListIndex);
-    }
-    EXPECT_EQ(v.txtSimilarPicSourceSize.Text, d.txtSimilarPicSourceSize.Text);
+    const SearchOptions v = p.searchOptions(), d;
+    EXPECT_EQ(v.pictureAlgorithm, d.pictureAlgorithm);
+    EXPECT_EQ(v.archiveKinds, d.archiveKinds);
+    EXPECT_EQ(v.pictureExtensions, d.pictureExtensions);
+    EXPECT_EQ(v.pictureCompareSize, d.pictureCompareSize);
+    EXPECT_EQ(v.pictureChecksumBits, d.pictureChecksumBits);
+    EXPECT_EQ(v.flipRotate, d.flipRotate);
+    EXPECT_EQ(v.sizeFilters[0].unit, d.sizeFilters[0].unit);
+    EXPECT_EQ(v.pictureSourceSize, d.pictureSourceSize);
 }
 
 TEST(SetupPages, PictureListsFollowTheAlgorithm)

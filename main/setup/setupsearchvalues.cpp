@@ -1,8 +1,10 @@
-// The search's view of a SetupState: what the pages' controls would show for
-// the state's values, without the controls.
-#include "search/run/searchsetupvalues.h"
-#include "search/run/setupoptions.h"
+// The search's options from a SetupState: what the pages' controls hold
+// for the state's values, read without the controls.
 #include "main/setup/setupstate.h"
+#include "search/run/searchoptions.h"
+#include "search/run/setupoptions.h"
+
+#include <algorithm>
 
 namespace velmor {
 
@@ -21,62 +23,33 @@ public:
         ParseStoredInt(m_s.Value(name), v);
         return v;
     }
-    SetupCheck Check(const QString &name) const { return { Int(name), m_s.IsEnabled(name) }; }
-    SetupText Text(const QString &name) const { return { m_s.Value(name), m_s.IsEnabled(name) }; }
-    // A drop-down list: its entries as the pages fill it, the stored position.
-    SetupList List(const QString &name, SetupList entries) const
+    bool On(const QString &name) const { return Int(name) != 0; }
+    // Ticked as the search asks it: the value 1 exactly.
+    bool Ticked(const QString &name) const { return Int(name) == 1; }
+    QString Text(const QString &name) const { return m_s.Value(name); }
+    bool Enabled(const QString &name) const { return m_s.IsEnabled(name); }
+    // A drop-down list's stored position; the preselection when none is stored.
+    qint32 Position(const QString &name, qint32 preselected) const
     {
-        entries.ListIndex = m_s.Has(name) ? Int(name) : entries.ListIndex;
-        entries.Enabled = m_s.IsEnabled(name);
-        return entries;
+        return m_s.Has(name) ? Int(name) : preselected;
     }
-    // A drop-down list stored by its entry's item data.
-    SetupList Coded(const QString &name, SetupList entries) const
+    // One entry of a tick list: stored under its position, text or item data.
+    bool Tick(const QString &name, const QString &entry, bool fallback) const
     {
-        const qint32 code = Int(name);
-        for (qint32 i = 0; i < entries.Items.size(); ++i)
-            if (entries.Items[i].ItemData == code)
-                entries.ListIndex = i;
-        entries.Enabled = m_s.IsEnabled(name);
-        return entries;
+        const QString key = SetupState::EntryName(name, entry);
+        return m_s.Has(key) ? StoredTruth(m_s.Value(key)) : fallback;
     }
-    // A tick list stored by position.
-    SetupList Ticks(const QString &name, SetupList entries) const
+    template<size_t N> std::array<bool, N> Ticks(const QString &name) const
     {
-        for (qint32 i = 0; i < entries.Items.size(); ++i) {
-            const QString entry = SetupState::EntryName(name, QString::number(i));
-            if (m_s.Has(entry))
-                entries.Items[i].Selected = StoredTruth(m_s.Value(entry));
-        }
-        entries.ListIndex = -1;
-        entries.Enabled = m_s.IsEnabled(name);
-        return entries;
-    }
-    // A tick list stored by text (byText) or by item data.
-    SetupList TicksByEntry(const QString &name, SetupList entries, bool byText) const
-    {
-        for (SetupListItem &item : entries.Items) {
-            const QString entry
-                = SetupState::EntryName(name, byText ? item.Text : QString::number(item.ItemData));
-            if (m_s.Has(entry))
-                item.Selected = StoredTruth(m_s.Value(entry));
-        }
-        entries.ListIndex = -1;
-        entries.Enabled = m_s.IsEnabled(name);
-        return entries;
+        std::array<bool, N> ticks {};
+        for (size_t i = 0; i < N; ++i)
+            ticks[i] = Tick(name, QString::number(i), false);
+        return ticks;
     }
 
 private:
     const SetupState &m_s;
 };
-
-SetupList Entries(const QStringList &texts)
-{
-    SetupList l;
-    for (const QString &t : texts)
-        l.Items.append({ t, 0, false });
-    return l;
-}
 
 QString I(const char *name, qint32 i)
 {
@@ -85,146 +58,158 @@ QString I(const char *name, qint32 i)
 
 } // namespace
 
-void FillSearchSetupValues(const SetupState &state, SearchSetupValues &v)
+SearchOptions SearchOptionsOf(const SetupState &state)
 {
     const Reader r(state);
-    const SearchSetupValues d = DefaultSearchSetupValues();
+    SearchOptions o;
     auto name = [](const char *n) { return QString::fromUtf8(n); };
 
-    v.lvwSource.clear();
     for (const SetupSourceRow &row : state.sources)
-        v.lvwSource.append({ row.ticked, row.path, row.subfolders ? QStringLiteral("1") : QStringLiteral("0"),
-            row.protection ? 6 : 5 });
-    v.optSourceFolderCompareMethod = r.Int(name("optSourceFolderCompareMethod"));
-    v.cboCompareMethod = r.List(name("cboCompareMethod"), d.cboCompareMethod);
+        o.sources.append({ row.ticked, row.path, row.subfolders, row.protection });
+    o.sourceFolderMode = r.Int(name("optSourceFolderCompareMethod"));
+    o.compareMethod = r.Position(name("cboCompareMethod"), o.compareMethod);
     for (qint32 i = 0; i < 7; ++i)
-        v.chkSuchKriterien[i] = r.Check(I("chkSuchKriterien", i));
-    v.cboContentCompare = r.List(name("cboContentCompare"), d.cboContentCompare);
-    v.txtContentComparePercent = r.Text(name("txtContentComparePercent"));
-    v.chkIgnoreMP3Tags = r.Check(name("chkIgnoreMP3Tags"));
-    v.chkIgnoreFlacMetadata = r.Check(name("chkIgnoreFlacMetadata"));
-    v.chkIgnoreExif = r.Check(name("chkIgnoreExif"));
-    v.chkCompareFileEndFirst = r.Check(name("chkCompareFileEndFirst"));
-    for (qint32 i = 0; i < 4; ++i)
-        v.txtCompareBuffer[i] = r.Text(I("txtCompareBuffer", i));
-    v.chkDontCompareHardlinks = r.Check(name("chkDontCompareHardlinks"));
-    v.chkZeitstempelIgnorieren = r.Check(name("chkZeitstempelIgnorieren"));
-    v.chkIgnoreSeconds = r.Check(name("chkIgnoreSeconds"));
-    v.cboFileNameCompareMethod = r.List(name("cboFileNameCompareMethod"), d.cboFileNameCompareMethod);
-    v.txtFileNameCompareOnlyFirstChars = r.Text(name("txtFileNameCompareOnlyFirstChars"));
-    v.chkIgnoreChars = r.Check(name("chkIgnoreChars"));
-    v.chkIgnoreText = r.Check(name("chkIgnoreText"));
-    v.txtIgnoreChars = r.Text(name("txtIgnoreChars"));
-    v.txtIgnoreChars.Text = UnframeColons(v.txtIgnoreChars.Text);
-    v.txtIgnoreText = r.Text(name("txtIgnoreText"));
-    v.txtIgnoreText.Text = UnframeColons(v.txtIgnoreText.Text);
-    v.cboPartialFilenameCompareMethod
-        = r.List(name("cboPartialFilenameCompareMethod"), d.cboPartialFilenameCompareMethod);
-    v.txtPartialFilenameCompare = r.Text(name("txtPartialFilenameCompare"));
-    v.txtPartialFileNameCompareMethodDelimiterChars
-        = r.Text(name("txtPartialFileNameCompareMethodDelimiterChars"));
-    v.txtPartialFileNameCompareMethodDelimiterChars.Text
-        = UnstarDelimiters(v.txtPartialFileNameCompareMethodDelimiterChars.Text);
-    v.cboSimilarAudioAlgo = r.List(name("cboSimilarAudioAlgo"), d.cboSimilarAudioAlgo);
-    v.txtSimilarAudioSeconds = r.Text(name("txtSimilarAudioSeconds"));
-    v.txtSimilarAudioMatch = r.Text(name("txtSimilarAudioMatch"));
-    v.chkSimAudioSameExt = r.Check(name("chkSimAudioSameExt"));
-    v.txtAudioSecondsDiff = r.Text(name("txtAudioSecondsDiff"));
-    v.txtAudioExt = r.Text(name("txtAudioExt"));
-    v.lbAudioFileProps = r.Ticks(name("lbAudioFileProps"), d.lbAudioFileProps);
+        o.criteria[size_t(i)] = r.On(I("chkSuchKriterien", i));
+    o.contentCompare = r.Position(name("cboContentCompare"), o.contentCompare);
+    o.contentComparePercent = r.Text(name("txtContentComparePercent"));
+    o.contentComparePercentInUse = r.Enabled(name("txtContentComparePercent"));
+    o.ignoreMp3Tags = r.On(name("chkIgnoreMP3Tags"));
+    o.ignoreFlacMetadata = r.On(name("chkIgnoreFlacMetadata"));
+    o.ignoreExif = r.On(name("chkIgnoreExif"));
+    o.compareFileEndFirst = r.Ticked(name("chkCompareFileEndFirst"));
+    for (qint32 i = 0; i < 4; ++i) {
+        bool ok = false;
+        const qint32 n = r.Text(I("txtCompareBuffer", i)).trimmed().toInt(&ok);
+        o.compareBuffer[size_t(i)] = ok ? std::optional<qint32>(n) : std::nullopt;
+    }
+    o.dontCompareHardlinks = r.On(name("chkDontCompareHardlinks"));
+    o.ignoreTime = r.On(name("chkZeitstempelIgnorieren"));
+    o.ignoreSeconds = r.On(name("chkIgnoreSeconds"));
+    o.fileNameMethod = r.Position(name("cboFileNameCompareMethod"), o.fileNameMethod);
+    o.fileNameFirstChars = r.Text(name("txtFileNameCompareOnlyFirstChars"));
+    o.fileNameFirstCharsInUse = r.Enabled(name("txtFileNameCompareOnlyFirstChars"));
+    o.ignoreChars = r.On(name("chkIgnoreChars"));
+    o.ignoreCharsText = UnframeColons(r.Text(name("txtIgnoreChars")));
+    o.ignoreText = r.On(name("chkIgnoreText"));
+    o.ignoreTextText = UnframeColons(r.Text(name("txtIgnoreText")));
+    o.partialNameMethod = r.Position(name("cboPartialFilenameCompareMethod"), o.partialNameMethod);
+    o.partialNameMatch = r.Text(name("txtPartialFilenameCompare"));
+    o.partialNameDelimiters = UnstarDelimiters(r.Text(name("txtPartialFileNameCompareMethodDelimiterChars")));
+    o.partialNameDelimitersInUse = r.Enabled(name("txtPartialFileNameCompareMethodDelimiterChars"));
+    o.audioAlgorithm = r.Position(name("cboSimilarAudioAlgo"), o.audioAlgorithm);
+    o.audioSeconds = r.Text(name("txtSimilarAudioSeconds"));
+    o.audioMatch = r.Text(name("txtSimilarAudioMatch"));
+    o.audioSameExtension = r.On(name("chkSimAudioSameExt"));
+    o.trackLengthSeconds = r.Text(name("txtAudioSecondsDiff"));
+    o.trackLengthExtensions = r.Text(name("txtAudioExt"));
+    o.trackLengthSame = r.Ticks<2>(name("lbAudioFileProps"));
 
-    v.cboSimiliarImagesAlgo = r.Coded(name("cboSimiliarImagesAlgo"), d.cboSimiliarImagesAlgo);
+    // The algorithm is stored by its code; an unknown code leaves the preselection.
+    const qint32 code = r.Int(name("cboSimiliarImagesAlgo"));
+    for (const OptionEntry &e : SimilarImagesAlgoList().entries) {
+        if (e.itemData == code)
+            o.pictureAlgorithm = code;
+    }
     // The compare sizes and checksum bits as the chosen algorithm fills them.
-    const qint32 algorithm = v.cboSimiliarImagesAlgo.ItemData();
-    v.cboSimilarImagesCompareSize
-        = r.List(name("cboSimilarImagesCompareSize"), Entries(CompareSizesFor(algorithm).entries));
-    v.cboSimilarImagesChecksumBits = r.List(name("cboSimilarImagesChecksumBits"),
-        Entries(ChecksumBitsFor(algorithm, v.cboSimilarImagesCompareSize.ListIndex).entries));
-    v.cboSimilarPicturesSource = r.List(name("cboSimilarPicturesSource"), d.cboSimilarPicturesSource);
-    v.txtSimilarPicSourceSize = r.Text(name("txtSimilarPicSourceSize"));
-    v.txtSimilarPicsMatchPercent = r.Text(name("txtSimilarPicsMatchPercent"));
-    v.cboSimilarImagesChecksumOption
-        = r.List(name("cboSimilarImagesChecksumOption"), d.cboSimilarImagesChecksumOption);
-    v.lbSimilarImageExtensions
-        = r.TicksByEntry(name("lbSimilarImageExtensions"), d.lbSimilarImageExtensions, true);
-    v.lbSimilarPicProperties = r.Ticks(name("lbSimilarPicProperties"), d.lbSimilarPicProperties);
-    v.lbFlipRotate = r.Ticks(name("lbFlipRotate"), d.lbFlipRotate);
-    v.chkSearchForRotatedAndFlippedPics = r.Check(name("chkSearchForRotatedAndFlippedPics"));
+    const qint32 sizeIndex = r.Position(name("cboSimilarImagesCompareSize"), -1);
+    o.pictureCompareSize = CompareSizesFor(o.pictureAlgorithm).entries.value(sizeIndex);
+    o.pictureChecksumBits = ChecksumBitsFor(o.pictureAlgorithm, sizeIndex)
+                                .entries.value(r.Position(name("cboSimilarImagesChecksumBits"), -1));
+    o.pictureSource = r.Position(name("cboSimilarPicturesSource"), o.pictureSource);
+    o.pictureSourceSize = r.Text(name("txtSimilarPicSourceSize"));
+    o.pictureMatch = r.Text(name("txtSimilarPicsMatchPercent"));
+    o.pictureChecksumOption = r.Position(name("cboSimilarImagesChecksumOption"), o.pictureChecksumOption);
+    QStringList extensions = PictureExtensions();
+    std::stable_sort(extensions.begin(), extensions.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    o.pictureExtensions.clear();
+    for (const QString &e : extensions) {
+        if (r.Tick(name("lbSimilarImageExtensions"), e, PictureExtensionFirstTick(e)))
+            o.pictureExtensions << e;
+    }
+    o.pictureSame = r.Ticks<5>(name("lbSimilarPicProperties"));
+    o.flipRotate = r.Ticks<7>(name("lbFlipRotate"));
+    o.searchRotatedFlipped = r.On(name("chkSearchForRotatedAndFlippedPics"));
 
-    v.chkUseDB = r.Check(name("chkUseDB"));
-    v.chkUseDBfilecontent = r.Check(name("chkUseDBfilecontent"));
-    v.chkUseDBpictures = r.Check(name("chkUseDBpictures"));
-    v.chkUseDBAudio = r.Check(name("chkUseDBAudio"));
-    v.chkDBCheckFileSize = r.Check(name("chkDBcheckFileSize"));
-    v.chkDBCheckDate = r.Check(name("chkDBcheckDate"));
-    v.cboDate = r.Text(name("cboDate"));
-    v.chkScanArchives = r.Check(name("chkScanArchives"));
-    v.lbArchive = r.TicksByEntry(name("lbArchive"), d.lbArchive, false);
-    v.chkZipDeleteTempFilesAfterCreateChecksum = r.Check(name("chkZipDeleteTempFilesAfterCreateChecksum"));
-    v.chkZipLogPasswordProtectedFiles = r.Check(name("chkZipLogPasswordProtectedFiles"));
-    v.chkZipSizeFilter = r.Check(name("chkZipSizeFilter"));
-    v.chkNTFSAbzweigungspunkte = r.Check(name("chkNTFSAbzweigungspunkte"));
-    v.chkCancelSearchMaxDupCount = r.Check(name("chkCancelSearchMaxDupCount"));
-    v.txtMaxDupCount = r.Text(name("txtMaxDupCount"));
-    v.chkLogStatistic = r.Check(name("chkLogStatistic"));
-    v.txtLogStatisticMinutes = r.Text(name("txtLogStatisticMinutes"));
-    v.chkShowOnlyFilesWithoutDups = r.Check(name("chkShowOnlyFilesWithoutDups"));
-    v.chkUnicodeSupport = r.Check(name("chkUnicodeSupport"));
-    v.chkShowOwner = r.Check(name("chkShowOwner"));
-    v.chkShowPicWidthHeight = r.Check(name("chkShowPicWidthHeight"));
-    v.chkShowHardlinks = r.Check(name("chkShowHardlinks"));
-    v.chkShowAudioProperties = r.Check(name("chkShowAudioProperties"));
-    v.txtShowAudioProperties = r.Text(name("txtShowAudioProperties"));
+    o.useDatabase = r.Ticked(name("chkUseDB"));
+    o.databaseForContent = r.Ticked(name("chkUseDBfilecontent"));
+    o.databaseForPictures = r.Ticked(name("chkUseDBpictures"));
+    o.databaseForAudio = r.Ticked(name("chkUseDBAudio"));
+    o.databaseCheckFileSize = r.On(name("chkDBcheckFileSize"));
+    o.databaseCheckDate = r.On(name("chkDBcheckDate"));
+    o.dateFormat = r.Text(name("cboDate"));
+    o.scanArchives = r.Ticked(name("chkScanArchives"));
+    for (const OptionEntry &e : ArchiveKindList().entries) {
+        if (e.itemData >= 1 && e.itemData <= 16)
+            o.archiveKinds[size_t(e.itemData)]
+                = r.Tick(name("lbArchive"), QString::number(e.itemData), false);
+    }
+    o.deleteArchiveTempFiles = r.On(name("chkZipDeleteTempFilesAfterCreateChecksum"));
+    o.logPasswordProtected = r.On(name("chkZipLogPasswordProtectedFiles"));
+    o.archiveSizeFilter = r.On(name("chkZipSizeFilter"));
+    o.skipJunctions = r.On(name("chkNTFSAbzweigungspunkte"));
+    o.stopAtMaxDuplicates = r.Ticked(name("chkCancelSearchMaxDupCount"));
+    o.maxDuplicates = r.Text(name("txtMaxDupCount")).trimmed().toInt();
+    o.logStatistics = r.On(name("chkLogStatistic"));
+    o.logStatisticsMinutes = r.Text(name("txtLogStatisticMinutes")).trimmed().toInt();
+    o.showOnlyFilesWithoutDups = r.On(name("chkShowOnlyFilesWithoutDups"));
+    o.unicodeSupport = r.On(name("chkUnicodeSupport"));
+    o.showOwner = r.On(name("chkShowOwner"));
+    o.showPicWidthHeight = r.On(name("chkShowPicWidthHeight"));
+    o.showHardlinks = r.On(name("chkShowHardlinks"));
+    o.showAudioProperties = r.On(name("chkShowAudioProperties"));
+    o.showAudioPropertiesExtensions = r.Text(name("txtShowAudioProperties"));
     for (qint32 i = 0; i < 7; ++i) {
         const QString box = I("txtColorMode", i);
         const QString back = SetupState::EntryName(box, QStringLiteral("0"));
         const QString fore = SetupState::EntryName(box, QStringLiteral("1"));
         if (state.Has(back) && state.Has(fore))
-            v.txtColorMode[i] = { r.Int(back), r.Int(fore) };
+            o.colorBoxes[size_t(i)] = { r.Int(back), r.Int(fore) };
     }
-    v.chkExternalPrgOpenFolder = r.Check(name("chkExternalPrgOpenFolder"));
-    v.chkExternalPrgOpenFiles = r.Check(name("chkExternalPrgOpenFiles"));
-    v.txtExternalPrgOpenFolder = r.Text(name("txtExternalPrgOpenFolder"));
-    v.txtExternalAppForOpenFiles = r.Text(name("txtExternalAppForOpenFiles"));
-    v.chkPlaySoundAfterSearch = r.Check(name("chkPlaySoundAfterSearch"));
-    v.txtSoundFile = r.Text(name("txtSoundFile"));
-    v.txtTempFolder = r.Text(name("txtTempFolder"));
-    v.chkPrio = r.Check(name("chkPrio"));
-    v.chkLogFilesWithNoDups = r.Check(name("chkLogFilesWithNoDups"));
-    v.chkRemoveGroupsDupsNotInsideAllSources = r.Check(name("chkRemoveGroupsDupsNotInsideAllSources"));
-    v.chkAlleGruppenAufklappen = r.Check(name("chkAlleGruppenAufklappen"));
-    v.chkFilterverwendung = r.Check(name("chkFilterverwendung"));
-    v.chkDateifilterVerwenden = r.Check(name("chkDateifilterVerwenden"));
-    v.chkOrdnerfilter = r.Check(name("chkOrdnerfilter"));
-    v.lvwFiF.clear();
+    o.openFolderExternal = r.On(name("chkExternalPrgOpenFolder"));
+    o.openFilesExternal = r.On(name("chkExternalPrgOpenFiles"));
+    o.externalFolderProgram = r.Text(name("txtExternalPrgOpenFolder"));
+    o.externalFileProgram = r.Text(name("txtExternalAppForOpenFiles"));
+    o.playSoundAfterSearch = r.Ticked(name("chkPlaySoundAfterSearch"));
+    o.soundFile = r.Text(name("txtSoundFile"));
+    o.tempFolder = r.Text(name("txtTempFolder"));
+    o.lowPriority = r.Ticked(name("chkPrio"));
+    o.logFilesWithoutDups = r.Ticked(name("chkLogFilesWithNoDups"));
+    o.removeGroupsNotInAllSources = r.Ticked(name("chkRemoveGroupsDupsNotInsideAllSources"));
+    o.expandAllGroups = r.Ticked(name("chkAlleGruppenAufklappen"));
+    o.askToUseFilters = r.Ticked(name("chkFilterverwendung"));
+    o.fileFilterOn = r.On(name("chkDateifilterVerwenden"));
+    o.folderFilterOn = r.On(name("chkOrdnerfilter"));
     for (const FilterListRow &row : state.fileFilters)
-        v.lvwFiF.append({ row.ticked, row.text });
-    v.lvwFoF.clear();
+        o.fileFilters.append({ row.ticked, row.text });
     for (const FilterListRow &row : state.folderFilters)
-        v.lvwFoF.append({ row.ticked, row.text });
+        o.folderFilters.append({ row.ticked, row.text });
     // The include choice is button 0 of each pair; a file holds only the choice.
     auto includeOn = [&](const char *pair) {
         const QString button = I(pair, 0);
         return state.Has(button) ? state.Value(button) == u"1" : state.Value(name(pair)) == u"0";
     };
-    v.optDateiInkEx0 = includeOn("optDateiInkEx");
-    v.optOrdnerInkEx0 = includeOn("optOrdnerInkEx");
+    o.fileFilterInclusive = includeOn("optDateiInkEx");
+    o.folderFilterInclusive = includeOn("optOrdnerInkEx");
     for (qint32 i = 0; i < 2; ++i) {
-        v.chkOptFilterPlatzhalterVerwenden[i] = r.Check(I("chkOptFilterPlatzhalterVerwenden", i));
-        v.chkOptFilterGrossKleinBeachten[i] = r.Check(I("chkOptFilterGrossKleinBeachten", i));
-        v.cboFilterGröße[i] = r.List(I("cboFilterGröße", i), d.cboFilterGröße[i]);
+        o.filterWildcardsAsText[size_t(i)] = r.On(I("chkOptFilterPlatzhalterVerwenden", i));
+        o.filterCaseSensitive[size_t(i)] = r.On(I("chkOptFilterGrossKleinBeachten", i));
     }
-    v.chkOptFilterOrdnerUnterordnerNichtFiltern = r.Check(name("chkOptFilterOrdnerUnterordnerNichtFiltern"));
-    v.chkOptFilterGröße = r.Check(name("chkOptFilterGröße"));
-    v.chkOptFilterGröße2 = r.Check(name("chkOptFilterGröße2"));
-    v.chkIgnore0byteFiles = r.Check(name("chkIgnore0byteFiles"));
-    v.chkFilterDate = r.Check(name("chkFilterDate"));
-    v.cboFilterDateType = r.List(name("cboFilterDateType"), d.cboFilterDateType);
-    v.dtpFileDate = double(r.Int(name("dtpFileDate")));
-    for (qint32 i = 0; i < 3; ++i) {
-        v.txtFilterGröße[i] = r.Text(I("txtFilterGröße", i));
-        v.cboFilterGrößeTyp[i] = r.List(I("cboFilterGrößeTyp", i), d.cboFilterGrößeTyp[i]);
+    o.folderFilterSubfoldersUnfiltered = r.On(name("chkOptFilterOrdnerUnterordnerNichtFiltern"));
+    o.sizeFilterOn = r.On(name("chkOptFilterGröße"));
+    o.sizeFilter2On = r.On(name("chkOptFilterGröße2"));
+    o.ignoreEmptyFiles = r.On(name("chkIgnore0byteFiles"));
+    o.dateFilterOn = r.On(name("chkFilterDate"));
+    o.dateFilterType = r.Position(name("cboFilterDateType"), o.dateFilterType);
+    o.dateFilterDate = double(r.Int(name("dtpFileDate")));
+    for (qint32 i = 0; i < 2; ++i) {
+        SearchOptions::SizeLimit &l = o.sizeFilters[size_t(i)];
+        l = { r.Position(I("cboFilterGröße", i), l.compare), r.Text(I("txtFilterGröße", i)),
+            r.Position(I("cboFilterGrößeTyp", i), l.unit) };
     }
+    o.archiveSizeLimit = { 0, r.Text(I("txtFilterGröße", 2)),
+        r.Position(I("cboFilterGrößeTyp", 2), o.archiveSizeLimit.unit) };
+    return o;
 }
 
 } // namespace velmor

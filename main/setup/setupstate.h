@@ -125,9 +125,9 @@ private:
     QSet<QString> m_disabled;
 };
 
-struct SearchSetupValues;
-// The state as the search reads it: the lists' entries as the pages fill
-// them for the state's choices, each value in its control's terms.
-void FillSearchSetupValues(const SetupState &state, SearchSetupValues &v);
+struct SearchOptions;
+// The search's options the state gives: the list choices as the pages fill
+// the lists for them.
+SearchOptions SearchOptionsOf(const SetupState &state);
 
 } // namespace velmor

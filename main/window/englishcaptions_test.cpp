@@ -152,7 +152,7 @@ TEST_F(EnglishCaptions, ResultWindowAndFolderPicker)
     test::ResultWindowData data;
     test::RecordingMain main;
     const QStringList result
-        = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmDupSearch>(main)); },
+        = check([&] { return std::unique_ptr<QWidget>(std::make_unique<frmDupSearch>(main, main.options)); },
             [](QWidget &w) { return QList<QWidget *> { &w }; });
     EXPECT_TRUE(result.isEmpty()) << result.join(u'\n').toStdString();
     const QStringList picker

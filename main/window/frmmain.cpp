@@ -20,7 +20,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "result/window/frmdupsearch.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
@@ -88,7 +88,7 @@ frmMain::frmMain(QWidget *parent)
     m_resultOpener = [](frmMain &w) {
         if (w.m_result)
             w.m_result->deleteLater();
-        auto *result = new frmDupSearch(w.resultLink());
+        auto *result = new frmDupSearch(w.resultLink(), w.searchOptions());
         if (w.m_bLADEN)
             result->setReportFileName(w.m_reportFileName);
         w.m_result = result;

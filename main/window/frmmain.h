@@ -34,6 +34,7 @@ class OptionButtonW;
 class PreviewPage;
 class TextBoxW;
 class frmDupSearch;
+struct SearchOptions;
 class frmSplash;
 
 // The screen's scale factor, stored by the main window's load; the result
@@ -182,6 +183,9 @@ protected:
 public:
     // What the result window reaches of the main window.
     ResultWindowMain &resultLink();
+    // The search's options as the set-up pages and the colour boxes hold them,
+    // handed to each result window when it is made.
+    SearchOptions searchOptions() const;
     // The result window on show, if any.
     frmDupSearch *resultWindow() const { return m_result; }
 

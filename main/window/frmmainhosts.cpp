@@ -9,7 +9,7 @@
 #include "platform/filequeries.h"
 #include "platform/globals.h"
 #include "result/view/searchsetuptexts.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/listview.h"
@@ -256,16 +256,16 @@ qint32 frmMain::ResultLink::m_OptionsNr() const
     return m_w.m_OptionsNr;
 }
 
-void frmMain::ResultLink::FillSearchSetupValues(SearchSetupValues &values) const
+SearchOptions frmMain::searchOptions() const
 {
-    values = DefaultSearchSetupValues();
-    m_w.m_pages->FillSearchSetupValues(values);
+    SearchOptions options = m_pages->searchOptions();
     for (qint32 i = 0; i < 7; ++i) {
-        if (!m_w.txtColorMode[i])
+        if (!txtColorMode[i])
             continue;
-        values.txtColorMode[i].BackColor = qint32(m_w.txtColorMode[i]->BackColor());
-        values.txtColorMode[i].ForeColor = qint32(m_w.txtColorMode[i]->ForeColor());
+        options.colorBoxes[size_t(i)]
+            = { qint32(txtColorMode[i]->BackColor()), qint32(txtColorMode[i]->ForeColor()) };
     }
+    return options;
 }
 
 // The result window's preview chooses viewers by page 5's lists.

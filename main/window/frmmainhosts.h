@@ -53,7 +53,6 @@ public:
     bool m_bLADEN() const override;
     bool KZ_RemoveAddedFolderFromList() const override;
     qint32 m_OptionsNr() const override;
-    void FillSearchSetupValues(SearchSetupValues &values) const override;
     PreviewExtensionLists *previewExtensionLists() override;
     const SearchSetupTexts *searchSetupTexts() const override;
     qint32 sourceRowCount() const override;

@@ -53,9 +53,10 @@ const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
 
-frmDupSearch::frmDupSearch(ResultWindowMain &main, QWidget *parent)
+frmDupSearch::frmDupSearch(ResultWindowMain &main, SearchOptions options, QWidget *parent)
     : QMainWindow(parent)
     , m_main(main)
+    , m_searchOptions(std::move(options))
 {
     setObjectName(kModule);
     m_bars.setObjectName(u"cbrMain"_s);
@@ -186,7 +187,7 @@ void frmDupSearch::buildParts()
 {
     m_frame = std::make_unique<Frame>(*this);
     m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
-    m_run = std::make_unique<SearchRun>(*m_searchHost, m_setup);
+    m_run = std::make_unique<SearchRun>(*m_searchHost, m_searchOptions);
     // The run opens archives only through a scanner; without one it merely counts them.
     m_archives = std::make_unique<ArchiveScanners>(*m_run);
     m_run->setArchiveScanner(m_archives.get());
@@ -334,7 +335,6 @@ void frmDupSearch::Init_Variablen()
     m_bActivated = false;
     m_busy.setBusy(false);
     m_bSavedResultsChanged = false;
-    m_main.FillSearchSetupValues(m_setup);
     m_run->Init_Variablen();
     // File rows carry the list colours of their own: in the dark modes they
     // are the window's colours, as the root and file levels get them.

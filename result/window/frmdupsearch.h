@@ -9,7 +9,7 @@
 #include "result/window/windowhosts.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/mediafactsimpl.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -55,7 +55,9 @@ class frmDupSearch final : public QMainWindow, private ResultWindowBusyHost
 {
     Q_OBJECT
 public:
-    explicit frmDupSearch(ResultWindowMain &main = DefaultResultWindowMain(), QWidget *parent = nullptr);
+    // options: the search's, as the set-up pages held them when the window was made.
+    explicit frmDupSearch(ResultWindowMain &main = DefaultResultWindowMain(), SearchOptions options = {},
+        QWidget *parent = nullptr);
     ~frmDupSearch() override;
 
     // --- public members other windows reach -------------------------------------------
@@ -99,7 +101,7 @@ public:
     Marking &marking() { return *m_marking; }
     SavedResults &savedResults() { return *m_savedResults; }
     SearchRun &searchRun() { return *m_run; }
-    SearchSetupValues &setupValues() { return m_setup; }
+    SearchOptions &searchOptions() { return m_searchOptions; }
     // The preview window and the file manager beside this window.
     ResultWindowCompanions &companions() { return *m_companions; }
 
@@ -180,7 +182,7 @@ private:
 
     // Parts.
     ResultCounters m_counters;
-    SearchSetupValues m_setup;
+    SearchOptions m_searchOptions;
     MediaFactsImpl m_media;
     ResultWindowParts m_parts;
     std::unique_ptr<Frame> m_frame;

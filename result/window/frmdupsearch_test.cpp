@@ -193,9 +193,9 @@ TEST_F(FrmDupSearchTest, TheRemovalOfGroupsNotInAllSourcesShowsItsProgressInTheT
     put(u"one/b.bin"_s, 200);
     put(u"two/a.bin"_s, 300);
     put(u"two/b.bin"_s, 300);
-    main.setup.lvwSource.append({ true, tree.filePath(u"one"_s), u"1"_s, 5 });
-    main.setup.lvwSource.append({ true, tree.filePath(u"two"_s), u"1"_s, 5 });
-    main.setup.chkRemoveGroupsDupsNotInsideAllSources.Value = 1;
+    main.options.sources.append({ true, tree.filePath(u"one"_s), true, false });
+    main.options.sources.append({ true, tree.filePath(u"two"_s), true, false });
+    main.options.removeGroupsNotInAllSources = true;
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     // A clock that is past the refresh interval at every look: each group refreshes.
@@ -251,8 +251,7 @@ TEST_F(FrmDupSearchTest, SearchRunsInTheFirstActivationAndReturns)
     EXPECT_TRUE(w->isClosed());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.requests()[0].Prompt, u"Soll das Suchergebnis gespeichert werden?"_s);
-    EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"SaveTmpLog"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
+    EXPECT_EQ(main.calls, (QStringList { u"SaveTmpLog"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
     EXPECT_EQ(w->grid().rowCount(), 0);
     // Options, placement, layout and visibility are in their files.
     EXPECT_EQ(ini(u"Optionen"_s, u"BeendenBestaetigen"_s), u"-1"_s);
@@ -272,8 +271,7 @@ TEST_F(FrmDupSearchTest, NothingFoundClosesFromTheFirstActivationAndKeepsThePrev
     EXPECT_TRUE(w->isClosed());
     for (const MsgBoxRequest &r : boxes.requests())
         EXPECT_NE(r.Prompt, u"Soll das Suchergebnis gespeichert werden?"_s);
-    EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"SaveTmpLog"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
+    EXPECT_EQ(main.calls, (QStringList { u"SaveTmpLog"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
     EXPECT_EQ(ini(u"Optionen"_s, u"DateivorschauAktiv"_s), u"1"_s);
 }
 
@@ -415,8 +413,7 @@ TEST_F(FrmDupSearchTest, QuittingEndsTheProgramInsteadOfShowingTheMainWindow)
     EXPECT_TRUE(back->close());
     EXPECT_TRUE(main.wizardVisible);
     EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"SaveTmpLog"_s, u"Log_Show_Last_Search"_s,
-            u"showMainWindow"_s, u"GetDBinfo"_s }));
+        (QStringList { u"SaveTmpLog"_s, u"Log_Show_Last_Search"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
 }
 
 TEST_F(FrmDupSearchTest, TickedSourceRowsGoWithSwitchN)
@@ -689,8 +686,7 @@ TEST_F(FrmDupSearchTest, ASavedResultLoadsInTheFirstActivation)
     EXPECT_EQ(w->counters().DupCount, 6);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(main.calls,
-        (QStringList { u"FillSearchSetupValues"_s, u"Init_SearchResults"_s, u"SaveTmpLog"_s,
-            u"showMainWindow"_s, u"GetDBinfo"_s }));
+        (QStringList { u"Init_SearchResults"_s, u"SaveTmpLog"_s, u"showMainWindow"_s, u"GetDBinfo"_s }));
 }
 
 TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
@@ -812,7 +808,7 @@ TEST_F(FrmDupSearchTest, ResultWindowsOpenedAndClosedAgainAndAgainGoCleanly)
     addDuplicates(3);
     for (int round = 0; round < 5; ++round) {
         ScriptedMsgBox boxes({ IDNO });
-        auto *w = new frmDupSearch(main);
+        auto *w = new frmDupSearch(main, main.options);
         QPointer<frmDupSearch> alive(w);
         QObject::connect(w, &frmDupSearch::closed, w, [w] { w->deleteLater(); });
         w->resize(900, 600);

@@ -55,7 +55,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(text);
         }
-        main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+        main.options.sources.append({ true, data.tree(), true, false });
     }
     std::unique_ptr<frmDupSearch> openResult()
     {
@@ -352,7 +352,7 @@ TEST_F(ResultWindowCompanionsTest, ThePicturePageShowsSizeAndDimensionsOfANameTh
         ASSERT_EQ(::write(fd, png.constData(), size_t(png.size())), png.size());
         ::close(fd);
     }
-    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    main.options.sources.append({ true, data.tree(), true, false });
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     w->resize(1000, 700);
@@ -400,9 +400,9 @@ TEST_F(ResultWindowCompanionsTest, EscDuringThePreviewsExtractionStopsItAndTheRo
     zip.start(u"7z"_s, { u"a"_s, u"-bd"_s, u"-spd"_s, u"-mx=1"_s, u"--"_s, u"pack.7z"_s, u"big.txt"_s });
     ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
-    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
-    main.setup.chkScanArchives.Value = 1;
-    main.setup.lbArchive.Items.append({ u"7z"_s, 3, true });
+    main.options.sources.append({ true, data.tree(), true, false });
+    main.options.scanArchives = true;
+    main.options.archiveKinds[3] = true; // 7z
     auto w = makeWindow();
     w->resize(1000, 700);
     runFirstActivation(*w);

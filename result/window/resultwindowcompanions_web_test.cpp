@@ -73,7 +73,7 @@ TEST_F(ResultWindowWebPreview, APageShowsDockedFloatingAndDockedAgain)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><body><p>Velmor page body</p></body></html>");
     }
-    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    main.options.sources.append({ true, data.tree(), true, false });
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     w->resize(1000, 700);
@@ -125,7 +125,7 @@ TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
         f.write(QByteArray(copy).endsWith(".htm") ? "<html><body><p>Velmor page body</p></body></html>"
                                                   : "not really a clip, the same bytes twice");
     }
-    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    main.options.sources.append({ true, data.tree(), true, false });
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
     w->resize(1000, 700);
@@ -181,7 +181,7 @@ TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
 
 TEST_F(ResultWindowWebPreview, OneWebViewServesWindowAfterWindow)
 {
-    main.setup.lvwSource.append({ true, data.tree(), u"1"_s, 5 });
+    main.options.sources.append({ true, data.tree(), true, false });
     QPointer<QWidget> first;
     for (int round = 0; round < 3; ++round) {
         // Each round's pages say which round made them.

@@ -1,13 +1,6 @@
 #include "result/window/resultwindowmain.h"
 
-#include "search/run/searchsetupvalues.h"
-
 namespace velmor {
-
-void ResultWindowMain::FillSearchSetupValues(SearchSetupValues &values) const
-{
-    values = DefaultSearchSetupValues();
-}
 
 ResultWindowMain &DefaultResultWindowMain()
 {

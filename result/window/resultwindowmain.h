@@ -12,7 +12,6 @@ namespace velmor {
 class CommandBars;
 class PreviewExtensionLists;
 class SearchSetupTexts;
-struct SearchSetupValues;
 
 // What the result window needs of the main window: the flags it sets before
 // showing a result window, the set-up pages the search reads, the source
@@ -34,9 +33,6 @@ public:
     virtual qint32 m_OptionsNr() const { return 0; }
 
     // --- the set-up pages -----------------------------------------------------------------
-    // The pages as the search reads them (Init_Variablen); by default the
-    // pages' defaults with no source folder.
-    virtual void FillSearchSetupValues(SearchSetupValues &values) const;
     // The preview page's extension lists, which the preview's viewer-list
     // commands change; null: the result window keeps a default set.
     virtual PreviewExtensionLists *previewExtensionLists() { return nullptr; }

@@ -15,7 +15,7 @@
 #include "search/archives/archivescanners.h"
 #include "tests/support/search/archives/rarfixtures.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -106,24 +106,22 @@ std::string rowGroupLines(const QMap<QString, QByteArray> &items)
 // A size and content search of root with every archive kind scanned: its
 // groups, members named "archive --> path".
 QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
-    const std::function<void(SearchSetupValues &)> &tune = {}, qint64 *dbChecksumsUsed = nullptr)
+    const std::function<void(SearchOptions &)> &tune = {}, qint64 *dbChecksumsUsed = nullptr)
 {
     SearchState = SearchRunning;
     g_SearchLogFile = scratch + u"/search.txt";
     QString error;
     EXPECT_TRUE(InitCryptoProvider(error)) << error.toStdString();
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboCompareMethod.ListIndex = 0;
-    for (auto &c : setup.chkSuchKriterien)
-        c.Value = 0;
-    setup.chkSuchKriterien[2].Value = 1; // size
-    setup.chkSuchKriterien[3].Value = 1; // content
-    setup.cboContentCompare.ListIndex = 1;
-    setup.chkScanArchives.Value = 1;
-    for (SetupListItem &item : setup.lbArchive.Items)
-        item.Selected = true;
-    setup.txtTempFolder.Text = scratch;
-    setup.lvwSource.append({ true, root, QStringLiteral("1"), 5 });
+    SearchOptions setup;
+    setup.compareMethod = 0;
+    setup.criteria = {};
+    setup.criteria[2] = true; // size
+    setup.criteria[3] = true; // content
+    setup.contentCompare = 1;
+    setup.scanArchives = true;
+    setup.archiveKinds.fill(true);
+    setup.tempFolder = scratch;
+    setup.sources.append({ true, root, true, false });
     if (tune)
         tune(setup);
 
@@ -253,18 +251,16 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
     QString error;
     ASSERT_TRUE(InitCryptoProvider(error)) << error.toStdString();
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboCompareMethod.ListIndex = 0;
-    for (auto &c : setup.chkSuchKriterien)
-        c.Value = 0;
-    setup.chkSuchKriterien[2].Value = 1; // size
-    setup.chkSuchKriterien[3].Value = 1; // content
-    setup.cboContentCompare.ListIndex = 1;
-    setup.chkScanArchives.Value = 1;
-    for (SetupListItem &item : setup.lbArchive.Items)
-        item.Selected = true;
-    setup.txtTempFolder.Text = scratch.path();
-    setup.lvwSource.append({ true, root, QStringLiteral("1"), 5 });
+    SearchOptions setup;
+    setup.compareMethod = 0;
+    setup.criteria = {};
+    setup.criteria[2] = true; // size
+    setup.criteria[3] = true; // content
+    setup.contentCompare = 1;
+    setup.scanArchives = true;
+    setup.archiveKinds.fill(true);
+    setup.tempFolder = scratch.path();
+    setup.sources.append({ true, root, true, false });
 
     HeadlessSearchWindow window;
     SearchRun run(window, setup);
@@ -457,11 +453,11 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
             }
             const QSet<QStringList> expected
                 = { { QString(archive + u" --> x"), QString(root + u"/sub/x") } };
-            const auto tune = [&](SearchSetupValues &setup) {
-                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = 1;
-                setup.cboContentCompare.ListIndex = mode;
-                for (SetupListItem &item : setup.lbArchive.Items)
-                    item.Selected = item.Text == QLatin1String(kind);
+            const auto tune = [&](SearchOptions &setup) {
+                setup.useDatabase = setup.databaseForContent = true;
+                setup.contentCompare = mode;
+                setup.archiveKinds = {};
+                setup.archiveKinds[size_t(ArchiveKindOf(QLatin1String(kind)))] = true;
             };
             for (int round = 0; round < 3; ++round) {
                 SCOPED_TRACE(round);
@@ -560,8 +556,8 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         for (int round = 0; round < (database ? 2 : 1); ++round) {
             SCOPED_TRACE(
                 std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
-            const auto tune = [&](SearchSetupValues &setup) {
-                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            const auto tune = [&](SearchOptions &setup) {
+                setup.useDatabase = setup.databaseForContent = database ? 1 : 0;
             };
             EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
         }
@@ -596,8 +592,8 @@ TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
         for (int round = 0; round < (database ? 2 : 1); ++round) {
             SCOPED_TRACE(
                 std::string(database ? "database, round " : "no database, round ") + std::to_string(round));
-            const auto tune = [&](SearchSetupValues &setup) {
-                setup.chkUseDB.Value = setup.chkUseDBfilecontent.Value = database ? 1 : 0;
+            const auto tune = [&](SearchOptions &setup) {
+                setup.useDatabase = setup.databaseForContent = database ? 1 : 0;
             };
             EXPECT_EQ(groupLines(searchGroups(root, scratch.path(), tune)), rowGroupLines(items));
         }

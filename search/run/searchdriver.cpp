@@ -13,7 +13,7 @@
 #include "search/compare/duplicatesearch.h"
 #include "search/compare/folderreadahead.h"
 #include "search/run/logcategory.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -82,7 +82,7 @@ bool SearchRun::Search_Start()
         ResultWindowBusy = true;
         busy = true;
         m_Window.m_Description = m_Window.m_Description.isEmpty()
-            ? TL(5503 + m_Settings.SearchMethod, m_Setup.cboCompareMethod.Text())
+            ? TL(5503 + m_Settings.SearchMethod, OptionText(CompareMethodList(), m_Options.compareMethod))
             : m_Window.m_Description;
         const QString description = m_Window.GetSearchDescription(false);
         m_WindowTitle = m_Window.SetAppTitle(description);
@@ -92,7 +92,7 @@ bool SearchRun::Search_Start()
 
         trap.at(40);
         m_Plan.writeParameterLog();
-        if (m_Setup.chkPrio.Value == 1)
+        if (m_Options.lowPriority)
             SetAppThreadPriority(-2);
         m_Plan.buildStepList();
         m_Compare.openDatabase(databaseAhead);

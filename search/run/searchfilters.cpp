@@ -6,7 +6,7 @@
 #include "platform/finddata.h"
 #include "platform/formatting.h"
 #include "records/wildcardfilters.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 
 #include <cmath>
 
@@ -23,12 +23,12 @@ qint32 numberOf(const QString &text)
 
 // Reads the ticked rows of a filter list; a row may hold several patterns
 // separated by "|", of which blank ones are skipped.
-void readFilterRows(FilterList &list, const QList<FilterRow> &rows)
+void readFilterRows(FilterList &list, const QList<SearchOptions::FilterPattern> &rows)
 {
-    for (const FilterRow &row : rows) {
-        if (!row.Checked)
+    for (const SearchOptions::FilterPattern &row : rows) {
+        if (!row.ticked)
             continue;
-        for (const QString &part : row.Text.split(u'|')) {
+        for (const QString &part : row.text.split(u'|')) {
             if (!part.trimmed().isEmpty())
                 list.append(part);
         }
@@ -79,7 +79,7 @@ qint32 WholeDay(double oleDate)
     return qint32(std::trunc(oleDate));
 }
 
-void Init_FilterOptionen(SearchSetupValues &setup)
+void Init_FilterOptionen(const SearchOptions &options)
 {
     ErrorTrap trap(QStringLiteral("Init_FilterOptionen"), kModule);
     trap.run([&] {
@@ -88,50 +88,45 @@ void Init_FilterOptionen(SearchSetupValues &setup)
         FilterList &folders = FolderFilters();
         trap.at(10);
         files.clear();
-        files.Active = setup.chkDateifilterVerwenden.Value != 0;
-        files.WildcardsAsText = quint8(setup.chkOptFilterPlatzhalterVerwenden[1].Value);
-        files.CaseSensitive = quint8(setup.chkOptFilterGrossKleinBeachten[1].Value);
+        files.Active = options.fileFilterOn;
+        files.WildcardsAsText = options.filterWildcardsAsText[1] ? 1 : 0;
+        files.CaseSensitive = options.filterCaseSensitive[1] ? 1 : 0;
         if (files.Active)
-            readFilterRows(files, setup.lvwFiF);
-        files.Inclusive = setup.optDateiInkEx0 ? 1 : 0;
+            readFilterRows(files, options.fileFilters);
+        files.Inclusive = options.fileFilterInclusive ? 1 : 0;
 
         trap.at(20);
-        f.DateFilterOn = quint8(setup.chkFilterDate.Value);
-        f.DateFilterType
-            = qint16(setup.cboFilterDateType.ListIndex < 0 ? 0 : setup.cboFilterDateType.ListIndex);
-        f.DateFilterDay = WholeDay(setup.dtpFileDate);
+        f.DateFilterOn = options.dateFilterOn ? 1 : 0;
+        f.DateFilterType = qint16(options.dateFilterType < 0 ? 0 : options.dateFilterType);
+        f.DateFilterDay = WholeDay(options.dateFilterDate);
 
         trap.at(30);
-        f.SizeFilterOn = quint8(setup.chkOptFilterGröße.Value);
-        f.SizeFilterCompare = qint16(qMax(0, setup.cboFilterGröße[0].ListIndex));
-        f.SizeFilterUnit = qint16(qMax(0, setup.cboFilterGrößeTyp[0].ListIndex));
-        if (setup.txtFilterGröße[0].Text.isEmpty())
-            setup.txtFilterGröße[0].Text = QStringLiteral("0");
-        f.SizeFilterValue = numberOf(setup.txtFilterGröße[0].Text);
-        f.SizeFilter2On = quint8(setup.chkOptFilterGröße2.Value);
-        f.SizeFilter2Compare = qMax(0, setup.cboFilterGröße[1].ListIndex);
-        f.SizeFilter2Unit = qint16(qMax(0, setup.cboFilterGrößeTyp[1].ListIndex));
-        if (setup.txtFilterGröße[1].Text.isEmpty())
-            setup.txtFilterGröße[1].Text = QStringLiteral("0");
-        f.SizeFilter2Value = numberOf(setup.txtFilterGröße[1].Text);
+        f.SizeFilterOn = options.sizeFilterOn ? 1 : 0;
+        f.SizeFilterCompare = qint16(qMax(0, options.sizeFilters[0].compare));
+        f.SizeFilterUnit = qint16(qMax(0, options.sizeFilters[0].unit));
+        f.SizeFilterValue = numberOf(SizeFilterAmount(options, 0));
+        f.SizeFilter2On = options.sizeFilter2On ? 1 : 0;
+        f.SizeFilter2Compare = qMax(0, options.sizeFilters[1].compare);
+        f.SizeFilter2Unit = qint16(qMax(0, options.sizeFilters[1].unit));
+        f.SizeFilter2Value = numberOf(SizeFilterAmount(options, 1));
 
         trap.at(40);
         folders.clear();
-        folders.WildcardsAsText = quint8(setup.chkOptFilterPlatzhalterVerwenden[0].Value);
-        folders.CaseSensitive = quint8(setup.chkOptFilterGrossKleinBeachten[0].Value);
-        folders.Active = setup.chkOrdnerfilter.Value != 0;
+        folders.WildcardsAsText = options.filterWildcardsAsText[0] ? 1 : 0;
+        folders.CaseSensitive = options.filterCaseSensitive[0] ? 1 : 0;
+        folders.Active = options.folderFilterOn;
         if (folders.Active)
-            readFilterRows(folders, setup.lvwFoF);
-        folders.Inclusive = setup.optOrdnerInkEx0 ? 1 : 0;
-        folders.IncludeSubfolders = quint8(setup.chkOptFilterOrdnerUnterordnerNichtFiltern.Value);
+            readFilterRows(folders, options.folderFilters);
+        folders.Inclusive = options.folderFilterInclusive ? 1 : 0;
+        folders.IncludeSubfolders = options.folderFilterSubfoldersUnfiltered ? 1 : 0;
 
         trap.at(50);
         Init_All_Filters();
 
         trap.at(60);
-        const bool ask = setup.chkFilterverwendung.Value == 1
-            && ((setup.chkDateifilterVerwenden.Value == 1 && files.Collected > 0)
-                || (setup.chkOrdnerfilter.Value == 1 && folders.Collected > 0) || f.SizeFilterOn == 1);
+        const bool ask = options.askToUseFilters
+            && ((options.fileFilterOn && files.Collected > 0)
+                || (options.folderFilterOn && folders.Collected > 0) || f.SizeFilterOn == 1);
         if (ask
             && MsgBoxW(
                    TL(3679,

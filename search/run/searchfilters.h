@@ -7,7 +7,7 @@
 
 namespace velmor {
 
-struct SearchSetupValues;
+struct SearchOptions;
 struct FindData;
 
 // The date and size filters of a search. The file and folder pattern lists
@@ -35,10 +35,10 @@ DateSizeFilters &FilterSettings();
 // Clears the date and size filters and both pattern lists.
 void ClearFilterSettings();
 
-// Copies the filters of the set-up pages into the filter record, prepares
+// Copies the filters of the search options into the filter record, prepares
 // the lists and asks, when the user wants it, whether to use them. Empty
-// size boxes get "0" on the set-up values.
-void Init_FilterOptionen(SearchSetupValues &setup);
+// size boxes count as "0".
+void Init_FilterOptionen(const SearchOptions &options);
 
 // The whole day an OLE date lies on. The time of day never moves a date to
 // the next day: 13:00 on the 4th is the 4th.

@@ -5,7 +5,7 @@
 #include "platform/finddata.h"
 #include "platform/formatting.h"
 #include "records/wildcardfilters.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 
 #include <gtest/gtest.h>
 
@@ -194,17 +194,17 @@ TEST(SearchFilters, ArchiveDispatchTable)
 TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
 {
     FilterReset reset;
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.chkDateifilterVerwenden.Value = 1;
-    setup.lvwFiF = { { true, QStringLiteral("*.tmp|*.bak|") }, { true, QStringLiteral("  |  ") },
+    SearchOptions setup;
+    setup.fileFilterOn = true;
+    setup.fileFilters = { { true, QStringLiteral("*.tmp|*.bak|") }, { true, QStringLiteral("  |  ") },
         { false, QStringLiteral("*.x") } };
-    setup.chkOrdnerfilter.Value = 1;
-    setup.lvwFoF = { { true, QStringLiteral("cache") } };
-    setup.chkOptFilterGröße.Value = 1;
-    setup.txtFilterGröße[0].Text.clear();
-    setup.chkFilterDate.Value = 1;
-    setup.dtpFileDate = OleDateFromParts(2024, 1, 2) + 0.75;
-    setup.chkFilterverwendung.Value = 1;
+    setup.folderFilterOn = true;
+    setup.folderFilters = { { true, QStringLiteral("cache") } };
+    setup.sizeFilterOn = true;
+    setup.sizeFilters[0].amount.clear();
+    setup.dateFilterOn = true;
+    setup.dateFilterDate = OleDateFromParts(2024, 1, 2) + 0.75;
+    setup.askToUseFilters = true;
 
     {
         ScriptedMsgBox box({ IDYES });
@@ -216,7 +216,7 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
     EXPECT_EQ(
         FileFilters().Patterns.mid(0, 2), (QStringList { QStringLiteral("*.tmp"), QStringLiteral("*.bak") }));
     EXPECT_EQ(FolderFilters().Collected, 1);
-    EXPECT_EQ(setup.txtFilterGröße[0].Text, QStringLiteral("0"));
+    EXPECT_EQ(SizeFilterAmount(setup, 0), QStringLiteral("0"));
     EXPECT_EQ(FilterSettings().SizeFilterOn, 1);
     EXPECT_EQ(FilterSettings().DateFilterDay, qint32(OleDateFromParts(2024, 1, 2)));
 
@@ -231,9 +231,9 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
     EXPECT_EQ(FilterSettings().DateFilterOn, 1);
 
     // Nothing to confirm: a file frame without ticked rows asks nothing.
-    setup.lvwFiF = { { false, QStringLiteral("*.tmp") } };
-    setup.chkOrdnerfilter.Value = 0;
-    setup.chkOptFilterGröße.Value = 0;
+    setup.fileFilters = { { false, QStringLiteral("*.tmp") } };
+    setup.folderFilterOn = false;
+    setup.sizeFilterOn = false;
     ScriptedMsgBox box;
     Init_FilterOptionen(setup);
     EXPECT_EQ(box.count(), 0);

@@ -28,7 +28,7 @@
 #include "search/run/archivescanner.h"
 #include "search/run/groupedfilecheck.h"
 #include "search/run/searchcompare.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "platform/encoding/rtfescape.h"
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchwindow.h"
@@ -52,9 +52,9 @@ const QString kModule = QStringLiteral("frmDupSearch");
 } // namespace
 
 FinishStage::FinishStage(
-    SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host, CompareStage &compare)
+    SearchRunState &state, const SearchOptions &options, SearchStageHost &host, CompareStage &compare)
     : SearchStage(state, host)
-    , m_Setup(setup)
+    , m_Options(options)
     , m_Compare(compare)
 { }
 
@@ -296,10 +296,9 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
     // The records are read again only for files without duplicates and the
     // archive copies; otherwise the grid alone goes on. Freed after the
     // search's figures are out: freeing them takes a while.
-    if (!m_Settings.ShowOnlyFilesWithoutDups && m_Setup.chkLogFilesWithNoDups.Value != 1
-        && !m_Settings.m_ScanArchives)
+    if (!m_Settings.ShowOnlyFilesWithoutDups && !m_Options.logFilesWithoutDups && !m_Settings.m_ScanArchives)
         m_Compare.search()->releaseAfterWalk();
-    if (m_Setup.chkLogFilesWithNoDups.Value == 1)
+    if (m_Options.logFilesWithoutDups)
         logFilesWithoutDupsStep();
     clearUp();
     if (!result)
@@ -539,13 +538,13 @@ void FinishStage::clearUp()
 // column widths and the count.
 void FinishStage::finishGrid()
 {
-    if (m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1) {
+    if (m_Options.removeGroupsNotInAllSources) {
         showStep();
         clearLabel(RunLabel::lblGesamt);
         doEvents();
         m_Host.window().RemoveGroup_DupsNotExistAtAllSourcefolders(true);
     }
-    if (m_Setup.chkAlleGruppenAufklappen.Value == 1) {
+    if (m_Options.expandAllGroups) {
         showStep();
         clearLabel(RunLabel::lblGesamt);
         doEvents();
@@ -577,7 +576,7 @@ void FinishStage::afterSearchActions()
         return;
     // 1. sound
     if (m_Host.window().playSoundChecked()) {
-        const QString chosen = m_Setup.txtSoundFile.Text;
+        const QString chosen = m_Options.soundFile;
         const QString fallback = JoinPath(g_AppPath, QStringLiteral("1.mp3"));
         if (!chosen.isEmpty() && xExistFileByAttributes(chosen))
             m_Host.window().PlaySoundFile(chosen);

@@ -5,7 +5,7 @@
 namespace velmor {
 
 class CompareStage;
-struct SearchSetupValues;
+struct SearchOptions;
 
 // The duration the end of a search logs: "09:06:08", "1 Tag 1:00:00".
 QString SearchDurationText(qint64 seconds);
@@ -19,7 +19,7 @@ class FinishStage final : public SearchStage
 {
 public:
     FinishStage(
-        SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host, CompareStage &compare);
+        SearchRunState &state, const SearchOptions &options, SearchStageHost &host, CompareStage &compare);
 
     // After the walk; result becomes true when the window must close.
     void run(bool &result, Clock::time_point searchStart);
@@ -48,7 +48,7 @@ private:
     void clearUp();
     void finishGrid();
 
-    SearchSetupValues &m_Setup;
+    const SearchOptions &m_Options;
     CompareStage &m_Compare;
     Clock::time_point m_LastRefresh {};
 };

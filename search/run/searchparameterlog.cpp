@@ -6,8 +6,9 @@
 #include "search/run/searchfilters.h"
 #include "search/run/searchprogresstext.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace velmor {
@@ -22,28 +23,37 @@ QString quoted(const QString &v)
 {
     return u'"' + v + u'"';
 }
-bool ticked(const SetupCheck &c)
-{
-    return c.Value == 1;
-}
-
-QString tickedItems(const SetupList &list, bool upper)
+// The texts of the ticked entries of a fixed list, joined by ", ".
+template<size_t N>
+QString tickedTexts(const OptionList &list, const std::array<bool, N> &ticks, const QString &suffix = {})
 {
     QStringList out;
-    for (const SetupListItem &item : list.Items) {
-        if (item.Selected)
-            out << (upper ? item.Text.toUpper() : item.Text);
+    for (size_t i = 0; i < N; ++i) {
+        if (ticks[i])
+            out << OptionText(list, qint32(i)) + suffix;
     }
     return out.join(QStringLiteral(", "));
 }
 
-bool anyTicked(const SetupList &list)
+template<size_t N> bool anyTicked(const std::array<bool, N> &ticks)
 {
-    for (const SetupListItem &item : list.Items) {
-        if (item.Selected)
-            return true;
+    return std::find(ticks.begin(), ticks.end(), true) != ticks.end();
+}
+
+QString pictureAlgorithmText(qint32 algorithm)
+{
+    for (const OptionEntry &e : SimilarImagesAlgoList().entries) {
+        if (e.itemData == algorithm)
+            return e.Text();
     }
-    return false;
+    return {};
+}
+
+// "kleiner als 10 KB": a size filter as the pages show it.
+QString sizeLimitText(const SearchOptions &o, size_t i)
+{
+    return OptionText(FilterSizeCompareList(), o.sizeFilters[i].compare) + u' ' + SizeFilterAmount(o, i)
+        + u' ' + SizeUnitTexts().value(o.sizeFilters[i].unit);
 }
 
 // Captions of the set-up pages' labels and boxes by their text ids.
@@ -83,94 +93,98 @@ void patternFilterLines(QStringList &lines, const FilterList &list, const QStrin
 
 } // namespace
 
-QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSettings &s,
+QStringList SearchParameterLines(const SearchOptions &options, const CompareSettings &s,
     const QList<SourceFolderEntry> &sources, const QString &description, bool databaseOpen)
 {
     QStringList lines;
     lines << TL(3682, QStringLiteral("Suchmethode: %1"), description);
     if (s.m_Suche_DateMod || s.m_Suche_DateCreate) {
-        if (ticked(setup.chkZeitstempelIgnorieren))
+        if (options.ignoreTime)
             lines << option(TL(3881, QStringLiteral("Uhrzeit ignorieren")));
-        if (ticked(setup.chkIgnoreSeconds))
+        if (options.ignoreSeconds)
             lines << option(TL(5275, QStringLiteral("Sekunden ignorieren")));
     }
     if (s.m_Suche_FileName && s.SearchMethod == 0) {
-        lines << compareMethodCaption() + QStringLiteral(": ") + setup.cboFileNameCompareMethod.Text();
-        if (setup.txtFileNameCompareOnlyFirstChars.Enabled)
-            lines << option(setup.txtFileNameCompareOnlyFirstChars.Text) + u' '
-                    + TL(5075, QStringLiteral("Zeichen"));
-        if (ticked(setup.chkIgnoreChars) && !setup.txtIgnoreChars.Text.isEmpty())
+        lines << compareMethodCaption() + QStringLiteral(": ")
+                + OptionText(FileNameCompareMethodList(), options.fileNameMethod);
+        if (options.fileNameFirstCharsInUse)
+            lines << option(options.fileNameFirstChars) + u' ' + TL(5075, QStringLiteral("Zeichen"));
+        if (options.ignoreChars && !options.ignoreCharsText.isEmpty())
             lines << option(TL(4007, QStringLiteral("Ignoriere folgende Zeichen im Dateinamen:"))) + u' '
-                    + quoted(setup.txtIgnoreChars.Text);
-        if (ticked(setup.chkIgnoreText) && !setup.txtIgnoreText.Text.isEmpty())
+                    + quoted(options.ignoreCharsText);
+        if (options.ignoreText && !options.ignoreTextText.isEmpty())
             lines << option(TL(5422, QStringLiteral("Ignoriere folgende Texte im Dateinamen:"))) + u' '
-                    + quoted(setup.txtIgnoreText.Text);
+                    + quoted(options.ignoreTextText);
     }
     if (s.m_Suche_FileName && s.SearchMethod != 0) {
-        lines << compareMethodCaption() + QStringLiteral(": ") + setup.cboPartialFilenameCompareMethod.Text();
-        lines << matchCaption() + QStringLiteral(": ") + setup.txtPartialFilenameCompare.Text + u'%';
-        if (setup.txtPartialFileNameCompareMethodDelimiterChars.Enabled
-            && !setup.txtPartialFileNameCompareMethodDelimiterChars.Text.isEmpty())
+        lines << compareMethodCaption() + QStringLiteral(": ")
+                + OptionText(PartialFilenameCompareMethodList(), options.partialNameMethod);
+        lines << matchCaption() + QStringLiteral(": ") + options.partialNameMatch + u'%';
+        if (options.partialNameDelimitersInUse && !options.partialNameDelimiters.isEmpty())
             lines << TL(5226, QStringLiteral("Trennzeichen")) + QStringLiteral(": ")
-                    + quoted(setup.txtPartialFileNameCompareMethodDelimiterChars.Text);
+                    + quoted(options.partialNameDelimiters);
     }
     if (s.m_Suche_Content) {
-        lines << compareMethodCaption() + QStringLiteral(": ") + setup.cboContentCompare.Text();
-        if (setup.txtContentComparePercent.Enabled)
-            lines << matchCaption() + QStringLiteral(": ") + setup.txtContentComparePercent.Text + u'%';
-        if (ticked(setup.chkIgnoreMP3Tags))
+        lines << compareMethodCaption() + QStringLiteral(": ")
+                + OptionText(ContentCompareList(), options.contentCompare);
+        if (options.contentComparePercentInUse)
+            lines << matchCaption() + QStringLiteral(": ") + options.contentComparePercent + u'%';
+        if (options.ignoreMp3Tags)
             lines << option(TL(3578, QStringLiteral("ID3-Tags von MP3-Dateien ignorieren")));
-        if (ticked(setup.chkIgnoreFlacMetadata))
+        if (options.ignoreFlacMetadata)
             lines << option(TL(5079, QStringLiteral("Metadaten von FLAC-Dateien ignorieren")));
-        if (ticked(setup.chkIgnoreExif))
+        if (options.ignoreExif)
             lines << option(TL(4003, QStringLiteral("Metadaten von JPEG/CR2-Dateien ignorieren")));
     }
-    if (ticked(setup.chkDontCompareHardlinks))
+    if (options.dontCompareHardlinks)
         lines << option(TL(5154, QStringLiteral("Keine Hardlinks inhaltlich vergleichen")));
     if (s.m_Suche_SimPic) {
-        QString algo = compareMethodCaption() + QStringLiteral(": ") + setup.cboSimiliarImagesAlgo.Text();
+        QString algo
+            = compareMethodCaption() + QStringLiteral(": ") + pictureAlgorithmText(options.pictureAlgorithm);
         if (s.m_PictureHashAlgorithm == 1)
-            algo += QStringLiteral(" (") + setup.cboSimilarImagesChecksumOption.Text() + u')';
+            algo += QStringLiteral(" (")
+                + OptionText(SimilarImagesChecksumOptionList(), options.pictureChecksumOption) + u')';
         lines << algo;
         lines << TL(5641, QStringLiteral("Bildformate")) + QStringLiteral(": ")
-                + tickedItems(setup.lbSimilarImageExtensions, true);
-        lines << matchCaption() + QStringLiteral(": ") + setup.txtSimilarPicsMatchPercent.Text + u'%';
+                + options.pictureExtensions.join(QStringLiteral(", ")).toUpper();
+        lines << matchCaption() + QStringLiteral(": ") + options.pictureMatch + u'%';
         const QString area = TL(5513, QStringLiteral("Bildbereich"));
-        if (setup.cboSimilarPicturesSource.ListIndex == 0)
-            lines << area + QStringLiteral(": ") + setup.cboSimilarPicturesSource.Text();
+        if (options.pictureSource == 0)
+            lines << area + QStringLiteral(": ")
+                    + OptionText(SimilarPicturesSourceList(), options.pictureSource);
         else
-            lines << area + QStringLiteral(": ") + setup.txtSimilarPicSourceSize.Text + u'x'
-                    + setup.txtSimilarPicSourceSize.Text + u' ' + pixelCaption() + u' '
-                    + setup.cboSimilarPicturesSource.Text();
+            lines << area + QStringLiteral(": ") + options.pictureSourceSize + u'x'
+                    + options.pictureSourceSize + u' ' + pixelCaption() + u' '
+                    + OptionText(SimilarPicturesSourceList(), options.pictureSource);
         lines << TL(5059, QStringLiteral("Vergleichsgröße")) + QStringLiteral(": ")
-                + setup.cboSimilarImagesCompareSize.Text() + u' ' + pixelCaption();
-        lines << TL(5521, QStringLiteral("Prüfsumme")) + QStringLiteral(": ")
-                + setup.cboSimilarImagesChecksumBits.Text() + u' ' + TL(5522, QStringLiteral("Bit"));
-        if (anyTicked(setup.lbSimilarPicProperties)) {
+                + options.pictureCompareSize + u' ' + pixelCaption();
+        lines << TL(5521, QStringLiteral("Prüfsumme")) + QStringLiteral(": ") + options.pictureChecksumBits
+                + u' ' + TL(5522, QStringLiteral("Bit"));
+        if (anyTicked(options.pictureSame)) {
             lines << TL(5498, QStringLiteral("Vergleiche nur Bilder mit den gleichen Eigenschaften:"));
-            lines << tickedItems(setup.lbSimilarPicProperties, false);
+            lines << tickedTexts(SimilarPicPropertiesList(), options.pictureSame);
         }
-        if (ticked(setup.chkSearchForRotatedAndFlippedPics)) {
+        if (options.searchRotatedFlipped) {
             lines << TL(5293, QStringLiteral("Bildveränderungen erkennen (langsamer)")) + u':';
-            for (const SetupListItem &item : setup.lbFlipRotate.Items) {
-                if (item.Selected)
-                    lines << u'>' + item.Text;
+            for (size_t i = 0; i < options.flipRotate.size(); ++i) {
+                if (options.flipRotate[i])
+                    lines << u'>' + OptionText(FlipRotateList(), qint32(i)) + u' ';
             }
         }
     }
     if (s.m_Suche_SimAudio) {
-        lines << TL(5383, QStringLiteral("Messdauer")) + QStringLiteral(": ")
-                + setup.txtSimilarAudioSeconds.Text + u' ' + secondsCaption();
-        lines << matchCaption() + QStringLiteral(": ") + setup.txtSimilarAudioMatch.Text + u'%';
+        lines << TL(5383, QStringLiteral("Messdauer")) + QStringLiteral(": ") + options.audioSeconds + u' '
+                + secondsCaption();
+        lines << matchCaption() + QStringLiteral(": ") + options.audioMatch + u'%';
         lines << TL(5552, QStringLiteral("Algorithmus")) + QStringLiteral(": ")
-                + setup.cboSimilarAudioAlgo.Text();
+                + OptionText(SimilarAudioAlgoList(), options.audioAlgorithm);
     }
     if (s.m_Suche_AudioLength) {
         lines << TL(5496, QStringLiteral("Zeitunterschied ignorieren")) + QStringLiteral(": ")
-                + setup.txtAudioSecondsDiff.Text + u' ' + secondsCaption();
-        if (anyTicked(setup.lbAudioFileProps)) {
+                + options.trackLengthSeconds + u' ' + secondsCaption();
+        if (anyTicked(options.trackLengthSame)) {
             lines << TL(5495, QStringLiteral("Vergleiche nur Dateien mit den gleichen Eigenschaften:"));
-            lines << tickedItems(setup.lbAudioFileProps, false);
+            lines << tickedTexts(AudioFilePropsList(), options.trackLengthSame);
         }
     }
     if (s.UseDatabase && databaseOpen)
@@ -183,14 +197,15 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
         { 5189, u"Vergleiche nur Dateien aus unterschiedlichen Quellordnern" },
         { 5239, u"Vergleiche nur Dateien welche sich in dem gleichen Quell- und Unterordner befinden" },
     };
-    const auto &mode = modes[qBound(0, setup.optSourceFolderCompareMethod, 3)];
+    const auto &mode = modes[qBound(0, options.sourceFolderMode, 3)];
     lines << option(TL(mode.first, QString::fromUtf16(mode.second)));
-    if (s.m_ScanArchives && anyTicked(setup.lbArchive)) {
+    if (s.m_ScanArchives && anyTicked(options.archiveKinds)) {
         lines << option(TL(4036, QStringLiteral("Archivdateien")) + QStringLiteral(": ")
-            + tickedItems(setup.lbArchive, false));
-        if (ticked(setup.chkZipSizeFilter))
+            + ArchiveKindTexts(options.archiveKinds).join(QStringLiteral(", ")));
+        if (options.archiveSizeFilter)
             lines << option(TL(4019, QStringLiteral("Dateien ab einer bestimmten Größe nicht entpacken:"))
-                + u' ' + setup.txtFilterGröße[2].Text + u' ' + setup.cboFilterGrößeTyp[2].Text());
+                + u' ' + ArchiveSizeLimitText(options) + u' '
+                + SizeUnitTexts().value(options.archiveSizeLimit.unit));
     }
     patternFilterLines(lines, FolderFilters(),
         TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), FolderFilters().Collected),
@@ -201,16 +216,15 @@ QStringList SearchParameterLines(const SearchSetupValues &setup, const CompareSe
     const DateSizeFilters &f = FilterSettings();
     if (f.SizeFilterOn == 1) {
         QString l = TL(5176, QStringLiteral("Filter für Dateigröße aktiviert")) + QStringLiteral(": ")
-            + setup.cboFilterGröße[0].Text() + u' ' + setup.txtFilterGröße[0].Text + u' '
-            + setup.cboFilterGrößeTyp[0].Text();
-        if (ticked(setup.chkOptFilterGröße2))
-            l += QStringLiteral(" + ") + setup.cboFilterGröße[1].Text() + u' ' + setup.txtFilterGröße[1].Text
-                + u' ' + setup.cboFilterGrößeTyp[1].Text();
+            + sizeLimitText(options, 0);
+        if (options.sizeFilter2On)
+            l += QStringLiteral(" + ") + sizeLimitText(options, 1);
         lines << l;
     }
     if (f.DateFilterOn == 1)
         lines << TL(5537, QStringLiteral("Filter für Dateidatum aktiviert")) + QStringLiteral(": ")
-                + setup.cboFilterDateType.Text() + u' ' + setup.dtpFileDateText;
+                + OptionText(FilterDateTypeList(), options.dateFilterType) + u' '
+                + options.dateFilterDateText;
     return lines;
 }
 

@@ -4,7 +4,7 @@
 #include "search/compare/comparesettings.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,21 @@ using namespace Qt::StringLiterals;
 
 TEST(SearchParameterLog, LinesOfANameAndSizeSearchWithFilters)
 {
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboFileNameCompareMethod.ListIndex = 1;
-    setup.txtFileNameCompareOnlyFirstChars.Enabled = true;
-    setup.txtFileNameCompareOnlyFirstChars.Text = u"12"_s;
-    setup.chkIgnoreChars.Value = 1;
-    setup.txtIgnoreChars.Text = u"_-"_s;
-    setup.chkDontCompareHardlinks.Value = 1;
-    setup.optSourceFolderCompareMethod = 2;
-    setup.cboFilterGröße[0].ListIndex = 1;
-    setup.txtFilterGröße[0].Text = u"5"_s;
-    setup.cboFilterGrößeTyp[0].ListIndex = 2;
-    setup.chkOptFilterGröße2.Value = 1;
-    setup.cboFilterGröße[1].ListIndex = 0;
-    setup.txtFilterGröße[1].Text = u"1"_s;
-    setup.cboFilterGrößeTyp[1].ListIndex = 1;
+    SearchOptions setup;
+    setup.fileNameMethod = 1;
+    setup.fileNameFirstCharsInUse = true;
+    setup.fileNameFirstChars = u"12"_s;
+    setup.ignoreChars = true;
+    setup.ignoreCharsText = u"_-"_s;
+    setup.dontCompareHardlinks = true;
+    setup.sourceFolderMode = 2;
+    setup.sizeFilters[0].compare = 1;
+    setup.sizeFilters[0].amount = u"5"_s;
+    setup.sizeFilters[0].unit = 2;
+    setup.sizeFilter2On = true;
+    setup.sizeFilters[1].compare = 0;
+    setup.sizeFilters[1].amount = u"1"_s;
+    setup.sizeFilters[1].unit = 1;
     CompareSettings s;
     s.SearchMethod = 0;
     s.m_Suche_FileName = s.m_Suche_Size = true;
@@ -69,20 +69,19 @@ TEST(SearchParameterLog, LinesOfANameAndSizeSearchWithFilters)
 
 TEST(SearchParameterLog, PictureSearchWithoutFormatsAndArchivesOff)
 {
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.cboSimiliarImagesAlgo.ListIndex = 1;
-    for (SetupListItem &e : setup.lbSimilarImageExtensions.Items)
-        e.Selected = false;
-    setup.txtSimilarPicsMatchPercent.Text = u"90"_s;
-    setup.cboSimilarImagesCompareSize.ListIndex = 0;
-    setup.cboSimilarImagesChecksumBits.ListIndex = 0;
-    setup.cboSimilarImagesChecksumOption.ListIndex = 1;
-    setup.cboSimilarPicturesSource.ListIndex = 2;
-    setup.txtSimilarPicSourceSize.Text = u"64"_s;
-    setup.chkZipSizeFilter.Value = 1;
-    setup.lbArchive.Items[0].Selected = true;
-    setup.chkSearchForRotatedAndFlippedPics.Value = 1;
-    setup.lbFlipRotate.Items[3].Selected = true;
+    SearchOptions setup;
+    setup.pictureAlgorithm = 1; // bHash
+    setup.pictureExtensions.clear();
+    setup.pictureMatch = u"90"_s;
+    setup.pictureCompareSize = u"8x8"_s;
+    setup.pictureChecksumBits = u"64"_s;
+    setup.pictureChecksumOption = 1;
+    setup.pictureSource = 2;
+    setup.pictureSourceSize = u"64"_s;
+    setup.archiveSizeFilter = true;
+    setup.archiveKinds[1] = true; // zip
+    setup.searchRotatedFlipped = true;
+    setup.flipRotate[3] = true;
     CompareSettings s;
     s.SearchMethod = 2;
     s.m_Suche_SimPic = true;

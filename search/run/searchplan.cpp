@@ -24,7 +24,7 @@
 #include "search/run/searchfilters.h"
 #include "search/run/searchparameterlog.h"
 #include "search/run/searchprogresstext.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 
 #include <QDir>
@@ -39,21 +39,9 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDupSearch");
 
-qint32 number(const SetupText &t)
+qint32 number(const QString &text)
 {
-    return t.Text.trimmed().toInt();
-}
-bool ticked(const SetupCheck &c)
-{
-    return c.Value == 1;
-}
-bool on(const SetupCheck &c)
-{
-    return c.Value != 0;
-}
-qint32 tickedItem(const SetupList &l, int i)
-{
-    return i < l.Items.size() && l.Items[i].Selected ? 1 : 0;
+    return text.trimmed().toInt();
 }
 
 // "mp3, wav" -> "/mp3/wav/"; "" stays "".
@@ -86,9 +74,9 @@ QList<quint8> &ProtectedSourceFlags()
     return flags;
 }
 
-PlanStage::PlanStage(SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host)
+PlanStage::PlanStage(SearchRunState &state, const SearchOptions &options, SearchStageHost &host)
     : SearchStage(state, host)
-    , m_Setup(setup)
+    , m_Options(options)
 { }
 
 void PlanStage::Init_Variablen()
@@ -107,7 +95,7 @@ void PlanStage::Init_Variablen()
         m_Host.window().fillActionAfterSearch(
             { QStringLiteral("-"), TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
                 TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
-        if (ticked(m_Setup.chkPlaySoundAfterSearch) && xExistFileByAttributes(m_Setup.txtSoundFile.Text))
+        if (m_Options.playSoundAfterSearch && xExistFileByAttributes(m_Options.soundFile))
             m_Host.window().setPlaySoundChecked(true);
 
         // 3. taskbar and the preview's picture lists
@@ -120,10 +108,8 @@ void PlanStage::Init_Variablen()
 
         // 4. picture extensions
         trap.at(40);
-        for (const SetupListItem &item : m_Setup.lbSimilarImageExtensions.Items) {
-            if (item.Selected)
-                s.m_PictureExtensions += u'/' + item.Text;
-        }
+        for (const QString &extension : m_Options.pictureExtensions)
+            s.m_PictureExtensions += u'/' + extension;
         if (!s.m_PictureExtensions.isEmpty())
             s.m_PictureExtensions += u'/';
         s.m_PictureExtensions = s.m_PictureExtensions.toLower();
@@ -138,36 +124,34 @@ void PlanStage::Init_Variablen()
         // 8. size display, date format, Unicode, source-folder mode
         trap.at(80);
         s.m_FormatSizeType = 0;
-        s.m_DateFormat = m_Setup.cboDate.Text.trimmed().isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                                                  : m_Setup.cboDate.Text;
-        s.m_bUnicodeSupport = on(m_Setup.chkUnicodeSupport);
-        s.SourceFolderCompareMode = qBound(0, m_Setup.optSourceFolderCompareMethod, 3);
+        s.m_DateFormat = m_Options.dateFormat.trimmed().isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                                  : m_Options.dateFormat;
+        s.m_bUnicodeSupport = m_Options.unicodeSupport;
+        s.SourceFolderCompareMode = qBound(0, m_Options.sourceFolderMode, 3);
 
         // 9. name similarity
         trap.at(90);
-        s.PartialFilenameCompareMethod = qMax(0, m_Setup.cboPartialFilenameCompareMethod.ListIndex);
-        s.PartialFilenameCompareMethodDelimiterChars
-            = m_Setup.txtPartialFileNameCompareMethodDelimiterChars.Text;
-        s.m_SimilarNames = m_Setup.cboCompareMethod.ListIndex == 1;
-        s.PartialFilenameComparePercent = m_Setup.txtPartialFilenameCompare.Text.trimmed().toDouble() / 100.0;
+        s.PartialFilenameCompareMethod = qMax(0, m_Options.partialNameMethod);
+        s.PartialFilenameCompareMethodDelimiterChars = m_Options.partialNameDelimiters;
+        s.m_SimilarNames = m_Options.compareMethod == 1;
+        s.PartialFilenameComparePercent = m_Options.partialNameMatch.trimmed().toDouble() / 100.0;
 
         // 10. statistics, duplicate limit, resets, external programs, walk options
         trap.at(100);
-        s.m_LogStatistics = m_Setup.chkLogStatistic.Value;
-        s.m_LogStatisticsInterval = number(m_Setup.txtLogStatisticMinutes) * 60 * 0.000011574;
-        s.m_MaxDuplicates
-            = ticked(m_Setup.chkCancelSearchMaxDupCount) ? number(m_Setup.txtMaxDupCount) : 2000000;
+        s.m_LogStatistics = m_Options.logStatistics ? 1 : 0;
+        s.m_LogStatisticsInterval = m_Options.logStatisticsMinutes * 60 * 0.000011574;
+        s.m_MaxDuplicates = m_Options.stopAtMaxDuplicates ? m_Options.maxDuplicates : 2000000;
         m_State.ReportFileName.clear();
         m_State.m_sLastVorschauDatei.clear();
         m_Counters = SearchCounters {};
-        s.m_OpenFolderExternal = on(m_Setup.chkExternalPrgOpenFolder);
-        s.m_ExternalFolderProgram = m_Setup.txtExternalPrgOpenFolder.Text.trimmed();
-        s.m_ExternalFileProgram = m_Setup.txtExternalAppForOpenFiles.Text.trimmed();
-        s.m_OpenFilesSeparately = on(m_Setup.chkExternalPrgOpenFiles);
-        s.m_DisableWow64Redirection = on(m_Setup.chkWOW64);
-        s.m_IgnoreEmptyFiles = on(m_Setup.chkIgnore0byteFiles);
-        s.m_SkipJunctions = on(m_Setup.chkNTFSAbzweigungspunkte);
-        s.ShowOnlyFilesWithoutDups = on(m_Setup.chkShowOnlyFilesWithoutDups);
+        s.m_OpenFolderExternal = m_Options.openFolderExternal;
+        s.m_ExternalFolderProgram = m_Options.externalFolderProgram.trimmed();
+        s.m_ExternalFileProgram = m_Options.externalFileProgram.trimmed();
+        s.m_OpenFilesSeparately = m_Options.openFilesExternal;
+        s.m_DisableWow64Redirection = m_Options.disableWow64Redirection;
+        s.m_IgnoreEmptyFiles = m_Options.ignoreEmptyFiles;
+        s.m_SkipJunctions = m_Options.skipJunctions;
+        s.ShowOnlyFilesWithoutDups = m_Options.showOnlyFilesWithoutDups;
 
         // 11. method and criteria
         trap.at(110);
@@ -175,15 +159,13 @@ void PlanStage::Init_Variablen()
         trap.at(240);
         initSourcesAndArchives();
         trap.at(250);
-        s.DontCompareHardlinks = on(m_Setup.chkDontCompareHardlinks);
+        s.DontCompareHardlinks = m_Options.dontCompareHardlinks;
         trap.at(260);
         initDisplay();
         trap.at(270);
-        for (int i = 0; i < 4; ++i) {
-            bool ok = false;
-            const qint32 v = m_Setup.txtCompareBuffer[size_t(i)].Text.trimmed().toInt(&ok);
-            if (ok)
-                s.CompareBuffer[size_t(i)] = v;
+        for (size_t i = 0; i < 4; ++i) {
+            if (m_Options.compareBuffer[i])
+                s.CompareBuffer[i] = *m_Options.compareBuffer[i];
         }
         trap.at(280);
         const bool dateCriterion = s.m_Suche_DateMod || s.m_Suche_DateCreate;
@@ -202,8 +184,7 @@ void PlanStage::Init_Variablen()
                                 .toInt();
         ColorBoxes boxes;
         for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]
-                = { quint32(m_Setup.txtColorMode[i].BackColor), quint32(m_Setup.txtColorMode[i].ForeColor) };
+            boxes[i] = { quint32(m_Options.colorBoxes[i].back), quint32(m_Options.colorBoxes[i].fore) };
         const RowColors rows = RowColorsOf(boxes);
         s.m_CheckedBackColor = qint32(rows.selectedBack);
         s.m_UserCheckedBackColor = qint32(rows.userSelectedBack);
@@ -223,14 +204,14 @@ void PlanStage::initMethodAndCriteria()
 {
     CompareSettings &s = m_Settings;
     HashingState &hash = CurrentHashingState();
-    s.SearchMethod = qMax(0, m_Setup.cboCompareMethod.ListIndex);
+    s.SearchMethod = qMax(0, m_Options.compareMethod);
     s.m_CriteriaChecked = {};
     if (s.SearchMethod == 0) {
         bool *flags[7] = { &s.m_Suche_FileName, &s.m_Suche_FileExt, &s.m_Suche_Size, &s.m_Suche_Content,
             &s.m_Suche_DateMod, &s.m_Suche_DateCreate, &s.m_Suche_FileAttr };
         for (int i = 0; i < 7; ++i) {
-            s.m_CriteriaChecked[size_t(i)] = quint8(m_Setup.chkSuchKriterien[size_t(i)].Value);
-            *flags[i] = m_Setup.chkSuchKriterien[size_t(i)].Value != 0;
+            s.m_CriteriaChecked[size_t(i)] = m_Options.criteria[size_t(i)] ? 1 : 0;
+            *flags[i] = m_Options.criteria[size_t(i)];
         }
     } else {
         switch (s.SearchMethod) {
@@ -254,7 +235,7 @@ void PlanStage::initMethodAndCriteria()
         }
     }
     // 12. content mode
-    s.ContentCompareMode = qMax(0, m_Setup.cboContentCompare.ListIndex);
+    s.ContentCompareMode = qMax(0, m_Options.contentCompare);
     // 13. group kind: name, extension, size
     s.m_GruppenID = -1;
     if (s.m_Suche_FileName)
@@ -265,19 +246,19 @@ void PlanStage::initMethodAndCriteria()
         s.m_GruppenID = 3;
     // 14. database
     s.UseDatabase = false;
-    s.m_DBCheckDate = on(m_Setup.chkDBCheckDate);
-    s.m_DBCheckFileSize = on(m_Setup.chkDBCheckFileSize);
+    s.m_DBCheckDate = m_Options.databaseCheckDate;
+    s.m_DBCheckFileSize = m_Options.databaseCheckFileSize;
     // 15. content
     if (s.m_Suche_Content) {
         if (s.m_GruppenID == -1)
             s.m_GruppenID = 3;
-        if (ticked(m_Setup.chkUseDBfilecontent) && ticked(m_Setup.chkUseDB))
+        if (m_Options.databaseForContent && m_Options.useDatabase)
             openDatabase();
         s.ContentComparePercent = 100;
         s.ChecksumType = s.ContentCompareMode;
-        const qint32 readStep = number(m_Setup.txtCompareBuffer[2]);
+        const qint32 readStep = m_Options.compareBuffer[2].value_or(0);
         if (s.ContentCompareMode == 0) {
-            s.ContentComparePercent = qint32(quint8(number(m_Setup.txtContentComparePercent)));
+            s.ContentComparePercent = qint32(quint8(number(m_Options.contentComparePercent)));
             hash.ReadBlockSize = readStep > 0 ? readStep : hash.ReadBlockSize;
         } else {
             hash = HashingState::ForChecksumAlgorithm(s.ContentCompareMode, readStep);
@@ -299,14 +280,14 @@ void PlanStage::initMethodAndCriteria()
     // 18. similar audio
     if (s.m_Suche_SimAudio) {
         s.m_IgnoreEmptyFiles = true;
-        if (ticked(m_Setup.chkUseDBAudio) && ticked(m_Setup.chkUseDB))
+        if (m_Options.databaseForAudio && m_Options.useDatabase)
             openDatabase();
         if (s.m_GruppenID == -1)
             s.m_GruppenID = 9;
-        s.m_AudioAlgorithm = m_Setup.cboSimilarAudioAlgo.Text().toInt();
-        s.m_AudioSeconds = number(m_Setup.txtSimilarAudioSeconds);
-        s.m_AudioMatchPercent = number(m_Setup.txtSimilarAudioMatch);
-        s.m_AudioSameExtension = m_Setup.chkSimAudioSameExt.Value;
+        s.m_AudioAlgorithm = OptionText(SimilarAudioAlgoList(), m_Options.audioAlgorithm).toInt();
+        s.m_AudioSeconds = number(m_Options.audioSeconds);
+        s.m_AudioMatchPercent = number(m_Options.audioMatch);
+        s.m_AudioSameExtension = m_Options.audioSameExtension ? 1 : 0;
         hash.HashLength = 0;
         s.m_AudioFingerprintProgram = QStringLiteral("fpcalc");
     }
@@ -315,28 +296,30 @@ void PlanStage::initMethodAndCriteria()
         s.m_IgnoreEmptyFiles = true;
         if (s.m_GruppenID == -1)
             s.m_GruppenID = 8;
-        s.m_PictureHashAlgorithm = m_Setup.cboSimiliarImagesAlgo.ItemData();
-        s.m_PictureSource = qMax(0, m_Setup.cboSimilarPicturesSource.ListIndex);
-        s.m_PictureSourceSize = number(m_Setup.txtSimilarPicSourceSize);
-        s.m_PictureMatchPercent = number(m_Setup.txtSimilarPicsMatchPercent);
-        if (ticked(m_Setup.chkUseDBpictures) && ticked(m_Setup.chkUseDB) && s.m_PictureSource == 0)
+        s.m_PictureHashAlgorithm = m_Options.pictureAlgorithm;
+        s.m_PictureSource = qMax(0, m_Options.pictureSource);
+        s.m_PictureSourceSize = number(m_Options.pictureSourceSize);
+        s.m_PictureMatchPercent = number(m_Options.pictureMatch);
+        if (m_Options.databaseForPictures && m_Options.useDatabase && s.m_PictureSource == 0)
             openDatabase();
-        const qint32 compareSize = m_Setup.cboSimilarImagesCompareSize.ListIndex;
-        const qint32 bitsIndex = m_Setup.cboSimilarImagesChecksumBits.ListIndex;
+        const qint32 compareSize
+            = qint32(CompareSizesFor(s.m_PictureHashAlgorithm).entries.indexOf(m_Options.pictureCompareSize));
+        const qint32 bitsIndex = qint32(ChecksumBitsFor(s.m_PictureHashAlgorithm, compareSize)
+                                            .entries.indexOf(m_Options.pictureChecksumBits));
         ApplyPictureHashSetup(
             DerivePictureHashSetup(s.m_PictureHashAlgorithm, compareSize, bitsIndex, s.m_PictureSourceSize),
             s, hash);
         if (s.m_PictureHashAlgorithm == PictureHash_bHash)
-            s.m_PictureHashOption = qMax(0, m_Setup.cboSimilarImagesChecksumOption.ListIndex);
-        s.m_PictureSameName = tickedItem(m_Setup.lbSimilarPicProperties, 0);
-        s.m_PictureSameExtension = tickedItem(m_Setup.lbSimilarPicProperties, 1);
-        s.m_PictureSameSize = tickedItem(m_Setup.lbSimilarPicProperties, 2);
-        s.m_PictureSameOrientation = tickedItem(m_Setup.lbSimilarPicProperties, 3);
-        s.m_PictureSameAspectRatio = tickedItem(m_Setup.lbSimilarPicProperties, 4);
-        s.m_SearchRotatedFlipped = m_Setup.chkSearchForRotatedAndFlippedPics.Value;
+            s.m_PictureHashOption = qMax(0, m_Options.pictureChecksumOption);
+        s.m_PictureSameName = (m_Options.pictureSame[0] ? 1 : 0);
+        s.m_PictureSameExtension = (m_Options.pictureSame[1] ? 1 : 0);
+        s.m_PictureSameSize = (m_Options.pictureSame[2] ? 1 : 0);
+        s.m_PictureSameOrientation = (m_Options.pictureSame[3] ? 1 : 0);
+        s.m_PictureSameAspectRatio = (m_Options.pictureSame[4] ? 1 : 0);
+        s.m_SearchRotatedFlipped = m_Options.searchRotatedFlipped ? 1 : 0;
         bool any = false;
         for (int i = 0; i < 7; ++i) {
-            s.m_FlipRotateVariants[size_t(i + 1)] = tickedItem(m_Setup.lbFlipRotate, i);
+            s.m_FlipRotateVariants[size_t(i + 1)] = (m_Options.flipRotate[size_t(i)] ? 1 : 0);
             any = any || s.m_FlipRotateVariants[size_t(i + 1)] != 0;
         }
         if (!any)
@@ -344,40 +327,39 @@ void PlanStage::initMethodAndCriteria()
     }
     // 20. names
     if ((s.SearchMethod == 0 || s.SearchMethod == 1) && s.m_Suche_FileName) {
-        s.FileNameCompareMethod = qMax(0, m_Setup.cboFileNameCompareMethod.ListIndex);
-        s.FileNameCompareOnlyFirstCharsCount = number(m_Setup.txtFileNameCompareOnlyFirstChars);
+        s.FileNameCompareMethod = qMax(0, m_Options.fileNameMethod);
+        s.FileNameCompareOnlyFirstCharsCount = number(m_Options.fileNameFirstChars);
         if (s.FileNameCompareOnlyFirstCharsCount == 0)
             s.FileNameCompareMethod = 0;
-        s.IgnoreText = on(m_Setup.chkIgnoreText);
-        if (!m_Setup.txtIgnoreText.Text.isEmpty())
-            s.IgnoreTextText = m_Setup.txtIgnoreText.Text.split(u'/');
+        s.IgnoreText = m_Options.ignoreText;
+        if (!m_Options.ignoreTextText.isEmpty())
+            s.IgnoreTextText = m_Options.ignoreTextText.split(u'/');
         else
             s.IgnoreText = false;
-        s.IgnoreChars = on(m_Setup.chkIgnoreChars);
-        if (!m_Setup.txtIgnoreChars.Text.isEmpty())
-            s.IgnoreCharsText = uniqueChars(m_Setup.txtIgnoreChars.Text);
+        s.IgnoreChars = m_Options.ignoreChars;
+        if (!m_Options.ignoreCharsText.isEmpty())
+            s.IgnoreCharsText = uniqueChars(m_Options.ignoreCharsText);
         else
             s.IgnoreChars = false;
     }
     // 21. track length
     if (s.SearchMethod == 4) {
-        s.AudioSeconds = number(m_Setup.txtAudioSecondsDiff);
-        s.AudioExt = extensionList(m_Setup.txtAudioExt.Text).toLower();
-        s.AudioOnlySameFileName = tickedItem(m_Setup.lbAudioFileProps, 0) != 0;
-        s.AudioOnlySameFileType = tickedItem(m_Setup.lbAudioFileProps, 1) != 0;
+        s.AudioSeconds = number(m_Options.trackLengthSeconds);
+        s.AudioExt = extensionList(m_Options.trackLengthExtensions).toLower();
+        s.AudioOnlySameFileName = m_Options.trackLengthSame[0];
+        s.AudioOnlySameFileType = m_Options.trackLengthSame[1];
     }
     // 22. content options
     if (s.m_Suche_Content) {
-        s.IgnoreMP3Tags = on(m_Setup.chkIgnoreMP3Tags);
-        s.IgnoreFlacMetadata = on(m_Setup.chkIgnoreFlacMetadata);
-        s.IgnoreExif = on(m_Setup.chkIgnoreExif);
-        s.CompareFileEndBlock
-            = ticked(m_Setup.chkCompareFileEndFirst) ? number(m_Setup.txtCompareBuffer[3]) : 0;
+        s.IgnoreMP3Tags = m_Options.ignoreMp3Tags;
+        s.IgnoreFlacMetadata = m_Options.ignoreFlacMetadata;
+        s.IgnoreExif = m_Options.ignoreExif;
+        s.CompareFileEndBlock = m_Options.compareFileEndFirst ? m_Options.compareBuffer[3].value_or(0) : 0;
     }
     // 23. dates
     if (s.m_Suche_DateMod || s.m_Suche_DateCreate) {
-        s.IgnoreTime = on(m_Setup.chkZeitstempelIgnorieren);
-        s.IgnoreSeconds = on(m_Setup.chkIgnoreSeconds);
+        s.IgnoreTime = m_Options.ignoreTime;
+        s.IgnoreSeconds = m_Options.ignoreSeconds;
     }
 }
 
@@ -398,25 +380,20 @@ void PlanStage::initSourcesAndArchives()
     s.m_ScanArchives = false;
     s.m_ArchiveKinds = {};
     bool anyKind = false;
-    for (const SetupListItem &item : m_Setup.lbArchive.Items) {
-        if (item.ItemData >= 1 && item.ItemData <= 16) {
-            s.m_ArchiveKinds[size_t(item.ItemData)] = item.Selected;
-            anyKind = anyKind || item.Selected;
-        }
+    for (size_t kind = 1; kind <= 16; ++kind) {
+        s.m_ArchiveKinds[kind] = m_Options.archiveKinds[kind];
+        anyKind = anyKind || m_Options.archiveKinds[kind];
     }
     makeArchiveTempFolder();
-    if (ticked(m_Setup.chkScanArchives) && anyKind) {
+    if (m_Options.scanArchives && anyKind) {
         s.m_ScanArchives = true;
         const bool checksums = (s.m_Suche_Content && s.ContentCompareMode >= 1)
             || (s.m_Suche_SimPic && s.m_SearchRotatedFlipped == 0);
-        s.DeleteTempFilesAfterCreateChecksum
-            = checksums && on(m_Setup.chkZipDeleteTempFilesAfterCreateChecksum);
-        s.m_LogPasswordProtected = on(m_Setup.chkZipLogPasswordProtectedFiles);
-        s.m_ZipSizeFilter = on(m_Setup.chkZipSizeFilter);
-        if (m_Setup.txtFilterGröße[2].Text.isEmpty())
-            m_Setup.txtFilterGröße[2].Text = QStringLiteral("20");
-        const qint64 n = m_Setup.txtFilterGröße[2].Text.trimmed().toLongLong();
-        const int unit = qBound(0, m_Setup.cboFilterGrößeTyp[2].ListIndex, 4);
+        s.DeleteTempFilesAfterCreateChecksum = checksums && m_Options.deleteArchiveTempFiles;
+        s.m_LogPasswordProtected = m_Options.logPasswordProtected;
+        s.m_ZipSizeFilter = m_Options.archiveSizeFilter;
+        const qint64 n = ArchiveSizeLimitText(m_Options).trimmed().toLongLong();
+        const int unit = qBound(0, m_Options.archiveSizeLimit.unit, 4);
         s.m_ZipSizeFilterSize = n << (10 * unit);
     }
 }
@@ -424,11 +401,11 @@ void PlanStage::initSourcesAndArchives()
 void PlanStage::initDisplay()
 {
     CompareSettings &s = m_Settings;
-    s.ShowOwner = on(m_Setup.chkShowOwner);
-    s.ShowPicWidthHeight = on(m_Setup.chkShowPicWidthHeight);
-    s.ShowHardlinks = on(m_Setup.chkShowHardlinks) || s.SearchMethod == 5;
-    s.ShowAudioProperties = on(m_Setup.chkShowAudioProperties);
-    s.ShowAudioPropertiesExt = extensionList(m_Setup.txtShowAudioProperties.Text).toLower();
+    s.ShowOwner = m_Options.showOwner;
+    s.ShowPicWidthHeight = m_Options.showPicWidthHeight;
+    s.ShowHardlinks = m_Options.showHardlinks || s.SearchMethod == 5;
+    s.ShowAudioProperties = m_Options.showAudioProperties;
+    s.ShowAudioPropertiesExt = extensionList(m_Options.showAudioPropertiesExtensions).toLower();
     if (s.ShowAudioPropertiesExt.isEmpty())
         s.ShowAudioProperties = false;
 }
@@ -443,10 +420,10 @@ QString PlanStage::sourceFolderOf(const QString &rowText)
 QStringList PlanStage::checkedSourceFolders() const
 {
     QStringList folders;
-    for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
-        if (!row.Checked)
+    for (const SearchOptions::Source &row : std::as_const(m_Options.sources)) {
+        if (!row.ticked)
             continue;
-        const QString real = sourceFolderOf(row.Text);
+        const QString real = sourceFolderOf(row.path);
         if (!real.isEmpty())
             folders.append(real == u"/" ? QString() : real);
     }
@@ -460,26 +437,26 @@ bool PlanStage::collectSourceFolders()
     m_State.SourceCount = 0;
     ProtectedSourceFlags().clear();
     m_Settings.SourceFolders.clear();
-    for (const SourceRow &row : std::as_const(m_Setup.lvwSource)) {
-        if (!row.Checked)
+    for (const SearchOptions::Source &row : std::as_const(m_Options.sources)) {
+        if (!row.ticked)
             continue;
-        const QString real = sourceFolderOf(row.Text);
+        const QString real = sourceFolderOf(row.path);
         if (!real.isEmpty()) {
             SourceFolderEntry e;
             e.SourcePath = real;
             e.SourcePathLength = qint32(real.size());
-            e.IncludeSubfolders = quint8(row.SubfoldersTag.trimmed().toInt());
+            e.IncludeSubfolders = row.includeSubfolders ? 1 : 0;
             e.SourceVolumeSerial = xGetVolumeSerialNumber(real);
             if (e.SourceVolumeSerial == 0)
                 e.SourceVolumeSerial = m_State.SourceCount;
             m_State.Sources.append(e);
-            ProtectedSourceFlags().append(row.ProtectIcon == 6 ? 1 : 0);
+            ProtectedSourceFlags().append(row.isProtected ? 1 : 0);
             m_Settings.SourceFolders.append(real == u"/" ? QString() : real);
             ++m_State.SourceCount;
         } else {
             const QString message
                 = TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"),
-                    LogPathText(RemoveBackslash(row.Text)));
+                    LogPathText(RemoveBackslash(row.path)));
             if (!missing.isEmpty())
                 missing += QStringLiteral("\r\n");
             missing += message;
@@ -497,9 +474,9 @@ bool PlanStage::collectSourceFolders()
 void PlanStage::buildStepList()
 {
     const bool noDups = m_Settings.ShowOnlyFilesWithoutDups;
-    const bool logNoDups = m_Setup.chkLogFilesWithNoDups.Value == 1;
-    const bool remove = m_Setup.chkRemoveGroupsDupsNotInsideAllSources.Value == 1;
-    const bool expand = m_Setup.chkAlleGruppenAufklappen.Value == 1;
+    const bool logNoDups = m_Options.logFilesWithoutDups;
+    const bool remove = m_Options.removeGroupsNotInAllSources;
+    const bool expand = m_Options.expandAllGroups;
     QStringList steps;
     steps << TL(5178, QStringLiteral("Dateianzahl von allen Quellordnern wird ermittelt"));
     if (noDups)
@@ -539,7 +516,7 @@ void PlanStage::writeParameterLog()
     if (m_Settings.UseDatabase && !open)
         m_Settings.UseDatabase = false;
     for (const QString &line : SearchParameterLines(
-             m_Setup, m_Settings, m_State.Sources, m_Host.window().GetSearchDescription(false), open))
+             m_Options, m_Settings, m_State.Sources, m_Host.window().GetSearchDescription(false), open))
         LogProtokoll(line, false, false, true);
 }
 
@@ -548,7 +525,7 @@ void PlanStage::makeArchiveTempFolder()
     removeArchiveTempFolder();
     // A private folder of our own (0700), never a fixed shared one that is
     // emptied first: another user could have planted links there.
-    QString parent = ReplaceSystemvariablen(m_Setup.txtTempFolder.Text.trimmed());
+    QString parent = ReplaceSystemvariablen(m_Options.tempFolder.trimmed());
     QString error;
     QString folder;
     if (!parent.isEmpty()) {

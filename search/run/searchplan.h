@@ -4,15 +4,15 @@
 
 namespace velmor {
 
-struct SearchSetupValues;
+struct SearchOptions;
 
-// The plan of a search: its settings, taken from the set-up pages when the
+// The plan of a search: its settings, taken from the search options when the
 // result window loads, its sources as they are when it starts, the lines
 // of its parameters in the search log and its step list.
 class PlanStage final : public SearchStage
 {
 public:
-    PlanStage(SearchRunState &state, SearchSetupValues &setup, SearchStageHost &host);
+    PlanStage(SearchRunState &state, const SearchOptions &options, SearchStageHost &host);
 
     // The settings of one search; makes the archive temporary folder.
     void Init_Variablen();
@@ -38,7 +38,7 @@ private:
     bool openDatabase();
     void makeArchiveTempFolder();
 
-    SearchSetupValues &m_Setup;
+    const SearchOptions &m_Options;
 };
 
 } // namespace velmor

@@ -23,7 +23,6 @@
 #include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchprogresstext.h"
-#include "search/run/searchsetupvalues.h"
 #include "search/run/searchwindow.h"
 
 #include <dlfcn.h>
@@ -73,9 +72,9 @@ void ReturnFreedPagesSooner()
 
 } // namespace
 
-SearchRun::SearchRun(SearchWindow &window, SearchSetupValues &setup)
+SearchRun::SearchRun(SearchWindow &window, const SearchOptions &options)
     : m_Window(window)
-    , m_Setup(setup)
+    , m_Options(options)
 {
     if (g_RefreshInterval > 0)
         m_RefreshInterval = std::chrono::milliseconds(qint64(g_RefreshInterval * 86400000.0));
@@ -109,7 +108,7 @@ CompareCounters &SearchRun::compareCounters()
 
 void SearchRun::Init_FilterOptionen()
 {
-    velmor::Init_FilterOptionen(m_Setup);
+    velmor::Init_FilterOptionen(m_Options);
 }
 
 bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const QString &path, qint32 date1,

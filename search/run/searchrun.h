@@ -8,6 +8,7 @@
 #include "search/run/searchcount.h"
 #include "search/run/searchcounters.h"
 #include "search/run/searchfinish.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchplan.h"
 #include "search/run/searchstage.h"
 #include "search/run/searchwalk.h"
@@ -27,17 +28,16 @@ namespace velmor {
 
 class DuplicateSearch;
 class KeptNames;
-struct SearchSetupValues;
 
 // The search of one result window, run as its stages in turn: plan (the
-// settings from the set-up pages, the sources), count, walk, compare (the
+// settings from the search options, the sources), count, walk, compare (the
 // per-file check of every admitted file) and finish (the end of the search
 // and the after-search actions). The run itself keeps the run controls,
 // the progress display, the message pump and the search log, which every
 // stage reports through. Runs on the GUI thread and reports up through the
 // SearchWindow; without a display it runs over a HeadlessSearchWindow.
 //
-//   SearchRun run(window, setup);
+//   SearchRun run(window, options);
 //   run.Init_Variablen();          // at the window's load
 //   run.Init_FilterOptionen();     // at its first activation
 //   bool close = run.Search_Start();
@@ -48,7 +48,8 @@ class SearchRun final : public SearchRunState,
                         public SearchStageHost
 {
 public:
-    SearchRun(SearchWindow &window, SearchSetupValues &setup);
+    // The options are read as they are when each step starts; they outlive the run.
+    SearchRun(SearchWindow &window, const SearchOptions &options);
     ~SearchRun() override;
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
@@ -162,12 +163,12 @@ private:
     void showCounts();
 
     SearchWindow &m_Window;
-    SearchSetupValues &m_Setup;
+    const SearchOptions &m_Options;
     CompareStage m_Compare { *this, *this };
-    PlanStage m_Plan { *this, m_Setup, *this };
+    PlanStage m_Plan { *this, m_Options, *this };
     CountStage m_Count { *this, *this };
     WalkStage m_Walk { *this, *this, m_Compare };
-    FinishStage m_Finish { *this, m_Setup, *this, m_Compare };
+    FinishStage m_Finish { *this, m_Options, *this, m_Compare };
     std::unique_ptr<KeptNames> m_KeptNames;
     bool m_ShareCountListings = true;
     std::function<qint64()> m_MemoryMeasure;

@@ -18,7 +18,7 @@
 #include "search/compare/duplicatesearch.h"
 #include "search/compare/folderreadahead.h"
 #include "search/run/searchfilters.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 #include "tests/support/inchild.h"
 #include "tests/support/search/run/searchtestfakes.h"
@@ -118,12 +118,12 @@ protected:
     {
         g_SearchLogFile = m_logDir.filePath(u"search.txt"_s);
         QFile::remove(g_SearchLogFile);
-        m_setup = DefaultSearchSetupValues();
-        m_setup.cboCompareMethod.ListIndex = 0;
-        m_setup.chkSuchKriterien[2].Value = 1; // size
-        m_setup.chkSuchKriterien[3].Value = 1; // content
-        m_setup.cboContentCompare.ListIndex = 1; // MD5
-        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
+        m_setup = SearchOptions {};
+        m_setup.compareMethod = 0;
+        m_setup.criteria[2] = true; // size
+        m_setup.criteria[3] = true; // content
+        m_setup.contentCompare = 1; // MD5
+        m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
     }
     void TearDown() override
     {
@@ -134,7 +134,7 @@ protected:
 
     void addSource(const QString &path, bool subfolders = true)
     {
-        m_setup.lvwSource.append({ true, path, subfolders ? u"1"_s : u"0"_s, 5 });
+        m_setup.sources.append({ true, path, subfolders, false });
     }
     QString make(const char *relative, const QByteArray &content)
     {
@@ -180,7 +180,7 @@ protected:
 
     QTemporaryDir m_logDir;
     test::TempTree m_tree;
-    SearchSetupValues m_setup;
+    SearchOptions m_setup;
     mutable test::FakeSearchWindow m_window;
     std::unique_ptr<SearchRun> m_run;
     std::function<void(SearchRun &)> m_configure;
@@ -194,8 +194,8 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     make("b", bytes(3000, 2)); // same size, other content
     make("u", bytes(77, 3));
     addSource(m_tree.path());
-    m_setup.chkLogStatistic.Value = 1;
-    m_setup.txtLogStatisticMinutes.Text = u"0"_s;
+    m_setup.logStatistics = true;
+    m_setup.logStatisticsMinutes = 0;
     // The main window's title set-up leaves the caption with the version.
     const QString title = std::exchange(g_AppTitle, u"Velmor"_s);
     const QString caption = std::exchange(g_AppCaption, u"Velmor 4.0 PE"_s);
@@ -274,7 +274,7 @@ TEST_F(SearchRunTest, EachStageSaysWhatItLeftInTheDevelopersCategory)
     make("c2", start + "B");
     make("c3", bytes(40001, 6));
     addSource(m_tree.path());
-    m_setup.chkIgnore0byteFiles.Value = 1;
+    m_setup.ignoreEmptyFiles = true;
     static QStringList messages;
     messages.clear();
     QLoggingCategory::setFilterRules(u"velmor.search.info=true"_s);
@@ -330,7 +330,7 @@ TEST_F(SearchRunTest, MissingSourcesAreLoggedAndNumberedAway)
     EXPECT_EQ(groups(), (QList<QStringList> { { u"x/a"_s, u"y/a"_s } }));
 
     // None there: one box listing each, one per line, and the window closes.
-    m_setup.lvwSource.clear();
+    m_setup.sources.clear();
     addSource(at("gone"));
     addSource(at("gone2"));
     ScriptedMsgBox box;
@@ -425,10 +425,10 @@ TEST_F(SearchRunTest, DuplicateLimitStopsAndAfterSearchActionsStillRun)
         make(QByteArray("p").append(QByteArray::number(i)).append("b").constData(), bytes(50 + i, 9));
     }
     addSource(m_tree.path());
-    m_setup.chkCancelSearchMaxDupCount.Value = 1;
-    m_setup.txtMaxDupCount.Text = u"2"_s;
+    m_setup.stopAtMaxDuplicates = true;
+    m_setup.maxDuplicates = 2;
     const QString sound = make("../sound.mp3", "ID3");
-    m_setup.txtSoundFile.Text = sound;
+    m_setup.soundFile = sound;
     m_window.playSound = true;
     EXPECT_FALSE(search());
     EXPECT_EQ(SearchStopReason, StopReasonMaxDuplicates);
@@ -455,8 +455,8 @@ TEST_F(SearchRunTest, LinksLoopsAndSpecialFilesAreMetOnce)
     EXPECT_EQ(m_run->m_Counters.FilesTotal, 3);
 
     // With junctions skipped the links to folders are not entered either.
-    m_setup.chkNTFSAbzweigungspunkte.Value = 1;
-    m_setup.lvwSource.clear();
+    m_setup.skipJunctions = true;
+    m_setup.sources.clear();
     addSource(at("a"));
     EXPECT_TRUE(search()); // one file: nothing found
     EXPECT_EQ(counters().FilesFound, 1);
@@ -486,7 +486,7 @@ TEST_F(SearchRunTest, ABindMountOfASourceInsideItFindsTheSameFilesInEitherOrder)
             // depend on the route a file was found by.
             QStringList lines;
             for (const QStringList &roots : { QStringList { t, tab }, QStringList { tab, t } }) {
-                m_setup.lvwSource.clear();
+                m_setup.sources.clear();
                 for (const QString &root : roots)
                     addSource(root);
                 search();
@@ -556,7 +556,7 @@ TEST_F(SearchRunTest, AnOverlayShowsEachFileOfASearchedLayerOnce)
             QStringList lines;
             for (const QStringList &roots :
                 { QStringList { at("T") }, QStringList { at("T/m"), at("T/l") } }) {
-                m_setup.lvwSource.clear();
+                m_setup.sources.clear();
                 for (const QString &root : roots)
                     addSource(root);
                 search();
@@ -612,7 +612,7 @@ TEST_F(SearchRunTest, TwoSpellingsOfAFolderOnFatAreWalkedOnce)
                     || file.write(QByteArray(name).endsWith('z') ? "solo" : "same") != 4)
                     code = 3;
             }
-            m_setup.lvwSource.clear();
+            m_setup.sources.clear();
             addSource(at("fat/Dir"));
             addSource(at("fat/dir"));
             search();
@@ -646,11 +646,11 @@ TEST_F(SearchRunTest, ExclusionLinesReportEachFolderAlone)
     make("two/big2", bytes(20000, 1));
     addSource(at("one"));
     addSource(at("two"));
-    m_setup.chkOptFilterGröße.Value = 1;
-    m_setup.txtFilterGröße[0].Text = u"10"_s;
-    m_setup.cboFilterGrößeTyp[0].ListIndex = 1; // smaller than 10 KB
-    m_setup.chkOrdnerfilter.Value = 1;
-    m_setup.lvwFoF = { { true, u"skip"_s } };
+    m_setup.sizeFilterOn = true;
+    m_setup.sizeFilters[0].amount = u"10"_s;
+    m_setup.sizeFilters[0].unit = 1; // smaller than 10 KB
+    m_setup.folderFilterOn = true;
+    m_setup.folderFilters = { { true, u"skip"_s } };
     EXPECT_FALSE(search());
     const QStringList lines = log();
     const qsizetype one = lines.indexOf(u"Durchsuche: "_s + at("one"));
@@ -671,7 +671,7 @@ TEST_F(SearchRunTest, FilesWithoutDuplicatesAsResultAndInTheLog)
     make("u1", "unique1");
     make("sub/u2", "unique22");
     addSource(m_tree.path());
-    m_setup.chkLogFilesWithNoDups.Value = 1;
+    m_setup.logFilesWithoutDups = true;
     EXPECT_FALSE(search());
     QStringList lines = log();
     const qsizetype header = lines.indexOf(u"Dateien ohne Duplikate:"_s);
@@ -680,7 +680,7 @@ TEST_F(SearchRunTest, FilesWithoutDuplicatesAsResultAndInTheLog)
     listed.sort();
     EXPECT_EQ(listed, (QStringList { at("sub/u2"), at("u1") }));
 
-    m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
+    m_setup.showOnlyFilesWithoutDups = true;
     QFile::remove(g_SearchLogFile);
     EXPECT_FALSE(search());
     ASSERT_EQ(m_run->StepTexts.size(), 8);
@@ -712,7 +712,7 @@ TEST_P(SearchRunLogBelowTest, TheSearchLogInASourceShowsTheSizeItHadWhenTheWalkR
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("dup") == 3);
     }
     addSource(folder);
-    m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
+    m_setup.showOnlyFilesWithoutDups = true;
     EXPECT_FALSE(search());
 
     QFile f(g_SearchLogFile);
@@ -774,7 +774,7 @@ TEST_F(SearchRunTest, EmptyFoldersSearchedAreCounted)
         test::TempTree tree;
         for (const char *f : c.folders)
             ASSERT_EQ(::mkdir(tree.absolute(f).constData(), 0700), 0);
-        m_setup.lvwSource.clear();
+        m_setup.sources.clear();
         addSource(tree.path());
         ScriptedMsgBox box;
         EXPECT_TRUE(search());
@@ -822,10 +822,10 @@ TEST_F(SearchRunTest, ArchiveTempFolderIsPrivateSkippedAndRemoved)
 {
     make("a", "same");
     make("b", "same");
-    m_setup.txtTempFolder.Text = at("");
-    m_setup.chkScanArchives.Value = 1;
-    for (SetupListItem &item : m_setup.lbArchive.Items)
-        item.Selected = item.Text == u"zip";
+    m_setup.tempFolder = at("");
+    m_setup.scanArchives = true;
+    m_setup.archiveKinds = {};
+    m_setup.archiveKinds[size_t(ArchiveKindOf(u"zip"_s))] = true;
     addSource(m_tree.path());
     m_run = std::make_unique<SearchRun>(m_window, m_setup);
     m_run->setPumpInterval(std::chrono::milliseconds(0));
@@ -855,8 +855,8 @@ TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
     SetDBDataPath(data.path());
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
-    m_setup.chkUseDB.Value = 1;
-    m_setup.chkUseDBfilecontent.Value = 1;
+    m_setup.useDatabase = true;
+    m_setup.databaseForContent = true;
     make("a", "same");
     make("b", "same");
     addSource(m_tree.path());
@@ -907,7 +907,7 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
         make(path, content);
     addSource(m_tree.path());
     // Stored checksums count only for files of the stored date and size.
-    m_setup.chkDBCheckDate.Value = m_setup.chkDBCheckFileSize.Value = 1;
+    m_setup.databaseCheckDate = m_setup.databaseCheckFileSize = true;
     // A file rewritten with other content of its size, each time an hour later.
     time_t later = ::time(nullptr);
     const auto rewrite = [&](const char *relative, const QByteArray &content) {
@@ -937,12 +937,12 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
             }
             if (step == 0 || step == 3)
                 waitSettled(m_tree.path());
-            m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 0;
+            m_setup.useDatabase = m_setup.databaseForContent = false;
             EXPECT_FALSE(search()); // duplicates found
             const QList<QStringList> expected = groups();
             const CompareCounters plain = counters();
             ASSERT_FALSE(expected.isEmpty());
-            m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 1;
+            m_setup.useDatabase = m_setup.databaseForContent = true;
             EXPECT_FALSE(search()); // duplicates found
             EXPECT_EQ(groups(), expected);
             EXPECT_EQ(counters().Groups, plain.Groups);
@@ -974,7 +974,7 @@ TEST_F(SearchRunTest, DatesAnHourApartInTheHourShownTwiceAreTwoDates)
         const struct timespec times[2] = { { at, 0 }, { at, 0 } };
         ASSERT_EQ(::utimensat(AT_FDCWD, FileNameToBytes(path).constData(), times, 0), 0);
     }
-    m_setup.chkSuchKriterien[4].Value = 1; // date modified
+    m_setup.criteria[4] = true; // date modified
     addSource(m_tree.path());
     const char *old = std::getenv("TZ");
     const std::string kept = old ? old : "";
@@ -1029,7 +1029,7 @@ TEST_F(SearchRunTest, FilesChangedAfterTheyWereReadLeaveTheirGroupsAtTheEnd)
             kept << pair;
         }
         std::sort(kept.begin(), kept.end());
-        m_setup.lvwSource.clear();
+        m_setup.sources.clear();
         addSource(file(""));
         m_window.pane.clear();
         QFile::remove(g_SearchLogFile);
@@ -1099,7 +1099,7 @@ TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
     ASSERT_TRUE(data.made());
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
-    m_setup.chkUseDB.Value = m_setup.chkUseDBfilecontent.Value = 1;
+    m_setup.useDatabase = m_setup.databaseForContent = true;
     constexpr int kLong = int(ChecksumPrefetch::kFirstBlock) + 5000;
     make("x/a1", bytes(kLong, 1));
     make("x/sub/a2", bytes(kLong, 1));
@@ -1110,7 +1110,7 @@ TEST_F(SearchRunTest, ADatabaseStartAheadIsTakenOverOrEnded)
     waitSettled(m_tree.path());
     const QString x = at("x"), y = at("y");
     const auto setSource = [&](const QString &folder) {
-        m_setup.lvwSource.clear();
+        m_setup.sources.clear();
         addSource(folder);
     };
     const auto newRun = [&] {
@@ -1241,8 +1241,8 @@ TEST_F(SearchRunTest, FoldersThatCannotBeReadAreLoggedCountedAndSaid)
             hidden.close();
             ::chmod(FileNameToBytes(locked).constData(), 0300); // entered, not listed
             g_SearchLogFile = base.filePath(u"search.txt"_s);
-            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
-            m_setup.lvwSource.clear();
+            m_setup.tempFolder = base.filePath(u"tmp"_s);
+            m_setup.sources.clear();
             addSource(root);
             ScriptedMsgBox box;
             const bool closes = search();
@@ -1310,10 +1310,10 @@ TEST_F(SearchRunTest, FilesThatCouldNotBeReadAreCountedApartAndNotListedWithoutD
                 for (const QString &p : { p1, p2 })
                     ::chmod(FileNameToBytes(p).constData(), 0);
             g_SearchLogFile = base.filePath(u"search.txt"_s);
-            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
-            m_setup.lvwSource.clear();
+            m_setup.tempFolder = base.filePath(u"tmp"_s);
+            m_setup.sources.clear();
             addSource(root);
-            m_setup.chkLogFilesWithNoDups.Value = 1;
+            m_setup.logFilesWithoutDups = true;
             ScriptedMsgBox box;
             QString out;
             const auto expect = [&](bool ok, const QString &what) {
@@ -1341,15 +1341,15 @@ TEST_F(SearchRunTest, FilesThatCouldNotBeReadAreCountedApartAndNotListedWithoutD
                     && !after.contains(p2),
                 u"only the readable file is without duplicates: "_s + after);
 
-            m_setup.chkShowOnlyFilesWithoutDups.Value = 1;
-            m_setup.chkLogFilesWithNoDups.Value = 0;
+            m_setup.showOnlyFilesWithoutDups = true;
+            m_setup.logFilesWithoutDups = false;
             QFile::remove(g_SearchLogFile);
             search();
             lines = log();
             expect(found() == QList<QStringList> { { u"u"_s } },
                 u"the result of files without duplicates leaves them out"_s);
             expect(lines.contains(said), u"and says so: "_s + lines.join(u" | "_s));
-            m_setup.chkShowOnlyFilesWithoutDups.Value = 0;
+            m_setup.showOnlyFilesWithoutDups = false;
             if (c.lockFolder)
                 ::chmod(FileNameToBytes(lockedDir).constData(), 0700);
             else
@@ -1399,12 +1399,12 @@ TEST_F(SearchRunTest, TheWalkReadsEachFolderOnceAndFindsWhatReadingAgainFinds)
                       m_tree.absolute(base + folders[7] + "across").constData()),
             0);
         m_tree.createFile(base + folders[9] + "skipme/f", "same");
-        m_setup.chkOrdnerfilter.Value = 1;
-        m_setup.lvwFoF = { { true, u"skipme"_s } };
-        m_setup.chkOptFilterGröße.Value = seed % 2;
-        m_setup.txtFilterGröße[0].Text = u"1"_s;
-        m_setup.cboFilterGrößeTyp[0].ListIndex = 1; // smaller than 1 KB
-        m_setup.lvwSource.clear();
+        m_setup.folderFilterOn = true;
+        m_setup.folderFilters = { { true, u"skipme"_s } };
+        m_setup.sizeFilterOn = seed % 2;
+        m_setup.sizeFilters[0].amount = u"1"_s;
+        m_setup.sizeFilters[0].unit = 1; // smaller than 1 KB
+        m_setup.sources.clear();
         addSource(FileNameFromBytes(m_tree.absolute(base + folders[1])));
         addSource(FileNameFromBytes(m_tree.absolute(base)));
         addSource(FileNameFromBytes(m_tree.absolute(base + folders[2])), false);
@@ -1497,13 +1497,13 @@ TEST_F(SearchRunTest, TheCountReadAheadCountsAndLogsAsAPlainCount)
             ::chmod(FileNameToBytes(locked[1]).constData(), 0000);
             ::chmod(FileNameToBytes(locked[2]).constData(), 0300);
             g_SearchLogFile = base.filePath(u"search.txt"_s);
-            m_setup.txtTempFolder.Text = base.filePath(u"tmp"_s);
-            m_setup.chkOrdnerfilter.Value = 1;
-            m_setup.lvwFoF = { { true, u"skipme"_s } };
-            m_setup.chkScanArchives.Value = 1;
-            for (SetupListItem &item : m_setup.lbArchive.Items)
-                item.Selected = item.Text == u"zip";
-            m_setup.lvwSource.clear();
+            m_setup.tempFolder = base.filePath(u"tmp"_s);
+            m_setup.folderFilterOn = true;
+            m_setup.folderFilters = { { true, u"skipme"_s } };
+            m_setup.scanArchives = true;
+            m_setup.archiveKinds = {};
+            m_setup.archiveKinds[size_t(ArchiveKindOf(u"zip"_s))] = true;
+            m_setup.sources.clear();
             addSource(folders[1]);
             addSource(root);
             addSource(folders[2], false);
@@ -1581,8 +1581,8 @@ TEST_F(SearchRunTest, TheRootFolderIsSearchedBelowItNotBelowTheCurrentFolder)
             out = u"skip"_s;
         } else {
             g_SearchLogFile = u"/search.txt"_s;
-            m_setup.txtTempFolder.Text = u"/tmp"_s;
-            m_setup.lvwSource.clear();
+            m_setup.tempFolder = u"/tmp"_s;
+            m_setup.sources.clear();
             addSource(u"/"_s);
             ScriptedMsgBox box;
             search();

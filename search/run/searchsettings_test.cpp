@@ -1,7 +1,7 @@
 #include "search/run/searchrun.h"
 
 #include "records/hashingstate.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwindow.h"
 
 #include <QDir>
@@ -21,9 +21,9 @@ class SearchSettingsTest : public ::testing::Test
 {
 protected:
     SearchSettingsTest()
-        : m_setup(DefaultSearchSetupValues())
+        : m_setup(SearchOptions {})
     {
-        m_setup.txtTempFolder.Text = m_temp.path();
+        m_setup.tempFolder = m_temp.path();
     }
     const CompareSettings &init()
     {
@@ -33,14 +33,13 @@ protected:
     }
     void criteria(std::initializer_list<int> boxes)
     {
-        for (auto &c : m_setup.chkSuchKriterien)
-            c.Value = 0;
+        m_setup.criteria = {};
         for (int b : boxes)
-            m_setup.chkSuchKriterien[size_t(b)].Value = 1;
+            m_setup.criteria[size_t(b)] = true;
     }
 
     QTemporaryDir m_temp;
-    SearchSetupValues m_setup;
+    SearchOptions m_setup;
     HeadlessSearchWindow m_window;
     std::unique_ptr<SearchRun> m_run;
 };
@@ -71,21 +70,21 @@ TEST_F(SearchSettingsTest, GroupKindOfTheCriteria)
         { 5, {}, 7 },
     };
     for (const Case &c : cases) {
-        m_setup.cboCompareMethod.ListIndex = c.method;
+        m_setup.compareMethod = c.method;
         criteria(c.boxes);
         const CompareSettings &s = init();
         EXPECT_EQ(s.m_GruppenID, c.kind) << c.method << " " << c.boxes.size();
     }
     // Methods 2 to 4 ignore empty files whatever the box says; 5 shows hardlinks.
-    m_setup.cboCompareMethod.ListIndex = 2;
+    m_setup.compareMethod = 2;
     EXPECT_TRUE(init().m_IgnoreEmptyFiles);
-    m_setup.cboCompareMethod.ListIndex = 5;
+    m_setup.compareMethod = 5;
     EXPECT_TRUE(init().ShowHardlinks);
 }
 
 TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
 {
-    m_setup.cboCompareMethod.ListIndex = 0;
+    m_setup.compareMethod = 0;
     criteria({ 2, 3 });
     struct Case
     {
@@ -96,7 +95,7 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
     };
     for (const Case &c : { Case { 1, 16, CALG_MD5, "MD5" }, Case { 2, 20, CALG_SHA1, "SHA1-160" },
              Case { 3, 32, CALG_SHA_256, "SHA2-256" }, Case { 5, 64, CALG_SHA_512, "SHA2-512" } }) {
-        m_setup.cboContentCompare.ListIndex = c.mode;
+        m_setup.contentCompare = c.mode;
         const CompareSettings &s = init();
         EXPECT_EQ(s.ChecksumType, c.mode);
         EXPECT_EQ(s.ContentComparePercent, 100);
@@ -107,8 +106,8 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
             u"Erstelle "_s + QLatin1String(c.name) + u" Prüfsumme"_s);
     }
     // Byte for byte at 95 %: the percent counts, ctype 0.
-    m_setup.cboContentCompare.ListIndex = 0;
-    m_setup.txtContentComparePercent.Text = u"95"_s;
+    m_setup.contentCompare = 0;
+    m_setup.contentComparePercent = u"95"_s;
     const CompareSettings &s = init();
     EXPECT_EQ(s.ContentComparePercent, 95);
     EXPECT_EQ(s.ChecksumType, 0);
@@ -116,7 +115,7 @@ TEST_F(SearchSettingsTest, ContentModesSetTheHashing)
 
 TEST_F(SearchSettingsTest, PictureFingerprintTypes)
 {
-    m_setup.cboCompareMethod.ListIndex = 2;
+    m_setup.compareMethod = 2;
     struct Case
     {
         int algo;
@@ -137,14 +136,13 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
         { 8, 0, 0, 100, 64, 60 },
         { 9, 0, 0, 8, 64, 180 },
     };
-    m_setup.txtSimilarPicSourceSize.Text = u"100"_s; // the source square's edge
+    m_setup.pictureSourceSize = u"100"_s; // the source square's edge
     for (const Case &c : cases) {
         // The list's item data is the algorithm code (mHash sits fourth).
-        for (qint32 i = 0; i < m_setup.cboSimiliarImagesAlgo.Items.size(); ++i)
-            if (m_setup.cboSimiliarImagesAlgo.Items[i].ItemData == c.algo)
-                m_setup.cboSimiliarImagesAlgo.ListIndex = i;
-        m_setup.cboSimilarImagesCompareSize.ListIndex = c.size;
-        m_setup.cboSimilarImagesChecksumBits.ListIndex = c.bits;
+        m_setup.pictureAlgorithm = c.algo;
+        // The sizes and bits as the lists the algorithm fills show them.
+        m_setup.pictureCompareSize = CompareSizesFor(c.algo).entries.value(c.size);
+        m_setup.pictureChecksumBits = ChecksumBitsFor(c.algo, c.size).entries.value(c.bits);
         const CompareSettings &s = init();
         EXPECT_EQ(s.m_PictureHashSize, c.n) << c.algo;
         EXPECT_EQ(CurrentHashingState().HashLength, c.length) << c.algo;
@@ -156,19 +154,18 @@ TEST_F(SearchSettingsTest, PictureFingerprintTypes)
 
 TEST_F(SearchSettingsTest, NamesTextsAndLists)
 {
-    m_setup.cboCompareMethod.ListIndex = 0;
+    m_setup.compareMethod = 0;
     criteria({ 0 });
-    m_setup.chkIgnoreChars.Value = 1;
-    m_setup.txtIgnoreChars.Text = u"a-bA-b"_s;
-    m_setup.chkIgnoreText.Value = 1;
-    m_setup.txtIgnoreText.Text = u"x//y"_s;
-    m_setup.cboFileNameCompareMethod.ListIndex = 1;
-    m_setup.txtFileNameCompareOnlyFirstChars.Text = u"0"_s;
-    m_setup.cboDate.Text = u"  "_s;
-    m_setup.chkShowAudioProperties.Value = 1;
-    m_setup.txtShowAudioProperties.Text = u" mp3, WAV "_s;
-    for (SetupListItem &e : m_setup.lbSimilarImageExtensions.Items)
-        e.Selected = e.Text == u"jpg"_s || e.Text == u"png"_s;
+    m_setup.ignoreChars = true;
+    m_setup.ignoreCharsText = u"a-bA-b"_s;
+    m_setup.ignoreText = true;
+    m_setup.ignoreTextText = u"x//y"_s;
+    m_setup.fileNameMethod = 1;
+    m_setup.fileNameFirstChars = u"0"_s;
+    m_setup.dateFormat = u"  "_s;
+    m_setup.showAudioProperties = true;
+    m_setup.showAudioPropertiesExtensions = u" mp3, WAV "_s;
+    m_setup.pictureExtensions = { u"jpg"_s, u"png"_s };
     const CompareSettings &s = init();
     EXPECT_EQ(s.IgnoreCharsText, u"a-bA"_s);
     EXPECT_EQ(s.IgnoreTextText, (QStringList { u"x"_s, QString(), u"y"_s }));
@@ -179,13 +176,13 @@ TEST_F(SearchSettingsTest, NamesTextsAndLists)
     EXPECT_EQ(s.m_MaxDuplicates, 2000000);
 
     // Ticked with an empty text: the option is off.
-    m_setup.txtIgnoreChars.Text.clear();
-    m_setup.txtIgnoreText.Text.clear();
+    m_setup.ignoreCharsText.clear();
+    m_setup.ignoreTextText.clear();
     EXPECT_FALSE(init().IgnoreChars);
     EXPECT_FALSE(init().IgnoreText);
 
-    m_setup.cboCompareMethod.ListIndex = 4;
-    m_setup.txtAudioExt.Text = u" mp3, wav "_s;
+    m_setup.compareMethod = 4;
+    m_setup.trackLengthExtensions = u" mp3, wav "_s;
     EXPECT_EQ(init().AudioExt, u"/mp3/wav/"_s);
 }
 
@@ -193,7 +190,7 @@ TEST_F(SearchSettingsTest, RowColoursComeFromColourBoxesOneToSix)
 {
     // Each box a colour of its own, so a box read for another's colour shows.
     for (qint32 i = 0; i < 7; ++i)
-        m_setup.txtColorMode[size_t(i)] = { 0x100 * i + 0x0B, 0x100 * i + 0x0F };
+        m_setup.colorBoxes[size_t(i)] = { 0x100 * i + 0x0B, 0x100 * i + 0x0F };
     const CompareSettings &s = init();
     struct Case
     {
@@ -215,10 +212,10 @@ TEST_F(SearchSettingsTest, RowColoursComeFromColourBoxesOneToSix)
 
 TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
 {
-    m_setup.chkScanArchives.Value = 1;
-    for (SetupListItem &item : m_setup.lbArchive.Items)
-        item.Selected = item.Text == u"cbr";
-    m_setup.chkZipSizeFilter.Value = 1;
+    m_setup.scanArchives = true;
+    m_setup.archiveKinds = {};
+    m_setup.archiveKinds[size_t(ArchiveKindOf(u"cbr"_s))] = true;
+    m_setup.archiveSizeFilter = true;
     struct Case
     {
         const char *text;
@@ -227,14 +224,14 @@ TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
     };
     for (const Case &c :
         { Case { "2", 3, 2147483648LL }, Case { "3000", 2, 3145728000LL }, Case { "", 2, 20LL << 20 } }) {
-        m_setup.txtFilterGröße[2].Text = QLatin1String(c.text);
-        m_setup.cboFilterGrößeTyp[2].ListIndex = c.unit;
+        m_setup.archiveSizeLimit.amount = QLatin1String(c.text);
+        m_setup.archiveSizeLimit.unit = c.unit;
         const CompareSettings &s = init();
         EXPECT_TRUE(s.m_ScanArchives);
         EXPECT_TRUE(s.m_ArchiveKinds[9]);
         EXPECT_EQ(s.m_ZipSizeFilterSize, c.bytes) << c.text;
     }
-    EXPECT_EQ(m_setup.txtFilterGröße[2].Text, u"20"_s); // written back into the empty box
+    EXPECT_EQ(ArchiveSizeLimitText(m_setup), u"20"_s); // an empty box counts as 20
 
     const QString folder = init().m_ZipTempPath;
     ASSERT_TRUE(folder.startsWith(m_temp.path() + u'/'));
@@ -242,7 +239,7 @@ TEST_F(SearchSettingsTest, ArchiveOptionsAndTheirTemporaryFolder)
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // A temp-folder setting that cannot be used falls back below the runtime folder.
-    m_setup.txtTempFolder.Text = u"/proc/no-such-place"_s;
+    m_setup.tempFolder = u"/proc/no-such-place"_s;
     const QString fallback = init().m_ZipTempPath;
     EXPECT_FALSE(fallback.isEmpty());
     EXPECT_FALSE(fallback.startsWith(u"/proc"_s));

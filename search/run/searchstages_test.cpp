@@ -11,7 +11,7 @@
 #include "search/run/searchfilters.h"
 #include "search/run/searchfinish.h"
 #include "search/run/searchplan.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "search/run/searchwalk.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "tests/support/temptree.h"
@@ -88,12 +88,12 @@ protected:
     void SetUp() override
     {
         g_SearchLogFile = m_logDir.filePath(u"search.txt"_s);
-        m_setup = DefaultSearchSetupValues();
-        m_setup.cboCompareMethod.ListIndex = 0;
-        m_setup.chkSuchKriterien[2].Value = 1; // size
-        m_setup.chkSuchKriterien[3].Value = 1; // content
-        m_setup.cboContentCompare.ListIndex = 1; // MD5
-        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
+        m_setup = SearchOptions {};
+        m_setup.compareMethod = 0;
+        m_setup.criteria[2] = true; // size
+        m_setup.criteria[3] = true; // content
+        m_setup.contentCompare = 1; // MD5
+        m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
         m_root = CanonicalFolder(m_tree.path());
         ClearFilterSettings();
     }
@@ -127,7 +127,7 @@ protected:
     QTemporaryDir m_logDir;
     test::TempTree m_tree;
     QString m_root;
-    SearchSetupValues m_setup;
+    SearchOptions m_setup;
     SearchRunState m_state;
     RecordingHost m_host;
 };
@@ -135,8 +135,8 @@ protected:
 TEST_F(SearchStageTest, ThePlanTakesTheSourcesThatExistAndSaysWhichAreMissing)
 {
     m_tree.createDir("a");
-    m_setup.lvwSource
-        = { { true, at("a"), u"1"_s, 6 }, { true, at("gone"), u"0"_s, 5 }, { false, at("a"), u"1"_s, 5 } };
+    m_setup.sources = { { true, at("a"), true, true }, { true, at("gone"), false, false },
+        { false, at("a"), true, false } };
     PlanStage stage(m_state, m_setup, m_host);
     stage.Init_Variablen();
     m_host.lines.clear();
@@ -156,7 +156,7 @@ TEST_F(SearchStageTest, ThePlanTakesTheSourcesThatExistAndSaysWhichAreMissing)
         << m_host.lines.join(u'\n').toStdString();
 
     // None left: the search does not start, and says why in a box.
-    m_setup.lvwSource = { { true, at("gone"), u"1"_s, 5 } };
+    m_setup.sources = { { true, at("gone"), true, false } };
     ScriptedMsgBox box;
     EXPECT_FALSE(stage.collectSourceFolders());
     ASSERT_EQ(box.count(), 1);

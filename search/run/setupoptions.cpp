@@ -1,6 +1,10 @@
 #include "search/run/setupoptions.h"
 
+#include "search/run/searchoptions.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 #include "platform/compat/tl.h"
 #include "platform/formatting.h"
@@ -281,26 +285,31 @@ QStringList ToolbarFontSizeTexts()
 
 QString NumericBoxDefault(const QString &box)
 {
-    static const QHash<QString, QString> defaults {
-        { QStringLiteral("txtContentComparePercent"), QStringLiteral("100") },
-        { QStringLiteral("txtFileNameCompareOnlyFirstChars"), QStringLiteral("0") },
-        { QStringLiteral("txtPartialFilenameCompare"), QStringLiteral("90") },
-        { QStringLiteral("txtSimilarPicsMatchPercent"), QStringLiteral("91") },
-        { QStringLiteral("txtSimilarPicSourceSize"), QStringLiteral("16") },
-        { QStringLiteral("txtSimilarAudioSeconds"), QStringLiteral("30") },
-        { QStringLiteral("txtSimilarAudioMatch"), QStringLiteral("90") },
-        { QStringLiteral("txtAudioSecondsDiff"), QStringLiteral("0") },
-        { QStringLiteral("txtCompareBuffer(0)"), QStringLiteral("16384") },
-        { QStringLiteral("txtCompareBuffer(1)"), QStringLiteral("32768") },
-        { QStringLiteral("txtCompareBuffer(2)"), QStringLiteral("16384") },
-        { QStringLiteral("txtCompareBuffer(3)"), QStringLiteral("32768") },
-        { QStringLiteral("txtFilterGröße(0)"), QStringLiteral("0") },
-        { QStringLiteral("txtFilterGröße(1)"), QStringLiteral("0") },
-        { QStringLiteral("txtFilterGröße(2)"), QStringLiteral("20") },
-        { QStringLiteral("txtMaxDupCount"), QStringLiteral("999") },
-        { QStringLiteral("txtLogStatisticMinutes"), QStringLiteral("5") },
-        { QStringLiteral("txtTageProtokollLöschen"), QStringLiteral("10") },
-    };
+    // The search's boxes start at the search options' defaults.
+    static const QHash<QString, QString> defaults = [] {
+        const SearchOptions o;
+        auto number = [](const std::optional<qint32> &n) { return QString::number(n.value_or(0)); };
+        return QHash<QString, QString> {
+            { QStringLiteral("txtContentComparePercent"), o.contentComparePercent },
+            { QStringLiteral("txtFileNameCompareOnlyFirstChars"), o.fileNameFirstChars },
+            { QStringLiteral("txtPartialFilenameCompare"), o.partialNameMatch },
+            { QStringLiteral("txtSimilarPicsMatchPercent"), o.pictureMatch },
+            { QStringLiteral("txtSimilarPicSourceSize"), o.pictureSourceSize },
+            { QStringLiteral("txtSimilarAudioSeconds"), o.audioSeconds },
+            { QStringLiteral("txtSimilarAudioMatch"), o.audioMatch },
+            { QStringLiteral("txtAudioSecondsDiff"), o.trackLengthSeconds },
+            { QStringLiteral("txtCompareBuffer(0)"), number(o.compareBuffer[0]) },
+            { QStringLiteral("txtCompareBuffer(1)"), number(o.compareBuffer[1]) },
+            { QStringLiteral("txtCompareBuffer(2)"), number(o.compareBuffer[2]) },
+            { QStringLiteral("txtCompareBuffer(3)"), number(o.compareBuffer[3]) },
+            { QStringLiteral("txtFilterGröße(0)"), o.sizeFilters[0].amount },
+            { QStringLiteral("txtFilterGröße(1)"), o.sizeFilters[1].amount },
+            { QStringLiteral("txtFilterGröße(2)"), o.archiveSizeLimit.amount },
+            { QStringLiteral("txtMaxDupCount"), QString::number(o.maxDuplicates) },
+            { QStringLiteral("txtLogStatisticMinutes"), QString::number(o.logStatisticsMinutes) },
+            { QStringLiteral("txtTageProtokollLöschen"), QStringLiteral("10") },
+        };
+    }();
     return defaults.value(box);
 }
 
@@ -367,6 +376,73 @@ QString CompareProgramTemplate(const QString &program)
 QString DateSampleText(const QString &pattern, double oleDate)
 {
     return QStringLiteral("= ") + VbFormatDate(oleDate, pattern);
+}
+
+QString OptionText(const OptionList &list, qint32 index)
+{
+    return index >= 0 && index < list.entries.size() ? list.entries[index].Text() : QString();
+}
+
+qint32 ArchiveKindOf(const QString &text)
+{
+    for (const OptionEntry &e : ArchiveKindList().entries) {
+        if (e.Text().compare(text, Qt::CaseInsensitive) == 0)
+            return e.itemData;
+    }
+    return 0;
+}
+
+QStringList ArchiveKindTexts(const std::array<bool, 17> &kinds)
+{
+    QList<OptionEntry> entries = ArchiveKindList().entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const OptionEntry &a, const OptionEntry &b) {
+        return a.Text().compare(b.Text(), Qt::CaseInsensitive) < 0;
+    });
+    QStringList out;
+    for (const OptionEntry &e : entries) {
+        if (e.itemData >= 1 && e.itemData < qint32(kinds.size()) && kinds[size_t(e.itemData)])
+            out << e.Text();
+    }
+    return out;
+}
+
+qint32 DefaultPictureAlgorithm()
+{
+    const OptionList &l = SimilarImagesAlgoList();
+    return l.entries.value(l.preselected).itemData;
+}
+
+QString DefaultPictureSourceSize()
+{
+    const qint32 algorithm = DefaultPictureAlgorithm();
+    const DependentList sizes = CompareSizesFor(algorithm);
+    return PicSourceSizeFor(algorithm, sizes.entries.value(sizes.select)).value_or(QStringLiteral("16"));
+}
+
+QString DefaultPictureCompareSize()
+{
+    const DependentList sizes = CompareSizesFor(DefaultPictureAlgorithm());
+    return sizes.entries.value(sizes.select);
+}
+
+QString DefaultPictureChecksumBits()
+{
+    const qint32 algorithm = DefaultPictureAlgorithm();
+    const DependentList bits = ChecksumBitsFor(algorithm, CompareSizesFor(algorithm).select);
+    return bits.entries.value(bits.select);
+}
+
+QStringList DefaultPictureExtensions()
+{
+    QStringList extensions = PictureExtensions();
+    std::stable_sort(extensions.begin(), extensions.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList ticked;
+    for (const QString &e : extensions) {
+        if (PictureExtensionFirstTick(e))
+            ticked << e;
+    }
+    return ticked;
 }
 
 } // namespace velmor

@@ -70,6 +70,14 @@ bool PictureExtensionFirstTick(const QString &extension);
 // The pick-list menu's standard set (case-blind): the first ticks, tif and webp.
 bool PictureExtensionIsStandard(const QString &extension);
 
+// The text of the entry at a position of a list; empty for none.
+QString OptionText(const OptionList &list, qint32 index);
+// The archive kind (ArchiveTypeOption) a list text names, case-blind; 0 for none.
+qint32 ArchiveKindOf(const QString &text);
+// The texts of the ticked archive kinds (by ArchiveTypeOption) in the
+// order the sorted list shows them.
+QStringList ArchiveKindTexts(const std::array<bool, 17> &kinds);
+
 // The compare-size or checksum-bits list as the chosen algorithm makes it.
 struct DependentList
 {
@@ -82,6 +90,14 @@ DependentList CompareSizesFor(qint32 algorithm);
 DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex);
 // The picture-area size the compare size gives, none when it stays.
 std::optional<QString> PicSourceSizeFor(qint32 algorithm, const QString &compareSize);
+// The picture settings before any setting is loaded: the preselected
+// algorithm's code, the picture-area size it gives, the ticked extensions
+// in the list's sorted order.
+qint32 DefaultPictureAlgorithm();
+QString DefaultPictureSourceSize();
+QString DefaultPictureCompareSize();
+QString DefaultPictureChecksumBits();
+QStringList DefaultPictureExtensions();
 
 // --- filter, archive and interface pages -------------------------------------
 // In item-data order (ArchiveTypeOption 1..16); the list shows them sorted.

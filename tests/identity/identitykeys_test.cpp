@@ -7,7 +7,7 @@
 #include "records/searchstate.h"
 #include "search/run/searchfilters.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "tests/support/inchild.h"
 #include "tests/support/search/run/searchtestfakes.h"
 #include "tests/support/temptree.h"
@@ -43,9 +43,9 @@ protected:
     void SetUp() override
     {
         g_SearchLogFile = m_logDir.filePath(u"search.txt"_s);
-        m_setup = DefaultSearchSetupValues();
-        m_setup.cboCompareMethod.ListIndex = 0;
-        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
+        m_setup = SearchOptions {};
+        m_setup.compareMethod = 0;
+        m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
     }
     void TearDown() override
     {
@@ -57,8 +57,8 @@ protected:
     // names below the tree, the groups sorted.
     Groups search(const test::TempTree &tree)
     {
-        m_setup.lvwSource.clear();
-        m_setup.lvwSource.append({ true, tree.path(), u"1"_s, 5 });
+        m_setup.sources.clear();
+        m_setup.sources.append({ true, tree.path(), true, false });
         test::FakeSearchWindow window;
         ScriptedMsgBox box;
         SearchRun run(window, m_setup);
@@ -90,7 +90,7 @@ protected:
     }
 
     QTemporaryDir m_logDir;
-    SearchSetupValues m_setup;
+    SearchOptions m_setup;
 };
 
 // Names as the tree holds them: bytes, made text as the walk makes it.
@@ -121,33 +121,30 @@ TEST_F(IdentityKeysTest, NamesAreComparedAsTheirBytes)
     struct Case
     {
         const char *what;
-        std::function<void(SearchSetupValues &)> setup;
+        std::function<void(SearchOptions &)> setup;
         QList<File> files;
         Groups groups;
     };
-    const auto names = [](SearchSetupValues &s) {
-        for (auto &c : s.chkSuchKriterien)
-            c.Value = 0;
-        s.chkSuchKriterien[0].Value = 1;
+    const auto names = [](SearchOptions &s) {
+        s.criteria = {};
+        s.criteria[0] = true;
     };
-    const auto namesAndExtensions = [&](SearchSetupValues &s) {
+    const auto namesAndExtensions = [&](SearchOptions &s) {
         names(s);
-        s.chkSuchKriterien[1].Value = 1;
+        s.criteria[1] = true;
     };
-    const auto extensions = [](SearchSetupValues &s) {
-        for (auto &c : s.chkSuchKriterien)
-            c.Value = 0;
-        s.chkSuchKriterien[1].Value = 1;
+    const auto extensions = [](SearchOptions &s) {
+        s.criteria = {};
+        s.criteria[1] = true;
     };
-    const auto sizeInOneFolder = [](SearchSetupValues &s) {
-        for (auto &c : s.chkSuchKriterien)
-            c.Value = 0;
-        s.chkSuchKriterien[2].Value = 1;
-        s.optSourceFolderCompareMethod = 3;
+    const auto sizeInOneFolder = [](SearchOptions &s) {
+        s.criteria = {};
+        s.criteria[2] = true;
+        s.sourceFolderMode = 3;
     };
-    const auto similarNames = [](SearchSetupValues &s) {
-        s.cboCompareMethod.ListIndex = 1;
-        s.txtPartialFilenameCompare.Text = u"100"_s;
+    const auto similarNames = [](SearchOptions &s) {
+        s.compareMethod = 1;
+        s.partialNameMatch = u"100"_s;
     };
     const Case cases[] = {
         { "name search: a byte that is not UTF-8 at the end, at the start, an encoded surrogate", names,
@@ -175,9 +172,9 @@ TEST_F(IdentityKeysTest, NamesAreComparedAsTheirBytes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m_setup = DefaultSearchSetupValues();
-        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
-        m_setup.cboCompareMethod.ListIndex = 0;
+        m_setup = SearchOptions {};
+        m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
+        m_setup.compareMethod = 0;
         c.setup(m_setup);
         test::TempTree tree;
         for (const File &f : c.files)
@@ -194,19 +191,18 @@ TEST_F(IdentityKeysTest, FilesOfTwoFileSystemsAreNeverOneFile)
     struct Case
     {
         const char *what;
-        std::function<void(SearchSetupValues &)> setup;
+        std::function<void(SearchOptions &)> setup;
         QByteArray second; // the content of the second file system's file
         Groups groups;
     };
     const Groups apart = { { u"m1/f"_s, u"m1/g"_s }, { u"m2/f"_s, u"m2/g"_s } };
-    const auto links = [](SearchSetupValues &s) { s.cboCompareMethod.ListIndex = 5; };
+    const auto links = [](SearchOptions &s) { s.compareMethod = 5; };
     const auto content = [](int mode) {
-        return [mode](SearchSetupValues &s) {
-            for (auto &c : s.chkSuchKriterien)
-                c.Value = 0;
-            s.chkSuchKriterien[2].Value = s.chkSuchKriterien[3].Value = 1;
-            s.cboContentCompare.ListIndex = mode;
-            s.chkDontCompareHardlinks.Value = 1;
+        return [mode](SearchOptions &s) {
+            s.criteria = {};
+            s.criteria[2] = s.criteria[3] = true;
+            s.contentCompare = mode;
+            s.dontCompareHardlinks = true;
         };
     };
     const Case cases[] = {
@@ -219,9 +215,9 @@ TEST_F(IdentityKeysTest, FilesOfTwoFileSystemsAreNeverOneFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m_setup = DefaultSearchSetupValues();
-        m_setup.txtTempFolder.Text = m_logDir.filePath(u"tmp"_s);
-        m_setup.cboCompareMethod.ListIndex = 0;
+        m_setup = SearchOptions {};
+        m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
+        m_setup.compareMethod = 0;
         c.setup(m_setup);
         test::TempTree tree;
         const QByteArray m1 = tree.createDir("m1"), m2 = tree.createDir("m2");

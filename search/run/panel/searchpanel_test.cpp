@@ -6,7 +6,7 @@
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 
@@ -129,11 +129,11 @@ TEST(SearchPanel, AWholeSearchShowsOnThePanel)
     tree.createFile("c", "other");
     QTemporaryDir logDir;
     g_SearchLogFile = logDir.filePath(QStringLiteral("search.txt"));
-    SearchSetupValues setup = DefaultSearchSetupValues();
-    setup.chkSuchKriterien[2].Value = setup.chkSuchKriterien[3].Value = 1;
-    setup.cboContentCompare.ListIndex = 1;
-    setup.lvwSource.append({ true, tree.path(), QStringLiteral("1"), 5 });
-    setup.txtTempFolder.Text = logDir.path();
+    SearchOptions setup;
+    setup.criteria[2] = setup.criteria[3] = true;
+    setup.contentCompare = 1;
+    setup.sources.append({ true, tree.path(), true, false });
+    setup.tempFolder = logDir.path();
 
     SearchPanel panel;
     panel.resize(520, 640);

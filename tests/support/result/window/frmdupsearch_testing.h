@@ -13,7 +13,7 @@
 #include "tests/support/result/window/reportrecorder.h"
 #include "result/window/windowhosts.h"
 #include "search/run/searchrun.h"
-#include "search/run/searchsetupvalues.h"
+#include "search/run/searchoptions.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -39,11 +39,6 @@ public:
     bool m_bLADEN() const override { return laden; }
     bool KZ_RemoveAddedFolderFromList() const override { return removeAdded; }
     qint32 m_OptionsNr() const override { return optionsPage; }
-    void FillSearchSetupValues(SearchSetupValues &values) const override
-    {
-        calls << QStringLiteral("FillSearchSetupValues");
-        values = setup;
-    }
     const SearchSetupTexts *searchSetupTexts() const override { return texts; }
     qint32 sourceRowCount() const override { return qint32(rows.size()); }
     bool sourceRowTicked(qint32 row) const override { return rows.value(row); }
@@ -71,7 +66,8 @@ public:
     void showMainWindow() override { calls << QStringLiteral("showMainWindow"); }
     void unloadMainWindow() override { calls << QStringLiteral("unloadMainWindow"); }
 
-    SearchSetupValues setup = DefaultSearchSetupValues();
+    // The options the main window hands to each result window it makes.
+    SearchOptions options;
     const SearchSetupTexts *texts = nullptr;
     bool laden = false, removeAdded = false, wizardVisible = false;
     qint32 optionsPage = 0;
@@ -110,13 +106,12 @@ public:
     QString dataFile(const QString &name) const { return m_dir.filePath(name); }
 
     // The set-up a small, quick search uses: method 0 by size, temp folder here.
-    static void quickSearch(SearchSetupValues &setup, const QString &tempFolder)
+    static void quickSearch(SearchOptions &setup, const QString &tempFolder)
     {
-        setup.cboCompareMethod.ListIndex = 0;
-        for (auto &c : setup.chkSuchKriterien)
-            c.Value = 0;
-        setup.chkSuchKriterien[2].Value = 1; // size
-        setup.txtTempFolder.Text = tempFolder;
+        setup.compareMethod = 0;
+        setup.criteria = {};
+        setup.criteria[2] = true; // size
+        setup.tempFolder = tempFolder;
     }
 
 private:
@@ -193,14 +188,17 @@ inline QStringList ReportLines(const ReportRecorder &recorder)
 class ResultWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResultWindowData::quickSearch(main.setup, data.dataFile(QStringLiteral("tmp"))); }
+    void SetUp() override
+    {
+        ResultWindowData::quickSearch(main.options, data.dataFile(QStringLiteral("tmp")));
+    }
     // No test expects an error report unless it says so.
     void TearDown() override
     {
         EXPECT_TRUE(errors.reports.isEmpty()) << ReportLines(errors).join(u'\n').toStdString();
     }
 
-    std::unique_ptr<frmDupSearch> makeWindow() { return std::make_unique<frmDupSearch>(main); }
+    std::unique_ptr<frmDupSearch> makeWindow() { return std::make_unique<frmDupSearch>(main, main.options); }
     void runFirstActivation(frmDupSearch &w) { ASSERT_TRUE(RunFirstActivation(w)); }
     void fillGrid(frmDupSearch &w, int groups, int files) { FillResultGrid(w, groups, files); }
     void cancelInputBoxes(frmDupSearch &w) { CancelModalDialogs(&w); }
@@ -221,7 +219,7 @@ protected:
                     f.write(content);
             }
         }
-        main.setup.lvwSource.append({ true, data.tree(), QStringLiteral("1"), 5 });
+        main.options.sources.append({ true, data.tree(), true, false });
     }
 
     // The windows a result window opens, as in the program.
