@@ -275,6 +275,7 @@ private:
 
     static constexpr uint32_t VirtualRoot = 0;
     static constexpr uint32_t Dead = 0xffffffffu;
+    static constexpr KeyId NoKey = 0xffff; // what findKey answers for an unknown key
 
     enum CellType : uint8_t { CellEmpty = 0, CellBool, CellInt, CellDouble, CellString };
     // 8 bytes: a key, a type and a 40-bit payload. Numbers that fit are kept
