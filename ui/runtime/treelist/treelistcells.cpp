@@ -73,8 +73,11 @@ TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
     return nullptr;
 }
 
-bool TreeListModel::setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells)
+bool TreeListModel::setLeadingCells(
+    const std::vector<std::pair<KeyId, QVariant>> &cells, const std::vector<uint16_t> &places)
 {
+    if (!places.empty() && (places.size() != cells.size() || !std::is_sorted(places.begin(), places.end())))
+        return false;
     std::vector<Cell> made;
     for (const auto &[key, value] : cells) {
         if (key == CaptionKey || key >= m_keyNames.size())
@@ -91,7 +94,46 @@ bool TreeListModel::setLeadingCells(const std::vector<std::pair<KeyId, QVariant>
         made.push_back(c);
     }
     m_leading = std::move(made);
+    m_leadingAt = places.empty() ? std::vector<uint16_t>(m_leading.size(), 0) : places;
     return true;
+}
+
+int TreeListModel::leadingIndex(KeyId key) const
+{
+    for (size_t j = 0; j < m_leading.size(); ++j) {
+        if (m_leading[j].key == key)
+            return int(j);
+    }
+    return -1;
+}
+
+uint16_t TreeListModel::leadingCount(const Row &r) const
+{
+    size_t count = r.cellCount + m_leading.size();
+    for (size_t j = 0; j < m_leading.size(); ++j)
+        count -= leadingShadowed(r, j) ? 1 : 0;
+    return uint16_t(count);
+}
+
+const TreeListModel::Cell &TreeListModel::leadingCellOf(const Row &r, uint16_t i) const
+{
+    // A leading cell sits before the own cell at its place (after all of
+    // them while the row has fewer); one the row shadows is left out.
+    uint16_t own = 0; // own cells passed
+    uint16_t at = 0; // index of the next cell in the row's order
+    for (size_t j = 0; j < m_leading.size(); ++j) {
+        const uint16_t place = std::min(m_leadingAt[j], r.cellCount);
+        if (i < at + (place - own))
+            return r.cells[own + (i - at)];
+        at = uint16_t(at + (place - own));
+        own = place;
+        if (leadingShadowed(r, j))
+            continue;
+        if (i == at)
+            return m_leading[j];
+        ++at;
+    }
+    return r.cells[own + (i - at)];
 }
 
 bool TreeListModel::addLeadingCells(TreeListRowId row)
@@ -107,12 +149,10 @@ bool TreeListModel::addLeadingCells(TreeListRowId row)
 void TreeListModel::spreadLeading(uint32_t s)
 {
     Row &r = m_rows[s];
-    const size_t lead = m_leading.size();
-    const uint16_t count = uint16_t(r.cellCount + lead);
+    const uint16_t count = leadingCount(r);
     Cell *cells = m_cellPool.allocate(count);
-    std::copy(m_leading.begin(), m_leading.end(), cells);
-    if (r.cellCount)
-        std::copy(r.cells, r.cells + r.cellCount, cells + lead);
+    for (uint16_t i = 0; i < count; ++i)
+        cells[i] = leadingCellOf(r, i);
     if (r.cells)
         m_cellPool.release(r.cells, r.cellCap);
     r.cells = cells;
@@ -348,17 +388,20 @@ double TreeListModel::numberOf(const Cell &c) const
 
 TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
 {
+    // Written at its place, a leading cell becomes the row's own there and
+    // the others stay shared; elsewhere the row takes copies of them all.
+    bool atPlace = false;
     if (m_rows[s].flags & Leading) {
-        for (const Cell &c : m_leading) {
-            if (c.key == key) {
+        const int j = leadingIndex(key);
+        if (j >= 0 && !leadingShadowed(m_rows[s], size_t(j))) {
+            atPlace = m_rows[s].cellCount == m_leadingAt[size_t(j)] && lastAtPlace(size_t(j));
+            if (!atPlace)
                 spreadLeading(s);
-                break;
-            }
         }
     }
     Row &r = m_rows[s];
     const bool tracked = s == m_fillSlot && key < 64;
-    if (!tracked || (m_fillKeys >> key & 1)) {
+    if (!atPlace && (!tracked || (m_fillKeys >> key & 1))) {
         if (Cell *c = findCell(r, key))
             return c;
     }
@@ -393,6 +436,26 @@ template<class Write> void TreeListModel::writeCell(TreeListRowId row, KeyId key
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey)
         return;
+    if (m_rows[s].flags & Leading) {
+        const int j = leadingIndex(key);
+        if (j >= 0 && !leadingShadowed(m_rows[s], size_t(j))) {
+            // A leading cell written with the value it shows stays shared.
+            const Cell &lead = m_leading[size_t(j)];
+            Cell value = lead;
+            write(value);
+            if (value.bits != lead.bits || value.hi != lead.hi || value.lo != lead.lo) {
+                Cell *c = cellForWrite(s, key);
+                if (!c) {
+                    releaseText(value);
+                    return;
+                }
+                *c = value;
+                maybeCompactStrings();
+            }
+            notifyRow(s);
+            return;
+        }
+    }
     Cell *c = cellForWrite(s, key);
     if (!c)
         return;
