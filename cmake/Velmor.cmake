@@ -58,6 +58,23 @@ function(velmor_add_library name)
   endif()
 endfunction()
 
+# velmor_log_category(TARGET CATEGORY NAME [LEVEL QtMsgType])
+# The folder's logging category, declared in its logcategory.h, defined in a
+# source made for TARGET: CATEGORY is what qCWarning takes, NAME what
+# QT_LOGGING_RULES names; messages below LEVEL stay off until a rule turns them on.
+function(velmor_log_category target category name)
+  cmake_parse_arguments(A "" "LEVEL" "" ${ARGN})
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_args "${category}, \"${name}\"")
+  if(A_LEVEL)
+    string(APPEND _args ", ${A_LEVEL}")
+  endif()
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/logcategory_${category}.cpp)
+  file(CONFIGURE OUTPUT ${_file} CONTENT
+    "#include \"${_folder}/logcategory.h\"\n\nnamespace velmor {\n\nQ_LOGGING_CATEGORY(${_args})\n\n} // namespace velmor\n")
+  target_sources(${target} PRIVATE ${_file})
+endfunction()
+
 # velmor_add_test(NAME [GUI] [XVFB] SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable with a QCoreApplication (GUI: QApplication on the
 # offscreen platform; XVFB: a GUI test on a virtual X display, for Qt

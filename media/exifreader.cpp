@@ -13,8 +13,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcMedia, "velmor.media")
-
 namespace {
 
 #define VELMOR_EXIF_MODULE_FUNCTIONS(X) X(velmor_exif_read)

@@ -2,10 +2,9 @@
 
 #include "platform/filename.h"
 
-#include <QList>
-
 #include <cerrno>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 
 namespace velmor {
@@ -81,22 +80,95 @@ QString FileIdentityText(const FileId &id)
     return QString(reinterpret_cast<const QChar *>(first), qsizetype(end - first));
 }
 
+namespace {
+
+// A decimal number from `at` up to the next colon or the end; `at` is left
+// on that colon. Read by hand: the end-of-search check reads one per row.
+bool takeNumber(QStringView text, qsizetype &at, bool negativeAllowed, quint64 &magnitude, bool &negative)
+{
+    negative = false;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
+        negative = text[at] == u'-';
+        if (negative && !negativeAllowed)
+            return false;
+        ++at;
+    }
+    const qsizetype first = at;
+    magnitude = 0;
+    for (; at < text.size() && text[at] != u':'; ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        if (__builtin_mul_overflow(magnitude, quint64(10), &magnitude)
+            || __builtin_add_overflow(magnitude, quint64(c - u'0'), &magnitude))
+            return false;
+    }
+    return at > first;
+}
+
+bool takeUnsigned(QStringView text, qsizetype &at, quint64 &value)
+{
+    bool negative = false;
+    return takeNumber(text, at, false, value, negative);
+}
+
+bool takeSigned(QStringView text, qsizetype &at, qint64 &value)
+{
+    quint64 magnitude = 0;
+    bool negative = false;
+    if (!takeNumber(text, at, true, magnitude, negative))
+        return false;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit)
+        return false;
+    value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+// Steps over the colon after a number; false at the end.
+bool takeColon(QStringView text, qsizetype &at)
+{
+    if (at >= text.size())
+        return false;
+    ++at;
+    return true;
+}
+
+} // namespace
+
 std::optional<FileId> ParseFileIdentity(QStringView text)
 {
-    const auto parts = text.split(u':');
-    if (parts.size() != 4 && parts.size() != 5)
-        return std::nullopt;
-    bool ok[5] = { false, false, false, false, true };
     FileId id;
-    id.device = parts[0].toULongLong(&ok[0]);
-    id.inode = parts[1].toULongLong(&ok[1]);
-    id.size = parts[2].toLongLong(&ok[2]);
-    id.mtimeNs = parts[3].toLongLong(&ok[3]);
-    id.hasCtime = parts.size() == 5;
-    if (id.hasCtime)
-        id.ctimeNs = parts[4].toLongLong(&ok[4]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !ok[4] || id.size < 0)
+    qsizetype at = 0;
+    if (!takeUnsigned(text, at, id.device) || !takeColon(text, at) || !takeUnsigned(text, at, id.inode)
+        || !takeColon(text, at) || !takeSigned(text, at, id.size) || !takeColon(text, at)
+        || !takeSigned(text, at, id.mtimeNs))
         return std::nullopt;
+    id.hasCtime = at < text.size();
+    if (id.hasCtime && (!takeColon(text, at) || !takeSigned(text, at, id.ctimeNs) || at != text.size()))
+        return std::nullopt;
+    if (id.size < 0)
+        return std::nullopt;
+    return id;
+}
+
+std::optional<FileId> FileIdentityFromNumbers(const uint64_t *numbers, int count)
+{
+    if (count != 4 && count != 5)
+        return std::nullopt;
+    constexpr uint64_t Signed = uint64_t(std::numeric_limits<qint64>::max());
+    for (int i = 2; i < count; ++i) {
+        if (numbers[i] > Signed)
+            return std::nullopt;
+    }
+    FileId id;
+    id.device = numbers[0];
+    id.inode = numbers[1];
+    id.size = qint64(numbers[2]);
+    id.mtimeNs = qint64(numbers[3]);
+    id.hasCtime = count == 5;
+    if (id.hasCtime)
+        id.ctimeNs = qint64(numbers[4]);
     return id;
 }
 

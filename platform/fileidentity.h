@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 struct stat;
@@ -45,5 +46,7 @@ std::optional<FileId> StatIdentity(const struct stat &st);
 QString FileIdentityText(const FileId &id);
 // Also reads the older four-part form (without the change time).
 std::optional<FileId> ParseFileIdentity(QStringView text);
+// The same from the text's numbers, read apart (count 4 or 5).
+std::optional<FileId> FileIdentityFromNumbers(const uint64_t *numbers, int count);
 
 } // namespace velmor

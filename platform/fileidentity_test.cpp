@@ -85,8 +85,23 @@ TEST(FileId, TextRoundTripAndChanges)
     EXPECT_EQ(error, ENOENT);
     ASSERT_EQ(::symlink("f", QFile::encodeName(dir.path() + u"/l"_s).constData()), 0);
     EXPECT_FALSE(LstatIdentity(dir.path() + u"/l"_s)); // links are not followed
-    for (const char *bad : { "", "1:2:3", "1:2:x:4", "1:2:-3:4", "1:2:3:4:5:6" })
+    for (const char *bad : { "", "1:2:3", "1:2:x:4", "1:2:-3:4", "1:2:3:4:5:6", "-1:2:3:4", "1::3:4",
+             "1:2:3:-", "18446744073709551616:2:3:4", "1:2:3:9223372036854775808" })
         EXPECT_FALSE(ParseFileIdentity(QString::fromLatin1(bad))) << bad;
+    // The extremes read back as written: dates before 1970, the widest numbers.
+    for (const FileId &edge : { FileId { 18446744073709551615u, 1, 0, -1, -9223372036854775807 - 1, true, 1 },
+             FileId { 0, 18446744073709551615u, 9223372036854775807, 9223372036854775807, 0, false, 1 } }) {
+        const auto back = ParseFileIdentity(FileIdentityText(edge));
+        ASSERT_TRUE(back) << FileIdentityText(edge).toStdString();
+        EXPECT_EQ(FileIdentityText(*back), FileIdentityText(edge));
+        EXPECT_EQ(back->hasCtime, edge.hasCtime);
+    }
+    // Read as numbers, as the grid keeps the cell: the same identity, the same refusals.
+    const uint64_t four[] = { 1, 2, 3, 4 }, five[] = { 1, 2, 3, 4, 5 }, past[] = { 1, 2, 3, 1ull << 63 };
+    EXPECT_EQ(FileIdentityText(*FileIdentityFromNumbers(four, 4)), u"1:2:3:4"_s);
+    EXPECT_EQ(FileIdentityText(*FileIdentityFromNumbers(five, 5)), u"1:2:3:4:5"_s);
+    EXPECT_FALSE(FileIdentityFromNumbers(five, 3));
+    EXPECT_FALSE(FileIdentityFromNumbers(past, 4));
 }
 
 // Rewrites a file's bytes (same size) and puts its dates back, as a tag

@@ -23,8 +23,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcPlatform, "velmor.platform")
-
 namespace {
 
 std::mutex g_logMutex;

@@ -96,8 +96,8 @@ public:
         Q_UNUSED(row)
         Q_UNUSED(selectRow)
     }
-    // OpenFolder with the file selected, xShellOpen, the properties dialog,
-    // the Explorer context menu.
+    // The folder shown with the file selected, the file opened by its type,
+    // the properties dialog, the file's context menu.
     virtual void OpenFolder(const QString &path, bool isFile)
     {
         Q_UNUSED(path)

@@ -144,13 +144,13 @@ int main(int argc, char **argv)
     if (!CommitSearchTransaction(error))
         std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
 
-    std::printf("files: %lld\n", static_cast<long long>(walker.count));
-    std::printf("groups: %lld\n", static_cast<long long>(search.counters().Groups));
-    std::printf("duplicates: %lld\n", static_cast<long long>(search.counters().DupCount));
-    std::printf("seconds: %.3f\n", seconds);
-    std::printf("walk_cpu_s: %.3f\n", walkCpu);
-    std::printf("read_mb: %.1f\n", double(ContentBytesRead()) / (1024.0 * 1024.0));
-    std::printf("rss_mb: %.1f\n", bench::peakRssMb());
+    bench::printCount("files", walker.count);
+    bench::printCount("groups", search.counters().Groups);
+    bench::printCount("duplicates", search.counters().DupCount);
+    bench::print("seconds", seconds);
+    bench::print("walk_cpu_s", walkCpu);
+    bench::print("read_mb", double(ContentBytesRead()) / (1024.0 * 1024.0), 1);
+    bench::print("rss_mb", bench::peakRssMb(), 1);
 
     if (argc == 4) {
         QFile out(QString::fromLocal8Bit(argv[3]));

@@ -79,9 +79,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the load failed\n");
         return 1;
     }
-    std::printf("open_ms: %.1f\nload_ms: %.1f\npeak_rss_mb: %.1f\n", openMs, loadMs, bench::peakRssMb());
+    bench::print("open_ms", openMs, 1);
+    bench::print("load_ms", loadMs, 1);
+    bench::print("peak_rss_mb", bench::peakRssMb(), 1);
     if (steps)
-        std::printf("first_step_ms: %.1f\n", firstStepMs);
+        bench::print("first_step_ms", firstStepMs, 1);
     ReleaseDBChecksum();
     return 0;
 }

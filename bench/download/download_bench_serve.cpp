@@ -1,6 +1,7 @@
 // download_bench_serve FILE FOLDER: serves FILE at https://127.0.0.1:PORT/file
 // with a certificate made in FOLDER (FOLDER/cert.pem for --ca and curl --cacert);
 // prints the address and runs until killed.
+#include "bench/support/benchprint.h"
 #include "tests/support/main/window/update/testserver.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,6 @@ int main(int argc, char **argv)
     TestResponse response;
     response.bodyFile = QString::fromLocal8Bit(argv[1]);
     server.setResponse(u"/file"_qs, response);
-    std::printf("url: %s\n", qPrintable(server.url(u"/file"_qs)));
-    std::fflush(stdout);
+    bench::printText("url", server.url(u"/file"_qs));
     return app.exec();
 }

@@ -35,18 +35,6 @@ using velmor::bench::printCount;
 
 namespace {
 
-double statusMb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = field;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    }
-    return 0;
-}
-
 // Group g of the synthetic result: 2 to 5 files of one size. Made as the
 // rows are added, so the bench holds no second copy of a million names.
 struct SyntheticGroup
@@ -229,12 +217,12 @@ int main(int argc, char **argv)
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";
     }
-    const double rssBefore = statusMb("VmRSS:");
+    const double rssBefore = bench::rssMb();
     QElapsedTimer t;
     t.start();
     const ExportOutcome outcome = RunExport(f, source, options, out);
     const double seconds = t.nsecsElapsed() / 1e9;
-    const double peak = statusMb("VmHWM:");
+    const double peak = bench::peakRssMb();
     if (!outcome.error.isEmpty())
         std::fprintf(stderr, "error: %s\n", outcome.error.toUtf8().constData());
     printCount("files", files);

@@ -163,9 +163,9 @@ int main(int argc, char **argv)
             host.current = rows[i];
             w.Report_FilePreview_Show(false, false, -1, 0);
             settle(w);
-            std::printf("show: %d mode=%d panel2=%s error=%d\n", i, w.dispatch().m_LastPreviewMode(),
-                qPrintable(w.panelText(2)), w.errorPageShown() ? 1 : 0);
-            std::fflush(stdout);
+            bench::printText("show",
+                QString::asprintf("%d mode=%d panel2=%s error=%d", i, w.dispatch().m_LastPreviewMode(),
+                    qPrintable(w.panelText(2)), w.errorPageShown() ? 1 : 0));
         }
     } else {
         ThumbnailGrid &grid = w.tvwThumbnail();

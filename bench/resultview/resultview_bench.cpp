@@ -36,12 +36,6 @@ using velmor::bench::BenchHost;
 
 namespace {
 
-void printText(const char *name, const QString &value)
-{
-    std::printf("%s: %s\n", name, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 int generate(const char *path, qint64 rows, qint64 groups)
 {
     QFile file(QString::fromLocal8Bit(path));

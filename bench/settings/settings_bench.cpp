@@ -401,7 +401,7 @@ int RunCheck(
             std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
             return 1;
         }
-        std::printf("saved: %s\n", qPrintable(path));
+        printText("saved", path);
         return bad == 0 ? 0 : 1;
     }
     p.settings.EinstellungenLaden(load, false, true, false);

@@ -2,6 +2,7 @@
 
 // The benchmarks' shared figures: resident size and "name: value" lines.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -58,6 +59,11 @@ inline void printText(const char *name, const char *text)
 {
     std::printf("%s: %s\n", name, text);
     std::fflush(stdout);
+}
+
+inline void printText(const char *name, const QString &text)
+{
+    printText(name, text.toUtf8().constData());
 }
 
 } // namespace velmor::bench

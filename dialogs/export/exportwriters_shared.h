@@ -11,15 +11,20 @@
 #include "platform/compat/vbdateformat.h"
 #include "platform/filename.h"
 #include "platform/lazylibrary.h"
+#include "ui/runtime/treelist/treelisttext.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,6 +53,8 @@ public:
         m_rtf.assign(size_t(m_columnCount), false);
         m_sizeColumn.assign(size_t(m_columnCount), false);
         m_memo.assign(size_t(m_columnCount), MemoRef());
+        m_textKeys.assign(size_t(m_columnCount), NoKey);
+        m_textColumn.assign(size_t(m_columnCount), false);
         const bool memoOn = m_grid.displayTextCount() == 0;
         for (int c = 0; c < m_columnCount; ++c) {
             const QString &k = m_grid.column(c).key;
@@ -55,8 +62,14 @@ public:
             m_sizeColumn[size_t(c)] = k == SizeKey;
             if (!col.tree && !col.style.numberFormat.isEmpty() && memoOn) {
                 m_memo[size_t(c)].key = m_grid.findKey(k);
+                m_memo[size_t(c)].format = &col.style.numberFormat;
                 if (m_memo[size_t(c)].key != NoKey)
                     m_memo[size_t(c)].texts = formatMemo(col.style.numberFormat);
+            }
+            // Without a format or texts of its own a cell shows its value's text.
+            if (!col.tree && col.style.numberFormat.isEmpty() && memoOn && !isRtfKey(k)) {
+                m_textColumn[size_t(c)] = true;
+                m_textKeys[size_t(c)] = m_grid.findKey(k);
             }
             if (isRtfKey(k)) {
                 m_rtf[size_t(c)] = true;
@@ -68,6 +81,7 @@ public:
             // Group labels of kind 3 are the tree column's caption in the group level's format.
             const QString &labelFormat = m_grid.levelSettings(1).style.numberFormat;
             m_labelMemo.key = TreeListModel::CaptionKey;
+            m_labelMemo.format = &labelFormat;
             if (m_grid.column(1).tree && memoOn && !labelFormat.isEmpty())
                 m_labelMemo.texts = formatMemo(labelFormat);
         }
@@ -157,7 +171,7 @@ public:
     {
         switch (m_src.groupKind) {
         case 3:
-            return m_labelMemo.texts ? m_labelMemo.text(m_grid, group, 1) : m_grid.displayText(group, 1);
+            return m_labelMemo.texts ? m_labelMemo.text(m_grid, group) : m_grid.displayText(group, 1);
         case 4:
         case 5:
             return VbFormatDate(
@@ -179,7 +193,11 @@ public:
         // Formatting a number is the costly part of a row, and values repeat
         // (the files of a group share their size): recent ones are kept.
         if (const MemoRef &memo = m_memo[size_t(c)]; memo.texts)
-            return memo.text(m_grid, row, c);
+            return memo.text(m_grid, row);
+        if (m_textColumn[size_t(c)]) {
+            const TreeListModel::KeyId key = m_textKeys[size_t(c)];
+            return key == NoKey ? QString() : PlainShown(m_grid.cellText(row, key));
+        }
         return m_grid.displayText(row, c);
     }
     bool showsText(TreeListRowId row, int c) const { return !value(row, c).isEmpty(); }
@@ -213,6 +231,15 @@ private:
     std::vector<TreeListModel::KeyId> m_plainKeys; // per column: the plain cell of an "RTF" column
     std::vector<bool> m_rtf;
     std::vector<bool> m_sizeColumn;
+    std::vector<bool> m_textColumn; // per column: shows its cell's text as it is
+    std::vector<TreeListModel::KeyId> m_textKeys;
+    // A shown text in rich text shows as its plain text.
+    static QString PlainShown(QString text)
+    {
+        if (text.startsWith(QLatin1String("{\\rtf")))
+            return RichTextToPlain(text);
+        return text;
+    }
     // Recent shown texts of one number format by raw value; columns (and the
     // group label) of one format share it. Valid while no cell has a display
     // text of its own, so the text follows from value and format alone.
@@ -241,8 +268,9 @@ private:
     struct MemoRef
     {
         TreeListModel::KeyId key = NoKey;
+        const QString *format = nullptr;
         FormatMemo *texts = nullptr;
-        QString text(const TreeListModel &grid, TreeListRowId row, int c) const
+        QString text(const TreeListModel &grid, TreeListRowId row) const
         {
             const QVariant raw = grid.cell(row, key);
             FormatMemo &m = *texts;
@@ -253,7 +281,8 @@ private:
             m.next = (m.next + 1) % FormatMemo::Slots;
             m.used = std::max(m.used, slot + 1);
             m.values[slot] = raw;
-            m.texts[slot] = grid.displayText(row, c);
+            // As the grid shows it, without looking the cell up again: no cell has a text of its own.
+            m.texts[slot] = PlainShown(FormatCellNumber(raw, *format));
             return m.texts[slot];
         }
     };
@@ -387,15 +416,16 @@ private:
 };
 
 // UTF-16 LE lines with CR LF through a buffer; the first failed write ends the export.
+// A full buffer is written on a thread of its own while the next one fills, so
+// the disk's time is not added to the rows' formatting.
 class LineWriter
 {
 public:
     static constexpr qsizetype BufferBytes = 1 << 18;
-    explicit LineWriter(TempTarget &target)
-        : m_target(target)
-    {
-        m_buf.reserve(BufferBytes * 2);
-    }
+    explicit LineWriter(TempTarget &target);
+    ~LineWriter();
+    Q_DISABLE_COPY_MOVE(LineWriter)
+
     bool writeMark()
     {
         m_buf.append('\xff').append('\xfe');
@@ -421,36 +451,27 @@ public:
 #endif
         put(u'\r');
         put(u'\n');
-        return m_buf.size() < BufferBytes || flush();
+        return m_buf.size() < BufferBytes || handOff();
     }
     bool failed() const
     {
-        return !m_target.error().isEmpty();
+        return m_writeError.load(std::memory_order_relaxed) != 0 || !m_target.error().isEmpty();
     }
-    bool flush()
-    {
-        if (failed())
-            return false;
-        const char *p = m_buf.constData();
-        qsizetype left = m_buf.size();
-        while (left > 0) {
-            const ssize_t n = ::write(m_target.fd(), p, size_t(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                m_target.fail(errno);
-                return false;
-            }
-            p += n;
-            left -= n;
-        }
-        m_buf.resize(0);
-        return true;
-    }
+    // Writes what is buffered and waits for the writing thread.
+    bool flush();
 
 private:
+    bool handOff();
+    bool waitWritten();
+    void writeLoop();
+
     TempTarget &m_target;
-    QByteArray m_buf;
+    QByteArray m_buf, m_writing;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_pending = false, m_quit = false;
+    std::atomic<int> m_writeError { 0 };
+    std::thread m_thread;
 };
 
 bool SaveTXT(const ExportSource &src, const ExportOptions &opt, LineWriter &out, ExportProgress *progress,

@@ -298,6 +298,50 @@ TEST(ExportFiles, EmptyOrFailedExportLeavesEarlierFile)
     EXPECT_TRUE(noFolder.error.contains(u"#2 - "_s)) << noFolder.error.toStdString();
 }
 
+// An export of many write buffers: every line in its order, and a write that
+// fails past the first buffers still ends it with the error and keeps the old file.
+TEST(ExportFiles, ALargeExportIsWholeAndALateFailureIsReported)
+{
+    ExportFixture fx;
+    test::TempTree tree;
+    const TreeListRowId g = fx.grid.addChild(fx.grid.rowAt(0), u"Gruppe 4"_s);
+    fx.grid.setCell(g, u"size"_s, 7);
+    fx.grid.setPicture(g, 90);
+    const int files = 20000; // about 4 MB of lines
+    for (int i = 0; i < files; ++i) {
+        const QString name = u"datei-%1-"_s.arg(i) + QString(60, u'x');
+        const TreeListRowId f = fx.grid.addChild(g, name);
+        fx.grid.setCell(f, u"dupname"_s, name);
+        fx.grid.setCell(f, u"path"_s, u"/lang"_s);
+        fx.grid.setCell(f, u"size"_s, 7);
+        fx.grid.setCheckState(f, 1);
+    }
+    const QString path = tree.path() + u"/large.csv"_s;
+    const ExportOutcome whole = RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All), path);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(whole.fileRows, 5 + files);
+    const QStringList lines = ReadUtf16(path).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 1 + 5 + files + 2); // header, rows, the break inside a name, the end
+    for (int i = 0; i < files; ++i) {
+        const QString expected = u"\"3\"\t\"Gruppe 4\"\t\"7\"\t\"1\"\t\"datei-%1-"_s.arg(i)
+            + QString(60, u'x') + u"\"\t\"/lang\"\t\"7\"\t\"\""_s;
+        ASSERT_EQ(lines[7 + i], expected) << i;
+    }
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 1 << 20;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const ExportOutcome full = RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(full.wrote);
+    EXPECT_TRUE(full.error.startsWith(u"\""_s + path + u"\"\r\n\r\n#27 - "_s)) << full.error.toStdString();
+    EXPECT_EQ(ReadUtf16(path).split(u"\r\n"_s).size(), lines.size());
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST(ExportFiles, NewFileGetsTheUsualMode)
 {
     test::TempTree tree;

@@ -8,8 +8,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcSettings, "velmor.settings")
-
 QString SettingsPagesHost::AskName(QWidget *owner, const QString &prompt, const QString &defaultText)
 {
     return InputBoxWide(owner, prompt, QString(), defaultText, true, true);

@@ -23,8 +23,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcSetup, "velmor.setup")
-
 std::array<QWidget *, 13> SetupPages::BuildContainer()
 {
     setObjectName(QStringLiteral("SetupPages"));

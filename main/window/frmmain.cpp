@@ -70,8 +70,6 @@ using namespace Qt::StringLiterals;
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcMainWindow, "velmor.mainwindow")
-
 namespace {
 
 const QString kWindowPos = QStringLiteral("WindowPos");

@@ -9,8 +9,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcErrors, "velmor.errors")
-
 namespace {
 
 QMutex g_reporterLock;

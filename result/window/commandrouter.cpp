@@ -30,8 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcResultWindow, "velmor.result")
-
 namespace {
 
 const QString kModule = u"frmDupSearch"_s;

@@ -22,8 +22,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcChecksumDb, "velmor.checksumdb")
-
 namespace {
 
 const QString kModule = QStringLiteral("modDB");

@@ -26,6 +26,7 @@
 #include "search/compare/duplicatesearch.h"
 #include "search/compare/resultrows.h"
 #include "search/run/archivescanner.h"
+#include "search/run/groupedfilecheck.h"
 #include "search/run/searchcompare.h"
 #include "search/run/searchsetupvalues.h"
 #include "platform/encoding/rtfescape.h"
@@ -33,12 +34,9 @@
 #include "search/run/searchwindow.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -207,107 +205,10 @@ void FinishStage::Search_RecheckGroupedFiles()
         if (grid.rowCount() < 2)
             return;
         CompareCounters &cc = m_Compare.search()->counters();
-        const TreeListModel::KeyId kFid = grid.keyId(u"fid"), kPath = grid.keyId(u"path"),
-                                   kName = grid.keyId(u"dupname"), kArchiv = grid.keyId(u"archiv"),
-                                   kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
+        const TreeListModel::KeyId kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
                                    kAnz = grid.keyId(u"anz");
-        struct Check
-        {
-            TreeListRowId group = 0, row = 0;
-            qsizetype folder = 0; // into folders
-            QString name;
-            // Read at once: a text of its own per row was most of this pass's memory.
-            std::optional<FileId> fid;
-            bool member = false; // its folder is its archive
-            bool gone = false, changed = false;
-        };
-        // The files by folder: each folder is opened once and its files
-        // looked up in it, not walked to from the root one by one.
-        std::vector<QString> folders;
-        QHash<QString, qsizetype> folderNumber;
-        std::vector<std::vector<size_t>> byFolder;
         doEvents();
-        const TreeListRowId root = grid.rowAt(0);
-        const qint32 count = grid.childCount(root);
-        std::vector<Check> checks;
-        checks.reserve(size_t(grid.rowCount()));
-        for (qint32 g = 0; g < count; ++g) {
-            const TreeListRowId group = grid.child(root, g);
-            const int files = grid.childCount(group);
-            for (int k = 0; k < files; ++k) {
-                Check c;
-                c.group = group;
-                c.row = grid.child(group, k);
-                c.member = grid.cellNumber(c.row, kArchiv) != 0;
-                const QString folder = grid.cellText(c.row, kPath);
-                auto it = folderNumber.constFind(folder);
-                if (it == folderNumber.cend()) {
-                    it = folderNumber.insert(folder, qsizetype(folders.size()));
-                    folders.push_back(folder);
-                    byFolder.emplace_back();
-                }
-                c.folder = it.value();
-                if (!c.member)
-                    c.fid = ParseFileIdentity(grid.cellText(c.row, kFid));
-                c.name = grid.cellText(c.row, kName);
-                byFolder[size_t(c.folder)].push_back(checks.size());
-                checks.push_back(std::move(c));
-            }
-            if (g % 256 == 0)
-                pump();
-        }
-        // Spread over a few threads where there are many; the rows are read
-        // and changed on this one only.
-        const auto checkFolders = [&](size_t from, size_t to) {
-            for (size_t f = from; f < to; ++f) {
-                const QByteArray folder = FileNameToBytes(folders[f]);
-                int dirFd = -1, dirError = 0;
-                for (const size_t i : byFolder[f]) {
-                    Check &c = checks[i];
-                    struct stat st = {};
-                    int error = 0;
-                    if (c.member) {
-                        // A member stands or falls with its archive.
-                        if (::lstat(folder.constData(), &st) != 0)
-                            error = errno;
-                    } else {
-                        if (dirFd < 0 && dirError == 0) {
-                            dirFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-                            if (dirFd < 0)
-                                dirError = errno;
-                        }
-                        if (dirFd < 0)
-                            error = dirError;
-                        else if (::fstatat(
-                                     dirFd, FileNameToBytes(c.name).constData(), &st, AT_SYMLINK_NOFOLLOW)
-                            != 0)
-                            error = errno;
-                    }
-                    const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
-                    if (!now) {
-                        c.gone = error == ENOENT || error == ENOTDIR;
-                        c.changed = !c.gone;
-                    } else if (!c.member) {
-                        c.changed = c.fid && !c.fid->unchanged(*now);
-                    }
-                }
-                if (dirFd >= 0)
-                    ::close(dirFd);
-            }
-        };
-        const size_t workers = checks.size() < 2048
-            ? 0
-            : std::min<size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
-        {
-            std::vector<std::thread> threads;
-            const size_t share = byFolder.size() / (workers + 1);
-            for (size_t w = 1; w <= workers; ++w)
-                threads.emplace_back(
-                    checkFolders, share * w, w == workers ? byFolder.size() : share * (w + 1));
-            checkFolders(0, workers == 0 ? byFolder.size() : share);
-            for (std::thread &t : threads)
-                t.join();
-        }
+        const std::vector<GroupedFileChange> changes = FindChangedGroupedFiles(grid);
         // What the row counted in the figures goes with it.
         const auto uncount = [&](TreeListRowId row) {
             const qint64 size = ResultRows::File_GetSize(grid, row);
@@ -330,22 +231,19 @@ void FinishStage::Search_RecheckGroupedFiles()
                 grid.removeRow(group);
             }
         };
-        for (const Check &c : checks) {
-            if (!c.gone && !c.changed)
-                continue;
+        for (const GroupedFileChange &c : changes) {
             if (c.group != lastGroup) {
                 closeGroup(lastGroup);
                 lastGroup = c.group;
             }
-            const QString path = JoinPath(folders[size_t(c.folder)], c.name);
             LogProtokoll(c.gone ? TL(9971,
                              QStringLiteral("Die Datei '%1' ist nicht mehr vorhanden und wurde aus "
                                             "ihrer Gruppe entfernt."),
-                             LogPathText(path))
+                             LogPathText(c.path))
                                 : TL(9972,
                                     QStringLiteral("Die Datei '%1' wurde nach dem Lesen geändert und aus "
                                                    "ihrer Gruppe entfernt."),
-                                    LogPathText(path)),
+                                    LogPathText(c.path)),
                 true, false, true);
             const qint64 size = uncount(c.row);
             grid.setCellNumber(c.group, kSize, grid.cellNumber(c.group, kSize) - double(size));

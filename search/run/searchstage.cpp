@@ -23,8 +23,6 @@
 
 namespace velmor {
 
-Q_LOGGING_CATEGORY(lcSearch, "velmor.search", QtWarningMsg)
-
 FolderVisits::Visit FolderVisits::enter(const FolderId &id, quint64 mountId)
 {
     const auto it = m_Folders.constFind(id);

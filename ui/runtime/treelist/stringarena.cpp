@@ -134,6 +134,30 @@ void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char
     }
 }
 
+int StringArena::numbers(uint64_t offset, uint64_t *out, int capacity) const
+{
+    const uint32_t word = lengthWord(offset);
+    if (offset == 0 || (word & NumbersBits) != NumbersBits)
+        return -1;
+    const auto *in = reinterpret_cast<const uint8_t *>(data(offset));
+    const size_t bytes = in[0];
+    int count = 0;
+    for (size_t k = 1; k <= bytes;) {
+        uint64_t value = 0;
+        int shift = 0;
+        uint8_t b = 0;
+        do {
+            b = in[k++];
+            value |= uint64_t(b & 0x7f) << shift;
+            shift += 7;
+        } while ((b & 0x80) && k <= bytes);
+        if (count == capacity)
+            return -1;
+        out[count++] = value;
+    }
+    return count;
+}
+
 void StringArena::latin1(uint64_t offset, QByteArray &out) const
 {
     const uint32_t word = lengthWord(offset);

@@ -47,6 +47,9 @@ public:
     // which later appends may move). A view in place stays valid until the
     // arena is written.
     bool utf16(uint64_t offset, QStringView &view, std::vector<char16_t> &out) const;
+    // The numbers of a record kept as numbers, at most `capacity` of them
+    // into out; -1 for any other record (read it as text then).
+    int numbers(uint64_t offset, uint64_t *out, int capacity) const;
     void release(uint64_t offset) { m_garbage += recordBytes(lengthWord(offset)); }
     void clear();
 

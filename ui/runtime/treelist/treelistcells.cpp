@@ -357,6 +357,17 @@ QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
     return VariantText(cellValue(*c));
 }
 
+int TreeListModel::cellNumbers(TreeListRowId row, KeyId key, uint64_t *out, int capacity) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return -1;
+    const Cell *c = findCell(m_rows[s], key);
+    if (!c || c->type() != CellString)
+        return -1;
+    return m_arena.numbers(c->payload(), out, capacity);
+}
+
 double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
 {
     const uint32_t s = rowSlot(row);

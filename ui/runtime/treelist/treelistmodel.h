@@ -140,6 +140,10 @@ public:
     QVariant cell(TreeListRowId row, KeyId key) const;
     QVariant cell(TreeListRowId row, QStringView key) const;
     QString cellText(TreeListRowId row, KeyId key) const;
+    // A text of numbers joined by colons (a file identity) as its numbers,
+    // at most `capacity` into out, without building the text; -1 where the
+    // cell is kept otherwise (read cellText then).
+    int cellNumbers(TreeListRowId row, KeyId key, uint64_t *out, int capacity) const;
     double cellNumber(TreeListRowId row, KeyId key) const;
     void setCell(TreeListRowId row, KeyId key, const QVariant &value);
     void setCell(TreeListRowId row, QStringView key, const QVariant &value)

@@ -587,8 +587,24 @@ TEST(TreeListRecords, NumberTextsReadBackAsWritten)
         EXPECT_EQ(QString::fromLatin1(latin1), text);
         const auto byLatin1 = arena.addLatin1(text.toLatin1().constData(), size_t(text.size()));
         EXPECT_EQ(arena.get(byLatin1.offset), text);
-        m.setCellText(m.addChild(root), key, text);
+        uint64_t numbers[16];
+        const int n = arena.numbers(ref.offset, numbers, int(std::size(numbers)));
+        if (n >= 0) {
+            QStringList parts;
+            for (int i = 0; i < n; ++i)
+                parts << QString::number(numbers[i]);
+            EXPECT_EQ(parts.join(u':'), text);
+        }
+        const TreeListRowId row = m.addChild(root);
+        m.setCellText(row, key, text);
+        uint64_t cellNumbers[16];
+        EXPECT_EQ(m.cellNumbers(row, key, cellNumbers, int(std::size(cellNumbers))), n) << text.toStdString();
     }
+    // An identity reads as its numbers; a row of more numbers than asked for reads as text.
+    uint64_t identity[5];
+    EXPECT_EQ(arena.numbers(arena.add(texts[0]).offset, identity, 5), 5);
+    EXPECT_EQ(identity[3], 1798508938205584016u);
+    EXPECT_EQ(arena.numbers(arena.add(texts[2]).offset, identity, 5), -1);
     // The identity takes less room than its packed digits.
     StringArena one;
     one.add(texts[0]);

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the archive scanners' files share: the window's module name for the
+// texts and the member names' parts. Only the scanners' own files include it.
+
+#include "platform/compat/vbformat.h"
+
+#include <QString>
+
+namespace velmor::archivescan {
+
+inline const QString kModule = QStringLiteral("frmDupSearch");
+inline const QString kCountPattern = QStringLiteral("###,###,##0");
+
+inline QString formatCount(qint64 n)
+{
+    return VbFormatNumber(double(n), kCountPattern);
+}
+
+inline QString lastPart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+inline QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+} // namespace velmor::archivescan
