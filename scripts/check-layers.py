@@ -21,6 +21,9 @@ TREELIST_MODEL = [
         "treelistcolumn.h", "treelistfont.h", "treelistlevel.h", "treeliststyle.h",
         "treelisttext.cpp", "treelisttext.h", "treelistmodel.cpp", "treelistmodel.h",
         "treelistrecords.cpp", "treelistrecords.h",
+        "treelistcells.cpp", "treelistcolours.cpp", "treelistdisplay.cpp", "treelistfind.cpp",
+        "treelistinvariants.cpp", "treelistselection.cpp", "treelistsort.cpp", "treeliststructure.cpp",
+        "treelistvisibility.cpp",
     )
 ]
 

@@ -30,8 +30,9 @@ constexpr qint64 kLargeFile = 1 << 20;
 constexpr size_t kBatch = 64;
 } // namespace
 
-ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads)
+ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, PathKeyOf keyOf)
     : m_Reader(reader)
+    , m_KeyOf(keyOf)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
         m_Workers.emplace_back([this, i] { work(i < kFirstBlockWorkers); });
@@ -101,14 +102,16 @@ void ChecksumPrefetch::requestWhole(const QString &path)
 
 ChecksumPrefetch::Job *ChecksumPrefetch::queueWholeLocked(const QString &path, bool fromWorker, bool large)
 {
-    if (m_Stop || m_Wholes.contains(path))
+    const size_t key = pathKey(path);
+    // A slot taken by another path leaves this one to the check.
+    if (m_Stop || m_Wholes.contains(key))
         return nullptr;
     auto job = std::make_shared<Job>();
     job->path = path;
     job->whole = true;
     job->large = large;
     Job *const made = job.get();
-    m_Wholes.insert(path, job);
+    m_Wholes.insert(key, job);
     m_UnfinishedWholes.fetch_add(1, std::memory_order_relaxed);
     if (fromWorker) {
         // Ahead of the first blocks: the check in walk order needs it soon.
@@ -131,6 +134,7 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
         return;
     m.wholeAsked = true;
     Job *whole = queueWholeLocked(m.path, fromWorker, m.large);
+    m.path = QString(); // never asked again
     m.whole = whole;
     if (!whole)
         return;
@@ -321,24 +325,44 @@ void ChecksumPrefetch::work(bool takesFirsts)
 ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
-    if (&jobs == &m_Firsts) {
-        {
-            std::lock_guard firsts(m_FirstsLock);
-            const auto it = jobs.find(path);
-            if (it == jobs.end())
-                return Outcome::NotAsked;
-            job = std::move(it.value());
-            jobs.erase(it);
-        }
-        return takeFirstJob(job, poll);
+    {
+        std::lock_guard firsts(m_FirstsLock);
+        const auto it = jobs.find(path);
+        if (it == jobs.end())
+            return Outcome::NotAsked;
+        job = std::move(it.value());
+        jobs.erase(it);
     }
+    return takeFirstJob(job, poll);
+}
+
+size_t ChecksumPrefetch::pathKey(QStringView path) const
+{
+    return m_KeyOf ? m_KeyOf(path) : qHash(path, size_t(0x9e3779b97f4a7c15ULL));
+}
+
+const std::shared_ptr<ChecksumPrefetch::Job> *ChecksumPrefetch::wholeSlotLocked(const QString &path) const
+{
+    const auto it = m_Wholes.constFind(pathKey(path));
+    return it == m_Wholes.constEnd() ? nullptr : &it.value();
+}
+
+void ChecksumPrefetch::forgetPathsLocked()
+{
+    for (Job *job : m_TakenUnlocked)
+        job->path = QString();
+    m_TakenUnlocked.clear();
+}
+
+ChecksumPrefetch::Outcome ChecksumPrefetch::takeWholeJob(
+    const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
+{
     std::unique_lock lock(m_Lock);
-    const auto it = jobs.find(path);
-    if (it == jobs.end())
+    forgetPathsLocked();
+    const std::shared_ptr<Job> *slot = wholeSlotLocked(path);
+    if (!slot || (*slot)->taken || (*slot)->path != path)
         return Outcome::NotAsked;
-    job = it.value();
-    if (job->taken)
-        return Outcome::NotAsked;
+    job = *slot;
     job->taken = true;
     return finishLocked(lock, job, poll);
 }
@@ -438,7 +462,7 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::firstTaken(const std::shared_ptr<Job
     // looking for it under the lock.
     if (job) {
         if (Job *whole = firstOf(*job).wholeJob.load(std::memory_order_acquire))
-            m_KnownWholes.insert(path, whole);
+            m_KnownWholes.insert(pathKey(path), whole);
     }
     return outcome;
 }
@@ -446,7 +470,9 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::firstTaken(const std::shared_ptr<Job
 ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
     const QString &path, QByteArray &checksum, QString &errorText, const std::function<bool()> &poll)
 {
-    if (const auto known = m_KnownWholes.constFind(path); known != m_KnownWholes.constEnd()) {
+    // Only this thread clears a whole job's path, so it reads them without the lock.
+    if (const auto known = m_KnownWholes.constFind(pathKey(path));
+        known != m_KnownWholes.constEnd() && known.value()->path == path) {
         // m_Wholes keeps the job alive; once finished it is the check's alone.
         Job *whole = known.value();
         m_KnownWholes.erase(known);
@@ -461,11 +487,17 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
                 errorText = whole->error;
             whole->checksum = QByteArray();
             whole->error = QString();
+            // Other threads compare paths under the lock: taken once for many.
+            m_TakenUnlocked.push_back(whole);
+            if (m_TakenUnlocked.size() >= kBatch) {
+                std::lock_guard lock(m_Lock);
+                forgetPathsLocked();
+            }
             return outcome;
         }
     }
     std::shared_ptr<Job> job;
-    const Outcome outcome = take(m_Wholes, path, job, poll);
+    const Outcome outcome = takeWholeJob(path, job, poll);
     if (outcome == Outcome::Done)
         checksum = std::move(job->checksum);
     else if (outcome == Outcome::Failed)
@@ -474,6 +506,9 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
         std::lock_guard lock(m_Lock);
         job->checksum = QByteArray();
         job->error = QString();
+        // A take given up while a worker is at the job leaves it its path.
+        if (job->state == Job::Finished)
+            job->path = QString();
     }
     return outcome;
 }
@@ -481,13 +516,16 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeWhole(
 void ChecksumPrefetch::markWhole(const QString &path)
 {
     std::lock_guard lock(m_Lock);
-    if (m_Wholes.contains(path))
+    const size_t key = pathKey(path);
+    if (m_Wholes.contains(key))
         return;
-    auto job = std::make_shared<Job>();
-    job->whole = true;
-    job->state = Job::Finished;
-    job->taken = true;
-    m_Wholes.insert(path, job);
+    if (!m_MadeByCheck) {
+        m_MadeByCheck = std::make_shared<Job>();
+        m_MadeByCheck->whole = true;
+        m_MadeByCheck->state = Job::Finished;
+        m_MadeByCheck->taken = true;
+    }
+    m_Wholes.insert(key, m_MadeByCheck);
 }
 
 bool ChecksumPrefetch::settled(const Job &f)
@@ -509,10 +547,6 @@ bool ChecksumPrefetch::settled(const QString &path)
     // Only a hint of when to check (the check itself waits for what it
     // needs), asked for every file: the lock only when a whole checksum is
     // still being made somewhere.
-    const auto pending = [&](const QHash<QString, std::shared_ptr<Job>> &jobs) {
-        const auto it = jobs.constFind(path);
-        return it != jobs.constEnd() && !it.value()->taken && it.value()->state != Job::Finished;
-    };
     {
         std::unique_lock firsts(m_FirstsLock);
         if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
@@ -524,7 +558,8 @@ bool ChecksumPrefetch::settled(const QString &path)
     if (m_UnfinishedWholes.load(std::memory_order_acquire) == 0)
         return true;
     std::lock_guard lock(m_Lock);
-    return !pending(m_Wholes);
+    const std::shared_ptr<Job> *slot = wholeSlotLocked(path);
+    return !slot || (*slot)->taken || (*slot)->state == Job::Finished || (*slot)->path != path;
 }
 
 } // namespace velmor

@@ -37,10 +37,10 @@ public:
     // One request; the one for a file's first block is also its ticket (see
     // requestFirst) and is a FirstJob. Whole jobs are kept to the end of the
     // walk, one for every file checksummed: they hold only what a whole
-    // checksum needs.
+    // checksum needs, and once taken not even their path.
     struct Job
     {
-        QString path;
+        QString path; // whole jobs: empty once taken (under m_Lock)
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished };
@@ -67,7 +67,9 @@ public:
     static FirstJob &firstOf(Job &job) { return static_cast<FirstJob &>(job); }
     static const FirstJob &firstOf(const Job &job) { return static_cast<const FirstJob &>(job); }
 
-    ChecksumPrefetch(ContentReader &reader, int threads);
+    // keyOf: the hash whole jobs are filed by (a test's may make paths meet).
+    using PathKeyOf = size_t (*)(QStringView path);
+    ChecksumPrefetch(ContentReader &reader, int threads, PathKeyOf keyOf = nullptr);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
     ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
@@ -136,6 +138,12 @@ private:
     void fileFirstLocked(const std::shared_ptr<Job> &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
         const std::function<bool()> &poll);
+    Outcome takeWholeJob(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
+    // The whole job a path is known by (see m_Wholes); null when none.
+    const std::shared_ptr<Job> *wholeSlotLocked(const QString &path) const;
+    size_t pathKey(QStringView path) const;
+    // Whole jobs the check took without the lock: their paths go at the next batch.
+    void forgetPathsLocked();
     // A first block's job out of the map (or a ticket): taken, or run here, or waited for.
     Outcome takeFirstJob(const std::shared_ptr<Job> &job, const std::function<bool()> &poll);
     // With m_Lock held: runs a queued job here or waits for its worker.
@@ -147,6 +155,7 @@ private:
     bool stopped() const;
 
     ContentReader &m_Reader;
+    PathKeyOf m_KeyOf;
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake; // the workers that take first blocks
     std::condition_variable m_WakeLarge; // the others
@@ -161,10 +170,17 @@ private:
     // Asked by the thread that announces, taken by the check.
     std::mutex m_FirstsLock; // before m_Lock when both are taken
     QHash<QString, std::shared_ptr<Job>> m_Firsts;
-    QHash<QString, std::shared_ptr<Job>> m_Wholes; // kept once taken, so that none is made twice
+    // Whole jobs by a hash of their path, kept once taken so that none is
+    // made twice. A job not yet taken is its path's only when the paths are
+    // equal; a taken one (its path gone) answers for every path of its hash
+    // as taken. Two paths that meet in a hash thus cost only a checksum the
+    // check makes itself, never another file's result.
+    QHash<size_t, std::shared_ptr<Job>> m_Wholes;
+    std::shared_ptr<Job> m_MadeByCheck; // the one marker markWhole files
     // The check's thread only: whole jobs it learned of from a first block's
-    // job, to be taken without the lock.
-    QHash<QString, Job *> m_KnownWholes;
+    // job, to be taken without the lock (by path hash, the path compared).
+    QHash<size_t, Job *> m_KnownWholes;
+    std::vector<Job *> m_TakenUnlocked;
     QHash<QString, Group> m_Groups;
     const Job *m_Awaited = nullptr; // the one job the check waits for
     // Whole checksums of files with more than one name, by device and inode:

@@ -82,9 +82,11 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
     // Interned once: the grid folds the case of a key on every lookup by name.
     for (int k = 0; k < CellKeyCount; ++k)
         m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
-    // What a file row that is no member begins with: the grid keeps it once.
-    m_Grid.setLeadingCells(
-        { { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() } });
+    // What a file row that is no member begins with, and its source number 0
+    // after its name and display name: the grid keeps them once.
+    m_Grid.setLeadingCells({ { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() },
+                               { key(Cell_qnr), QVariant(qlonglong(0)) } },
+        { 0, 0, 2 });
 }
 
 qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow)

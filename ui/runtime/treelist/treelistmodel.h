@@ -181,9 +181,13 @@ public:
     std::vector<std::pair<KeyId, QVariant>> cells(TreeListRowId row) const;
     // Cells many rows begin with, each an empty text or a 0 (no caption): a
     // row given them reads, sorts, lists and saves them first, as if it had
-    // them written, and keeps none of its own until one of them is written.
-    // False (nothing kept) for other cells.
-    bool setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells);
+    // them written, and keeps none of its own until one of them is written
+    // with another value. places[k] (none: 0) is how many of the row's own
+    // cells come before cell k, in order: a cell the rows write after their
+    // first few. A row that writes it with another value just there keeps the
+    // others shared. False (nothing kept) for other cells.
+    bool setLeadingCells(
+        const std::vector<std::pair<KeyId, QVariant>> &cells, const std::vector<uint16_t> &places = {});
     // Gives a row without cells the leading cells; false when it has cells
     // or there are none.
     bool addLeadingCells(TreeListRowId row);
@@ -279,6 +283,7 @@ private:
 
     static constexpr uint32_t VirtualRoot = 0;
     static constexpr uint32_t Dead = 0xffffffffu;
+    static constexpr KeyId NoKey = 0xffff; // what findKey answers for an unknown key
 
     enum CellType : uint8_t { CellEmpty = 0, CellBool, CellInt, CellDouble, CellString };
     // 8 bytes: a key, a type and a 40-bit payload. Numbers that fit are kept
@@ -389,19 +394,30 @@ private:
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
     Cell *findCell(const Row &r, KeyId key) const;
-    // The cells of a row in their order: the leading ones, then its own.
-    uint16_t cellCountOf(const Row &r) const
-    {
-        return uint16_t(r.cellCount + ((r.flags & Leading) ? m_leading.size() : 0));
-    }
+    // The cells of a row in their order: its own with the leading ones at their places.
+    uint16_t cellCountOf(const Row &r) const { return (r.flags & Leading) ? leadingCount(r) : r.cellCount; }
     const Cell &cellOf(const Row &r, uint16_t i) const
     {
-        const size_t lead = (r.flags & Leading) ? m_leading.size() : 0;
-        return i < lead ? m_leading[i] : r.cells[i - lead];
+        return (r.flags & Leading) ? leadingCellOf(r, i) : r.cells[i];
+    }
+    uint16_t leadingCount(const Row &r) const;
+    const Cell &leadingCellOf(const Row &r, uint16_t i) const;
+    int leadingIndex(KeyId key) const;
+    // Leading cell j last at its place: the row may write it there as its own.
+    bool lastAtPlace(size_t j) const
+    {
+        return j + 1 == m_leading.size() || m_leadingAt[j + 1] != m_leadingAt[j];
+    }
+    // The row wrote leading cell j at its place with a value of its own.
+    bool leadingShadowed(const Row &r, size_t j) const
+    {
+        const uint16_t at = m_leadingAt[j];
+        return at < r.cellCount && r.cells[at].key == m_leading[j].key && lastAtPlace(j);
     }
     // The row's own copies of the leading cells, before one of them is written.
     void spreadLeading(uint32_t s);
     std::vector<Cell> m_leading;
+    std::vector<uint16_t> m_leadingAt; // own cells before each
     KeyId exactKey(QStringView key) const;
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     template<class Write> void writeCell(TreeListRowId row, KeyId key, Write &&write);

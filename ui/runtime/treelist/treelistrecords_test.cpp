@@ -461,6 +461,94 @@ TEST(TreeListRecords, LeadingCellsReadAndSaveAsWrittenOnes)
     EXPECT_TRUE(lead.checkInvariants().isEmpty());
 }
 
+// A leading cell placed after a row's first own cells reads, lists and saves
+// where the row would have written it, whether the row writes it there with
+// the shared value, with its own, somewhere else or not at all.
+TEST(TreeListRecords, PlacedLeadingCellsReadAndSaveAsWrittenOnes)
+{
+    struct Write
+    {
+        const char16_t *key;
+        QVariant value;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<Write> writes; // after archiv=0 and tmppath="", in order
+        bool writesQnr; // false: the plain grid writes qnr=0 after the name
+    };
+    const QVariant zero(qlonglong(0));
+    const std::vector<Case> cases = {
+        { "shared value at its place",
+            { { u"", u"a"_s }, { u"name", u"a"_s }, { u"qnr", zero }, { u"path", u"/x"_s },
+                { u"size", qlonglong(3) } },
+            true },
+        { "own value at its place",
+            { { u"", u"b"_s }, { u"name", u"b"_s }, { u"qnr", qlonglong(2) }, { u"path", u"/x"_s },
+                { u"qnr", qlonglong(5) } },
+            true },
+        { "never written", { { u"", u"c"_s }, { u"name", u"c"_s }, { u"path", u"/y"_s } }, false },
+        { "written early", { { u"", u"d"_s }, { u"qnr", qlonglong(1) }, { u"name", u"d"_s } }, true },
+        { "written late",
+            { { u"", u"e"_s }, { u"name", u"e"_s }, { u"qnr", zero }, { u"path", u"/x"_s },
+                { u"qnr", qlonglong(4) }, { u"archiv", qlonglong(3) } },
+            true },
+        { "text into a number", { { u"", u"f"_s }, { u"name", u"f"_s }, { u"qnr", u"7"_s } }, true },
+    };
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k : { u"archiv", u"tmppath", u"qnr", u"name", u"path", u"size" })
+            m->keyId(k);
+    }
+    // Places in order, one per cell.
+    EXPECT_FALSE(
+        lead.setLeadingCells({ { lead.keyId(u"archiv"), zero }, { lead.keyId(u"qnr"), zero } }, { 2, 0 }));
+    EXPECT_FALSE(lead.setLeadingCells({ { lead.keyId(u"archiv"), zero } }, { 0, 1 }));
+    ASSERT_TRUE(lead.setLeadingCells({ { lead.keyId(u"archiv"), zero }, { lead.keyId(u"tmppath"), QString() },
+                                         { lead.keyId(u"qnr"), zero } },
+        { 0, 0, 2 }));
+    for (TreeListModel *m : { &lead, &plain }) {
+        const TreeListRowId group = m->addChild(m->addRow(u"root"_s), u"g"_s);
+        for (const Case &c : cases) {
+            const TreeListRowId row = m->addChild(group);
+            if (m == &lead) {
+                ASSERT_TRUE(m->addLeadingCells(row));
+            } else {
+                m->setCell(row, u"archiv", zero);
+                m->setCell(row, u"tmppath", QString());
+            }
+            for (size_t w = 0; w < c.writes.size(); ++w) {
+                m->setCell(row, c.writes[w].key, c.writes[w].value);
+                if (m == &plain && !c.writesQnr && w == 1)
+                    m->setCell(row, u"qnr", zero);
+            }
+        }
+    }
+    const auto listed = [](TreeListModel &m, TreeListRowId row) {
+        QStringList out;
+        for (const auto &[k, v] : m.cells(row))
+            out << m.keyName(k) + u'=' + QString::fromLatin1(v.typeName()) + u':' + v.toString();
+        return out.join(u' ');
+    };
+    const TreeListRowId leadGroup = lead.child(lead.topLevelRow(0), 0);
+    const TreeListRowId plainGroup = plain.child(plain.topLevelRow(0), 0);
+    for (int k = 0; k < int(cases.size()); ++k) {
+        const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+        EXPECT_EQ(listed(lead, a), listed(plain, b)) << cases[size_t(k)].what;
+        EXPECT_EQ(lead.cell(a, u"qnr"), plain.cell(b, u"qnr")) << cases[size_t(k)].what;
+        EXPECT_EQ(lead.displayText(a, 0), plain.displayText(b, 0)) << cases[size_t(k)].what;
+    }
+    EXPECT_EQ(TreeListRecords::encode(lead, lead.topLevelRow(0)),
+        TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    for (TreeListModel *m : { &lead, &plain })
+        m->sortAll(u"qnr", 1);
+    for (int k = 0; k < int(cases.size()); ++k)
+        EXPECT_EQ(lead.captionText(lead.child(leadGroup, k)), plain.captionText(plain.child(plainGroup, k)));
+    EXPECT_EQ(
+        lead.find(0, lead.rowCount() - 1, u"qnr", u"5"), plain.find(0, plain.rowCount() - 1, u"qnr", u"5"));
+    EXPECT_TRUE(lead.checkInvariants().isEmpty());
+}
+
 // Numbers joined by colons (a file identity) are kept as numbers; every text
 // reads, compares and saves as written, near misses included.
 TEST(TreeListRecords, NumberTextsReadBackAsWritten)
