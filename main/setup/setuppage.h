@@ -43,17 +43,24 @@ public:
         m_show = std::move(show);
     }
 
-Q_SIGNALS:
-    // A control of the page was changed by the user.
-    void changed();
-
 protected:
     qint32 shownPage() const { return m_shown ? m_shown() : -1; }
     // A list's command works on the list in view: its page comes up first.
-    void showFirst(qint32 page) const
+    void showFirst(SetupPageId page) const
     {
-        if (m_show && shownPage() != page)
-            m_show(page);
+        if (m_show && shownPage() != PageNumber(page))
+            m_show(PageNumber(page));
+    }
+    // Adds a command of a list on page: the table records the page (the
+    // window's bars show it before the handler), and run without the bars
+    // the handler brings it up itself.
+    void addOnPage(MainCommandTable &table, MainCommand id, SetupPageId page, const QString &owner,
+        MainCommandTable::Handler handler)
+    {
+        table.addOnPage(id, page, owner, [this, page, handler = std::move(handler)](CommandBarControl *c) {
+            showFirst(page);
+            handler(c);
+        });
     }
 
 private:

@@ -25,7 +25,7 @@ namespace velmor {
 
 Q_LOGGING_CATEGORY(lcSetup, "velmor.setup")
 
-std::array<QWidget *, 13> SetupPages::BuildContainer()
+std::array<QWidget *, kSetupPageCount> SetupPages::BuildContainer()
 {
     setObjectName(QStringLiteral("SetupPages"));
     auto *outer = new QVBoxLayout(this);
@@ -35,8 +35,8 @@ std::array<QWidget *, 13> SetupPages::BuildContainer()
     outer->addWidget(scMain);
     auto *stack = new QStackedWidget;
     scMain->setWidget(stack);
-    std::array<QWidget *, 13> pages {};
-    for (qint32 i = 0; i < 13; ++i) {
+    std::array<QWidget *, kSetupPageCount> pages {};
+    for (qint32 i = 0; i < kSetupPageCount; ++i) {
         pages[i] = Named(new QWidget, Indexed("picOptionen", i));
         stack->addWidget(pages[i]);
     }
@@ -53,8 +53,8 @@ SetupPages::SetupPages(QWidget *parent)
     addCommands(m_commands);
     // The preview's own page (its five lists over the one store) goes in
     // picOptionen(5): the main window puts it there when it is built.
-    new QVBoxLayout(picOptionen[5]);
-    picOptionen[5]->layout()->setContentsMargins(0, 0, 0, 0);
+    new QVBoxLayout(pageWidget(SetupPageId::Preview));
+    pageWidget(SetupPageId::Preview)->layout()->setContentsMargins(0, 0, 0, 0);
     WireRules();
     InstallErrorReportReader();
 }
@@ -133,7 +133,7 @@ void SetupPages::Folder_Add_Filter()
             pos = i;
     if (!pos)
         return;
-    ShowProperty(4);
+    ShowProperty(PageNumber(SetupPageId::FolderFilters));
     m_filtersPage->FilterAuswählenOrdner(sources.Row(pos).path);
 }
 
@@ -238,7 +238,7 @@ void SetupPages::SetUpPageContainer()
 
 void SetupPages::ShowProperty(qint32 page)
 {
-    if (page < 0 || page > 12)
+    if (!IsSetupPage(page))
         return;
     m_OptionsNr = page;
     Stack()->setCurrentIndex(page);

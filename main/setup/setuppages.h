@@ -14,6 +14,7 @@
 #include "main/setup/setupfolderpicker.h"
 #include "main/setup/setuplistmenus.h"
 #include "main/setup/setupmainwindowhooks.h"
+#include "main/setup/setuppageid.h"
 #include "main/setup/setupsoundplayer.h"
 #include "main/setup/startchecks.h"
 
@@ -105,13 +106,16 @@ public:
     // Before a load: a method list without a choice takes the first.
     void BeginStateLoad();
 
+    // The widget page builds its controls into.
+    QWidget *pageWidget(SetupPageId page) const { return picOptionen[PageNumber(page)]; }
+
     // --- controls, by their names ---------------------------------------------------
     QScrollArea *scMain = nullptr;
-    std::array<QWidget *, 13> picOptionen = BuildContainer();
+    std::array<QWidget *, kSetupPageCount> picOptionen = BuildContainer();
 
 private:
     // scMain, its stack and the 13 page widgets.
-    std::array<QWidget *, 13> BuildContainer();
+    std::array<QWidget *, kSetupPageCount> BuildContainer();
     QStackedWidget *Stack() const;
     SetupListMenus::Wiring MenuWiring();
     SourcesPage::Services SourceServices();
@@ -141,14 +145,16 @@ private:
     SetupListMenus m_menus { MenuWiring() };
     // In the order the pages were always built: a page's construction may
     // set controls whose handlers reach those built before it.
-    SourcesPage *m_sourcesPage = new SourcesPage(picOptionen[0], SourceServices());
-    FiltersPage *m_filtersPage = new FiltersPage(picOptionen[3], picOptionen[4], m_menus.Services());
-    MethodPage *m_methodPage = new MethodPage(
-        picOptionen[7], [this](qint32 menuId, const QPoint &pos) { m_menus.ShowMenu(menuId, pos); });
-    ArchivesPage *m_archivesPage = new ArchivesPage(picOptionen[10]);
-    DatabasePage *m_databasePage = new DatabasePage(picOptionen[11]);
-    GeneralPage *m_generalPage = new GeneralPage(picOptionen[1], GeneralServices());
-    SearchRunPage *m_searchRunPage = new SearchRunPage(picOptionen[2], SearchRunServices());
+    SourcesPage *m_sourcesPage = new SourcesPage(pageWidget(SetupPageId::Sources), SourceServices());
+    FiltersPage *m_filtersPage = new FiltersPage(
+        pageWidget(SetupPageId::FileFilters), pageWidget(SetupPageId::FolderFilters), m_menus.Services());
+    MethodPage *m_methodPage = new MethodPage(pageWidget(SetupPageId::Method),
+        [this](qint32 menuId, const QPoint &pos) { m_menus.ShowMenu(menuId, pos); });
+    ArchivesPage *m_archivesPage = new ArchivesPage(pageWidget(SetupPageId::Archives));
+    DatabasePage *m_databasePage = new DatabasePage(pageWidget(SetupPageId::Database));
+    GeneralPage *m_generalPage = new GeneralPage(pageWidget(SetupPageId::General), GeneralServices());
+    SearchRunPage *m_searchRunPage
+        = new SearchRunPage(pageWidget(SetupPageId::SearchRun), SearchRunServices());
     QList<SetupPage *> m_pages;
     SetupControlIndex m_controls { *this, *m_methodPage };
     MethodPageRules m_rules { m_controls };

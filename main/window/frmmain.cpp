@@ -378,7 +378,7 @@ void frmMain::Form_Activate()
             showMaximized();
         ListView_AutosizeColumns(m_pages->sources().lvwSource, true);
         m_settingsPages->log().Log_Show_Last_Search(true);
-        m_OptionsNr = 0;
+        m_OptionsNr = PageNumber(SetupPageId::Sources);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
@@ -636,8 +636,8 @@ void frmMain::ShowProperty()
     qint32 command = 0;
     ErrorTrap trap(u"ShowProperty"_s, u"frmMain"_s, { debugRef(m_OptionsNr), debugRef(command) });
     trap.run([&] {
-        if (m_OptionsNr > 12 || m_OptionsNr < 0)
-            m_OptionsNr = 0;
+        if (!IsSetupPage(m_OptionsNr))
+            m_OptionsNr = PageNumber(SetupPageId::Sources);
         m_pages->ShowProperty(m_OptionsNr);
         m_pages->scMain->horizontalScrollBar()->setValue(0);
         m_pages->scMain->verticalScrollBar()->setValue(0);
@@ -647,7 +647,7 @@ void frmMain::ShowProperty()
         for (qint32 i = 0; i < count; ++i)
             for (CommandBarControl *c : m_bars.controlsWithId(cleared[i]))
                 c->setChecked(false);
-        const char *focus[13]
+        const char *focus[kSetupPageCount]
             = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF", "lstTextansicht",
                   "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
         if (focus[m_OptionsNr])
@@ -713,7 +713,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         LayoutPage();
     // A panel shown or hidden on the page (another search method) changes the page's
     // minimum size: the container must follow at once, or the new panel's rows overlap.
-    if (event->type() == QEvent::LayoutRequest && m_loaded && m_OptionsNr >= 0 && m_OptionsNr < 13
+    if (event->type() == QEvent::LayoutRequest && m_loaded && IsSetupPage(m_OptionsNr)
         && watched == m_pages->picOptionen[m_OptionsNr])
         LayoutPage();
     // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").
