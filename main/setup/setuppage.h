@@ -28,9 +28,32 @@ public:
 
     QWidget *widget() const { return m_page; }
 
+    // How a settings file is loaded into the pages.
+    struct Load
+    {
+        bool keepSources = false; // a profile that leaves the source list alone
+        bool loadMethod = true; // false: the method's keys keep their controls
+        std::function<void(const QString &path)> progress; // each source row as it is added
+    };
+    // Before the keys by control name are loaded: what the keys' handlers
+    // must not see of the last load.
+    virtual void beginLoad(const Load &how) { Q_UNUSED(how) }
+    // After each key by control name is loaded, for a page rule that must
+    // run between the keys (the keys after it are loaded over what it set).
+    virtual void keyLoaded(const QString &key, const Load &how)
+    {
+        Q_UNUSED(key)
+        Q_UNUSED(how)
+    }
     // What the generic pass over the keys by control name does not cover
-    // (lists, ticks of list entries, values made from several controls).
-    virtual void load(const SetupState &state) { Q_UNUSED(state) }
+    // (lists, ticks of list entries, values made from several controls); it
+    // runs after that pass.
+    virtual void load(const SetupState &state, const Load &how)
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(how)
+    }
+    void load(const SetupState &state) { load(state, Load {}); }
     virtual void store(SetupState &state) const { Q_UNUSED(state) }
     // The page's commands, added once when the window builds its table.
     virtual void addCommands(MainCommandTable &table) { Q_UNUSED(table) }

@@ -96,15 +96,11 @@ public:
     // Puts a key's control value into the state in stored form; a key without
     // a control keeps the state's value.
     void StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers = true) const;
-    // The ticks of lbSimilarImageExtensions (by text) and lbArchive (by item data).
-    void LoadEntryTicks(const SetupState &state, const QString &list);
-    // The source rows, filter rows and entry ticks into the state.
-    void StoreLists(SetupState &state) const;
-    // Every key and list into the state; with zeroEmptyNumbers a text box
-    // left empty where the file needs a number gets "0".
+    // Every key by control name into the state; with zeroEmptyNumbers a text
+    // box left empty where the file needs a number gets "0".
+    void StoreKeys(SetupState &state, bool zeroEmptyNumbers = true) const;
+    // The keys, then what each page stores itself (lists, ticks, colours).
     void StoreState(SetupState &state, bool zeroEmptyNumbers = true) const;
-    // Before a load: a method list without a choice takes the first.
-    void BeginStateLoad();
 
     // The widget page builds its controls into.
     QWidget *pageWidget(SetupPageId page) const { return picOptionen[PageNumber(page)]; }

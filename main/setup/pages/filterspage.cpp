@@ -213,9 +213,18 @@ void FiltersPage::LoadRows(const SetupState &state, bool folderList)
     }
 }
 
-void FiltersPage::load(const SetupState &state)
+void FiltersPage::beginLoad(const Load &)
 {
+    m_fileFilters.RemoveAll();
+    m_folderFilters.RemoveAll();
+}
+
+// After the filter keys: a row is checked against the wildcard choice they set.
+void FiltersPage::load(const SetupState &state, const Load &)
+{
+    m_fileFilters.RemoveAll();
     LoadRows(state, false);
+    m_folderFilters.RemoveAll();
     LoadRows(state, true);
     RefreshFilterViews();
 }

@@ -349,9 +349,10 @@ void SourcesPage::LoadRows(
     ListView_AutosizeColumns(lvwSource, true);
 }
 
-void SourcesPage::load(const SetupState &state)
+void SourcesPage::load(const SetupState &state, const Load &how)
 {
-    LoadRows(state.sources, {});
+    if (!how.keepSources)
+        LoadRows(state.sources, how.progress);
 }
 
 void SourcesPage::store(SetupState &state) const
