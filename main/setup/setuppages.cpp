@@ -49,7 +49,7 @@ SetupPages::SetupPages(QWidget *parent)
         m_searchRunPage }
 {
     for (SetupPage *page : m_pages)
-        page->setPageSwitch([this] { return m_OptionsNr; }, [this](qint32 n) { ShowProperty(n); });
+        AttachPage(*page);
     addCommands(m_commands);
     // The preview's own page (its five lists over the one store) goes in
     // picOptionen(5): the main window puts it there when it is built.
@@ -60,6 +60,18 @@ SetupPages::SetupPages(QWidget *parent)
 }
 
 SetupPages::~SetupPages() = default;
+
+void SetupPages::AttachPage(SetupPage &page)
+{
+    page.setPageSwitch([this] { return m_OptionsNr; }, [this](qint32 n) { ShowProperty(n); });
+}
+
+void SetupPages::addPage(SetupPage *page)
+{
+    m_pages.append(page);
+    AttachPage(*page);
+    page->addCommands(m_commands);
+}
 
 QStackedWidget *SetupPages::Stack() const
 {

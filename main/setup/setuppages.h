@@ -65,6 +65,11 @@ public:
     // Every page with a class, in the order they are built.
     const QList<SetupPage *> &pages() const { return m_pages; }
 
+    // A page made outside the container, on one of its page widgets: the
+    // settings' loads and saves reach it, its commands join the lists' menus
+    // and it shows through the container's page switch. It must outlive the
+    // container's use of it (a child of the page widget does).
+    void addPage(SetupPage *page);
     // Every page's commands into the main window's table.
     void addCommands(MainCommandTable &table);
     // Installs the criteria check states as the error report's reader.
@@ -114,6 +119,7 @@ private:
     std::array<QWidget *, kSetupPageCount> BuildContainer();
     QStackedWidget *Stack() const;
     SetupListMenus::Wiring MenuWiring();
+    void AttachPage(SetupPage &page);
     SourcesPage::Services SourceServices();
     GeneralPage::Services GeneralServices();
     SearchRunPage::Services SearchRunServices();
