@@ -117,8 +117,9 @@ frmMain::frmMain(QWidget *parent)
     m_settings->SetThemeHook([this] { Init_ColorScheme(); });
     m_settings->SetSplashPath([this](const QString &path) { splashText(path); });
     m_previewHost = std::make_unique<PreviewHost>(*this);
-    m_previewPage = new PreviewPage(m_previewLists, *m_previewHost, m_pages->picOptionen[5]);
-    m_pages->picOptionen[5]->layout()->addWidget(m_previewPage);
+    m_previewPage
+        = new PreviewPage(m_previewLists, *m_previewHost, m_pages->pageWidget(SetupPageId::Preview));
+    m_pages->pageWidget(SetupPageId::Preview)->layout()->addWidget(m_previewPage);
     m_settings->SetPreviewLists(&m_previewLists, [this] { m_previewPage->refresh(); });
     m_settingsPages = new SettingsPages(*m_pages, *m_settings);
     m_settingsHost = std::make_unique<SettingsHost>(*this);
