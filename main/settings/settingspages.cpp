@@ -54,9 +54,16 @@ SettingsPages::SettingsPages(SetupPages &pages, SettingsFile &settings)
     m_profiles.Init_Grid_Profile();
     m_results.Init_Grid_Searchresult();
     addCommands(m_commands);
+    // The loads, saves and the window's command table reach them as every other page.
+    for (SetupPage *page : pageList())
+        pages.addPage(page);
 }
 
-SettingsPages::~SettingsPages() = default;
+SettingsPages::~SettingsPages()
+{
+    for (SetupPage *page : pageList())
+        m_context.pages.removePage(page);
+}
 
 void SettingsPages::SetHost(SettingsPagesHost *host)
 {

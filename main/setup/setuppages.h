@@ -67,9 +67,11 @@ public:
 
     // A page made outside the container, on one of its page widgets: the
     // settings' loads and saves reach it, its commands join the lists' menus
-    // and it shows through the container's page switch. It must outlive the
-    // container's use of it (a child of the page widget does).
+    // and it shows through the container's page switch. Add it before the
+    // window builds its command table; one that goes first is removed.
     void addPage(SetupPage *page);
+    // Before such a page goes: the loads and saves no longer reach it.
+    void removePage(SetupPage *page) { m_pages.removeAll(page); }
     // Every page's commands into the main window's table.
     void addCommands(MainCommandTable &table);
     // Installs the criteria check states as the error report's reader.

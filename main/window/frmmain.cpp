@@ -128,8 +128,8 @@ frmMain::frmMain(QWidget *parent)
     InstallFrameHelpButtons(*m_pages, [](const QString &topic) { velmor::ShowHelpTopic(topic); });
     // One table for every command of the bars, filled by the owners of the handlers.
     AddWindowCommands(m_commands, *this);
+    // The settings pages joined the set-up pages: their commands come with them.
     m_pages->addCommands(m_commands);
-    m_settingsPages->addCommands(m_commands);
     AddPreviewCommands();
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
