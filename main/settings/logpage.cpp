@@ -51,7 +51,7 @@ void LogPage::addCommands(MainCommandTable &table)
     table.add(MainCommand::ShowLog, owner, [this](CommandBarControl *) { LogAnzeigen(); });
     table.add(MainCommand::ClearLog, owner, [this](CommandBarControl *) { LogLoeschen(); });
     table.add(MainCommand::PageLog, owner, [this](CommandBarControl *) {
-        m_context.host->ShowPage(9);
+        m_context.host->ShowPage(PageNumber(SetupPageId::Log));
         Log_Show_Last_Search(false);
     });
     table.add(MainCommand::LogCopy, owner, [this](CommandBarControl *) { CopyLog(); });

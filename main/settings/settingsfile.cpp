@@ -420,18 +420,22 @@ QString SettingsFile::EinstellungenSpeichern(const QString &settingsFile)
     return firstError.isEmpty() ? error : firstError;
 }
 
-void SettingsFile::Apply(const SettingsKey &k, bool loadMethod)
+void SettingsFile::Apply(const SettingsKey &k, const SetupPage::Load &how)
+{
+    ApplyKey(k, how.loadMethod);
+    const QString key = QString::fromUtf8(k.key);
+    for (SetupPage *page : m_pages.pages())
+        page->keyLoaded(key, how);
+}
+
+void SettingsFile::ApplyKey(const SettingsKey &k, bool loadMethod)
 {
     // A key the read passed over keeps its control as it is.
     if (k.withMethod && !loadMethod)
         return;
-    if (!k.control) {
-        if (k.key == std::string_view("@SimilarImageExtensions"))
-            m_pages.LoadEntryTicks(m_state, QStringLiteral("lbSimilarImageExtensions"));
-        else if (k.key == std::string_view("@ScanArchive"))
-            m_pages.LoadEntryTicks(m_state, QStringLiteral("lbArchive"));
+    // The entry ticks of the markers are their pages' own load.
+    if (!k.control)
         return;
-    }
     if (k.key == std::string_view("Kontextmenu") && g_IsPortable)
         return;
     m_pages.LoadKey(m_state, k);
@@ -475,38 +479,41 @@ const SetupState &SettingsFile::StoreState()
 
 void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplashProgress)
 {
-    m_pages.BeginStateLoad();
-    for (const QString &name : MethodLoadOrder()) {
+    SetupPage::Load how;
+    how.keepSources = keepSources;
+    how.loadMethod = loadMethod;
+    if (showSplashProgress)
+        how.progress = m_splashPath;
+    // The keys outside the method's own load whatever loadMethod says.
+    SetupPage::Load all = how;
+    all.loadMethod = true;
+    const QList<SetupPage *> &pages = m_pages.pages();
+    for (SetupPage *page : pages)
+        page->beginLoad(how);
+    // The keys by control name in the file's order: a key's handlers run as
+    // on a user's change and may read the keys before it.
+    for (const QString &name : MethodLoadOrder())
         if (const SettingsKey *k = FindSettingsKey(name))
-            Apply(*k, loadMethod);
-        if (name == u"ContentComparePercent"_s && loadMethod)
-            m_pages.method().TickNameWhenNoCriterion();
-    }
+            Apply(*k, how);
     for (const QString &name : GeneralLoadOrder()) {
         if (const SettingsKey *k = FindSettingsKey(name))
-            Apply(*k, loadMethod);
+            Apply(*k, how);
         if (name == u"HardlinkTextColor"_s && m_themeHook)
             m_themeHook();
     }
     for (const SettingsKey &k : DateAndSizeKeys())
-        Apply(k, true);
-    if (!keepSources)
-        m_pages.sources().LoadRows(
-            m_state.sources, showSplashProgress ? m_splashPath : std::function<void(const QString &)>());
-    Apply(JunctionKey(), true);
-    Apply(SourceModeKey(), true);
-
-    m_pages.filters().FileFilterRows().RemoveAll();
+        Apply(k, all);
+    Apply(JunctionKey(), all);
+    Apply(SourceModeKey(), all);
     for (const SettingsKey &k : FileFilterKeys())
-        Apply(k, true);
-    m_pages.filters().LoadRows(m_state, false);
-    Apply(FilterModeKey(false), true);
+        Apply(k, all);
+    Apply(FilterModeKey(false), all);
     for (const SettingsKey &k : FolderFilterKeys())
-        Apply(k, true);
-    m_pages.filters().FolderFilterRows().RemoveAll();
-    m_pages.filters().LoadRows(m_state, true);
-    Apply(FilterModeKey(true), true);
-    m_pages.filters().RefreshFilterViews();
+        Apply(k, all);
+    Apply(FilterModeKey(true), all);
+    // Then what each page loads itself: lists, rows and ticks.
+    for (SetupPage *page : pages)
+        page->load(m_state, how);
     LoadPreviewLists();
     // A hand-edited number never reaches a search.
     m_pages.ValidateAllNumericBoxes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/setup/setuppage.h"
 #include "main/setup/setupstate.h"
 
 #include <QHash>
@@ -98,7 +99,8 @@ public:
     }
 
 private:
-    void Apply(const SettingsKey &k, bool loadMethod);
+    void Apply(const SettingsKey &k, const SetupPage::Load &how);
+    void ApplyKey(const SettingsKey &k, bool loadMethod);
     void ApplyState(bool keepSources, bool loadMethod, bool showSplashProgress);
     void StoreAll();
     void LoadPreviewLists();

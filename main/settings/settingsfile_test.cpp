@@ -1,5 +1,6 @@
 #include "main/settings/settingsfile.h"
 
+#include "main/setup/logcategory.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -684,4 +685,67 @@ TEST(SettingsFile, PortableMovesFollowTheProgram)
             portable ? g_TempPath : u"/old/data/temp"_s);
     }
     g_IsPortable = false;
+}
+
+// A page added as CONTRIBUTING's recipe says, on a page widget of the
+// container: the loads and saves reach it through its base, in their order,
+// and its list command shows its page first wherever it runs from.
+TEST(SettingsFile, APageAddedToTheContainerLoadsStoresAndRunsItsCommands)
+{
+    class ExtraPage final : public SetupPage
+    {
+    public:
+        using SetupPage::SetupPage;
+        void beginLoad(const Load &how) override
+        {
+            calls << u"begin"_s + (how.keepSources ? u" keep"_s : QString());
+        }
+        void keyLoaded(const QString &key, const Load &) override
+        {
+            if (key == u"SearchMethod"_s || key == u"ProfileKeineQuellordner"_s)
+                calls << key;
+        }
+        using SetupPage::load;
+        void load(const SetupState &state, const Load &) override
+        {
+            calls << u"load "_s + QString::number(state.sources.size());
+        }
+        void store(SetupState &state) const override
+        {
+            state.SetValue(u"ExtraPage"_s, u"stored"_s);
+            ++stores;
+        }
+        void addCommands(MainCommandTable &table) override
+        {
+            addOnPage(table, MainCommand::LogCopy, SetupPageId::Spare, u"ExtraPage"_s,
+                [this](CommandBarControl *) { calls << u"run "_s + QString::number(shownPage()); });
+        }
+        QStringList calls;
+        mutable qint32 stores = 0;
+    };
+    Fixture f;
+    auto *page
+        = new ExtraPage(f.pages.pageWidget(SetupPageId::Spare), f.pages.pageWidget(SetupPageId::Spare));
+    f.pages.addPage(page);
+    ASSERT_TRUE(f.pages.pages().contains(page));
+
+    f.tree.createDir("a");
+    WriteRaw(f.file("p.ini"), Utf16File(QStringLiteral("[Ordnerlist]\nV0=\"%1/a\"\n").arg(f.tree.path())));
+    f.settings.EinstellungenLaden(f.file("p.ini"), false, true, false);
+    f.settings.EinstellungenLaden(f.file("p.ini"), true, true, false);
+    EXPECT_EQ(page->calls,
+        (QStringList { u"begin"_s, u"SearchMethod"_s, u"ProfileKeineQuellordner"_s, u"load 1"_s,
+            u"begin keep"_s, u"SearchMethod"_s, u"ProfileKeineQuellordner"_s, u"load 1"_s }));
+    EXPECT_EQ(f.settings.StoreState().Value(u"ExtraPage"_s), u"stored"_s);
+    EXPECT_EQ(page->stores, 1);
+
+    // The window's table learns the command's page from the page itself.
+    MainCommandTable table(lcSetup);
+    f.pages.addCommands(table);
+    EXPECT_EQ(table.pageOf(MainCommand::LogCopy), SetupPageId::Spare);
+    page->calls.clear();
+    f.pages.ShowProperty(PageNumber(SetupPageId::Sources));
+    EXPECT_TRUE(table.run(MainCommand::LogCopy, nullptr));
+    EXPECT_EQ(page->calls, QStringList { u"run 12"_s });
+    EXPECT_EQ(f.pages.OptionsNr(), PageNumber(SetupPageId::Spare));
 }

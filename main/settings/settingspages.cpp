@@ -41,20 +41,27 @@ SettingsPages::SettingsPages(SetupPages &pages, SettingsFile &settings)
     : QObject(&pages)
     , m_context { pages, settings, &m_defaultHost }
     , m_shared(this)
-    , m_results(pages.picOptionen[6], m_context, m_shared)
-    , m_profiles(pages.picOptionen[8], m_context, m_shared)
-    , m_log(pages.picOptionen[9], m_context)
+    , m_results(pages.pageWidget(SetupPageId::SavedResults), m_context, m_shared)
+    , m_profiles(pages.pageWidget(SetupPageId::Profiles), m_context, m_shared)
+    , m_log(pages.pageWidget(SetupPageId::Log), m_context)
     , m_commands(lcSettings)
 {
     m_defaultHost.pages = this;
-    m_shared.createEditor(pages.picOptionen[8]);
+    m_shared.createEditor(pages.pageWidget(SetupPageId::Profiles));
     txtCommentEdit = m_shared.txtCommentEdit;
     m_profiles.Init_Grid_Profile();
     m_results.Init_Grid_Searchresult();
     addCommands(m_commands);
+    // The loads, saves and the window's command table reach them as every other page.
+    for (SetupPage *page : pageList())
+        pages.addPage(page);
 }
 
-SettingsPages::~SettingsPages() = default;
+SettingsPages::~SettingsPages()
+{
+    for (SetupPage *page : pageList())
+        m_context.pages.removePage(page);
+}
 
 void SettingsPages::SetHost(SettingsPagesHost *host)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "main/setup/setuppageid.h"
 #include "ui/runtime/commandbars/commandtable.h"
+
+#include <optional>
 
 #include <QtGlobal>
 
@@ -19,15 +22,15 @@ enum class MainCommand : qint32 {
     PageSources = 5,
     PageFileFilters = 6,
     PageFolderFilters = 7,
-    PageFilterSettings = 8,
-    PageSearchSettings = 9,
+    PagePreview = 8,
+    PageGeneral = 9,
     ShowLog = 10,
     Help = 13,
     About = 14,
     InternetUpdate = 15,
     ClearLog = 16,
     PageSavedResults = 17,
-    PageArchives = 18,
+    PageSearchOptions = 18,
     PageProfiles = 19,
     Exit = 20,
     Donate = 21,
@@ -51,7 +54,7 @@ enum class MainCommand : qint32 {
     PageSourcesFromTools = 70,
     PageMethod = 71,
     PageLog = 74,
-    PageGeneral = 75,
+    PageArchives = 75,
     PageDatabase = 76,
     PageHelp = 84,
     SpecialFolderAll = 100,
@@ -99,7 +102,31 @@ enum class MainCommand : qint32 {
     PictureExtensionsStandard = 1203,
 };
 
-// Every handler of the main window is given the executed control.
-using MainCommandTable = CommandTable<MainCommand, CommandBarControl *>;
+// Every handler of the main window is given the executed control. A
+// command that works on a list of a page records that page with its
+// handler: whoever runs it (the window's bars, a page's plain menu) shows
+// the page first.
+class MainCommandTable : public CommandTable<MainCommand, CommandBarControl *>
+{
+public:
+    using CommandTable::CommandTable;
+
+    bool addOnPage(MainCommand id, SetupPageId page, QString owner, Handler handler)
+    {
+        if (!add(id, std::move(owner), std::move(handler)))
+            return false;
+        m_pages.insert(id, page);
+        return true;
+    }
+    // The page id's handler works on; none for a command of no list.
+    std::optional<SetupPageId> pageOf(MainCommand id) const
+    {
+        const auto it = m_pages.constFind(id);
+        return it == m_pages.cend() ? std::nullopt : std::optional<SetupPageId>(*it);
+    }
+
+private:
+    QHash<MainCommand, SetupPageId> m_pages;
+};
 
 } // namespace velmor

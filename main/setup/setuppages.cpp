@@ -23,7 +23,7 @@
 
 namespace velmor {
 
-std::array<QWidget *, 13> SetupPages::BuildContainer()
+std::array<QWidget *, kSetupPageCount> SetupPages::BuildContainer()
 {
     setObjectName(QStringLiteral("SetupPages"));
     auto *outer = new QVBoxLayout(this);
@@ -33,8 +33,8 @@ std::array<QWidget *, 13> SetupPages::BuildContainer()
     outer->addWidget(scMain);
     auto *stack = new QStackedWidget;
     scMain->setWidget(stack);
-    std::array<QWidget *, 13> pages {};
-    for (qint32 i = 0; i < 13; ++i) {
+    std::array<QWidget *, kSetupPageCount> pages {};
+    for (qint32 i = 0; i < kSetupPageCount; ++i) {
         pages[i] = Named(new QWidget, Indexed("picOptionen", i));
         stack->addWidget(pages[i]);
     }
@@ -47,17 +47,29 @@ SetupPages::SetupPages(QWidget *parent)
         m_searchRunPage }
 {
     for (SetupPage *page : m_pages)
-        page->setPageSwitch([this] { return m_OptionsNr; }, [this](qint32 n) { ShowProperty(n); });
+        AttachPage(*page);
     addCommands(m_commands);
     // The preview's own page (its five lists over the one store) goes in
     // picOptionen(5): the main window puts it there when it is built.
-    new QVBoxLayout(picOptionen[5]);
-    picOptionen[5]->layout()->setContentsMargins(0, 0, 0, 0);
+    new QVBoxLayout(pageWidget(SetupPageId::Preview));
+    pageWidget(SetupPageId::Preview)->layout()->setContentsMargins(0, 0, 0, 0);
     WireRules();
     InstallErrorReportReader();
 }
 
 SetupPages::~SetupPages() = default;
+
+void SetupPages::AttachPage(SetupPage &page)
+{
+    page.setPageSwitch([this] { return m_OptionsNr; }, [this](qint32 n) { ShowProperty(n); });
+}
+
+void SetupPages::addPage(SetupPage *page)
+{
+    m_pages.append(page);
+    AttachPage(*page);
+    page->addCommands(m_commands);
+}
 
 QStackedWidget *SetupPages::Stack() const
 {
@@ -131,7 +143,7 @@ void SetupPages::Folder_Add_Filter()
             pos = i;
     if (!pos)
         return;
-    ShowProperty(4);
+    ShowProperty(PageNumber(SetupPageId::FolderFilters));
     m_filtersPage->FilterAuswählenOrdner(sources.Row(pos).path);
 }
 
@@ -236,7 +248,7 @@ void SetupPages::SetUpPageContainer()
 
 void SetupPages::ShowProperty(qint32 page)
 {
-    if (page < 0 || page > 12)
+    if (!IsSetupPage(page))
         return;
     m_OptionsNr = page;
     Stack()->setCurrentIndex(page);

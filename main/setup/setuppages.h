@@ -14,6 +14,7 @@
 #include "main/setup/setupfolderpicker.h"
 #include "main/setup/setuplistmenus.h"
 #include "main/setup/setupmainwindowhooks.h"
+#include "main/setup/setuppageid.h"
 #include "main/setup/setupsoundplayer.h"
 #include "main/setup/startchecks.h"
 
@@ -64,6 +65,13 @@ public:
     // Every page with a class, in the order they are built.
     const QList<SetupPage *> &pages() const { return m_pages; }
 
+    // A page made outside the container, on one of its page widgets: the
+    // settings' loads and saves reach it, its commands join the lists' menus
+    // and it shows through the container's page switch. Add it before the
+    // window builds its command table; one that goes first is removed.
+    void addPage(SetupPage *page);
+    // Before such a page goes: the loads and saves no longer reach it.
+    void removePage(SetupPage *page) { m_pages.removeAll(page); }
     // Every page's commands into the main window's table.
     void addCommands(MainCommandTable &table);
     // Installs the criteria check states as the error report's reader.
@@ -95,25 +103,25 @@ public:
     // Puts a key's control value into the state in stored form; a key without
     // a control keeps the state's value.
     void StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmptyNumbers = true) const;
-    // The ticks of lbSimilarImageExtensions (by text) and lbArchive (by item data).
-    void LoadEntryTicks(const SetupState &state, const QString &list);
-    // The source rows, filter rows and entry ticks into the state.
-    void StoreLists(SetupState &state) const;
-    // Every key and list into the state; with zeroEmptyNumbers a text box
-    // left empty where the file needs a number gets "0".
+    // Every key by control name into the state; with zeroEmptyNumbers a text
+    // box left empty where the file needs a number gets "0".
+    void StoreKeys(SetupState &state, bool zeroEmptyNumbers = true) const;
+    // The keys, then what each page stores itself (lists, ticks, colours).
     void StoreState(SetupState &state, bool zeroEmptyNumbers = true) const;
-    // Before a load: a method list without a choice takes the first.
-    void BeginStateLoad();
+
+    // The widget page builds its controls into.
+    QWidget *pageWidget(SetupPageId page) const { return picOptionen[PageNumber(page)]; }
 
     // --- controls, by their names ---------------------------------------------------
     QScrollArea *scMain = nullptr;
-    std::array<QWidget *, 13> picOptionen = BuildContainer();
+    std::array<QWidget *, kSetupPageCount> picOptionen = BuildContainer();
 
 private:
     // scMain, its stack and the 13 page widgets.
-    std::array<QWidget *, 13> BuildContainer();
+    std::array<QWidget *, kSetupPageCount> BuildContainer();
     QStackedWidget *Stack() const;
     SetupListMenus::Wiring MenuWiring();
+    void AttachPage(SetupPage &page);
     SourcesPage::Services SourceServices();
     GeneralPage::Services GeneralServices();
     SearchRunPage::Services SearchRunServices();
@@ -141,14 +149,16 @@ private:
     SetupListMenus m_menus { MenuWiring() };
     // In the order the pages were always built: a page's construction may
     // set controls whose handlers reach those built before it.
-    SourcesPage *m_sourcesPage = new SourcesPage(picOptionen[0], SourceServices());
-    FiltersPage *m_filtersPage = new FiltersPage(picOptionen[3], picOptionen[4], m_menus.Services());
-    MethodPage *m_methodPage = new MethodPage(
-        picOptionen[7], [this](qint32 menuId, const QPoint &pos) { m_menus.ShowMenu(menuId, pos); });
-    ArchivesPage *m_archivesPage = new ArchivesPage(picOptionen[10]);
-    DatabasePage *m_databasePage = new DatabasePage(picOptionen[11]);
-    GeneralPage *m_generalPage = new GeneralPage(picOptionen[1], GeneralServices());
-    SearchRunPage *m_searchRunPage = new SearchRunPage(picOptionen[2], SearchRunServices());
+    SourcesPage *m_sourcesPage = new SourcesPage(pageWidget(SetupPageId::Sources), SourceServices());
+    FiltersPage *m_filtersPage = new FiltersPage(
+        pageWidget(SetupPageId::FileFilters), pageWidget(SetupPageId::FolderFilters), m_menus.Services());
+    MethodPage *m_methodPage = new MethodPage(pageWidget(SetupPageId::Method),
+        [this](qint32 menuId, const QPoint &pos) { m_menus.ShowMenu(menuId, pos); });
+    ArchivesPage *m_archivesPage = new ArchivesPage(pageWidget(SetupPageId::Archives));
+    DatabasePage *m_databasePage = new DatabasePage(pageWidget(SetupPageId::Database));
+    GeneralPage *m_generalPage = new GeneralPage(pageWidget(SetupPageId::General), GeneralServices());
+    SearchRunPage *m_searchRunPage
+        = new SearchRunPage(pageWidget(SetupPageId::SearchRun), SearchRunServices());
     QList<SetupPage *> m_pages;
     SetupControlIndex m_controls { *this, *m_methodPage };
     MethodPageRules m_rules { m_controls };

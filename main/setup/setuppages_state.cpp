@@ -201,20 +201,7 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
     }
 }
 
-void SetupPages::LoadEntryTicks(const SetupState &state, const QString &list)
-{
-    if (auto *l = m_controls.ControlOfType<ListBoxW>(list))
-        setuppage::LoadEntryTicks(state, *l, list == u"lbSimilarImageExtensions");
-}
-
-void SetupPages::StoreLists(SetupState &state) const
-{
-    for (const SetupPage *page : std::initializer_list<const SetupPage *> {
-             m_sourcesPage, m_filtersPage, m_methodPage, m_archivesPage })
-        page->store(state);
-}
-
-void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
+void SetupPages::StoreKeys(SetupState &state, bool zeroEmptyNumbers) const
 {
     for (const QList<SettingsKey> *list : { &MethodKeys(), &GeneralKeys() })
         for (const SettingsKey &k : *list)
@@ -226,8 +213,13 @@ void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
             StoreKey(state, k, zeroEmptyNumbers);
     StoreKey(state, FilterModeKey(false), zeroEmptyNumbers);
     StoreKey(state, FilterModeKey(true), zeroEmptyNumbers);
-    m_generalPage->store(state);
-    StoreLists(state);
+}
+
+void SetupPages::StoreState(SetupState &state, bool zeroEmptyNumbers) const
+{
+    StoreKeys(state, zeroEmptyNumbers);
+    for (const SetupPage *page : m_pages)
+        page->store(state);
 }
 
 SearchOptions SetupPages::searchOptions() const
@@ -235,12 +227,6 @@ SearchOptions SetupPages::searchOptions() const
     SetupState state;
     StoreState(state, false);
     return SearchOptionsOf(state);
-}
-
-void SetupPages::BeginStateLoad()
-{
-    if (m_methodPage->cboCompareMethod->ListIndex() < 0)
-        m_methodPage->cboCompareMethod->setListIndex(0);
 }
 
 } // namespace velmor

@@ -115,8 +115,9 @@ frmMain::frmMain(QWidget *parent)
     m_settings->SetThemeHook([this] { Init_ColorScheme(); });
     m_settings->SetSplashPath([this](const QString &path) { splashText(path); });
     m_previewHost = std::make_unique<PreviewHost>(*this);
-    m_previewPage = new PreviewPage(m_previewLists, *m_previewHost, m_pages->picOptionen[5]);
-    m_pages->picOptionen[5]->layout()->addWidget(m_previewPage);
+    m_previewPage
+        = new PreviewPage(m_previewLists, *m_previewHost, m_pages->pageWidget(SetupPageId::Preview));
+    m_pages->pageWidget(SetupPageId::Preview)->layout()->addWidget(m_previewPage);
     m_settings->SetPreviewLists(&m_previewLists, [this] { m_previewPage->refresh(); });
     m_settingsPages = new SettingsPages(*m_pages, *m_settings);
     m_settingsHost = std::make_unique<SettingsHost>(*this);
@@ -125,8 +126,8 @@ frmMain::frmMain(QWidget *parent)
     InstallFrameHelpButtons(*m_pages, [](const QString &topic) { velmor::ShowHelpTopic(topic); });
     // One table for every command of the bars, filled by the owners of the handlers.
     AddWindowCommands(m_commands, *this);
+    // The settings pages joined the set-up pages: their commands come with them.
     m_pages->addCommands(m_commands);
-    m_settingsPages->addCommands(m_commands);
     AddPreviewCommands();
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
@@ -376,7 +377,7 @@ void frmMain::Form_Activate()
             showMaximized();
         ListView_AutosizeColumns(m_pages->sources().lvwSource, true);
         m_settingsPages->log().Log_Show_Last_Search(true);
-        m_OptionsNr = 0;
+        m_OptionsNr = PageNumber(SetupPageId::Sources);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
@@ -634,8 +635,8 @@ void frmMain::ShowProperty()
     qint32 command = 0;
     ErrorTrap trap(u"ShowProperty"_s, u"frmMain"_s, { debugRef(m_OptionsNr), debugRef(command) });
     trap.run([&] {
-        if (m_OptionsNr > 12 || m_OptionsNr < 0)
-            m_OptionsNr = 0;
+        if (!IsSetupPage(m_OptionsNr))
+            m_OptionsNr = PageNumber(SetupPageId::Sources);
         m_pages->ShowProperty(m_OptionsNr);
         m_pages->scMain->horizontalScrollBar()->setValue(0);
         m_pages->scMain->verticalScrollBar()->setValue(0);
@@ -645,7 +646,7 @@ void frmMain::ShowProperty()
         for (qint32 i = 0; i < count; ++i)
             for (CommandBarControl *c : m_bars.controlsWithId(cleared[i]))
                 c->setChecked(false);
-        const char *focus[13]
+        const char *focus[kSetupPageCount]
             = { "lvwSource", "chkUnicodeSupport", "chkFilterverwendung", "lvwFiF", "lvwFoF", "lstTextansicht",
                   "lvwSresults", "cboCompareMethod", "lvwProfilList", nullptr, nullptr, nullptr, nullptr };
         if (focus[m_OptionsNr])
@@ -711,7 +712,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         LayoutPage();
     // A panel shown or hidden on the page (another search method) changes the page's
     // minimum size: the container must follow at once, or the new panel's rows overlap.
-    if (event->type() == QEvent::LayoutRequest && m_loaded && m_OptionsNr >= 0 && m_OptionsNr < 13
+    if (event->type() == QEvent::LayoutRequest && m_loaded && IsSetupPage(m_OptionsNr)
         && watched == m_pages->picOptionen[m_OptionsNr])
         LayoutPage();
     // Closing the quick-start window by hand hides bar 3 (stored as ShowWizard "0").

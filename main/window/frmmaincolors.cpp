@@ -55,7 +55,7 @@ void setPageBack(QWidget *w, quint32 back, quint32 text)
 
 void frmMain::BuildDesignFrame()
 {
-    QWidget *page = m_pages->picOptionen[1];
+    QWidget *page = m_pages->pageWidget(SetupPageId::General);
     auto *layout = qobject_cast<QBoxLayout *>(page->layout());
     if (!layout)
         return;

@@ -16,33 +16,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Shows page N first when another is shown, so the action works on the visible list.
-void pageFirst(qint32 page, MainWindowActions &w)
+// Shows page first when another is shown, so the action works on the visible list.
+void pageFirst(SetupPageId page, MainWindowActions &w)
 {
-    if (w.optionsNr() != page) {
-        w.setOptionsNr(page);
+    if (w.optionsNr() != PageNumber(page)) {
+        w.setOptionsNr(PageNumber(page));
         w.ShowProperty();
     }
 }
 
-// The page a command of the set-up pages' lists acts on, shown by the window
-// before the pages' handler runs; -1 for the others.
-qint32 listCommandPage(qint32 id)
-{
-    if ((id >= 50 && id <= 59 && id != 53 && id != 57) || (id >= 100 && id <= 200))
-        return 0;
-    if (id >= 201 && id <= 203)
-        return 3;
-    if (id == 301 || id == 302 || id == 307)
-        return 4;
-    return -1;
-}
-
 // A page button with a one-time hint: the hint runs while its page shows, or
 // once more while its key still reads "1".
-void hintedPage(CommandBarControl *control, const QString &key, qint32 page, MainWindowActions &w)
+void hintedPage(CommandBarControl *control, const QString &key, SetupPageId page, MainWindowActions &w)
 {
-    bool run = w.optionsNr() == page;
+    bool run = w.optionsNr() == PageNumber(page);
     if (!run) {
         const QString section = u"ShowMenuHelp"_s;
         run = w.readSetting(section, key, u"1"_s) == u"1"_s;
@@ -51,7 +38,7 @@ void hintedPage(CommandBarControl *control, const QString &key, qint32 page, Mai
     }
     if (run)
         w.showHint(control);
-    w.setOptionsNr(page);
+    w.setOptionsNr(PageNumber(page));
 }
 
 void toggleSetting(CommandBarControl *control, const QString &key, MainWindowActions &w)
@@ -69,24 +56,26 @@ void AddWindowCommands(MainCommandTable &table, MainWindowActions &w)
     const auto add = [&](MainCommand id, MainCommandTable::Handler handler) {
         table.add(id, owner, std::move(handler));
     };
-    const auto page
-        = [&](MainCommand id, qint32 n) { add(id, [&w, n](CommandBarControl *) { w.setOptionsNr(n); }); };
-    const auto hinted = [&](MainCommand id, const QString &key, qint32 n) {
+    using P = SetupPageId;
+    const auto page = [&](MainCommand id, SetupPageId n) {
+        add(id, [&w, n](CommandBarControl *) { w.setOptionsNr(PageNumber(n)); });
+    };
+    const auto hinted = [&](MainCommand id, const QString &key, SetupPageId n) {
         add(id, [&w, key, n](CommandBarControl *c) { hintedPage(c, key, n, w); });
     };
-    hinted(MainCommand::PageSources, u"LW"_s, 0);
-    hinted(MainCommand::PageSourcesFromTools, u"LW"_s, 0);
-    page(MainCommand::PageSearchSettings, 1);
-    page(MainCommand::PageArchives, 2);
-    hinted(MainCommand::PageFileFilters, u"FOF"_s, 3);
-    hinted(MainCommand::PageFolderFilters, u"FIF"_s, 4);
-    page(MainCommand::PageFilterSettings, 5);
-    page(MainCommand::PageSavedResults, 6);
-    page(MainCommand::PageMethodFromTools, 7);
-    page(MainCommand::PageMethod, 7);
-    hinted(MainCommand::PageProfiles, u"P"_s, 8);
-    page(MainCommand::PageGeneral, 10);
-    page(MainCommand::PageDatabase, 11);
+    hinted(MainCommand::PageSources, u"LW"_s, P::Sources);
+    hinted(MainCommand::PageSourcesFromTools, u"LW"_s, P::Sources);
+    page(MainCommand::PageGeneral, P::General);
+    page(MainCommand::PageSearchOptions, P::SearchRun);
+    hinted(MainCommand::PageFileFilters, u"FOF"_s, P::FileFilters);
+    hinted(MainCommand::PageFolderFilters, u"FIF"_s, P::FolderFilters);
+    page(MainCommand::PagePreview, P::Preview);
+    page(MainCommand::PageSavedResults, P::SavedResults);
+    page(MainCommand::PageMethodFromTools, P::Method);
+    page(MainCommand::PageMethod, P::Method);
+    hinted(MainCommand::PageProfiles, u"P"_s, P::Profiles);
+    page(MainCommand::PageArchives, P::Archives);
+    page(MainCommand::PageDatabase, P::Database);
     add(MainCommand::Hint, [&w](CommandBarControl *c) { w.showHint(c); });
 
     add(MainCommand::StartSearch, [&w](CommandBarControl *) { w.StartSearchForDups(); });
@@ -140,8 +129,8 @@ void cbrMenu_Execute(CommandBarControl *control, const MainCommandTable &table, 
                 ChangeLanguage(language, w);
                 return true;
             }
-            if (const qint32 page = listCommandPage(id); page >= 0)
-                pageFirst(page, w);
+            if (const std::optional<SetupPageId> page = table.pageOf(MainCommand(id)))
+                pageFirst(*page, w);
             table.run(MainCommand(id), control);
             return !w.mainWindowUnloaded();
         },

@@ -65,20 +65,36 @@ struct Recorder final : MainWindowActions
 };
 
 // The window's bars and its own commands; the pages' ids stand in as
-// recording handlers, one of which can raise an error.
+// recording handlers, one of which can raise an error. The lists' commands
+// are added with their page, as the pages add them.
 struct Fixture
 {
     Fixture()
     {
         Init_Toolbar_Drives(bars, {});
         AddWindowCommands(table, r);
-        for (const qint32 id :
-            { 50, 51, 52, 54, 55, 56, 58, 59, 100, 101, 201, 202, 203, 204, 301, 302, 307, 501 })
-            table.add(MainCommand(id), u"pages"_s, [this, id](CommandBarControl *) {
+        using P = SetupPageId;
+        const struct
+        {
+            qint32 id;
+            std::optional<SetupPageId> page;
+        } handlers[] = { { 50, P::Sources }, { 51, P::Sources }, { 52, P::Sources }, { 54, P::Sources },
+            { 55, P::Sources }, { 56, P::Sources }, { 58, P::Sources }, { 59, P::Sources },
+            { 100, P::Sources }, { 101, P::Sources }, { 201, P::FileFilters }, { 202, P::FileFilters },
+            { 203, P::FileFilters }, { 204, {} }, { 301, P::FolderFilters }, { 302, P::FolderFilters },
+            { 307, P::FolderFilters }, { 501, {} } };
+        for (const auto &h : handlers) {
+            const qint32 id = h.id;
+            MainCommandTable::Handler record = [this, id](CommandBarControl *) {
                 if (id == failOn)
                     throw RuntimeError(5, u"Invalid procedure call"_s);
                 r.calls << u"pages "_s + QString::number(id);
-            });
+            };
+            if (h.page)
+                table.addOnPage(MainCommand(id), *h.page, u"pages"_s, std::move(record));
+            else
+                table.add(MainCommand(id), u"pages"_s, std::move(record));
+        }
     }
     CommandBarControl *find(qint32 id)
     {

@@ -1,6 +1,7 @@
 #include "main/window/mainpages.h"
 
 #include "app/base/addonmenu.h"
+#include "main/setup/setuppageid.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/vbval.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -13,30 +14,31 @@ namespace velmor {
 namespace {
 
 constexpr qint32 kMargin = 225;
+using P = SetupPageId;
 
 } // namespace
 
 qint32 NextOptionsPage(qint32 page)
 {
-    switch (page) {
-    case 0:
-        return 7;
-    case 7:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-        return 4;
-    case 4:
-        return 5;
-    case 5:
-        return 6;
-    case 6:
-        return 8;
-    case 8:
-        return 1;
-    case 1:
-        return 0;
+    switch (SetupPageId(page)) {
+    case P::Sources:
+        return PageNumber(P::Method);
+    case P::Method:
+        return PageNumber(P::SearchRun);
+    case P::SearchRun:
+        return PageNumber(P::FileFilters);
+    case P::FileFilters:
+        return PageNumber(P::FolderFilters);
+    case P::FolderFilters:
+        return PageNumber(P::Preview);
+    case P::Preview:
+        return PageNumber(P::SavedResults);
+    case P::SavedResults:
+        return PageNumber(P::Profiles);
+    case P::Profiles:
+        return PageNumber(P::General);
+    case P::General:
+        return PageNumber(P::Sources);
     default:
         return page;
     }
@@ -44,20 +46,20 @@ qint32 NextOptionsPage(qint32 page)
 
 QString KeyHelpTopic(qint32 page)
 {
-    switch (page) {
-    case 0:
+    switch (SetupPageId(page)) {
+    case P::Sources:
         return u"sourcefolder.htm"_s;
-    case 1:
+    case P::General:
         return u"options.htm"_s;
-    case 2:
+    case P::SearchRun:
         return u"searchoptions.htm"_s;
-    case 3:
+    case P::FileFilters:
         return u"filter_file.htm"_s;
-    case 4:
+    case P::FolderFilters:
         return u"filter_folder.htm"_s;
-    case 5:
+    case P::Preview:
         return u"filepreview.htm"_s;
-    case 7:
+    case P::Method:
         return u"search.htm"_s;
     default:
         return {};
@@ -66,14 +68,14 @@ QString KeyHelpTopic(qint32 page)
 
 QString PageHelpTopic(qint32 page)
 {
-    switch (page) {
-    case 6:
+    switch (SetupPageId(page)) {
+    case P::SavedResults:
         return u"stored_search_results.htm"_s;
-    case 8:
+    case P::Profiles:
         return u"profiles.htm"_s;
-    case 10:
+    case P::Archives:
         return u"search_archive.htm"_s;
-    case 11:
+    case P::Database:
         return u"search_database.htm"_s;
     default:
         return KeyHelpTopic(page);
@@ -140,8 +142,8 @@ void InstallFrameHelpButtons(SetupPages &pages, const std::function<void(const Q
 
 qint32 PageCommandId(qint32 page)
 {
-    static const qint32 ids[13] = { 5, 9, 18, 6, 7, 8, 17, 4, 19, 74, 75, 76, 3 };
-    return page >= 0 && page <= 12 ? ids[page] : 5;
+    static const qint32 ids[kSetupPageCount] = { 5, 9, 18, 6, 7, 8, 17, 4, 19, 74, 75, 76, 3 };
+    return IsSetupPage(page) ? ids[page] : ids[PageNumber(P::Sources)];
 }
 
 const qint32 *PageCommandsCleared(qint32 &count)
@@ -159,7 +161,17 @@ bool LanguageTurnsUnicodeOn(qint32 languageId)
 
 bool PageFillsContainer(qint32 page)
 {
-    return page == 0 || page == 3 || page == 4 || page == 5 || page == 6 || page == 9;
+    switch (SetupPageId(page)) {
+    case P::Sources:
+    case P::FileFilters:
+    case P::FolderFilters:
+    case P::Preview:
+    case P::SavedResults:
+    case P::Log:
+        return true;
+    default:
+        return false;
+    }
 }
 
 qint32 TagDesignWidth(const QString &tag)
@@ -187,7 +199,7 @@ PageLayout LayoutOptionPage(const PageLayoutInput &in)
     } else {
         out.scrollHorizontal = ScrollAutoBottomRight;
         out.scrollVertical = in.rightToLeft ? ScrollAutoTopLeft : ScrollAutoBottomRight;
-        if (in.page == 2 && in.rightToLeft)
+        if (in.page == PageNumber(P::SearchRun) && in.rightToLeft)
             out.left = in.containerWidth - in.pageWidth;
     }
     return out;

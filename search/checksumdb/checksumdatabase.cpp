@@ -159,6 +159,29 @@ QString ChecksumDatabaseCreationScript()
     return script;
 }
 
+namespace {
+
+// A new file gets its tables with the identity columns in the one creation
+// transaction: each later ALTER TABLE would be a commit, with its syncs, of
+// its own. The columns are added as an older file's opening adds them, so the
+// stored schema reads the same either way.
+QString creationScriptWithIdentity()
+{
+    QString script = QLatin1String(kScriptBegin);
+    for (const char *s : kTables)
+        script += QLatin1String(s);
+    for (const char *table : kIdentityTables)
+        script += QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB;")
+                      .arg(QLatin1String(table), QLatin1String(kIdentityColumn));
+    for (const char *s : kIndexes)
+        script += QLatin1String(s);
+    script += QLatin1String(kVersionRow);
+    script += QLatin1String(kScriptEnd);
+    return script;
+}
+
+} // namespace
+
 QString ChecksumDatabaseUpgradeScript()
 {
     QString script = QLatin1String(kScriptBegin);
@@ -236,7 +259,7 @@ bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool only
         }
 
         trap.at(40);
-        if (!s.db->execute(ChecksumDatabaseCreationScript())) {
+        if (!s.db->execute(creationScriptWithIdentity())) {
             errorText = TL(5579, QStringLiteral("Beim Erstellen der Tabellen ist ein Fehler aufgetreten: %1"),
                 s.db->lastErrorText());
             return false;

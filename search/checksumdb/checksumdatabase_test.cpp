@@ -100,6 +100,34 @@ TEST_F(ChecksumDatabaseTest, FirstStartCreatesTheFileAndLaterStartsLeaveItAlone)
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM files")), 1);
 }
 
+// A new file holds the identity columns from its creation on; its stored
+// schema is the one a file of the plain script gets when it is first opened.
+TEST_F(ChecksumDatabaseTest, ANewFileHasTheSchemaAnOlderFileIsOpenedTo)
+{
+    const auto schema = [](const QString &path) {
+        cConnection db;
+        EXPECT_TRUE(db.openFile(path));
+        QStringList rows;
+        for (cRecordset r
+             = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+             !r.atEnd(); r.moveNext())
+            rows << r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString();
+        return rows;
+    };
+    QString error;
+    writeFile(ChecksumDatabaseCreationScript());
+    ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
+    ReleaseDBChecksum();
+    const QStringList opened = schema(file());
+    ASSERT_TRUE(opened.join(u'\n').contains(QLatin1String(kIdentityColumn)));
+
+    ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
+    EXPECT_EQ(schema(file()), opened);
+    ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
+    ReleaseDBChecksum();
+    EXPECT_EQ(schema(file()), opened);
+}
+
 TEST_F(ChecksumDatabaseTest, InitOpensOnceAndLaterCallsDoNoWork)
 {
     QString error;

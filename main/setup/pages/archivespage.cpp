@@ -63,7 +63,7 @@ void ArchivesPage::Init_Controls()
     cboZipSizeUnit->setListIndex(0);
 }
 
-void ArchivesPage::load(const SetupState &state)
+void ArchivesPage::load(const SetupState &state, const Load &)
 {
     setuppage::LoadEntryTicks(state, *lbArchive, false);
 }

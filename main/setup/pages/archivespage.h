@@ -24,7 +24,8 @@ public:
     // Fills the kinds (sorted, each with its code) and the size units.
     void Init_Controls();
     // The kinds' ticks, each under its code.
-    void load(const SetupState &state) override;
+    using SetupPage::load;
+    void load(const SetupState &state, const Load &how) override;
     void store(SetupState &state) const override;
 
     // A right click on the check: every kind on, or all off when the first is on.

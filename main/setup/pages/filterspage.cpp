@@ -213,9 +213,18 @@ void FiltersPage::LoadRows(const SetupState &state, bool folderList)
     }
 }
 
-void FiltersPage::load(const SetupState &state)
+void FiltersPage::beginLoad(const Load &)
 {
+    m_fileFilters.RemoveAll();
+    m_folderFilters.RemoveAll();
+}
+
+// After the filter keys: a row is checked against the wildcard choice they set.
+void FiltersPage::load(const SetupState &state, const Load &)
+{
+    m_fileFilters.RemoveAll();
     LoadRows(state, false);
+    m_folderFilters.RemoveAll();
     LoadRows(state, true);
     RefreshFilterViews();
 }
@@ -229,34 +238,38 @@ void FiltersPage::store(SetupState &state) const
 void FiltersPage::addCommands(MainCommandTable &table)
 {
     const QString owner = QStringLiteral("FiltersPage");
-    // page: the list's page, shown first (-1: none).
-    const auto add = [&](MainCommand id, qint32 page, std::function<void()> run) {
-        table.add(id, owner, [this, page, run = std::move(run)](CommandBarControl *) {
-            if (page >= 0)
-                showFirst(page);
-            run();
-        });
+    // page: the list's page, shown first (none: the command works where it is).
+    const auto add = [&](MainCommand id, std::optional<SetupPageId> page, std::function<void()> run) {
+        MainCommandTable::Handler handler = [run = std::move(run)](CommandBarControl *) { run(); };
+        if (page)
+            addOnPage(table, id, *page, owner, std::move(handler));
+        else
+            table.add(id, owner, std::move(handler));
     };
+    const auto files = SetupPageId::FileFilters, folders = SetupPageId::FolderFilters;
+    const auto anywhere = std::nullopt;
     // The wildcard commands of both menus work on the list in view.
-    const auto inView = [this] { return shownPage() == 4; };
-    add(MainCommand::FileFilterAddBySelection, 3, [this] { Filter_Add_by_Selection(false); });
-    add(MainCommand::FileFilterAddByInput, 3, [this] { Filter_Add_by_Input(false); });
-    add(MainCommand::FileFilterRemoveAll, 3, [this] { Filter_Remove_All(false); });
-    add(MainCommand::FileFilterEdit, -1, [this] { Filter_Edit(false); });
-    add(MainCommand::FileFilterRemoveOne, -1, [this] { Filter_Remove_One(false); });
-    add(MainCommand::FileFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
-    add(MainCommand::FileFilterUnescapeWildcards, -1,
+    const auto inView = [this] { return shownPage() == PageNumber(SetupPageId::FolderFilters); };
+    add(MainCommand::FileFilterAddBySelection, files, [this] { Filter_Add_by_Selection(false); });
+    add(MainCommand::FileFilterAddByInput, files, [this] { Filter_Add_by_Input(false); });
+    add(MainCommand::FileFilterRemoveAll, files, [this] { Filter_Remove_All(false); });
+    add(MainCommand::FileFilterEdit, anywhere, [this] { Filter_Edit(false); });
+    add(MainCommand::FileFilterRemoveOne, anywhere, [this] { Filter_Remove_One(false); });
+    add(MainCommand::FileFilterEscapeWildcards, anywhere,
+        [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FileFilterUnescapeWildcards, anywhere,
         [this, inView] { Filter_Unescape_Wildcards(inView()); });
-    add(MainCommand::FileFilterAddStandard, -1, [this] { Add_Standard_Filter_To_File_List(); });
-    add(MainCommand::FolderFilterAddBySelection, 4, [this] { Filter_Add_by_Selection(true); });
-    add(MainCommand::FolderFilterAddByInput, 4, [this] { Filter_Add_by_Input(true); });
-    add(MainCommand::FolderFilterRemoveAll, 4, [this] { Filter_Remove_All(true); });
-    add(MainCommand::FolderFilterEdit, -1, [this] { Filter_Edit(true); });
-    add(MainCommand::FolderFilterRemoveOne, -1, [this] { Filter_Remove_One(true); });
-    add(MainCommand::FolderFilterEscapeWildcards, -1, [this, inView] { Filter_Escape_Wildcards(inView()); });
-    add(MainCommand::FolderFilterUnescapeWildcards, -1,
+    add(MainCommand::FileFilterAddStandard, anywhere, [this] { Add_Standard_Filter_To_File_List(); });
+    add(MainCommand::FolderFilterAddBySelection, folders, [this] { Filter_Add_by_Selection(true); });
+    add(MainCommand::FolderFilterAddByInput, folders, [this] { Filter_Add_by_Input(true); });
+    add(MainCommand::FolderFilterRemoveAll, folders, [this] { Filter_Remove_All(true); });
+    add(MainCommand::FolderFilterEdit, anywhere, [this] { Filter_Edit(true); });
+    add(MainCommand::FolderFilterRemoveOne, anywhere, [this] { Filter_Remove_One(true); });
+    add(MainCommand::FolderFilterEscapeWildcards, anywhere,
+        [this, inView] { Filter_Escape_Wildcards(inView()); });
+    add(MainCommand::FolderFilterUnescapeWildcards, anywhere,
         [this, inView] { Filter_Unescape_Wildcards(inView()); });
-    add(MainCommand::FolderFilterAddStandard, -1, [this] { Add_Standard_Filter_To_Folder_List(); });
+    add(MainCommand::FolderFilterAddStandard, anywhere, [this] { Add_Standard_Filter_To_Folder_List(); });
 }
 
 void FiltersPage::WireLists()

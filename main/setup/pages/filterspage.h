@@ -87,7 +87,9 @@ public:
     // Adds the state's rows of one list; a malformed pattern loads unticked
     // unless the list takes its patterns as text.
     void LoadRows(const SetupState &state, bool folderList);
-    void load(const SetupState &state) override;
+    void beginLoad(const Load &how) override;
+    using SetupPage::load;
+    void load(const SetupState &state, const Load &how) override;
     void store(SetupState &state) const override;
     // 201 to 208 and 301 to 308; the wildcard commands work on the list in
     // view: the folder filters on page 4, else the file filters.

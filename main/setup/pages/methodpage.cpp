@@ -369,7 +369,22 @@ void MethodPage::TickNameWhenNoCriterion()
     chkSuchKriterien[0]->setValue(1);
 }
 
-void MethodPage::load(const SetupState &state)
+void MethodPage::beginLoad(const Load &)
+{
+    // A method list without a choice takes the first.
+    if (cboCompareMethod->ListIndex() < 0)
+        cboCompareMethod->setListIndex(0);
+}
+
+// Right after the method's last key, before the keys of the content compare
+// options: those load over what the criterion's rules set.
+void MethodPage::keyLoaded(const QString &key, const Load &how)
+{
+    if (how.loadMethod && key == u"ContentComparePercent")
+        TickNameWhenNoCriterion();
+}
+
+void MethodPage::load(const SetupState &state, const Load &)
 {
     setuppage::LoadEntryTicks(state, *lbSimilarImageExtensions, true);
 }

@@ -50,7 +50,10 @@ public:
     void TickNameWhenNoCriterion();
 
     // The picture extensions' ticks, each under its text.
-    void load(const SetupState &state) override;
+    void beginLoad(const Load &how) override;
+    void keyLoaded(const QString &key, const Load &how) override;
+    using SetupPage::load;
+    void load(const SetupState &state, const Load &how) override;
     void store(SetupState &state) const override;
     // 1201 to 1203, the picture extensions' menu.
     void addCommands(MainCommandTable &table) override;

@@ -349,9 +349,10 @@ void SourcesPage::LoadRows(
     ListView_AutosizeColumns(lvwSource, true);
 }
 
-void SourcesPage::load(const SetupState &state)
+void SourcesPage::load(const SetupState &state, const Load &how)
 {
-    LoadRows(state.sources, {});
+    if (!how.keepSources)
+        LoadRows(state.sources, how.progress);
 }
 
 void SourcesPage::store(SetupState &state) const
@@ -366,10 +367,8 @@ void SourcesPage::addCommands(MainCommandTable &table)
     const QString owner = QStringLiteral("SourcesPage");
     // The list's commands bring the list into view first.
     const auto onList = [&](MainCommand id, std::function<void()> run) {
-        table.add(id, owner, [this, run = std::move(run)](CommandBarControl *) {
-            showFirst(0);
-            run();
-        });
+        addOnPage(
+            table, id, SetupPageId::Sources, owner, [run = std::move(run)](CommandBarControl *) { run(); });
     };
     onList(MainCommand::FolderAddBySelection, [this] { Folder_Add_by_Selection(); });
     onList(MainCommand::FolderAddText, [this] { Folder_Add_Text(); });
@@ -383,13 +382,13 @@ void SourcesPage::addCommands(MainCommandTable &table)
          ++id)
         onList(MainCommand(id), [this, id] { Folder_Add_Special(id); });
     // The bar's check button carries the state; without one the list does.
-    table.add(MainCommand::SourceGridLines, owner, [this](CommandBarControl *control) {
-        showFirst(0);
-        const bool on = control ? !control->Checked() : !lvwSource->GridLines();
-        if (control)
-            control->setChecked(on);
-        SetSourceGridLines(on, g_IniFile);
-    });
+    addOnPage(
+        table, MainCommand::SourceGridLines, SetupPageId::Sources, owner, [this](CommandBarControl *control) {
+            const bool on = control ? !control->Checked() : !lvwSource->GridLines();
+            if (control)
+                control->setChecked(on);
+            SetSourceGridLines(on, g_IniFile);
+        });
     const auto add = [&](MainCommand id, std::function<void()> run) {
         table.add(id, owner, [run = std::move(run)](CommandBarControl *) { run(); });
     };

@@ -89,7 +89,8 @@ public:
     // The rows, added to the list (progress sees each path
     // first); the view is filled once at the end.
     void LoadRows(const QList<SetupSourceRow> &rows, const std::function<void(const QString &)> &progress);
-    void load(const SetupState &state) override;
+    using SetupPage::load;
+    void load(const SetupState &state, const Load &how) override;
     void store(SetupState &state) const override;
     // 50 to 59, the special folders (100 to 200), 401 to 404 and 451.
     void addCommands(MainCommandTable &table) override;
