@@ -187,6 +187,7 @@ void frmDupSearch::buildParts()
     m_frame = std::make_unique<Frame>(*this);
     m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
     m_run = std::make_unique<SearchRun>(*m_searchHost, m_setup);
+    m_run->setCounters(&m_counters);
     // The run opens archives only through a scanner; without one it merely counts them.
     m_archives = std::make_unique<ArchiveScanners>(*m_run);
     m_run->setArchiveScanner(m_archives.get());

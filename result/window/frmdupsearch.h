@@ -157,8 +157,6 @@ private:
     QLineEdit *findBoxEdit() const;
     bool Form_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The result totals: the search's while it runs, the window's after.
-    void takeSearchCounters();
-    void giveSearchCounters();
     // The snapshot of what a save wrote, to skip the question after it.
     struct SavedSnapshot
     {
@@ -179,7 +177,9 @@ private:
     QVBoxLayout *m_loadLines = nullptr; // the load panel's labels
 
     // Parts.
-    ResultCounters m_counters;
+    // The one store of the result totals: the search writes its figures
+    // here, marking and the view keep the totals after it.
+    CompareCounters m_counters;
     SearchSetupValues m_setup;
     MediaFactsImpl m_media;
     ResultWindowParts m_parts;

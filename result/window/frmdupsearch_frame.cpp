@@ -259,21 +259,16 @@ void frmDupSearch::SearchHost::Report_Resize_Columns(bool onlyAuto, int column)
 
 void frmDupSearch::SearchHost::ShowDupCount()
 {
-    w.takeSearchCounters();
     w.m_resultView->ShowDupCount();
 }
 
 void frmDupSearch::SearchHost::RemoveGroup_DupsNotExistAtAllSourcefolders(bool duringSearch)
 {
-    // Marking keeps the window's totals; the search's follow them.
-    w.takeSearchCounters();
     w.m_marking->RemoveGroup_DupsNotExistAtAllSourcefolders(duringSearch);
-    w.giveSearchCounters();
 }
 
 bool frmDupSearch::SearchHost::Report_Save(bool askName, bool autoSave)
 {
-    w.takeSearchCounters();
     return w.m_savedResults->Report_Save(askName, autoSave);
 }
 

@@ -154,7 +154,6 @@ void frmDupSearch::Form_Activate()
         } else {
             m_run->Init_FilterOptionen();
             closeIt = m_run->Search_Start();
-            takeSearchCounters();
         }
     });
     releaseFirstPaint(); // a search that never got busy
@@ -181,18 +180,6 @@ void frmDupSearch::Form_Activate()
         if (iniFlag(u"DateivorschauAktiv"_s, u"1"_s))
             m_resultView->Dateivorschau();
     });
-}
-
-void frmDupSearch::takeSearchCounters()
-{
-    if (m_run->search())
-        m_counters = static_cast<const ResultCounters &>(m_run->compareCounters());
-}
-
-void frmDupSearch::giveSearchCounters()
-{
-    if (m_run->search())
-        static_cast<ResultCounters &>(m_run->compareCounters()) = m_counters;
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -390,7 +377,7 @@ bool frmDupSearch::Form_QueryUnload()
         SaveCommandBarVisibleState(m_bars, g_IniFile);
         trap.at(80);
         m_grid.clear();
-        m_counters = ResultCounters {};
+        m_counters = CompareCounters {};
         trap.at(90);
         m_run->Search_DeleteFileCollection();
         trap.at(100);

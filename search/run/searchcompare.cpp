@@ -59,7 +59,9 @@ CompareStage::~CompareStage()
 void CompareStage::begin(
     TreeListModel &grid, SearchLog *log, SearchProgress *progress, ArchiveTempFiles *archive)
 {
-    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings);
+    // Each search counts from nothing.
+    *m_Store = CompareCounters {};
+    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings, m_Store);
     m_Search->setLog(log);
     m_Search->setProgress(progress);
     m_Search->setArchive(archive);
@@ -81,8 +83,7 @@ void CompareStage::reset()
 
 CompareCounters &CompareStage::counters()
 {
-    static CompareCounters none;
-    return m_Search ? m_Search->counters() : none;
+    return *m_Store;
 }
 
 // --- the checksum database -----------------------------------------------------------------
