@@ -52,7 +52,8 @@ qint64 Marking::clockMs()
 
 Marking::Marking(TreeListModel &grid, ResultView &view, ResultWindowHost &host, MarkingHost &markingHost,
     ResultCounters &counters)
-    : m_Grid(grid)
+    : SelectionMode(view.windowState().SelectionMode)
+    , m_Grid(grid)
     , m_View(view)
     , m_Host(host)
     , m_MarkingHost(markingHost)

@@ -46,8 +46,13 @@ qint64 storedWhole(const QString &text, qint64 fallback)
 
 } // namespace
 
-ResultView::ResultView(TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters)
-    : m_Grid(grid)
+ResultView::ResultView(
+    TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters, ResultWindowState *state)
+    : m_State(state ? *state : m_OwnState)
+    , m_FormatSizeType(m_State.m_FormatSizeType)
+    , m_sFormatSize(m_State.m_sFormatSize)
+    , m_AutoColResizeScope(m_State.m_ColumnFitFlags)
+    , m_Grid(grid)
     , m_Host(host)
     , m_Counters(counters)
 {

@@ -75,9 +75,7 @@ void ResultWindowRouter::carry(
         unrouted(name, (owner == Owner::Window ? u"frame"_s : ownerName(int(owner))) + u" is not built"_s);
         return;
     }
-    syncToParts();
     std::invoke(method, *part, args...);
-    syncFromParts();
 }
 
 // The grid's file and detail-cell commands after marking: file operations
@@ -519,43 +517,6 @@ bool ResultWindowRouter::recorded(Owner owner, const QString &procedure, const Q
         return false;
     m_recorder(ownerName(int(owner)), procedure + u'(' + args.join(u',') + u')');
     return true;
-}
-
-void ResultWindowRouter::syncState(DispatcherState &state, bool fromWindow)
-{
-    Q_UNUSED(state)
-    if (fromWindow)
-        syncFromParts();
-    else
-        syncToParts();
-}
-
-void ResultWindowRouter::syncFromParts()
-{
-    DispatcherState *state = m_parts.state;
-    if (!state)
-        return;
-    if (m_parts.view) {
-        state->m_FormatSizeType = m_parts.view->m_FormatSizeType;
-        state->m_sFormatSize = m_parts.view->m_sFormatSize;
-        state->m_ColumnFitFlags = m_parts.view->m_AutoColResizeScope;
-    }
-    if (m_parts.marking)
-        state->SelectionMode = m_parts.marking->SelectionMode;
-}
-
-void ResultWindowRouter::syncToParts()
-{
-    const DispatcherState *state = m_parts.state;
-    if (!state)
-        return;
-    if (m_parts.view) {
-        m_parts.view->m_FormatSizeType = state->m_FormatSizeType;
-        m_parts.view->m_sFormatSize = state->m_sFormatSize;
-        m_parts.view->m_AutoColResizeScope = state->m_ColumnFitFlags;
-    }
-    if (m_parts.marking)
-        m_parts.marking->SelectionMode = state->SelectionMode;
 }
 
 void ResultWindowRouter::RestoreFromTray()

@@ -96,14 +96,6 @@ public:
     void SetClipboardTextW(const QString &text, bool clearFirst) override;
     void showExportWindow() override;
     void setSourceProtected(qint32 source, bool on) override;
-    void syncState(DispatcherState &state, bool fromWindow) override;
-
-    // The dispatcher's members and the parts' copies of them (size unit and
-    // format, column fit scope: the view; selection mode: marking): the
-    // parts' values are taken before each command, the dispatcher's handed
-    // back before each call and after the command.
-    void syncFromParts();
-    void syncToParts();
 
     // --- toolbar view commands and events --------------------------------------------
     // Every toolbar shown (122 unchecked) or hidden; the menu bar stays.

@@ -108,7 +108,7 @@ protected:
     CommandBar *m_spare = nullptr;
     ResultWindowBusyHost busyHost;
     ResultWindowBusy busy { bars, busyHost };
-    DispatcherState state;
+    ResultWindowState state;
     FakeFrame frame;
     ResultWindowParts parts { .frame = &frame, .bars = &bars, .busy = &busy, .state = &state };
     ResultWindowHosts hosts { parts };
@@ -380,7 +380,7 @@ TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
     setup.iniFile = m_tree.path() + u"/full.ini"_s;
     setup.externalProgram = u"viewer %1"_s;
     Init_Commandbar(full, setup);
-    DispatcherState fullState;
+    ResultWindowState fullState;
     ResultWindowParts fullParts { .bars = &full, .state = &fullState };
     ResultWindowHosts fullHosts { fullParts };
     for (int n : { 0, 1, kMaxSourceNumber })
@@ -678,13 +678,13 @@ protected:
     CommandBars bars;
     ResultWindowBusyHost busyHost;
     ResultWindowBusy busy { bars, busyHost };
-    DispatcherState state;
+    ResultWindowState state;
     FakeFrame frame;
     ResultWindowParts parts;
     ResultWindowHosts hosts { parts };
     TreeListModel grid;
     ResultCounters counters;
-    ResultView view { grid, hosts, counters };
+    ResultView view { grid, hosts, counters, &state };
     Marking marking { grid, view, hosts, hosts, counters };
     FileOps ops { grid, view, hosts, hosts, marking, counters };
     SavedResults saved { grid, view, hosts, hosts, counters, &marking };
@@ -928,7 +928,7 @@ TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
     setup.iniFile = m_tree.path() + u"/config4.ini"_s;
     Init_Commandbar(bars2, setup);
     ResultWindowBusy busy2 { bars2, busyHost };
-    DispatcherState state2;
+    ResultWindowState state2;
     ResultWindowParts parts2;
     parts2.frame = &frame;
     parts2.bars = &bars2;
@@ -937,7 +937,7 @@ TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
     ResultWindowHosts hosts2 { parts2 };
     TreeListModel grid2;
     ResultCounters counters2;
-    ResultView view2 { grid2, hosts2, counters2 };
+    ResultView view2 { grid2, hosts2, counters2, &state2 };
     SavedResults saved2 { grid2, view2, hosts2, hosts2, counters2 };
     parts2.grid = &grid2;
     parts2.view = &view2;

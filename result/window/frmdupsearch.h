@@ -89,7 +89,7 @@ public:
     CommandBars &cbrMain() { return m_bars; }
     CommandBarsView &cbrMainView() { return *m_view; }
     ResultWindowBusy &busyState() { return m_busy; }
-    DispatcherState &state() { return m_state; }
+    ResultWindowState &state() { return m_state; }
     CommandDispatcher &dispatcher() { return *m_dispatcher; }
     ResultWindowRouter &router() { return *m_router; }
     ResultWindowHosts &hosts() { return *m_hosts; }
@@ -196,7 +196,7 @@ private:
     std::unique_ptr<ResultWindowRouter> m_router;
     std::unique_ptr<ResultWindowCompanions> m_companions;
     ResultWindowBusy m_busy { m_bars, *this };
-    DispatcherState m_state;
+    ResultWindowState m_state;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     ResultWindowOptions m_options; // as read at the load
     std::function<void(const QString &)> m_previousLogWindow;

@@ -239,7 +239,6 @@ QString frmDupSearch::SearchHost::SetAppTitle(const QString &description)
 void frmDupSearch::SearchHost::Report_ChangeFileSize(qint32 unit, bool force, bool taskbar)
 {
     w.m_resultView->Report_ChangeFileSize(unit, force, taskbar);
-    w.m_state.m_FormatSizeType = w.m_resultView->m_FormatSizeType;
 }
 
 void frmDupSearch::SearchHost::Group_ExpandAll(bool expand, bool force)

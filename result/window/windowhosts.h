@@ -17,7 +17,7 @@ class QWidget;
 namespace velmor {
 
 struct CompareSettings;
-struct DispatcherState;
+struct ResultWindowState;
 struct ResultCounters;
 class CommandBars;
 class CommandBarsView;
@@ -131,7 +131,7 @@ struct ResultWindowParts
     CommandBars *bars = nullptr; // cbrMain
     CommandBarsView *barsView = nullptr;
     ResultWindowBusy *busy = nullptr;
-    DispatcherState *state = nullptr;
+    ResultWindowState *state = nullptr;
     TreeListModel *grid = nullptr; // tvwPL's rows
     TreeListView *gridView = nullptr;
     ResultCounters *counters = nullptr;
