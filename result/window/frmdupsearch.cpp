@@ -440,7 +440,7 @@ void frmDupSearch::clearLog()
 
 void frmDupSearch::resetSearchRunState()
 {
-    SearchState = SearchRunning;
+    m_run->runState() = SearchRunning;
 }
 
 bool frmDupSearch::hasUndoStep() const

@@ -205,8 +205,8 @@ void frmDupSearch::SearchHost::DisableControls(bool showProgress, bool progBarVi
     w.m_busy.DisableControls(showProgress, progBarVisible);
     if (w.m_stopPending) {
         w.m_stopPending = false;
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonUser;
+        w.m_run->runState() = SearchStop;
+        w.m_run->stopReason() = StopReasonUser;
     }
 }
 

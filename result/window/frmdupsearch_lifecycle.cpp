@@ -121,7 +121,7 @@ void frmDupSearch::Form_Activate()
     ErrorTrap trap(u"Form_Activate"_s, kModule);
     trap.run([&] {
         trap.at(10);
-        SearchStopReason = StopReasonNone;
+        m_run->stopReason() = StopReasonNone;
         closeIt = false;
         m_bActivated = true;
         trap.at(20);
@@ -277,13 +277,14 @@ bool frmDupSearch::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
     trap.run([&] {
         const Qt::KeyboardModifiers held
             = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key != Qt::Key_Escape || held != Qt::NoModifier || !m_busy.busy() || SearchState != SearchRunning)
+        if (key != Qt::Key_Escape || held != Qt::NoModifier || !m_busy.busy()
+            || m_run->runState() != SearchRunning)
             return;
         acted = true;
         if (splInfo->isVisible())
             m_run->CancelSearch();
         else
-            SearchState = SearchStop;
+            m_run->runState() = SearchStop;
     });
     return acted;
 }
@@ -338,7 +339,7 @@ bool frmDupSearch::Form_QueryUnload()
             if (splInfo->isVisible()) {
                 m_run->CancelSearch();
             } else {
-                SearchState = SearchStop;
+                m_run->runState() = SearchStop;
                 // Before the search locks the window its lock would clear
                 // the stop again: it is applied once the lock is in place.
                 m_stopPending = !m_busy.busy();

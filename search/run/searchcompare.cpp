@@ -294,8 +294,8 @@ void CompareStage::checkHandedFile(WalkFile &f)
     m_Search->m_CurrentSourceNr = f.sourceNr;
     m_Search->Search_CheckFile(f);
     if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonMaxDuplicates;
+        m_State.runState() = SearchStop;
+        m_State.stopReason() = StopReasonMaxDuplicates;
     }
 }
 

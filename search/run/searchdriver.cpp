@@ -46,7 +46,7 @@ bool SearchRun::Search_Start()
         { debugRef(m_StartTime), [this] { return QVariant(m_Count.sourceIndex()); },
             [this] { return QVariant(compareCounters().DupCount); },
             [this] { return QVariant(compareCounters().FilesFound); }, debugRef(m_Counters.FoldersSearched),
-            [] { return QVariant(qint32(SearchState)); }, debugRef(SourceCount) });
+            [this] { return QVariant(qint32(runState())); }, debugRef(SourceCount) });
     // Whatever ends the search (its end, a stop, an error), the window leaves
     // its busy state and an open transaction is closed: a search that failed
     // half way must not lock the database or the window.
@@ -58,8 +58,8 @@ bool SearchRun::Search_Start()
     trap.run([&] {
         trap.at(10);
         m_StartTime = OleNow();
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
+        runState() = SearchRunning;
+        stopReason() = StopReasonNone;
         m_Counters.FoldersSearched = 0;
         m_LastProgressRefresh = Clock::now();
         m_UnreadableFolders.clear();
@@ -99,7 +99,7 @@ bool SearchRun::Search_Start()
 
         trap.at(50);
         m_Count.run(m_KeptNames.get());
-        if (SearchState > 0) {
+        if (runState() > 0) {
             result = true;
             closed = true;
             m_Finish.closeRun();
@@ -151,7 +151,7 @@ void SearchRun::showStart(const QString &description)
         TaskbarProgress::SetProgressTaskbar(m_Window.windowId(), 0, 0, TaskbarProgress::Indeterminate);
     doEvents();
     m_Window.DisableControls(true, true);
-    SearchState = SearchRunning;
+    runState() = SearchRunning;
 }
 
 } // namespace velmor

@@ -439,7 +439,7 @@ void FinishStage::endComparing()
 // Why the search stopped early, when it did.
 void FinishStage::logStopReason()
 {
-    switch (SearchStopReason.load()) {
+    switch (m_State.stopReason().load()) {
     case StopReasonUser:
         LogProtokoll(
             TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
@@ -675,7 +675,7 @@ void FinishStage::closeRun()
 
 void FinishStage::afterSearchActions()
 {
-    if (SearchStopReason == StopReasonUser)
+    if (m_State.stopReason() == StopReasonUser)
         return;
     // 1. sound
     if (m_Host.window().playSoundChecked()) {
