@@ -110,8 +110,8 @@ bool Marking::poll(qint64 done, qint64 total)
     } else if (m_Host.inputWaiting()) {
         m_Host.DoEvents();
     }
-    if (SearchState.load(std::memory_order_relaxed) > 0) {
-        SearchState.store(SearchRunning);
+    if (m_Host.runControl().State.load(std::memory_order_relaxed) > 0) {
+        m_Host.runControl().State.store(SearchRunning);
         return false;
     }
     return true;

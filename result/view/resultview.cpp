@@ -530,8 +530,8 @@ void ResultView::pumped()
 
 bool ResultView::cancelRequested()
 {
-    if (SearchState.load() > 0) {
-        SearchState.store(SearchRunning);
+    if (m_Host.runControl().State.load() > 0) {
+        m_Host.runControl().State.store(SearchRunning);
         return true;
     }
     return false;

@@ -204,6 +204,7 @@ void frmDupSearch::buildParts()
     m_parts.grid = &m_grid;
     m_parts.gridView = tvwPL;
     m_parts.counters = &m_counters;
+    m_parts.runControl = m_run->Control;
     m_parts.log = m_run.get();
     m_hosts = std::make_unique<ResultWindowHosts>(m_parts);
 

@@ -135,6 +135,7 @@ struct ResultWindowParts
     TreeListModel *grid = nullptr; // tvwPL's rows
     TreeListView *gridView = nullptr;
     ResultCounters *counters = nullptr;
+    SearchRunControl *runControl = nullptr; // the search run's state
     ResultView *view = nullptr;
     Marking *marking = nullptr;
     FileOps *fileOps = nullptr;
@@ -175,6 +176,10 @@ public:
     void EnableControls() override;
     bool isBusy() const override;
     void setBusy(bool on) override;
+    SearchRunControl &runControl() override
+    {
+        return m_parts.runControl ? *m_parts.runControl : g_SharedSearchRun;
+    }
     void setWaitCursor(bool on) override;
     bool hasCommand(int id) const override;
     bool isChecked(int id) const override;
