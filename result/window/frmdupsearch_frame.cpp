@@ -215,6 +215,16 @@ void frmDupSearch::SearchHost::EnableControls()
     w.m_busy.EnableControls();
 }
 
+bool frmDupSearch::SearchHost::isBusy() const
+{
+    return w.m_busy.busy();
+}
+
+void frmDupSearch::SearchHost::setBusy(bool on)
+{
+    w.m_busy.setBusy(on);
+}
+
 void frmDupSearch::SearchHost::Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path)
 {
     const QList<quint8> &flags = ProtectedSourceFlags();
@@ -248,11 +258,6 @@ void frmDupSearch::SearchHost::Group_ExpandAll(bool expand, bool force)
 
 void frmDupSearch::SearchHost::Report_Resize_Columns(bool onlyAuto, int column)
 {
-    // The search clears the window's busy flag before its last steps (the
-    // fit of the columns does nothing while it is set); the bracket still
-    // ends with EnableControls.
-    if (!w.m_run->ResultWindowBusy)
-        w.m_busy.setBusy(false);
     w.m_resultView->Report_Resize_Columns(onlyAuto, column);
 }
 

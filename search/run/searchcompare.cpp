@@ -123,7 +123,7 @@ void CompareStage::startDatabaseAhead(const std::function<QStringList()> &source
     cConnection *db = DBChecksum();
     // A transaction already open is another search's: it has the connection.
     // A run that searched before keeps its store for the search it made.
-    if (m_DatabaseAhead || m_State.ResultWindowBusy || m_Search || !m_Settings.UseDatabase
+    if (m_DatabaseAhead || m_Host.window().isBusy() || m_Search || !m_Settings.UseDatabase
         || !DBChecksumOpen() || !db || db->inTransaction())
         return;
     const QStringList folders = sourceFolders();

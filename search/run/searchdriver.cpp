@@ -35,7 +35,7 @@ void SearchRun::startDatabaseAhead()
 bool SearchRun::Search_Start()
 {
     m_Compare.dropOtherDatabaseAhead();
-    if (ResultWindowBusy)
+    if (m_Window.isBusy())
         return false;
     // A start ahead is this search's from here on: its end closes the transaction.
     const bool databaseAhead = m_Compare.takeDatabaseAhead();
@@ -79,7 +79,6 @@ bool SearchRun::Search_Start()
         }
 
         trap.at(30);
-        ResultWindowBusy = true;
         busy = true;
         m_Window.m_Description = m_Window.m_Description.isEmpty()
             ? TL(5503 + m_Settings.SearchMethod, m_Setup.cboCompareMethod.Text())
@@ -150,7 +149,10 @@ void SearchRun::showStart(const QString &description)
     if (m_Settings.m_TaskbarProgress)
         TaskbarProgress::SetProgressTaskbar(m_Window.windowId(), 0, 0, TaskbarProgress::Indeterminate);
     doEvents();
+    // Busy from the lock on: a close before it is a stop that the lock must
+    // not clear (a window without controls keeps the flag all the same).
     m_Window.DisableControls(true, true);
+    m_Window.setBusy(true);
     runState() = SearchRunning;
 }
 

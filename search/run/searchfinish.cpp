@@ -656,14 +656,14 @@ void FinishStage::finishGrid()
     showStep();
     clearLabel(RunLabel::lblGesamt);
     doEvents();
-    m_State.ResultWindowBusy = false;
+    m_Host.window().setBusy(false);
     m_Host.window().Report_Resize_Columns(false, -1);
     m_Host.window().ShowDupCount();
 }
 
 void FinishStage::closeRun()
 {
-    m_State.ResultWindowBusy = false;
+    m_Host.window().setBusy(false);
     if (m_State.m_Scanner)
         m_State.m_Scanner->releaseArchives();
     SetAppThreadPriority(0);

@@ -293,7 +293,7 @@ void SearchRun::setCount(Counter counter, qint64 value)
     m_CountShown[i] = false;
     m_CountsPending = true;
     // Outside a search nothing may pump again soon: shown at once.
-    if (!ResultWindowBusy)
+    if (!m_Window.isBusy())
         showCounts();
 }
 

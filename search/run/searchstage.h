@@ -172,7 +172,6 @@ struct SearchRunState
     quint8 CurrentIncludeSubfolders = 0;
     bool m_TempFolderInSource = false;
     bool QuellSerialsAllSame = true;
-    bool ResultWindowBusy = false;
     // The run's state (running, paused, a stop) and why it last stopped.
     SearchRunControl *Control = &g_SharedSearchRun;
     std::atomic<qint32> &runState() const { return Control->State; }
