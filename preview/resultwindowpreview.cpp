@@ -367,12 +367,12 @@ void ResultWindowPreview::EnableControls()
 
 int ResultWindowPreview::SearchState() const
 {
-    return velmor::SearchState.load();
+    return m_hosts.runControl().State.load();
 }
 
 void ResultWindowPreview::setSearchState(int state)
 {
-    velmor::SearchState.store(state);
+    m_hosts.runControl().State.store(state);
 }
 
 void ResultWindowPreview::DoEvents()

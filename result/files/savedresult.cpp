@@ -445,8 +445,8 @@ bool SavedResults::writeAll(const QString &name)
         } else if (m_Host.inputWaiting()) {
             m_Host.DoEvents();
         }
-        if (SearchState.load() > 0) {
-            SearchState.store(SearchRunning);
+        if (m_Host.runControl().State.load() > 0) {
+            m_Host.runControl().State.store(SearchRunning);
             return false; // the temporary files go; the old result stays
         }
     }
@@ -746,15 +746,15 @@ bool SavedResults::Report_Laden()
         } else if (m_Host.inputWaiting()) {
             m_Host.DoEvents();
         }
-        if (SearchState.load() > 0)
+        if (m_Host.runControl().State.load() > 0)
             break;
     }
     reader.release();
     for (const int item : { 33, 21, 29, 31 })
         m_Files.setLoadPanelText(item, u"-"_s);
-    const bool cancelled = SearchState.load() > 0;
+    const bool cancelled = m_Host.runControl().State.load() > 0;
     if (cancelled)
-        SearchState.store(SearchRunning);
+        m_Host.runControl().State.store(SearchRunning);
     if (!ok || cancelled) {
         m_Grid.clear();
         m_View.m_GruppenID = groupIdBefore;

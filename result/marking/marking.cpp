@@ -52,7 +52,8 @@ qint64 Marking::clockMs()
 
 Marking::Marking(TreeListModel &grid, ResultView &view, ResultWindowHost &host, MarkingHost &markingHost,
     ResultCounters &counters)
-    : m_Grid(grid)
+    : SelectionMode(view.windowState().SelectionMode)
+    , m_Grid(grid)
     , m_View(view)
     , m_Host(host)
     , m_MarkingHost(markingHost)
@@ -109,8 +110,8 @@ bool Marking::poll(qint64 done, qint64 total)
     } else if (m_Host.inputWaiting()) {
         m_Host.DoEvents();
     }
-    if (SearchState.load(std::memory_order_relaxed) > 0) {
-        SearchState.store(SearchRunning);
+    if (m_Host.runControl().State.load(std::memory_order_relaxed) > 0) {
+        m_Host.runControl().State.store(SearchRunning);
         return false;
     }
     return true;

@@ -45,7 +45,8 @@ public:
     void setCommands(ResultCommands *commands) { m_Commands = commands; }
 
     // --- window state ---------------------------------------------------------------
-    int SelectionMode = 0;
+    // The window state's selection mode, which the view shares.
+    int &SelectionMode;
     TreeListColour m_SelectedBackColor = 0xc0ffc0;
     TreeListColour m_UserSelectedBackColor = 0xc0e0ff;
     TreeListColour WindowBackColor = 0xffffff;

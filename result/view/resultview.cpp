@@ -46,8 +46,13 @@ qint64 storedWhole(const QString &text, qint64 fallback)
 
 } // namespace
 
-ResultView::ResultView(TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters)
-    : m_Grid(grid)
+ResultView::ResultView(
+    TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters, ResultWindowState *state)
+    : m_State(state ? *state : m_OwnState)
+    , m_FormatSizeType(m_State.m_FormatSizeType)
+    , m_sFormatSize(m_State.m_sFormatSize)
+    , m_AutoColResizeScope(m_State.m_ColumnFitFlags)
+    , m_Grid(grid)
     , m_Host(host)
     , m_Counters(counters)
 {
@@ -525,8 +530,8 @@ void ResultView::pumped()
 
 bool ResultView::cancelRequested()
 {
-    if (SearchState.load() > 0) {
-        SearchState.store(SearchRunning);
+    if (m_Host.runControl().State.load() > 0) {
+        m_Host.runControl().State.store(SearchRunning);
         return true;
     }
     return false;

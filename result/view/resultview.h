@@ -2,6 +2,7 @@
 
 #include "result/view/reportcolumn.h"
 #include "result/view/resultcolumnlayout.h"
+#include "result/view/resultwindowstate.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 #include "ui/runtime/treelist/treelistview.h"
 
@@ -42,7 +43,10 @@ inline const QString kSizeGroupCaptionFormat = QStringLiteral("*###,###,##0*;;0;
 class ResultView final : public ResultColumnLayout
 {
 public:
-    ResultView(TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters);
+    // state: the window's state the view shares with marking and the
+    // window's commands; without one the view keeps its own.
+    ResultView(TreeListModel &grid, ResultWindowHost &host, ResultCounters &counters,
+        ResultWindowState *state = nullptr);
     ~ResultView() override;
     Q_DISABLE_COPY_MOVE(ResultView)
 
@@ -88,9 +92,17 @@ public:
     bool m_bLADEN = false;
     double DpiScaleFactor = 1.0;
     QString IniFile; // config4.ini
-    int m_FormatSizeType = 0;
-    QString m_sFormatSize = QStringLiteral("###,##0.00");
-    int m_AutoColResizeScope = 32;
+
+private:
+    ResultWindowState m_OwnState; // before the fields below, which may name it
+
+public:
+    // The window state's size unit and format and column fit scope.
+    ResultWindowState &windowState() { return m_State; }
+    ResultWindowState &m_State;
+    int &m_FormatSizeType;
+    QString &m_sFormatSize;
+    int &m_AutoColResizeScope;
     bool m_FilePreview_Visible = false;
     QString m_sResultCaption;
 

@@ -199,13 +199,14 @@ bool ResultView::changeFileSizePass(int unit, bool details, bool cancellable)
     TreeListColumn &col = m_Grid.columnRef(pos);
     QElapsedTimer started;
     started.start();
+    const std::atomic<qint32> &runState = m_Host.runControl().State;
 
     // Progress and cancel after row i; false when the loop must end.
     const auto step = [&](int i, int n, bool titleEachRefresh) {
         // The clock and the input queue are asked every 64 rows: far below
         // the refresh interval, and the pass stays cheap per row.
         if ((i & 63) != 0)
-            return !(cancellable && SearchState.load(std::memory_order_relaxed) > 0 && cancelRequested());
+            return !(cancellable && runState.load(std::memory_order_relaxed) > 0 && cancelRequested());
         if (refreshDue()) {
             const double p = (double(i) + 1) * 100.0 / std::max(1, n);
             const int percent = int(std::lround(p));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/searchstate.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -29,6 +31,9 @@ public:
     virtual bool isBusy() const = 0; // ResultWindowBusy
     virtual void setBusy(bool on) = 0;
     virtual void setWaitCursor(bool on) = 0;
+    // The run state the long loops poll and reset after a cancel: the
+    // window's search run's (without a window the shared one).
+    virtual SearchRunControl &runControl() { return g_SharedSearchRun; }
 
     // --- command bars --------------------------------------------------------------
     virtual bool hasCommand(int id) const = 0;

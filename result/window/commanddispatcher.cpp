@@ -62,8 +62,6 @@ void CommandDispatcher::dispatch(CommandBarControl &control)
     if (m_busy.busy())
         return;
 
-    m_actions.syncState(m_state, true);
-    const auto handBack = qScopeGuard([this] { m_actions.syncState(m_state, false); });
     const DecodedCommand decoded = DecodeCommandId(id);
     switch (decoded.kind) {
     case DecodedCommand::Ignored:
@@ -140,8 +138,9 @@ void CommandDispatcher::dispatchFolder(CommandBarControl &control, qint32 id)
     }
 }
 
-CommandDispatcher::CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy, DispatcherState &state,
-    ResultCommands &commands, ResultWindowActions &actions, ResultCommandTable &table)
+CommandDispatcher::CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy,
+    ResultWindowState &state, ResultCommands &commands, ResultWindowActions &actions,
+    ResultCommandTable &table)
     : m_bars(bars)
     , m_busy(busy)
     , m_state(state)

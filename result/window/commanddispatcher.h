@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result/view/resultwindowstate.h"
 #include "result/window/commandids.h"
 
 #include <QByteArray>
@@ -16,8 +17,6 @@ class ResultWindowBusy;
 
 // What the dispatcher needs of the window beyond the command bars. Every
 // member does nothing by default, so a window part not built yet stays quiet.
-struct DispatcherState;
-
 class ResultWindowActions
 {
 public:
@@ -125,32 +124,12 @@ public:
         Q_UNUSED(clearFirst)
     }
     virtual void showExportWindow() { }
-    // Before a command (fromWindow) the members take the window's values;
-    // after it the window takes theirs.
-    virtual void syncState(DispatcherState &state, bool fromWindow)
-    {
-        Q_UNUSED(state)
-        Q_UNUSED(fromWindow)
-    }
-    // The protection switch of a source folder (also kept in DispatcherState).
+    // The protection switch of a source folder (also kept in ResultWindowState).
     virtual void setSourceProtected(qint32 source, bool on)
     {
         Q_UNUSED(source)
         Q_UNUSED(on)
     }
-};
-
-// The window members the commands read and write.
-struct DispatcherState
-{
-    qint32 SelectionMode = 0;
-    QString m_sFormatSize;
-    qint32 m_FormatSizeType = 0;
-    qint32 m_ColumnFitFlags = 32;
-    bool m_bShowInfoSymbols = false;
-    bool m_bVelmorBeenden = false;
-    // One byte per source folder, 1 = protected; grown on demand.
-    QByteArray ProtectedSourceFlags;
 };
 
 // The handler of the command bars' Execute: maps an executed control's id to
@@ -163,7 +142,7 @@ struct DispatcherState
 class CommandDispatcher
 {
 public:
-    CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy, DispatcherState &state,
+    CommandDispatcher(CommandBars &bars, const ResultWindowBusy &busy, ResultWindowState &state,
         ResultCommands &commands, ResultWindowActions &actions, ResultCommandTable &table);
 
     void cbrMain_Execute(CommandBarControl *control);
@@ -175,7 +154,7 @@ private:
 
     CommandBars &m_bars;
     const ResultWindowBusy &m_busy;
-    DispatcherState &m_state;
+    ResultWindowState &m_state;
     ResultCommands &m_commands;
     ResultWindowActions &m_actions;
     ResultCommandTable &m_table;

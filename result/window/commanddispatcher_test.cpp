@@ -195,7 +195,7 @@ protected:
     CommandBar *m_spare = nullptr;
     ResultWindowBusyHost busyHost;
     ResultWindowBusy busy { bars, busyHost };
-    DispatcherState state;
+    ResultWindowState state;
     RecordingCommands commands;
     RecordingActions actions;
     ResultCommandTable table { lcResultWindow };

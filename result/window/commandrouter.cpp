@@ -39,7 +39,7 @@ constexpr qint32 kFindIcon = 86;
 constexpr qint32 kHideAll = 122;
 constexpr qint32 kToolbarMenuBase = 5000;
 
-// An argument as the recorder shows it.
+// An argument as a call names it.
 QString argText(bool flag)
 {
     return flag ? u"T"_s : u"F"_s;
@@ -53,29 +53,29 @@ template<std::integral T> QString argText(T number)
     return QString::number(number);
 }
 
-QString ownerName(int owner)
+} // namespace
+
+QString ResultPartCalls::ownerName(Owner owner)
 {
     static const char *const names[]
         = { "ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window" };
-    return QString::fromLatin1(names[owner]);
+    return QString::fromLatin1(names[int(owner)]);
 }
-
-} // namespace
 
 template<typename Part, typename Method, typename... A>
 void ResultWindowRouter::carry(
     Owner owner, const char *procedure, Part *part, Method method, const A &...args)
 {
     const QString name = QString::fromLatin1(procedure);
-    if (recorded(owner, name, { argText(args)... }))
-        return;
-    if (!part) {
-        unrouted(name, (owner == Owner::Window ? u"frame"_s : ownerName(int(owner))) + u" is not built"_s);
-        return;
-    }
-    syncToParts();
-    std::invoke(method, *part, args...);
-    syncFromParts();
+    route(owner, name, { argText(args)... }, [&] {
+        if (!part) {
+            unrouted(name,
+                (owner == Owner::Window ? u"frame"_s : ResultPartCalls::ownerName(owner))
+                    + u" is not built"_s);
+            return;
+        }
+        std::invoke(method, *part, args...);
+    });
 }
 
 // The grid's file and detail-cell commands after marking: file operations
@@ -91,50 +91,63 @@ public:
 
     void RemoveMarkedFile() override
     {
-        if (!recorded(Owner::Marking, u"RemoveMarkedFile"_s) && m_parts.marking)
-            m_parts.marking->RemoveMarkedFile();
+        route(Owner::Marking, u"RemoveMarkedFile"_s, {}, [&] {
+            if (m_parts.marking)
+                m_parts.marking->RemoveMarkedFile();
+        });
     }
     void RemoveMarkedGroupAndFiles() override
     {
-        if (!recorded(Owner::Marking, u"RemoveMarkedGroupAndFiles"_s) && m_parts.marking)
-            m_parts.marking->RemoveMarkedGroupAndFiles();
+        route(Owner::Marking, u"RemoveMarkedGroupAndFiles"_s, {}, [&] {
+            if (m_parts.marking)
+                m_parts.marking->RemoveMarkedGroupAndFiles();
+        });
     }
     void Select_MarkedFiles(bool select) override
     {
-        if (!recorded(Owner::Marking, u"Select_MarkedFiles"_s, { argText(select) }) && m_parts.marking)
-            m_parts.marking->Select_MarkedFiles(select);
+        route(Owner::Marking, u"Select_MarkedFiles"_s, { argText(select) }, [&] {
+            if (m_parts.marking)
+                m_parts.marking->Select_MarkedFiles(select);
+        });
     }
     void Report_ChangeCheckboxStatus(TreeListRowId row, bool bSelectNode) override
     {
-        if (!recorded(
-                Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { argText(row), argText(bSelectNode) })
-            && m_parts.marking)
-            m_parts.marking->Report_ChangeCheckboxStatus(row, bSelectNode);
+        route(Owner::Marking, u"Report_ChangeCheckboxStatus"_s, { argText(row), argText(bSelectNode) }, [&] {
+            if (m_parts.marking)
+                m_parts.marking->Report_ChangeCheckboxStatus(row, bSelectNode);
+        });
     }
     void File_Delete(bool recycle) override
     {
-        if (!recorded(Owner::FileOps, u"File_Delete"_s, { argText(recycle) }) && m_parts.fileOps)
-            m_parts.fileOps->File_Delete(recycle);
+        route(Owner::FileOps, u"File_Delete"_s, { argText(recycle) }, [&] {
+            if (m_parts.fileOps)
+                m_parts.fileOps->File_Delete(recycle);
+        });
     }
     void File_Rename() override
     {
-        if (!recorded(Owner::FileOps, u"File_Rename"_s) && m_parts.fileOps)
-            m_parts.fileOps->File_Rename();
+        route(Owner::FileOps, u"File_Rename"_s, {}, [&] {
+            if (m_parts.fileOps)
+                m_parts.fileOps->File_Rename();
+        });
     }
     void File_ShowExplorerContextMenu() override
     {
-        if (!recorded(Owner::FileOps, u"File_ShowExplorerContextMenu"_s) && m_parts.fileOps)
-            m_parts.fileOps->File_ShowExplorerContextMenu();
+        route(Owner::FileOps, u"File_ShowExplorerContextMenu"_s, {}, [&] {
+            if (m_parts.fileOps)
+                m_parts.fileOps->File_ShowExplorerContextMenu();
+        });
     }
     void OpenFolder(const QString &sPath, bool IsFile) override
     {
-        if (!recorded(Owner::FileOps, u"OpenFolder"_s, { sPath, argText(IsFile) }) && m_parts.fileOps)
-            m_parts.fileOps->OpenFolder(sPath, IsFile);
+        route(Owner::FileOps, u"OpenFolder"_s, { sPath, argText(IsFile) }, [&] {
+            if (m_parts.fileOps)
+                m_parts.fileOps->OpenFolder(sPath, IsFile);
+        });
     }
     void xShellOpen(const QString &file) override
     {
-        if (!recorded(Owner::Window, u"xShellOpen"_s, { file }))
-            velmor::xShellOpen(file, {}, false);
+        route(Owner::Window, u"xShellOpen"_s, { file }, [&] { velmor::xShellOpen(file, {}, false); });
     }
     void File_ShowOwner(TreeListRowId row, int index) override
     {
@@ -159,9 +172,10 @@ public:
     }
 
 private:
-    bool recorded(Owner owner, const QString &procedure, const QStringList &args = {})
+    void route(
+        Owner owner, const QString &procedure, const QStringList &args, const std::function<void()> &call)
     {
-        return m_router.recorded(owner, procedure, args);
+        m_router.route(owner, procedure, args, call);
     }
 
     ResultWindowRouter &m_router;
@@ -511,76 +525,40 @@ void ResultWindowRouter::unrouted(const QString &procedure, const QString &why)
         m_parts.frame->LogProtokoll(line, true, false);
 }
 
-bool ResultWindowRouter::recorded(Owner owner, const QString &procedure, const QStringList &args)
+void ResultWindowRouter::route(
+    Owner owner, const QString &procedure, const QStringList &args, const std::function<void()> &carryOut)
 {
-    if (!m_recorder)
-        return false;
-    m_recorder(ownerName(int(owner)), procedure + u'(' + args.join(u',') + u')');
-    return true;
-}
-
-void ResultWindowRouter::syncState(DispatcherState &state, bool fromWindow)
-{
-    Q_UNUSED(state)
-    if (fromWindow)
-        syncFromParts();
-    else
-        syncToParts();
-}
-
-void ResultWindowRouter::syncFromParts()
-{
-    DispatcherState *state = m_parts.state;
-    if (!state)
-        return;
-    if (m_parts.view) {
-        state->m_FormatSizeType = m_parts.view->m_FormatSizeType;
-        state->m_sFormatSize = m_parts.view->m_sFormatSize;
-        state->m_ColumnFitFlags = m_parts.view->m_AutoColResizeScope;
-    }
-    if (m_parts.marking)
-        state->SelectionMode = m_parts.marking->SelectionMode;
-}
-
-void ResultWindowRouter::syncToParts()
-{
-    const DispatcherState *state = m_parts.state;
-    if (!state)
-        return;
-    if (m_parts.view) {
-        m_parts.view->m_FormatSizeType = state->m_FormatSizeType;
-        m_parts.view->m_sFormatSize = state->m_sFormatSize;
-        m_parts.view->m_AutoColResizeScope = state->m_ColumnFitFlags;
-    }
-    if (m_parts.marking)
-        m_parts.marking->SelectionMode = state->SelectionMode;
+    m_calls->call(owner, procedure, args, [&] {
+        carryOut();
+        return true;
+    });
 }
 
 void ResultWindowRouter::RestoreFromTray()
 {
-    if (recorded(Owner::Window, u"RestoreFromTray"_s, {}))
-        return;
-    if (m_parts.frame)
-        m_parts.frame->RestoreFromTray();
+    route(Owner::Window, u"RestoreFromTray"_s, {}, [this] {
+        if (m_parts.frame)
+            m_parts.frame->RestoreFromTray();
+    });
 }
 
 bool ResultWindowRouter::Report_Save(bool askName, bool autoSave)
 {
-    if (recorded(Owner::SavedResults, u"Report_Save"_s, { argText(askName), argText(autoSave) }))
-        return m_recordedSaveResult;
-    if (!m_parts.savedResults) {
-        unrouted(u"Report_Save"_s, u"SavedResults is not built"_s);
-        return false;
-    }
-    return m_parts.savedResults->Report_Save(askName, autoSave);
+    return m_calls->call(Owner::SavedResults, u"Report_Save"_s, { argText(askName), argText(autoSave) }, [&] {
+        if (!m_parts.savedResults) {
+            unrouted(u"Report_Save"_s, u"SavedResults is not built"_s);
+            return false;
+        }
+        return m_parts.savedResults->Report_Save(askName, autoSave);
+    });
 }
 
 void ResultWindowRouter::closeWindow()
 {
-    if (recorded(Owner::Window, u"closeWindow"_s, {}))
-        return;
-    if (m_parts.frame)
-        m_parts.frame->closeWindow();
+    route(Owner::Window, u"closeWindow"_s, {}, [this] {
+        if (m_parts.frame)
+            m_parts.frame->closeWindow();
+    });
 }
 
 std::optional<QString> ResultWindowRouter::InputBoxWide(const QString &prompt, const QString &defaultText)
@@ -638,17 +616,17 @@ void ResultWindowRouter::SetClipboardTextW(const QString &text, bool clearFirst)
 
 void ResultWindowRouter::showExportWindow()
 {
-    if (recorded(Owner::Window, u"frmSave"_s, {}))
-        return;
-    // Modal and without owner; it reads the grid itself.
-    const auto &make = InstalledResultWindowFactories().exportWindow;
-    const std::unique_ptr<QDialog> form = make ? make(m_hosts, m_parts.exportShell) : nullptr;
-    if (!form)
-        return;
-    if (m_parts.frame)
-        m_parts.frame->runModal(*form);
-    else
-        form->exec();
+    route(Owner::Window, u"frmSave"_s, {}, [this] {
+        // Modal and without owner; it reads the grid itself.
+        const auto &make = InstalledResultWindowFactories().exportWindow;
+        const std::unique_ptr<QDialog> form = make ? make(m_hosts, m_parts.exportShell) : nullptr;
+        if (!form)
+            return;
+        if (m_parts.frame)
+            m_parts.frame->runModal(*form);
+        else
+            form->exec();
+    });
 }
 
 void ResultWindowRouter::setSourceProtected(qint32 source, bool on)

@@ -16,6 +16,28 @@ class CommandBar;
 class CommandBarControl;
 class MarkingCommands;
 
+// The router's way into the window's parts: each call named by its owner,
+// its procedure and its arguments (flags as T and F). This one carries every
+// call out; a test puts a double in its place that notes the calls instead.
+class ResultPartCalls
+{
+public:
+    enum class Owner { View, Marking, FileOps, SavedResults, Preview, Window };
+    // "ResultView", "Marking", "FileOps", "SavedResults", "Preview", "Window".
+    static QString ownerName(Owner owner);
+
+    virtual ~ResultPartCalls() = default;
+    // carryOut makes the call; its answer is the call's (Report_Save's success).
+    virtual bool call(
+        Owner owner, const QString &procedure, const QStringList &args, const std::function<bool()> &carryOut)
+    {
+        Q_UNUSED(owner)
+        Q_UNUSED(procedure)
+        Q_UNUSED(args)
+        return carryOut();
+    }
+};
+
 // Fills the window's command table with the handlers of the parts that
 // carry the commands out: marking rules, undo and sweeps to Marking; file
 // commands to FileOps; printing to SavedResults; columns, sizes, find, groups
@@ -54,16 +76,8 @@ public:
     // A call whose part is not built: logged as an error; tests install a hook.
     using UnroutedHook = std::function<void(const QString &procedure)>;
     void setUnroutedHook(UnroutedHook hook) { m_unrouted = std::move(hook); }
-    // Tests: each call is handed over with its owner's name ("ResultView",
-    // "Marking", "FileOps", "SavedResults", "Preview", "Window") and as
-    // "Procedure(arguments)" (flags as T and F) instead of being carried out;
-    // Report_Save then answers saveResult.
-    using Recorder = std::function<void(const QString &owner, const QString &call)>;
-    void setRecorder(Recorder recorder, bool saveResult = true)
-    {
-        m_recorder = std::move(recorder);
-        m_recordedSaveResult = saveResult;
-    }
+    // Where the calls into the parts go (null: straight to the parts).
+    void setPartCalls(ResultPartCalls *calls) { m_calls = calls ? calls : &m_directCalls; }
 
     // --- ResultWindowActions -------------------------------------------------------------
     // The bars follow command 122's check mark.
@@ -96,14 +110,6 @@ public:
     void SetClipboardTextW(const QString &text, bool clearFirst) override;
     void showExportWindow() override;
     void setSourceProtected(qint32 source, bool on) override;
-    void syncState(DispatcherState &state, bool fromWindow) override;
-
-    // The dispatcher's members and the parts' copies of them (size unit and
-    // format, column fit scope: the view; selection mode: marking): the
-    // parts' values are taken before each command, the dispatcher's handed
-    // back before each call and after the command.
-    void syncFromParts();
-    void syncToParts();
 
     // --- toolbar view commands and events --------------------------------------------
     // Every toolbar shown (122 unchecked) or hidden; the menu bar stays.
@@ -122,9 +128,8 @@ public:
 
 private:
     class FileCommands;
-    enum class Owner { View, Marking, FileOps, SavedResults, Preview, Window };
-    // Hands the call to the recorder, or runs method on the part with the
-    // window's members handed over before and taken back after.
+    using Owner = ResultPartCalls::Owner;
+    // Runs method on the part through the part calls; a part not built is reported.
     template<typename Part, typename Method, typename... A>
     void carry(Owner owner, const char *procedure, Part *part, Method method, const A &...args);
     void addViewCommands();
@@ -134,7 +139,9 @@ private:
     void addWindowCommands();
     ResultPreviewCommands &preview() { return m_previewCommands ? *m_previewCommands : m_noPreview; }
     void unrouted(const QString &procedure, const QString &why);
-    bool recorded(Owner owner, const QString &procedure, const QStringList &args);
+    // A call without answer through the part calls.
+    void route(Owner owner, const QString &procedure, const QStringList &args,
+        const std::function<void()> &carryOut);
 
     ResultWindowParts &m_parts;
     ResultWindowHosts &m_hosts;
@@ -144,8 +151,8 @@ private:
     std::unique_ptr<MarkingCommands> m_markingCommands;
     ResultCommandTable m_table;
     UnroutedHook m_unrouted;
-    Recorder m_recorder;
-    bool m_recordedSaveResult = true;
+    ResultPartCalls m_directCalls;
+    ResultPartCalls *m_calls = &m_directCalls;
 };
 
 } // namespace velmor

@@ -17,6 +17,7 @@
 #include "result/window/commandbarsetup.h"
 #include "result/window/commandids.h"
 #include "tests/support/result/window/realfactories.h"
+#include "tests/support/result/window/partcallrecorder.h"
 #include "tests/support/result/window/reportrecorder.h"
 #include "result/window/resultwindowbusy.h"
 #include "search/compare/resultcounters.h"
@@ -82,8 +83,7 @@ protected:
         setup.iniFile = m_tree.path() + u"/config4.ini"_s;
         Init_Commandbar(bars, setup);
         m_spare = spareBars.Add(u"spare"_s);
-        router.setRecorder(
-            [this](const QString &owner, const QString &call) { calls << owner + u'.' + call; });
+        router.setPartCalls(&partCalls);
         router.setUnroutedHook([this](const QString &procedure) { unrouted << procedure; });
     }
     CommandBarControl *control(qint32 id, const QString &caption = {})
@@ -96,9 +96,9 @@ protected:
     }
     std::string run(qint32 id, const QString &caption = {})
     {
-        calls.clear();
+        partCalls.calls.clear();
         dispatcher.cbrMain_Execute(control(id, caption));
-        return calls.join(u'|').toStdString();
+        return partCalls.calls.join(u'|').toStdString();
     }
 
     test::TempTree m_tree;
@@ -108,13 +108,14 @@ protected:
     CommandBar *m_spare = nullptr;
     ResultWindowBusyHost busyHost;
     ResultWindowBusy busy { bars, busyHost };
-    DispatcherState state;
+    ResultWindowState state;
     FakeFrame frame;
     ResultWindowParts parts { .frame = &frame, .bars = &bars, .busy = &busy, .state = &state };
     ResultWindowHosts hosts { parts };
     ResultWindowRouter router { parts, hosts };
     CommandDispatcher dispatcher { bars, busy, state, router.commands(), router, router.commandTable() };
-    QStringList calls, unrouted;
+    test::PartCallRecorder partCalls;
+    QStringList unrouted;
 };
 
 struct Row
@@ -340,7 +341,7 @@ TEST_F(RouterTest, FolderFamiliesReachMarking)
 TEST_F(RouterTest, ACallWhosePartIsNotBuiltIsReportedNotSwallowed)
 {
     // This window has no marking: its rules reach nothing, in words.
-    router.setRecorder({});
+    router.setPartCalls(nullptr);
     EXPECT_EQ(run(11), "");
     EXPECT_EQ(run(1700, u"/f"_s), "");
     EXPECT_EQ(unrouted, (QStringList { u"Select_Velmors"_s, u"Select_DupInSameFolderByPath"_s }));
@@ -380,7 +381,7 @@ TEST_F(RouterTest, EveryCommandOfTheBarsHasAHandlerOrIsADeliberateNoOp)
     setup.iniFile = m_tree.path() + u"/full.ini"_s;
     setup.externalProgram = u"viewer %1"_s;
     Init_Commandbar(full, setup);
-    DispatcherState fullState;
+    ResultWindowState fullState;
     ResultWindowParts fullParts { .bars = &full, .state = &fullState };
     ResultWindowHosts fullHosts { fullParts };
     for (int n : { 0, 1, kMaxSourceNumber })
@@ -540,7 +541,7 @@ TEST_F(RouterTest, ToolbarContextMenuListsDescribedControls)
 
 TEST_F(RouterTest, HideAllToolbarsAndTheSwitchesFollow)
 {
-    router.setRecorder({});
+    router.setPartCalls(nullptr);
     bars.Item(5)->setVisible(false); // "Suche" hidden before
     run(122);
     for (qint32 n = 2; n <= bars.Count(); ++n)
@@ -678,13 +679,13 @@ protected:
     CommandBars bars;
     ResultWindowBusyHost busyHost;
     ResultWindowBusy busy { bars, busyHost };
-    DispatcherState state;
+    ResultWindowState state;
     FakeFrame frame;
     ResultWindowParts parts;
     ResultWindowHosts hosts { parts };
     TreeListModel grid;
     ResultCounters counters;
-    ResultView view { grid, hosts, counters };
+    ResultView view { grid, hosts, counters, &state };
     Marking marking { grid, view, hosts, hosts, counters };
     FileOps ops { grid, view, hosts, hosts, marking, counters };
     SavedResults saved { grid, view, hosts, hosts, counters, &marking };
@@ -928,7 +929,7 @@ TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
     setup.iniFile = m_tree.path() + u"/config4.ini"_s;
     Init_Commandbar(bars2, setup);
     ResultWindowBusy busy2 { bars2, busyHost };
-    DispatcherState state2;
+    ResultWindowState state2;
     ResultWindowParts parts2;
     parts2.frame = &frame;
     parts2.bars = &bars2;
@@ -937,7 +938,7 @@ TEST_F(WindowPartsTest, ProtectionSurvivesSavingAndLoading)
     ResultWindowHosts hosts2 { parts2 };
     TreeListModel grid2;
     ResultCounters counters2;
-    ResultView view2 { grid2, hosts2, counters2 };
+    ResultView view2 { grid2, hosts2, counters2, &state2 };
     SavedResults saved2 { grid2, view2, hosts2, hosts2, counters2 };
     parts2.grid = &grid2;
     parts2.view = &view2;

@@ -188,6 +188,7 @@ void frmDupSearch::buildParts()
     m_frame = std::make_unique<Frame>(*this);
     m_searchHost = std::make_unique<SearchHost>(*this, *picInfo);
     m_run = std::make_unique<SearchRun>(*m_searchHost, m_searchOptions);
+    m_run->setCounters(&m_counters);
     // The run opens archives only through a scanner; without one it merely counts them.
     m_archives = std::make_unique<ArchiveScanners>(*m_run);
     m_run->setArchiveScanner(m_archives.get());
@@ -204,10 +205,11 @@ void frmDupSearch::buildParts()
     m_parts.grid = &m_grid;
     m_parts.gridView = tvwPL;
     m_parts.counters = &m_counters;
+    m_parts.runControl = m_run->Control;
     m_parts.log = m_run.get();
     m_hosts = std::make_unique<ResultWindowHosts>(m_parts);
 
-    m_resultView = std::make_unique<ResultView>(m_grid, *m_hosts, m_counters);
+    m_resultView = std::make_unique<ResultView>(m_grid, *m_hosts, m_counters, &m_state);
     m_resultView->setView(tvwPL);
     m_resultView->setSetupTexts(m_main.searchSetupTexts());
     m_resultView->setPreviewPane(splMain, lblTEST);
@@ -282,8 +284,7 @@ void frmDupSearch::Form_Load()
         setup.optionFontSize = m_main.optionFontSize();
         Init_Commandbar(m_bars, setup);
         m_router->setInfoIconDisplay(m_options.showInfoSymbols ? 2 : 1);
-        m_resultView->m_sFormatSize = FormatSizeNumberFormat(m_options.formatSizeDecimal);
-        m_state.m_sFormatSize = m_resultView->m_sFormatSize;
+        m_state.m_sFormatSize = FormatSizeNumberFormat(m_options.formatSizeDecimal);
         trap.at(100);
         m_hosts->setShortcutKeyFlags(LoadShortcuts(
             m_bars, g_IniFile, [this](const QString &line) { LogProtokoll(line, true, false, false); }));
@@ -350,10 +351,7 @@ void frmDupSearch::Init_Variablen()
         = m_options.selectionMode >= 0 && m_options.selectionMode <= 7 ? m_options.selectionMode : 0;
     m_options.selectionMode = mode;
     m_state.SelectionMode = mode;
-    m_marking->SelectionMode = mode;
     m_state.m_bShowInfoSymbols = m_options.showInfoSymbols;
-    m_state.m_FormatSizeType = m_resultView->m_FormatSizeType;
-    m_state.m_ColumnFitFlags = m_resultView->m_AutoColResizeScope;
 }
 
 // --- public members -------------------------------------------------------------------
@@ -443,7 +441,7 @@ void frmDupSearch::clearLog()
 
 void frmDupSearch::resetSearchRunState()
 {
-    SearchState = SearchRunning;
+    m_run->runState() = SearchRunning;
 }
 
 bool frmDupSearch::hasUndoStep() const

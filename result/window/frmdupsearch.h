@@ -91,7 +91,7 @@ public:
     CommandBars &cbrMain() { return m_bars; }
     CommandBarsView &cbrMainView() { return *m_view; }
     ResultWindowBusy &busyState() { return m_busy; }
-    DispatcherState &state() { return m_state; }
+    ResultWindowState &state() { return m_state; }
     CommandDispatcher &dispatcher() { return *m_dispatcher; }
     ResultWindowRouter &router() { return *m_router; }
     ResultWindowHosts &hosts() { return *m_hosts; }
@@ -159,8 +159,6 @@ private:
     QLineEdit *findBoxEdit() const;
     bool Form_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The result totals: the search's while it runs, the window's after.
-    void takeSearchCounters();
-    void giveSearchCounters();
     // The snapshot of what a save wrote, to skip the question after it.
     struct SavedSnapshot
     {
@@ -181,7 +179,9 @@ private:
     QVBoxLayout *m_loadLines = nullptr; // the load panel's labels
 
     // Parts.
-    ResultCounters m_counters;
+    // The one store of the result totals: the search writes its figures
+    // here, marking and the view keep the totals after it.
+    CompareCounters m_counters;
     SearchOptions m_searchOptions;
     MediaFactsImpl m_media;
     ResultWindowParts m_parts;
@@ -198,7 +198,7 @@ private:
     std::unique_ptr<ResultWindowRouter> m_router;
     std::unique_ptr<ResultWindowCompanions> m_companions;
     ResultWindowBusy m_busy { m_bars, *this };
-    DispatcherState m_state;
+    ResultWindowState m_state;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     ResultWindowOptions m_options; // as read at the load
     std::function<void(const QString &)> m_previousLogWindow;

@@ -205,14 +205,24 @@ void frmDupSearch::SearchHost::DisableControls(bool showProgress, bool progBarVi
     w.m_busy.DisableControls(showProgress, progBarVisible);
     if (w.m_stopPending) {
         w.m_stopPending = false;
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonUser;
+        w.m_run->runState() = SearchStop;
+        w.m_run->stopReason() = StopReasonUser;
     }
 }
 
 void frmDupSearch::SearchHost::EnableControls()
 {
     w.m_busy.EnableControls();
+}
+
+bool frmDupSearch::SearchHost::isBusy() const
+{
+    return w.m_busy.busy();
+}
+
+void frmDupSearch::SearchHost::setBusy(bool on)
+{
+    w.m_busy.setBusy(on);
 }
 
 void frmDupSearch::SearchHost::Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path)
@@ -239,7 +249,6 @@ QString frmDupSearch::SearchHost::SetAppTitle(const QString &description)
 void frmDupSearch::SearchHost::Report_ChangeFileSize(qint32 unit, bool force, bool taskbar)
 {
     w.m_resultView->Report_ChangeFileSize(unit, force, taskbar);
-    w.m_state.m_FormatSizeType = w.m_resultView->m_FormatSizeType;
 }
 
 void frmDupSearch::SearchHost::Group_ExpandAll(bool expand, bool force)
@@ -249,31 +258,21 @@ void frmDupSearch::SearchHost::Group_ExpandAll(bool expand, bool force)
 
 void frmDupSearch::SearchHost::Report_Resize_Columns(bool onlyAuto, int column)
 {
-    // The search clears the window's busy flag before its last steps (the
-    // fit of the columns does nothing while it is set); the bracket still
-    // ends with EnableControls.
-    if (!w.m_run->ResultWindowBusy)
-        w.m_busy.setBusy(false);
     w.m_resultView->Report_Resize_Columns(onlyAuto, column);
 }
 
 void frmDupSearch::SearchHost::ShowDupCount()
 {
-    w.takeSearchCounters();
     w.m_resultView->ShowDupCount();
 }
 
 void frmDupSearch::SearchHost::RemoveGroup_DupsNotExistAtAllSourcefolders(bool duringSearch)
 {
-    // Marking keeps the window's totals; the search's follow them.
-    w.takeSearchCounters();
     w.m_marking->RemoveGroup_DupsNotExistAtAllSourcefolders(duringSearch);
-    w.giveSearchCounters();
 }
 
 bool frmDupSearch::SearchHost::Report_Save(bool askName, bool autoSave)
 {
-    w.takeSearchCounters();
     return w.m_savedResults->Report_Save(askName, autoSave);
 }
 

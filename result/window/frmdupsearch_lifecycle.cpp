@@ -121,7 +121,7 @@ void frmDupSearch::Form_Activate()
     ErrorTrap trap(u"Form_Activate"_s, kModule);
     trap.run([&] {
         trap.at(10);
-        SearchStopReason = StopReasonNone;
+        m_run->stopReason() = StopReasonNone;
         closeIt = false;
         m_bActivated = true;
         trap.at(20);
@@ -154,7 +154,6 @@ void frmDupSearch::Form_Activate()
         } else {
             m_run->Init_FilterOptionen();
             closeIt = m_run->Search_Start();
-            takeSearchCounters();
         }
     });
     releaseFirstPaint(); // a search that never got busy
@@ -181,18 +180,6 @@ void frmDupSearch::Form_Activate()
         if (iniFlag(u"DateivorschauAktiv"_s, u"1"_s))
             m_resultView->Dateivorschau();
     });
-}
-
-void frmDupSearch::takeSearchCounters()
-{
-    if (m_run->search())
-        m_counters = static_cast<const ResultCounters &>(m_run->compareCounters());
-}
-
-void frmDupSearch::giveSearchCounters()
-{
-    if (m_run->search())
-        static_cast<ResultCounters &>(m_run->compareCounters()) = m_counters;
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -290,13 +277,14 @@ bool frmDupSearch::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
     trap.run([&] {
         const Qt::KeyboardModifiers held
             = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key != Qt::Key_Escape || held != Qt::NoModifier || !m_busy.busy() || SearchState != SearchRunning)
+        if (key != Qt::Key_Escape || held != Qt::NoModifier || !m_busy.busy()
+            || m_run->runState() != SearchRunning)
             return;
         acted = true;
         if (splInfo->isVisible())
             m_run->CancelSearch();
         else
-            SearchState = SearchStop;
+            m_run->runState() = SearchStop;
     });
     return acted;
 }
@@ -351,7 +339,7 @@ bool frmDupSearch::Form_QueryUnload()
             if (splInfo->isVisible()) {
                 m_run->CancelSearch();
             } else {
-                SearchState = SearchStop;
+                m_run->runState() = SearchStop;
                 // Before the search locks the window its lock would clear
                 // the stop again: it is applied once the lock is in place.
                 m_stopPending = !m_busy.busy();
@@ -390,7 +378,7 @@ bool frmDupSearch::Form_QueryUnload()
         SaveCommandBarVisibleState(m_bars, g_IniFile);
         trap.at(80);
         m_grid.clear();
-        m_counters = ResultCounters {};
+        m_counters = CompareCounters {};
         trap.at(90);
         m_run->Search_DeleteFileCollection();
         trap.at(100);

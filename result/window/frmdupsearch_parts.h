@@ -65,6 +65,9 @@ public:
     void setCaption(const QString &caption) override;
     void DisableControls(bool showProgress, bool progBarVisible) override;
     void EnableControls() override;
+    // The run's busy flag is the window's.
+    bool isBusy() const override;
+    void setBusy(bool on) override;
     void Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path) override;
     QString GetSearchDescription(bool saveSearch) override;
     QString SetAppTitle(const QString &description) override;

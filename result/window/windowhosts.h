@@ -17,7 +17,7 @@ class QWidget;
 namespace velmor {
 
 struct CompareSettings;
-struct DispatcherState;
+struct ResultWindowState;
 struct ResultCounters;
 class CommandBars;
 class CommandBarsView;
@@ -131,10 +131,11 @@ struct ResultWindowParts
     CommandBars *bars = nullptr; // cbrMain
     CommandBarsView *barsView = nullptr;
     ResultWindowBusy *busy = nullptr;
-    DispatcherState *state = nullptr;
+    ResultWindowState *state = nullptr;
     TreeListModel *grid = nullptr; // tvwPL's rows
     TreeListView *gridView = nullptr;
     ResultCounters *counters = nullptr;
+    SearchRunControl *runControl = nullptr; // the search run's state
     ResultView *view = nullptr;
     Marking *marking = nullptr;
     FileOps *fileOps = nullptr;
@@ -175,6 +176,10 @@ public:
     void EnableControls() override;
     bool isBusy() const override;
     void setBusy(bool on) override;
+    SearchRunControl &runControl() override
+    {
+        return m_parts.runControl ? *m_parts.runControl : g_SharedSearchRun;
+    }
     void setWaitCursor(bool on) override;
     bool hasCommand(int id) const override;
     bool isChecked(int id) const override;

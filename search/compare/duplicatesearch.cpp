@@ -43,8 +43,10 @@ bool intervalPassed(std::chrono::steady_clock::time_point last, double days, dou
 
 } // namespace
 
-DuplicateSearch::DuplicateSearch(TreeListModel &grid, const CompareSettings &settings)
+DuplicateSearch::DuplicateSearch(
+    TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters)
     : m_Settings(settings)
+    , m_Counters(counters ? *counters : m_OwnCounters)
     , m_Rows(grid, settings, m_Counters)
     , m_Bytes(settings)
     , m_Content(settings, m_Counters, m_Bytes)

@@ -52,7 +52,11 @@ struct WalkFile;
 class DuplicateSearch
 {
 public:
-    DuplicateSearch(TreeListModel &grid, const CompareSettings &settings);
+    // counters: the store the search writes its figures into (the result
+    // window's, whose totals marking and the view go on keeping); without
+    // one the search keeps its own.
+    DuplicateSearch(
+        TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters = nullptr);
 
     void setLog(SearchLog *log);
     void setProgress(SearchProgress *progress);
@@ -215,7 +219,8 @@ private:
 
     const CompareSettings &m_Settings;
     CStringCollection2 m_Collection;
-    CompareCounters m_Counters;
+    CompareCounters m_OwnCounters;
+    CompareCounters &m_Counters;
     std::vector<bool> m_PastFirst; // by node: counted in PastFirstBlock
     ResultRows m_Rows;
     ByteComparer m_Bytes;

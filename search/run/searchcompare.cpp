@@ -59,7 +59,9 @@ CompareStage::~CompareStage()
 void CompareStage::begin(
     TreeListModel &grid, SearchLog *log, SearchProgress *progress, ArchiveTempFiles *archive)
 {
-    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings);
+    // Each search counts from nothing.
+    *m_Store = CompareCounters {};
+    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings, m_Store);
     m_Search->setLog(log);
     m_Search->setProgress(progress);
     m_Search->setArchive(archive);
@@ -81,8 +83,7 @@ void CompareStage::reset()
 
 CompareCounters &CompareStage::counters()
 {
-    static CompareCounters none;
-    return m_Search ? m_Search->counters() : none;
+    return *m_Store;
 }
 
 // --- the checksum database -----------------------------------------------------------------
@@ -122,7 +123,7 @@ void CompareStage::startDatabaseAhead(const std::function<QStringList()> &source
     cConnection *db = DBChecksum();
     // A transaction already open is another search's: it has the connection.
     // A run that searched before keeps its store for the search it made.
-    if (m_DatabaseAhead || m_State.ResultWindowBusy || m_Search || !m_Settings.UseDatabase
+    if (m_DatabaseAhead || m_Host.window().isBusy() || m_Search || !m_Settings.UseDatabase
         || !DBChecksumOpen() || !db || db->inTransaction())
         return;
     const QStringList folders = sourceFolders();
@@ -293,8 +294,8 @@ void CompareStage::checkHandedFile(WalkFile &f)
     m_Search->m_CurrentSourceNr = f.sourceNr;
     m_Search->Search_CheckFile(f);
     if (m_Search->counters().DupCount >= m_Settings.m_MaxDuplicates) {
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonMaxDuplicates;
+        m_State.runState() = SearchStop;
+        m_State.stopReason() = StopReasonMaxDuplicates;
     }
 }
 

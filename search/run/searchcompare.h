@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/compare/comparecounters.h"
 #include "search/run/searchstage.h"
 #include "search/run/searchwalk.h"
 
@@ -42,6 +43,8 @@ public:
     // A new comparing core for a search over the grid.
     void begin(TreeListModel &grid, SearchLog *log, SearchProgress *progress, ArchiveTempFiles *archive);
     void setArchive(ArchiveTempFiles *archive);
+    // The store each search writes its figures into (null: the stage's own).
+    void setCounters(CompareCounters *store) { m_Store = store ? store : &m_OwnCounters; }
     DuplicateSearch *search() const { return m_Search.get(); }
 
     // --- the checksum database ------------------------------------------------------------
@@ -94,6 +97,8 @@ private:
     void checkHandedFile(WalkFile &file);
     void countSize(qint64 size);
 
+    CompareCounters m_OwnCounters;
+    CompareCounters *m_Store = &m_OwnCounters;
     std::unique_ptr<DuplicateSearch> m_Search;
     std::unique_ptr<CheckHandOff> m_HandOff;
     std::unique_ptr<ChecksumCache> m_Cache;

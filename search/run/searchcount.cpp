@@ -176,7 +176,7 @@ void CountStage::Search_GetSourceFolderFileCount(const QString &folder)
             m_Kept->keep(listed, counted->names);
         trap.at(30);
         for (const QString &sub : std::as_const(listing.subfolders)) {
-            if (SearchState == SearchStop)
+            if (m_State.runState() == SearchStop)
                 return;
             Search_GetSourceFolderFileCount(sub);
         }

@@ -35,7 +35,7 @@ void SearchRun::startDatabaseAhead()
 bool SearchRun::Search_Start()
 {
     m_Compare.dropOtherDatabaseAhead();
-    if (ResultWindowBusy)
+    if (m_Window.isBusy())
         return false;
     // A start ahead is this search's from here on: its end closes the transaction.
     const bool databaseAhead = m_Compare.takeDatabaseAhead();
@@ -46,7 +46,7 @@ bool SearchRun::Search_Start()
         { debugRef(m_StartTime), [this] { return QVariant(m_Count.sourceIndex()); },
             [this] { return QVariant(compareCounters().DupCount); },
             [this] { return QVariant(compareCounters().FilesFound); }, debugRef(m_Counters.FoldersSearched),
-            [] { return QVariant(qint32(SearchState)); }, debugRef(SourceCount) });
+            [this] { return QVariant(qint32(runState())); }, debugRef(SourceCount) });
     // Whatever ends the search (its end, a stop, an error), the window leaves
     // its busy state and an open transaction is closed: a search that failed
     // half way must not lock the database or the window.
@@ -58,8 +58,8 @@ bool SearchRun::Search_Start()
     trap.run([&] {
         trap.at(10);
         m_StartTime = OleNow();
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
+        runState() = SearchRunning;
+        stopReason() = StopReasonNone;
         m_Counters.FoldersSearched = 0;
         m_LastProgressRefresh = Clock::now();
         m_UnreadableFolders.clear();
@@ -79,7 +79,6 @@ bool SearchRun::Search_Start()
         }
 
         trap.at(30);
-        ResultWindowBusy = true;
         busy = true;
         m_Window.m_Description = m_Window.m_Description.isEmpty()
             ? TL(5503 + m_Settings.SearchMethod, OptionText(CompareMethodList(), m_Options.compareMethod))
@@ -99,7 +98,7 @@ bool SearchRun::Search_Start()
 
         trap.at(50);
         m_Count.run(m_KeptNames.get());
-        if (SearchState > 0) {
+        if (runState() > 0) {
             result = true;
             closed = true;
             m_Finish.closeRun();
@@ -150,8 +149,11 @@ void SearchRun::showStart(const QString &description)
     if (m_Settings.m_TaskbarProgress)
         TaskbarProgress::SetProgressTaskbar(m_Window.windowId(), 0, 0, TaskbarProgress::Indeterminate);
     doEvents();
+    // Busy from the lock on: a close before it is a stop that the lock must
+    // not clear (a window without controls keeps the flag all the same).
     m_Window.DisableControls(true, true);
-    SearchState = SearchRunning;
+    m_Window.setBusy(true);
+    runState() = SearchRunning;
 }
 
 } // namespace velmor

@@ -336,7 +336,7 @@ void FinishStage::endComparing()
 // Why the search stopped early, when it did.
 void FinishStage::logStopReason()
 {
-    switch (SearchStopReason.load()) {
+    switch (m_State.stopReason().load()) {
     case StopReasonUser:
         LogProtokoll(
             TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
@@ -553,14 +553,14 @@ void FinishStage::finishGrid()
     showStep();
     clearLabel(RunLabel::lblGesamt);
     doEvents();
-    m_State.ResultWindowBusy = false;
+    m_Host.window().setBusy(false);
     m_Host.window().Report_Resize_Columns(false, -1);
     m_Host.window().ShowDupCount();
 }
 
 void FinishStage::closeRun()
 {
-    m_State.ResultWindowBusy = false;
+    m_Host.window().setBusy(false);
     if (m_State.m_Scanner)
         m_State.m_Scanner->releaseArchives();
     SetAppThreadPriority(0);
@@ -572,7 +572,7 @@ void FinishStage::closeRun()
 
 void FinishStage::afterSearchActions()
 {
-    if (SearchStopReason == StopReasonUser)
+    if (m_State.stopReason() == StopReasonUser)
         return;
     // 1. sound
     if (m_Host.window().playSoundChecked()) {

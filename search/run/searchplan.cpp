@@ -87,7 +87,7 @@ void PlanStage::Init_Variablen()
     trap.run([&] {
         // 1. run flags, archive names, search counters
         trap.at(10);
-        m_State.ResultWindowBusy = false;
+        m_Host.window().setBusy(false);
         g_ArchiveExtraction.VolumeName.clear();
 
         // 2. after-search frame

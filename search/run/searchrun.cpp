@@ -129,29 +129,29 @@ void SearchRun::cmdStop_Click(int Index)
             CancelSearch();
             break;
         case 1:
-            if (SearchState == SearchPaused) {
-                SearchState = SearchRunning;
+            if (runState() == SearchPaused) {
+                runState() = SearchRunning;
                 if (m_Settings.m_TaskbarProgress)
                     TaskbarProgress::SetProgressTaskbar(
                         m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
             } else {
-                SearchState = SearchPaused;
+                runState() = SearchPaused;
                 if (m_Settings.m_TaskbarProgress)
                     TaskbarProgress::SetProgressTaskbar(
                         m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Paused);
             }
             break;
         case 2:
-            SearchState = SearchSkipComparison;
+            runState() = SearchSkipComparison;
             break;
         case 3:
             m_Window.setOptionsPressed(!m_Window.optionsPressed());
             break;
         case 4:
-            SearchState = SearchStopArchive;
+            runState() = SearchStopArchive;
             break;
         case 5:
-            SearchState = SearchStop;
+            runState() = SearchStop;
             break;
         default:
             break;
@@ -167,8 +167,8 @@ void SearchRun::CancelSearch()
         answer = MsgBoxW(
             TL(4125, QStringLiteral("Soll die Suche abgebrochen werden?")), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
-            SearchState = SearchStop;
-            SearchStopReason = StopReasonUser;
+            runState() = SearchStop;
+            stopReason() = StopReasonUser;
         }
     });
 }
@@ -183,7 +183,7 @@ void SearchRun::Pause()
             m_Window.processEvents();
             ++m_PumpCalls;
             m_Window.waitEvents(400);
-        } while (SearchState == SearchPaused);
+        } while (runState() == SearchPaused);
         m_Window.setStopCaption(1, TL(3693, QStringLiteral("Anhalten")), false);
         showCounts();
         m_Window.processEvents();
@@ -194,9 +194,9 @@ void SearchRun::Pause()
 
 bool SearchRun::pausedOrStopped()
 {
-    if (SearchState == SearchPaused)
+    if (runState() == SearchPaused)
         Pause();
-    return SearchState == SearchStop;
+    return runState() == SearchStop;
 }
 
 // --- search log -------------------------------------------------------------------------
@@ -292,7 +292,7 @@ void SearchRun::setCount(Counter counter, qint64 value)
     m_CountShown[i] = false;
     m_CountsPending = true;
     // Outside a search nothing may pump again soon: shown at once.
-    if (!ResultWindowBusy)
+    if (!m_Window.isBusy())
         showCounts();
 }
 
@@ -412,8 +412,8 @@ void SearchRun::Search_ShowProgress()
 
         trap.at(50);
         if (MemoryLimitReached(cc.Groups + cc.DupCount, m_Settings.m_bUnicodeSupport, m_MemoryMeasure)) {
-            SearchState = SearchStop;
-            SearchStopReason = StopReasonMemory;
+            runState() = SearchStop;
+            stopReason() = StopReasonMemory;
         }
         m_LastProgressRefresh = Clock::now();
         doEvents();

@@ -55,6 +55,9 @@ public:
     SearchRun &operator=(const SearchRun &) = delete;
 
     void setArchiveScanner(ArchiveScanner *scanner);
+    // The store the search writes its figures and the result totals into
+    // (the result window's); without one the run keeps its own.
+    void setCounters(CompareCounters *store) { m_Compare.setCounters(store); }
     // The resident-size measure of the memory guard (tests pass a fake).
     void setMemoryMeasure(std::function<qint64()> measure) { m_MemoryMeasure = std::move(measure); }
     // Worker threads that hash content ahead of the check (0: none).

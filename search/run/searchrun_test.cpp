@@ -221,7 +221,7 @@ TEST_F(SearchRunTest, FindsDuplicatesAndLogsParametersStatisticsAndSteps)
     EXPECT_EQ(counters().FilesFound, 4);
     EXPECT_EQ(m_run->m_Counters.FoldersSearched, 2);
     EXPECT_EQ(box.count(), 0);
-    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_FALSE(m_run->window().isBusy());
     EXPECT_EQ(m_window.busy, 0);
 
     const QStringList lines = log();
@@ -414,7 +414,7 @@ TEST_F(SearchRunTest, StopDuringTheCountEndsWithoutWalking)
     EXPECT_EQ(m_run->m_Counters.FoldersSearched, 0);
     EXPECT_EQ(counters().FilesFound, 0);
     EXPECT_EQ(box.count(), 0); // no summary to show
-    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_FALSE(m_run->window().isBusy());
     EXPECT_EQ(m_window.busy, 0);
 }
 
@@ -867,7 +867,7 @@ TEST_F(SearchRunTest, AnErrorMidwayLeavesNeitherBusyStateNorTransaction)
     SetErrorReporter(previous);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].procedure, u"Search_Start"_s);
-    EXPECT_FALSE(m_run->ResultWindowBusy);
+    EXPECT_FALSE(m_run->window().isBusy());
     EXPECT_EQ(m_window.busy, 0);
     ASSERT_NE(DBChecksum(), nullptr);
     EXPECT_FALSE(DBChecksum()->inTransaction());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
 #include "search/run/runlabel.h"
 #include "search/run/searchcounters.h"
@@ -171,7 +172,10 @@ struct SearchRunState
     quint8 CurrentIncludeSubfolders = 0;
     bool m_TempFolderInSource = false;
     bool QuellSerialsAllSame = true;
-    bool ResultWindowBusy = false;
+    // The run's state (running, paused, a stop) and why it last stopped.
+    SearchRunControl *Control = &g_SharedSearchRun;
+    std::atomic<qint32> &runState() const { return Control->State; }
+    std::atomic<qint32> &stopReason() const { return Control->StopReason; }
     QString m_WindowTitle;
     QString ReportFileName;
     QString m_sLastVorschauDatei;

@@ -320,14 +320,14 @@ TEST_F(SearchStageTest, TheFinishSaysWhyTheSearchEndedAndActsAfterIt)
         compare.begin(host.win.tvwPL(), nullptr, nullptr, nullptr);
         compare.prepareWalk(u"Inhalt"_s, 0, false);
         compare.endWalk();
-        m_state.ResultWindowBusy = true;
+        host.win.setBusy(true);
         SearchStopReason = c.reason;
         FinishStage finish(m_state, m_setup, host, compare);
         ScriptedMsgBox box;
         bool result = false;
         finish.run(result, SearchStageHost::Clock::now());
         EXPECT_TRUE(result); // nothing found: the window closes
-        EXPECT_FALSE(m_state.ResultWindowBusy);
+        EXPECT_FALSE(host.win.isBusy());
         EXPECT_EQ(host.lines.contains(c.line), !c.line.isEmpty()) << host.lines.join(u'\n').toStdString();
         EXPECT_TRUE(host.lines.contains(nothing));
         EXPECT_TRUE(host.lines.last().startsWith(u"Zeitaufwand: "_s));

@@ -174,7 +174,7 @@ void WalkStage::run(qint64 foldersCounted)
                 false, false, true);
         foldersExcludedBefore = m_Counters.FoldersExcluded;
         filesExcludedBefore = cc.ExcludedFiles;
-        if (SearchState == SearchStop)
+        if (m_State.runState() == SearchStop)
             break;
     }
     qCInfo(lcSearch, "%lld files in %lld folders walked, %lld left out by the filters, %lld folders left out",
@@ -245,7 +245,7 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
             debugRef(m_Counters.FoldersSearched), debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
-        if (SearchState == SearchStop)
+        if (m_State.runState() == SearchStop)
             return;
         const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
         // A folder reached a second time through the same mount (a link to a
@@ -372,7 +372,7 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
                 continue;
             case Folder:
                 walkFolder(fullPath, v.sub);
-                if (SearchState == SearchStop)
+                if (m_State.runState() == SearchStop)
                     return;
                 continue;
             default:
@@ -386,12 +386,12 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
                 cc.ExcludedBytes += size;
             } else {
                 handOff(folder, name, fullPath, fd);
-                if (SearchState == SearchStop)
+                if (m_State.runState() == SearchStop)
                     return;
             }
             if ((!v.excluded || v.gated) && m_Settings.m_ScanArchives && !m_Settings.m_Suche_Hardlink) {
                 archiveDispatch(fullPath, name, LowerExtension(name));
-                if (SearchState == SearchStop)
+                if (m_State.runState() == SearchStop)
                     return;
             }
         }

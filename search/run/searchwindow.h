@@ -81,6 +81,11 @@ public:
         Q_UNUSED(progBarVisible)
     }
     virtual void EnableControls() { }
+    // The window's busy flag: set while a search runs, cleared before its
+    // last steps (the column fit does nothing while it is set); the controls
+    // stay locked until EnableControls.
+    virtual bool isBusy() const { return m_Busy; }
+    virtual void setBusy(bool on) { m_Busy = on; }
     virtual void Init_CreateSourceFolderMenu(qint32 sourceNr, const QString &path)
     {
         Q_UNUSED(sourceNr)
@@ -116,6 +121,9 @@ public:
 
     // What the headless description gives (the run sets the method's caption).
     QString m_Description;
+
+private:
+    bool m_Busy = false;
 };
 
 // The do-nothing window with a grid of its own.
