@@ -30,8 +30,9 @@ constexpr qint64 kLargeFile = 1 << 20;
 constexpr size_t kBatch = 64;
 } // namespace
 
-ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads)
+ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock)
     : m_Reader(reader)
+    , m_FirstBlock(firstBlock)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
         m_Workers.emplace_back([this, i] { work(i < kFirstBlockWorkers); });
@@ -218,7 +219,7 @@ void ChecksumPrefetch::run(Job &job)
         if (!runShared(job, isStopped))
             job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
     } else {
-        job.result = m_Reader.firstBlock(job.path, kFirstBlock, firstOf(job).first, job.error);
+        job.result = m_Reader.firstBlock(job.path, m_FirstBlock, firstOf(job).first, job.error);
     }
 }
 

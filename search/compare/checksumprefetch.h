@@ -31,8 +31,11 @@ class ContentReader;
 class ChecksumPrefetch
 {
 public:
-    // How much of a file the first stage reads.
+    // How much of a file the first stage reads when its digest is stored.
     static constexpr qint64 kFirstBlock = 16384;
+    // ...and when nothing stores it: the first stage only tells files apart,
+    // and most that differ do so in their first page already.
+    static constexpr qint64 kQuickBlock = 4096;
 
     // One request; the one for a file's first block is also its ticket (see
     // requestFirst) and is a FirstJob. Whole jobs are kept to the end of the
@@ -67,7 +70,8 @@ public:
     static FirstJob &firstOf(Job &job) { return static_cast<FirstJob &>(job); }
     static const FirstJob &firstOf(const Job &job) { return static_cast<const FirstJob &>(job); }
 
-    ChecksumPrefetch(ContentReader &reader, int threads);
+    // firstBlock: how much the first stage reads (kFirstBlock or kQuickBlock).
+    ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock = kFirstBlock);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
     ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
@@ -147,6 +151,7 @@ private:
     bool stopped() const;
 
     ContentReader &m_Reader;
+    const qint64 m_FirstBlock;
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake; // the workers that take first blocks
     std::condition_variable m_WakeLarge; // the others

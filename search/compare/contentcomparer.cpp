@@ -94,6 +94,13 @@ ContentReader &ContentComparer::reader()
     return *m_OwnReader;
 }
 
+qint64 ContentComparer::firstBlockSize() const
+{
+    // A stored digest is of the longer block, so that the rows a past search
+    // kept stay comparable.
+    return m_Settings.UseDatabase ? ChecksumPrefetch::kFirstBlock : ChecksumPrefetch::kQuickBlock;
+}
+
 bool ContentComparer::askStoreAhead(const QString &path, FileInfoRecord &&probe, bool missKnown, bool *first,
     QByteArray *checksum, QByteArray *storedFirst)
 {
@@ -345,7 +352,7 @@ ContentComparer::Stage ContentComparer::firstStage(
         }
     }
     if (outcome == ChecksumPrefetch::Outcome::NotAsked) {
-        switch (reader().firstBlock(diskPath, ChecksumPrefetch::kFirstBlock, block, errorText)) {
+        switch (reader().firstBlock(diskPath, firstBlockSize(), block, errorText)) {
         case HashResult::Done:
             outcome = ChecksumPrefetch::Outcome::Done;
             break;

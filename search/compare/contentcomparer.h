@@ -44,6 +44,8 @@ public:
     // digest (on this thread through the checksum routine, with its progress).
     void setReader(ContentReader *reader) { m_Reader = reader; }
     ContentReader &reader();
+    // How much of a file its first stage reads.
+    qint64 firstBlockSize() const;
 
     // Asks the checksum store about a file before the check needs it (the
     // walk announcing its files); the check then takes the answer instead of

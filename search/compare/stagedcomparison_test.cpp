@@ -58,6 +58,7 @@ public:
         {
             std::lock_guard lock(m_Lock);
             ++m_Firsts[path];
+            m_LongestFirst = std::max(m_LongestFirst, block);
         }
         if (!contentOf)
             return m_Files.firstBlock(path, block, out, errorText);
@@ -123,6 +124,12 @@ public:
                 out += u"whole "_s + it.key() + u' ';
         return out;
     }
+    // The longest first block asked for.
+    qint64 longestFirst() const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_LongestFirst;
+    }
     qsizetype filesRead() const
     {
         std::lock_guard lock(m_Lock);
@@ -133,6 +140,7 @@ private:
     FileContentReader m_Files;
     mutable std::mutex m_Lock;
     QHash<QString, int> m_Firsts;
+    qint64 m_LongestFirst = 0;
     QHash<QString, int> m_Wholes;
 };
 
@@ -274,6 +282,38 @@ TEST_F(StagedComparisonTest, FirstBlockThatDiffersIsNeverReadPastItAndNothingIsR
         EXPECT_EQ(reader.mostReadsOfOneFile(), 1);
         EXPECT_EQ(search->counters().ChecksumsCreated, 5);
         EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
+    }
+}
+
+// Without the database the first stage reads 4 KiB: files that differ there
+// are read no further, and a difference just past it is found by the whole
+// checksums. With it, the first stage reads the 16 KiB whose digest is stored.
+TEST_F(StagedComparisonTest, FirstStageReadsFourKibUnlessItsDigestIsStored)
+{
+    const QByteArray a = noise(40000, 5);
+    QByteArray early = a, late = a;
+    early[4095] = char(~early[4095]);
+    late[4096] = char(~late[4096]);
+    const QString a1 = make(u"a1"_s, a), e = make(u"e"_s, early), l = make(u"l"_s, late),
+                  a2 = make(u"a2"_s, a);
+    for (const auto &[database, block, lateWholes] : { std::tuple { false, ChecksumPrefetch::kQuickBlock, 1 },
+             { true, ChecksumPrefetch::kFirstBlock, 0 } }) {
+        SCOPED_TRACE(database);
+        m_settings.UseDatabase = database;
+        for (int threads : { 0, 3 }) {
+            SCOPED_TRACE(threads);
+            m_store.stored.clear();
+            m_store.firsts.clear();
+            CountingReader reader;
+            auto search = start(&reader, true, threads);
+            feed(*search, { a1, e, l, a2 }, threads);
+            const Outcome out = outcome(*search);
+            EXPECT_EQ(out.rows, (QStringList { u"0/"_s + a1, u"0/"_s + a2 }));
+            EXPECT_EQ(reader.longestFirst(), block);
+            EXPECT_EQ(reader.wholes(e), 0);
+            EXPECT_EQ(reader.wholes(l), lateWholes);
+            EXPECT_EQ(reader.mostReadsOfOneFile(), 1) << reader.readTwice().toStdString();
+        }
     }
 }
 
@@ -440,8 +480,9 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
 }
 
 // A second search of an unchanged tree with the checksums and first-block
-// digests the first one kept: nothing is read, and rows, totals and the
-// comparison count are those of a search without the store.
+// digests the first one kept: nothing is read, rows and totals are those of a
+// search without the store, and the comparison count that of the first. (A
+// search without the store reads shorter first blocks, so its counts differ.)
 TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
 {
     const QList<qint64> sizes
@@ -483,6 +524,7 @@ TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
                 SCOPED_TRACE(threads);
                 m_store.stored.clear();
                 m_store.firsts.clear();
+                qint64 firstComparisons = -1;
                 for (int round = 0; round < 2; ++round) {
                     SCOPED_TRACE(round);
                     CountingReader reader;
@@ -492,13 +534,13 @@ TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
                     EXPECT_EQ(got.rows, expected.rows);
                     EXPECT_EQ(got.groups, expected.groups);
                     EXPECT_EQ(got.dupCount, expected.dupCount);
-                    EXPECT_EQ(search->counters().Comparisons, plain->counters().Comparisons);
                     if (round == 0) {
-                        EXPECT_EQ(search->counters().ChecksumsCreated, plain->counters().ChecksumsCreated);
+                        firstComparisons = search->counters().Comparisons;
                         // Only files longer than their first block keep a digest of it.
                         for (auto it = m_store.firsts.cbegin(); it != m_store.firsts.cend(); ++it)
                             EXPECT_GT(QFileInfo(it.key()).size(), ChecksumPrefetch::kFirstBlock);
                     } else {
+                        EXPECT_EQ(search->counters().Comparisons, firstComparisons);
                         EXPECT_EQ(reader.filesRead(), 0) << reader.readTwice().toStdString();
                         EXPECT_EQ(search->counters().ChecksumsCreated, 0);
                     }
