@@ -139,17 +139,6 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
         firstOf(*first).wholeJob.store(whole, std::memory_order_release);
 }
 
-void ChecksumPrefetch::wholeForGroup(const QString &group)
-{
-    std::lock_guard lock(m_Lock);
-    Group &g = m_Groups[group];
-    g.wholeAll = true;
-    g.byDigest.forEachValue([this](std::vector<Member> &members) {
-        for (Member &m : members)
-            queueMemberLocked(m, false);
-    });
-}
-
 std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(const Job &job)
 {
     if (!job.whole)
@@ -194,7 +183,7 @@ void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
     Group &g = m_Groups[f.group];
     std::vector<Member> &members = g.byDigest[f.first.digest];
     members.push_back({ job->path, job, nullptr, false, f.first.size >= kLargeFile });
-    if (!g.wholeAll && members.size() < 2)
+    if (members.size() < 2)
         return;
     for (Member &m : members)
         queueMemberLocked(m, true);

@@ -31,9 +31,10 @@ class ContentReader;
 class ChecksumPrefetch
 {
 public:
-    // How much of a file the first stage reads when its digest is stored.
+    // How much of a file a stored first-block digest covers (past searches
+    // kept one for every file longer than this).
     static constexpr qint64 kFirstBlock = 16384;
-    // ...and when nothing stores it: the first stage only tells files apart,
+    // How much of a file the first stage reads: it only tells files apart,
     // and most that differ do so in their first page already.
     static constexpr qint64 kQuickBlock = 4096;
 
@@ -70,7 +71,7 @@ public:
     static FirstJob &firstOf(Job &job) { return static_cast<FirstJob &>(job); }
     static const FirstJob &firstOf(const Job &job) { return static_cast<const FirstJob &>(job); }
 
-    // firstBlock: how much the first stage reads (kFirstBlock or kQuickBlock).
+    // firstBlock: how much a first-block request reads.
     ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock = kFirstBlock);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
@@ -84,9 +85,6 @@ public:
     // path is not kept, so that nothing has to find and drop it again.
     std::shared_ptr<Job> requestFirst(const QString &path, const QString &group, bool findable = true);
     void requestWhole(const QString &path);
-    // Every file of the group needs its whole checksum from now on: one of
-    // them has a checksum that came without a first block.
-    void wholeForGroup(const QString &group);
     // On the thread that requests first blocks (or once it is idle).
     void submit();
 
@@ -126,7 +124,6 @@ private:
     struct Group
     {
         SmallIndex<std::vector<Member>> byDigest;
-        bool wholeAll = false;
     };
     void work(bool takesFirsts);
     void run(Job &job);

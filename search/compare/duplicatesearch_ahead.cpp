@@ -111,7 +111,7 @@ void DuplicateSearch::submitAnnounced()
         m_Prefetch->submit();
 }
 
-std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &a, const QString &group,
+std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(const QString &group,
     const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly,
     WalkFile *own, const WalkFile *who)
 {
@@ -129,27 +129,18 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(AheadKey &
         probe.WalkMtimeNs = who->mtimeNs;
         probe.WalkCtimeNs = who->ctimeNs;
     }
-    // What the store keeps spares the file any read. A checksum kept without
-    // its first block's digest leaves its partners to be told apart by their
-    // whole checksums; with it, they are staged as any.
+    // What the store keeps spares the file any read. (A checksum kept without
+    // its first block's digest costs its partners nothing: the check reads
+    // the file's first 4 KiB when a partner is known by its own.)
     bool firstStored = false;
     const bool wholeStored = m_Content.askStoreAhead(path, std::move(probe), storeMiss != nullptr,
         &firstStored, own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
     if (own)
         own->storeHit = wholeStored || firstStored;
-    if (wholeStored || firstStored) {
-        if (wholeStored && !firstStored && size > ChecksumPrefetch::kFirstBlock && !a.wholeAll) {
-            a.wholeAll = true;
-            m_Prefetch->wholeForGroup(group);
-        }
+    if (wholeStored || firstStored)
         return {};
-    }
     if (storeMiss && m_Settings.UseDatabase)
         *storeMiss = true;
-    if (a.wholeAll) {
-        m_Prefetch->requestWhole(path);
-        return {};
-    }
     // A request whose ticket reaches the check is taken by it; the first of a
     // key is taken by its path when a later file resolves it.
     return m_Prefetch->requestFirst(path, group, !ticketOnly);
@@ -231,10 +222,9 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
         a.firstFolder = a.firstName = QString();
         const WalkFile first = firstOf(a);
-        activateAhead(
-            a, group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first);
+        activateAhead(group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first);
     }
-    f.ticket = activateAhead(a, group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
+    f.ticket = activateAhead(group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
         ticketTravels, ticketTravels ? &f : nullptr, &f);
     f.asked = true;
 }

@@ -132,6 +132,8 @@ DuplicateSearch::IndexedParts DuplicateSearch::indexedParts(
         parts.identity = identityOf(r) + tag;
     if (ContentComparer::Stage(stage) == ContentComparer::Stage::Whole)
         parts.whole = checksumPart(r, CurrentHashingState().HashLength);
+    parts.quickable = r.ArchiveType == 0 && r.CutFromFileStart == 0 && r.CutFromFileEnd == 0
+        && r.SizeKey > ChecksumPrefetch::kQuickBlock;
     return parts;
 }
 
@@ -139,7 +141,13 @@ void DuplicateSearch::indexRecord(
     StagedKey &k, qint32 nr, const FileInfoRecord &r, int stage, const QByteArray &first)
 {
     const QByteArray tag = tagOf(r);
-    indexParts(k, nr, tag, indexedParts(r, stage, tag), stage, first);
+    IndexedParts parts = indexedParts(r, stage, tag);
+    if (ContentComparer::Stage(stage) == ContentComparer::Stage::Quick) {
+        parts.quick = first;
+        indexParts(k, nr, tag, parts, stage, QByteArray());
+        return;
+    }
+    indexParts(k, nr, tag, parts, stage, first);
 }
 
 void DuplicateSearch::indexParts(StagedKey &k, qint32 nr, const QByteArray &tag, const IndexedParts &parts,
@@ -154,6 +162,19 @@ void DuplicateSearch::indexParts(StagedKey &k, qint32 nr, const QByteArray &tag,
         keepSmallest(k.byWhole, tagged(parts.whole, tag), nr);
         if (first.isEmpty())
             k.wholeOnly = true;
+        if (!parts.quickable)
+            k.wholeUnquickable = true;
+    }
+    if (st == ContentComparer::Stage::Quick && !parts.quick.isEmpty()) {
+        k.byQuick[tagged(parts.quick, tag)].push_back(nr);
+        k.quickOnly.push_back(nr);
+        k.quickLevel = true;
+    } else if (parts.quickable
+        && (st == ContentComparer::Stage::Whole || st == ContentComparer::Stage::First)) {
+        if (!parts.quick.isEmpty())
+            k.byQuick[tagged(parts.quick, tag)].push_back(nr);
+        else
+            k.needQuick.push_back(nr);
     }
     // A file whose first block was all of it is found by its checksum: a
     // file known by its first block alone is longer, so never its equal.
@@ -216,6 +237,24 @@ void DuplicateSearch::promote(StagedKey &k, qint32 nr)
             return;
     }
     keepSmallest(k.byWhole, tagged(checksumPart(r, hashLength), tagOf(r)), nr);
+}
+
+void DuplicateSearch::giveQuickKeys(StagedKey &k)
+{
+    if (k.needQuick.empty())
+        return;
+    const std::vector<qint32> pending = std::move(k.needQuick);
+    k.needQuick.clear();
+    for (qint32 nr : pending) {
+        const qint32 node = k.nodes[size_t(nr - 1)];
+        if (m_Collection.HaveErrorMessage(node))
+            continue;
+        FileInfoRecord r = m_Collection.GetRecord(node);
+        const QByteArray quick = m_Content.quickKeyOf(r, m_Content.diskPathOf(r));
+        writeBack(r);
+        if (!quick.isEmpty())
+            k.byQuick[tagged(quick, tagOf(r))].push_back(nr);
+    }
 }
 
 void DuplicateSearch::stagedPartner(qint32 at, FileInfoRecord &partner) const
@@ -314,7 +353,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
 
     qint32 match = 0;
     Stage st = Stage::Interrupted;
-    QByteArray firstDigest;
+    QByteArray firstDigest, quick;
     bool pastFirst = false; // this file's content was needed past its first block
     // A second name of the first candidate is its partner without a read.
     if (byIdentity == 0 || byIdentity != firstNr) {
@@ -334,7 +373,24 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
                 return Stage::Whole;
             return rec.HaveErrorMessage ? Stage::Error : Stage::Interrupted;
         };
-        if (st == Stage::First && k.wholeOnly) {
+        const auto promoteAll = [&](const Numbers *candidates) {
+            if (!candidates || candidates->empty())
+                return false;
+            const Numbers same = *candidates;
+            m_Counters.Comparisons += qint64(same.size());
+            for (qint32 nr : same)
+                promote(k, nr);
+            return true;
+        };
+        if (st == Stage::Quick) {
+            quick = std::move(firstDigest);
+            firstDigest.clear();
+            // Every file of the key that can be is known by its first 4 KiB from now on.
+            giveQuickKeys(k);
+            const bool met = promoteAll(k.byQuick.find(tagged(quick, tag)));
+            if (met || k.wholeUnquickable)
+                st = whole();
+        } else if (st == Stage::First && k.wholeOnly) {
             st = whole();
         } else if (st == Stage::First) {
             const Numbers *candidates = k.byFirst.find(tagged(firstDigest, tag));
@@ -369,6 +425,24 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
             for (qint32 nr : pending)
                 promote(k, nr);
         }
+        // A file known by a kept digest or checksum meets the files known by
+        // their first 4 KiB alone through its own (or, without one, as a whole).
+        if (k.quickLevel && quick.isEmpty() && (st == Stage::First || st == Stage::Whole)) {
+            if (rec.ArchiveType == 0 && rec.CutFromFileStart == 0 && rec.CutFromFileEnd == 0
+                && rec.SizeKey > ChecksumPrefetch::kQuickBlock) {
+                giveQuickKeys(k);
+                quick = m_Content.quickKeyOf(rec, diskPath);
+                if (rec.HaveErrorMessage)
+                    st = Stage::Error;
+                else if (promoteAll(k.byQuick.find(tagged(quick, tag))) && st != Stage::Whole)
+                    st = whole();
+            } else if (st == Stage::Whole) {
+                const std::vector<qint32> pending = std::move(k.quickOnly);
+                k.quickOnly.clear();
+                for (qint32 nr : pending)
+                    promote(k, nr);
+            }
+        }
         if (st == Stage::Whole) {
             match = k.byWhole.value(tagged(checksumPart(rec, hashLength), tag), 0);
             if (match != 0)
@@ -390,7 +464,8 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     FileInfoRecord taken;
     // What the index takes of the file, before it moves in: the collection
     // stores it as it is, and reading it back there would copy it out again.
-    const IndexedParts parts = indexedParts(rec, int(st), tag);
+    IndexedParts parts = indexedParts(rec, int(st), tag);
+    parts.quick = std::move(quick);
     // The file is done with once stored: it moves in.
     // The file's own folded key (from its announcement) is the key's, and at hand.
     const QString &baseKey = storeKey && !storeKey->isEmpty() ? *storeKey : k.storeKey;
