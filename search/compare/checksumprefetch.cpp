@@ -30,8 +30,9 @@ constexpr qint64 kLargeFile = 1 << 20;
 constexpr size_t kBatch = 64;
 } // namespace
 
-ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, PathKeyOf keyOf)
+ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock, PathKeyOf keyOf)
     : m_Reader(reader)
+    , m_FirstBlock(firstBlock)
     , m_KeyOf(keyOf)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
@@ -142,17 +143,6 @@ void ChecksumPrefetch::queueMemberLocked(Member &m, bool fromWorker)
         firstOf(*first).wholeJob.store(whole, std::memory_order_release);
 }
 
-void ChecksumPrefetch::wholeForGroup(const QString &group)
-{
-    std::lock_guard lock(m_Lock);
-    Group &g = m_Groups[group];
-    g.wholeAll = true;
-    g.byDigest.forEachValue([this](std::vector<Member> &members) {
-        for (Member &m : members)
-            queueMemberLocked(m, false);
-    });
-}
-
 std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(const Job &job)
 {
     if (!job.whole)
@@ -197,7 +187,7 @@ void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
     Group &g = m_Groups[f.group];
     std::vector<Member> &members = g.byDigest[f.first.digest];
     members.push_back({ job->path, job, nullptr, false, f.first.size >= kLargeFile });
-    if (!g.wholeAll && members.size() < 2)
+    if (members.size() < 2)
         return;
     for (Member &m : members)
         queueMemberLocked(m, true);
@@ -222,7 +212,7 @@ void ChecksumPrefetch::run(Job &job)
         if (!runShared(job, isStopped))
             job.result = m_Reader.whole(job.path, isStopped, job.checksum, job.error);
     } else {
-        job.result = m_Reader.firstBlock(job.path, kFirstBlock, firstOf(job).first, job.error);
+        job.result = m_Reader.firstBlock(job.path, m_FirstBlock, firstOf(job).first, job.error);
     }
 }
 

@@ -31,8 +31,12 @@ class ContentReader;
 class ChecksumPrefetch
 {
 public:
-    // How much of a file the first stage reads.
+    // How much of a file a stored first-block digest covers (past searches
+    // kept one for every file longer than this).
     static constexpr qint64 kFirstBlock = 16384;
+    // How much of a file the first stage reads: it only tells files apart,
+    // and most that differ do so in their first page already.
+    static constexpr qint64 kQuickBlock = 4096;
 
     // One request; the one for a file's first block is also its ticket (see
     // requestFirst) and is a FirstJob. Whole jobs are kept to the end of the
@@ -67,9 +71,11 @@ public:
     static FirstJob &firstOf(Job &job) { return static_cast<FirstJob &>(job); }
     static const FirstJob &firstOf(const Job &job) { return static_cast<const FirstJob &>(job); }
 
-    // keyOf: the hash whole jobs are filed by (a test's may make paths meet).
+    // firstBlock: how much a first-block request reads; keyOf: the hash
+    // whole jobs are filed by (a test's may make paths meet).
     using PathKeyOf = size_t (*)(QStringView path);
-    ChecksumPrefetch(ContentReader &reader, int threads, PathKeyOf keyOf = nullptr);
+    ChecksumPrefetch(
+        ContentReader &reader, int threads, qint64 firstBlock = kFirstBlock, PathKeyOf keyOf = nullptr);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
     ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
@@ -82,9 +88,6 @@ public:
     // path is not kept, so that nothing has to find and drop it again.
     std::shared_ptr<Job> requestFirst(const QString &path, const QString &group, bool findable = true);
     void requestWhole(const QString &path);
-    // Every file of the group needs its whole checksum from now on: one of
-    // them has a checksum that came without a first block.
-    void wholeForGroup(const QString &group);
     // On the thread that requests first blocks (or once it is idle).
     void submit();
 
@@ -124,7 +127,6 @@ private:
     struct Group
     {
         SmallIndex<std::vector<Member>> byDigest;
-        bool wholeAll = false;
     };
     void work(bool takesFirsts);
     void run(Job &job);
@@ -155,6 +157,7 @@ private:
     bool stopped() const;
 
     ContentReader &m_Reader;
+    const qint64 m_FirstBlock;
     PathKeyOf m_KeyOf;
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake; // the workers that take first blocks

@@ -70,7 +70,7 @@ TEST_P(ChecksumPrefetchKeys, WholeChecksumsGoToTheirOwnFilesOnce)
     PathChecksums reader;
     const bool meet = GetParam().keyOf != nullptr;
     {
-        ChecksumPrefetch prefetch(reader, 3, GetParam().keyOf);
+        ChecksumPrefetch prefetch(reader, 3, ChecksumPrefetch::kFirstBlock, GetParam().keyOf);
         QStringList paths;
         for (int i = 0; i < 40; ++i)
             paths << u"/d%1/file %2.bin"_s.arg(i % 5).arg(i);

@@ -86,12 +86,17 @@ ContentReader &ContentComparer::reader()
         return *m_Reader;
     if (!m_OwnReader) {
         const HashingState &h = CurrentHashingState();
-        // Without the database no first block is stored or read back, so
-        // its key need not be a digest of the search's algorithm.
-        m_OwnReader = std::make_unique<FileContentReader>(h.AlgorithmId, h.HashLength, h.ReadBlockSize,
-            m_Settings.UseDatabase ? nullptr : QuickFirstBlockKey);
+        // A first block read now is never stored, so its key need not be a
+        // digest of the search's algorithm.
+        m_OwnReader = std::make_unique<FileContentReader>(
+            h.AlgorithmId, h.HashLength, h.ReadBlockSize, QuickFirstBlockKey);
     }
     return *m_OwnReader;
+}
+
+qint64 ContentComparer::firstBlockSize() const
+{
+    return ChecksumPrefetch::kQuickBlock;
 }
 
 bool ContentComparer::askStoreAhead(const QString &path, FileInfoRecord &&probe, bool missKnown, bool *first,
@@ -345,7 +350,7 @@ ContentComparer::Stage ContentComparer::firstStage(
         }
     }
     if (outcome == ChecksumPrefetch::Outcome::NotAsked) {
-        switch (reader().firstBlock(diskPath, ChecksumPrefetch::kFirstBlock, block, errorText)) {
+        switch (reader().firstBlock(diskPath, firstBlockSize(), block, errorText)) {
         case HashResult::Done:
             outcome = ChecksumPrefetch::Outcome::Done;
             break;
@@ -371,14 +376,32 @@ ContentComparer::Stage ContentComparer::firstStage(
         return Stage::Error;
     }
     firstDigest = std::move(block.digest);
-    if (block.checksum.isEmpty()) {
-        if (m_Settings.UseDatabase && m_Store && record.SizeKey > ChecksumPrefetch::kFirstBlock)
-            m_Store->DB_Save_First_Block(diskPath, record, firstDigest);
-        return Stage::First;
-    }
+    if (block.checksum.isEmpty())
+        return Stage::Quick;
     record.setHashSlot(0, std::move(block.checksum));
     checksumMade(record, diskPath);
     return Stage::Whole;
+}
+
+QByteArray ContentComparer::quickKeyOf(FileInfoRecord &record, const QString &diskPath)
+{
+    if (record.HaveErrorMessage)
+        return {};
+    FirstBlockDigest block;
+    QString errorText;
+    const HashResult read = reader().firstBlock(diskPath, firstBlockSize(), block, errorText);
+    if (read == HashResult::Interrupted)
+        return {};
+    if (read != HashResult::Done) {
+        checksumFailed(record, diskPath, errorText);
+        return {};
+    }
+    if (QString why; !SameAsWalk(WalkIdentityOf(record), block.identity, why)) {
+        checksumFailed(record, diskPath, u"ReadFile: "_s + why);
+        return {};
+    }
+    // A block that was the whole file is no first block (its key is a digest).
+    return block.checksum.isEmpty() ? std::move(block.digest) : QByteArray();
 }
 
 bool ContentComparer::makeWhole(FileInfoRecord &record, QString &diskPath)

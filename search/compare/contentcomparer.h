@@ -44,6 +44,8 @@ public:
     // digest (on this thread through the checksum routine, with its progress).
     void setReader(ContentReader *reader) { m_Reader = reader; }
     ContentReader &reader();
+    // How much of a file its first stage reads.
+    qint64 firstBlockSize() const;
 
     // Asks the checksum store about a file before the check needs it (the
     // walk announcing its files); the check then takes the answer instead of
@@ -74,9 +76,15 @@ public:
     // The first stage of the staged comparison: what a record's content is
     // known by. Whole: slot 0 holds its checksum (from the record, the store,
     // an archive member's or a cut file's checksum, or a first block that
-    // was the whole file); First: only the digest of its first block.
-    enum class Stage { Error, Interrupted, First, Whole };
+    // was the whole file); First: only the stored digest of its first 16 KiB;
+    // Quick: only the quick key of its first 4 KiB, read now.
+    enum class Stage { Error, Interrupted, First, Whole, Quick };
     Stage firstStage(FileInfoRecord &record, QString &diskPath, bool isPartner, QByteArray &firstDigest);
+    // The quick key of the first 4 KiB of a plain file known otherwise (by
+    // its stored checksum or digest), read now so that it meets the files
+    // known by theirs. Empty when the read fails (the record is then flagged)
+    // or is stopped.
+    QByteArray quickKeyOf(FileInfoRecord &record, const QString &diskPath);
     // Makes sure slot 0 holds the whole checksum of a record whose first stage
     // gave only a first block. False when it cannot (error flagged or stopped).
     bool makeWhole(FileInfoRecord &record, QString &diskPath);

@@ -181,11 +181,16 @@ private:
     {
         QByteArray identity;
         QByteArray whole;
+        QByteArray quick; // the quick key of its first 4 KiB, when known
+        bool quickable = false; // a plain file longer than 4 KiB
     };
     IndexedParts indexedParts(const FileInfoRecord &r, int stage, const QByteArray &tag) const;
     void indexParts(StagedKey &k, qint32 nr, const QByteArray &tag, const IndexedParts &parts, int stage,
         const QByteArray &first);
     void promote(StagedKey &k, qint32 nr);
+    // Reads the first 4 KiB of the key's files known otherwise, once a file
+    // known by its own turns up.
+    void giveQuickKeys(StagedKey &k);
     // Counts a stored file once as met past its first block.
     void notePastFirst(qint32 node);
     QByteArray tagOf(const FileInfoRecord &r) const;
@@ -253,6 +258,11 @@ private:
         SmallIndex<qint32> firstOfTag; // mode 3: the smallest running number of a folder
         std::vector<qint32> firstOnly; // known by their first block alone
         bool wholeOnly = false; // one is known by a checksum that came without a first block
+        SmallIndex<Numbers> byQuick; // quick key of the first 4 KiB + tag -> running numbers
+        std::vector<qint32> quickOnly; // known by their first 4 KiB alone
+        std::vector<qint32> needQuick; // plain files known otherwise, not yet by their first 4 KiB
+        bool quickLevel = false; // one is known by its first 4 KiB alone
+        bool wholeUnquickable = false; // one is known by a checksum alone and has no first 4 KiB to read
     };
     // A comparison key as m_Staged holds it: up to 12 UTF-16 units inline
     // (most keys are "K/" and a size), so finding one reads no string; a
@@ -312,7 +322,6 @@ private:
         quint64 firstDevice = 0, firstInode = 0;
         qint64 firstMtimeNs = 0, firstCtimeNs = 0;
         qint32 count = 0;
-        bool wholeAll = false;
     };
     // By that hash: an open-addressing table of (hash, index + 1) over the
     // keys in chunks that never move, so that growing moves 16-byte slots,
@@ -333,9 +342,9 @@ private:
     // itself, not the first of its key, whose answer is kept for the check).
     // own: the file's WalkFile, which then carries the store's answer to its check.
     // who: the file as the walk saw it, when known (the store then needs no stat).
-    std::shared_ptr<ChecksumPrefetch::Job> activateAhead(AheadKey &a, const QString &group,
-        const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr,
-        bool ticketOnly = false, WalkFile *own = nullptr, const WalkFile *who = nullptr);
+    std::shared_ptr<ChecksumPrefetch::Job> activateAhead(const QString &group, const QString &path,
+        qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false,
+        WalkFile *own = nullptr, const WalkFile *who = nullptr);
     // The first file of a key as announce keeps it.
     static WalkFile firstOf(const AheadKey &a);
 };

@@ -109,9 +109,10 @@ TEST_F(DuplicateSearchTest, ContentGroupsOnlyEqualFilesOfEqualSize)
         EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"d/a2"_s }, { u"e1"_s, u"e2"_s } })) << mode;
         EXPECT_EQ(search.counters().DupCount, 4);
         EXPECT_EQ(search.counters().Groups, 2);
-        // Files of unique size are never read; empty files need no checksum.
+        // Files of unique size are never read; empty files need no checksum,
+        // nor do files whose first 4 KiB differ from every other's (s, m).
         if (mode == 1) {
-            EXPECT_EQ(search.counters().ChecksumsCreated, 5);
+            EXPECT_EQ(search.counters().ChecksumsCreated, 3);
         }
         EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
     }

@@ -58,6 +58,7 @@ public:
         {
             std::lock_guard lock(m_Lock);
             ++m_Firsts[path];
+            m_LongestFirst = std::max(m_LongestFirst, block);
         }
         if (!contentOf)
             return m_Files.firstBlock(path, block, out, errorText);
@@ -123,6 +124,12 @@ public:
                 out += u"whole "_s + it.key() + u' ';
         return out;
     }
+    // The longest first block asked for.
+    qint64 longestFirst() const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_LongestFirst;
+    }
     qsizetype filesRead() const
     {
         std::lock_guard lock(m_Lock);
@@ -133,6 +140,7 @@ private:
     FileContentReader m_Files;
     mutable std::mutex m_Lock;
     QHash<QString, int> m_Firsts;
+    qint64 m_LongestFirst = 0;
     QHash<QString, int> m_Wholes;
 };
 
@@ -274,6 +282,37 @@ TEST_F(StagedComparisonTest, FirstBlockThatDiffersIsNeverReadPastItAndNothingIsR
         EXPECT_EQ(reader.mostReadsOfOneFile(), 1);
         EXPECT_EQ(search->counters().ChecksumsCreated, 5);
         EXPECT_TRUE(m_log.lines.isEmpty()) << m_log.lines.join(u'\n').toStdString();
+    }
+}
+
+// The first stage reads 4 KiB, with the database or without: files that
+// differ there are read no further, and a difference just past it is found by
+// the whole checksums.
+TEST_F(StagedComparisonTest, FirstStageReadsFourKib)
+{
+    const QByteArray a = noise(40000, 5);
+    QByteArray early = a, late = a;
+    early[4095] = char(~early[4095]);
+    late[4096] = char(~late[4096]);
+    const QString a1 = make(u"a1"_s, a), e = make(u"e"_s, early), l = make(u"l"_s, late),
+                  a2 = make(u"a2"_s, a);
+    for (bool database : { false, true }) {
+        SCOPED_TRACE(database);
+        m_settings.UseDatabase = database;
+        for (int threads : { 0, 3 }) {
+            SCOPED_TRACE(threads);
+            m_store.stored.clear();
+            m_store.firsts.clear();
+            CountingReader reader;
+            auto search = start(&reader, true, threads);
+            feed(*search, { a1, e, l, a2 }, threads);
+            const Outcome out = outcome(*search);
+            EXPECT_EQ(out.rows, (QStringList { u"0/"_s + a1, u"0/"_s + a2 }));
+            EXPECT_EQ(reader.longestFirst(), ChecksumPrefetch::kQuickBlock);
+            EXPECT_EQ(reader.wholes(e), 0);
+            EXPECT_EQ(reader.wholes(l), 1);
+            EXPECT_EQ(reader.mostReadsOfOneFile(), 1) << reader.readTwice().toStdString();
+        }
     }
 }
 
@@ -424,25 +463,31 @@ TEST_F(StagedComparisonTest, ChecksumInTheStoreSparesEveryRead)
         EXPECT_EQ(search->counters().DBChecksumsUsed, 6);
         EXPECT_EQ(outcome(*search).rows, expected.rows);
 
-        // Mixed: only a's checksum stored. a is not read; the others of its
-        // size cannot be told from it by a first block, so they get whole checksums.
+        // Mixed: only a's checksum stored. a is read only for its first
+        // 4 KiB, which the others of its size meet; only c, its copy, is read whole.
         const QByteArray kept = m_store.stored.value(paths[0]);
         m_store.stored.clear();
-        m_store.firsts.clear(); // as a store that keeps no first blocks
+        m_store.firsts.clear();
         m_store.stored.insert(paths[0], kept);
         CountingReader mixed;
         search = start(&mixed, true, threads);
         feed(*search, paths, threads);
-        EXPECT_EQ(mixed.firsts(paths[0]) + mixed.wholes(paths[0]), 0);
+        EXPECT_EQ(mixed.wholes(paths[0]), 0);
+        EXPECT_EQ(mixed.firsts(paths[0]), 1);
+        EXPECT_EQ(mixed.wholes(paths[2]), 1);
+        EXPECT_EQ(mixed.wholes(paths[1]) + mixed.wholes(paths[3]), 0);
         EXPECT_EQ(mixed.mostReadsOfOneFile(), 1);
         EXPECT_EQ(outcome(*search).rows, expected.rows);
     }
 }
 
-// A second search of an unchanged tree with the checksums and first-block
-// digests the first one kept: nothing is read, and rows, totals and the
-// comparison count are those of a search without the store.
-TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
+// A second search of an unchanged tree with the checksums the first one kept
+// reads no file whole and makes no checksum: it reads only the first 4 KiB of
+// the files that met none by theirs (nothing stores those), each once. Digests
+// of the first 16 KiB a past search kept (with or without the checksum) are
+// read as well: their files meet the ones read now through their first 4 KiB.
+// Rows and totals are always those of a search without the store.
+TEST_F(StagedComparisonTest, KeptChecksumsSpareWholeReadsAndKeepTheRows)
 {
     const QList<qint64> sizes
         = { 0, 7, 5000, ChecksumPrefetch::kFirstBlock, ChecksumPrefetch::kFirstBlock + 1, 70000 };
@@ -483,8 +528,23 @@ TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
                 SCOPED_TRACE(threads);
                 m_store.stored.clear();
                 m_store.firsts.clear();
-                for (int round = 0; round < 2; ++round) {
+                for (int round = 0; round < 3; ++round) {
                     SCOPED_TRACE(round);
+                    if (round == 2) {
+                        // As a past search kept them: a digest of the first
+                        // 16 KiB of every longer file, and every third
+                        // file's checksum dropped.
+                        for (qsizetype i = 0; i < paths.size(); ++i) {
+                            QFile f(paths[i]);
+                            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                            const QByteArray data = f.readAll();
+                            if (data.size() > ChecksumPrefetch::kFirstBlock)
+                                m_store.firsts.insert(
+                                    paths[i], DigestOf(CALG_MD5, data.first(ChecksumPrefetch::kFirstBlock)));
+                            if (i % 3 == 0)
+                                m_store.stored.remove(paths[i]);
+                        }
+                    }
                     CountingReader reader;
                     auto search = start(&reader, true, threads);
                     feed(*search, paths, threads);
@@ -492,14 +552,13 @@ TEST_F(StagedComparisonTest, KeptFirstBlocksSpareEveryReadAndKeepTheCounts)
                     EXPECT_EQ(got.rows, expected.rows);
                     EXPECT_EQ(got.groups, expected.groups);
                     EXPECT_EQ(got.dupCount, expected.dupCount);
-                    EXPECT_EQ(search->counters().Comparisons, plain->counters().Comparisons);
+                    EXPECT_LE(reader.mostReadsOfOneFile(), 1) << reader.readTwice().toStdString();
                     if (round == 0) {
-                        EXPECT_EQ(search->counters().ChecksumsCreated, plain->counters().ChecksumsCreated);
-                        // Only files longer than their first block keep a digest of it.
-                        for (auto it = m_store.firsts.cbegin(); it != m_store.firsts.cend(); ++it)
-                            EXPECT_GT(QFileInfo(it.key()).size(), ChecksumPrefetch::kFirstBlock);
-                    } else {
-                        EXPECT_EQ(reader.filesRead(), 0) << reader.readTwice().toStdString();
+                        // A digest read now is never stored.
+                        EXPECT_TRUE(m_store.firsts.isEmpty());
+                    } else if (round == 1) {
+                        for (const QString &p : paths)
+                            EXPECT_EQ(reader.wholes(p), 0) << p.toStdString();
                         EXPECT_EQ(search->counters().ChecksumsCreated, 0);
                     }
                 }

@@ -947,7 +947,8 @@ TEST_F(SearchRunTest, SearchesWithTheDatabaseFindWhatSearchesWithoutItFind)
             EXPECT_EQ(groups(), expected);
             EXPECT_EQ(counters().Groups, plain.Groups);
             EXPECT_EQ(counters().DupCount, plain.DupCount);
-            EXPECT_EQ(counters().Comparisons, plain.Comparisons);
+            // Kept checksums can spare meetings by the first block, never add one.
+            EXPECT_LE(counters().Comparisons, plain.Comparisons);
             if (step == 0 || step == 3) {
                 EXPECT_GT(counters().ChecksumsCreated, 0);
             } else {
