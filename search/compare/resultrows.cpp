@@ -80,6 +80,7 @@ constexpr TreeListRowId kGroupHandle = TreeListRowId(1) << 63;
 
 // Queued rows beyond this many wait: the check is not let run far ahead.
 constexpr size_t kMaxQueued = 16384;
+constexpr size_t kWakeAt = 256;
 
 QString folderOf(const CompareSettings &settings, const FileInfoRecord &record)
 {
@@ -114,7 +115,8 @@ public:
         if (m_Queued.size() >= kMaxQueued)
             m_Room.wait(lock, [this] { return m_Queued.size() < kMaxQueued; });
         m_Queued.push_back(std::move(row));
-        const bool wake = m_Waiting;
+        // Woken for a batch, not for each row: a wake is a switch of threads.
+        const bool wake = m_Waiting && m_Queued.size() >= kWakeAt;
         lock.unlock();
         if (wake)
             m_Work.notify_one();
@@ -123,6 +125,8 @@ public:
     QList<ErrorReportRequest> drain()
     {
         std::unique_lock lock(m_Mutex);
+        if (m_Waiting && !m_Queued.empty())
+            m_Work.notify_one();
         m_Idle.wait(lock, [this] { return m_Queued.empty() && !m_Busy; });
         return std::exchange(m_Reports, {});
     }
