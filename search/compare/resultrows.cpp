@@ -121,13 +121,14 @@ public:
         if (wake)
             m_Work.notify_one();
     }
-    // Returns the error reports the writes made on the queue's thread.
-    QList<ErrorReportRequest> drain()
+    // Waits for the batch the queue's thread is writing and takes the rows
+    // it has not begun: the caller writes them itself rather than wait for
+    // the thread to wake. Gives the error reports of the thread's writes.
+    QList<ErrorReportRequest> drain(std::vector<QueuedRow> &rest)
     {
         std::unique_lock lock(m_Mutex);
-        if (m_Waiting && !m_Queued.empty())
-            m_Work.notify_one();
-        m_Idle.wait(lock, [this] { return m_Queued.empty() && !m_Busy; });
+        m_Idle.wait(lock, [this] { return !m_Busy; });
+        rest.swap(m_Queued);
         return std::exchange(m_Reports, {});
     }
 
@@ -157,8 +158,7 @@ private:
             lock.lock();
             m_Reports.append(reports);
             m_Busy = false;
-            if (m_Queued.empty())
-                m_Idle.notify_all();
+            m_Idle.notify_all();
         }
     }
 
@@ -214,8 +214,11 @@ void ResultRows::drain()
 {
     if (!m_Queue)
         return;
-    for (const ErrorReportRequest &report : m_Queue->drain())
+    std::vector<QueuedRow> rest;
+    for (const ErrorReportRequest &report : m_Queue->drain(rest))
         ReportError(report);
+    for (QueuedRow &row : rest)
+        applyQueued(row);
     if (m_RedrawHeld) {
         m_RedrawHeld = false;
         m_Grid.setRedraw(m_OuterRedraw);
