@@ -35,9 +35,9 @@ public:
     ~ResultRows();
     Q_DISABLE_COPY_MOVE(ResultRows)
 
-    // From now on the rows are written on the queue's thread (unless the
-    // settings read the disk or the media library for a row: then at once).
-    // Call after Report_Create_Root_Node.
+    // From now on the rows are written on the queue's thread (unless a row
+    // reads the file's owner or the media library: then they are written at
+    // once). Call after Report_Create_Root_Node.
     void startQueue();
     // Waits until every queued row is in the grid; the views hear of them
     // now. The grid is the caller's again until the next row is queued.
