@@ -7,7 +7,7 @@
 // their own; first blocks and checksums are made on the worker threads (one
 // per core, at most 16) through the batched hand-off, the check in walk order.
 // Every figure is a "name: value" line. CHECKFILE_THREADS, CHECKFILE_LISTERS,
-// CHECKFILE_DB_THREAD=0, CHECKFILE_ANNOUNCE_THREAD=0 and
+// CHECKFILE_DB_THREAD=0, CHECKFILE_ANNOUNCE_THREAD=0, CHECKFILE_ROWS_THREAD=0 and
 // CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
 #include "bench/support/benchcontentsearch.h"
 #include "bench/support/benchprint.h"
@@ -110,6 +110,9 @@ int main(int argc, char **argv)
     search.setLog(&log);
     search.setChecksumStore(&store);
     search.rows().Report_Create_Root_Node();
+    // CHECKFILE_ROWS_THREAD=0 writes the result rows on the walking thread, to compare.
+    if (const char *rows = std::getenv("CHECKFILE_ROWS_THREAD"); !rows || std::atoi(rows) != 0)
+        search.rows().startQueue();
     int threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
     if (const char *given = std::getenv("CHECKFILE_THREADS"))
         threads = std::atoi(given);
@@ -138,6 +141,7 @@ int main(int argc, char **argv)
     const double cpu0 = threadSeconds();
     walker.walk(root, st.st_dev, st.st_ino);
     handOff.flush();
+    search.rows().stopQueue();
     store.finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double walkCpu = threadSeconds() - cpu0;

@@ -20,7 +20,10 @@
 #include "search/compare/searchprogress.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace velmor {
 
@@ -71,7 +74,106 @@ const char16_t *const kCellKeys[] = {
     u"tmppath",
 };
 
+// A group row the queue has not written yet: its number among the root
+// row's children behind this bit.
+constexpr TreeListRowId kGroupHandle = TreeListRowId(1) << 63;
+
+// Queued rows beyond this many wait: the check is not let run far ahead.
+constexpr size_t kMaxQueued = 16384;
+constexpr size_t kWakeAt = 256;
+
+QString folderOf(const CompareSettings &settings, const FileInfoRecord &record)
+{
+    const QString folder = settings.SourceFolders.value(record.SourceNr) + record.Path;
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
 } // namespace
+
+// One thread that writes the queued rows in the order they came.
+class ResultRows::RowQueue
+{
+public:
+    explicit RowQueue(ResultRows &rows)
+        : m_Rows(rows)
+        , m_Thread([this] { loop(); })
+    { }
+    ~RowQueue()
+    {
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Quit = true;
+        }
+        m_Work.notify_one();
+        m_Thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(RowQueue)
+
+    void push(QueuedRow &&row)
+    {
+        std::unique_lock lock(m_Mutex);
+        if (m_Queued.size() >= kMaxQueued)
+            m_Room.wait(lock, [this] { return m_Queued.size() < kMaxQueued; });
+        m_Queued.push_back(std::move(row));
+        // Woken for a batch, not for each row: a wake is a switch of threads.
+        const bool wake = m_Waiting && m_Queued.size() >= kWakeAt;
+        lock.unlock();
+        if (wake)
+            m_Work.notify_one();
+    }
+    // Waits for the batch the queue's thread is writing and takes the rows
+    // it has not begun: the caller writes them itself rather than wait for
+    // the thread to wake. Gives the error reports of the thread's writes.
+    QList<ErrorReportRequest> drain(std::vector<QueuedRow> &rest)
+    {
+        std::unique_lock lock(m_Mutex);
+        m_Idle.wait(lock, [this] { return !m_Busy; });
+        rest.swap(m_Queued);
+        return std::exchange(m_Reports, {});
+    }
+
+private:
+    void loop()
+    {
+        std::vector<QueuedRow> batch;
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Waiting = true;
+            m_Work.wait(lock, [this] { return m_Quit || !m_Queued.empty(); });
+            m_Waiting = false;
+            if (m_Queued.empty())
+                return;
+            batch.swap(m_Queued);
+            m_Busy = true;
+            lock.unlock();
+            m_Room.notify_all();
+            QList<ErrorReportRequest> reports;
+            {
+                const CapturedErrorReports captured;
+                for (QueuedRow &row : batch)
+                    m_Rows.applyQueued(row);
+                reports = const_cast<CapturedErrorReports &>(captured).take();
+            }
+            batch.clear();
+            lock.lock();
+            m_Reports.append(reports);
+            m_Busy = false;
+            m_Idle.notify_all();
+        }
+    }
+
+    ResultRows &m_Rows;
+    std::mutex m_Mutex;
+    std::condition_variable m_Work;
+    std::condition_variable m_Room;
+    std::condition_variable m_Idle;
+    std::vector<QueuedRow> m_Queued;
+    QList<ErrorReportRequest> m_Reports;
+    bool m_Busy = false;
+    bool m_Waiting = false;
+    bool m_Quit = false;
+    std::thread m_Thread;
+};
 
 ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, CompareCounters &counters)
     : m_Grid(grid)
@@ -87,6 +189,88 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
     m_Grid.setLeadingCells({ { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() },
                                { key(Cell_qnr), QVariant(qlonglong(0)) } },
         { 0, 0, 2 });
+}
+
+ResultRows::~ResultRows()
+{
+    stopQueue();
+}
+
+bool ResultRows::rowsNeedCallerThread() const
+{
+    // The owner's name and the media library are not read off the caller's thread.
+    return m_Settings.ShowOwner
+        || (m_Media && (m_Settings.ShowAudioProperties || m_Settings.ShowPicWidthHeight));
+}
+
+void ResultRows::startQueue()
+{
+    if (m_Queue || rowsNeedCallerThread())
+        return;
+    m_NextGroupNumber = m_Root != 0 ? m_Grid.childCount(m_Root) : 0;
+    m_ResolvedNumber = -1;
+    m_Queue = std::make_unique<RowQueue>(*this);
+}
+
+void ResultRows::drain()
+{
+    if (!m_Queue)
+        return;
+    std::vector<QueuedRow> rest;
+    for (const ErrorReportRequest &report : m_Queue->drain(rest))
+        ReportError(report);
+    for (QueuedRow &row : rest)
+        applyQueued(row);
+    if (m_RedrawHeld) {
+        m_RedrawHeld = false;
+        m_Grid.setRedraw(m_OuterRedraw);
+    }
+}
+
+void ResultRows::stopQueue()
+{
+    if (!m_Queue)
+        return;
+    drain();
+    m_Queue.reset();
+    m_ResolvedNumber = -1;
+}
+
+TreeListRowId ResultRows::resolvedGroup(TreeListRowId group)
+{
+    if (!(group & kGroupHandle))
+        return group;
+    const qint32 number = qint32(group & ~kGroupHandle);
+    if (number != m_ResolvedNumber) {
+        m_ResolvedNumber = number;
+        m_ResolvedRow = m_Grid.child(m_Root, number);
+    }
+    return m_ResolvedRow;
+}
+
+void ResultRows::applyQueued(QueuedRow &row)
+{
+    if (row.opensGroup) {
+        const FileInfoRecord &p = row.record;
+        ErrorTrap trap(QStringLiteral("Search_AddNewGroup"), kModule,
+            { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE) });
+        trap.run([&] {
+            trap.at(10);
+            const TreeListRowId added = m_Grid.addChild(m_Root);
+            m_ResolvedNumber = qint32(row.group & ~kGroupHandle);
+            m_ResolvedRow = added;
+            writeGroupRow(trap, added, p);
+        });
+        return;
+    }
+    FileInfoRecord &r = row.record;
+    ErrorTrap trap(QStringLiteral("Search_AddNodeFromCollection"), kModule,
+        { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
+    trap.run([&] {
+        trap.at(10);
+        writeFileRow(
+            trap, r, resolvedGroup(row.group), &row.linksRead, row.archiveId ? &*row.archiveId : nullptr);
+    });
 }
 
 qint64 ResultRows::File_GetSize(const TreeListModel &grid, TreeListRowId fileRow)
@@ -131,10 +315,9 @@ QString ResultRows::folderText(const FileInfoRecord &record)
         = m_FolderTexts[(qHash(record.Path) ^ size_t(record.SourceNr)) & (m_FolderTexts.size() - 1)];
     if (record.SourceNr == kept.sourceNr && !kept.folder.isNull() && record.Path == kept.path)
         return kept.folder;
-    const QString folder = m_Settings.SourceFolders.value(record.SourceNr) + record.Path;
     kept.sourceNr = record.SourceNr;
     kept.path = record.Path;
-    kept.folder = folder.isEmpty() ? QStringLiteral("/") : folder;
+    kept.folder = folderOf(m_Settings, record);
     return kept.folder;
 }
 
@@ -221,6 +404,8 @@ QString ResultRows::archiveIdentity(const QString &archive)
 
 TreeListRowId ResultRows::groupRow(qint32 groupNumber) const
 {
+    if (m_Queue)
+        return kGroupHandle | TreeListRowId(quint32(groupNumber));
     return m_Grid.child(m_Root, groupNumber);
 }
 
@@ -248,16 +433,36 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
         { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE), debugRef(number) });
     const bool ok = trap.run([&] {
         trap.at(10);
-        const TreeListRowId row = m_Grid.addChild(m_Root);
-        const TreeListModel::RowNotesHeld held(m_Grid, row);
-        groupRow = row;
-        number = m_Grid.rowNumber(row);
+        TreeListRowId row = 0;
+        if (m_Queue) {
+            number = m_NextGroupNumber++;
+            groupRow = kGroupHandle | TreeListRowId(quint32(number));
+        } else {
+            row = m_Grid.addChild(m_Root);
+            groupRow = row;
+            number = m_Grid.rowNumber(row);
+        }
         numberRead = true;
 
         trap.at(20);
         ++m_Counters.Groups;
         if (m_Progress)
             m_Progress->setCount(SearchProgress::lblGruppen, m_Counters.Groups);
+        if (m_Queue)
+            queue({ p, groupRow, true, false, {} });
+        else
+            writeGroupRow(trap, row, p);
+    });
+    if (!ok && !numberRead)
+        return 0;
+    return number;
+}
+
+void ResultRows::writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInfoRecord &p)
+{
+    {
+        const TreeListModel::RowNotesHeld held(m_Grid, row);
+        trap.at(20);
         m_Grid.setBackColour(row, m_Settings.m_GroupBackColor);
         m_Grid.setTextColour(row, m_Settings.m_GroupTextColor);
         m_Grid.setPicture(row, 90);
@@ -354,10 +559,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
             groupDate(p.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowGroupAttributes)
             m_Grid.setCell(row, lateKey(m_Attr2Key, u"attr2"), xFormatFileAttribute(p.Attributes));
-    });
-    if (!ok && !numberRead)
-        return 0;
-    return number;
+    }
 }
 
 void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId group)
@@ -366,11 +568,6 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);
-        {
-            const TreeListModel::RowNotesHeld heldGroup(m_Grid, group);
-            addToCell(group, key(Cell_size), double(r.SIZE));
-            addToCell(group, key(Cell_anz), 1);
-        }
         if (r.SourceNr >= 0) {
             const size_t n = size_t(r.SourceNr) + 1;
             if (m_Counters.SourceDupCount.size() < n) {
@@ -379,6 +576,45 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
             }
             ++m_Counters.SourceDupCount[size_t(r.SourceNr)];
             m_Counters.SourceDupBytes[size_t(r.SourceNr)] += r.SIZE;
+        }
+        if (m_Queue) {
+            // What the row reads of the disk and the log is read here: the
+            // caller's record keeps the hard-link count.
+            const bool member = r.ArchiveType != 0;
+            const bool linksRead = !member && r.NumberOfLinks == 0 && m_Settings.ShowHardlinks;
+            if (linksRead) {
+                trap.at(80);
+                QString fileName = r.Name;
+                if (r.ExtensionLength > 0)
+                    fileName.append(u'.').append(r.Extension);
+                QString error;
+                xGetHardlinkCount2(JoinPath(folderOf(m_Settings, r), fileName), r, error);
+                if (!error.isEmpty() && m_Log)
+                    m_Log->LogProtokoll(error, true, false, true);
+            }
+            QueuedRow row { r, group, false, linksRead, {} };
+            if (member)
+                row.archiveId = archiveIdentity(folderOf(m_Settings, r));
+            queue(std::move(row));
+        } else {
+            writeFileRow(trap, r, resolvedGroup(group), nullptr, nullptr);
+        }
+
+        ++m_Counters.DupCount;
+        m_Counters.FilesizeAll += r.SIZE;
+        if (m_Progress)
+            m_Progress->setCount(SearchProgress::lblDups, m_Counters.DupCount);
+    });
+}
+
+void ResultRows::writeFileRow(
+    ErrorTrap &trap, FileInfoRecord &r, TreeListRowId group, const bool *linksRead, const QString *archiveId)
+{
+    {
+        {
+            const TreeListModel::RowNotesHeld heldGroup(m_Grid, group);
+            addToCell(group, key(Cell_size), double(r.SIZE));
+            addToCell(group, key(Cell_anz), 1);
         }
 
         trap.at(20);
@@ -469,7 +705,8 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         } else if (!member) {
             if (const auto id = LstatIdentity(diskPath()))
                 m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(*id));
-        } else if (const QString archive = archiveIdentity(folder); !archive.isEmpty()) {
+        } else if (const QString archive = archiveId ? *archiveId : archiveIdentity(folder);
+                   !archive.isEmpty()) {
             // A member is as its archive is: file actions look for this one.
             m_Grid.setCellText(row, lateKey(m_ArchiveFidKey, u"fidA"), archive);
         }
@@ -518,11 +755,13 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         trap.at(80);
         if (!member) {
             bool linkCells = r.NumberOfLinks > 0;
-            if (r.NumberOfLinks == 0 && m_Settings.ShowHardlinks) {
-                QString error;
-                xGetHardlinkCount2(diskPath(), r, error);
-                if (!error.isEmpty() && m_Log)
-                    m_Log->LogProtokoll(error, true, false, true);
+            if (linksRead ? *linksRead : r.NumberOfLinks == 0 && m_Settings.ShowHardlinks) {
+                if (!linksRead) {
+                    QString error;
+                    xGetHardlinkCount2(diskPath(), r, error);
+                    if (!error.isEmpty() && m_Log)
+                        m_Log->LogProtokoll(error, true, false, true);
+                }
                 // A failed read is no single link: the cells stay empty.
                 fileInfo |= 2;
                 linkCells = r.NumberOfLinks > 0;
@@ -552,12 +791,18 @@ void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId g
         }
         if (fileInfo != 0)
             m_Grid.setCellInt(row, key(Cell_GetFileInfo), fileInfo);
+    }
+}
 
-        ++m_Counters.DupCount;
-        m_Counters.FilesizeAll += r.SIZE;
-        if (m_Progress)
-            m_Progress->setCount(SearchProgress::lblDups, m_Counters.DupCount);
-    });
+void ResultRows::queue(QueuedRow &&row)
+{
+    // The views hear nothing while the rows are written off this thread.
+    if (!m_RedrawHeld) {
+        m_OuterRedraw = m_Grid.redraw();
+        m_Grid.setRedraw(false);
+        m_RedrawHeld = true;
+    }
+    m_Queue->push(std::move(row));
 }
 
 } // namespace velmor

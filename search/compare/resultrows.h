@@ -7,12 +7,15 @@
 #include <QString>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace velmor {
 
 struct CompareSettings;
 struct CompareCounters;
+class ErrorTrap;
 class SearchProgress;
 class SearchLog;
 class MediaFacts;
@@ -20,10 +23,28 @@ class MediaFacts;
 // Writes the groups and files of a running search into the result grid as
 // they are found: one root row, group rows as its children in the order of
 // creation, file rows under their group. Rows are only ever appended here.
+//
+// With the queue started, the rows are written in the same order on a thread
+// of their own: the calls give group handles that only these calls read, and
+// the grid belongs to that thread until drain(), which the caller runs before
+// anything else reads or writes the grid (a pump, the end of the walk).
 class ResultRows
 {
 public:
     ResultRows(TreeListModel &grid, const CompareSettings &settings, CompareCounters &counters);
+    ~ResultRows();
+    Q_DISABLE_COPY_MOVE(ResultRows)
+
+    // From now on the rows are written on the queue's thread (unless a row
+    // reads the file's owner or the media library: then they are written at
+    // once). Call after Report_Create_Root_Node.
+    void startQueue();
+    // Waits until every queued row is in the grid; the views hear of them
+    // now. The grid is the caller's again until the next row is queued.
+    void drain();
+    // Drains and ends the queue's thread; the rows are written at once again.
+    void stopQueue();
+    bool queueing() const { return m_Queue != nullptr; }
 
     void setProgress(SearchProgress *progress) { m_Progress = progress; }
     void setLog(SearchLog *log) { m_Log = log; }
@@ -55,6 +76,24 @@ public:
     static void Init_Treeview_Checkboxes(TreeListModel &grid);
 
 private:
+    class RowQueue;
+    struct QueuedRow
+    {
+        FileInfoRecord record;
+        TreeListRowId group = 0; // a file's group: a row or a group handle
+        bool opensGroup = false;
+        bool linksRead = false; // the hard-link count was read for the row
+        std::optional<QString> archiveId; // a member: its archive's identity text
+    };
+    void queue(QueuedRow &&row);
+    void applyQueued(QueuedRow &row);
+    void writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInfoRecord &p);
+    // linksRead, archiveId: what the caller read of the disk for the row;
+    // null to read it here.
+    void writeFileRow(ErrorTrap &trap, FileInfoRecord &r, TreeListRowId group, const bool *linksRead,
+        const QString *archiveId);
+    TreeListRowId resolvedGroup(TreeListRowId group);
+    bool rowsNeedCallerThread() const;
     enum CellKey {
         Cell_AudioBitrate,
         Cell_AudioDuration,
@@ -145,6 +184,15 @@ private:
     QString m_FileName;
     qint32 m_LastAttributes = 0;
     QString m_LastAttributesText;
+
+    std::unique_ptr<RowQueue> m_Queue;
+    // Group handles count on from the root row's children the queue found.
+    qint32 m_NextGroupNumber = 0;
+    qint32 m_ResolvedNumber = -1;
+    TreeListRowId m_ResolvedRow = 0;
+    // The views hear nothing while rows are queued; drain() lets them.
+    bool m_RedrawHeld = false;
+    bool m_OuterRedraw = true;
 };
 
 } // namespace velmor

@@ -221,11 +221,14 @@ void CompareStage::prepareWalk(const QString &description, int prefetchThreads, 
     if (prefetchThreads > 0)
         m_Search->enableChecksumPrefetch(prefetchThreads);
     m_HandOff = std::make_unique<CheckHandOff>(*m_Search, [this](WalkFile &f) { checkHandedFile(f); });
+    m_Search->rows().startQueue();
 }
 
 void CompareStage::endWalk()
 {
     m_HandOff.reset();
+    if (m_Search)
+        m_Search->rows().stopQueue();
     if (!m_CountSizes || !m_Search)
         return;
     const CompareNarrowing n = narrowing();

@@ -51,6 +51,9 @@ bool SearchRun::Search_Start()
     // its busy state and an open transaction is closed: a search that failed
     // half way must not lock the database or the window.
     const auto guard = qScopeGuard([&] {
+        // A walk that failed half way leaves no row thread writing the grid.
+        if (DuplicateSearch *search = m_Compare.search())
+            search->rows().stopQueue();
         if (busy && !closed)
             m_Finish.closeRun();
         m_Compare.finishStore();

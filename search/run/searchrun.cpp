@@ -178,6 +178,7 @@ void SearchRun::Pause()
     ErrorTrap trap(QStringLiteral("Pause"), kModule);
     trap.run([&] {
         m_Window.setStopCaption(1, TL(3692, QStringLiteral("Fortsetzen")), true);
+        drainRows();
         do {
             showCounts();
             m_Window.processEvents();
@@ -231,7 +232,15 @@ void SearchRun::pumpAt(Clock::time_point now)
     m_LastPump = now;
     ++m_PumpCalls;
     showCounts();
+    drainRows();
     m_Window.processEvents();
+}
+
+void SearchRun::drainRows()
+{
+    // The window reads the grid while it handles events.
+    if (DuplicateSearch *s = m_Compare.search())
+        s->rows().drain();
 }
 
 void SearchRun::doEvents()
@@ -240,6 +249,7 @@ void SearchRun::doEvents()
     m_LastPump = Clock::now();
     ++m_PumpCalls;
     showCounts();
+    drainRows();
     m_Window.processEvents();
 }
 

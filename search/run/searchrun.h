@@ -148,6 +148,8 @@ public:
     // --- SearchStageHost -----------------------------------------------------------------------------
     SearchWindow &window() override { return m_Window; }
     void pumpAt(Clock::time_point now) override;
+    // Every queued result row into the grid.
+    void drainRows();
     bool pausedOrStopped() override;
     bool progressRefreshDueAt(Clock::time_point now, bool longInterval = false) const override;
     QString elapsedText() override;
