@@ -1,6 +1,7 @@
 #include "platform/compat/errortrap.h"
 
 #include "platform/compat/logcategory.h"
+#include "platform/compat/modalprelude.h"
 
 #include <QMutex>
 
@@ -98,6 +99,7 @@ void ReportError(const ErrorReportRequest &request)
         t_Captured->m_Reports.append(request);
         return;
     }
+    RunModalPrelude();
     ErrorReporter current;
     {
         QMutexLocker lock(&g_reporterLock);

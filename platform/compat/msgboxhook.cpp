@@ -1,6 +1,7 @@
 #include "platform/compat/msgboxhook.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/modalprelude.h"
 #include "platform/compat/tl.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ qint32 MsgBoxW(const QString &Prompt, qint32 Buttons, const QString &Title, cons
             debugRef(Topmost), debugRef(request.Caption) });
     return trap.run(
         [&]() -> qint32 {
+            RunModalPrelude();
             request.Prompt = Prompt;
             request.Buttons = Buttons;
             request.Title = Title;

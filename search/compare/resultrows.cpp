@@ -1,6 +1,7 @@
 #include "search/compare/resultrows.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/modalprelude.h"
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
@@ -210,6 +211,8 @@ void ResultRows::startQueue()
     m_NextGroupNumber = m_Root != 0 ? m_Grid.childCount(m_Root) : 0;
     m_ResolvedNumber = -1;
     m_Queue = std::make_unique<RowQueue>(*this);
+    // A box's own event loop lets the window paint the grid: the rows go in first.
+    m_BeforeBox = SetModalPrelude([this] { drain(); });
 }
 
 void ResultRows::drain()
@@ -234,6 +237,7 @@ void ResultRows::stopQueue()
     drain();
     m_Queue.reset();
     m_ResolvedNumber = -1;
+    SetModalPrelude(std::move(m_BeforeBox));
 }
 
 TreeListRowId ResultRows::resolvedGroup(TreeListRowId group)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -186,6 +187,7 @@ private:
     QString m_LastAttributesText;
 
     std::unique_ptr<RowQueue> m_Queue;
+    std::function<void()> m_BeforeBox; // the boxes' prelude before the queue's
     // Group handles count on from the root row's children the queue found.
     qint32 m_NextGroupNumber = 0;
     qint32 m_ResolvedNumber = -1;

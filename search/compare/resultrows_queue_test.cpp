@@ -4,6 +4,8 @@
 // thread. Run as a stress loop: every case repeats with other interleavings.
 #include "search/compare/resultrows.h"
 
+#include "platform/compat/errortrap.h"
+#include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -190,6 +192,39 @@ TEST_F(RowQueueTest, APumpInTheMiddleOfAFillReadsEveryRowQueuedBeforeIt)
         });
         EXPECT_EQ(rows, expected);
     }
+}
+
+// A message box or an error report during the walk runs an event loop that
+// may paint the grid: the queued rows are in before it opens.
+TEST_F(RowQueueTest, ABoxInTheMiddleOfAFillSeesEveryRowQueuedBeforeIt)
+{
+    std::map<int, QStringList> seen;
+    TreeListModel direct;
+    CompareCounters directCounters;
+    fill(direct, directCounters, false, [&](ResultRows &, TreeListModel &g, int i) {
+        if (i % 50 == 7)
+            seen[i] = dump(g);
+    });
+    TreeListModel grid;
+    CompareCounters counters;
+    int boxes = 0;
+    const MsgBoxHandler before = SetMsgBoxHandler([&](const MsgBoxRequest &) {
+        ++boxes;
+        return qint32(IDOK);
+    });
+    const ErrorReporter beforeReporter = SetErrorReporter([&](const ErrorReportRequest &) { ++boxes; });
+    fill(grid, counters, true, [&](ResultRows &, TreeListModel &g, int i) {
+        if (i % 50 != 7)
+            return;
+        if (i % 100 == 7)
+            MsgBoxW(u"box"_s);
+        else
+            ReportError(ErrorReportRequest { u"report"_s, u"m"_s, 0, {}, {} });
+        EXPECT_EQ(dump(g), seen[i]) << i;
+    });
+    SetMsgBoxHandler(before);
+    SetErrorReporter(beforeReporter);
+    EXPECT_EQ(boxes, int(seen.size()));
 }
 
 TEST_F(RowQueueTest, AStopInTheMiddleOfAFillWritesTheRestAtOnce)
