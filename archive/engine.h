@@ -120,6 +120,11 @@ void PropSetUInt64(PROPVARIANT *p, std::uint64_t value);
 
 struct IUnknown
 {
+protected:
+    // Released through Release(), never deleted through an interface.
+    ~IUnknown() = default;
+
+public:
     virtual HRESULT QueryInterface(const GUID &iid, void **out) = 0;
     virtual std::uint32_t AddRef() = 0;
     virtual std::uint32_t Release() = 0;
@@ -127,66 +132,122 @@ struct IUnknown
 
 struct ISequentialInStream : IUnknown
 {
+protected:
+    ~ISequentialInStream() = default;
+
+public:
     virtual HRESULT Read(void *data, std::uint32_t size, std::uint32_t *processed) = 0;
 };
 struct ISequentialOutStream : IUnknown
 {
+protected:
+    ~ISequentialOutStream() = default;
+
+public:
     virtual HRESULT Write(const void *data, std::uint32_t size, std::uint32_t *processed) = 0;
 };
 struct IInStream : ISequentialInStream
 {
+protected:
+    ~IInStream() = default;
+
+public:
     virtual HRESULT Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t *newPosition) = 0;
 };
 struct IOutStream : ISequentialOutStream
 {
+protected:
+    ~IOutStream() = default;
+
+public:
     virtual HRESULT Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t *newPosition) = 0;
     virtual HRESULT SetSize(std::uint64_t newSize) = 0;
 };
 struct IStreamGetSize : IUnknown
 {
+protected:
+    ~IStreamGetSize() = default;
+
+public:
     virtual HRESULT GetSize(std::uint64_t *size) = 0;
 };
 struct IOutStreamFlush : IUnknown
 {
+protected:
+    ~IOutStreamFlush() = default;
+
+public:
     virtual HRESULT Flush() = 0;
 };
 
 struct IProgress : IUnknown
 {
+protected:
+    ~IProgress() = default;
+
+public:
     virtual HRESULT SetTotal(std::uint64_t total) = 0;
     virtual HRESULT SetCompleted(const std::uint64_t *completed) = 0;
 };
 struct ICryptoGetTextPassword : IUnknown
 {
+protected:
+    ~ICryptoGetTextPassword() = default;
+
+public:
     virtual HRESULT CryptoGetTextPassword(BSTR *password) = 0;
 };
 struct ICryptoGetTextPassword2 : IUnknown
 {
+protected:
+    ~ICryptoGetTextPassword2() = default;
+
+public:
     virtual HRESULT CryptoGetTextPassword2(std::int32_t *passwordIsDefined, BSTR *password) = 0;
 };
 struct ISetProperties : IUnknown
 {
+protected:
+    ~ISetProperties() = default;
+
+public:
     virtual HRESULT SetProperties(const wchar_t *const *names, const PROPVARIANT *values, std::uint32_t count)
         = 0;
 };
 struct IArchiveOpenCallback : IUnknown
 {
+protected:
+    ~IArchiveOpenCallback() = default;
+
+public:
     virtual HRESULT SetTotal(const std::uint64_t *files, const std::uint64_t *bytes) = 0;
     virtual HRESULT SetCompleted(const std::uint64_t *files, const std::uint64_t *bytes) = 0;
 };
 struct IArchiveExtractCallback : IProgress
 {
+protected:
+    ~IArchiveExtractCallback() = default;
+
+public:
     virtual HRESULT GetStream(std::uint32_t index, ISequentialOutStream **out, std::int32_t askMode) = 0;
     virtual HRESULT PrepareOperation(std::int32_t askMode) = 0;
     virtual HRESULT SetOperationResult(std::int32_t result) = 0;
 };
 struct IArchiveOpenVolumeCallback : IUnknown
 {
+protected:
+    ~IArchiveOpenVolumeCallback() = default;
+
+public:
     virtual HRESULT GetProperty(PROPID id, PROPVARIANT *value) = 0;
     virtual HRESULT GetStream(const wchar_t *name, IInStream **stream) = 0;
 };
 struct IInArchive : IUnknown
 {
+protected:
+    ~IInArchive() = default;
+
+public:
     virtual HRESULT Open(IInStream *stream, const std::uint64_t *maxCheckStart, IArchiveOpenCallback *cb) = 0;
     virtual HRESULT Close() = 0;
     virtual HRESULT GetNumberOfItems(std::uint32_t *count) = 0;
@@ -203,6 +264,10 @@ struct IInArchive : IUnknown
 };
 struct IArchiveUpdateCallback : IProgress
 {
+protected:
+    ~IArchiveUpdateCallback() = default;
+
+public:
     virtual HRESULT GetUpdateItemInfo(
         std::uint32_t index, std::int32_t *newData, std::int32_t *newProps, std::uint32_t *indexInArchive)
         = 0;
@@ -212,6 +277,10 @@ struct IArchiveUpdateCallback : IProgress
 };
 struct IOutArchive : IUnknown
 {
+protected:
+    ~IOutArchive() = default;
+
+public:
     virtual HRESULT UpdateItems(ISequentialOutStream *out, std::uint32_t count, IArchiveUpdateCallback *cb)
         = 0;
     virtual HRESULT GetFileTimeType(std::uint32_t *type) = 0;

@@ -1,7 +1,8 @@
 # Shared settings of every target: language level, warnings, string casts, sanitizers.
 add_library(velmor_common INTERFACE)
 target_compile_features(velmor_common INTERFACE cxx_std_20)
-target_compile_options(velmor_common INTERFACE -Wall -Wextra)
+target_compile_options(velmor_common INTERFACE -Wall -Wextra -Wpedantic -Wcast-qual
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual>)
 # CI turns warnings into errors (scripts/test.sh). Off by default: another
 # compiler or Qt version may warn where this one does not. Only targets that
 # link velmor_common get it, so code built outside the project's own

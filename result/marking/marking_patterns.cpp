@@ -64,7 +64,7 @@ void Marking::Select_DupBySize(int SizeRelation)
         for (size_t k = 0; k < files.size(); ++k) {
             if (m_Grid.checkState(files[k]) != 0)
                 continue;
-            const __int128 s = __int128(fileSize(files[k])) * 10000;
+            __extension__ const __int128 s = static_cast<__int128>(fileSize(files[k])) * 10000;
             const bool hit = SizeRelation == 0 ? s < limit : SizeRelation == 1 ? s == limit : s > limit;
             if (hit)
                 wanted[k] = 1;
